@@ -1,0 +1,39 @@
+# One static library per source folder. Sources are globbed so that adding a
+# file to a folder never means editing a shared list.
+function(talmora_library name dir)
+    cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    else()
+        file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    endif()
+    list(FILTER srcs INCLUDE REGEX "\\.(cpp|h)$")
+    set(cpps ${srcs})
+    list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+    if(cpps)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        # A folder whose subsystem has not landed yet still takes its place in the layers.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# One test program per source folder, each test case its own ctest entry.
+function(talmora_test name dir)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE talmora_testsupport ${ARG_DEPS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db"
+                   TIMEOUT 120)
+endfunction()

@@ -1,0 +1,41 @@
+#pragma once
+// Keys as the behaviour is written: Windows virtual-key numbers.
+#include <QSet>
+#include <Qt>
+
+class QKeyEvent;
+
+namespace host {
+
+enum VirtualKey : int {
+    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
+    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
+    VK_F1 = 112, VK_ADD = 107, VK_SUBTRACT = 109
+};
+
+// Qt key to virtual-key number; 0 for a key with none.
+int virtualKey(int qtKey);
+int virtualKey(const QKeyEvent* e);
+
+// Shift = 1, Ctrl = 2, Alt = 4, as the key handlers' Shift argument; the keypad
+// flag is left out so that "Ctrl alone" compares equal to 2.
+int shiftState(Qt::KeyboardModifiers m);
+
+// "Act on a release only when its press reached this window": remembers the
+// keys pressed here; a release counts only when its press was seen, once.
+// Auto-repeat presses and releases are ignored.
+class KeyTracker {
+public:
+    // Records a press; returns the virtual key (0 for auto-repeat or unmapped keys).
+    int press(const QKeyEvent* e);
+    // True when e releases a key whose press was recorded (and forgets it).
+    bool release(const QKeyEvent* e);
+    void clear() { m_down.clear(); }
+    bool isDown(int vk) const { return m_down.contains(vk); }
+
+private:
+    QSet<int> m_down;
+};
+
+} // namespace host
