@@ -64,6 +64,7 @@
 #include <optional>
 
 class QPainter;
+class cMouseTrack;
 
 namespace host {
 class PropertyBag;
@@ -150,8 +151,11 @@ protected:
     void storeShowTips(bool on) { m_showTips = on; }
     void invalidateSurface() { m_surfaceStale = true; }
 
+    // Creates and attaches the tracker on first use, then arms it (nothing when armed).
     void beginMouseTracking();
+    // Detaches and releases the tracker.
     void endMouseTracking();
+    bool hasMouseTracker() const;
     bool isTrackingMouse() const;
 
     // Mouse buttons as the events report them: 1 left, 2 right, 4 middle.
@@ -172,6 +176,5 @@ private:
     bool m_ownEnabled = true;
     bool m_surfaceStale = true;
     QPixmap m_surface;
-    struct Tracker;
-    std::unique_ptr<Tracker> m_tracker;
+    std::unique_ptr<cMouseTrack> m_tracker;
 };
