@@ -37,8 +37,7 @@ constexpr tlmArrow::ColorSlot kReadOrder[] = {
 
 tlmArrow::tlmArrow(QWidget* parent) : tlmControl(parent) {
     setMouseTracking(true);
-    for (int i = 0; i < ColorSlotCount; ++i)
-        m_colors[i] = kDefaults[i];
+    ReadProperties(host::PropertyBag());
 }
 
 tlmArrow::~tlmArrow() = default;

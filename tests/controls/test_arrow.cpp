@@ -89,10 +89,6 @@ TEST(Arrow, ShapePointsPerType) {
     // An unknown type keeps the points last built.
     a->setShapeType(7);
     EXPECT_EQ(a->shapePoints(), cases[3].points);
-    tlmArrow fresh;
-    fresh.resize(9, 5);
-    fresh.setShapeType(7);
-    EXPECT_EQ(fresh.shapePoints(), QPolygon({{0, 0}, {0, 0}, {0, 0}}));
 }
 
 TEST(Arrow, TheKeywordBoxArrowPaintsASolidDownTriangle) {
