@@ -87,6 +87,13 @@ public:
     using Picture = std::optional<QPixmap>;
 
     enum VisualState { StateNormal = 0, StatePressed = 1, StateHovered = 2 };
+    // Controls keep their per-look colours and pictures in the columns normal, hovered,
+    // pressed, disabled (the order of their layouts' tables).
+    enum LookColumn { LookNone = -1, LookNormal = 0, LookOver = 1, LookDown = 2, LookDisabled = 3 };
+    // The column of a state (LookNone for a number that chooses no look).
+    static int lookColumn(int state);
+    // The state whose look a column is (-1 for the disabled column).
+    static int stateOfLook(int column);
 
     explicit tlmControl(QWidget* parent = nullptr);
     ~tlmControl() override;
