@@ -102,6 +102,11 @@ void tlmTitleBar::setResIcon(const QPixmap& icon) {
     repaintCaption();
 }
 
+void tlmTitleBar::setMinimized(bool v) {
+    m_minimized = v;
+    applyLimits();
+}
+
 void tlmTitleBar::setSizeX(qint32 v) {
     m_sizeX = v;
     applyLimits();

@@ -48,7 +48,8 @@ public:
     void setResIcon(const QPixmap& icon);
 
     bool Minimized() const { return m_minimized; }
-    void setMinimized(bool v) { m_minimized = v; }
+    // Stores the flag; the limits follow it from the next size change.
+    void setMinimized(bool v);
 
     // Minimum size while unrolled.
     qint32 SizeX() const { return m_sizeX; }
