@@ -1,5 +1,6 @@
 #include "core/ui/titlebar.h"
 #include "host/colors.h"
+#include "host/form.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -398,4 +399,23 @@ TEST(TitleBar, ClicksInTheClientAreaReachTheWindow) {
     EXPECT_EQ(counter.presses, 1);
     s.click(QPoint(150, 10));
     EXPECT_EQ(counter.presses, 1);
+}
+
+TEST(TitleBar, CloseButtonOfAWindowThatOnlyHides) {
+    QWidget owner;
+    owner.show();
+    host::Form form(&owner, Qt::Tool | Qt::FramelessWindowHint);
+    form.resize(200, 100);
+    form.setCloseMeansHide(true);
+    tlmTitleBar bar;
+    bar.SubClass(&form);
+    QSignalSpy clicks(&bar, &tlmTitleBar::Click);
+    form.showForm();
+    form.activateWindow();
+    QCoreApplication::processEvents();
+    const QPoint onClose = bar.buttonRect(1).center();
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, onClose);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.isLoaded());
 }
