@@ -1,6 +1,7 @@
 #include "controls/tlmsimplebutton.h"
 
 #include "controls/tlmpopupmenu.h"
+#include "host/form.h"
 #include "host/gdi.h"
 #include "host/keys.h"
 #include "host/propertybag.h"
@@ -294,6 +295,10 @@ void tlmSimpleButton::setCurrentPicture(const Picture& p) {
     m_current = p;
     PropertyChanged(QStringLiteral("CurrentPicture"));
     Refresh();
+}
+
+int tlmSimpleButton::Index() const {
+    return host::controlIndex(this);
 }
 
 void tlmSimpleButton::setState(int s) {
