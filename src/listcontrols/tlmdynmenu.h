@@ -23,6 +23,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <limits>
 
 // One row of the menu.
 struct DynMenuItem {
@@ -225,7 +226,7 @@ private:
     bool m_hasIcon = false, m_sorted = false;
     // Keyboard memory: the last accepted key event's time plus the 80 ms gate, on the
     // monotonic tick count; and the code of the last key event not closed by Alt/Ctrl.
-    qint64 m_keyGateUntil = 0;
+    qint64 m_keyGateUntil = std::numeric_limits<qint64>::min(); // no key accepted yet
     int m_lastKeyCode = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "controls/tlmarrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "host/colors.h"
+#include "host/keys.h"
 #include "host/propertybag.h"
 #include "host/resources.h"
 #include "host/services.h"
@@ -297,6 +298,17 @@ TEST(DynMenu, KeyGateFollowsTheTickCountNotTheTimeOfDay) {
     s.clock.setNow(QDateTime(QDate(2001, 9, 15), QTime(0, 0, 0, 50)));
     s.tap(Qt::Key_Down);
     EXPECT_EQ(s.menu->SelectedIndex(), 1);
+}
+
+TEST(DynMenu, TheFirstKeyPassesEvenAtTheClocksFirstTick) {
+    host::ManualClock clock(0);
+    host::ServiceOverride<host::Clock> useClock(clock);
+    QWidget window;
+    auto* menu = new tlmDynMenu(&window);
+    menu->AddItem(QStringLiteral("Accueil"));
+    int code = host::VK_DOWN;
+    EXPECT_TRUE(menu->FilterKeyboard(code, false, false));
+    EXPECT_EQ(menu->SelectedIndex(), 0);
 }
 
 TEST(DynMenu, AnEmptyMenuTakesNavigationKeysAndSelectionQuietly) {
