@@ -365,10 +365,4 @@ QVariant TopicDocument::loadResource(int type, const QUrl& name) {
     return img;
 }
 
-QString topicPlainText(const QString& markup) {
-    TopicDocument doc;
-    doc.setHtml(sanitizeTopicMarkup(markup));
-    return doc.toPlainText();
-}
-
 } // namespace outside

@@ -55,8 +55,4 @@ private:
     QString m_folder;
 };
 
-// The plain text a topic's markup shows, as the viewer counts characters: the
-// positions of this text are the offsets that addresses and hits use.
-QString topicPlainText(const QString& markup);
-
 } // namespace outside

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "host/units.h"
+#include "outside/library/htmltext.h"
 #include "outside/textengine/markup.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -360,9 +361,10 @@ void Medview::clearTopic() {
     m_doc = -1;
     m_kind = 0;
     m_context.clear();
-    m_content = TopicContent();
+    m_content = TopicRecord();
+    m_plain.clear();
+    m_plainToDoc.clear();
     m_topicNumber = 0;
-    m_map.clear();
     m_bodyStart = 0;
     ++m_serial;
     for (MvPane* p : {m_heading, m_body}) {
@@ -391,11 +393,11 @@ void Medview::ShowContext(const QString& context) {
     const qint32 doc = *address >> 12;
     const int part = *address & 0xFFF;
     const int kind = topicKindOfPart(part);
-    TitleStore& store = m_title->store();
+    TitleReader& reader = m_title->reader();
     if (doc != m_doc || kind != m_kind || m_topicNumber == 0) {
-        std::optional<TopicContent> content;
+        std::optional<TopicRecord> content;
         if (doc >= 0)
-            content = store.topic(doc, kind);
+            content = reader.topic(doc, kind);
         if (!content)
             raiseViewerError(kErrTopicMissing, QStringLiteral("Rubrique absente du titre : ") +
                                                    contextString(*address));
@@ -407,7 +409,7 @@ void Medview::ShowContext(const QString& context) {
         render();
     }
     m_context = contextString(*address);
-    const auto offset = store.anchorOffset(doc, part);
+    const auto offset = reader.anchorOffset(doc, part);
     if (offset)
         scrollToAddress(m_body, makeViewerAddress(kind, *offset));
     else
@@ -448,64 +450,54 @@ void Medview::render() {
     m_rule->setVisible(m_option22 && m_heading->isVisibleTo(this));
     applyHotspotColour(m_heading);
     applyHotspotColour(m_body);
-    buildAnchorMap();
+    alignPlainText();
     layoutPanes();
 }
 
-void Medview::buildAnchorMap() {
-    m_map.clear();
-    if (!m_title || m_doc < 0)
-        return;
-    QHash<int, qint32> stored;
-    for (const AnchorOffset& a : m_title->store().anchors(m_doc))
-        if (topicKindOfPart(a.part) == m_kind)
-            stored.insert(a.part, a.offset);
-    QTextDocument* d = m_body->m_doc;
-    const auto rendered = renderedAnchors(d, m_doc, m_bodyStart, d->characterCount());
-    for (const RenderedAnchor& r : rendered) {
-        const auto it = stored.constFind(r.part);
-        if (it == stored.constEnd())
+void Medview::alignPlainText() {
+    // The base counts offsets in its own plain text of the body; the rendered document
+    // may place blanks, line ends and pictures differently. Matching the two texts
+    // character by character gives every offset its exact position.
+    m_plain = m_content.plain.isNull() ? plainTextOfHtml(m_content.body) : m_content.plain;
+    const QString shown = m_body->m_doc->toPlainText().mid(m_bodyStart);
+    const int n = m_plain.size();
+    const int m = shown.size();
+    m_plainToDoc.resize(n + 1);
+    int j = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = m_plain.at(i);
+        m_plainToDoc[i] = j;
+        if (c.isSpace())
             continue;
-        const MapEntry e{r.pos - m_bodyStart, *it};
-        // Keep the map growing in both columns, so both searches can bisect.
-        if (!m_map.isEmpty() && (e.pos < m_map.back().pos || e.offset < m_map.back().offset))
-            continue;
-        m_map.push_back(e);
+        // A character missing from the document keeps its place; a short look-ahead
+        // passes over what the document has more (pictures, frame marks).
+        const int limit = std::min(m, j + 64);
+        int k = j;
+        while (k < limit && shown.at(k) != c)
+            ++k;
+        if (k < limit) {
+            m_plainToDoc[i] = k;
+            j = k + 1;
+        }
     }
+    m_plainToDoc[n] = std::min(j, m);
 }
 
 int Medview::positionOfOffset(qint32 offset) const {
-    if (m_map.isEmpty())
-        return offset;
-    auto it = std::upper_bound(m_map.begin(), m_map.end(), offset,
-                               [](qint32 v, const MapEntry& e) { return v < e.offset; });
-    if (it == m_map.begin())
-        return std::min<qint32>(offset, m_map.front().pos);
-    const MapEntry& e = *(it - 1);
-    qint32 pos = e.pos + (offset - e.offset);
-    if (it != m_map.end())
-        pos = std::min<qint32>(pos, std::max(e.pos, it->pos - 1));
-    return pos;
+    if (m_plainToDoc.isEmpty())
+        return 0;
+    return m_plainToDoc[std::clamp<qint32>(offset, 0, m_plainToDoc.size() - 1)];
 }
 
 qint32 Medview::offsetOfPosition(int position) const {
-    if (m_map.isEmpty())
-        return position;
-    auto it = std::upper_bound(m_map.begin(), m_map.end(), position,
-                               [](int v, const MapEntry& e) { return v < e.pos; });
-    if (it == m_map.begin())
-        return std::min<qint32>(position, m_map.front().offset);
-    const MapEntry& e = *(it - 1);
-    qint32 off = e.offset + (position - e.pos);
-    if (it != m_map.end())
-        off = std::min<qint32>(off, std::max(e.offset, it->offset - 1));
-    return off;
+    if (m_plainToDoc.isEmpty())
+        return 0;
+    const auto it = std::upper_bound(m_plainToDoc.begin(), m_plainToDoc.end(), position);
+    return std::max<qint32>(0, static_cast<qint32>(it - m_plainToDoc.begin()) - 1);
 }
 
 QString Medview::topicPlainText() const {
-    if (m_topicNumber == 0)
-        return QString();
-    return m_body->m_doc->toPlainText().mid(m_bodyStart);
+    return m_plain;
 }
 
 bool Medview::scrollToAddress(MvPane* pane, qint32 address) {
@@ -770,7 +762,7 @@ void Medview::hotspotClicked(const QString& href, const QPoint& globalPos) {
             // Left to the viewer: a note opens in a pop-up, any other place is shown
             // when the title has it.
             const int part = address & 0xFFF;
-            if (topicKindOfPart(part) == TopicNotes) {
+            if (topicKindOfPart(part) == kTopicNotes) {
                 showNote(address >> 12, part, globalPos);
                 return;
             }
@@ -781,7 +773,7 @@ void Medview::hotspotClicked(const QString& href, const QPoint& globalPos) {
 }
 
 void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
-    const auto notes = m_title->store().topic(docId, TopicNotes);
+    const auto notes = m_title->reader().topic(docId, kTopicNotes);
     if (!notes)
         return;
     auto* popup = new QTextEdit;

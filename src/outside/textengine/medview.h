@@ -175,7 +175,7 @@ private:
     void closeTitle();
     void clearTopic();
     void render();
-    void buildAnchorMap();
+    void alignPlainText();
     void applyZoom();
     void applyColours();
     void applyHotspotColour(MvPane* pane);
@@ -195,15 +195,12 @@ private:
     qint32 m_doc = -1;
     int m_kind = 0;
     QString m_context;
-    TopicContent m_content;
+    TopicRecord m_content;
     qint32 m_topicNumber = 0;
     quint64 m_serial = 0;
     int m_bodyStart = 0;
-    struct MapEntry {
-        int pos;
-        qint32 offset;
-    };
-    QVector<MapEntry> m_map;
+    QString m_plain;           // the topic's plain text, as the base counts offsets
+    QVector<int> m_plainToDoc; // offset in m_plain -> position after m_bodyStart
 
     int m_zoom = 100;
     host::ColorRef m_backScrolling = 0xFFFFFF;

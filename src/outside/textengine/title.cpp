@@ -9,11 +9,6 @@
 namespace outside {
 namespace {
 
-TitleOpener& opener() {
-    static TitleOpener o;
-    return o;
-}
-
 QHash<qint32, std::weak_ptr<Title>>& registry() {
     static QHash<qint32, std::weak_ptr<Title>> r;
     return r;
@@ -26,13 +21,6 @@ qint32 nextHandle() {
 }
 
 } // namespace
-
-void setTitleOpener(TitleOpener o) {
-    opener() = std::move(o);
-}
-TitleOpener titleOpener() {
-    return opener();
-}
 
 void raiseViewerError(int code, const QString& description) {
     throw host::Error(host::makeErrorNumber(code),
@@ -54,42 +42,40 @@ std::optional<qint32> parseContextString(const QString& context) {
 
 int topicKindOfPart(int part) {
     if (part >= 0x100 && part <= 0x1FF)
-        return TopicSummary;
+        return kTopicSummary;
     if (part >= 0x400 && part <= 0x7FF)
-        return TopicNotes;
-    return TopicText;
+        return kTopicNotes;
+    return kTopicText;
 }
 
 int startPartOfKind(int kind) {
     switch (kind) {
-    case TopicSummary:
+    case kTopicSummary:
         return 0x100;
-    case TopicNotes:
+    case kTopicNotes:
         return 0x400;
     default:
         return 0;
     }
 }
 
-Title::Title(QString path, std::unique_ptr<TitleStore> store)
-    : m_path(std::move(path)), m_store(std::move(store)) {}
+Title::Title(QString path, std::unique_ptr<TitleReader> reader)
+    : m_path(std::move(path)), m_reader(std::move(reader)) {}
 
 Title::~Title() {
     registry().remove(m_handle);
 }
 
 std::shared_ptr<Title> Title::open(const QString& path) {
-    if (path.isEmpty() || !opener() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
-    std::unique_ptr<TitleStore> store;
+    std::unique_ptr<TitleReader> reader;
     try {
-        store = opener()(path);
+        reader = std::make_unique<TitleReader>(path);
     } catch (const host::Error&) {
         return nullptr; // unreadable or foreign: the title stays closed
     }
-    if (!store)
-        return nullptr;
-    std::shared_ptr<Title> t(new Title(path, std::move(store)));
+    std::shared_ptr<Title> t(new Title(path, std::move(reader)));
     do {
         t->m_handle = nextHandle();
     } while (registry().contains(t->m_handle));
@@ -112,12 +98,12 @@ qint32 Title::convert(const QString& context) {
     const qint32 doc = *address >> 12;
     const int part = *address & 0xFFF;
     try {
-        if (doc < 0 || !m_store->hasDocument(doc))
+        if (doc < 0 || !m_reader->hasDocument(doc))
             return kAddrNoDocument;
         const int kind = topicKindOfPart(part);
-        if (!m_store->hasTopic(doc, kind))
+        if (!m_reader->hasTopic(doc, kind))
             return kAddrNoTopic;
-        const auto offset = m_store->anchorOffset(doc, part);
+        const auto offset = m_reader->anchorOffset(doc, part);
         if (offset)
             return makeViewerAddress(kind, *offset);
         // A topic's start needs no anchor of its own.

@@ -8,44 +8,18 @@
 //   0x400-0x7FF the notes (kind 2), which the viewer shows in a pop-up.
 // A viewer address is (topic kind << 28) Or the character offset of the place in the
 // topic's plain text, so that inside one topic addresses grow with the position.
+#include "outside/library/titlereader.h"
+
 #include <QString>
-#include <QVector>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace outside {
 
-enum TopicKind { TopicText = 0, TopicSummary = 1, TopicNotes = 2 };
-
-struct TopicContent {
-    QString heading; // markup of the non-scrolling region; empty = none
-    QString body;    // markup of the scrolling region
-};
-
-struct AnchorOffset {
-    int part = 0;
-    qint32 offset = 0;
-};
-
-// What the viewer reads of a title. Implemented over the content base.
-class TitleStore {
-public:
-    virtual ~TitleStore() = default;
-    virtual bool hasDocument(qint32 docId) = 0;
-    virtual bool hasTopic(qint32 docId, int kind) = 0;
-    virtual std::optional<TopicContent> topic(qint32 docId, int kind) = 0;
-    // Offset of an anchor in the plain text of its topic; nothing when absent.
-    virtual std::optional<qint32> anchorOffset(qint32 docId, int part) = 0;
-    // Every anchor of a document, by part.
-    virtual QVector<AnchorOffset> anchors(qint32 docId) = 0;
-};
-
-// Opens a title file; nullptr when the file is missing or not a content base.
-using TitleOpener = std::function<std::unique_ptr<TitleStore>(const QString& path)>;
-// The opener every viewer uses (the content base's by default); tests replace it.
-void setTitleOpener(TitleOpener opener);
-TitleOpener titleOpener();
+// Topic kinds: 0 text, 1 summary, 2 notes (outside::TopicKind of the base writer).
+inline constexpr int kTopicText = 0;
+inline constexpr int kTopicSummary = 1;
+inline constexpr int kTopicNotes = 2;
 
 // Viewer codes (&H80040000 Or code); descriptions begin with "(code)".
 inline constexpr int kErrNoTitle = 2001;      // no title open in the pane
@@ -79,7 +53,7 @@ inline qint32 makeViewerAddress(int kind, qint32 offset) {
 
 class Title {
 public:
-    // Opens path through the title opener; nullptr when refused.
+    // Opens a content base file read-only; nullptr when it is missing or foreign.
     static std::shared_ptr<Title> open(const QString& path);
     // The open title of a handle, nullptr when none.
     static std::shared_ptr<Title> fromHandle(qint32 handle);
@@ -88,15 +62,15 @@ public:
     const QString& path() const { return m_path; }
     QString folder() const;
     qint32 handle() const { return m_handle; }
-    TitleStore& store() { return *m_store; }
+    TitleReader& reader() { return *m_reader; }
 
     // The viewer address of a context string, or one of the negative kAddr values.
     qint32 convert(const QString& context);
 
 private:
-    Title(QString path, std::unique_ptr<TitleStore> store);
+    Title(QString path, std::unique_ptr<TitleReader> reader);
     QString m_path;
-    std::unique_ptr<TitleStore> m_store;
+    std::unique_ptr<TitleReader> m_reader;
     qint32 m_handle = 0;
 };
 
