@@ -607,6 +607,7 @@ void Medview::applyHotspotColour(MvPane* pane) {
     QTextDocument* d = pane->m_doc;
     const QColor colour = host::toQColor(m_hotspotColour);
     QTextCursor c(d);
+    c.beginEditBlock(); // one relayout for all the hotspots
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -620,6 +621,7 @@ void Medview::applyHotspotColour(MvPane* pane) {
             c.mergeCharFormat(paint);
         }
     }
+    c.endEditBlock();
 }
 
 void Medview::setOption19(bool v) {
