@@ -217,6 +217,19 @@ TEST_F(Viewer, HeadingInTheScrollingPaneKeepsTheAddresses) {
     EXPECT_FALSE(view.ScrollingPane()->document()->toPlainText().contains("Le volcan\n"));
 }
 
+TEST_F(Viewer, HeadingRuleAndCompactStyle) {
+    view.ShowContext("0x0000A000");
+    ASSERT_TRUE(view.NonScrollingPane()->isVisible());
+    const qint32 plain = view.Option20();
+    const int headingTop = view.ScrollingPane()->y();
+    view.setOption22(true);
+    EXPECT_EQ(view.Option20(), plain + 15); // one pixel of rule under the heading
+    EXPECT_EQ(view.ScrollingPane()->y(), headingTop + 1);
+    view.setOption21(true);
+    EXPECT_LT(view.NonScrollingPane()->height(), headingTop);
+    EXPECT_LT(view.Option20(), plain + 15);
+}
+
 TEST_F(Viewer, CommandHotspotDeliversItsExactText) {
     view.ShowContext("0x0000A000");
     view.ScrollTo(0, 0);

@@ -778,7 +778,7 @@ void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
     const auto notes = m_title->reader().topic(docId, kTopicNotes);
     if (!notes)
         return;
-    auto* popup = new QTextEdit;
+    auto* popup = new QTextEdit(this); // a pop-up window, owned by the viewer
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setWindowFlags(Qt::Popup);
     popup->setReadOnly(true);
