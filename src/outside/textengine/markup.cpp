@@ -1,5 +1,7 @@
 #include "outside/textengine/markup.h"
 
+#include "outside/textengine/title.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -180,16 +182,11 @@ HotspotKind hotspotKind(const QString& href) {
 }
 
 qint32 hotspotAddress(const QString& href) {
-    static const QRegularExpression re(QStringLiteral("^ctx:0x([0-9A-Fa-f]{8})$"));
-    const auto m = re.match(href);
-    if (!m.hasMatch())
+    if (!href.startsWith(QLatin1String("ctx:")))
         return -1;
-    bool ok = false;
-    const quint32 v = m.captured(1).toUInt(&ok, 16);
     // Document numbers above 524287 do not fit an address the program can make.
-    if (!ok || v > 0x7FFFFFFFu)
-        return -1;
-    return static_cast<qint32>(v);
+    const auto address = parseContextString(href.mid(4));
+    return address && *address >= 0 ? *address : -1;
 }
 
 QString sanitizeTopicMarkup(const QString& in) {
