@@ -427,6 +427,14 @@ TEST_F(Viewer, ColoursOfPanesAndHotspots) {
     QTextCursor c(pane->document());
     c.setPosition(found.selectionStart() + 1);
     EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+    // The hotspot under the mouse takes the hovered colour.
+    view.setTextColour40(0x00FF00);
+    view.ScrollTo(0, 0);
+    QTest::mouseMove(pane->viewport(), pane->cursorRect(c).center());
+    const auto sels = pane->extraSelections();
+    ASSERT_EQ(sels.size(), 1);
+    EXPECT_EQ(sels[0].cursor.selectedText(), "Sciences");
+    EXPECT_EQ(sels[0].format.foreground().color(), QColor(0, 255, 0));
     MVSetSelectionColor(pane, -1, 0x7D5214, host::rgb(174, 163, 145));
     EXPECT_EQ(pane->palette().color(QPalette::Highlight), QColor(174, 163, 145));
     EXPECT_EQ(hwndMVGetWindow(pane), pane);

@@ -142,17 +142,18 @@ void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
         p.setColor(g, QPalette::HighlightedText, p.color(QPalette::Text));
     }
     setPalette(p);
+    refreshDecorations(); // hit text is drawn in the pane's background
 }
 
 void MvPane::refreshDecorations() {
-    QList<QTextEdit::ExtraSelection> sels;
+    m_hitSelections.clear();
     if (m_hitsVisible && !m_hits.isEmpty()) {
         QTextCharFormat f;
         f.setBackground(host::toQColor(m_viewer->Colour44()));
         f.setForeground(palette().color(QPalette::Base));
         const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
         const int end = m_doc->characterCount() - 1;
-        sels.reserve(m_hits.size() + 1);
+        m_hitSelections.reserve(m_hits.size());
         for (const HitRange& h : m_hits) {
             const int s = base + m_viewer->positionOfOffset(h.offset);
             const int e = base + m_viewer->positionOfOffset(h.offset + h.length);
@@ -161,9 +162,14 @@ void MvPane::refreshDecorations() {
             QTextCursor c(m_doc);
             c.setPosition(s);
             c.setPosition(std::min(e, end), QTextCursor::KeepAnchor);
-            sels.push_back({c, f});
+            m_hitSelections.push_back({c, f});
         }
     }
+    applyDecorations();
+}
+
+void MvPane::applyDecorations() {
+    QList<QTextEdit::ExtraSelection> sels = m_hitSelections;
     if (m_hoverStart >= 0 && m_hoverEnd > m_hoverStart) {
         QTextCharFormat f;
         f.setForeground(host::toQColor(m_viewer->TextColour40()));
@@ -223,7 +229,7 @@ void MvPane::setHover(int start, int end) {
     m_hoverStart = start;
     m_hoverEnd = end;
     viewport()->setCursor(start >= 0 ? Qt::PointingHandCursor : Qt::IBeamCursor);
-    refreshDecorations();
+    applyDecorations();
 }
 
 void MvPane::mousePressEvent(QMouseEvent* e) {

@@ -49,6 +49,7 @@ public:
     QString topicPlainText() const;
 
     void setSelectionColours(const QColor& back, const QColor& selection);
+    // Rebuilds the hit highlights (after hits, colours or the topic changed).
     void refreshDecorations();
 
 protected:
@@ -66,11 +67,13 @@ private:
     friend class Medview;
     QString hotspotAt(const QPoint& viewportPos, int* start = nullptr, int* end = nullptr) const;
     void setHover(int start, int end);
+    void applyDecorations();
 
     Medview* m_viewer;
     bool m_scrolling;
     TopicDocument* m_doc;
     QVector<HitRange> m_hits;
+    QList<QTextEdit::ExtraSelection> m_hitSelections;
     bool m_hitsVisible = false;
     int m_hoverStart = -1, m_hoverEnd = -1;
     QString m_pressedHotspot;
