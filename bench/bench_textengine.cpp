@@ -1,7 +1,9 @@
 // Text engine figures: a 200 KB article laid out and shown, a jump to an address, stepping
 // through 500 hits. Prints one line per figure, "name: median unit".
 #include "outside/library/basewriter.h"
+#include "outside/library/contentbase.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/search.h"
 #include "outside/textengine/medview.h"
 
 #include <QApplication>
@@ -124,23 +126,25 @@ int main(int argc, char** argv) {
     }
     std::printf("textengine_show_context_same_topic: %.3f ms\n", median(showContextSameTopic));
 
-    outside::MvPane* pane = view.ScrollingPane();
-    const QString plain = pane->topicPlainText();
-    QVector<outside::HitRange> hits;
-    for (int at = plain.indexOf(QStringLiteral("gronde")); at >= 0 && hits.size() < 500;
-         at = plain.indexOf(QStringLiteral("gronde"), at + 1))
-        hits.push_back({at, 6});
-    const double setHits = timeMs([&] {
-        pane->setHits(hits);
-        pane->setHitsVisible(true);
+    // 690 hits of one word in the shown article, through the library's hit set.
+    outside::ContentBase library(path);
+    auto search = library.GetSearchObject(view.ScrollingPane());
+    search->Search(QStringLiteral("gronde"), QString());
+    const auto hits = search->Hilites();
+    const double find = timeMs([&] {
+        hits->Refresh();
+        (void)hits->Count();
+    });
+    std::printf("library_find_hits_in_topic: %.2f ms\n", find);
+    const double apply = timeMs([&] {
+        hits->SetVisible(true);
         view.repaint();
     });
-    std::printf("textengine_apply_%lld_hits: %.2f ms\n", static_cast<long long>(hits.size()),
-                setHits);
+    std::printf("textengine_apply_%d_hits: %.2f ms\n", static_cast<int>(hits->Count()), apply);
     std::vector<double> step;
-    for (int i = 0; i < hits.size(); ++i)
+    for (int i = 0; i < 500; ++i)
         step.push_back(timeMs([&] {
-            pane->showHit(i);
+            hits->Move(+1);
             view.repaint();
         }));
     std::printf("textengine_hit_step: %.3f ms\n", median(step));

@@ -1,4 +1,6 @@
 // The viewer on a small base: addresses, scrolling, zoom, hotspots, hits, safety.
+#include "outside/library/contentbase.h"
+#include "outside/library/search.h"
 #include "outside/textengine/markup.h"
 #include "outside/textengine/medview.h"
 #include "test_textengine_base.h"
@@ -64,18 +66,18 @@ TEST_F(Viewer, ContextStringsConvertToAddresses) {
         const char* context;
         qint32 expected;
     } cases[] = {
-        {"0x0000A000", makeViewerAddress(0, text("Section 0"))},
-        {"0x0000A003", makeViewerAddress(0, text("Section 3"))},
-        {"0x0000A200", makeViewerAddress(0, text("Figure du cratère"))},
-        {"0x0000A100", makeViewerAddress(1, summary("Entrée 0"))}, // part 256: the summary
-        {"0x0000a104", makeViewerAddress(1, summary("Entrée 4"))},
-        {"0x0000A400", makeViewerAddress(2, 0)},
-        {"0x0000B000", makeViewerAddress(0, 0)}, // a text start needs no anchor row
-        {"0x0000A005", kAddrNoAnchor},           // the summary probe stops here
-        {"0x0000B100", kAddrNoTopic},            // no summary for document 11
-        {"0x0000C000", kAddrNoTopic},            // document 12 has no text
-        {"0x00063000", kAddrNoDocument},         // document 99 does not exist
-        {"0xFFFFF000", kAddrNoDocument},         // a negative document number
+        {"0x0000A000", TopicStore::MakeAddress(0, text("Section 0"))},
+        {"0x0000A003", TopicStore::MakeAddress(0, text("Section 3"))},
+        {"0x0000A200", TopicStore::MakeAddress(0, text("Figure du cratère"))},
+        {"0x0000A100", TopicStore::MakeAddress(1, summary("Entrée 0"))}, // part 256: the summary
+        {"0x0000a104", TopicStore::MakeAddress(1, summary("Entrée 4"))},
+        {"0x0000A400", TopicStore::MakeAddress(2, 0)},
+        {"0x0000B000", TopicStore::MakeAddress(0, 0)}, // a text start needs no anchor row
+        {"0x0000A005", kAddrNoAnchor},                 // the summary probe stops here
+        {"0x0000B100", kAddrNoTopic},                  // no summary for document 11
+        {"0x0000C000", kAddrNoTopic},                  // document 12 has no text
+        {"0x00063000", kAddrNoDocument},               // document 99 does not exist
+        {"0xFFFFF000", kAddrNoDocument},               // a negative document number
         {"0x0000A00", kAddrMalformed},
         {"0x0000A0000", kAddrMalformed},
         {"0x0000A00G", kAddrMalformed},
@@ -286,78 +288,100 @@ TEST_F(Viewer, ContextHotspotIsFollowedOnlyWhenLeftToTheViewer) {
     popup->close();
 }
 
-TEST_F(Viewer, HitsCountStepAndShow) {
+TEST_F(Viewer, HitSetCountsStepsAndShows) {
+    ContentBase library(base.path());
     view.ShowContext("0x0000A000");
     MvPane* pane = view.ScrollingPane();
-    const QString plain = pane->topicPlainText();
-    QVector<HitRange> hits;
-    for (int at = plain.indexOf("gronde"); at >= 0; at = plain.indexOf("gronde", at + 1))
-        hits.push_back({at, 6});
-    ASSERT_EQ(hits.size(), 60);
+    auto search = library.GetSearchObject(pane);
+    search->Search("gronde", "");
+    const auto hits = search->Hilites();
+    ASSERT_NE(hits, nullptr);
     QSignalSpy changed(&view, &Medview::HighlightsChanged);
-    pane->setHits(hits);
-    pane->setHitsVisible(true);
+    EXPECT_EQ(hits->Count(), 60);        // 12 a section, 5 sections
+    EXPECT_TRUE(pane->hits().isEmpty()); // nothing painted until shown
+    hits->SetVisible(true);
     EXPECT_EQ(pane->hits().size(), 60);
 
-    // Each step brings its hit to the top, in order.
+    // Each step brings its hit to the top, in order, and stops at the last.
     qint32 previous = -1;
-    for (int i : {0, 1, 2, 30, 59}) {
-        pane->showHit(i);
+    for (int i = 0; i < 60; ++i) {
+        hits->Move(+1);
         const qint32 top = topAddress();
-        EXPECT_LE(offsetOfAddress(top), hits[i].offset);
+        const int hit = pane->hits()[i].start;
+        // The hit stands on the top line (a line holds far fewer than 200 characters),
+        // unless the end of the text is reached.
+        EXPECT_LE(offsetOfAddress(top), hit);
+        EXPECT_TRUE(hit - offsetOfAddress(top) < 200 ||
+                    view.ScrollY() == pane->verticalScrollBar()->maximum())
+            << i;
         EXPECT_GE(top, previous);
         previous = top;
     }
+    EXPECT_TRUE(hits->AtLast());
+    hits->Move(+1);
+    EXPECT_EQ(hits->Position(), 59);
+    hits->SetPosition(0);
+    EXPECT_TRUE(hits->AtFirst());
 
     // Painted: the hit's background in Colour44, the text in the pane's background.
     view.setColour44(0x00FF00); // green
-    pane->showHit(0);
+    hits->Move(-1);
+    view.ScrollTo(0, 0);
     QApplication::processEvents();
-    const QPoint at = pointOf(pane, "gronde");
-    const QPoint inView = pane->viewport()->mapTo(&view, at);
-    const QImage shot = testing_support::grabImage(&view);
-    int green = 0;
-    for (int dx = -20; dx <= 20; ++dx)
-        if (shot.pixelColor(inView.x() + dx, inView.y()) == QColor(0, 255, 0))
-            ++green;
-    EXPECT_GT(green, 5);
-    pane->setHitsVisible(false);
-    const QImage off = testing_support::grabImage(&view);
-    for (int dx = -20; dx <= 20; ++dx)
-        EXPECT_NE(off.pixelColor(inView.x() + dx, inView.y()), QColor(0, 255, 0));
+    const QPoint at = pane->viewport()->mapTo(&view, pointOf(pane, "gronde"));
+    const auto greenAround = [&] {
+        const QImage shot = testing_support::grabImage(&view);
+        int green = 0;
+        for (int dx = -20; dx <= 20; ++dx)
+            if (shot.pixelColor(at.x() + dx, at.y()) == QColor(0, 255, 0))
+                ++green;
+        return green;
+    };
+    EXPECT_GT(greenAround(), 5);
+    hits->SetVisible(false);
+    EXPECT_EQ(greenAround(), 0);
+    EXPECT_TRUE(pane->hits().isEmpty());
 
-    // None of the program's actions raises HighlightsChanged ...
-    pane->setHitsVisible(true);
+    // Another topic: no hit there, none painted; back on the text, Refresh finds them.
+    hits->SetVisible(true);
+    view.ShowContext("0x0000A100");
+    EXPECT_TRUE(pane->hits().isEmpty());
+    EXPECT_EQ(hits->Count(), 0);
     view.ShowContext("0x0000A001");
-    pane->setHits(hits);
+    hits->Refresh();
+    EXPECT_EQ(hits->Count(), 60);
+    EXPECT_EQ(pane->hits().size(), 60);
+
+    // None of these program actions raised HighlightsChanged ...
     EXPECT_EQ(changed.count(), 0);
     // ... the reader's selection over visible hits does, and clears them.
     const QPoint from = pointOf(pane, "Section 1");
     QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(80, 40)),
-                     pane->viewport()->mapToGlobal(QPointF(from + QPoint(80, 40))), Qt::NoButton,
+    const QPointF to(from + QPoint(80, 40));
+    QMouseEvent move(QEvent::MouseMove, to, pane->viewport()->mapToGlobal(to), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(pane->viewport(), &move);
-    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, from + QPoint(80, 40));
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, to.toPoint());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toInt(), 0);
-    EXPECT_FALSE(pane->hitsVisible());
+    EXPECT_TRUE(pane->hits().isEmpty());
     EXPECT_TRUE(view.HasSelection());
 }
 
-TEST_F(Viewer, AnotherTopicDropsTheHits) {
-    view.ShowContext("0x0000A000");
-    MvPane* pane = view.ScrollingPane();
-    const quint64 serial = pane->topicSerial();
-    pane->setHits({{10, 5}});
-    view.ShowContext("0x0000A003"); // same topic: the hits stay
-    EXPECT_EQ(pane->hits().size(), 1);
-    EXPECT_EQ(pane->topicSerial(), serial);
-    view.ShowContext("0x0000A100");
-    EXPECT_TRUE(pane->hits().isEmpty());
-    EXPECT_NE(pane->topicSerial(), serial);
-    EXPECT_EQ(pane->shownDocument(), 10);
-    EXPECT_EQ(pane->shownTopicKind(), 1);
+TEST_F(Viewer, HitSetOfAGoneViewerCountsNothing) {
+    ContentBase library(base.path());
+    std::shared_ptr<HiliteSet> hits;
+    {
+        Medview other;
+        other.setTitlePath(base.path());
+        other.ShowContext("0x0000A000");
+        auto search = library.GetSearchObject(other.ScrollingPane());
+        search->Search("volcan", "");
+        hits = search->Hilites();
+        EXPECT_GT(hits->Count(), 0);
+    }
+    EXPECT_EQ(hits->Count(), 0);
+    hits->Move(+1); // nothing to scroll, nothing fails
 }
 
 TEST_F(Viewer, ScriptAndRemotePictureRenderNeither) {

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "host/units.h"
+#include "outside/library/errors.h"
 #include "outside/library/htmltext.h"
 #include "outside/textengine/markup.h"
 
@@ -44,13 +45,6 @@ int buttonBits(Qt::MouseButton b) {
 int shiftBits(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
            (m & Qt::AltModifier ? 4 : 0);
-}
-
-QString contextString(qint32 address) {
-    return QStringLiteral("0x%1")
-        .arg(static_cast<quint32>(address), 8, 16, QLatin1Char('0'))
-        .toUpper()
-        .replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
 // The part of every context anchor of a rendered document, with its position.
@@ -100,35 +94,28 @@ MvPane::MvPane(Medview* viewer, bool scrolling)
     });
 }
 
-void MvPane::setHits(QVector<HitRange> hits) {
-    m_hits = std::move(hits);
+bool MvPane::hasTitle() const {
+    return m_viewer->title() != nullptr;
+}
+
+bool MvPane::shownTopic(qint32& docId, int& topicKind) const {
+    if (m_viewer->Topic() == 0)
+        return false;
+    docId = m_viewer->m_doc;
+    topicKind = m_viewer->m_kind;
+    return true;
+}
+
+void MvPane::showHits(const QVector<TextRange>& hits, int) {
+    // A step through the hits repaints the same set: nothing to rebuild.
+    if (hits == m_hits)
+        return;
+    m_hits = hits;
     refreshDecorations();
 }
 
-void MvPane::setHitsVisible(bool visible) {
-    if (m_hitsVisible == visible)
-        return;
-    m_hitsVisible = visible;
-    refreshDecorations();
-}
-
-void MvPane::showHit(int index) {
-    if (index < 0 || index >= m_hits.size())
-        return;
-    m_viewer->scrollToAddress(this, makeViewerAddress(shownTopicKind(), m_hits[index].offset));
-}
-
-qint32 MvPane::shownDocument() const {
-    return m_viewer->shownDocument();
-}
-int MvPane::shownTopicKind() const {
-    return m_viewer->shownTopicKind();
-}
-quint64 MvPane::topicSerial() const {
-    return m_viewer->topicSerial();
-}
-QString MvPane::topicPlainText() const {
-    return m_viewer->topicPlainText();
+void MvPane::scrollToHit(const TextRange& hit) {
+    m_viewer->scrollToAddress(this, TopicStore::MakeAddress(m_viewer->m_kind, hit.start));
 }
 
 void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
@@ -147,16 +134,16 @@ void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
 
 void MvPane::refreshDecorations() {
     m_hitSelections.clear();
-    if (m_hitsVisible && !m_hits.isEmpty()) {
+    if (!m_hits.isEmpty()) {
         QTextCharFormat f;
         f.setBackground(host::toQColor(m_viewer->Colour44()));
         f.setForeground(palette().color(QPalette::Base));
         const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
         const int end = m_doc->characterCount() - 1;
         m_hitSelections.reserve(m_hits.size());
-        for (const HitRange& h : m_hits) {
-            const int s = base + m_viewer->positionOfOffset(h.offset);
-            const int e = base + m_viewer->positionOfOffset(h.offset + h.length);
+        for (const TextRange& h : m_hits) {
+            const int s = base + m_viewer->positionOfOffset(h.start);
+            const int e = base + m_viewer->positionOfOffset(h.start + h.length);
             if (s >= end || e <= s)
                 continue;
             QTextCursor c(m_doc);
@@ -367,12 +354,11 @@ void Medview::clearTopic() {
     m_doc = -1;
     m_kind = 0;
     m_context.clear();
-    m_content = TopicRecord();
+    m_content = outside::Topic();
     m_plain.clear();
     m_plainToDoc.clear();
     m_topicNumber = 0;
     m_bodyStart = 0;
-    ++m_serial;
     for (MvPane* p : {m_heading, m_body}) {
         p->m_hits.clear();
         p->m_hoverStart = p->m_hoverEnd = -1;
@@ -391,22 +377,22 @@ void Medview::setTopic(qint32 topic) {
 
 void Medview::ShowContext(const QString& context) {
     if (!m_title)
-        raiseViewerError(kErrNoTitle, QStringLiteral("Aucun titre ouvert dans le volet"));
+        outside::raise(code::NoTitleInPane, QStringLiteral("Aucun titre ouvert dans le volet"));
     const auto address = parseContextString(context);
     if (!address)
-        raiseViewerError(kErrInvalidArgument,
-                         QStringLiteral("Chaîne de contexte invalide : ") + context);
+        outside::raise(code::InvalidArgument,
+                       QStringLiteral("Chaîne de contexte invalide : ") + context);
     const qint32 doc = *address >> 12;
     const int part = *address & 0xFFF;
-    const int kind = topicKindOfPart(part);
-    TitleReader& reader = m_title->reader();
+    const int kind = TopicStore::TopicKindOfPart(part);
+    TopicStore& store = m_title->store();
     if (doc != m_doc || kind != m_kind || m_topicNumber == 0) {
-        std::optional<TopicRecord> content;
+        std::optional<outside::Topic> content;
         if (doc >= 0)
-            content = reader.topic(doc, kind);
+            content = store.GetTopic(doc, kind);
         if (!content)
-            raiseViewerError(kErrTopicMissing, QStringLiteral("Rubrique absente du titre : ") +
-                                                   contextString(*address));
+            outside::raise(code::TopicMissing, QStringLiteral("Rubrique absente du titre : ") +
+                                                   contextStringOf(*address));
         clearTopic();
         m_doc = doc;
         m_kind = kind;
@@ -414,10 +400,10 @@ void Medview::ShowContext(const QString& context) {
         m_topicNumber = doc * 4 + kind + 1;
         render();
     }
-    m_context = contextString(*address);
-    const auto offset = reader.anchorOffset(doc, part);
-    if (offset)
-        scrollToAddress(m_body, makeViewerAddress(kind, *offset));
+    m_context = contextStringOf(*address);
+    const qint32 offset = store.AnchorOffset(doc, part);
+    if (offset >= 0)
+        scrollToAddress(m_body, TopicStore::MakeAddress(kind, offset));
     else
         m_body->verticalScrollBar()->setValue(0);
     host::guarded([&] { emit TopicDisplayed(0); }, QStringLiteral("Medview.TopicDisplayed"));
@@ -502,10 +488,6 @@ qint32 Medview::offsetOfPosition(int position) const {
     return std::max<qint32>(0, static_cast<qint32>(it - m_plainToDoc.begin()) - 1);
 }
 
-QString Medview::topicPlainText() const {
-    return m_plain;
-}
-
 bool Medview::scrollToAddress(MvPane* pane, qint32 address) {
     if (m_topicNumber == 0 || address < 0 || topicKindOfAddress(address) != m_kind)
         return false;
@@ -533,7 +515,7 @@ qint32 Medview::addressAtTop(MvPane* pane) const {
     if (m_topicNumber == 0)
         return -1;
     if (pane != m_body)
-        return makeViewerAddress(m_kind, 0);
+        return TopicStore::MakeAddress(m_kind, 0);
     QTextDocument* d = m_body->m_doc;
     const QPointF top(d->documentMargin(), m_body->verticalScrollBar()->value());
     int pos = d->documentLayout()->hitTest(top, Qt::FuzzyHit);
@@ -544,7 +526,7 @@ qint32 Medview::addressAtTop(MvPane* pane) const {
     c.setPosition(pos);
     c.movePosition(QTextCursor::StartOfLine);
     pos = c.position();
-    return makeViewerAddress(m_kind, offsetOfPosition(std::max(0, pos - m_bodyStart)));
+    return TopicStore::MakeAddress(m_kind, offsetOfPosition(std::max(0, pos - m_bodyStart)));
 }
 
 QString Medview::Info() const {
@@ -763,14 +745,14 @@ void Medview::hotspotClicked(const QString& href, const QPoint& globalPos) {
                 return;
             }
             const qint32 address = hotspotAddress(href);
-            const QString context = contextString(address);
+            const QString context = contextStringOf(address);
             emit HotspotClick(1, context, address, handled);
             if (handled || !m_title)
                 return;
             // Left to the viewer: a note opens in a pop-up, any other place is shown
             // when the title has it.
             const int part = address & 0xFFF;
-            if (topicKindOfPart(part) == kTopicNotes) {
+            if (TopicStore::TopicKindOfPart(part) == kNotesTopic) {
                 showNote(address >> 12, part, globalPos);
                 return;
             }
@@ -781,7 +763,7 @@ void Medview::hotspotClicked(const QString& href, const QPoint& globalPos) {
 }
 
 void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
-    const auto notes = m_title->reader().topic(docId, kTopicNotes);
+    const auto notes = m_title->store().GetTopic(docId, kNotesTopic);
     if (!notes)
         return;
     auto* popup = new QTextEdit(this); // a pop-up window, owned by the viewer
@@ -829,9 +811,9 @@ void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
 
 void Medview::selectionStarted() {
     // The reader's own selection over the hits clears them.
-    if (!m_body->m_hitsVisible || m_body->m_hits.isEmpty())
+    if (m_body->m_hits.isEmpty())
         return;
-    m_body->setHitsVisible(false);
+    m_body->showHits({}, -1);
     host::guarded([&] { emit HighlightsChanged(0); }, QStringLiteral("Medview.HighlightsChanged"));
 }
 
@@ -854,11 +836,11 @@ qint32 addrMVConvertContextString(qint32 titleHandle, const QString& context) {
 qint32 fMVScrollToAddr(MvPane* pane, qint32 address, qint32& errorCode) {
     errorCode = 0;
     if (!pane) {
-        errorCode = kErrNoTitle;
+        errorCode = code::NoTitleInPane;
         return 0;
     }
     if (!pane->viewer()->scrollToAddress(pane, address)) {
-        errorCode = kErrTopicMissing;
+        errorCode = code::TopicMissing;
         return 0;
     }
     return 1;

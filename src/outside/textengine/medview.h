@@ -2,6 +2,7 @@
 // The article viewer: one topic of an open title in a non-scrolling pane (the
 // topic's heading) above a scrolling pane, addressed by context strings.
 #include "host/colors.h"
+#include "outside/library/search.h"
 #include "outside/textengine/title.h"
 
 #include <QFrame>
@@ -16,14 +17,9 @@ namespace outside {
 class Medview;
 class TopicDocument;
 
-// One occurrence to highlight: a range of the shown topic's plain text.
-struct HitRange {
-    qint32 offset = 0;
-    qint32 length = 0;
-};
-
-// A pane of the viewer; its address is the pane handle of the library functions.
-class MvPane : public QTextEdit {
+// A pane of the viewer; its address is the pane handle of the library functions, and
+// the scrolling pane is where hit sets draw.
+class MvPane : public QTextEdit, public HitPane {
     Q_OBJECT
 public:
     MvPane(Medview* viewer, bool scrolling);
@@ -31,22 +27,14 @@ public:
     bool isScrolling() const { return m_scrolling; }
     TopicDocument* topicDocument() const { return m_doc; }
 
-    // Hits drawn in the shown topic (scrolling pane); positions are plain-text
-    // offsets of the topic. Cleared when another topic is shown.
-    void setHits(QVector<HitRange> hits);
-    const QVector<HitRange>& hits() const { return m_hits; }
-    void setHitsVisible(bool visible);
-    bool hitsVisible() const { return m_hitsVisible; }
-    // Scrolls so that hit index stands at the top of the pane.
-    void showHit(int index);
-
-    // The topic shown: document id (-1 none), kind, and a serial that changes with
-    // every topic shown, so hit sets know when to compute again.
-    qint32 shownDocument() const;
-    int shownTopicKind() const;
-    quint64 topicSerial() const;
-    // The shown topic's plain text (the text hits are searched in).
-    QString topicPlainText() const;
+    // HitPane: hits are plain-text ranges of the topic shown; the reader's selection
+    // over them clears them (HighlightsChanged), another topic drops them.
+    QObject* hitPaneObject() override { return this; }
+    bool hasTitle() const override;
+    bool shownTopic(qint32& docId, int& topicKind) const override;
+    void showHits(const QVector<TextRange>& hits, int current) override;
+    void scrollToHit(const TextRange& hit) override;
+    const QVector<TextRange>& hits() const { return m_hits; }
 
     void setSelectionColours(const QColor& back, const QColor& selection);
     // Rebuilds the hit highlights (after hits, colours or the topic changed).
@@ -72,9 +60,8 @@ private:
     Medview* m_viewer;
     bool m_scrolling;
     TopicDocument* m_doc;
-    QVector<HitRange> m_hits;
+    QVector<TextRange> m_hits;
     QList<QTextEdit::ExtraSelection> m_hitSelections;
-    bool m_hitsVisible = false;
     int m_hoverStart = -1, m_hoverEnd = -1;
     QString m_pressedHotspot;
     bool m_leftDown = false;
@@ -148,10 +135,6 @@ public:
     // Addresses of the shown topic (used by the library functions).
     bool scrollToAddress(MvPane* pane, qint32 address);
     qint32 addressAtTop(MvPane* pane) const;
-    qint32 shownDocument() const { return m_doc; }
-    int shownTopicKind() const { return m_kind; }
-    quint64 topicSerial() const { return m_serial; }
-    QString topicPlainText() const;
     int positionOfOffset(qint32 offset) const;
     qint32 offsetOfPosition(int position) const;
 
@@ -198,9 +181,8 @@ private:
     qint32 m_doc = -1;
     int m_kind = 0;
     QString m_context;
-    TopicRecord m_content;
+    outside::Topic m_content;
     qint32 m_topicNumber = 0;
-    quint64 m_serial = 0;
     int m_bodyStart = 0;
     QString m_plain;           // the topic's plain text, as the base counts offsets
     QVector<int> m_plainToDoc; // offset in m_plain -> position after m_bodyStart

@@ -22,12 +22,6 @@ qint32 nextHandle() {
 
 } // namespace
 
-void raiseViewerError(int code, const QString& description) {
-    throw host::Error(host::makeErrorNumber(code),
-                      QStringLiteral("(%1) %2").arg(code).arg(description),
-                      QStringLiteral("Medview"));
-}
-
 std::optional<qint32> parseContextString(const QString& context) {
     static const QRegularExpression re(QStringLiteral("^0[xX]([0-9A-Fa-f]{8})$"));
     const auto m = re.match(context);
@@ -40,27 +34,14 @@ std::optional<qint32> parseContextString(const QString& context) {
     return static_cast<qint32>(v);
 }
 
-int topicKindOfPart(int part) {
-    if (part >= 0x100 && part <= 0x1FF)
-        return kTopicSummary;
-    if (part >= 0x400 && part <= 0x7FF)
-        return kTopicNotes;
-    return kTopicText;
+QString contextStringOf(qint32 address) {
+    return QStringLiteral("0x") + QStringLiteral("%1")
+                                      .arg(static_cast<quint32>(address), 8, 16, QLatin1Char('0'))
+                                      .toUpper();
 }
 
-int startPartOfKind(int kind) {
-    switch (kind) {
-    case kTopicSummary:
-        return 0x100;
-    case kTopicNotes:
-        return 0x400;
-    default:
-        return 0;
-    }
-}
-
-Title::Title(QString path, std::unique_ptr<TitleReader> reader)
-    : m_path(std::move(path)), m_reader(std::move(reader)) {}
+Title::Title(QString path, std::shared_ptr<TopicStore> store)
+    : m_path(std::move(path)), m_store(std::move(store)) {}
 
 Title::~Title() {
     registry().remove(m_handle);
@@ -69,13 +50,13 @@ Title::~Title() {
 std::shared_ptr<Title> Title::open(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
-    std::unique_ptr<TitleReader> reader;
+    std::shared_ptr<TopicStore> store;
     try {
-        reader = std::make_unique<TitleReader>(path);
+        store = TopicStore::Open(path);
     } catch (const host::Error&) {
         return nullptr; // unreadable or foreign: the title stays closed
     }
-    std::shared_ptr<Title> t(new Title(path, std::move(reader)));
+    std::shared_ptr<Title> t(new Title(path, std::move(store)));
     do {
         t->m_handle = nextHandle();
     } while (registry().contains(t->m_handle));
@@ -98,16 +79,15 @@ qint32 Title::convert(const QString& context) {
     const qint32 doc = *address >> 12;
     const int part = *address & 0xFFF;
     try {
-        if (doc < 0 || !m_reader->hasDocument(doc))
+        QString title;
+        int type = 0;
+        if (doc < 0 || !m_store->DocumentInfo(doc, title, type))
             return kAddrNoDocument;
-        const int kind = topicKindOfPart(part);
-        if (!m_reader->hasTopic(doc, kind))
+        const int kind = TopicStore::TopicKindOfPart(part);
+        if (!m_store->HasTopic(doc, kind))
             return kAddrNoTopic;
-        const auto offset = m_reader->anchorOffset(doc, part);
-        if (offset)
-            return makeViewerAddress(kind, *offset);
-        // A topic's start needs no anchor of its own.
-        return part == startPartOfKind(kind) ? makeViewerAddress(kind, 0) : kAddrNoAnchor;
+        const qint32 offset = m_store->AnchorOffset(doc, part);
+        return offset < 0 ? kAddrNoAnchor : TopicStore::MakeAddress(kind, offset);
     } catch (const host::Error&) {
         // The conversions answer, they do not raise: unreadable data is an absent place.
         return kAddrNoTopic;
