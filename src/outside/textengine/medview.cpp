@@ -443,6 +443,7 @@ void Medview::render() {
     applyHotspotColour(m_heading);
     applyHotspotColour(m_body);
     alignPlainText();
+    m_body->refreshDecorations(); // hits of a topic shown again in another form
     layoutPanes();
 }
 
