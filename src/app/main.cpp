@@ -1,14 +1,19 @@
 // The reader's entry point.
+#include "mainwindow/appmain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talmora"));
     QApplication::setOrganizationName(QStringLiteral("Talmora"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("CD-Talmora"));
-    w.resize(800, 600);
-    w.show();
+    switch (Main()) {
+    case StartResult::AlreadyRunning:
+        return 0;
+    case StartResult::Failed:
+        return 1;
+    case StartResult::Running:
+        break;
+    }
     return app.exec();
 }
