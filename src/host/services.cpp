@@ -156,7 +156,7 @@ template <class T> struct Slot {
 
 } // namespace
 
-Clock& clock() {
+Clock& appClock() {
     return Slot<Clock>::get();
 }
 RandomSource& randomSource() {

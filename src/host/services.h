@@ -7,7 +7,7 @@
 //     host::ServiceOverride<host::Clock> useClock(clock);
 //
 // The override restores the previous service when it goes out of scope. Code reaches
-// the current service through host::clock(), host::randomSource(), host::modalRunner(),
+// the current service through host::appClock(), host::randomSource(), host::modalRunner(),
 // host::fileDialogs() and host::pageOpener(); never hold the reference across an
 // override's lifetime.
 #include <QDateTime>
@@ -158,7 +158,7 @@ public:
 };
 
 // ---- access and replacement ----
-Clock& clock();
+Clock& appClock();
 RandomSource& randomSource();
 ModalRunner& modalRunner();
 FileDialogs& fileDialogs();
@@ -185,13 +185,13 @@ private:
 
 // Shorthands over the current clock.
 inline qint64 tickCount() {
-    return clock().tickCount();
+    return appClock().tickCount();
 }
 inline void sleepMs(int ms) {
-    clock().sleep(ms);
+    appClock().sleep(ms);
 }
 inline void doEvents() {
-    clock().doEvents();
+    appClock().doEvents();
 }
 
 } // namespace host
