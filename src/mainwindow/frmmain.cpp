@@ -5,6 +5,7 @@
 #include "docview/frmsecond.h"
 #include "host/colors.h"
 #include "host/error.h"
+#include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
 #include "outside/chrono/chronoview.h"
@@ -39,6 +40,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, host::toQColor(0x2D1405));
     setPalette(pal);
+    setWindowIcon(host::resIcon(1));
     setKeyPreview(true);
     createControls();
     currentMain() = this;
@@ -100,8 +102,8 @@ void frmMain::DoInitialize() {
     setNavMode(10);
     host::doEvents();
     if (!m_Tlm)
-        throw host::Error(host::makeErrorNumber(104),
-                          QStringLiteral("(104) La base documentaire n'est pas ouverte."));
+        outside::raise(outside::code::BaseUnusable,
+                       QStringLiteral("La base documentaire n'est pas ouverte."));
     setDocument(m_Tlm->GetDocument(0));
     host::doEvents();
     // The focus may not be takeable yet: that is no failure.
