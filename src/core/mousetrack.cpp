@@ -1,6 +1,22 @@
 #include "core/mousetrack.h"
 
+#include <QMouseEvent>
 #include <QWidget>
+
+namespace {
+// Besides the leave itself: hiding, and the button releases that end a drag which
+// left the control while a button was held (the platform reports that leave late).
+const qint32 kControlMessages[] = {MSubclass::WM_SHOWWINDOW, MSubclass::WM_LBUTTONUP,
+                                   MSubclass::WM_MBUTTONUP, MSubclass::WM_RBUTTONUP};
+
+bool pointerOver(QWidget* control, const QPoint& pos) {
+    if (!control->rect().contains(pos))
+        return false;
+    QWidget* window = control->window();
+    QWidget* at = window == control ? control : window->childAt(control->mapTo(window, pos));
+    return at && (at == control || control->isAncestorOf(at));
+}
+} // namespace
 
 cMouseTrack::cMouseTrack(QObject* parent) : QObject(parent) {}
 
@@ -15,7 +31,8 @@ void cMouseTrack::AttachMouseTracking(QWidget* objTo, int eForceMethod) {
         return;
     MSubclass::AttachMessage(this, objTo, MSubclass::WM_MOUSELEAVE);
     m_control = objTo;
-    MSubclass::AttachMessage(this, objTo, MSubclass::WM_SHOWWINDOW);
+    for (qint32 msg : kControlMessages)
+        MSubclass::AttachMessage(this, objTo, msg);
     QWidget* window = objTo->window();
     MSubclass::AttachMessage(this, window, MSubclass::WM_ACTIVATE);
     m_window = window;
@@ -32,7 +49,8 @@ void cMouseTrack::DetachMouseTracking() {
         if (QWidget::mouseGrabber() == m_control)
             m_control->releaseMouse();
         MSubclass::DetachMessage(this, m_control, MSubclass::WM_MOUSELEAVE);
-        MSubclass::DetachMessage(this, m_control, MSubclass::WM_SHOWWINDOW);
+        for (qint32 msg : kControlMessages)
+            MSubclass::DetachMessage(this, m_control, msg);
     }
     if (m_window)
         MSubclass::DetachMessage(this, m_window, MSubclass::WM_ACTIVATE);
@@ -61,6 +79,15 @@ bool cMouseTrack::WindowProc(QWidget* window, qint32 msg, QEvent* event) {
         if (event->type() == QEvent::Hide)
             leave();
         break;
+    case MSubclass::WM_LBUTTONUP:
+    case MSubclass::WM_MBUTTONUP:
+    case MSubclass::WM_RBUTTONUP: {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (m_control && me->buttons() == Qt::NoButton &&
+            !pointerOver(m_control, me->position().toPoint()))
+            leave();
+        break;
+    }
     default:
         break;
     }

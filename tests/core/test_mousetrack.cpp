@@ -19,6 +19,8 @@ public:
     std::unique_ptr<cMouseTrack> track;
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseMoveEvent(QMouseEvent*) override {
         if (!track) {
             track = std::make_unique<cMouseTrack>();
@@ -53,9 +55,9 @@ struct Scene {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     void hover() {
-        QTest::mouseMove(&window, QPoint(5, 5));
-        QTest::mouseMove(&window, QPoint(30, 20));
-        QTest::mouseMove(&window, QPoint(32, 22));
+        QTest::mouseMove(window.windowHandle(), QPoint(5, 5));
+        QTest::mouseMove(window.windowHandle(), QPoint(30, 20));
+        QTest::mouseMove(window.windowHandle(), QPoint(32, 22));
         ASSERT_EQ(control->state, 2);
         ASSERT_TRUE(control->track && control->track->Tracking());
     }
@@ -66,15 +68,15 @@ struct Scene {
 TEST(MouseTrack, ControlLosesHoverWhenThePointerLeaves) {
     Scene s;
     s.hover();
-    QTest::mouseMove(&s.window, QPoint(120, 20));
+    QTest::mouseMove(s.window.windowHandle(), QPoint(120, 20));
     EXPECT_EQ(s.control->state, 0);
     EXPECT_EQ(s.control->leaves, 1);
     EXPECT_FALSE(s.control->track->Tracking());
 
     // Back and away again: a second leave once re-armed by the move.
-    QTest::mouseMove(&s.window, QPoint(30, 20));
+    QTest::mouseMove(s.window.windowHandle(), QPoint(30, 20));
     EXPECT_EQ(s.control->state, 2);
-    QTest::mouseMove(&s.window, QPoint(120, 20));
+    QTest::mouseMove(s.window.windowHandle(), QPoint(120, 20));
     EXPECT_EQ(s.control->leaves, 2);
 }
 
@@ -129,8 +131,8 @@ TEST(MouseTrack, DetachAndDestructionUnhookTheControl) {
         EXPECT_FALSE(MSubclass::isHooked(w));
         EXPECT_FALSE(MSubclass::isHooked(&window));
         t.AttachMouseTracking(w);
-        t.AttachMouseTracking(w); // re-attaching replaces the attachment
-        EXPECT_EQ(MSubclass::windowCount(w), 2);
+        t.AttachMouseTracking(w);                // re-attaching replaces the attachment
+        EXPECT_EQ(MSubclass::windowCount(w), 5); // leave, hide and three button releases
     }
     EXPECT_FALSE(MSubclass::isHooked(w));
 
@@ -151,4 +153,26 @@ TEST(MouseTrack, ControlDestroyedBeforeItsTracker) {
     EXPECT_EQ(t.control(), nullptr);
     t.DetachMouseTracking(); // nothing left to undo
     EXPECT_FALSE(t.Tracking());
+}
+
+TEST(MouseTrack, DragOutWithAButtonHeldLeavesOnlyAtTheRelease) {
+    Scene s;
+    s.hover();
+    QTest::mousePress(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(32, 22));
+    QTest::mouseMove(s.window.windowHandle(), QPoint(120, 20));
+    EXPECT_EQ(s.control->leaves, 0);
+    QTest::mouseRelease(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));
+    EXPECT_EQ(s.control->leaves, 1);
+    EXPECT_EQ(s.control->state, 0);
+    QTest::mouseMove(s.window.windowHandle(), QPoint(121, 20));
+    EXPECT_EQ(s.control->leaves, 1); // the platform's own late leave finds it disarmed
+
+    // Released over the control: still hovering, still armed.
+    s.hover();
+    QTest::mousePress(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(32, 22));
+    QTest::mouseMove(s.window.windowHandle(), QPoint(120, 20));
+    QTest::mouseMove(s.window.windowHandle(), QPoint(33, 22));
+    QTest::mouseRelease(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(33, 22));
+    EXPECT_EQ(s.control->leaves, 1);
+    EXPECT_TRUE(s.control->track->Tracking());
 }
