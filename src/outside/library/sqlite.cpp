@@ -152,6 +152,8 @@ void Database::close() {
 }
 
 Statement Database::prepare(const char* sql) {
+    if (!m_db)
+        raise(SQLITE_MISUSE, QStringLiteral("base fermée"));
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -162,6 +164,8 @@ Statement Database::prepare(const char* sql) {
 }
 
 void Database::execScript(const char* sql) {
+    if (!m_db)
+        raise(SQLITE_MISUSE, QStringLiteral("base fermée"));
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
