@@ -5,6 +5,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/library/errors.h"
 #include "outside/library/history.h"
+#include "outside/library/htmltext.h"
 #include "outside/library/pending.h"
 #include "outside/library/search.h"
 #include "outside/library/topicstore.h"
