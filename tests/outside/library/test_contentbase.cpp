@@ -210,6 +210,9 @@ TEST_F(Library, TypedTextNeverChangesAStatementNorRaisesAnSqlError) {
         {"{title}:volcan", {}},
         {"title:volcan", {}},
         {"grp:e", {}},
+        {"c", {}}, // group letters are not words of the documents
+        {"E", {}},
+        {"x", {}},
         {"^volcan", {Volcano, Eruption, Artwork, Sources, KwVolcano}},
         {"volcan'); DROP TABLE document; --", {}},
         {"\\\"", {}},
