@@ -1,6 +1,10 @@
 // The bundled sample base (built by every build): the fixed and home documents, the
 // articles, media and keywords it claims to hold, and its media files on disc.
 #include "host/error.h"
+#include "outside/library/contentbase.h"
+#include "outside/library/document.h"
+#include "outside/library/documentlist.h"
+#include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 
 #include <QDir>
@@ -195,4 +199,51 @@ TEST_F(SampleBase, HoldsKeywordsWithOneAndWithSeveralMatches) {
     EXPECT_GT(number("SELECT count(*) FROM link l JOIN document k ON k.id = l.from_id WHERE "
                      "k.type = 30 AND l.context >= 0"),
               0);
+}
+
+// The same base through the document library, as the program sees it.
+TEST_F(SampleBase, OpensThroughTheLibrary) {
+    outside::ContentBase base(m_root);
+    const auto home = base.GetDocument(0);
+    EXPECT_EQ(home->Type(), 0);
+    ASSERT_TRUE(home->HasMedia(6));
+    const auto thumb = home->Media(6)->Picture();
+    ASSERT_TRUE(thumb);
+    EXPECT_FALSE(thumb->image.isNull());
+    EXPECT_GT(thumb->width, 0);
+    for (int mode = 10; mode <= 110; mode += 10)
+        EXPECT_NO_THROW(base.GetDocument(mode / 10)) << mode;
+    EXPECT_EQ(base.RootDocumentId(3), 8);
+    EXPECT_EQ(base.RootDocumentId(29), 11);
+
+    // One exact keyword for "volcan"; several for "guerre".
+    qint16 count = -1;
+    const auto volcan = base.KeywordIndex()->Lookup(QStringLiteral("volcan"), false, 3, 7, count);
+    ASSERT_TRUE(volcan);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(volcan->MatchKind(0), 1);
+    EXPECT_GT(volcan->ResultCount(0), 3);
+    count = -1;
+    base.KeywordIndex()->Lookup(QStringLiteral("guerre"), false, 3, 7, count);
+    EXPECT_GE(count, 3);
+
+    // Authors for the completion box, sorted on "surname first name".
+    const auto authors = base.AuthorList();
+    EXPECT_GE(authors->Count(), 6);
+    qint32 index = -1;
+    authors->FindPrefix(QStringLiteral("mar"), index);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(authors->ItemTextPart(index, 0), QStringLiteral("Marchal"));
+
+    // The media left out on purpose: a file missing from a present disc, and a disc
+    // whose folder is absent (1206).
+    const QString missing = base.GetDocument(4009)->Media(5)->FilePath();
+    EXPECT_FALSE(missing.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+    try {
+        base.GetDocument(4010)->Media(5)->FilePath();
+        ADD_FAILURE() << "no error for a disc that is not there";
+    } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), 1206);
+    }
 }

@@ -434,7 +434,7 @@ private:
                                    .arg(hex(part))
                                    .arg(target)
                                    .arg(QLatin1String(names[kind])));
-        const bool start = part == 0 || part == 0x100 || part == 0x400;
+        const bool start = part == 0 || part == 0x100;
         if (!start && !topic.anchors.contains(part))
             throw Failure(pos,
                           QStringLiteral("renvoi vers l'ancre %1 du document %2, qui n'existe pas")

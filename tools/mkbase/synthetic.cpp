@@ -161,10 +161,10 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
         w.addDocument(r);
 
         QString body;
-        const int paragraphs = 2 + static_cast<int>(rng.bounded(4));
+        const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
         for (int p = 0; p < paragraphs; ++p) {
             body += p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
-            const int n = 30 + static_cast<int>(rng.bounded(50));
+            const int n = 25 + static_cast<int>(rng.bounded(35));
             for (int k = 0; k < n; ++k) {
                 if (k)
                     body += QLatin1Char(' ');
