@@ -26,21 +26,17 @@ protected:
         m_root = QFileInfo(m_path).absolutePath() + QLatin1Char('/');
     }
 
-    qint64 number(const char* sql, qint64 a = 0, qint64 b = 0) {
+    outside::sql::Statement query(const char* sql, qint64 a, qint64 b) {
         auto st = m_db.prepare(sql);
         if (QByteArray(sql).contains("?1"))
             st.bind(1, a);
         if (QByteArray(sql).contains("?2"))
             st.bind(2, b);
-        return st.step() ? st.int64(0) : -1;
+        return st;
     }
-    QString text(const char* sql, qint64 a = 0, qint64 b = 0) {
-        auto st = m_db.prepare(sql);
-        if (QByteArray(sql).contains("?1"))
-            st.bind(1, a);
-        if (QByteArray(sql).contains("?2"))
-            st.bind(2, b);
-        return st.step() ? st.text(0) : QString();
+    qint64 number(const char* sql, qint64 a = 0, qint64 b = 0) {
+        auto st = query(sql, a, b);
+        return st.step() ? st.int64(0) : -1;
     }
     int typeOf(qint64 id) {
         return static_cast<int>(number("SELECT type FROM document WHERE id = ?1", id));
