@@ -243,3 +243,21 @@ TEST_F(SampleBase, OpensThroughTheLibrary) {
         EXPECT_EQ(e.code(), 1206);
     }
 }
+
+// At least one document of each type the layouts and panels are built for.
+TEST_F(SampleBase, HoldsTheDocumentTypesItClaims) {
+    static const std::pair<int, int> minimum[] = {
+        {0, 10}, {1, 2},  {3, 1},  {4, 3},  {5, 1},   {8, 1},    {9, 1},  {10, 2}, {11, 3}, {12, 1},
+        {13, 1}, {16, 1}, {17, 3}, {18, 2}, {19, 1},  {20, 1},   {21, 1}, {22, 1}, {23, 1}, {24, 5},
+        {25, 6}, {26, 5}, {27, 2}, {28, 4}, {29, 15}, {30, 12},  {31, 1}, {32, 1}, {33, 1}, {34, 3},
+        {42, 1}, {43, 1}, {47, 3}, {48, 1}, {51, 1},  {52, 366}, {53, 1}};
+    for (const auto& [type, n] : minimum)
+        EXPECT_GE(number("SELECT count(*) FROM document WHERE type = ?1", type), n) << type;
+    // The parts of an article open it at one of its sections.
+    EXPECT_GT(number("SELECT count(*) FROM document p JOIN child c ON c.child_id = p.id AND "
+                     "c.rank = 0 JOIN anchor a ON a.doc_id = c.parent_id AND a.part = p.value0 "
+                     "WHERE p.type IN (31, 32)"),
+              1);
+    // The experiment's lab page is on its disc.
+    EXPECT_TRUE(QFile::exists(mediaFile(323, 9)));
+}
