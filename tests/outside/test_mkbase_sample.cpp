@@ -85,6 +85,24 @@ TEST_F(SampleBase, HoldsTheHomeAndFixedDocuments) {
                      sciences),
               3);
 
+    // Chronology filters: six categories, one of them with a single keyword; the keyword
+    // box's list, one keyword without entries.
+    const qint64 categories = number("SELECT root_id FROM kind_tree WHERE kind = 35");
+    EXPECT_EQ(number("SELECT count(*) FROM child WHERE parent_id = ?1", categories), 6);
+    const char* keywordsPerCategory =
+        "SELECT count(*) FROM child c WHERE c.parent_id = ?1 AND (SELECT count(*) FROM child k "
+        "WHERE k.parent_id = c.child_id) = ?2";
+    EXPECT_EQ(number(keywordsPerCategory, categories, 1), 1);
+    const qint64 holder = number("SELECT doc_id FROM root_document WHERE kind = 36");
+    EXPECT_GE(number("SELECT count(*) FROM child c JOIN document k ON k.id = c.child_id AND "
+                     "k.type = 30 WHERE c.parent_id = ?1",
+                     holder),
+              8);
+    EXPECT_EQ(number("SELECT count(*) FROM child c WHERE c.parent_id = ?1 AND NOT EXISTS "
+                     "(SELECT 1 FROM link WHERE from_id = c.child_id)",
+                     holder),
+              1);
+
     const qint64 quotes = number("SELECT doc_id FROM root_document WHERE kind = 52");
     EXPECT_EQ(number("SELECT count(*) FROM document WHERE type = 52 AND id BETWEEN ?1 AND ?2",
                      quotes, quotes + 365),
