@@ -226,18 +226,15 @@ TEST(Picture, FullScreenWithCaptionAndCreditAndBack) {
     p->setPicture(solid(100, 50, Qt::red)); // 1500 x 750 twips: room around it in full screen
     p->setCaption(QStringLiteral("Vue du port"));
     p->setCopyright(QStringLiteral("© Atelier"));
-    int before = 0;
-    QObject::connect(p, &tlmPicture::BeforeFullScreen, p, [&](bool& state) {
-        EXPECT_TRUE(state);
-        ++before;
-    });
+    QList<bool> before;
+    QObject::connect(p, &tlmPicture::BeforeFullScreen, p, [&](bool& state) { before << state; });
     QSignalSpy after(p, &tlmPicture::AfterFullScreen);
     EXPECT_TRUE(p->captionRect().isEmpty());
 
     p->setFullScreen(true);
     EXPECT_TRUE(p->FullScreen());
     EXPECT_EQ(p->geometry(), QRect(0, 0, 400, 300));
-    EXPECT_EQ(before, 1);
+    EXPECT_EQ(before, QList<bool>{true});
     ASSERT_EQ(after.count(), 1);
     EXPECT_TRUE(after.at(0).at(0).toBool());
     EXPECT_TRUE(p->menuRows()[4].checked);
@@ -264,6 +261,7 @@ TEST(Picture, FullScreenWithCaptionAndCreditAndBack) {
     EXPECT_FALSE(p->FullScreen());
     EXPECT_EQ(p->geometry(), QRect(50, 40, 200, 100));
     EXPECT_FALSE(p->menuRows()[4].checked);
+    EXPECT_EQ(before, (QList<bool>{true, false}));
     EXPECT_EQ(inkIn(QRectF(0, 0, 200, 100).adjusted(0, 0, 0, -80)), 0);
 }
 
