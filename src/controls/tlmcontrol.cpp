@@ -8,6 +8,8 @@
 #include "host/units.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QImage>
 #include <QPainter>
 
 tlmControl::tlmControl(QWidget* parent) : QWidget(parent) {}
@@ -89,6 +91,37 @@ QSize tlmControl::pictureSizeInPixels(const QPixmap& pm) {
                  host::roundHalfEven(hTwips / host::twipsPerPixelY()));
 }
 
+QFont tlmControl::readFont(const host::PropertyBag& bag, const QString& key, const QFont& def) {
+    const QVariant v = bag.read(key, def);
+    if (v.typeId() == QMetaType::QFont)
+        return v.value<QFont>();
+    QFont f;
+    if (v.typeId() == QMetaType::QString && f.fromString(v.toString()))
+        return f;
+    return def;
+}
+
+void tlmControl::writeFont(host::PropertyBag& bag, const QString& key, const QFont& f,
+                           const QFont& def) {
+    bag.write(key, f.toString(), def.toString());
+}
+
+tlmControl::Picture tlmControl::readPicture(const host::PropertyBag& bag, const QString& key) {
+    const QVariant v = bag.read(key);
+    if (v.typeId() == QMetaType::QPixmap)
+        return v.value<QPixmap>();
+    if (v.typeId() == QMetaType::QImage)
+        return QPixmap::fromImage(v.value<QImage>());
+    return std::nullopt;
+}
+
+void tlmControl::writePicture(host::PropertyBag& bag, const QString& key, const Picture& p) {
+    if (p)
+        bag.write(key, QVariant::fromValue(*p));
+    else
+        bag.remove(key);
+}
+
 QString tlmControl::tagText() const {
     return host::tag(this);
 }
@@ -137,6 +170,32 @@ bool tlmControl::isTrackingMouse() const {
 
 void tlmControl::onTrackerLeave() {
     mouseLeft();
+}
+
+int tlmControl::lookColumn(int state) {
+    switch (state) {
+    case StateNormal:
+        return LookNormal;
+    case StateHovered:
+        return LookOver;
+    case StatePressed:
+        return LookDown;
+    default:
+        return LookNone;
+    }
+}
+
+int tlmControl::stateOfLook(int column) {
+    switch (column) {
+    case LookNormal:
+        return StateNormal;
+    case LookOver:
+        return StateHovered;
+    case LookDown:
+        return StatePressed;
+    default:
+        return -1;
+    }
 }
 
 int tlmControl::vbButton(Qt::MouseButton b) {
