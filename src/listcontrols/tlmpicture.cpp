@@ -24,25 +24,6 @@ constexpr float kZoomStep = 1.5f;
 constexpr float kZoomMax = 3.0f;
 constexpr float kZoomMin = 0.2f;
 
-QFont readFont(const host::PropertyBag& bag, const QString& key, const QFont& def) {
-    const QVariant v = bag.read(key, def);
-    if (v.typeId() == QMetaType::QFont)
-        return v.value<QFont>();
-    QFont f;
-    if (v.typeId() == QMetaType::QString && f.fromString(v.toString()))
-        return f;
-    return def;
-}
-
-tlmControl::Picture readPicture(const host::PropertyBag& bag, const QString& key) {
-    const QVariant v = bag.read(key);
-    if (v.typeId() == QMetaType::QPixmap)
-        return v.value<QPixmap>();
-    if (v.typeId() == QMetaType::QImage)
-        return QPixmap::fromImage(v.value<QImage>());
-    return std::nullopt;
-}
-
 host::ColorRef ambientFore(const QWidget* w) {
     const QWidget* host = w->parentWidget() ? w->parentWidget() : w;
     return host::fromQColor(host->palette().color(QPalette::WindowText));
@@ -612,7 +593,7 @@ void tlmPicture::ReadProperties(const host::PropertyBag& bag) {
 void tlmPicture::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("BackColor"), m_backColor, ambientBack(this));
     bag.write(QStringLiteral("ForeColor"), m_foreColor, ambientFore(this));
-    bag.write(QStringLiteral("Font"), font().toString(), ambientFont(this).toString());
+    writeFont(bag, QStringLiteral("Font"), font(), ambientFont(this));
     bag.write(QStringLiteral("BackStyle"), m_backStyle, 1);
     bag.write(QStringLiteral("BorderStyle"), m_borderStyle, 0);
     bag.write(QStringLiteral("Autosize"), m_autosize, false);
@@ -625,8 +606,5 @@ void tlmPicture::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("Menu"), m_menu, true);
     bag.write(QStringLiteral("Caption"), m_caption, QString());
     bag.write(QStringLiteral("Copyright"), m_copyright, QString());
-    if (m_picture)
-        bag.write(QStringLiteral("Picture"), QVariant::fromValue(*m_picture));
-    else
-        bag.remove(QStringLiteral("Picture"));
+    writePicture(bag, QStringLiteral("Picture"), m_picture);
 }
