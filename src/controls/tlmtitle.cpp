@@ -40,6 +40,14 @@ int fittingPrefix(const QString& text, const QFontMetricsF& fm, int maxWidth) {
     return lo;
 }
 
+// Where a line of text that fits `fit` characters ends at a blank: the greatest count not
+// above fit that is followed by a blank, or 0 (the blank then starts the next line).
+int backToBlank(const QString& text, int fit) {
+    while (fit > 0 && text.at(fit) != QLatin1Char(' '))
+        --fit;
+    return fit;
+}
+
 } // namespace
 
 tlmTitle::tlmTitle(QWidget* parent) : tlmControl(parent) {
@@ -147,13 +155,26 @@ QList<int> tlmTitle::breakLines(const QString& caption, const QFontMetricsF& fm,
         const int len = static_cast<int>(rest.size());
         fit = fittingPrefix(rest, fm, maxWidth);
         if (fit < len) {
-            // End the line just before a blank, which stays at the start of the rest.
-            int atBlank = fit;
-            while (atBlank > 0 && rest.at(atBlank) != QLatin1Char(' '))
-                --atBlank;
-            // A word wider than the whole line is broken where it stops fitting; a line
-            // holds at least one character, so the text always moves on.
-            fit = atBlank > 0 ? atBlank : std::max(fit, 1);
+            const int atBlank = backToBlank(rest, fit);
+            if (atBlank > 0) {
+                fit = atBlank;
+            } else {
+                // No blank to break at: the rest is one word (after the blanks it starts
+                // with, which are never drawn) too wide for the line with them. Measure it
+                // without them; a word wider than the whole line is broken where it stops
+                // fitting. A line always takes at least one character, so no text is ever
+                // dropped: what does not fit in the box is cut with its sign.
+                int blanks = 0;
+                while (blanks < len && rest.at(blanks) == QLatin1Char(' '))
+                    ++blanks;
+                const QString word = rest.mid(blanks);
+                int wordFit = fittingPrefix(word, fm, maxWidth);
+                if (wordFit < word.size()) {
+                    const int inWord = backToBlank(word, wordFit);
+                    wordFit = inWord > 0 ? inWord : std::max(wordFit, 1);
+                }
+                fit = blanks + wordFit;
+            }
         }
         previousEnd += fit;
         ends << previousEnd;

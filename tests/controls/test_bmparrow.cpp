@@ -267,11 +267,11 @@ TEST(BmpArrow, LayoutDefaultsReadOrderAndRoundTrip) {
     bag.write(QStringLiteral("Picture"), QVariant::fromValue(picture({"#."})));
     bag.clearReadLog();
     a->ReadProperties(bag);
-    EXPECT_EQ(bag.readLog(),
-              QStringList({"flipvertical", "fliphorizontal", "shapecolor", "shapecolordisabled",
-                           "shapecolorover", "shapecolordown", "backcolor", "backcolordisabled",
-                           "backcolorover", "backcolordown", "enabled", "state", "showtips",
-                           "picture"}));
+    EXPECT_EQ(
+        bag.readLog(),
+        QStringList({"flipvertical", "fliphorizontal", "shapecolor", "shapecolordisabled",
+                     "shapecolorover", "shapecolordown", "backcolor", "backcolordisabled",
+                     "backcolorover", "backcolordown", "enabled", "state", "showtips", "picture"}));
     EXPECT_TRUE(a->FlipHorizontal());
     EXPECT_FALSE(a->Enabled());
     EXPECT_EQ(a->State(), 2);

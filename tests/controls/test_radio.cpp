@@ -56,12 +56,12 @@ struct Scene {
         QPalette pal = frame->palette();
         pal.setColor(QPalette::Window, qc(0xEFDED6));
         frame->setPalette(pal);
-        small = makeRadio(frame, QStringLiteral("optTaille"), 0,
-                          QStringLiteral("Taille des polices"), QStringLiteral("petite"),
-                          QRect(10, 20, 120, 20));
-        large = makeRadio(frame, QStringLiteral("optTaille"), 1,
-                          QStringLiteral("Taille des polices"), QStringLiteral("grande"),
-                          QRect(140, 20, 120, 20));
+        small =
+            makeRadio(frame, QStringLiteral("optTaille"), 0, QStringLiteral("Taille des polices"),
+                      QStringLiteral("petite"), QRect(10, 20, 120, 20));
+        large =
+            makeRadio(frame, QStringLiteral("optTaille"), 1, QStringLiteral("Taille des polices"),
+                      QStringLiteral("grande"), QRect(140, 20, 120, 20));
         other = makeRadio(&window, QStringLiteral("optSon"), 1, QStringLiteral("Son"),
                           QStringLiteral("oui"), QRect(10, 150, 120, 20));
         for (R* r : {small, large, other})
@@ -214,7 +214,8 @@ TEST(Radio, CaptionStartsAfterTheMarginAndFocusUnderlinesIt) {
     r->setCaption(QStringLiteral("mmm"));
     const QFontMetricsF fm(r->font(), r);
     const int left = 8 + 30;
-    const int underline = static_cast<int>(std::nearbyint((20 - fm.height()) / 2 + fm.height())) - 1;
+    const int underline =
+        static_cast<int>(std::nearbyint((20 - fm.height()) / 2 + fm.height())) - 1;
     auto inkColumns = [&](const QImage& img) {
         int first = -1;
         for (int x = 9; x < img.width() && first < 0; ++x)
