@@ -23,6 +23,11 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <limits>
+
+namespace outside {
+class EntryList;
+}
 
 // One row of the menu.
 struct DynMenuItem {
@@ -97,15 +102,8 @@ public:
     void RemoveItem(int index);
     void Clear();
     // Empties the menu and adds one row per entry of a library list: caption = text part 0,
-    // value = document id, no icon. List is any type answering Count(), ItemTextPart(i, 0)
-    // and ItemID(i) (the document library's EntryList).
-    template <class List> void AddList(const List& list) {
-        Clear();
-        const int n = static_cast<int>(list.Count());
-        for (int i = 0; i < n; ++i)
-            AddItem(list.ItemTextPart(i, 0), list.ItemID(i), -1, false);
-        Refresh();
-    }
+    // value = document id, no icon. The library's errors reach the caller.
+    void AddList(const outside::EntryList& list);
     // True when a row's caption equals the trimmed text exactly.
     bool ItemExists(const QString& text) const;
     // The icon of a document type (bitmap 100 + STYPE, cached), or a null picture.
@@ -225,7 +223,7 @@ private:
     bool m_hasIcon = false, m_sorted = false;
     // Keyboard memory: the last accepted key event's time plus the 80 ms gate, on the
     // monotonic tick count; and the code of the last key event not closed by Alt/Ctrl.
-    qint64 m_keyGateUntil = 0;
+    qint64 m_keyGateUntil = std::numeric_limits<qint64>::min(); // no key accepted yet
     int m_lastKeyCode = 0;
 };
 

@@ -3,10 +3,12 @@
 #include "controls/tlmarrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "host/colors.h"
+#include "host/keys.h"
 #include "host/propertybag.h"
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
+#include "outside/library/documentlist.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -299,6 +301,17 @@ TEST(DynMenu, KeyGateFollowsTheTickCountNotTheTimeOfDay) {
     EXPECT_EQ(s.menu->SelectedIndex(), 1);
 }
 
+TEST(DynMenu, TheFirstKeyPassesEvenAtTheClocksFirstTick) {
+    host::ManualClock clock(0);
+    host::ServiceOverride<host::Clock> useClock(clock);
+    QWidget window;
+    auto* menu = new tlmDynMenu(&window);
+    menu->AddItem(QStringLiteral("Accueil"));
+    int code = host::VK_DOWN;
+    EXPECT_TRUE(menu->FilterKeyboard(code, false, false));
+    EXPECT_EQ(menu->SelectedIndex(), 0);
+}
+
 TEST(DynMenu, AnEmptyMenuTakesNavigationKeysAndSelectionQuietly) {
     Scene s(QStringList{});
     s.open();
@@ -487,6 +500,25 @@ TEST(DynMenu, RowsCaptionsSortKeysAndRemoval) {
     EXPECT_EQ(m->SelectedIndex(), 1);
     m->RemoveItem(7);
     EXPECT_EQ(m->count(), 2);
+}
+
+TEST(DynMenu, AddListTakesTextPartZeroAndTheDocumentId) {
+    struct Authors : outside::EntryList {
+        qint32 Count() const override { return 2; }
+        QString ItemTitle(qint32 i) const override { return ItemTextPart(i, 0); }
+        qint32 ItemType(qint32) const override { return 25; }
+        qint32 ItemID(qint32 i) const override { return 700 + i; }
+        QString ItemTextPart(qint32 i, int part) const override {
+            return part == 0 ? QStringList{"Hugo", "Sand"}[i] : QStringLiteral("prénom");
+        }
+    } authors;
+    Scene s;
+    s.menu->setSelectedIndex(1);
+    s.menu->AddList(authors);
+    ASSERT_EQ(s.menu->count(), 2);
+    EXPECT_EQ(s.menu->Caption(1), QStringLiteral("Sand"));
+    EXPECT_EQ(s.menu->Value(1), 701);
+    EXPECT_EQ(s.menu->SelectedIndex(), -1);
 }
 
 TEST(DynMenu, SelectedIndexWraps) {
