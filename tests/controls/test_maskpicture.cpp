@@ -12,15 +12,10 @@
 #include <gtest/gtest.h>
 
 using testing_support::grabImage;
+using testing_support::solidPixmap;
 using M = tlmMaskPicture;
 
 namespace {
-
-QPixmap solid(int w, int h, QColor c) {
-    QPixmap pm(w, h);
-    pm.fill(c);
-    return pm;
-}
 
 // Left half white (outside), right half black (inside).
 QPixmap halfMask(int w, int h) {
@@ -63,7 +58,7 @@ struct Scene {
 
 TEST(MaskPicture, WithoutAMaskTheWholeRectangleShowsThePictureAndHearsTheMouse) {
     Scene s;
-    s.pic->setPicture(solid(200, 60, Qt::red));
+    s.pic->setPicture(solidPixmap(200, 60, Qt::red));
     EXPECT_EQ(grabImage(s.pic).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(grabImage(s.pic).pixelColor(195, 55), QColor(Qt::red));
     QSignalSpy down(s.pic, &M::MouseDown);
@@ -75,7 +70,7 @@ TEST(MaskPicture, WithoutAMaskTheWholeRectangleShowsThePictureAndHearsTheMouse) 
 
 TEST(MaskPicture, WhiteAreasOfTheMaskAreOutsideTheControl) {
     Scene s;
-    s.pic->setPicture(solid(200, 60, Qt::red));
+    s.pic->setPicture(solidPixmap(200, 60, Qt::red));
     s.pic->setMaskPicture(halfMask(200, 60));
     EXPECT_FALSE(s.pic->shapeRegion().contains(QPoint(50, 30)));
     EXPECT_TRUE(s.pic->shapeRegion().contains(QPoint(150, 30)));
@@ -105,7 +100,7 @@ TEST(MaskPicture, RulesShowOnlyWithHasLines) {
     Scene s;
     M* m = s.pic;
     m->resize(200, 60);
-    m->setPicture(solid(200, 60, Qt::white));
+    m->setPicture(solidPixmap(200, 60, Qt::white));
     const QColor rule = host::toQColor(0xD1A982);
     EXPECT_EQ(grabImage(m).pixelColor(50, 21), QColor(Qt::white));
     m->setHasLines(true);
@@ -147,7 +142,7 @@ TEST(MaskPicture, LayoutRoundTrip) {
     m->WriteProperties(written);
     EXPECT_TRUE(written.isEmpty());
 
-    m->setPicture(solid(10, 10, Qt::red));
+    m->setPicture(solidPixmap(10, 10, Qt::red));
     m->setMaskPicture(halfMask(10, 10));
     m->setHasLines(true);
     host::PropertyBag bag;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::grabImage;
+using testing_support::solidPixmap;
 using Z = tlmZoom;
 
 namespace {
@@ -21,12 +22,6 @@ QColor qc(host::ColorRef c) {
 }
 
 constexpr host::ColorRef kBack = 0x2D1405, kFore = 0xFFFFFF;
-
-QPixmap solid(int w, int h, QColor c) {
-    QPixmap pm(w, h);
-    pm.fill(c);
-    return pm;
-}
 
 // The main window's zoom bar: 82 x 10, values 1 to 3, inside a button frame. A text box
 // holds the focus (a focused button shows, and passes on, its hovered look).
@@ -192,8 +187,8 @@ TEST(Zoom, BracketsAndFillMarkTheCurrentCell) {
 TEST(Zoom, BackgroundPictureFollowsTheState) {
     Scene s;
     Z* z = s.zoom;
-    z->setBackPicture(solid(82, 10, Qt::red));
-    z->setBackPictureDown(solid(82, 10, Qt::blue));
+    z->setBackPicture(solidPixmap(82, 10, Qt::red));
+    z->setBackPictureDown(solidPixmap(82, 10, Qt::blue));
     const struct {
         int state;
         QColor colour;
@@ -202,7 +197,7 @@ TEST(Zoom, BackgroundPictureFollowsTheState) {
         z->setState(c.state);
         EXPECT_EQ(grabImage(z).pixelColor(5, 5), c.colour) << c.state;
     }
-    z->setBackPictureOver(solid(82, 10, Qt::green));
+    z->setBackPictureOver(solidPixmap(82, 10, Qt::green));
     z->setState(2);
     EXPECT_EQ(grabImage(z).pixelColor(5, 5), QColor(Qt::green));
     // A state with no look draws no picture over the back colour.
@@ -248,7 +243,7 @@ TEST(Zoom, LayoutKeepsUnusedValuesAndBoxWidth) {
     bag.write(QStringLiteral("MaxValue"), 3);
     bag.write(QStringLiteral("Value"), 2);
     bag.write(QStringLiteral("BackColor"), kBack);
-    bag.write(QStringLiteral("BackPicture"), QVariant::fromValue(solid(82, 10, Qt::red)));
+    bag.write(QStringLiteral("BackPicture"), QVariant::fromValue(solidPixmap(82, 10, Qt::red)));
     z->ReadProperties(bag);
     EXPECT_EQ(z->BoxWidth(), 1);
     EXPECT_EQ(z->Value(), 2);

@@ -10,15 +10,10 @@
 #include <gtest/gtest.h>
 
 using testing_support::grabImage;
+using testing_support::solidPixmap;
 using MI = tlmMenuItem;
 
 namespace {
-
-QPixmap solid(int w, int h, QColor c) {
-    QPixmap pm(w, h);
-    pm.fill(c);
-    return pm;
-}
 
 struct Scene {
     QWidget window;
@@ -38,18 +33,18 @@ struct Scene {
 TEST(MenuItem, EachStateShowsItsPictureWithFallbacks) {
     Scene s;
     MI* m = s.item;
-    m->setPicture(solid(100, 20, Qt::red));
+    m->setPicture(solidPixmap(100, 20, Qt::red));
     EXPECT_EQ(s.shown(), QColor(Qt::red));
     // Hovered without PictureOver nor PictureDown: the previous picture stays.
     m->setState(2);
     EXPECT_EQ(s.shown(), QColor(Qt::red));
     // Setting PictureDown while hovered does not change what is shown.
-    m->setPictureDown(solid(100, 20, Qt::blue));
+    m->setPictureDown(solidPixmap(100, 20, Qt::blue));
     EXPECT_EQ(s.shown(), QColor(Qt::red));
     m->setState(0);
     m->setState(2); // now PictureDown stands in for PictureOver
     EXPECT_EQ(s.shown(), QColor(Qt::blue));
-    m->setPictureOver(solid(100, 20, Qt::green)); // applies at once while hovered
+    m->setPictureOver(solidPixmap(100, 20, Qt::green)); // applies at once while hovered
     EXPECT_EQ(s.shown(), QColor(Qt::green));
     m->setState(1);
     EXPECT_EQ(s.shown(), QColor(Qt::blue));
@@ -63,13 +58,13 @@ TEST(MenuItem, EachStateShowsItsPictureWithFallbacks) {
 TEST(MenuItem, DisablingShowsTheDisabledPictureOrThePicture) {
     Scene s;
     MI* m = s.item;
-    m->setPicture(solid(100, 20, Qt::red));
-    m->setPictureOver(solid(100, 20, Qt::green));
+    m->setPicture(solidPixmap(100, 20, Qt::red));
+    m->setPictureOver(solidPixmap(100, 20, Qt::green));
     m->setState(2);
     m->setEnabled(false);
     EXPECT_EQ(m->State(), 0);
     EXPECT_EQ(s.shown(), QColor(Qt::red));
-    m->setPictureDisabled(solid(100, 20, Qt::gray)); // applies at once while disabled
+    m->setPictureDisabled(solidPixmap(100, 20, Qt::gray)); // applies at once while disabled
     EXPECT_EQ(s.shown(), QColor(Qt::gray));
     // The state is applied even while disabled.
     m->setState(2);
@@ -81,7 +76,7 @@ TEST(MenuItem, DisablingShowsTheDisabledPictureOrThePicture) {
 TEST(MenuItem, CaptionIsPlacedByAlignmentAndOffsets) {
     Scene s;
     MI* m = s.item;
-    m->setPicture(solid(100, 20, Qt::white));
+    m->setPicture(solidPixmap(100, 20, Qt::white));
     m->setForeColor(0x000000);
     m->setCaption(QStringLiteral("Fichier"));
     const QFontMetricsF fm(m->font(), m);
@@ -116,8 +111,8 @@ TEST(MenuItem, LayoutReadsInOrderAndAppliesEnabledAndState) {
     MI* m = s.item;
     host::PropertyBag bag;
     bag.write(QStringLiteral("Caption"), QStringLiteral("Édition"));
-    bag.write(QStringLiteral("Picture"), QVariant::fromValue(solid(100, 20, Qt::red)));
-    bag.write(QStringLiteral("PictureDown"), QVariant::fromValue(solid(100, 20, Qt::blue)));
+    bag.write(QStringLiteral("Picture"), QVariant::fromValue(solidPixmap(100, 20, Qt::red)));
+    bag.write(QStringLiteral("PictureDown"), QVariant::fromValue(solidPixmap(100, 20, Qt::blue)));
     bag.write(QStringLiteral("State"), 1);
     bag.write(QStringLiteral("CaptionAlignH"), 0);
     bag.clearReadLog();
