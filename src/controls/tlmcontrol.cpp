@@ -1,0 +1,255 @@
+#include "controls/tlmcontrol.h"
+
+#include "core/mousetrack.h"
+#include "host/form.h"
+#include "host/gdi.h"
+#include "host/propertybag.h"
+#include "host/services.h"
+#include "host/units.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+tlmControl::tlmControl(QWidget* parent) : QWidget(parent) {}
+
+tlmControl::~tlmControl() {
+    endMouseTracking();
+}
+
+void tlmControl::setState(int s) {
+    if (s == m_state)
+        return;
+    m_state = s;
+    PropertyChanged(QStringLiteral("State"));
+    Refresh();
+}
+
+bool tlmControl::Enabled() const {
+    return !testAttribute(Qt::WA_ForceDisabled);
+}
+
+void tlmControl::setShowTips(bool on) {
+    host::setToolTipText(this, on ? tagText() : QString());
+    PropertyChanged(QStringLiteral("ShowTips"));
+    m_showTips = on;
+}
+
+void tlmControl::setId(int id) {
+    if (id == m_id)
+        return;
+    m_id = id;
+    PropertyChanged(QStringLiteral("ID"));
+}
+
+bool tlmControl::isOwnVisible() const {
+    return !(testAttribute(Qt::WA_WState_Hidden) && testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+bool tlmControl::CallClick() {
+    if (!Enabled() || !isOwnVisible())
+        return false;
+    setState(StatePressed);
+    Refresh();
+    pause(100);
+    clickToggles();
+    setState(StateNormal);
+    emit Click();
+    return true;
+}
+
+void tlmControl::Refresh() {
+    m_surfaceStale = true;
+    if (isVisible())
+        repaint();
+}
+
+void tlmControl::InitProperties() {}
+
+void tlmControl::ReadProperties(const host::PropertyBag&) {}
+
+void tlmControl::WriteProperties(host::PropertyBag&) const {}
+
+void tlmControl::setOnContained(QWidget* container, const char* name, const QVariant& value) {
+    if (!container)
+        return;
+    const auto children = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* c : children) {
+        if (c->metaObject()->indexOfProperty(name) >= 0)
+            c->setProperty(name, value);
+    }
+}
+
+QSize tlmControl::pictureSizeInPixels(const QPixmap& pm) {
+    if (pm.isNull())
+        return QSize(0, 0);
+    const QSizeF logical = pm.deviceIndependentSize();
+    const double wTwips = host::himetricToTwips(host::pixelsToHimetric(qRound(logical.width())));
+    const double hTwips = host::himetricToTwips(host::pixelsToHimetric(qRound(logical.height())));
+    return QSize(host::roundHalfEven(wTwips / host::twipsPerPixelX()),
+                 host::roundHalfEven(hTwips / host::twipsPerPixelY()));
+}
+
+QFont tlmControl::readFont(const host::PropertyBag& bag, const QString& key, const QFont& def) {
+    const QVariant v = bag.read(key, def);
+    if (v.typeId() == QMetaType::QFont)
+        return v.value<QFont>();
+    QFont f;
+    if (v.typeId() == QMetaType::QString && f.fromString(v.toString()))
+        return f;
+    return def;
+}
+
+void tlmControl::writeFont(host::PropertyBag& bag, const QString& key, const QFont& f,
+                           const QFont& def) {
+    bag.write(key, f.toString(), def.toString());
+}
+
+tlmControl::Picture tlmControl::readPicture(const host::PropertyBag& bag, const QString& key) {
+    const QVariant v = bag.read(key);
+    if (v.typeId() == QMetaType::QPixmap)
+        return v.value<QPixmap>();
+    if (v.typeId() == QMetaType::QImage)
+        return QPixmap::fromImage(v.value<QImage>());
+    return std::nullopt;
+}
+
+void tlmControl::writePicture(host::PropertyBag& bag, const QString& key, const Picture& p) {
+    if (p)
+        bag.write(key, QVariant::fromValue(*p));
+    else
+        bag.remove(key);
+}
+
+QString tlmControl::tagText() const {
+    return host::tag(this);
+}
+
+void tlmControl::pause(int ms) {
+    host::sleepMs(ms);
+}
+
+const QPixmap& tlmControl::surface() {
+    if (m_surfaceStale || m_surface.deviceIndependentSize().toSize() != size())
+        composeSurface();
+    return m_surface;
+}
+
+void tlmControl::enabledChanged(bool) {
+    Refresh();
+}
+
+void tlmControl::PropertyChanged(const QString& name) {
+    emit propertyChanged(name);
+}
+
+void tlmControl::beginMouseTracking() {
+    if (!m_tracker) {
+        m_tracker = std::make_unique<cMouseTrack>();
+        connect(m_tracker.get(), &cMouseTrack::MouseLeave, this, &tlmControl::onTrackerLeave);
+        m_tracker->AttachMouseTracking(this, -1);
+    }
+    m_tracker->StartMouseTracking();
+}
+
+void tlmControl::endMouseTracking() {
+    if (!m_tracker)
+        return;
+    m_tracker->DetachMouseTracking();
+    m_tracker.reset();
+}
+
+bool tlmControl::hasMouseTracker() const {
+    return m_tracker != nullptr;
+}
+
+bool tlmControl::isTrackingMouse() const {
+    return m_tracker && m_tracker->Tracking();
+}
+
+void tlmControl::onTrackerLeave() {
+    mouseLeft();
+}
+
+int tlmControl::lookColumn(int state) {
+    switch (state) {
+    case StateNormal:
+        return LookNormal;
+    case StateHovered:
+        return LookOver;
+    case StatePressed:
+        return LookDown;
+    default:
+        return LookNone;
+    }
+}
+
+int tlmControl::stateOfLook(int column) {
+    switch (column) {
+    case LookNormal:
+        return StateNormal;
+    case LookOver:
+        return StateHovered;
+    case LookDown:
+        return StatePressed;
+    default:
+        return -1;
+    }
+}
+
+int tlmControl::vbButton(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int tlmControl::vbButtons(Qt::MouseButtons b) {
+    int n = 0;
+    if (b & Qt::LeftButton)
+        n |= 1;
+    if (b & Qt::RightButton)
+        n |= 2;
+    if (b & Qt::MiddleButton)
+        n |= 4;
+    return n;
+}
+
+void tlmControl::composeSurface() {
+    m_surface = host::offscreenFor(this);
+    m_surfaceStale = false;
+    QPainter p(&m_surface);
+    paintSurface(p);
+}
+
+void tlmControl::paintEvent(QPaintEvent*) {
+    const QPixmap& pm = surface();
+    QPainter p(this);
+    p.drawPixmap(0, 0, pm);
+}
+
+void tlmControl::resizeEvent(QResizeEvent* e) {
+    m_surfaceStale = true;
+    QWidget::resizeEvent(e);
+}
+
+void tlmControl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) {
+        const bool own = Enabled();
+        if (own != m_ownEnabled) {
+            m_ownEnabled = own;
+            if (!own)
+                m_state = StateNormal;
+            PropertyChanged(QStringLiteral("Enabled"));
+            enabledChanged(own);
+        }
+    }
+    QWidget::changeEvent(e);
+}
