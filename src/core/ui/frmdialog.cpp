@@ -152,10 +152,14 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
 frmDialog::~frmDialog() = default;
 
 frmDialog* frmDialog::instance() {
-    frmDialog* d = current();
-    if (!d || d->isUnloading())
+    if (!existing())
         current() = new frmDialog;
     return current();
+}
+
+frmDialog* frmDialog::existing() {
+    frmDialog* d = current();
+    return d && !d->isUnloading() ? d : nullptr;
 }
 
 QPoint frmDialog::clientPos(int xTwips, int yTwips) const {

@@ -24,6 +24,8 @@ public:
 
     // The disc dialog in use, created (not loaded) when there is none.
     static frmDialog* instance();
+    // The disc dialog while one exists and is not going away, else nullptr.
+    static frmDialog* existing();
 
     // The disc asked for (1..6); setting it loads the dialog and rebuilds the request.
     qint16 DiskNumber() const { return m_DiskNumber; }
