@@ -8,6 +8,7 @@
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
+#include "outside/library/documentlist.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -208,6 +209,14 @@ void tlmDynMenu::Clear() {
     recomputeHeight();
     if (m_autosize)
         resize(m_itemOffsetX + 1, height());
+    Refresh();
+}
+
+void tlmDynMenu::AddList(const outside::EntryList& list) {
+    Clear();
+    const qint32 n = list.Count();
+    for (qint32 i = 0; i < n; ++i)
+        AddItem(list.ItemTextPart(i, 0), list.ItemID(i), -1, false);
     Refresh();
 }
 

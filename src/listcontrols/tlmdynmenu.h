@@ -25,6 +25,10 @@
 #include <array>
 #include <limits>
 
+namespace outside {
+class EntryList;
+}
+
 // One row of the menu.
 struct DynMenuItem {
     QString Caption; // the added text up to its first CR LF
@@ -98,15 +102,8 @@ public:
     void RemoveItem(int index);
     void Clear();
     // Empties the menu and adds one row per entry of a library list: caption = text part 0,
-    // value = document id, no icon. List is any type answering Count(), ItemTextPart(i, 0)
-    // and ItemID(i) (the document library's EntryList).
-    template <class List> void AddList(const List& list) {
-        Clear();
-        const int n = static_cast<int>(list.Count());
-        for (int i = 0; i < n; ++i)
-            AddItem(list.ItemTextPart(i, 0), list.ItemID(i), -1, false);
-        Refresh();
-    }
+    // value = document id, no icon. The library's errors reach the caller.
+    void AddList(const outside::EntryList& list);
     // True when a row's caption equals the trimmed text exactly.
     bool ItemExists(const QString& text) const;
     // The icon of a document type (bitmap 100 + STYPE, cached), or a null picture.

@@ -8,6 +8,7 @@
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
+#include "outside/library/documentlist.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -499,6 +500,25 @@ TEST(DynMenu, RowsCaptionsSortKeysAndRemoval) {
     EXPECT_EQ(m->SelectedIndex(), 1);
     m->RemoveItem(7);
     EXPECT_EQ(m->count(), 2);
+}
+
+TEST(DynMenu, AddListTakesTextPartZeroAndTheDocumentId) {
+    struct Authors : outside::EntryList {
+        qint32 Count() const override { return 2; }
+        QString ItemTitle(qint32 i) const override { return ItemTextPart(i, 0); }
+        qint32 ItemType(qint32) const override { return 25; }
+        qint32 ItemID(qint32 i) const override { return 700 + i; }
+        QString ItemTextPart(qint32 i, int part) const override {
+            return part == 0 ? QStringList{"Hugo", "Sand"}[i] : QStringLiteral("prénom");
+        }
+    } authors;
+    Scene s;
+    s.menu->setSelectedIndex(1);
+    s.menu->AddList(authors);
+    ASSERT_EQ(s.menu->count(), 2);
+    EXPECT_EQ(s.menu->Caption(1), QStringLiteral("Sand"));
+    EXPECT_EQ(s.menu->Value(1), 701);
+    EXPECT_EQ(s.menu->SelectedIndex(), -1);
 }
 
 TEST(DynMenu, SelectedIndexWraps) {
