@@ -237,30 +237,30 @@ TEST_F(CentralHandler, AStepThatKeepsFailingIsReportedOnceNeverLooping) {
 
 namespace {
 
-// A content base in a folder the test can move, as a disc that leaves the drive.
+// A content base in a folder the test can move, as a disc that leaves the drive. It
+// becomes the program's content base, shown by the viewer, and answers disc requests
+// with `onRequest`.
 struct MovableBase {
-    explicit MovableBase(const QString& source) {
+    MovableBase(const QString& source, outside::Medview& view,
+                std::function<void(qint16, QString&, bool&)> onRequest) {
         QDir(root.path()).mkpath(QStringLiteral("tlm"));
         QFile::copy(source, folder() + QStringLiteral("/talmora.db"));
+        g_ContentBase = std::make_shared<outside::ContentBase>(folder());
+        QObject::connect(g_ContentBase.get(), &outside::ContentBase::AskForCD, onRequest);
+        view.setTitlePath(g_ContentBase->TitlePath());
     }
     QString folder() const { return root.filePath(QStringLiteral("tlm")); }
     QString moved() const { return root.filePath(QStringLiteral("tlm-déplacé")); }
-    bool move() {
-        return QDir(root.path()).rename(QStringLiteral("tlm"), QStringLiteral("tlm-déplacé"));
-    }
+    bool move(const QString& from, const QString& to) { return QDir(root.path()).rename(from, to); }
+    bool move() { return move(QStringLiteral("tlm"), QStringLiteral("tlm-déplacé")); }
     QTemporaryDir root;
 };
 
 } // namespace
 
 TEST_F(CentralHandler, AMissingTitleAsksForTheDiscAndGoesOnWithTheFolderChosen) {
-    MovableBase disc(base.path());
-    g_ContentBase = std::make_shared<outside::ContentBase>(disc.folder());
+    MovableBase disc(base.path(), view, AskForDisk);
     g_ContentBase->SetClock([this] { return now; });
-    QObject::connect(
-        g_ContentBase.get(), &outside::ContentBase::AskForCD,
-        [](qint16 numCD, QString& path, bool& cancel) { AskForDisk(numCD, path, cancel); });
-    view.setTitlePath(g_ContentBase->TitlePath());
     ASSERT_TRUE(disc.move());
 
     QString proposed;
@@ -283,7 +283,7 @@ TEST_F(CentralHandler, AMissingTitleAsksForTheDiscAndGoesOnWithTheFolderChosen) 
     EXPECT_TRUE(screen.messages.isEmpty());
 
     // The disc leaves again and the reader cancels: one message, the caller gives up.
-    ASSERT_TRUE(QDir(disc.root.path()).rename(QStringLiteral("tlm-déplacé"), QStringLiteral("x")));
+    ASSERT_TRUE(disc.move(QStringLiteral("tlm-déplacé"), QStringLiteral("x")));
     screen.disc = [](frmDialog* d) { QTest::keyClick(d, Qt::Key_Escape); };
     runs = 0;
     EXPECT_FALSE(RunDataStep(&view, 10, [&] {
@@ -298,14 +298,10 @@ TEST_F(CentralHandler, AMissingTitleAsksForTheDiscAndGoesOnWithTheFolderChosen) 
 }
 
 TEST_F(CentralHandler, AnErrorOfTheContentBaseWhileLocatingIsTheOneReported) {
-    MovableBase disc(base.path());
-    g_ContentBase = std::make_shared<outside::ContentBase>(disc.folder());
     // The library itself failing while it looks for the data.
-    QObject::connect(g_ContentBase.get(), &outside::ContentBase::AskForCD,
-                     [](qint16, QString&, bool&) {
-                         throw Error(makeErrorNumber(104), QStringLiteral("(104) Base illisible"));
-                     });
-    view.setTitlePath(g_ContentBase->TitlePath());
+    MovableBase disc(base.path(), view, [](qint16, QString&, bool&) {
+        throw Error(makeErrorNumber(104), QStringLiteral("(104) Base illisible"));
+    });
     ASSERT_TRUE(disc.move());
     EXPECT_FALSE(HandleDataError(Error(29027, "Les données ne sont pas disponibles"), &view, 10));
     ASSERT_EQ(screen.messages.size(), 1);

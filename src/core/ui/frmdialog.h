@@ -64,8 +64,6 @@ private:
     void cmdOk_Click();
     void cmdCancel_Click();
     int driveIndexOf(const QString& path) const;
-    QPoint clientPos(int xTwips, int yTwips) const;
-    QRect clientRect(int x, int y, int w, int h) const;
 
     qint16 m_DiskNumber = 0;
     int m_LastDrive = -1;
