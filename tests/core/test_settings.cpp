@@ -88,8 +88,9 @@ TEST_F(Settings, ToolTipsFollowTheStoredSwitch) {
         // A system control keeps its own tool tip.
         EXPECT_EQ(host::toolTipText(w.text), "texte");
         // Reading the absent value stored its default.
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(userSettings().value("ToolTips").toString(), "1");
+        }
     }
 }
 
