@@ -120,8 +120,8 @@ void frmMessage::onLoad() {
 
 void frmMessage::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
+    // Stopped, not released: the unload may come from the countdown's own tick.
     stopTimer();
-    m_Timer.reset();
 }
 
 void frmMessage::applyButtonSet(qint32 buttons) {
@@ -162,12 +162,7 @@ void frmMessage::StartTimer() {
     if (!m_Timer) {
         m_Timer = std::make_unique<CTimer>();
         connect(m_Timer.get(), &CTimer::ThatTime, this, [this] {
-            host::guarded(
-                [this] {
-                    stopTimer();
-                    unload();
-                },
-                QStringLiteral("frmMessage.m_Timer"));
+            host::guarded([this] { unload(); }, QStringLiteral("frmMessage.m_Timer"));
         });
     }
     m_Timer->setInterval(kSelfCloseMs);
