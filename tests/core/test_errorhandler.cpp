@@ -78,6 +78,14 @@ protected:
         flushDeletes();
         WithContentBase::TearDown();
     }
+    // A routine's step that uses the viewer's data: shows document 10, counting its runs.
+    std::function<void()> openArticle(int& runs) {
+        return [this, &runs] {
+            ++runs;
+            CheckDataAvailable(&view);
+            view.ShowContext(DocContextString(10, 0));
+        };
+    }
     qint64 now = 100000;
     outside::Medview view;
     Screen screen;
@@ -193,11 +201,7 @@ TEST_F(CentralHandler, WithoutADocumentTheTitleIsLocatedForTheNavigationMode) {
 TEST_F(CentralHandler, AStepIsRetriedOnceTheDataIsFoundAgain) {
     view.setTitlePath(QString()); // the viewer lost its data
     int runs = 0;
-    EXPECT_TRUE(RunDataStep(&view, 10, [&] {
-        ++runs;
-        CheckDataAvailable(&view);
-        view.ShowContext(DocContextString(10, 0));
-    }));
+    EXPECT_TRUE(RunDataStep(&view, 10, openArticle(runs)));
     EXPECT_EQ(runs, 2);
     EXPECT_GT(view.Topic(), 0);
     EXPECT_TRUE(screen.messages.isEmpty());
@@ -271,11 +275,7 @@ TEST_F(CentralHandler, AMissingTitleAsksForTheDiscAndGoesOnWithTheFolderChosen) 
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     };
     int runs = 0;
-    EXPECT_TRUE(RunDataStep(&view, 10, [&] {
-        ++runs;
-        CheckDataAvailable(&view);
-        view.ShowContext(DocContextString(10, 0));
-    }));
+    EXPECT_TRUE(RunDataStep(&view, 10, openArticle(runs)));
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(screen.discRequests, 1);
     EXPECT_EQ(QDir::cleanPath(proposed), QDir::cleanPath(disc.folder()));
