@@ -89,6 +89,9 @@ void frmMain::onLoad() {
     m_NavigWidth[0] = m_NavigWidth[1] = 0;
     host::doEvents();
     m_Tlm = g_ContentBase;
+    if (m_Tlm)
+        connect(m_Tlm.get(), &outside::ContentBase::AskForCD, this, &frmMain::m_Tlm_AskForCD,
+                Qt::DirectConnection);
     host::doEvents();
     m_Hilites = nullptr;
     m_LayoutType = -1;
