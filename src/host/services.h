@@ -1,0 +1,197 @@
+#pragma once
+// Services that tests replace: the clock (with sleep and "let pending messages
+// run"), random numbers, the modal dialog runner, the file dialogs and the page
+// opener. Each has a default over Qt; install a fake for a scope with
+//
+//     host::ManualClock clock;
+//     host::ServiceOverride<host::Clock> useClock(clock);
+//
+// The override restores the previous service when it goes out of scope. Code reaches
+// the current service through host::appClock(), host::randomSource(), host::modalRunner(),
+// host::fileDialogs() and host::pageOpener(); never hold the reference across an
+// override's lifetime.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+namespace host {
+
+// ---- clock ----
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds from an arbitrary start, never going back (the tick count).
+    virtual qint64 tickCount() const;
+    // Local date and time now.
+    virtual QDateTime now() const;
+    // Waits ms milliseconds without letting messages run (the system's Sleep).
+    virtual void sleep(int ms);
+    // Lets pending events run, then returns (DoEvents). Re-entrant handlers must guard
+    // themselves: anything may run in here.
+    virtual void doEvents();
+};
+
+// A clock that moves only when told to: sleep() advances it, doEvents() runs pending
+// events as the real one does.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(qint64 startTick = 1000,
+                         QDateTime start = QDateTime(QDate(2001, 9, 14), QTime(10, 0)))
+        : m_tick(startTick), m_now(std::move(start)) {}
+    qint64 tickCount() const override { return m_tick; }
+    QDateTime now() const override { return m_now.addMSecs(m_advanced); }
+    void sleep(int ms) override { advance(ms); }
+    void advance(qint64 ms) {
+        if (ms > 0) {
+            m_tick += ms;
+            m_advanced += ms;
+        }
+    }
+    void setNow(const QDateTime& t) {
+        m_now = t;
+        m_advanced = 0;
+    }
+
+private:
+    qint64 m_tick;
+    QDateTime m_now;
+    qint64 m_advanced = 0;
+};
+
+// ---- random numbers ----
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A number in [0, 1) (the language's Rnd).
+    virtual double next();
+    // A whole number in [low, high], both included; low when high < low.
+    int bounded(int low, int high);
+};
+
+// Answers a fixed sequence, round and round (0.0 when empty).
+class SequenceRandom : public RandomSource {
+public:
+    explicit SequenceRandom(QList<double> values) : m_values(std::move(values)) {}
+    double next() override;
+
+private:
+    QList<double> m_values;
+    qsizetype m_pos = 0;
+};
+
+// ---- modal dialogs ----
+// Message result codes the dialogs answer.
+enum DialogResult { ResultOk = 1, ResultCancel = 2, ResultRetry = 4, ResultYes = 6, ResultNo = 7 };
+
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    // Shows dialog modally and returns its answer once it is hidden or gone. A QDialog
+    // answers exec()'s result; a host::Form its modalResult(); other widgets 0.
+    virtual int run(QWidget* dialog);
+};
+
+// Answers without showing anything: calls answer(dialog) (which may set fields or the
+// form's modalResult) and returns its result. Records the dialogs it saw.
+class ScriptedModalRunner : public ModalRunner {
+public:
+    explicit ScriptedModalRunner(std::function<int(QWidget*)> answer)
+        : m_answer(std::move(answer)) {}
+    int run(QWidget* dialog) override;
+    int count() const { return m_count; }
+
+private:
+    std::function<int(QWidget*)> m_answer;
+    int m_count = 0;
+};
+
+// ---- file dialogs ----
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path, or "" when the user cancelled. filter as QFileDialog's.
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder,
+                             const QString& filter);
+    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& path,
+                             const QString& filter);
+};
+
+// Answers fixed paths and records the captions it was asked with.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    QString openAnswer, saveAnswer;
+    QStringList asked;
+    QString openFile(QWidget*, const QString& caption, const QString&, const QString&) override {
+        asked << caption;
+        return openAnswer;
+    }
+    QString saveFile(QWidget*, const QString& caption, const QString&, const QString&) override {
+        asked << caption;
+        return saveAnswer;
+    }
+};
+
+// ---- page opener ----
+class PageOpener {
+public:
+    virtual ~PageOpener() = default;
+    // Opens a web address or a local file with the desktop's handler, never through a
+    // shell. Only http, https, mailto and file addresses are opened. True when handed over.
+    virtual bool open(const QUrl& url);
+};
+
+// Records the addresses instead of opening them.
+class RecordingPageOpener : public PageOpener {
+public:
+    QList<QUrl> opened;
+    bool answer = true;
+    bool open(const QUrl& url) override {
+        opened << url;
+        return answer;
+    }
+};
+
+// ---- access and replacement ----
+Clock& appClock();
+RandomSource& randomSource();
+ModalRunner& modalRunner();
+FileDialogs& fileDialogs();
+PageOpener& pageOpener();
+
+// Installs a service (nullptr: the default); returns the one it replaces.
+Clock* installService(Clock* s);
+RandomSource* installService(RandomSource* s);
+ModalRunner* installService(ModalRunner* s);
+FileDialogs* installService(FileDialogs* s);
+PageOpener* installService(PageOpener* s);
+
+// Installs fake for its lifetime, then puts the previous service back.
+template <class T> class ServiceOverride {
+public:
+    explicit ServiceOverride(T& fake) : m_previous(installService(&fake)) {}
+    ~ServiceOverride() { installService(m_previous); }
+    ServiceOverride(const ServiceOverride&) = delete;
+    ServiceOverride& operator=(const ServiceOverride&) = delete;
+
+private:
+    T* m_previous;
+};
+
+// Shorthands over the current clock.
+inline qint64 tickCount() {
+    return appClock().tickCount();
+}
+inline void sleepMs(int ms) {
+    appClock().sleep(ms);
+}
+inline void doEvents() {
+    appClock().doEvents();
+}
+
+} // namespace host

@@ -1,0 +1,145 @@
+#include "host/error.h"
+#include "host/form.h"
+#include "host/services.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace host;
+
+TEST(Services, FakesReplaceAndTheDefaultsComeBack) {
+    Clock* const realClock = &appClock();
+    {
+        ManualClock fake(5000);
+        ServiceOverride<Clock> use(fake);
+        EXPECT_EQ(&appClock(), &fake);
+        EXPECT_EQ(tickCount(), 5000);
+        sleepMs(100); // no real wait
+        EXPECT_EQ(tickCount(), 5100);
+        EXPECT_EQ(appClock().now(), QDateTime(QDate(2001, 9, 14), QTime(10, 0, 0, 100)));
+        {
+            ManualClock inner(1);
+            ServiceOverride<Clock> nested(inner);
+            EXPECT_EQ(tickCount(), 1);
+        }
+        EXPECT_EQ(&appClock(), &fake); // nested overrides unwind in order
+    }
+    EXPECT_EQ(&appClock(), realClock);
+
+    const qint64 t0 = tickCount();
+    sleepMs(20);
+    EXPECT_GE(tickCount() - t0, 20); // the real clock is monotonic and really waits
+}
+
+TEST(Services, RandomNumbersCanBeScripted) {
+    SequenceRandom seq({0.0, 0.5, 0.999});
+    ServiceOverride<RandomSource> use(seq);
+    EXPECT_EQ(randomSource().bounded(1, 6), 1);
+    EXPECT_EQ(randomSource().bounded(1, 6), 4);
+    EXPECT_EQ(randomSource().bounded(1, 6), 6);
+    EXPECT_EQ(randomSource().bounded(3, 3), 3);
+    EXPECT_EQ(randomSource().bounded(5, 2), 5);
+}
+
+TEST(Services, DefaultRandomStaysInRange) {
+    for (int i = 0; i < 500; ++i) {
+        const int v = randomSource().bounded(-2, 2);
+        ASSERT_GE(v, -2);
+        ASSERT_LE(v, 2);
+        const double d = randomSource().next();
+        ASSERT_GE(d, 0.0);
+        ASSERT_LT(d, 1.0);
+    }
+}
+
+TEST(Services, ScriptedDialogsAnswerWithoutBlocking) {
+    ScriptedModalRunner runner([](QWidget* w) {
+        return w->objectName() == QLatin1String("dlgOui") ? ResultYes : ResultNo;
+    });
+    ServiceOverride<ModalRunner> use(runner);
+    QDialog yes;
+    yes.setObjectName(QStringLiteral("dlgOui"));
+    QDialog no;
+    EXPECT_EQ(modalRunner().run(&yes), ResultYes);
+    EXPECT_EQ(modalRunner().run(&no), ResultNo);
+    EXPECT_EQ(runner.count(), 2);
+    EXPECT_FALSE(yes.isVisible());
+
+    ScriptedFileDialogs files;
+    files.saveAnswer = QStringLiteral("/tmp/export.rtf");
+    ServiceOverride<FileDialogs> useFiles(files);
+    EXPECT_EQ(fileDialogs().saveFile(nullptr, QStringLiteral("Exporter"), QString(), QString()),
+              QStringLiteral("/tmp/export.rtf"));
+    EXPECT_TRUE(fileDialogs()
+                    .openFile(nullptr, QStringLiteral("Ouvrir"), QString(), QString())
+                    .isEmpty()); // cancelled
+    EXPECT_EQ(files.asked, QStringList({"Exporter", "Ouvrir"}));
+}
+
+TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {
+    QDialog dlg;
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.done(ResultRetry); });
+    EXPECT_EQ(modalRunner().run(&dlg), ResultRetry);
+}
+
+TEST(Services, DefaultRunnerEndsWhenTheFormIsUnloaded) {
+    struct Ask : Form {};
+    QPointer<Ask> f = new Ask;
+    f->load();
+    QTimer::singleShot(0, f, [&f] {
+        f->setModalResult(ResultOk);
+        f->unload();
+    });
+    EXPECT_EQ(f->showModal(), ResultOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+}
+
+TEST(Services, PageOpenerRefusesWhatIsNotAPageOrAFile) {
+    PageOpener real;
+    // Refused before any desktop handler is asked.
+    for (const char* url : {"javascript:alert(1)", "", "ftp://exemple.fr/x", "cmd:/c del"})
+        EXPECT_FALSE(real.open(QUrl(QString::fromLatin1(url)))) << url;
+
+    RecordingPageOpener rec;
+    ServiceOverride<PageOpener> use(rec);
+    EXPECT_TRUE(pageOpener().open(QUrl(QStringLiteral("https://exemple.fr/recherche?q=Rome"))));
+    ASSERT_EQ(rec.opened.size(), 1);
+    EXPECT_EQ(rec.opened[0].host(), QStringLiteral("exemple.fr"));
+}
+
+TEST(Services, DoEventsRunsPendingWork) {
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    doEvents();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Guard, ExceptionInASlotOrAnEventHandlerDoesNotEndTheProgram) {
+    QList<Error> seen;
+    setErrorSink([&](const Error& e) { seen << e; });
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, [] {
+        guarded([] { throw Error(makeErrorNumber(29001), QStringLiteral("données absentes")); },
+                QStringLiteral("cmdTest_Click"));
+    });
+    button.click();
+    button.click();
+
+    struct Painter : QWidget {
+        void paintEvent(QPaintEvent*) override {
+            guarded([] { throw std::runtime_error("peinture"); });
+        }
+    } w;
+    w.resize(10, 10);
+    w.grab();
+    setErrorSink(nullptr);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].code(), 29001);
+    EXPECT_EQ(seen[0].source(), QStringLiteral("cmdTest_Click"));
+    EXPECT_EQ(seen[2].description(), QStringLiteral("peinture"));
+}
