@@ -1,0 +1,189 @@
+#include "controls/tlmcontrol.h"
+
+#include "host/gdi.h"
+#include "host/propertybag.h"
+#include "host/units.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QThread>
+
+struct tlmControl::Tracker {
+    bool tracking = false;
+};
+
+tlmControl::tlmControl(QWidget* parent) : QWidget(parent) {}
+
+tlmControl::~tlmControl() = default;
+
+void tlmControl::setState(int s) {
+    if (s == m_state)
+        return;
+    m_state = s;
+    PropertyChanged(QStringLiteral("State"));
+    Refresh();
+}
+
+bool tlmControl::Enabled() const {
+    return !testAttribute(Qt::WA_ForceDisabled);
+}
+
+void tlmControl::setShowTips(bool on) {
+    setToolTip(on ? tagText() : QString());
+    PropertyChanged(QStringLiteral("ShowTips"));
+    m_showTips = on;
+}
+
+void tlmControl::setId(int id) {
+    if (id == m_id)
+        return;
+    m_id = id;
+    PropertyChanged(QStringLiteral("ID"));
+}
+
+bool tlmControl::isOwnVisible() const {
+    return !(testAttribute(Qt::WA_WState_Hidden) && testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+bool tlmControl::CallClick() {
+    if (!Enabled() || !isOwnVisible())
+        return false;
+    setState(StatePressed);
+    Refresh();
+    pause(100);
+    clickToggles();
+    setState(StateNormal);
+    emit Click();
+    return true;
+}
+
+void tlmControl::Refresh() {
+    m_surfaceStale = true;
+    if (isVisible())
+        repaint();
+}
+
+void tlmControl::InitProperties() {}
+
+void tlmControl::ReadProperties(const host::PropertyBag&) {}
+
+void tlmControl::WriteProperties(host::PropertyBag&) const {}
+
+void tlmControl::setOnContained(QWidget* container, const char* name, const QVariant& value) {
+    if (!container)
+        return;
+    const auto children = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* c : children) {
+        if (c->metaObject()->indexOfProperty(name) >= 0)
+            c->setProperty(name, value);
+    }
+}
+
+QSize tlmControl::pictureSizeInPixels(const QPixmap& pm) {
+    if (pm.isNull())
+        return QSize(0, 0);
+    const QSizeF logical = pm.deviceIndependentSize();
+    const double wTwips = host::himetricToTwips(host::pixelsToHimetric(qRound(logical.width())));
+    const double hTwips = host::himetricToTwips(host::pixelsToHimetric(qRound(logical.height())));
+    return QSize(host::roundHalfEven(wTwips / host::twipsPerPixelX()),
+                 host::roundHalfEven(hTwips / host::twipsPerPixelY()));
+}
+
+QString tlmControl::tagText() const {
+    return property("Tag").toString();
+}
+
+void tlmControl::pause(int ms) {
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+const QPixmap& tlmControl::surface() {
+    if (m_surfaceStale || m_surface.deviceIndependentSize().toSize() != size())
+        composeSurface();
+    return m_surface;
+}
+
+void tlmControl::enabledChanged(bool) {
+    Refresh();
+}
+
+void tlmControl::PropertyChanged(const QString& name) {
+    emit propertyChanged(name);
+}
+
+void tlmControl::beginMouseTracking() {
+    if (!m_tracker)
+        m_tracker = std::make_unique<Tracker>();
+    m_tracker->tracking = true;
+}
+
+void tlmControl::endMouseTracking() {
+    m_tracker.reset();
+}
+
+bool tlmControl::isTrackingMouse() const {
+    return m_tracker && m_tracker->tracking;
+}
+
+void tlmControl::onTrackerLeave() {
+    if (m_tracker)
+        m_tracker->tracking = false;
+    mouseLeft();
+}
+
+int tlmControl::vbButton(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int tlmControl::vbButtons(Qt::MouseButtons b) {
+    int n = 0;
+    if (b & Qt::LeftButton)
+        n |= 1;
+    if (b & Qt::RightButton)
+        n |= 2;
+    if (b & Qt::MiddleButton)
+        n |= 4;
+    return n;
+}
+
+void tlmControl::composeSurface() {
+    m_surface = host::offscreenFor(this);
+    m_surfaceStale = false;
+    QPainter p(&m_surface);
+    paintSurface(p);
+}
+
+void tlmControl::paintEvent(QPaintEvent*) {
+    const QPixmap& pm = surface();
+    QPainter p(this);
+    p.drawPixmap(0, 0, pm);
+}
+
+void tlmControl::resizeEvent(QResizeEvent* e) {
+    m_surfaceStale = true;
+    QWidget::resizeEvent(e);
+}
+
+void tlmControl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) {
+        const bool own = Enabled();
+        if (own != m_ownEnabled) {
+            m_ownEnabled = own;
+            if (!own)
+                m_state = StateNormal;
+            PropertyChanged(QStringLiteral("Enabled"));
+            enabledChanged(own);
+        }
+    }
+    QWidget::changeEvent(e);
+}
