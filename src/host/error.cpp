@@ -58,10 +58,11 @@ void reportError(const Error& e) {
             // The sink itself failed: fall through to the log rather than lose the error.
         }
     }
-    qWarning().noquote() << QStringLiteral("Erreur 0x%1 : %2")
-                                .arg(static_cast<quint32>(e.number()), 8, 16, QLatin1Char('0'))
-                                .toUpper()
-                         << e.description() << e.source();
+    const QString number = QString::number(static_cast<quint32>(e.number()), 16)
+                               .toUpper()
+                               .rightJustified(8, QLatin1Char('0'));
+    qWarning().noquote() << QStringLiteral("Erreur 0x%1 :").arg(number) << e.description()
+                         << e.source();
 }
 
 void guarded(const std::function<void()>& body, const QString& where) {

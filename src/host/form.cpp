@@ -33,10 +33,15 @@ void bringToFront(QWidget* w) {
         w->raise();
 }
 
-// One application-wide filter serves every form with key preview. Qt hands an unhandled
-// key event to each parent in turn, and application filters see every one of those
-// steps; the form must see the key once, at its first receiver. A step of that walk is
-// recognised as the same event object arriving at the parent of the previous receiver.
+// One application-wide filter serves every form.
+//
+// Quitting: the application's quit closes its windows before aboutToQuit; the filter
+// marks the program as quitting first, so close-means-hide forms unload then.
+//
+// Key preview: Qt hands an unhandled key event to each parent in turn, and application
+// filters see every one of those steps; the form must see the key once, at its first
+// receiver. A step of that walk is recognised as the same event object arriving at the
+// parent of the previous receiver.
 class KeyPreviewFilter : public QObject {
 public:
     explicit KeyPreviewFilter(QObject* parent) : QObject(parent) {}
@@ -46,11 +51,17 @@ public:
         if (!filter && qApp) {
             filter = new KeyPreviewFilter(qApp);
             qApp->installEventFilter(filter);
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, filter,
+                             [] { g_quitting = true; });
         }
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type t = e->type();
+        if (t == QEvent::Quit && watched == qApp) {
+            g_quitting = true;
+            return false;
+        }
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease)
             return false;
         if (!watched->isWidgetType())
@@ -101,11 +112,7 @@ private:
 // ---- Form ----
 
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
-    static bool connected = false;
-    if (!connected && qApp) {
-        connected = true;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { g_quitting = true; });
-    }
+    KeyPreviewFilter::ensureInstalled();
 }
 
 Form::~Form() {
@@ -181,8 +188,6 @@ bool Form::finishUnload() {
 
 void Form::setKeyPreview(bool on) {
     m_keyPreview = on;
-    if (on)
-        KeyPreviewFilter::ensureInstalled();
 }
 
 bool Form::previewKey(QKeyEvent* e) {

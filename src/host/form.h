@@ -12,7 +12,9 @@
 //
 // Closing a window (the window system's close, or QWidget::close()) is the user's
 // unload request (UnloadMode::ControlMenu). A "close means hide" form hides instead
-// and stays loaded, unless the program is quitting or unload() asked for it.
+// and stays loaded, unless the program is quitting or unload() asked for it. While the
+// program quits (UnloadMode::AppWindows) the handlers run but cannot cancel: nothing may
+// keep the program from ending.
 //
 // Key preview: with keyPreview() on, formKeyDown()/formKeyUp() see every key press and
 // release that goes to the form or to any control in it, once, before the control

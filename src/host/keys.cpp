@@ -4,7 +4,20 @@
 
 namespace host {
 
-int virtualKey(int k) {
+int virtualKey(int k, bool keypad) {
+    if (keypad) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9)
+            return VK_NUMPAD0 + (k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Plus: return VK_ADD;
+        case Qt::Key_Minus: return VK_SUBTRACT;
+        case Qt::Key_Asterisk: return VK_MULTIPLY;
+        case Qt::Key_Slash: return VK_DIVIDE;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return VK_DECIMAL;
+        default: break; // navigation keys of the keypad are the same keys
+        }
+    }
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return 'A' + (k - Qt::Key_A);
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
@@ -32,13 +45,17 @@ int virtualKey(int k) {
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Plus: return VK_ADD;
-    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
+    case Qt::Key_Comma: return VK_OEM_COMMA;
+    case Qt::Key_Period: return VK_OEM_PERIOD;
     default: return 0;
     }
 }
 
-int virtualKey(const QKeyEvent* e) { return e ? virtualKey(e->key()) : 0; }
+int virtualKey(const QKeyEvent* e) {
+    return e ? virtualKey(e->key(), e->modifiers().testFlag(Qt::KeypadModifier)) : 0;
+}
 
 int shiftState(Qt::KeyboardModifiers m) {
     int s = 0;

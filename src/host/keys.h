@@ -11,11 +11,15 @@ enum VirtualKey : int {
     VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
     VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
     VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-    VK_F1 = 112, VK_ADD = 107, VK_SUBTRACT = 109
+    VK_F1 = 112, VK_NUMPAD0 = 96, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109,
+    VK_DECIMAL = 110, VK_DIVIDE = 111, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188,
+    VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190
 };
 
-// Qt key to virtual-key number; 0 for a key with none.
-int virtualKey(int qtKey);
+// Qt key to virtual-key number; 0 for a key with none. Without the keypad flag a
+// key is taken as the main keyboard's ("+" is VK_OEM_PLUS); the event form tells the
+// numeric keypad apart ("+" there is VK_ADD, digits VK_NUMPAD0..9).
+int virtualKey(int qtKey, bool keypad = false);
 int virtualKey(const QKeyEvent* e);
 
 // Shift = 1, Ctrl = 2, Alt = 4, as the key handlers' Shift argument; the keypad

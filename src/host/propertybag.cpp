@@ -52,10 +52,47 @@ QString PropertyBag::readString(const QString& key, const QString& defaultValue)
     return read(key, defaultValue).toString();
 }
 
+namespace {
+
+// A whole number that fits 32 bits, signed or not (a Long or a colour), held as a
+// number or as its text.
+bool whole32(const QVariant& v, qint64* out) {
+    bool ok = false;
+    qint64 n = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        n = v.toLongLong(&ok);
+        break;
+    case QMetaType::QString:
+        n = v.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        return false;
+    }
+    if (!ok || n < -2147483648LL || n > 4294967295LL)
+        return false;
+    *out = n;
+    return true;
+}
+
+} // namespace
+
 bool PropertyBag::sameValue(const QVariant& a, const QVariant& b) {
     if (!b.isValid())
         return false;
     if (a == b)
+        return true;
+    // A colour read back as a signed Long and its unsigned default are one value:
+    // &H80000012 is both -2147483630 and 2147483666.
+    qint64 na = 0, nb = 0;
+    if (whole32(a, &na) && whole32(b, &nb) && static_cast<quint32>(na) == static_cast<quint32>(nb))
         return true;
     // 5 stored as text and 5 as a number are the same value.
     return a.toString() == b.toString() && !a.toString().isEmpty();

@@ -4,6 +4,7 @@
 #include "host/keys.h"
 #include "host/propertybag.h"
 #include "host/units.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -159,4 +160,86 @@ TEST(Errors, RetryStepIsBounded) {
                                [](const Error&) { return true; });
     EXPECT_FALSE(ok.isSet());
     EXPECT_EQ(runs, 2);
+}
+
+TEST(PropertyBag, SignedColourEqualsItsUnsignedDefaultButFractionsStayFractions) {
+    PropertyBag bag;
+    // A system colour read back as a signed Long is still its default: not written.
+    bag.write("ForeColor", static_cast<qint32>(0x80000012), 0x80000012u);
+    EXPECT_FALSE(bag.contains("forecolor"));
+    bag.write("ForeColor", QStringLiteral("-2147483630"), 0x80000012u);
+    EXPECT_FALSE(bag.contains("forecolor"));
+    // 1.5 is not 2, though 1.5 made whole would be.
+    bag.write("Ratio", 1.5, 2);
+    EXPECT_TRUE(bag.contains("ratio"));
+    EXPECT_DOUBLE_EQ(bag.readDouble("Ratio", 0), 1.5);
+    bag.write("Value", true, false);
+    bag.write("Max", 100, 100);
+    EXPECT_EQ(bag.keys(), QStringList({"ratio", "value"}));
+    EXPECT_TRUE(bag.readBool("VALUE", false));
+}
+
+TEST(Keys, KeypadKeysAreToldApartFromTheMainKeyboard) {
+    const struct {
+        int qt;
+        Qt::KeyboardModifiers mods;
+        int vk;
+    } cases[] = {{Qt::Key_Plus, Qt::NoModifier, 187},   {Qt::Key_Plus, Qt::KeypadModifier, 107},
+                 {Qt::Key_Minus, Qt::NoModifier, 189},  {Qt::Key_Minus, Qt::KeypadModifier, 109},
+                 {Qt::Key_5, Qt::KeypadModifier, 101},  {Qt::Key_5, Qt::NoModifier, 53},
+                 {Qt::Key_Enter, Qt::KeypadModifier, 13}, {Qt::Key_Home, Qt::KeypadModifier, 36}};
+    for (const auto& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.qt, c.mods);
+        EXPECT_EQ(virtualKey(&e), c.vk) << c.qt << " " << c.mods;
+    }
+}
+
+namespace {
+// Paints like the owner-drawn controls: compose off screen, then blit.
+class LineWidget : public QWidget {
+public:
+    void paintEvent(QPaintEvent*) override {
+        QPixmap pm = offscreenFor(this);
+        {
+            QPainter p(&pm);
+            gdiBox(p, 0, 0, width() - 1, height() - 1, Qt::white);
+            gdiLine(p, 2, 3, 9, 3, Qt::red);   // horizontal
+            gdiLine(p, 4, 10, 4, 5, Qt::blue); // upwards
+            gdiFrame(p, 12, 2, 16, 6, Qt::green);
+        }
+        QPainter(this).drawPixmap(0, 0, pm);
+    }
+};
+} // namespace
+
+TEST(Gdi, EndPointsOnAGrabbedWidget) {
+    LineWidget w;
+    w.resize(20, 12);
+    const QImage img = testing_support::grabImage(&w);
+    EXPECT_EQ(img.pixelColor(2, 3), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(8, 3), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(9, 3), QColor(Qt::white)); // end point left out
+    EXPECT_EQ(img.pixelColor(4, 10), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(4, 6), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(4, 5), QColor(Qt::white));
+    for (const QPoint& corner : {QPoint(12, 2), QPoint(16, 2), QPoint(12, 6), QPoint(16, 6)})
+        EXPECT_EQ(img.pixelColor(corner), QColor(Qt::green)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(img.pixelColor(14, 4), QColor(Qt::white)); // outline only
+    EXPECT_EQ(img.pixelColor(17, 4), QColor(Qt::white));
+}
+
+TEST(Gdi, OffscreenAtTwiceTheDensityKeepsLogicalGeometry) {
+    QPixmap pm = offscreen(QSize(10, 6), 2.0);
+    EXPECT_EQ(pm.size(), QSize(20, 12));
+    EXPECT_EQ(pm.deviceIndependentSize(), QSizeF(10, 6));
+    {
+        QPainter p(&pm);
+        gdiLine(p, 1, 1, 5, 1, Qt::red);
+    }
+    const QImage img = pm.toImage();
+    // Logical pixels 1..4 cover device pixels 2..9; the end point (device 10, 11) stays empty.
+    EXPECT_EQ(img.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(9, 3), QColor(Qt::red));
+    EXPECT_EQ(qAlpha(img.pixel(10, 2)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(1, 2)), 0);
 }

@@ -220,6 +220,28 @@ TEST(Form, CloseMeansHideUnlessQuittingOrUnloaded) {
     EXPECT_TRUE(g.isNull());
 }
 
+TEST(Form, QuittingTheApplicationUnloadsCloseMeansHideForms) {
+    QPointer<ProbeForm> f = new ProbeForm("frmAtQuit");
+    f->setCloseMeansHide(true);
+    f->showForm();
+    QList<UnloadMode> modes;
+    int unloads = 0;
+    QObject::connect(f, &Form::unloaded, [&] {
+        modes = f->queries;
+        unloads = f->unloads;
+    });
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // never hang the run
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(applicationQuitting());
+    setApplicationQuitting(false);
+    EXPECT_EQ(modes, QList<UnloadMode>{UnloadMode::AppWindows});
+    EXPECT_EQ(unloads, 1);
+    flushDeletes();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_FALSE(isFormLoaded("frmAtQuit"));
+}
+
 TEST(Form, PlainFormUnloadsOnCloseAndQueryMayRefuse) {
     QPointer<ProbeForm> f = new ProbeForm("frmPlain");
     f->showForm();
@@ -261,6 +283,27 @@ TEST(Form, KeyPreviewSeesKeysOnceBeforeTheControl) {
     EXPECT_EQ(f->keys, QStringList({"down:66", "up:66"}));
     EXPECT_TRUE(edit->seen.isEmpty());
     EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    f->unload();
+    flushDeletes();
+}
+
+TEST(Form, KeyPreviewThroughTheWindowSystemPath) {
+    // Keys as the platform delivers them: to the window, then to its focused control.
+    auto* f = new ProbeForm("frmWindowKeys");
+    auto* edit = new KeyEdit(f);
+    f->setKeyPreview(true);
+    f->showForm();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(f->windowHandle(), Qt::Key_Q);
+    EXPECT_EQ(f->keys, QStringList({"down:27", "up:27", "down:81", "up:81"}));
+    EXPECT_EQ(edit->text(), QStringLiteral("q"));
+    f->consumeVk = 'W';
+    QTest::keyClick(f->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(edit->seen.contains(QStringLiteral("down:87")));
     f->unload();
     flushDeletes();
 }
