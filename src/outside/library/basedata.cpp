@@ -1,0 +1,221 @@
+#include "outside/library/basedata.h"
+
+#include "outside/library/errors.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace outside {
+
+namespace {
+
+const char* const kDocColumns =
+    "id, type, title, part0, part1, credit, word_count, value0, sort_key";
+
+// A failing read once the base is open: the data became unreachable or damaged. A
+// viewer-range code lets the central handler relocate the data and retry.
+void readFailure(int rc, const QString& message) {
+    raise(code::NotATitle,
+          QStringLiteral("Données du titre illisibles (%1) : %2").arg(rc).arg(message));
+}
+
+} // namespace
+
+QByteArray idArray(const QVector<qint32>& ids) {
+    QByteArray out;
+    out.reserve(ids.size() * 7 + 2);
+    out += '[';
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i)
+            out += ',';
+        out += QByteArray::number(ids[i]);
+    }
+    out += ']';
+    return out;
+}
+
+void BaseData::openChecked(sql::Database& db, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable : ") + path);
+    if (!sql::hasFts5())
+        raise(code::BaseUnusable,
+              QStringLiteral("Cette version de SQLite n'offre pas la recherche plein texte "
+                             "(FTS5) : la base de contenu ne peut pas être lue."));
+    const QString damaged = QStringLiteral("Base de contenu endommagée ou incomplète : ") + path;
+    const QString foreign =
+        QStringLiteral("Ce fichier n'est pas une base de contenu du CD-Talmora : ") + path;
+    try {
+        db.open(path, true, [damaged, foreign](int rc, const QString&) {
+            if (rc == SQLITE_NOTADB)
+                raise(code::BaseUnusable, foreign);
+            raise(code::BaseUnusable, damaged);
+        });
+        auto version = db.prepare("PRAGMA user_version");
+        const qint64 userVersion = version.step() ? version.int64(0) : -1;
+        version.reset();
+        // A file shorter than its own header says was cut off.
+        auto pages = db.prepare("SELECT page_count * page_size FROM pragma_page_count(), "
+                                "pragma_page_size()");
+        const qint64 expected = pages.step() ? pages.int64(0) : 0;
+        pages.reset();
+        if (expected <= 0 || info.size() < expected)
+            raise(code::BaseUnusable, damaged);
+        if (userVersion != 1)
+            raise(code::BaseUnusable, foreign);
+        auto tables = db.prepare(
+            "SELECT count(*) FROM sqlite_schema WHERE name IN ('meta', 'document', 'child', "
+            "'link', 'media', 'hotspot', 'topic', 'anchor', 'text_fts', 'keyword_form', "
+            "'root_document', 'kind_tree', 'disc', 'toponym')");
+        const qint64 found = tables.step() ? tables.int64(0) : 0;
+        tables.reset();
+        if (found != 14)
+            raise(code::BaseUnusable, foreign);
+        auto format = db.prepare("SELECT value FROM meta WHERE key = 'format'");
+        const QString fmt = format.step() ? format.text(0) : QString();
+        format.reset();
+        if (fmt != QLatin1String("talmora-content/1"))
+            raise(code::BaseUnusable, foreign);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+void BaseData::open(const QString& titlePath) {
+    {
+        // Checked on a connection of its own: a refused file leaves the open one in use.
+        sql::Database probe;
+        openChecked(probe, titlePath);
+    }
+    m_statements.clear();
+    m_rows.clear();
+    m_discs.clear();
+    // From here on a failing read is a data error of the running program, not a start-up one.
+    m_db.open(titlePath, true, readFailure);
+    m_db.execScript(
+        "PRAGMA query_only = 1; PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
+    m_titlePath = QFileInfo(titlePath).absoluteFilePath();
+    m_dataPath = QFileInfo(m_titlePath).absolutePath();
+    if (!m_dataPath.endsWith(QLatin1Char('/')))
+        m_dataPath += QLatin1Char('/');
+    auto discs = query("SELECT number, label, subdir FROM disc ORDER BY number");
+    while (discs->step())
+        m_discs.insert(discs->integer(0), DiscRow{discs->text(1), discs->text(2)});
+}
+
+BaseData::Lease BaseData::query(const char* sqlText) {
+    auto it = m_statements.find(sqlText);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sqlText, m_db.prepare(sqlText)).first;
+    return Lease(it->second);
+}
+
+QString BaseData::discRoot(int disc) const {
+    if (disc == 0)
+        return m_dataPath;
+    if (auto it = m_discRoots.constFind(disc); it != m_discRoots.cend())
+        return it.value();
+    const auto d = m_discs.constFind(disc);
+    if (d == m_discs.cend())
+        return QString();
+    QString root = m_dataPath + QStringLiteral("media/") + d->subdir;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
+}
+
+void BaseData::setDiscRoot(int disc, const QString& folder) {
+    if (folder.isEmpty()) {
+        m_discRoots.remove(disc);
+        return;
+    }
+    QString root = QFileInfo(folder).absoluteFilePath();
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    m_discRoots.insert(disc, root);
+}
+
+QString BaseData::meta(const QString& key) {
+    auto q = query("SELECT value FROM meta WHERE key = ?1");
+    q->bind(1, key);
+    return q->step() ? q->text(0) : QString();
+}
+
+void BaseData::readRow(sql::Statement& st, int c, DocRow& row) const {
+    row.id = static_cast<qint32>(st.int64(c));
+    row.type = st.integer(c + 1);
+    row.title = st.text(c + 2);
+    row.part0 = st.optText(c + 3);
+    row.part1 = st.optText(c + 4);
+    row.credit = st.text(c + 5);
+    row.wordCount = st.integer(c + 6);
+    row.value0 = st.integer(c + 7);
+    row.sortKey = st.text(c + 8);
+}
+
+std::shared_ptr<const DocRow> BaseData::findRow(qint32 id) {
+    if (auto it = m_rows.constFind(id); it != m_rows.cend())
+        return it.value();
+    static const QByteArray sqlText =
+        QByteArray("SELECT ") + kDocColumns + " FROM document WHERE id = ?1";
+    auto q = query(sqlText.constData());
+    q->bind(1, id);
+    if (!q->step())
+        return nullptr;
+    auto row = std::make_shared<DocRow>();
+    readRow(*q, 0, *row);
+    m_rows.insert(id, row);
+    return row;
+}
+
+std::shared_ptr<const DocRow> BaseData::row(qint32 id) {
+    auto r = findRow(id);
+    if (!r)
+        raise(code::UnknownDocument, QStringLiteral("Document inconnu : %1").arg(id));
+    return r;
+}
+
+void BaseData::prefetch(const QVector<qint32>& ids) {
+    QVector<qint32> missing;
+    for (qint32 id : ids)
+        if (!m_rows.contains(id))
+            missing.append(id);
+    if (missing.isEmpty())
+        return;
+    static const QByteArray sqlText =
+        QByteArray("SELECT ") + kDocColumns +
+        " FROM document WHERE id IN (SELECT value FROM json_each(?1))";
+    auto q = query(sqlText.constData());
+    q->bind(1, idArray(missing));
+    while (q->step()) {
+        auto row = std::make_shared<DocRow>();
+        readRow(*q, 0, *row);
+        m_rows.insert(row->id, row);
+    }
+}
+
+QVector<qint8> BaseData::typesOf(const QVector<qint32>& ids) {
+    QVector<qint8> types(ids.size(), -1);
+    QHash<qint32, qint8> found;
+    QVector<qint32> missing;
+    for (qint32 id : ids) {
+        if (auto it = m_rows.constFind(id); it != m_rows.cend())
+            found.insert(id, static_cast<qint8>(it.value()->type));
+        else
+            missing.append(id);
+    }
+    if (!missing.isEmpty()) {
+        auto q =
+            query("SELECT id, type FROM document WHERE id IN (SELECT value FROM json_each(?1))");
+        q->bind(1, idArray(missing));
+        while (q->step())
+            found.insert(static_cast<qint32>(q->int64(0)), static_cast<qint8>(q->integer(1)));
+    }
+    for (int i = 0; i < ids.size(); ++i)
+        types[i] = found.value(ids[i], -1);
+    return types;
+}
+
+} // namespace outside

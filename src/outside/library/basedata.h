@@ -1,0 +1,93 @@
+#pragma once
+// Inner state of one open content base, shared by every handle it gave out (documents,
+// lists, hit sets), so a handle stays valid while referenced, even after the content
+// base re-opened its data in another folder. Not part of the library's interface.
+#include "outside/library/sqlite.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace outside {
+
+// One row of the document table, cached by id (the base is read-only).
+struct DocRow {
+    qint32 id = 0;
+    int type = 0;
+    QString title;
+    std::optional<QString> part0;
+    std::optional<QString> part1;
+    QString credit;
+    int wordCount = 0;
+    int value0 = 0;
+    QString sortKey;
+};
+
+struct DiscRow {
+    QString label;
+    QString subdir;
+};
+
+class BaseData {
+public:
+    // Opens path read-only and checks it is a content base of our format; raises 104
+    // with a French description naming the file otherwise.
+    static void openChecked(sql::Database& db, const QString& path);
+
+    // Re-points this base at another title file (already checked).
+    void open(const QString& titlePath);
+    QString titlePath() const { return m_titlePath; }
+    QString dataPath() const { return m_dataPath; } // ends with "/"
+
+    // A statement prepared once and kept; Lease resets it when the caller is done.
+    class Lease {
+    public:
+        explicit Lease(sql::Statement& st) : m_st(st) {}
+        ~Lease() { m_st.reset(); }
+        sql::Statement* operator->() { return &m_st; }
+        sql::Statement& operator*() { return m_st; }
+
+    private:
+        sql::Statement& m_st;
+    };
+    Lease query(const char* sqlText);
+
+    // The row of document id; nullptr when the base has no such document.
+    std::shared_ptr<const DocRow> findRow(qint32 id);
+    // The row of document id when already cached, else nullptr (no statement run).
+    std::shared_ptr<const DocRow> findRowCached(qint32 id) const { return m_rows.value(id); }
+    // The row of document id; raises 101 when absent.
+    std::shared_ptr<const DocRow> row(qint32 id);
+    // Fetches the rows of ids not cached yet in one statement (a visible window of a list).
+    void prefetch(const QVector<qint32>& ids);
+    // Types of ids (-1 for an id the base lacks), without filling the row cache.
+    QVector<qint8> typesOf(const QVector<qint32>& ids);
+
+    const QHash<int, DiscRow>& discs() const { return m_discs; }
+    // Folder of disc n (0: the data folder), ending with "/": the folder the reader
+    // pointed it at, else <data>/media/<subdir>/. Empty for a disc the base lacks.
+    QString discRoot(int disc) const;
+    void setDiscRoot(int disc, const QString& folder);
+    QString meta(const QString& key);
+
+private:
+    void readRow(sql::Statement& st, int firstColumn, DocRow& row) const;
+
+    sql::Database m_db;
+    QString m_titlePath;
+    QString m_dataPath;
+    std::unordered_map<const char*, sql::Statement> m_statements;
+    QHash<qint32, std::shared_ptr<const DocRow>> m_rows;
+    QHash<int, DiscRow> m_discs;
+    QHash<int, QString> m_discRoots; // re-pointed by the reader; kept across re-opening
+};
+
+using BasePtr = std::shared_ptr<BaseData>;
+
+// "[1,2,3]": a JSON array of ids, bound as one parameter and read with json_each.
+QByteArray idArray(const QVector<qint32>& ids);
+
+} // namespace outside

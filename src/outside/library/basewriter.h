@@ -1,0 +1,139 @@
+#pragma once
+// Writes a new content base (talmora.db). Used by the content base builder
+// (tools/mkbase: sample content and synthetic bases) and by tests that build a small
+// base of their own.
+//
+// Usage:
+//     outside::BaseWriter w(dir + "/talmora.db");   // created empty, with the schema
+//     w.setMeta("title", "Encyclopédie");
+//     w.addDocument({.id = 0, .type = 0, .title = "Accueil"});
+//     w.addDocument({.id = 100, .type = 17, .title = "Volcan"});
+//     w.addLink(0, 100);
+//     w.addTopic(100, outside::TopicKind::Text, QString(), "<p>Le volcan...</p>");
+//     w.finish();                                   // full text, statistics, file in place
+//
+// The base is written to "<path>.part" and renamed over path by finish(), so a failed
+// build never leaves a half-written base behind. Every value travels as a bound
+// parameter. Positions (links, children, hotspots) are appended in call order unless
+// given. Failures raise host::Error: code 103 for a value the base cannot hold (the
+// description names the document or item), 104 when the file cannot be written.
+#include "outside/library/sqlite.h"
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace outside {
+
+enum class TopicKind { Text = 0, Summary = 1, Notes = 2 };
+
+struct DocumentRecord {
+    qint32 id = 0; // 0..524287
+    int type = 0;  // 0..53
+    QString title;
+    std::optional<QString> part0; // TextPart(0); none = the title
+    std::optional<QString> part1; // TextPart(1); none = ""
+    QString credit;               // CreditLine
+    int wordCount = 0;            // WordCount (0 = counted from the text topic)
+    int value0 = 0;               // Value(0), a 16-bit value
+    QString sortKey;              // empty = sortKeyFor(type, title, part0, part1)
+    QString group;                // full-text group letter; empty = by type
+};
+
+struct MediaRecord {
+    qint32 docId = 0;
+    int role = 0;                 // 1..9
+    int kind = 0;                 // 1 list, 2/3 picture, 4 Flash, 6 video, 7 sound,
+                                  // 8 other, 9 Shockwave, 10 lab page
+    int disc = 0;                 // 0 beside the base, 1..6 a disc folder
+    QString file;                 // relative to the disc root; empty = no file
+    QString picture;              // relative image for Picture; empty = none
+    std::optional<qint64> listOf; // media id whose hotspot list this item shares
+};
+
+struct HotspotRecord {
+    qint32 docId = 0;          // the entry's document
+    int localId = 0;           // IndexOf key
+    int anchor = 0;            // GetAnchor part in the host document
+    int context = -1;          // ItemContext
+    QString title;             // entry title; empty = the document's title
+    std::optional<QRect> rect; // GetRect (l, t, r, b) in movie units
+};
+
+struct ChronoRecord {
+    qint32 docId = 0;
+    int year = 0;
+    std::optional<int> month;
+    std::optional<int> day;
+    int seq = 0;
+};
+
+class BaseWriter {
+public:
+    // Creates "<path>.part" with the schema and starts writing.
+    explicit BaseWriter(const QString& path);
+    ~BaseWriter(); // without finish(), the partial file is removed
+    BaseWriter(const BaseWriter&) = delete;
+    BaseWriter& operator=(const BaseWriter&) = delete;
+
+    void setMeta(const QString& key, const QString& value);
+    void addDisc(int number, const QString& label, const QString& subdir);
+    void addDocument(const DocumentRecord& doc);
+
+    // Children are ordered by pos (child 0 of an article = its sources document); the
+    // child's parents by rank (rank 0 = its first parent). -1 = next in call order.
+    void addChild(qint32 parentId, qint32 childId, int pos = -1, int rank = -1);
+    void addLink(qint32 fromId, qint32 toId, int context = -1, const QString& category = {},
+                 int pos = -1);
+
+    // Returns the media item's id (for hotspots and MediaRecord::listOf). File and picture
+    // paths must be relative and stay inside their disc folder (no "..", no root).
+    qint64 addMedia(const MediaRecord& media);
+    void addHotspot(qint64 mediaId, const HotspotRecord& hotspot, int pos = -1);
+
+    // A topic of the viewer. plain = the text of the body as the viewer shows it (anchor
+    // offsets and hits count in it); a null plain is derived with plainTextOfHtml(body).
+    void addTopic(qint32 docId, TopicKind kind, const QString& heading, const QString& body,
+                  const QString& plain = QString());
+    // An anchor: part 0..4095, offset in the plain text of the part's topic.
+    void addAnchor(qint32 docId, int part, int offset);
+
+    // Keyword lookup. addKeyword makes a type-30 document a keyword of the index under
+    // its own title (match kind 1); addKeywordForm adds a variant (plural, synonym,
+    // spelling: match kind 4) or another exact form. Forms are folded here.
+    void addKeyword(qint32 keywordId);
+    void addKeywordForm(qint32 keywordId, const QString& form, int matchKind = 4);
+
+    void setRootDocument(int kind, qint32 docId);
+    void setKindTree(int kind, qint32 rootId);
+    void addChronoEvent(const ChronoRecord& event);
+    void addToponym(const QString& name, qint32 docId, int context = -1);
+    void addCriterion(int idx, const QString& name, const QString& criterionClass);
+    void addWork(qint32 docId, int criterionIdx);
+
+    // Fills the full-text index (titles and topics, folded), the keyword index and the
+    // vocabulary of approximate forms, counts words where not given, checks the
+    // foreign keys, optimises, and moves the file to its place. The writer is then closed.
+    void finish();
+
+    // The full-text group letter of a type (E, M, P, D, T, V, C, S or X).
+    static QChar groupOfType(int type);
+
+private:
+    [[noreturn]] void invalid(const QString& what) const;
+    void ensureOpen() const;
+    static QString checkedRelativePath(const QString& path, const QString& what);
+
+    QString m_path;
+    QString m_partPath;
+    sql::Database m_db;
+    bool m_finished = false;
+    QHash<qint32, int> m_nextChildPos;
+    QHash<qint32, int> m_nextParentRank;
+    QHash<qint32, int> m_nextLinkPos;
+    QHash<qint64, int> m_nextHotspotPos;
+};
+
+} // namespace outside

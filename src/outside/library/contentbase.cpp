@@ -1,0 +1,282 @@
+#include "outside/library/contentbase.h"
+
+#include "outside/library/document.h"
+#include "outside/library/documentlist.h"
+#include "outside/library/errors.h"
+#include "outside/library/history.h"
+#include "outside/library/pending.h"
+#include "outside/library/search.h"
+#include "outside/library/topicstore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace outside {
+
+namespace {
+
+const QString kTitleFile = QStringLiteral("talmora.db");
+constexpr qint64 kGiveUpWindowMs = 2000;
+constexpr int kMaxRefusedFolders = 10;
+
+// A folder or a talmora.db path, as the title file it names.
+QString titleFileOf(const QString& location) {
+    const QFileInfo info(location);
+    if (info.isDir())
+        return QDir(info.absoluteFilePath()).filePath(kTitleFile);
+    return info.absoluteFilePath();
+}
+
+QString withSlash(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+std::unique_ptr<QSettings> settingsFor(qint32 root) {
+    const auto scope = root == kMachineRoot ? QSettings::SystemScope : QSettings::UserScope;
+    auto s = std::make_unique<QSettings>(QSettings::IniFormat, scope, QStringLiteral("Talmora"),
+                                         QStringLiteral("CD-Talmora"));
+    s->setFallbacksEnabled(false); // the user's values never come from the machine's file
+    return s;
+}
+
+} // namespace
+
+void DocumentTree::Count(qint32& n) const {
+    n = m_root ? m_root->Children()->Count() : 0;
+}
+
+QString ContentBase::FindDataPath(const QString& location) {
+    if (!location.isEmpty()) {
+        const QString title = titleFileOf(location);
+        if (!QFileInfo(title).isFile())
+            raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable : ") + title);
+        return withSlash(QFileInfo(title).absolutePath());
+    }
+    QStringList candidates;
+    const QString fromSettings =
+        settingsFor(kUserRoot)->value(QStringLiteral("DataPath")).toString();
+    if (!fromSettings.isEmpty())
+        candidates << fromSettings;
+    const QString fromEnv = qEnvironmentVariable("TALMORA_DATA");
+    if (!fromEnv.isEmpty())
+        candidates << fromEnv;
+    const QString program = QCoreApplication::applicationDirPath();
+    if (!program.isEmpty())
+        candidates << program + QStringLiteral("/../share/cd-talmora")
+                   << program + QStringLiteral("/data") << program + QStringLiteral("/sample");
+    for (const QString& c : candidates) {
+        const QString title = titleFileOf(c);
+        if (QFileInfo(title).isFile())
+            return withSlash(QFileInfo(title).absolutePath());
+    }
+    QStringList tried;
+    for (const QString& c : candidates)
+        tried << QDir::cleanPath(QFileInfo(c).absoluteFilePath());
+    raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable. Dossiers cherchés : ") +
+                                  tried.join(QStringLiteral(", ")));
+}
+
+ContentBase::ContentBase(const QString& location, QObject* parent)
+    : QObject(parent), m_base(std::make_shared<BaseData>()) {
+    m_base->open(FindDataPath(location) + kTitleFile);
+    m_history = std::make_shared<HistoryList>(m_base);
+    m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+ContentBase::~ContentBase() = default;
+
+std::shared_ptr<Document> ContentBase::GetDocument(qint32 id) const {
+    return std::make_shared<Document>(m_base, m_base->row(id), -1);
+}
+
+QString ContentBase::GetSetting(qint32 root, const QString& name) const {
+    if ((root != kUserRoot && root != kMachineRoot) || name.isEmpty())
+        return QString("");
+    const QString value = settingsFor(root)->value(name).toString();
+    if (value.isEmpty() && root == kMachineRoot && name == QLatin1String("Index")) {
+        QString folder;
+        try {
+            folder = m_base->meta(QStringLiteral("dico_folder"));
+        } catch (const host::Error&) {
+            folder.clear(); // never raises: the data folder itself then
+        }
+        return withSlash(QDir::cleanPath(m_base->dataPath() + folder));
+    }
+    return value.isNull() ? QString("") : value;
+}
+
+void ContentBase::SaveSetting(qint32 root, const QString& name, const QString& value) {
+    if (root != kUserRoot && root != kMachineRoot)
+        raise(code::InvalidArgument, QStringLiteral("Branche de réglages inconnue : &H%1")
+                                         .arg(static_cast<quint32>(root), 8, 16, QLatin1Char('0')));
+    if (name.isEmpty())
+        raise(code::InvalidArgument, QStringLiteral("Nom de réglage vide"));
+    auto s = settingsFor(root);
+    s->setValue(name, value);
+    s->sync();
+}
+
+bool ContentBase::LocateDocumentData(qint32 docId, QString& path) {
+    return locate(docId, path);
+}
+
+bool ContentBase::LocateTitleData(qint32 which, QString& path) {
+    return locate(which, path);
+}
+
+bool ContentBase::locate(qint32 key, QString& path) {
+    const QString title = m_base->titlePath();
+    if (QFileInfo(title).isFile()) {
+        const qint64 now = m_clock();
+        const bool again = key == m_lastKey && m_lastTime >= 0 &&
+                           now - m_lastTime < kGiveUpWindowMs && path == title;
+        m_lastKey = key;
+        m_lastTime = now;
+        if (again)
+            return true;
+        path = title;
+        return false;
+    }
+    m_lastTime = -1;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ContentBase::AskForCD)))
+        return true;
+    QString folder = m_base->dataPath();
+    for (int round = 0; round < kMaxRefusedFolders; ++round) {
+        bool cancel = false;
+        emit AskForCD(1, folder, cancel);
+        if (cancel)
+            return true;
+        const QString candidate = titleFileOf(folder);
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        try {
+            m_base->open(candidate);
+        } catch (const host::Error&) {
+            continue; // not a usable base: ask again; the old data stay open meanwhile
+        }
+        settingsFor(kUserRoot)->setValue(QStringLiteral("DataPath"), m_base->dataPath());
+        path = m_base->titlePath();
+        return false;
+    }
+    return true;
+}
+
+qint32 ContentBase::RootDocumentId(qint32 kind) const {
+    auto q = m_base->query("SELECT doc_id FROM root_document WHERE kind = ?1");
+    q->bind(1, kind);
+    if (!q->step())
+        raise(code::InvalidArgument,
+              QStringLiteral("Sorte de document fixe inconnue : %1").arg(kind));
+    return static_cast<qint32>(q->int64(0));
+}
+
+std::shared_ptr<DocumentTree> ContentBase::GetKindTree(qint32 kind) const {
+    qint32 rootId = -1;
+    {
+        auto q = m_base->query("SELECT root_id FROM kind_tree WHERE kind = ?1");
+        q->bind(1, kind);
+        if (!q->step())
+            raise(code::InvalidArgument, QStringLiteral("Sorte d'arbre inconnue : %1").arg(kind));
+        rootId = static_cast<qint32>(q->int64(0));
+    }
+    return std::make_shared<DocumentTree>(GetDocument(rootId));
+}
+
+std::shared_ptr<DocumentList> ContentBase::SortedList(qint32 type) const {
+    auto data = std::make_shared<ListData>();
+    data->sorted = true;
+    auto q = m_base->query("SELECT id FROM document WHERE type = ?1 ORDER BY sort_key, id");
+    q->bind(1, type);
+    while (q->step())
+        data->entries.append({static_cast<qint32>(q->int64(0)), -1});
+    auto list = std::make_shared<DocumentList>(m_base, std::move(data));
+    list->SetCaption(QString(""));
+    return list;
+}
+
+std::shared_ptr<DocumentList> ContentBase::AuthorList() const {
+    return SortedList(25);
+}
+
+std::shared_ptr<DocumentList> ContentBase::ToponymList() const {
+    auto data = std::make_shared<ListData>();
+    data->sorted = true;
+    auto q =
+        m_base->query("SELECT name, sort_key, doc_id, context FROM toponym ORDER BY sort_key, id");
+    while (q->step()) {
+        data->titles.append(q->text(0));
+        data->keys.append(q->text(1));
+        data->entries.append({static_cast<qint32>(q->int64(2)), q->integer(3)});
+    }
+    auto list = std::make_shared<DocumentList>(m_base, std::move(data));
+    list->SetCaption(QString(""));
+    return list;
+}
+
+QString ContentBase::DataPath() const {
+    return m_base->dataPath();
+}
+
+QString ContentBase::TemplateFolder() const {
+    return m_base->dataPath() + QStringLiteral("templates/");
+}
+
+QString ContentBase::PageFolder() const {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + QStringLiteral("/cd-talmora");
+    folder = withSlash(folder) + QStringLiteral("pages/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ContentBase::TitlePath() const {
+    return m_base->titlePath();
+}
+
+std::shared_ptr<ArchiveFolder> ContentBase::NewArchiveFolder() const {
+    return std::make_shared<ArchiveFolder>(m_base);
+}
+
+std::shared_ptr<KeywordIndex> ContentBase::KeywordIndex() const {
+    return std::make_shared<outside::KeywordIndex>(m_base);
+}
+
+std::shared_ptr<SearchObject> ContentBase::GetSearchObject(HitPane* pane) const {
+    if (!pane || !pane->hasTitle())
+        raise(code::NoTitleInPane, QStringLiteral("Aucun titre n'est ouvert dans ce volet"));
+    return std::make_shared<SearchObject>(m_base, pane);
+}
+
+std::shared_ptr<ApproxFormList> ContentBase::GetApproxFormList() const {
+    return std::make_shared<ApproxFormList>(m_base);
+}
+
+std::shared_ptr<LibraryAssistant> ContentBase::GetLibraryAssistant() const {
+    return std::make_shared<LibraryAssistant>(m_base);
+}
+
+std::shared_ptr<EphemerisDay> ContentBase::GetEphemerisDay() const {
+    return std::make_shared<EphemerisDay>(m_base);
+}
+
+std::shared_ptr<TopicStore> ContentBase::Topics() const {
+    return std::make_shared<TopicStore>(m_base);
+}
+
+QString ContentBase::DiscRoot(int disc) const {
+    return m_base->discRoot(disc);
+}
+
+void ContentBase::SetDiscRoot(int disc, const QString& folder) {
+    m_base->setDiscRoot(disc, folder);
+}
+
+} // namespace outside

@@ -1,0 +1,126 @@
+#include "outside/library/pending.h"
+
+#include "outside/library/errors.h"
+
+namespace outside {
+
+namespace {
+[[noreturn]] void outOfRange(qint32 index) {
+    raise(code::IndexOutOfRange, QStringLiteral("Indice %1 hors de la liste (vide)").arg(index));
+}
+} // namespace
+
+void ArchiveFolder::AddDocument(const std::shared_ptr<Document>&, qint32) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.AddDocument"));
+}
+void ArchiveFolder::AppendDocument(const std::shared_ptr<Document>&, qint32) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.AppendDocument"));
+}
+void ArchiveFolder::MoveDocument(qint32, qint32) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.MoveDocument"));
+}
+void ArchiveFolder::RemoveDocument(qint32) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.RemoveDocument"));
+}
+void ArchiveFolder::AddFolder(qint32, const QString&) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.AddFolder"));
+}
+std::shared_ptr<ArchiveFolder> ArchiveFolder::Folder(qint32) const {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.Folder"));
+}
+void ArchiveFolder::RemoveFolder(qint32) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.RemoveFolder"));
+}
+void ArchiveFolder::MoveFolder(qint32, qint32) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.MoveFolder"));
+}
+void ArchiveFolder::Open(const QString&) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.Open"));
+}
+void ArchiveFolder::Save() {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.Save"));
+}
+void ArchiveFolder::SaveAs(const QString&) {
+    raiseNotAvailable(QStringLiteral("ArchiveFolder.SaveAs"));
+}
+
+void HtmlPage::FillTemplate(const QString&, const QString&, const QString&) {
+    raiseNotAvailable(QStringLiteral("HtmlPage.FillTemplate"));
+}
+void HtmlPage::OpenPage(const QString&) {
+    raiseNotAvailable(QStringLiteral("HtmlPage.OpenPage"));
+}
+
+void PrintJob::BeginJob(QPrinter*, const QString&) {
+    raiseNotAvailable(QStringLiteral("PrintJob.BeginJob"));
+}
+void PrintJob::PrintTopic(HitPane*, HitPane*, QObject*, const QString&, const QString&) {
+    raiseNotAvailable(QStringLiteral("PrintJob.PrintTopic"));
+}
+void PrintJob::NewPage() {
+    raiseNotAvailable(QStringLiteral("PrintJob.NewPage"));
+}
+void PrintJob::EndJob() {
+    raiseNotAvailable(QStringLiteral("PrintJob.EndJob"));
+}
+void PrintJob::PrintDocument(HitPane*, HitPane*, QObject*, QPrinter*, const QString&,
+                             const QString&, const QString&) {
+    raiseNotAvailable(QStringLiteral("PrintJob.PrintDocument"));
+}
+
+void TopicExporter::Export(const QString&, const QString&, HitPane*) {
+    raiseNotAvailable(QStringLiteral("TopicExporter.Export"));
+}
+
+void EphemerisDay::SetDate(qint16, qint16) {
+    raiseNotAvailable(QStringLiteral("EphemerisDay.SetDate"));
+}
+
+void ApproxFormList::Find(const QString&) {
+    raiseNotAvailable(QStringLiteral("ApproxFormList.Find"));
+}
+QString ApproxFormList::ItemTitle(qint32 index) const {
+    outOfRange(index);
+}
+qint32 ApproxFormList::ItemType(qint32 index) const {
+    outOfRange(index);
+}
+qint32 ApproxFormList::ItemID(qint32 index) const {
+    outOfRange(index);
+}
+QString ApproxFormList::ItemTextPart(qint32 index, int) const {
+    outOfRange(index);
+}
+
+void LibraryAssistant::Restart(qint32) {
+    raiseNotAvailable(QStringLiteral("LibraryAssistant.Restart"));
+}
+qint16 LibraryAssistant::CriterionIndex(const QString&) {
+    raiseNotAvailable(QStringLiteral("LibraryAssistant.CriterionIndex"));
+}
+std::shared_ptr<DocumentList> LibraryAssistant::SetCriterion(qint16, bool) {
+    raiseNotAvailable(QStringLiteral("LibraryAssistant.SetCriterion"));
+}
+std::shared_ptr<DocumentList> LibraryAssistant::Results() const {
+    raiseNotAvailable(QStringLiteral("LibraryAssistant.Results"));
+}
+bool LibraryAssistant::IsSelectable(qint16) const {
+    raiseNotAvailable(QStringLiteral("LibraryAssistant.IsSelectable"));
+}
+void LibraryAssistant::DrawUnivers(qint32) {
+    raiseNotAvailable(QStringLiteral("LibraryAssistant.DrawUnivers"));
+}
+QString LibraryAssistant::ItemTitle(qint32 index) const {
+    outOfRange(index);
+}
+qint32 LibraryAssistant::ItemType(qint32 index) const {
+    outOfRange(index);
+}
+qint32 LibraryAssistant::ItemID(qint32 index) const {
+    outOfRange(index);
+}
+QString LibraryAssistant::ItemTextPart(qint32 index, int) const {
+    outOfRange(index);
+}
+
+} // namespace outside

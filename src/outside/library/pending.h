@@ -1,0 +1,118 @@
+#pragma once
+// Objects of the document library whose interface is fixed here but whose work comes
+// with the windows that use them (archives, template pages, printing and export,
+// almanac, library assistant, approximate forms). Until then each operation raises
+// 109 "(109) Fonction non disponible dans cette version : <Object.Operation>", and
+// their list views are empty (Count 0), so a caller's error path is exercised, never
+// a crash.
+#include "outside/library/documentlist.h"
+
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QObject;
+
+namespace outside {
+
+class Document;
+class HitPane;
+
+// A folder of the personal archives (also the DocumentList of its own documents).
+class ArchiveFolder : public DocumentList {
+public:
+    explicit ArchiveFolder(BasePtr base) : DocumentList(std::move(base), nullptr) {}
+    void AddDocument(const std::shared_ptr<Document>& doc, qint32 context);
+    void AppendDocument(const std::shared_ptr<Document>& doc, qint32 context);
+    void MoveDocument(qint32 position, qint32 index);
+    void RemoveDocument(qint32 index);
+    qint32 DocumentCount() const { return Count(); }
+    // type 0..6 (ArchiveFolderType), name.
+    void AddFolder(qint32 type, const QString& name);
+    std::shared_ptr<ArchiveFolder> Folder(qint32 index) const;
+    qint32 FolderCount() const { return 0; }
+    void RemoveFolder(qint32 index);
+    void MoveFolder(qint32 position, qint32 index);
+    QString Name() const { return QString(""); }
+    qint32 FolderType() const { return 0; }
+    QString Title() const { return QString(""); }
+    bool Modified() const { return false; }
+    void Open(const QString& path);
+    void Clear() {}
+    void Save();
+    void SaveAs(const QString& path);
+};
+
+// Fills an HTML template into a page and brings it before the reader.
+class HtmlPage {
+public:
+    void FillTemplate(const QString& templatePath, const QString& pagePath,
+                      const QString& parameters);
+    void OpenPage(const QString& path);
+};
+
+// Printing of topics and documents on the printer chosen by the print dialog.
+class PrintJob {
+public:
+    void BeginJob(QPrinter* printer, const QString& deviceName);
+    void PrintTopic(HitPane* nonScrolling, HitPane* scrolling, QObject* nothing,
+                    const QString& title, const QString& creditLine);
+    void NewPage();
+    void EndJob();
+    void PrintDocument(HitPane* nonScrolling, HitPane* scrolling, QObject* printObject,
+                       QPrinter* printer, const QString& deviceName, const QString& title,
+                       const QString& creditLine);
+};
+
+// Writes the topic shown in a pane to an RTF file.
+class TopicExporter {
+public:
+    void Export(const QString& fileName, const QString& title, HitPane* scrolling);
+};
+
+// The almanac's entries of one day (a DocumentList of chronology entries).
+class EphemerisDay : public DocumentList {
+public:
+    explicit EphemerisDay(BasePtr base) : DocumentList(std::move(base), nullptr) {}
+    // day, month; (-1, -1) = the library's default day.
+    void SetDate(qint16 day, qint16 month);
+    qint16 Month() const { return 0; }
+    qint16 Day() const { return 0; }
+};
+
+// Forms close to a word (spelling and sound), for a search that found nothing.
+class ApproxFormList : public EntryList {
+public:
+    explicit ApproxFormList(BasePtr base) : m_base(std::move(base)) {}
+    void Find(const QString& expression);
+    qint32 Count() const override { return 0; }
+    QString ItemTitle(qint32 index) const override;
+    qint32 ItemType(qint32 index) const override;
+    qint32 ItemID(qint32 index) const override;
+    QString ItemTextPart(qint32 index, int part) const override;
+
+private:
+    BasePtr m_base;
+};
+
+// Reading lists by criteria (genres, actions, worlds, tones, univers).
+class LibraryAssistant : public EntryList {
+public:
+    explicit LibraryAssistant(BasePtr base) : m_base(std::move(base)) {}
+    void Restart(qint32 mode);
+    qint16 CriterionIndex(const QString& name);
+    std::shared_ptr<DocumentList> SetCriterion(qint16 index, bool flag);
+    std::shared_ptr<DocumentList> Results() const;
+    bool IsSelectable(qint16 index) const;
+    void DrawUnivers(qint32 count);
+    qint32 Count() const override { return 0; }
+    QString ItemTitle(qint32 index) const override;
+    qint32 ItemType(qint32 index) const override;
+    qint32 ItemID(qint32 index) const override;
+    QString ItemTextPart(qint32 index, int part) const override;
+
+private:
+    BasePtr m_base;
+};
+
+} // namespace outside

@@ -1,0 +1,125 @@
+-- Content base of CD-Talmora (talmora.db), format talmora-content/1.
+-- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
+-- Every text key used for ordering or prefix search is folded by outside::foldText
+-- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
+
+PRAGMA user_version = 1;
+
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+-- 'format' = 'talmora-content/1', 'title', 'dico_folder' (default of the machine "Index"
+-- setting, relative to the data folder), 'disc_label_N', ...
+
+CREATE TABLE document(
+  id         INTEGER PRIMARY KEY CHECK (id BETWEEN 0 AND 524287), -- fits a document address
+  type       INTEGER NOT NULL CHECK (type BETWEEN 0 AND 53),
+  title      TEXT NOT NULL,
+  part0      TEXT,                       -- TextPart(0); NULL means the title
+  part1      TEXT,                       -- TextPart(1); NULL means ''
+  credit     TEXT NOT NULL DEFAULT '',   -- CreditLine
+  word_count INTEGER NOT NULL DEFAULT 0, -- WordCount
+  value0     INTEGER NOT NULL DEFAULT 0 CHECK (value0 BETWEEN -32768 AND 32767), -- Value(0)
+  sort_key   TEXT NOT NULL,              -- folded title (authors: "surname first name")
+  grp        TEXT                        -- full-text group letter; NULL = by type
+);
+CREATE INDEX document_by_type ON document(type, sort_key);
+CREATE INDEX document_by_key ON document(sort_key);
+
+CREATE TABLE child(                      -- Children (ordered by pos) and Parents (ordered by rank)
+  parent_id INTEGER NOT NULL REFERENCES document(id),
+  pos       INTEGER NOT NULL,            -- 0 = the sources document of an article / type-13 picture
+  child_id  INTEGER NOT NULL REFERENCES document(id),
+  rank      INTEGER NOT NULL DEFAULT 0,  -- 0 = the child's first parent
+  PRIMARY KEY (parent_id, pos)) WITHOUT ROWID;
+CREATE INDEX child_by_child ON child(child_id, rank);
+
+CREATE TABLE link(                       -- Links, ordered
+  from_id  INTEGER NOT NULL REFERENCES document(id),
+  pos      INTEGER NOT NULL,
+  to_id    INTEGER NOT NULL REFERENCES document(id),
+  context  INTEGER NOT NULL DEFAULT -1,  -- ItemContext: a part, a region code, a frame
+  category TEXT,                         -- authoring only
+  PRIMARY KEY (from_id, pos)) WITHOUT ROWID;
+
+CREATE TABLE media(                      -- Media(role) / HasMedia(role)
+  id      INTEGER PRIMARY KEY,
+  doc_id  INTEGER NOT NULL REFERENCES document(id),
+  role    INTEGER NOT NULL CHECK (role BETWEEN 1 AND 9),
+  kind    INTEGER NOT NULL,              -- 1 list holder, 2/3 picture, 4 Flash, 6 video, 7 sound,
+                                         -- 8 other, 9 Shockwave, 10 lab page
+  disc    INTEGER NOT NULL DEFAULT 0 CHECK (disc BETWEEN 0 AND 6),  -- 0 = beside the base
+  file    TEXT,                          -- relative to the disc root; NULL = HasFile False
+  picture TEXT,                          -- relative image used by Picture
+  list_of INTEGER REFERENCES media(id),  -- share another item's hotspot list
+  UNIQUE (doc_id, role));
+
+CREATE TABLE hotspot(                    -- MediaItem.List: DocumentList + HotspotList
+  media_id INTEGER NOT NULL REFERENCES media(id),
+  pos      INTEGER NOT NULL,             -- list order; article: ascending anchor position
+  doc_id   INTEGER NOT NULL REFERENCES document(id),
+  local_id INTEGER NOT NULL,             -- IndexOf key (anchor part; Flash hotspot id)
+  anchor   INTEGER NOT NULL DEFAULT 0,   -- GetAnchor part in the host document
+  context  INTEGER NOT NULL DEFAULT -1,  -- ItemContext
+  title    TEXT,                         -- entry title when it differs from the document's
+  l INTEGER, t INTEGER, r INTEGER, b INTEGER,   -- GetRect, in movie units
+  PRIMARY KEY (media_id, pos)) WITHOUT ROWID;
+CREATE INDEX hotspot_by_local ON hotspot(media_id, local_id);
+
+CREATE TABLE topic(                      -- the viewer's topics
+  doc_id  INTEGER NOT NULL REFERENCES document(id),
+  kind    INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 2),  -- 0 text, 1 summary, 2 notes
+  heading TEXT,                          -- HTML of the non-scrolling region; NULL = none
+  body    TEXT NOT NULL,                 -- HTML subset with <a name> anchors and <a href> hotspots
+  plain   TEXT NOT NULL,                 -- plain text of the body (anchor offsets, hits, export)
+  PRIMARY KEY (doc_id, kind)) WITHOUT ROWID;
+
+CREATE TABLE anchor(
+  doc_id INTEGER NOT NULL,
+  part   INTEGER NOT NULL CHECK (part BETWEEN 0 AND 4095),
+  offset INTEGER NOT NULL,               -- character offset in the plain text of the part's topic
+  PRIMARY KEY (doc_id, part)) WITHOUT ROWID;
+
+-- Full text: one row per document (rowid = document id), contentless: the texts live in
+-- document and topic. Indexed texts are folded first, so ligatures match their spelling.
+-- grp holds the group letter as a token, so a group filter stays inside the index.
+CREATE VIRTUAL TABLE text_fts USING fts5(
+  title, body, grp,
+  content = '', detail = full,
+  tokenize = "unicode61 remove_diacritics 2");
+
+CREATE TABLE keyword_form(               -- keywords are type-30 documents; results are their links
+  norm       TEXT NOT NULL,              -- folded form, elisions cut
+  keyword_id INTEGER NOT NULL REFERENCES document(id),
+  match_kind INTEGER NOT NULL,           -- 1 the keyword itself, 4 a variant
+  PRIMARY KEY (norm, keyword_id)) WITHOUT ROWID;
+CREATE VIRTUAL TABLE keyword_fts USING fts5(norm, keyword_id UNINDEXED,
+  detail = full, tokenize = "unicode61 remove_diacritics 2");   -- partial matches (kind 2)
+
+CREATE TABLE vocabulary(                 -- approximate forms
+  norm TEXT PRIMARY KEY, surface TEXT NOT NULL, phon TEXT NOT NULL, freq INTEGER NOT NULL)
+  WITHOUT ROWID;
+CREATE INDEX vocabulary_by_phon ON vocabulary(phon);
+
+CREATE TABLE root_document(kind INTEGER PRIMARY KEY, doc_id INTEGER NOT NULL);  -- 3, 28, 29, 36, 48, 52
+CREATE TABLE kind_tree(kind INTEGER PRIMARY KEY, root_id INTEGER NOT NULL);     -- 3, 35
+
+CREATE TABLE chrono_event(               -- type-29 entries (the chronology page excluded)
+  doc_id INTEGER PRIMARY KEY REFERENCES document(id),
+  year INTEGER NOT NULL, month INTEGER, day INTEGER, seq INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX chrono_by_date ON chrono_event(year, month, day, seq);
+CREATE INDEX chrono_by_day  ON chrono_event(month, day, year, seq);
+
+CREATE TABLE toponym(                    -- ToponymList
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, sort_key TEXT NOT NULL,
+  doc_id INTEGER NOT NULL REFERENCES document(id), context INTEGER NOT NULL DEFAULT -1);
+CREATE INDEX toponym_by_key ON toponym(sort_key, id);
+
+CREATE TABLE la_criterion(               -- library assistant
+  idx INTEGER PRIMARY KEY CHECK (idx BETWEEN 0 AND 32767), name TEXT NOT NULL UNIQUE,
+  class TEXT NOT NULL CHECK (class IN ('genre','action','monde','tonalite','univers','classique','decouverte')));
+CREATE TABLE la_work(doc_id INTEGER NOT NULL REFERENCES document(id),
+  idx INTEGER NOT NULL REFERENCES la_criterion(idx),
+  PRIMARY KEY (doc_id, idx)) WITHOUT ROWID;
+CREATE INDEX la_by_criterion ON la_work(idx, doc_id);
+
+CREATE TABLE disc(number INTEGER PRIMARY KEY CHECK (number BETWEEN 1 AND 6),
+  label TEXT NOT NULL, subdir TEXT NOT NULL);

@@ -1,0 +1,394 @@
+#include "outside/library/search.h"
+
+#include "outside/library/document.h"
+#include "outside/library/errors.h"
+#include "outside/library/textfold.h"
+
+#include <QObject>
+#include <QSet>
+#include <algorithm>
+
+namespace outside {
+
+namespace {
+
+QString quoted(const QStringList& words) {
+    QString w = words.join(QLatin1Char(' '));
+    w.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + w + QLatin1Char('"');
+}
+
+// Group letters of a filter such as "E;M;P;": single letters A..Z only.
+QStringList groupLetters(const QString& filter) {
+    QStringList letters;
+    for (const QString& part : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed().toUpper();
+        if (p.size() == 1 && p[0] >= QLatin1Char('A') && p[0] <= QLatin1Char('Z') &&
+            !letters.contains(p))
+            letters.append(p);
+    }
+    return letters;
+}
+
+} // namespace
+
+SearchQuery SearchQuery::parse(const QString& expression) {
+    SearchQuery q;
+    const int n = static_cast<int>(expression.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = expression[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            int end = expression.indexOf(QLatin1Char('"'), i + 1);
+            if (end < 0)
+                end = n;
+            SearchTerm t;
+            for (const auto& w : splitWords(QStringView(expression).mid(i + 1, end - i - 1)))
+                t.words.append(w.folded);
+            if (!t.words.isEmpty())
+                q.m_terms.append(t);
+            i = end + 1;
+            continue;
+        }
+        int end = i;
+        while (end < n && !expression[end].isSpace() && expression[end] != QLatin1Char('"'))
+            ++end;
+        QStringView run = QStringView(expression).mid(i, end - i);
+        i = end;
+        SearchTerm t;
+        while (run.endsWith(QLatin1Char('*'))) {
+            t.prefix = true;
+            run.chop(1);
+        }
+        for (const auto& w : splitWords(run))
+            if (!w.elision)
+                t.words.append(w.folded);
+        if (t.words.isEmpty())
+            continue;
+        // A lone short word is ignored unless the reader asked for a prefix of it.
+        if (t.words.size() == 1 && !t.prefix && isStopWord(t.words[0]))
+            continue;
+        q.m_terms.append(t);
+    }
+    return q;
+}
+
+QString SearchQuery::ftsExpression(const QString& filter) const {
+    if (m_terms.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const auto& t : m_terms)
+        parts.append(quoted(t.words) + (t.prefix ? QStringLiteral("*") : QString()));
+    QString expr =
+        QStringLiteral("{title body} : (") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    const QStringList groups = groupLetters(filter);
+    if (!groups.isEmpty()) {
+        QStringList g;
+        for (const auto& letter : groups)
+            g.append(quoted({letter.toLower()}));
+        expr += QStringLiteral(" AND grp : (") + g.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    } else if (!filter.trimmed().isEmpty()) {
+        // A filter naming no group letter matches nothing rather than everything.
+        expr += QStringLiteral(" AND grp : (\"-\")");
+    }
+    return expr;
+}
+
+QVector<TextRange> SearchQuery::find(QStringView plain) const {
+    QVector<TextRange> hits;
+    if (m_terms.isEmpty())
+        return hits;
+    const auto words = splitWords(plain);
+    const int n = static_cast<int>(words.size());
+    for (const auto& term : m_terms) {
+        const int k = static_cast<int>(term.words.size());
+        for (int i = 0; i + k <= n; ++i) {
+            bool match = true;
+            for (int j = 0; j < k && match; ++j) {
+                const QString& want = term.words[j];
+                const QString& have = words[i + j].folded;
+                match = (term.prefix && j == k - 1) ? have.startsWith(want) : have == want;
+            }
+            if (match) {
+                const auto& last = words[i + k - 1];
+                hits.append({words[i].start, last.start + last.length - words[i].start});
+            }
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) {
+        return a.start != b.start ? a.start < b.start : a.length > b.length;
+    });
+    // Overlapping occurrences (a word that is also part of a phrase) count once.
+    QVector<TextRange> merged;
+    for (const auto& h : hits)
+        if (merged.isEmpty() || h.start >= merged.back().start + merged.back().length)
+            merged.append(h);
+    return merged;
+}
+
+QVector<qint32> fullTextSearch(BaseData& base, const SearchQuery& query, const QString& filter,
+                               bool ranked) {
+    QVector<qint32> ids;
+    const QString expr = query.ftsExpression(filter);
+    if (expr.isEmpty())
+        return ids;
+    auto q = ranked ? base.query("SELECT text_fts.rowid FROM text_fts JOIN document d ON d.id = "
+                                 "text_fts.rowid WHERE text_fts MATCH ?1 "
+                                 "ORDER BY bm25(text_fts, 5.0, 1.0, 0.0), d.sort_key, d.id")
+                    : base.query("SELECT rowid FROM text_fts WHERE text_fts MATCH ?1");
+    q->bind(1, expr);
+    while (q->step())
+        ids.append(static_cast<qint32>(q->int64(0)));
+    return ids;
+}
+
+HiliteSet::HiliteSet(BasePtr base, SearchQuery query, QVector<qint32> scope, HitPane* pane)
+    : m_base(std::move(base)), m_query(std::move(query)), m_scope(std::move(scope)), m_pane(pane),
+      m_paneObject(pane ? pane->hitPaneObject() : nullptr) {
+    std::sort(m_scope.begin(), m_scope.end());
+}
+
+HitPane* HiliteSet::pane() const {
+    return m_paneObject ? m_pane : nullptr;
+}
+
+bool HiliteSet::InScope(qint32 docId) const {
+    return std::binary_search(m_scope.cbegin(), m_scope.cend(), docId);
+}
+
+QVector<TextRange> HiliteSet::HitsIn(qint32 docId, int topicKind) const {
+    if (!InScope(docId))
+        return {};
+    auto q = m_base->query("SELECT plain FROM topic WHERE doc_id = ?1 AND kind = ?2");
+    q->bind(1, docId).bind(2, topicKind);
+    if (!q->step())
+        return {};
+    const QString plain = q->text(0);
+    return m_query.find(plain);
+}
+
+void HiliteSet::sync() const {
+    qint32 doc = -1;
+    int kind = -1;
+    HitPane* p = pane();
+    if (!p || !p->shownTopic(doc, kind)) {
+        doc = -1;
+        kind = -1;
+    }
+    if (doc == m_docId && kind == m_kind)
+        return;
+    m_docId = doc;
+    m_kind = kind;
+    m_position = -1;
+    m_hits = doc < 0 ? QVector<TextRange>() : HitsIn(doc, kind);
+}
+
+void HiliteSet::repaint() {
+    if (HitPane* p = pane())
+        p->showHits(m_visible ? m_hits : QVector<TextRange>(), m_visible ? m_position : -1);
+}
+
+void HiliteSet::SetVisible(bool visible) {
+    sync();
+    m_visible = visible;
+    repaint();
+}
+
+void HiliteSet::Refresh() {
+    m_docId = -2; // force a new reading of the shown topic
+    sync();
+    m_position = -1;
+    if (m_visible)
+        repaint();
+}
+
+void HiliteSet::Move(int step) {
+    sync();
+    const qint32 n = static_cast<qint32>(m_hits.size());
+    if (n == 0)
+        return;
+    m_position = std::clamp(m_position + (step < 0 ? -1 : 1), qint32(0), n - 1);
+    if (HitPane* p = pane()) {
+        p->scrollToHit(m_hits[m_position]);
+        if (m_visible)
+            repaint();
+    }
+}
+
+void HiliteSet::SetPosition(qint32 position) {
+    sync();
+    const qint32 n = static_cast<qint32>(m_hits.size());
+    m_position = n == 0 ? std::min(position, qint32(0)) : std::clamp(position, qint32(-1), n - 1);
+    if (m_visible)
+        repaint();
+}
+
+qint32 HiliteSet::Count() const {
+    sync();
+    return static_cast<qint32>(m_hits.size());
+}
+
+qint32 HiliteSet::Position() const {
+    sync();
+    return m_position;
+}
+
+bool HiliteSet::AtFirst() const {
+    sync();
+    return m_position <= 0;
+}
+
+bool HiliteSet::AtLast() const {
+    sync();
+    return m_position >= static_cast<qint32>(m_hits.size()) - 1;
+}
+
+std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression,
+                                                   const QString& filter) {
+    const SearchQuery query = SearchQuery::parse(expression);
+    const QVector<qint32> ids = fullTextSearch(*m_base, query, filter, true);
+    if (ids.isEmpty())
+        raiseNothingFound(expression);
+    auto data = std::make_shared<ListData>();
+    data->entries.reserve(ids.size());
+    for (qint32 id : ids)
+        data->entries.append({id, -1});
+    m_hilites = std::make_shared<HiliteSet>(m_base, query, ids, m_pane);
+    return std::make_shared<DocumentList>(m_base, std::move(data));
+}
+
+// List searches: the same index query, kept to the list's own documents.
+
+std::shared_ptr<HiliteSet> DocumentList::HitsWithFilter(HitPane* pane, const QString& expression,
+                                                        const QString& filter) const {
+    const SearchQuery query = SearchQuery::parse(expression);
+    const QVector<qint32> matches = fullTextSearch(*m_base, query, filter, false);
+    const QSet<qint32> found(matches.cbegin(), matches.cend());
+    QVector<qint32> scope;
+    for (qint32 id : Ids())
+        if (found.contains(id))
+            scope.append(id);
+    return std::make_shared<HiliteSet>(m_base, query, std::move(scope), pane);
+}
+
+std::shared_ptr<HiliteSet> DocumentList::Hits(HitPane* pane, const QString& expression) const {
+    return HitsWithFilter(pane, expression, QString());
+}
+
+std::shared_ptr<HiliteSet> DocumentList::SearchIn(HitPane* pane, const QString& expression,
+                                                  const QString& filter,
+                                                  std::shared_ptr<DocumentList>& found) const {
+    const SearchQuery query = SearchQuery::parse(expression);
+    const QVector<qint32> matches = fullTextSearch(*m_base, query, filter, false);
+    const QSet<qint32> matching(matches.cbegin(), matches.cend());
+    auto data = std::make_shared<ListData>();
+    QVector<qint32> scope;
+    const qint32 n = Count();
+    for (qint32 i = 0; i < n; ++i) {
+        const qint32 r = m_rows ? (*m_rows)[i] : i;
+        const ListEntry& e = m_root->entries[r];
+        if (!matching.contains(e.id))
+            continue;
+        data->entries.append(e);
+        if (!m_root->titles.isEmpty())
+            data->titles.append(m_root->titles[r]);
+        scope.append(e.id);
+    }
+    if (data->entries.isEmpty()) {
+        found.reset();
+        raiseNothingFound(expression);
+    }
+    if (data->titles.size() != data->entries.size())
+        data->titles.clear();
+    found = std::make_shared<DocumentList>(m_base, std::move(data));
+    return std::make_shared<HiliteSet>(m_base, query, std::move(scope), pane);
+}
+
+KeywordMatches::KeywordMatches(BasePtr base, std::shared_ptr<const ListData> root,
+                               QVector<qint16> kinds)
+    : DocumentList(std::move(base), std::move(root)), m_kinds(std::move(kinds)) {}
+
+std::shared_ptr<DocumentList> KeywordMatches::Results(qint32 index) const {
+    auto links = Item(index)->Links();
+    links->SetCaption(QString(""));
+    return links;
+}
+
+qint16 KeywordMatches::MatchKind(qint32 index) const {
+    return m_kinds[rootIndex(index)];
+}
+
+qint32 KeywordMatches::ResultCount(qint32 index) const {
+    auto q = m_base->query("SELECT count(*) FROM link WHERE from_id = ?1");
+    q->bind(1, ItemID(index));
+    return q->step() ? q->integer(0) : 0;
+}
+
+std::shared_ptr<KeywordMatches> KeywordIndex::Lookup(const QString& expression, bool,
+                                                     qint32 minWordLength, qint32 kinds,
+                                                     qint16& count) {
+    constexpr int kMax = 100;
+    const QString norm = foldKeyword(expression);
+    QStringList words;
+    for (const auto& w : splitWords(norm))
+        words.append(w.folded);
+    bool anyLetter = false;
+    for (QChar c : norm)
+        anyLetter = anyLetter || c.isLetter();
+    const bool onlyIgnored =
+        std::all_of(words.cbegin(), words.cend(), [](const QString& w) { return isStopWord(w); });
+    if (!anyLetter || words.isEmpty() || onlyIgnored) {
+        count = 0;
+        raise(code::UnusableExpression,
+              QStringLiteral("Expression inutilisable pour la recherche : ") + expression);
+    }
+
+    QVector<qint32> ids;
+    QVector<qint16> found;
+    QSet<qint32> seen;
+    auto take = [&](qint32 id, qint16 kind) {
+        if (ids.size() < kMax && !seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+            found.append(kind);
+        }
+    };
+    for (int kind : {1, 4}) {
+        if (!(kinds & kind))
+            continue;
+        auto q = m_base->query("SELECT f.keyword_id FROM keyword_form f JOIN document d ON d.id = "
+                               "f.keyword_id WHERE f.norm = ?1 AND f.match_kind = ?2 "
+                               "ORDER BY d.sort_key, d.id");
+        q->bind(1, norm).bind(2, kind);
+        while (q->step())
+            take(static_cast<qint32>(q->int64(0)), static_cast<qint16>(kind));
+    }
+    if ((kinds & 2) && ids.size() < kMax) {
+        QStringList parts;
+        for (const auto& w : words)
+            if (w.size() >= std::max(1, minWordLength) && !isStopWord(w))
+                parts.append(quoted({w}) + QLatin1Char('*'));
+        if (!parts.isEmpty()) {
+            auto q = m_base->query("SELECT keyword_fts.keyword_id FROM keyword_fts JOIN document d "
+                                   "ON d.id = keyword_fts.keyword_id WHERE keyword_fts MATCH ?1 "
+                                   "ORDER BY d.sort_key, d.id");
+            q->bind(1, QStringLiteral("norm : (") + parts.join(QStringLiteral(" AND ")) +
+                           QLatin1Char(')'));
+            while (q->step())
+                take(static_cast<qint32>(q->int64(0)), 2);
+        }
+    }
+    count = static_cast<qint16>(ids.size());
+    if (ids.isEmpty())
+        raise(code::NoKeyword, QStringLiteral("Aucun mot clé ne correspond"));
+    auto data = std::make_shared<ListData>();
+    for (qint32 id : ids)
+        data->entries.append({id, -1});
+    return std::make_shared<KeywordMatches>(m_base, std::move(data), std::move(found));
+}
+
+} // namespace outside

@@ -1,0 +1,215 @@
+#include "outside/library/textfold.h"
+
+#include <QSet>
+
+namespace outside {
+
+namespace {
+
+bool isApostrophe(QChar c) {
+    return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QChar(0x2018) || c == QChar(0x02BC);
+}
+
+// Appends the folded form of one character.
+void foldChar(QChar c, QString& out) {
+    const char16_t u = c.unicode();
+    switch (u) {
+    case 0x0153: // œ
+    case 0x0152:
+        out += QLatin1String("oe");
+        return;
+    case 0x00E6: // æ
+    case 0x00C6:
+        out += QLatin1String("ae");
+        return;
+    case 0x00DF: // ß
+        out += QLatin1String("ss");
+        return;
+    case 0x2019:
+    case 0x2018:
+    case 0x02BC:
+        out += QLatin1Char('\'');
+        return;
+    default:
+        break;
+    }
+    if (u < 0x80) {
+        out += c.toLower();
+        return;
+    }
+    const QString decomposed = QString(c).normalized(QString::NormalizationForm_KD);
+    for (QChar d : decomposed) {
+        const auto cat = d.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining ||
+            cat == QChar::Mark_Enclosing)
+            continue;
+        if (d.unicode() == 0x0153 || d.unicode() == 0x0152) {
+            out += QLatin1String("oe");
+            continue;
+        }
+        out += d.toLower();
+    }
+}
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing ||
+           c.category() == QChar::Mark_SpacingCombining;
+}
+
+const QSet<QString>& elisions() {
+    static const QSet<QString> s = {QStringLiteral("l"), QStringLiteral("d"), QStringLiteral("qu"),
+                                    QStringLiteral("j"), QStringLiteral("n"), QStringLiteral("s"),
+                                    QStringLiteral("c"), QStringLiteral("m"), QStringLiteral("t")};
+    return s;
+}
+
+} // namespace
+
+QString foldText(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    bool pendingBlank = false;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            pendingBlank = !out.isEmpty();
+            continue;
+        }
+        if (pendingBlank) {
+            out += QLatin1Char(' ');
+            pendingBlank = false;
+        }
+        foldChar(c, out);
+    }
+    return out;
+}
+
+QString sortKeyFor(int type, const QString& title, const QString& part0, const QString& part1) {
+    if (type == 25 && !part0.isEmpty())
+        return foldText(QString(part0 + QLatin1Char(' ') + part1));
+    return foldText(title);
+}
+
+QVector<WordToken> splitWords(QStringView text) {
+    QVector<WordToken> words;
+    const int n = static_cast<int>(text.size());
+    int i = 0;
+    while (i < n) {
+        if (!isWordChar(text[i]) || text[i].category() == QChar::Mark_NonSpacing) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordChar(text[i]))
+            ++i;
+        WordToken w;
+        w.start = start;
+        w.length = i - start;
+        QString folded;
+        for (int k = start; k < i; ++k)
+            foldChar(text[k], folded);
+        w.folded = std::move(folded);
+        w.elision = i < n && isApostrophe(text[i]) && elisions().contains(w.folded);
+        words.append(std::move(w));
+    }
+    return words;
+}
+
+bool isStopWord(const QString& folded) {
+    static const QSet<QString> s = {
+        QStringLiteral("le"),  QStringLiteral("la"),  QStringLiteral("les"),  QStringLiteral("un"),
+        QStringLiteral("une"), QStringLiteral("des"), QStringLiteral("de"),   QStringLiteral("du"),
+        QStringLiteral("et"),  QStringLiteral("ou"),  QStringLiteral("a"),    QStringLiteral("au"),
+        QStringLiteral("aux"), QStringLiteral("en"),  QStringLiteral("pour"), QStringLiteral("par"),
+        QStringLiteral("sur"), QStringLiteral("dans")};
+    return s.contains(folded);
+}
+
+QString foldKeyword(QStringView text) {
+    // Cut "l'", "d'", "qu'"... at the front of every word, then fold.
+    QString cut;
+    cut.reserve(text.size());
+    const int n = static_cast<int>(text.size());
+    int i = 0;
+    while (i < n) {
+        const bool wordStart = i == 0 || !isWordChar(text[i - 1]);
+        if (wordStart && isWordChar(text[i])) {
+            int j = i;
+            while (j < n && isWordChar(text[j]))
+                ++j;
+            if (j < n && isApostrophe(text[j]) && j + 1 < n && isWordChar(text[j + 1]) &&
+                elisions().contains(foldText(text.mid(i, j - i)))) {
+                i = j + 1;
+                continue;
+            }
+        }
+        cut += text[i];
+        ++i;
+    }
+    return foldText(cut);
+}
+
+QString phoneticKey(QStringView word) {
+    // "ç" sounds s whatever follows; then letters only, folded, and the French
+    // spelling rules applied left to right.
+    QString cedilla = word.toString();
+    cedilla.replace(QChar(0x00E7), QLatin1Char('s')).replace(QChar(0x00C7), QLatin1Char('s'));
+    QString w;
+    for (QChar c : foldText(cedilla))
+        if (c.isLetter())
+            w += c;
+    QString out;
+    const int n = static_cast<int>(w.size());
+    auto at = [&](int k) { return k < n ? w[k] : QChar(); };
+    auto isFrontVowel = [](QChar c) {
+        return c == QLatin1Char('e') || c == QLatin1Char('i') || c == QLatin1Char('y');
+    };
+    for (int i = 0; i < n;) {
+        const QChar c = w[i];
+        if (c == QLatin1Char('p') && at(i + 1) == QLatin1Char('h')) {
+            out += QLatin1Char('f');
+            i += 2;
+        } else if (c == QLatin1Char('q') && at(i + 1) == QLatin1Char('u')) {
+            out += QLatin1Char('k');
+            i += 2;
+        } else if (c == QLatin1Char('c')) {
+            out += isFrontVowel(at(i + 1)) ? QLatin1Char('s') : QLatin1Char('k');
+            ++i;
+        } else if (c == QLatin1Char('g') &&
+                   (at(i + 1) == QLatin1Char('e') || at(i + 1) == QLatin1Char('i'))) {
+            out += QLatin1Char('j');
+            ++i;
+        } else if (c == QLatin1Char('e') && at(i + 1) == QLatin1Char('a') &&
+                   at(i + 2) == QLatin1Char('u')) {
+            out += QLatin1Char('o');
+            i += 3;
+        } else if (c == QLatin1Char('a') && at(i + 1) == QLatin1Char('u')) {
+            out += QLatin1Char('o');
+            i += 2;
+        } else if ((c == QLatin1Char('a') || c == QLatin1Char('e')) &&
+                   at(i + 1) == QLatin1Char('i')) {
+            out += QLatin1Char('e');
+            i += 2;
+        } else if (c == QLatin1Char('y')) {
+            out += QLatin1Char('i');
+            ++i;
+        } else if (c == QLatin1Char('h')) {
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    // Doubled letters single.
+    QString single;
+    for (QChar c : out)
+        if (single.isEmpty() || single.back() != c)
+            single += c;
+    // Silent endings: final e, then final s, t, x, d, p.
+    if (single.size() > 1 && single.back() == QLatin1Char('e'))
+        single.chop(1);
+    while (single.size() > 1 && QStringLiteral("stxdp").contains(single.back()))
+        single.chop(1);
+    return single;
+}
+
+} // namespace outside

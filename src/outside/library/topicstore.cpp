@@ -1,0 +1,92 @@
+#include "outside/library/topicstore.h"
+
+#include "outside/library/errors.h"
+
+namespace outside {
+
+std::shared_ptr<TopicStore> TopicStore::Open(const QString& titlePath) {
+    auto base = std::make_shared<BaseData>();
+    try {
+        base->open(titlePath);
+    } catch (const host::Error& e) {
+        QString why = e.description();
+        if (why.startsWith(QStringLiteral("(104) ")))
+            why = why.mid(6);
+        raise(code::NotATitle, QStringLiteral("Titre inutilisable : ") + why);
+    }
+    return std::make_shared<TopicStore>(std::move(base));
+}
+
+int TopicStore::TopicKindOfPart(int part) {
+    if (part >= 0x100 && part <= 0x1FF)
+        return 1;
+    if (part >= 0x400 && part <= 0x7FF)
+        return 2;
+    return 0;
+}
+
+std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
+    auto q =
+        m_base->query("SELECT heading, body, plain FROM topic WHERE doc_id = ?1 AND kind = ?2");
+    q->bind(1, docId).bind(2, topicKind);
+    if (!q->step())
+        return std::nullopt;
+    Topic t;
+    t.docId = docId;
+    t.kind = topicKind;
+    t.heading = q->text(0);
+    t.body = q->text(1);
+    t.plain = q->text(2);
+    return t;
+}
+
+bool TopicStore::HasTopic(qint32 docId, int topicKind) const {
+    auto q = m_base->query("SELECT 1 FROM topic WHERE doc_id = ?1 AND kind = ?2");
+    q->bind(1, docId).bind(2, topicKind);
+    return q->step();
+}
+
+qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
+    if (part < 0 || part > 0xFFF)
+        return -1;
+    {
+        auto q = m_base->query("SELECT offset FROM anchor WHERE doc_id = ?1 AND part = ?2");
+        q->bind(1, docId).bind(2, part);
+        if (q->step())
+            return q->integer(0);
+    }
+    if ((part == 0 || part == 0x100) && HasTopic(docId, TopicKindOfPart(part)))
+        return 0;
+    return -1;
+}
+
+QVector<Anchor> TopicStore::Anchors(qint32 docId, int topicKind) const {
+    QVector<Anchor> out;
+    auto q =
+        m_base->query("SELECT part, offset FROM anchor WHERE doc_id = ?1 ORDER BY offset, part");
+    q->bind(1, docId);
+    while (q->step()) {
+        const int part = q->integer(0);
+        if (TopicKindOfPart(part) == topicKind)
+            out.append({part, q->integer(1)});
+    }
+    return out;
+}
+
+qint32 TopicStore::Address(qint32 docId, int part) const {
+    const qint32 offset = AnchorOffset(docId, part);
+    if (offset < 0 || !HasTopic(docId, TopicKindOfPart(part)))
+        return -1;
+    return MakeAddress(TopicKindOfPart(part), offset);
+}
+
+bool TopicStore::DocumentInfo(qint32 docId, QString& title, int& type) const {
+    auto row = m_base->findRow(docId);
+    if (!row)
+        return false;
+    title = row->title;
+    type = row->type;
+    return true;
+}
+
+} // namespace outside

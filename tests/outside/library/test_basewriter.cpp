@@ -1,0 +1,136 @@
+// The base writer: what it refuses, and that what it writes reads back.
+#include "outside/library/basewriter.h"
+#include "outside/library/htmltext.h"
+#include "outside/library/textfold.h"
+
+#include "host/error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace outside;
+
+namespace {
+
+int codeOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const host::Error& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+QString scalar(const QString& db, const char* sql) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(db.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    QString out;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return out;
+}
+
+} // namespace
+
+TEST(BaseWriter, WritesAFinishedBaseInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    {
+        BaseWriter w(path);
+        EXPECT_FALSE(QFile::exists(path)); // only the partial file while writing
+        w.addDocument({.id = 0, .type = 0, .title = "Accueil"});
+        w.addDocument({.id = 7, .type = 17, .title = "Le Cœur"});
+        w.addLink(0, 7, 3);
+        w.addTopic(7, TopicKind::Text, QString(), "<p>Un c&oelig;ur  battant.</p><p>Deux</p>");
+        w.finish();
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "1");
+    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/1");
+    EXPECT_EQ(scalar(path, "SELECT sort_key FROM document WHERE id=7"), "le coeur");
+    EXPECT_EQ(scalar(path, "SELECT plain FROM topic WHERE doc_id=7"),
+              QString::fromUtf8("Un cœur battant.\nDeux"));
+    EXPECT_EQ(scalar(path, "SELECT word_count FROM document WHERE id=7"), "4");
+    EXPECT_EQ(scalar(path, "SELECT rowid FROM text_fts WHERE text_fts MATCH 'coeur'"), "7");
+    EXPECT_EQ(scalar(path, "SELECT rowid FROM text_fts WHERE text_fts MATCH 'grp:e'"), "7");
+}
+
+TEST(BaseWriter, AbandonedWriterLeavesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    {
+        BaseWriter w(path);
+        w.addDocument({.id = 1, .type = 0, .title = "x"});
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
+    QTemporaryDir dir;
+    BaseWriter w(dir.filePath("talmora.db"));
+    w.addDocument({.id = 1, .type = 0, .title = "x"});
+    struct Case {
+        const char* what;
+        std::function<void()> f;
+    } cases[] = {
+        {"id too big", [&] { w.addDocument({.id = 524288, .type = 0, .title = "x"}); }},
+        {"negative id", [&] { w.addDocument({.id = -1, .type = 0, .title = "x"}); }},
+        {"type 54", [&] { w.addDocument({.id = 2, .type = 54, .title = "x"}); }},
+        {"duplicate id", [&] { w.addDocument({.id = 1, .type = 0, .title = "y"}); }},
+        {"value0 > 16 bits",
+         [&] { w.addDocument({.id = 3, .type = 0, .title = "x", .value0 = 40000}); }},
+        {"role 0", [&] { w.addMedia({.docId = 1, .role = 0, .kind = 2}); }},
+        {"path with ..",
+         [&] {
+             w.addMedia(
+                 {.docId = 1, .role = 6, .kind = 2, .disc = 1, .file = "a/../../etc/passwd"});
+         }},
+        {"absolute path",
+         [&] { w.addMedia({.docId = 1, .role = 6, .kind = 2, .disc = 1, .file = "/etc/passwd"}); }},
+        {"drive path",
+         [&] { w.addMedia({.docId = 1, .role = 6, .kind = 2, .picture = "C:\\x.png"}); }},
+        {"anchor part 4096", [&] { w.addAnchor(1, 4096, 0); }},
+        {"disc 7", [&] { w.addDisc(7, "x", "d7"); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codeOf(c.f), 103) << c.what;
+}
+
+TEST(BaseWriter, DanglingReferenceFailsTheBuild) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    BaseWriter w(path);
+    w.addDocument({.id = 1, .type = 0, .title = "x"});
+    w.addLink(1, 99);
+    try {
+        w.finish();
+        FAIL() << "finish accepted a dangling link";
+    } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), 103);
+        EXPECT_TRUE(e.description().contains("99")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(TextFold, FoldsAsPrefixSearchNeeds) {
+    EXPECT_EQ(foldText(u"  Élan   VITAL "), "elan vital");
+    EXPECT_EQ(foldText(u"Œuvre d’art"), "oeuvre d'art");
+    EXPECT_EQ(foldText(u"Lætitia"), "laetitia");
+    EXPECT_EQ(foldKeyword(u"L'Homme et l’Œuvre"), "homme et oeuvre");
+    EXPECT_EQ(sortKeyFor(25, "Hugo Victor", "Hugo", "Victor"), "hugo victor");
+}
+
+TEST(HtmlText, PlainTextAsTheViewerShowsIt) {
+    EXPECT_EQ(plainTextOfHtml("<p>a  <b>b</b>\n c</p><p>d<br>e</p>"), "a b c\nd\ne");
+    EXPECT_EQ(plainTextOfHtml("x &lt;y&gt; &amp; &eacute;&#233;&#xE9;&nbsp;z"),
+              QString::fromUtf8("x <y> & ééé z"));
+    EXPECT_EQ(plainTextOfHtml("<style>p{}</style><!-- c -->t"), "t");
+}
