@@ -37,8 +37,7 @@ constexpr tlmArrow::ColorSlot kReadOrder[] = {
 
 tlmArrow::tlmArrow(QWidget* parent) : tlmControl(parent) {
     setMouseTracking(true);
-    for (int i = 0; i < ColorSlotCount; ++i)
-        m_colors[i] = kDefaults[i];
+    ReadProperties(host::PropertyBag());
 }
 
 tlmArrow::~tlmArrow() = default;
@@ -164,16 +163,27 @@ void tlmArrow::paintTriangle(QPainter& p) {
     p.setBrush(shape);
     p.drawPolygon(inside);
     p.restore();
-    host::gdiLine(p, P0.x(), P0.y(), P1.x(), P1.y(), shape);
-    host::gdiLine(p, P1.x(), P1.y(), P2.x(), P2.y(), shape);
+    const int t = m_shapeType;
+    const bool caseA = (t % 2 == 0 && m_lightOrigin < 2) || (t % 2 == 1 && m_lightOrigin % 2 == 1);
+    const bool edges = m_borderSize >= 1;
+    // The outline runs along each edge in the direction its lit or dark line takes below, so
+    // that the edge lines cover it pixel for pixel.
+    if (edges && !caseA) {
+        host::gdiLine(p, P1.x(), P1.y(), P0.x(), P0.y(), shape);
+        host::gdiLine(p, P2.x(), P2.y(), P1.x(), P1.y(), shape);
+    } else {
+        host::gdiLine(p, P0.x(), P0.y(), P1.x(), P1.y(), shape);
+        host::gdiLine(p, P1.x(), P1.y(), P2.x(), P2.y(), shape);
+    }
     host::gdiLine(p, P2.x(), P2.y(), P0.x(), P0.y(), shape);
+    // The end points of the polyline close on the vertices.
+    for (const QPoint& v : m_points)
+        p.fillRect(QRect(v, QSize(1, 1)), shape);
 
-    if (m_borderSize < 1)
+    if (!edges)
         return;
     const QColor shadow = host::toQColor(m_shadowNow);
     const QColor border = host::toQColor(m_borderNow);
-    const int t = m_shapeType;
-    const bool caseA = (t % 2 == 0 && m_lightOrigin < 2) || (t % 2 == 1 && m_lightOrigin % 2 == 1);
     if (caseA) {
         host::gdiLine(p, P0.x(), P0.y(), P1.x(), P1.y(), shadow);
         const int dx = t == ShapeRight ? -1 : 1;

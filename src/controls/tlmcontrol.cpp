@@ -1,20 +1,22 @@
 #include "controls/tlmcontrol.h"
 
+#include "core/mousetrack.h"
+#include "host/form.h"
 #include "host/gdi.h"
 #include "host/propertybag.h"
+#include "host/services.h"
 #include "host/units.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QImage>
 #include <QPainter>
-#include <QThread>
-
-struct tlmControl::Tracker {
-    bool tracking = false;
-};
 
 tlmControl::tlmControl(QWidget* parent) : QWidget(parent) {}
 
-tlmControl::~tlmControl() = default;
+tlmControl::~tlmControl() {
+    endMouseTracking();
+}
 
 void tlmControl::setState(int s) {
     if (s == m_state)
@@ -29,7 +31,7 @@ bool tlmControl::Enabled() const {
 }
 
 void tlmControl::setShowTips(bool on) {
-    setToolTip(on ? tagText() : QString());
+    host::setToolTipText(this, on ? tagText() : QString());
     PropertyChanged(QStringLiteral("ShowTips"));
     m_showTips = on;
 }
@@ -89,13 +91,43 @@ QSize tlmControl::pictureSizeInPixels(const QPixmap& pm) {
                  host::roundHalfEven(hTwips / host::twipsPerPixelY()));
 }
 
+QFont tlmControl::readFont(const host::PropertyBag& bag, const QString& key, const QFont& def) {
+    const QVariant v = bag.read(key, def);
+    if (v.typeId() == QMetaType::QFont)
+        return v.value<QFont>();
+    QFont f;
+    if (v.typeId() == QMetaType::QString && f.fromString(v.toString()))
+        return f;
+    return def;
+}
+
+void tlmControl::writeFont(host::PropertyBag& bag, const QString& key, const QFont& f,
+                           const QFont& def) {
+    bag.write(key, f.toString(), def.toString());
+}
+
+tlmControl::Picture tlmControl::readPicture(const host::PropertyBag& bag, const QString& key) {
+    const QVariant v = bag.read(key);
+    if (v.typeId() == QMetaType::QPixmap)
+        return v.value<QPixmap>();
+    if (v.typeId() == QMetaType::QImage)
+        return QPixmap::fromImage(v.value<QImage>());
+    return std::nullopt;
+}
+
+void tlmControl::writePicture(host::PropertyBag& bag, const QString& key, const Picture& p) {
+    if (p)
+        bag.write(key, QVariant::fromValue(*p));
+    else
+        bag.remove(key);
+}
+
 QString tlmControl::tagText() const {
-    return property("Tag").toString();
+    return host::tag(this);
 }
 
 void tlmControl::pause(int ms) {
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+    host::sleepMs(ms);
 }
 
 const QPixmap& tlmControl::surface() {
@@ -113,22 +145,30 @@ void tlmControl::PropertyChanged(const QString& name) {
 }
 
 void tlmControl::beginMouseTracking() {
-    if (!m_tracker)
-        m_tracker = std::make_unique<Tracker>();
-    m_tracker->tracking = true;
+    if (!m_tracker) {
+        m_tracker = std::make_unique<cMouseTrack>();
+        connect(m_tracker.get(), &cMouseTrack::MouseLeave, this, &tlmControl::onTrackerLeave);
+        m_tracker->AttachMouseTracking(this, -1);
+    }
+    m_tracker->StartMouseTracking();
 }
 
 void tlmControl::endMouseTracking() {
+    if (!m_tracker)
+        return;
+    m_tracker->DetachMouseTracking();
     m_tracker.reset();
 }
 
+bool tlmControl::hasMouseTracker() const {
+    return m_tracker != nullptr;
+}
+
 bool tlmControl::isTrackingMouse() const {
-    return m_tracker && m_tracker->tracking;
+    return m_tracker && m_tracker->Tracking();
 }
 
 void tlmControl::onTrackerLeave() {
-    if (m_tracker)
-        m_tracker->tracking = false;
     mouseLeft();
 }
 

@@ -32,8 +32,11 @@
 //   InitProperties() gives a control placed anew its defaults; ReadProperties() reads the
 //   stored layout (host::PropertyBag) in the order the control documents; WriteProperties()
 //   writes the same keys, leaving out a value equal to its default (the bag does that when it
-//   is given the default). PropertyChanged(name) marks a property changed (a saved layout then
-//   records it) and emits propertyChanged().
+//   is given the default). A control created in code starts as an empty stored layout loads
+//   it (its constructor reads an empty bag). PropertyChanged(name) marks a property changed
+//   (a saved layout then records it) and emits propertyChanged(). readFont/writeFont and
+//   readPicture/writePicture keep fonts (QFont or its text form) and pictures (QPixmap or
+//   QImage values; an absent key is no picture) in a bag.
 //
 // Tool tips, id
 //   setShowTips(on) copies the tag text that the hosting window keeps for the control into
@@ -64,6 +67,7 @@
 #include <optional>
 
 class QPainter;
+class cMouseTrack;
 
 namespace host {
 class PropertyBag;
@@ -121,6 +125,12 @@ public:
     // The tag text the hosting window keeps for the control (tool-tip source).
     QString tagText() const;
 
+    static QFont readFont(const host::PropertyBag& bag, const QString& key, const QFont& def);
+    static void writeFont(host::PropertyBag& bag, const QString& key, const QFont& f,
+                          const QFont& def);
+    static Picture readPicture(const host::PropertyBag& bag, const QString& key);
+    static void writePicture(host::PropertyBag& bag, const QString& key, const Picture& p);
+
     // Pauses for ms milliseconds without handling input, through the replaceable clock.
     static void pause(int ms);
 
@@ -150,8 +160,11 @@ protected:
     void storeShowTips(bool on) { m_showTips = on; }
     void invalidateSurface() { m_surfaceStale = true; }
 
+    // Creates and attaches the tracker on first use, then arms it (nothing when armed).
     void beginMouseTracking();
+    // Detaches and releases the tracker.
     void endMouseTracking();
+    bool hasMouseTracker() const;
     bool isTrackingMouse() const;
 
     // Mouse buttons as the events report them: 1 left, 2 right, 4 middle.
@@ -172,6 +185,5 @@ private:
     bool m_ownEnabled = true;
     bool m_surfaceStale = true;
     QPixmap m_surface;
-    struct Tracker;
-    std::unique_ptr<Tracker> m_tracker;
+    std::unique_ptr<cMouseTrack> m_tracker;
 };

@@ -4,6 +4,7 @@
 #include "host/gdi.h"
 #include "host/keys.h"
 #include "host/propertybag.h"
+#include "host/resources.h"
 #include "host/units.h"
 
 #include <QFontMetricsF>
@@ -78,25 +79,6 @@ int stateOfColumn(int col) {
     }
 }
 
-tlmControl::Picture readPicture(const host::PropertyBag& bag, const char* key) {
-    const QVariant v = bag.read(QLatin1String(key));
-    if (v.typeId() == QMetaType::QPixmap)
-        return v.value<QPixmap>();
-    if (v.typeId() == QMetaType::QImage)
-        return QPixmap::fromImage(v.value<QImage>());
-    return std::nullopt;
-}
-
-QFont readFont(const host::PropertyBag& bag, const char* key, const QFont& def) {
-    const QVariant v = bag.read(QLatin1String(key), def);
-    if (v.typeId() == QMetaType::QFont)
-        return v.value<QFont>();
-    QFont f;
-    if (v.typeId() == QMetaType::QString && f.fromString(v.toString()))
-        return f;
-    return def;
-}
-
 // A line of pen width w (GDI centres a wide pen on the line's path).
 void wideLine(QPainter& p, int x1, int y1, int x2, int y2, int w, const QColor& c) {
     if (w <= 1) {
@@ -152,18 +134,22 @@ void tlmSimpleButton::setLightOrigin(int v) {
 }
 
 void tlmSimpleButton::setMousePointer(int v) {
-    // Standard pointer codes; 99 (custom) keeps the control's cursor as it is.
+    // The program's cursor resource of that number when there is one (the custom pointer),
+    // else a standard pointer code, 0 being the default.
     static const Qt::CursorShape shapes[] = {
         Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
         Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
         Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
         Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
     };
-    if (v == 0)
-        unsetCursor();
+    QCursor custom;
+    if (host::resCursor(v, &custom))
+        setCursor(custom);
     else if (v > 0 && v < static_cast<int>(std::size(shapes)))
         setCursor(shapes[v]);
-    m_mousePointer = v;
+    else
+        unsetCursor();
+    m_mousePointer = static_cast<qint16>(v);
     PropertyChanged(QStringLiteral("MousePointer"));
 }
 
@@ -758,7 +744,7 @@ void tlmSimpleButton::InitProperties() {
 void tlmSimpleButton::ReadProperties(const host::PropertyBag& bag) {
     setId(bag.readInt(QStringLiteral("ControlID"), 0));
     for (PictureSlot s : kPictureOrder)
-        m_pictures[s] = readPicture(bag, kPictureKeys[s]);
+        m_pictures[s] = readPicture(bag, QLatin1String(kPictureKeys[s]));
     m_pictureAlignV = bag.readInt(QStringLiteral("PictureAlignV"), 2);
     m_pictureAlignH = bag.readInt(QStringLiteral("PictureAlignH"), 2);
     static const char* const picPads[] = {"PicturePaddingLeft", "PicturePaddingTop",
@@ -775,9 +761,9 @@ void tlmSimpleButton::ReadProperties(const host::PropertyBag& bag) {
         m_capPad[i] = static_cast<qint16>(bag.readInt(QLatin1String(capPads[i]), 0));
 
     const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
-    m_font = readFont(bag, "Font", containerFont);
+    m_font = readFont(bag, QStringLiteral("Font"), containerFont);
     m_fontToggleFollows = !bag.contains(QStringLiteral("FontToggle"));
-    m_fontToggle = readFont(bag, "FontToggle", m_font);
+    m_fontToggle = readFont(bag, QStringLiteral("FontToggle"), m_font);
     setDrawingFont(m_font);
 
     for (int family : {0, 8}) {
@@ -816,12 +802,8 @@ void tlmSimpleButton::ReadProperties(const host::PropertyBag& bag) {
 
 void tlmSimpleButton::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("ControlID"), id(), 0);
-    for (PictureSlot s : kPictureOrder) {
-        if (m_pictures[s])
-            bag.write(QLatin1String(kPictureKeys[s]), QVariant::fromValue(*m_pictures[s]));
-        else
-            bag.remove(QLatin1String(kPictureKeys[s]));
-    }
+    for (PictureSlot s : kPictureOrder)
+        writePicture(bag, QLatin1String(kPictureKeys[s]), m_pictures[s]);
     bag.write(QStringLiteral("PictureAlignV"), m_pictureAlignV, 2);
     bag.write(QStringLiteral("PictureAlignH"), m_pictureAlignH, 2);
     static const char* const picPads[] = {"PicturePaddingLeft", "PicturePaddingTop",
@@ -838,8 +820,8 @@ void tlmSimpleButton::WriteProperties(host::PropertyBag& bag) const {
         bag.write(QLatin1String(capPads[i]), m_capPad[i], 0);
 
     const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
-    bag.write(QStringLiteral("Font"), m_font.toString(), containerFont.toString());
-    bag.write(QStringLiteral("FontToggle"), m_fontToggle.toString(), m_font.toString());
+    writeFont(bag, QStringLiteral("Font"), m_font, containerFont);
+    writeFont(bag, QStringLiteral("FontToggle"), m_fontToggle, m_font);
 
     for (int family : {0, 8}) {
         for (int i = 0; i < 4; ++i)
