@@ -1,17 +1,19 @@
 // The reader's entry point.
-#include <QApplication>
-#include <QMainWindow>
+#include "mainwindow/appmain.h"
 
-#include "host/resources.h"
+#include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talmora"));
     QApplication::setOrganizationName(QStringLiteral("Talmora"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("CD-Talmora"));
-    w.setWindowIcon(host::resIcon(1));
-    w.resize(800, 600);
-    w.show();
+    switch (Main()) {
+    case StartResult::AlreadyRunning:
+        return 0;
+    case StartResult::Failed:
+        return 1;
+    case StartResult::Running:
+        break;
+    }
     return app.exec();
 }

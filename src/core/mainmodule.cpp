@@ -1,0 +1,78 @@
+#include "core/mainmodule.h"
+
+#include "core/globals.h"
+
+#include <QCursor>
+#include <algorithm>
+
+int FindAnchorIndex(const std::vector<AnchorEntry>& table, qint32 address) {
+    if (table.empty())
+        return -1;
+    auto after = std::upper_bound(table.begin(), table.end(), address,
+                                  [](qint32 a, const AnchorEntry& e) { return a < e.address; });
+    int i = after == table.begin() ? 0 : static_cast<int>(after - table.begin()) - 1;
+    while (i > 0 && table[i].address == table[i - 1].address)
+        --i;
+    return i;
+}
+
+QString ReplaceControlChars(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+bool InIDE() {
+    return false;
+}
+
+QWidget* FindControlWindow(const QWidget* control, const QString& prefix) {
+    if (!control || !control->parentWidget())
+        return nullptr;
+    const QString p = prefix.toLower();
+    const QSize size = control->size();
+    for (QObject* o : control->parentWidget()->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (!child)
+            continue;
+        const QString cls = QString::fromLatin1(child->metaObject()->className()).toLower();
+        if (cls.startsWith(p) && child->size() == size)
+            return child;
+    }
+    return nullptr;
+}
+
+void PlaceFormAtCursor(QWidget* form, int& w, int& h) {
+    if (!form)
+        return;
+    const QPoint cursor = QCursor::pos();
+    qint64 x = qint64(g_TwipsPerPixelX) * cursor.x();
+    qint64 y = qint64(g_TwipsPerPixelY) * cursor.y();
+    const QRect outer = form->frameGeometry();
+    if (w == 0)
+        w = outer.width() * g_TwipsPerPixelX;
+    if (h == 0)
+        h = outer.height() * g_TwipsPerPixelY;
+    if (QWidget* mw = mainWindowWidget()) {
+        const QRect m = mw->frameGeometry();
+        const qint64 right = qint64(m.x() + m.width()) * g_TwipsPerPixelX;
+        const qint64 bottom = qint64(m.y() + m.height()) * g_TwipsPerPixelY;
+        if (x + w > right)
+            x = right - w;
+        if (y + h > bottom)
+            y = bottom - h;
+    }
+    if (y < 0)
+        y = 0;
+    if (x < 0)
+        x = 0;
+    form->move(static_cast<int>(x / g_TwipsPerPixelX), static_cast<int>(y / g_TwipsPerPixelY));
+}
+
+void PlaceFormAtCursor(QWidget* form) {
+    int w = 0, h = 0;
+    PlaceFormAtCursor(form, w, h);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Small shared routines of the main module that every window and control calls.
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+#include <vector>
+
+// One record of the anchor tables the document view builds for a shown article,
+// ordered by address (never descending).
+struct AnchorEntry {
+    qint32 key = 0;
+    qint32 address = 0; // a document address of the text engine
+    int n = 0;
+};
+
+// Index of the last record whose address is not above `address`, moved back to
+// the first of a run of equal addresses; the first index when the address lies
+// before every record; -1 for an empty table.
+int FindAnchorIndex(const std::vector<AnchorEntry>& table, qint32 address);
+
+// The text with every control character (code below 32) replaced by a blank.
+QString ReplaceControlChars(const QString& text);
+
+// This build never runs inside a development environment.
+bool InIDE();
+
+// The first direct child of the control's parent whose class name begins with
+// `prefix` (case ignored) and whose size is exactly the control's; nullptr when none.
+// Finds the inner window of an outside control that does not expose it.
+QWidget* FindControlWindow(const QWidget* control, const QString& prefix);
+
+// Moves `form` to the mouse position, keeping its right and bottom edges inside the
+// main window and its top-left corner inside the screen's. w and h are twips; 0 takes
+// the form's own width or height, written back to the caller.
+void PlaceFormAtCursor(QWidget* form, int& w, int& h);
+void PlaceFormAtCursor(QWidget* form);

@@ -1,0 +1,124 @@
+#include "core/globals.h"
+#include "core/mainmodule.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<AnchorEntry> table(std::initializer_list<qint32> addresses) {
+    std::vector<AnchorEntry> t;
+    int k = 0;
+    for (qint32 a : addresses)
+        t.push_back({k++, a, 0});
+    return t;
+}
+
+} // namespace
+
+TEST(FindAnchorIndex, TableOfCases) {
+    const struct {
+        std::vector<AnchorEntry> t;
+        qint32 address;
+        int expected;
+    } cases[] = {
+        {table({10, 20, 20, 30}), 5, 0}, // before every record: the first
+        {table({10, 20, 20, 30}), 10, 0},
+        {table({10, 20, 20, 30}), 20, 1}, // first of the equal run
+        {table({10, 20, 20, 30}), 25, 1}, // last not above, moved back
+        {table({10, 20, 20, 30}), 30, 3},
+        {table({10, 20, 20, 30}), 99, 3}, // beyond the last: the last
+        {table({}), 20, -1},              // no elements at all
+        {table({7}), 3, 0},
+        {table({7}), 9, 0},
+        {table({5, 5, 5}), 9, 0}, // one run: back to its first
+        {table({5, 5, 5}), 1, 0},
+        {table({1, 2, 3, 4, 5, 6, 7}), 6, 5},
+        {table({-8, 0, 0x100, 0x101}), 0x100, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindAnchorIndex(c.t, c.address), c.expected) << "address " << c.address;
+}
+
+TEST(FindAnchorIndex, NoSixteenBitLimit) {
+    std::vector<AnchorEntry> t;
+    for (int i = 0; i < 70000; ++i)
+        t.push_back({i, i * 2, 0});
+    EXPECT_EQ(FindAnchorIndex(t, 2 * 65000 + 1), 65000);
+    EXPECT_EQ(FindAnchorIndex(t, 1 << 30), 69999);
+}
+
+TEST(ReplaceControlChars, ControlCharactersBecomeBlanks) {
+    EXPECT_EQ(ReplaceControlChars(QStringLiteral("a\tb\r\nc")), QStringLiteral("a b  c"));
+    EXPECT_EQ(ReplaceControlChars(QString(QChar(0)) + QStringLiteral("é\x1f ")),
+              QStringLiteral(" é  "));
+    EXPECT_EQ(ReplaceControlChars(QString()), QString());
+    const QString longText = QString(40000, QLatin1Char('\n'));
+    EXPECT_EQ(ReplaceControlChars(longText), QString(40000, QLatin1Char(' ')));
+}
+
+TEST(InIDE, NeverInADevelopmentEnvironment) {
+    EXPECT_FALSE(InIDE());
+}
+
+// Global names, so that the class name is exactly what is written here.
+class ATLPlayerHost : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+class PlayerInnerATL : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+TEST(FindControlWindow, ClassPrefixAndExactSize) {
+    QWidget parent;
+    auto* control = new QWidget(&parent);
+    control->resize(120, 80);
+    auto* wrongSize = new ATLPlayerHost(&parent);
+    wrongSize->resize(121, 80);
+    auto* inside = new PlayerInnerATL(&parent); // prefix further in the name
+    inside->resize(120, 80);
+    auto* match = new ATLPlayerHost(&parent);
+    match->resize(120, 80);
+    EXPECT_EQ(FindControlWindow(control, QStringLiteral("atl")), match);
+    EXPECT_EQ(FindControlWindow(control, QStringLiteral("nosuchclass")), nullptr);
+    Q_UNUSED(wrongSize);
+    Q_UNUSED(inside);
+}
+
+TEST(PlaceFormAtCursor, KeepsRightAndBottomInsideMainWindow) {
+    QWidget main;
+    main.setWindowFlags(Qt::FramelessWindowHint);
+    main.setGeometry(100, 100, 400, 300);
+    setMainWindowWidget(&main);
+    QWidget dlg;
+    dlg.setWindowFlags(Qt::FramelessWindowHint);
+    dlg.resize(100, 50);
+
+    QCursor::setPos(480, 390); // near the main window's bottom-right corner
+    int w = 0, h = 0;
+    PlaceFormAtCursor(&dlg, w, h);
+    EXPECT_EQ(w, 100 * 15); // the form's own size, written back in twips
+    EXPECT_EQ(h, 50 * 15);
+    EXPECT_EQ(dlg.pos(), QPoint(400, 350));
+
+    QCursor::setPos(150, 120); // room enough: exactly at the cursor
+    PlaceFormAtCursor(&dlg);
+    EXPECT_EQ(dlg.pos(), QPoint(150, 120));
+
+    // A main window partly off the screen to the left: the dialog stops at 0.
+    main.setGeometry(-300, -200, 350, 260);
+    QCursor::setPos(40, 50);
+    w = 200 * 15;
+    h = 0;
+    PlaceFormAtCursor(&dlg, w, h);
+    EXPECT_EQ(dlg.pos(), QPoint(0, 10));
+    setMainWindowWidget(nullptr);
+}
+
+#include "test_mainmodule.moc"

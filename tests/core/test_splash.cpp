@@ -1,0 +1,150 @@
+#include "core/ui/dlgsplash.h"
+#include "core/ui/showmsgbox.h"
+#include "host/services.h"
+#include "host/units.h"
+#include "support/testing.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Deletes what unload() left for the event loop.
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Splash {
+    QPointer<dlgSplash> s = new dlgSplash;
+    ~Splash() {
+        if (s) {
+            s->unload(host::UnloadMode::Code);
+            if (s && !s->isUnloading())
+                delete s;
+        }
+        flushDeletes();
+    }
+    dlgSplash* operator->() { return s; }
+};
+
+} // namespace
+
+TEST(Splash, FirstUseLoadsItAtTheDesignedSize) {
+    Splash s;
+    EXPECT_FALSE(s->isLoaded());
+    EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
+    s->setProgress(5);
+    EXPECT_TRUE(s->isLoaded());
+    EXPECT_EQ(dlgSplash::loadedInstance(), s.s);
+    EXPECT_EQ(s->size(), QSize(393, 294));
+    EXPECT_EQ(s->bar()->geometry(), QRect(160, 219, 5, 10));
+    EXPECT_TRUE(s->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(Splash, ProgressEdgeCases) {
+    const struct {
+        QList<int> sets;
+        int expected;
+    } cases[] = {
+        {{25, 3}, 25}, // the bar never shrinks
+        {{250}, 100},  // above 100 counts as 100
+        {{-7}, 0},     // below 0 counts as 0
+        {{0}, 0},      {{40, 40}, 40}, {{10, 20, 25, 80, 100}, 100}, {{99, 100}, 100},
+    };
+    for (const auto& c : cases) {
+        Splash s;
+        for (int v : c.sets)
+            s->setProgress(v);
+        EXPECT_EQ(s->Progress(), c.expected) << c.sets.size() << " values, last " << c.sets.last();
+    }
+}
+
+TEST(Splash, FullBarIsOneHundredAndThreePixels) {
+    for (int tpp : {15, 12}) {
+        host::TwipsPerPixelOverride o(tpp, tpp);
+        Splash s;
+        s->setProgress(100);
+        EXPECT_EQ(s->barWidth(), tpp * 1545 / 15) << tpp; // 1236 twips at 12
+        EXPECT_EQ(s->bar()->width(), 103) << tpp;
+        EXPECT_EQ(s->Progress(), 100) << tpp;
+        // Rescaled to the resolution: same window and bar place in pixels.
+        EXPECT_EQ(s->size(), QSize(393, 294)) << tpp;
+        EXPECT_EQ(s->bar()->geometry(), QRect(160, 219, 103, 10)) << tpp;
+    }
+}
+
+TEST(Splash, BarIsWhiteOverThePicture) {
+    Splash s;
+    s->setProgress(50);
+    const QImage img = testing_support::grabImage(s.s);
+    EXPECT_EQ(img.pixelColor(160, 219), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(160 + s->bar()->width() - 1, 228), QColor(Qt::white));
+    EXPECT_NE(img.pixelColor(160 + s->bar()->width() + 1, 224), QColor(Qt::white));
+}
+
+TEST(Splash, CreepsForwardOnTimerTicksAndStopsAtOneHundred) {
+    Splash s;
+    s->setProgress(25);
+    QTest::qWait(120); // ticks every 20 ms while events run
+    const int crept = s->Progress();
+    EXPECT_GT(crept, 25);
+    EXPECT_EQ((crept - 25) % 3, 0);
+    s->setProgress(99);
+    QTest::qWait(100);
+    EXPECT_EQ(s->Progress(), 100);
+}
+
+TEST(Splash, RefusesTheUsersCloseRequest) {
+    Splash s;
+    s->setProgress(5);
+    s->showForm();
+    EXPECT_FALSE(s->close()); // the window system's close, as from the keyboard or taskbar
+    EXPECT_TRUE(s->isLoaded());
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(s->unload(host::UnloadMode::ControlMenu));
+    EXPECT_TRUE(s->isLoaded());
+    // The program's own unload goes through.
+    EXPECT_TRUE(s->unload(host::UnloadMode::Code));
+    EXPECT_FALSE(s->isLoaded());
+}
+
+TEST(Splash, FloatingOnAndOffKeepsItsPlace) {
+    Splash s;
+    s->setProgress(5);
+    s->showForm();
+    const QPoint where = s->pos();
+    s->setFloating(false);
+    EXPECT_FALSE(s->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->pos(), where);
+    s->setFloating(true);
+    EXPECT_TRUE(s->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(s->pos(), where);
+}
+
+TEST(ShowMsgBox, SplashStopsFloatingBeforeTheBoxOpens) {
+    Splash s;
+    s->setProgress(5);
+    s->showForm();
+    bool splashOnTop = true;
+    QString title, text;
+    host::ScriptedModalRunner runner([&](QWidget* w) {
+        splashOnTop = s->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box) {
+            title = box->windowTitle();
+            text = box->text();
+        }
+        return 1;
+    });
+    host::ServiceOverride<host::ModalRunner> use(runner);
+    ShowMsgBox(QStringLiteral("Texte <b>brut</b>"), 0, QStringLiteral("Erreur lors du chargement"));
+    EXPECT_EQ(runner.count(), 1);
+    EXPECT_FALSE(splashOnTop);
+    EXPECT_EQ(title, QStringLiteral("Erreur lors du chargement"));
+    EXPECT_EQ(text, QStringLiteral("Texte <b>brut</b>"));
+}
