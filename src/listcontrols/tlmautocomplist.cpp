@@ -216,8 +216,7 @@ void tlmAutoCompList::layoutChildren() {
     ignoringErrors([&] {
         // Centred vertically in the button, computed in twips as the button's inside is.
         const int t = host::twipsPerPixelY();
-        const double topTwips =
-            t * ((m_button->height() - double(kArrowHeightTwips) / t + 1) / 2);
+        const double topTwips = t * ((m_button->height() - double(kArrowHeightTwips) / t + 1) / 2);
         m_arrow->move(m_arrow->x(), host::roundHalfEven(topTwips / t));
     });
     ignoringErrors([&] {

@@ -2,10 +2,13 @@
 
 #include "core/mainmodule.h"
 #include "host/error.h"
+#include "host/resources.h"
 #include "host/units.h"
+#include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -18,6 +21,11 @@ namespace {
 // The grid draws each row this many twips taller than the row height it is given
 // (its separating space), and the window arithmetic counts it.
 constexpr int kRowGapTwips = 30;
+
+// The picture of a document type: bitmap 100 + type, cached by the resources.
+QPixmap typePicture(qint32 type) {
+    return host::resBitmap(100 + type);
+}
 
 } // namespace
 
@@ -35,20 +43,17 @@ tlmVirtualList::tlmVirtualList(QWidget* parent) : QWidget(parent) {
     m_grid->setUseMaskColor(true);
     m_grid->setMaskColor(0);
     m_grid->setLeftMargin(300);
-    m_grid->setRowHeight(
-        std::max(1, host::roundHalfEven(double(m_rowHeight + kRowGapTwips) /
-                                        host::twipsPerPixelY())));
+    m_grid->setRowHeight(std::max(
+        1, host::roundHalfEven(double(m_rowHeight + kRowGapTwips) / host::twipsPerPixelY())));
     m_grid->viewport()->installEventFilter(this);
 
     connect(m_grid, &outside::TList::itemClick, this,
             [this](int row, int flag) { host::guarded([&] { onGridItemClick(row, flag); }); });
-    connect(m_grid, &outside::TList::cellClick, this,
-            [this](outside::TListCell cell, int button) {
-                host::guarded([&] { onGridCellClick(cell, button); });
-            });
-    connect(m_grid, &outside::TList::keyDown, this, [this](int& key, int shift) {
-        host::guarded([&] { onGridKeyDown(key, shift); });
+    connect(m_grid, &outside::TList::cellClick, this, [this](outside::TListCell cell, int button) {
+        host::guarded([&] { onGridCellClick(cell, button); });
     });
+    connect(m_grid, &outside::TList::keyDown, this,
+            [this](int& key, int shift) { host::guarded([&] { onGridKeyDown(key, shift); }); });
     connect(m_grid, &outside::TList::currentRowChanged, this,
             [this](int row) { onGridRowChanged(row); });
     connect(m_vScroll, &QScrollBar::valueChanged, this, [this](int v) { onScroll(v); });
@@ -83,52 +88,66 @@ void tlmVirtualList::setId(qint32 value) {
         m_grid->setProperty("controlId", value);
 }
 
-QFont tlmVirtualList::Font() const { return m_grid->font(); }
+QFont tlmVirtualList::Font() const {
+    return m_grid->font();
+}
 void tlmVirtualList::setFont(const QFont& f) {
     m_grid->setFont(f);
     PropertyChanged(QStringLiteral("Font"));
 }
 
-host::ColorRef tlmVirtualList::GridColor() const { return m_grid->gridColor(); }
+host::ColorRef tlmVirtualList::GridColor() const {
+    return m_grid->gridColor();
+}
 void tlmVirtualList::setGridColor(host::ColorRef c) {
     m_grid->setGridColor(c);
     PropertyChanged(QStringLiteral("GridColor"));
 }
 
-host::ColorRef tlmVirtualList::BackColor() const { return m_grid->backColor(); }
+host::ColorRef tlmVirtualList::BackColor() const {
+    return m_grid->backColor();
+}
 void tlmVirtualList::setBackColor(host::ColorRef c) {
     m_grid->setBackColor(c);
     m_grid->setGridBackColor(c);
     PropertyChanged(QStringLiteral("BackColor"));
 }
 
-host::ColorRef tlmVirtualList::ForeColor() const { return m_grid->foreColor(); }
+host::ColorRef tlmVirtualList::ForeColor() const {
+    return m_grid->foreColor();
+}
 void tlmVirtualList::setForeColor(host::ColorRef c) {
     m_grid->setForeColor(c);
     PropertyChanged(QStringLiteral("ForeColor"));
 }
 
-host::ColorRef tlmVirtualList::SelBackColor() const { return m_grid->selBackColor(); }
+host::ColorRef tlmVirtualList::SelBackColor() const {
+    return m_grid->selBackColor();
+}
 void tlmVirtualList::setSelBackColor(host::ColorRef c) {
     m_grid->setSelBackColor(c);
     PropertyChanged(QStringLiteral("SelBackColor"));
 }
 
-host::ColorRef tlmVirtualList::SelForeColor() const { return m_grid->selForeColor(); }
+host::ColorRef tlmVirtualList::SelForeColor() const {
+    return m_grid->selForeColor();
+}
 void tlmVirtualList::setSelForeColor(host::ColorRef c) {
     m_grid->setSelForeColor(c);
     PropertyChanged(QStringLiteral("SelForeColor"));
 }
 
-qint32 tlmVirtualList::ListCount() const { return m_list ? m_list->Count() : 0; }
+qint32 tlmVirtualList::ListCount() const {
+    return m_list ? m_list->Count() : 0;
+}
 
 void tlmVirtualList::setRowHeight(qint16 twips) {
     if (twips == m_rowHeight || twips <= 0)
         return;
     m_grid->clear();
     m_rowHeight = twips;
-    m_grid->setRowHeight(std::max(
-        1, host::roundHalfEven(double(twips + kRowGapTwips) / host::twipsPerPixelY())));
+    m_grid->setRowHeight(
+        std::max(1, host::roundHalfEven(double(twips + kRowGapTwips) / host::twipsPerPixelY())));
     PropertyChanged(QStringLiteral("RowHeight"));
     FillFromTop(m_top);
 }
@@ -140,7 +159,7 @@ void tlmVirtualList::setHasIcon(bool on) {
     PropertyChanged(QStringLiteral("HasIcon"));
     host::guarded([&] {
         for (int k = 0; k < m_grid->listCount(); ++k) {
-            const QPixmap pic = on ? GetResPicture(m_list->ItemType(m_top + k)) : QPixmap();
+            const QPixmap pic = on ? typePicture(m_list->ItemType(m_top + k)) : QPixmap();
             m_grid->setItemPicture(k, 1, pic);
             m_grid->setItemPicture(k, 2, m_grid->itemPicture(k, 1));
         }
@@ -152,7 +171,9 @@ void tlmVirtualList::setAutoSelect(bool on) {
     PropertyChanged(QStringLiteral("AutoSelect"));
 }
 
-host::ColorRef tlmVirtualList::IconMaskColor() const { return m_grid->maskColor(); }
+host::ColorRef tlmVirtualList::IconMaskColor() const {
+    return m_grid->maskColor();
+}
 void tlmVirtualList::setIconMaskColor(host::ColorRef c) {
     m_grid->setUseMaskColor(true);
     m_grid->setMaskColor(c);
@@ -231,7 +252,9 @@ int tlmVirtualList::scrollWidth() const {
 }
 
 double tlmVirtualList::gridHeightTwips() const {
-    return double(m_grid->height()) * host::twipsPerPixelY();
+    // The grid always takes the control's inner height; reading the control's own
+    // height also holds before a hidden control has laid out its children.
+    return double(height()) * host::twipsPerPixelY();
 }
 
 void tlmVirtualList::layoutChildren() {
@@ -298,7 +321,7 @@ void tlmVirtualList::setVirtual(bool on) {
     m_virtual = on;
     PropertyChanged(QStringLiteral("Virtual"));
     m_vScroll->setVisible(on);
-    m_grid->resize(on ? std::max(0, width() - scrollWidth()) : width(), m_grid->height());
+    m_grid->resize(on ? std::max(0, width() - scrollWidth()) : width(), height());
     m_grid->setScrollBars(on ? 0 : 2);
     setDocList(m_list);
 }
@@ -318,29 +341,20 @@ void tlmVirtualList::updateScrollRange() {
     const double h = gridHeightTwips();
     const double r = m_rowHeight;
     const double n = m_list->Count();
-    const int max = std::max(0, host::roundHalfEven(n - (h + r + kRowGapTwips - 1) /
-                                                           (r + kRowGapTwips) + 1));
+    const int max =
+        std::max(0, host::roundHalfEven(n - (h + r + kRowGapTwips - 1) / (r + kRowGapTwips) + 1));
     m_vScroll->setMaximum(max);
     if (m_vScroll->minimum() == m_vScroll->maximum()) {
         m_vScroll->hide();
-        m_grid->resize(width(), m_grid->height());
+        m_grid->resize(width(), height());
     } else if (m_vScroll->isHidden()) {
         m_vScroll->show();
-        m_grid->resize(std::max(0, width() - scrollWidth()), m_grid->height());
+        m_grid->resize(std::max(0, width() - scrollWidth()), height());
     }
 }
 
-QString tlmVirtualList::rowText(qint32 i) const {
-    const qint32 type = m_list->ItemType(i);
-    if (type == 25)
-        return m_list->ItemTextPart(i, 0) + QLatin1Char(' ') + m_list->ItemTextPart(i, 1);
-    if (type == 29)
-        return m_list->ItemTextPart(i, 0);
-    return m_list->ItemTitle(i);
-}
-
 void tlmVirtualList::setRow(qint32 i, int r) {
-    const QString text = QLatin1Char(' ') + rowText(i);
+    const QString text = QLatin1Char(' ') + outside::rowText(*m_list, i);
     if (r < m_grid->listCount()) {
         m_grid->insertItem(text, r);
     } else {
@@ -355,7 +369,7 @@ void tlmVirtualList::setRow(qint32 i, int r) {
         m_grid->setItemBold(r, m_list->ItemContext(i) != -1);
     m_grid->setRowData(r, id);
     if (m_hasIcon) {
-        m_grid->setItemPicture(r, 1, GetResPicture(m_list->ItemType(i)));
+        m_grid->setItemPicture(r, 1, typePicture(m_list->ItemType(i)));
         m_grid->setItemPicture(r, 2, m_grid->itemPicture(r, 1));
     }
 }
@@ -439,7 +453,9 @@ void tlmVirtualList::setListIndex(qint32 i) {
     PropertyChanged(QStringLiteral("ListIndex"));
 }
 
-void tlmVirtualList::onGridRowChanged(int row) { m_selected = row < 0 ? -1 : m_top + row; }
+void tlmVirtualList::onGridRowChanged(int row) {
+    m_selected = row < 0 ? -1 : m_top + row;
+}
 
 // ---------------------------------------------------------------------------
 // Events
@@ -495,4 +511,6 @@ void tlmVirtualList::onGridKeyDown(int& key, int) {
     }
 }
 
-void tlmVirtualList::onScroll(int value) { FillFromTop(value); }
+void tlmVirtualList::onScroll(int value) {
+    FillFromTop(value);
+}

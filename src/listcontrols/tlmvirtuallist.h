@@ -11,6 +11,7 @@
 // layouts that hold it are written.
 #include "host/colors.h"
 #include "host/propertybag.h"
+#include "outside/tlist/tlist.h"
 
 #include <QFont>
 #include <QWidget>
@@ -21,8 +22,6 @@ class QScrollBar;
 namespace outside {
 class DocumentList;
 class Document;
-class TList;
-struct TListCell;
 } // namespace outside
 
 class tlmVirtualList : public QWidget {
@@ -124,7 +123,6 @@ private:
     void updateScrollRange();
     void layoutChildren();
     void setRow(qint32 entry, int gridRow);
-    QString rowText(qint32 entry) const;
     void fillRows(qint32 first, int count, int gridRow, qint32 t);
     void syncGridSelection();
     void onGridItemClick(int row, int flag);
