@@ -8,12 +8,35 @@ class QKeyEvent;
 namespace host {
 
 enum VirtualKey : int {
-    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
-    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
-    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-    VK_F1 = 112, VK_NUMPAD0 = 96, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109,
-    VK_DECIMAL = 110, VK_DIVIDE = 111, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188,
-    VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_SHIFT = 16,
+    VK_CONTROL = 17,
+    VK_MENU = 18,
+    VK_ESCAPE = 27,
+    VK_SPACE = 32,
+    VK_PRIOR = 33,
+    VK_NEXT = 34,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_INSERT = 45,
+    VK_DELETE = 46,
+    VK_F1 = 112,
+    VK_NUMPAD0 = 96,
+    VK_MULTIPLY = 106,
+    VK_ADD = 107,
+    VK_SUBTRACT = 109,
+    VK_DECIMAL = 110,
+    VK_DIVIDE = 111,
+    VK_OEM_PLUS = 187,
+    VK_OEM_COMMA = 188,
+    VK_OEM_MINUS = 189,
+    VK_OEM_PERIOD = 190
 };
 
 // Qt key to virtual-key number; 0 for a key with none. Without the keypad flag a
@@ -41,5 +64,10 @@ public:
 private:
     QSet<int> m_down;
 };
+
+// Mouse buttons as the mouse events report them: 1 left, 2 right, 4 middle (0 other);
+// the held buttons of a move as the sum of those.
+int mouseButton(Qt::MouseButton b);
+int mouseButtons(Qt::MouseButtons b);
 
 } // namespace host

@@ -726,27 +726,9 @@ void TList::toggle(int row, bool open) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-int TList::buttonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int TList::buttonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-           (b & Qt::MiddleButton ? 4 : 0);
-}
-
 void TList::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = toControl(e->position().toPoint());
-    const int button = buttonOf(e->button());
+    const int button = host::mouseButton(e->button());
     const int shift = host::shiftState(e->modifiers());
     m_afterDoubleClick = false;
     m_pressRow = -2;
@@ -770,12 +752,13 @@ void TList::mousePressEvent(QMouseEvent* e) {
 
 void TList::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = toControl(e->position().toPoint());
-    emit mouseMove(buttonsOf(e->buttons()), host::shiftState(e->modifiers()), pos.x(), pos.y());
+    emit mouseMove(host::mouseButtons(e->buttons()), host::shiftState(e->modifiers()), pos.x(),
+                   pos.y());
 }
 
 void TList::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = toControl(e->position().toPoint());
-    const int button = buttonOf(e->button());
+    const int button = host::mouseButton(e->button());
     emit mouseUp(button, host::shiftState(e->modifiers()), pos.x(), pos.y());
     const int pressed = m_pressRow;
     m_pressRow = -2;

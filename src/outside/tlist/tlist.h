@@ -244,8 +244,6 @@ private:
     void moveCurrentTo(int row, bool byUser);
     void toggle(int row, bool open);
     QPixmap shownPicture(const QPixmap& p) const;
-    static int buttonOf(Qt::MouseButton b);
-    static int buttonsOf(Qt::MouseButtons b);
     void startQtDrag();
 
     TListRows m_rows;
