@@ -34,6 +34,8 @@ function(talmora_test name dir)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db"
+        # One variable only: a ";" inside the value would split the property list (the
+        # test main sets the offscreen platform itself).
+        PROPERTIES ENVIRONMENT "TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db"
                    TIMEOUT 120)
 endfunction()

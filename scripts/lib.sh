@@ -44,5 +44,8 @@ configure_and_build() {
         gen=(-G Ninja)
     fi
     cmake -S "$ROOT" -B "$dir" "${gen[@]}" "$@"
+    # Headers that arrive in a folder after its first build are not always rescanned
+    # for Q_OBJECT; dropping the scan stamps makes every build look again.
+    find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
     cmake --build "$dir" --parallel "$(nproc)"
 }

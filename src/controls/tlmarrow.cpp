@@ -106,24 +106,9 @@ void tlmArrow::BuildShape() {
 }
 
 void tlmArrow::ApplyStateColors(int s) {
-    int col;
-    if (!Enabled()) {
-        col = 3;
-    } else {
-        switch (s) {
-        case 0:
-            col = 0;
-            break;
-        case 2:
-            col = 1;
-            break;
-        case 1:
-            col = 2;
-            break;
-        default:
-            return;
-        }
-    }
+    const int col = Enabled() ? lookColumn(s) : int(LookDisabled);
+    if (col == LookNone)
+        return;
     m_shapeNow = m_colors[ShapeNormal + col];
     m_borderNow = m_colors[BorderNormal + col];
     m_shadowNow = m_colors[ShadowNormal + col];

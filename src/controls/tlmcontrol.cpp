@@ -172,6 +172,32 @@ void tlmControl::onTrackerLeave() {
     mouseLeft();
 }
 
+int tlmControl::lookColumn(int state) {
+    switch (state) {
+    case StateNormal:
+        return LookNormal;
+    case StateHovered:
+        return LookOver;
+    case StatePressed:
+        return LookDown;
+    default:
+        return LookNone;
+    }
+}
+
+int tlmControl::stateOfLook(int column) {
+    switch (column) {
+    case LookNormal:
+        return StateNormal;
+    case LookOver:
+        return StateHovered;
+    case LookDown:
+        return StatePressed;
+    default:
+        return -1;
+    }
+}
+
 int tlmControl::vbButton(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton:

@@ -55,8 +55,20 @@
 //   leaves (or the control is hidden, or its window deactivated) mouseLeft() runs. The tracker
 //   is released by endMouseTracking() and when the control ends.
 //
-// Events (signals): Click, DblClick, MouseDown and MouseUp (Button 1 left, 2 right, 4 middle;
-// Shift 1 Shift, 2 Ctrl, 4 Alt; X and Y in pixels of the control).
+// Events (signals): Click, DblClick, MouseDown and MouseUp (Button 1 left, 2 right, 4 middle:
+// vbButton/vbButtons; Shift 1 Shift, 2 Ctrl, 4 Alt: host::shiftState; X and Y in pixels of
+// the control).
+//
+// Helpers: Picture (none / empty / image) and pictureSizeInPixels (the HIMETRIC round trip with
+// the screen's twips per pixel); lookColumn/stateOfLook map a state to the column of the
+// per-look tables (normal, hovered, pressed, disabled); pause(ms) waits on the replaceable
+// clock; isOwnVisible() is the control's own Visible setting.
+//
+// Extending: derive, draw the whole look in paintSurface(); give setters the compare-then-
+// store-mark-Refresh shape; override setState when the look follows the state (call
+// storeState before telling contained controls); override enabledChanged, clickToggles and
+// mouseLeft as needed; read and write the layout in the order of the control's table, and make
+// the constructor read an empty bag. A control that a button opens derives from tlmPopupMenu.
 #include "host/colors.h"
 
 #include <QPixmap>
@@ -87,6 +99,13 @@ public:
     using Picture = std::optional<QPixmap>;
 
     enum VisualState { StateNormal = 0, StatePressed = 1, StateHovered = 2 };
+    // Controls keep their per-look colours and pictures in the columns normal, hovered,
+    // pressed, disabled (the order of their layouts' tables).
+    enum LookColumn { LookNone = -1, LookNormal = 0, LookOver = 1, LookDown = 2, LookDisabled = 3 };
+    // The column of a state (LookNone for a number that chooses no look).
+    static int lookColumn(int state);
+    // The state whose look a column is (-1 for the disabled column).
+    static int stateOfLook(int column);
 
     explicit tlmControl(QWidget* parent = nullptr);
     ~tlmControl() override;

@@ -1,6 +1,7 @@
 #include "controls/tlmsimplebutton.h"
 
 #include "controls/tlmpopupmenu.h"
+#include "host/form.h"
 #include "host/gdi.h"
 #include "host/keys.h"
 #include "host/propertybag.h"
@@ -49,35 +50,6 @@ constexpr tlmSimpleButton::PictureSlot kPictureOrder[] = {
 };
 
 const QString kEllipsis = QString(QChar(0x2026));
-
-// Column of a look in the colour and picture tables: 0 normal, 1 hovered, 2 pressed,
-// 3 disabled; -1 for a state that chooses no look.
-int columnOfState(int s) {
-    switch (s) {
-    case 0:
-        return 0;
-    case 2:
-        return 1;
-    case 1:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-// The state whose look a column is (disabled: -1).
-int stateOfColumn(int col) {
-    switch (col) {
-    case 0:
-        return 0;
-    case 1:
-        return 2;
-    case 2:
-        return 1;
-    default:
-        return -1;
-    }
-}
 
 // A line of pen width w (GDI centres a wide pen on the line's path).
 void wideLine(QPainter& p, int x1, int y1, int x2, int y2, int w, const QColor& c) {
@@ -295,7 +267,7 @@ void tlmSimpleButton::setColor(ColorSlot slot, ColorRef c) {
     const bool toggledRow = (slot / 4) % 2 == 1;
     const bool applies =
         col == 3 ? !Enabled()
-                 : Enabled() && State() == stateOfColumn(col) && (!toggledRow || isToggled());
+                 : Enabled() && State() == stateOfLook(col) && (!toggledRow || isToggled());
     if (!applies)
         return;
     if (slot < BackNormal)
@@ -311,10 +283,10 @@ void tlmSimpleButton::setPicture(PictureSlot slot, const Picture& pic) {
     const int col = slot % 4;
     const bool toggledRow = slot >= PicToggleNormal;
     bool applies;
-    if (col == 3)
+    if (col == LookDisabled)
         applies = !Enabled() && (!toggledRow || isToggled());
     else
-        applies = Enabled() && State() == stateOfColumn(col) && (!toggledRow || isToggled());
+        applies = Enabled() && State() == stateOfLook(col) && (!toggledRow || isToggled());
     if (applies)
         setCurrentPicture(pic);
 }
@@ -323,6 +295,10 @@ void tlmSimpleButton::setCurrentPicture(const Picture& p) {
     m_current = p;
     PropertyChanged(QStringLiteral("CurrentPicture"));
     Refresh();
+}
+
+int tlmSimpleButton::Index() const {
+    return host::controlIndex(this);
 }
 
 void tlmSimpleButton::setState(int s) {
@@ -352,15 +328,15 @@ void tlmSimpleButton::ApplyState(int s) {
     Picture pic;
     if (Enabled()) {
         setDrawingFont(tog ? m_fontToggle : m_font);
-        col = columnOfState(s);
+        col = lookColumn(s);
         switch (col) {
-        case 0:
+        case LookNormal:
             pic = m_pictures[P(PicNormal)];
             break;
-        case 2:
+        case LookDown:
             pic = pick({P(PicDown), P(PicNormal)});
             break;
-        case 1:
+        case LookOver:
             pic = pick({P(PicOver), P(PicDown), P(PicNormal)});
             break;
         default:
@@ -368,7 +344,7 @@ void tlmSimpleButton::ApplyState(int s) {
             break;
         }
     } else {
-        col = 3;
+        col = LookDisabled;
         pic = pick({P(PicDisabled), P(PicNormal)});
     }
     if (chosen) {

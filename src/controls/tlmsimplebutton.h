@@ -259,6 +259,9 @@ public:
         return m_borderNow;
     }
 
+    // The index in its control array, as the hosting window lends it (-1: not in one).
+    int Index() const;
+
     void setState(int s) override;
     void ApplyState(int s);
     void FitCaptions();

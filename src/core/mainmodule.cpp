@@ -1,9 +1,39 @@
 #include "core/mainmodule.h"
 
 #include "core/globals.h"
+#include "host/form.h"
+#include "host/gdi.h"
+#include "host/resources.h"
+#include "outside/library/document.h"
 
 #include <QCursor>
+#include <QHash>
 #include <algorithm>
+#include <limits>
+
+namespace {
+// Document-kind icons once loaded, by kind; never released before the program ends.
+QHash<int, QPixmap>& resPictureCache() {
+    static QHash<int, QPixmap> cache;
+    return cache;
+}
+} // namespace
+
+QPixmap GetResPicture(int n) {
+    if (n < 0 || n > std::numeric_limits<int>::max() - 100)
+        return QPixmap();
+    QPixmap& entry = resPictureCache()[n];
+    if (entry.isNull()) {
+        const QPixmap bitmap = host::resBitmap(100 + n);
+        if (!bitmap.isNull())
+            entry = host::blackTransparent(bitmap);
+    }
+    return entry;
+}
+
+bool IsFormLoaded(const host::Form* form) {
+    return form && host::isFormLoaded(form);
+}
 
 int FindAnchorIndex(const std::vector<AnchorEntry>& table, qint32 address) {
     if (table.empty())
@@ -43,6 +73,17 @@ QWidget* FindControlWindow(const QWidget* control, const QString& prefix) {
             return child;
     }
     return nullptr;
+}
+
+QString GetDocDisplayTitle(const std::shared_ptr<outside::Document>& doc) {
+    if (!doc)
+        return QString();
+    const QString credit = doc->CreditLine();
+    static const QString kImage = QStringLiteral("Image: ");
+    const int at = credit.indexOf(kImage);
+    if (doc->Type() == 10 && at >= 0)
+        return credit.mid(at + kImage.size());
+    return credit;
 }
 
 void PlaceFormAtCursor(QWidget* form, int& w, int& h) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small shared routines of the main module that every window and control calls.
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -12,6 +13,23 @@ struct AnchorEntry {
     qint32 address = 0; // a document address of the text engine
     int n = 0;
 };
+
+#include <memory>
+
+namespace host {
+class Form;
+}
+namespace outside {
+class Document;
+}
+
+// The icon of a document kind: bitmap resource 100 + n with black transparent, loaded
+// once and shared by every caller; a null picture when there is no such resource (the
+// next call looks again).
+QPixmap GetResPicture(int n);
+
+// True when the form is loaded; asking never loads it.
+bool IsFormLoaded(const host::Form* form);
 
 // Index of the last record whose address is not above `address`, moved back to
 // the first of a run of equal addresses; the first index when the address lies
@@ -28,6 +46,10 @@ bool InIDE();
 // `prefix` (case ignored) and whose size is exactly the control's; nullptr when none.
 // Finds the inner window of an outside control that does not expose it.
 QWidget* FindControlWindow(const QWidget* control, const QString& prefix);
+
+// The printed title of a document: its credit line, or for a musical extract (type 10)
+// whose credit line names a picture, what follows the first "Image: ".
+QString GetDocDisplayTitle(const std::shared_ptr<outside::Document>& doc);
 
 // Moves `form` to the mouse position, keeping its right and bottom edges inside the
 // main window and its top-left corner inside the screen's. w and h are twips; 0 takes

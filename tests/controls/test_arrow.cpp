@@ -225,6 +225,7 @@ TEST(Arrow, StateGoesToTheButtonAndBackOnce) {
 TEST(Arrow, ADisabledButtonDoesNotTakeTheArrowsState) {
     Scene s;
     s.button->setEnabled(false);
+    EXPECT_FALSE(s.arrow->Enabled()); // the button passes its Enabled on
     s.arrow->setEnabled(true);
     s.arrow->setState(2);
     EXPECT_EQ(s.button->State(), 0);

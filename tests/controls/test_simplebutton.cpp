@@ -763,3 +763,15 @@ TEST(SimpleButton, NewPlacementTakesTheHostsNameAsCaption) {
     EXPECT_TRUE(b->picture(B::PicNormal)->isNull());
     EXPECT_FALSE(b->picture(B::PicToggleNormal).has_value());
 }
+
+TEST(SimpleButton, MousePointerTakesTheCursorResourceElseAStandardPointer) {
+    Scene s;
+    B* b = s.button;
+    b->setMousePointer(101); // the program's pointing hand
+    EXPECT_EQ(b->cursor().shape(), Qt::BitmapCursor);
+    b->setMousePointer(11);
+    EXPECT_EQ(b->cursor().shape(), Qt::WaitCursor);
+    b->setMousePointer(0);
+    EXPECT_FALSE(b->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(b->MousePointer(), 0);
+}

@@ -1,10 +1,18 @@
 #include "core/globals.h"
 #include "core/mainmodule.h"
 
+#include "host/form.h"
+#include "outside/library/basewriter.h"
+#include "outside/library/library.h"
+
+#include <QBitmap>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -122,3 +130,68 @@ TEST(PlaceFormAtCursor, KeepsRightAndBottomInsideMainWindow) {
 }
 
 #include "test_mainmodule.moc"
+
+TEST(GetDocDisplayTitle, TableOfCases) {
+    const struct {
+        int type;
+        QString credit;
+        QString expected;
+    } cases[] = {
+        {10, QStringLiteral("Extrait : Ouverture. Image: Orchestre à Lyon"),
+         QStringLiteral("Orchestre à Lyon")},
+        {10, QStringLiteral("Image: A. Image: B"), QStringLiteral("A. Image: B")}, // the first
+        {10, QStringLiteral("Extrait sans illustration"),
+         QStringLiteral("Extrait sans illustration")},
+        {10, QStringLiteral("image: minuscule"), QStringLiteral("image: minuscule")},
+        {10, QStringLiteral("Image: "), QString()},
+        {10, QString(), QString()},
+        {11, QStringLiteral("Photo. Image: Volcan"), QStringLiteral("Photo. Image: Volcan")},
+        {17, QStringLiteral("Rédaction"), QStringLiteral("Rédaction")},
+    };
+    QTemporaryDir dir;
+    {
+        outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
+        outside::DocumentRecord home;
+        home.title = QStringLiteral("Accueil");
+        w.addDocument(home);
+        int id = 1;
+        for (const auto& c : cases) {
+            outside::DocumentRecord d;
+            d.id = id++;
+            d.type = c.type;
+            d.title = QStringLiteral("Document %1").arg(d.id);
+            d.credit = c.credit;
+            w.addDocument(d);
+        }
+        w.finish();
+    }
+    outside::ContentBase base(dir.path());
+    int id = 1;
+    for (const auto& c : cases)
+        EXPECT_EQ(GetDocDisplayTitle(base.GetDocument(id++)), c.expected) << c.credit.toStdString();
+    EXPECT_EQ(GetDocDisplayTitle(nullptr), QString());
+}
+
+TEST(GetResPicture, CachedBlackTransparentAndMissingLeftEmpty) {
+    const QPixmap first = GetResPicture(3);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(GetResPicture(3).cacheKey(), first.cacheKey()); // the same picture, shared
+    EXPECT_FALSE(first.mask().isNull());                      // black cut out
+    EXPECT_TRUE(GetResPicture(24).isNull());                  // no resource 124
+    EXPECT_TRUE(GetResPicture(24).isNull());
+    EXPECT_TRUE(GetResPicture(-1).isNull());
+    EXPECT_TRUE(GetResPicture(std::numeric_limits<int>::max()).isNull());
+    EXPECT_EQ(GetResPicture(3).cacheKey(), first.cacheKey());
+}
+
+TEST(IsFormLoaded, AskingNeverLoads) {
+    auto* form = new host::Form;
+    EXPECT_FALSE(IsFormLoaded(form));
+    EXPECT_FALSE(form->isLoaded());
+    form->load();
+    EXPECT_TRUE(IsFormLoaded(form));
+    form->unload();
+    EXPECT_FALSE(IsFormLoaded(form));
+    EXPECT_FALSE(IsFormLoaded(nullptr));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,3 +1,4 @@
+#include "core/ctimer.h"
 #include "core/ui/dlgsplash.h"
 #include "core/ui/showmsgbox.h"
 #include "host/services.h"
@@ -147,4 +148,28 @@ TEST(ShowMsgBox, SplashStopsFloatingBeforeTheBoxOpens) {
     EXPECT_FALSE(splashOnTop);
     EXPECT_EQ(title, QStringLiteral("Erreur lors du chargement"));
     EXPECT_EQ(text, QStringLiteral("Texte <b>brut</b>"));
+}
+
+TEST(Splash, SetUpFailureSaysSoAndClosesTheSplash) {
+    // No system timer can be made: the progress timer fails to start.
+    MTimer::setSystemTimersForTests({[](int) { return 0; }, [](int) {}});
+    QStringList titles, texts;
+    host::ScriptedModalRunner runner([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            titles << box->windowTitle();
+            texts << box->text();
+        }
+        return 1;
+    });
+    host::ServiceOverride<host::ModalRunner> use(runner);
+    {
+        Splash s;
+        s->setProgress(5);
+        EXPECT_FALSE(s->isLoaded());
+        EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
+        s->setProgress(10); // gone: nothing more happens
+    }
+    MTimer::setSystemTimersForTests({});
+    ASSERT_EQ(titles, QStringList{QStringLiteral("Erreur lors du chargement")});
+    EXPECT_FALSE(texts.first().isEmpty());
 }

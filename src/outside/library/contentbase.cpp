@@ -7,6 +7,7 @@
 #include "outside/library/pending.h"
 #include "outside/library/search.h"
 #include "outside/library/topicstore.h"
+#include "outside/library/types.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -189,20 +190,32 @@ std::shared_ptr<DocumentTree> ContentBase::GetKindTree(qint32 kind) const {
     return std::make_shared<DocumentTree>(GetDocument(rootId));
 }
 
-std::shared_ptr<DocumentList> ContentBase::SortedList(qint32 type) const {
+std::shared_ptr<DocumentList> ContentBase::SortedList(qint64 typeMask) const {
     auto data = std::make_shared<ListData>();
     data->sorted = true;
-    auto q = m_base->query("SELECT id FROM document WHERE type = ?1 ORDER BY sort_key, id");
-    q->bind(1, type);
-    while (q->step())
-        data->entries.append({static_cast<qint32>(q->int64(0)), -1});
+    QVector<qint32> types;
+    for (int t = 0; t <= 53; ++t)
+        if (maskHasType(typeMask, t))
+            types.append(t);
+    if (types.size() == 1) {
+        auto q = m_base->query("SELECT id FROM document WHERE type = ?1 ORDER BY sort_key, id");
+        q->bind(1, types[0]);
+        while (q->step())
+            data->entries.append({static_cast<qint32>(q->int64(0)), -1});
+    } else if (!types.isEmpty()) {
+        auto q = m_base->query("SELECT id FROM document WHERE type IN (SELECT value FROM "
+                               "json_each(?1)) ORDER BY sort_key, id");
+        q->bind(1, idArray(types));
+        while (q->step())
+            data->entries.append({static_cast<qint32>(q->int64(0)), -1});
+    }
     auto list = std::make_shared<DocumentList>(m_base, std::move(data));
     list->SetCaption(QString(""));
     return list;
 }
 
 std::shared_ptr<DocumentList> ContentBase::AuthorList() const {
-    return SortedList(25);
+    return SortedList(typeBit(25));
 }
 
 std::shared_ptr<DocumentList> ContentBase::ToponymList() const {

@@ -96,8 +96,8 @@ public:
     // Every place name of every map, by name: title = the name, document = its map or
     // place, context = its region code.
     std::shared_ptr<DocumentList> ToponymList() const;
-    // Every document of one type, by sort key (AuthorList is type 25).
-    std::shared_ptr<DocumentList> SortedList(qint32 type) const;
+    // Every document whose type is in typeMask, by sort key (AuthorList: type 25 only).
+    std::shared_ptr<DocumentList> SortedList(qint64 typeMask) const;
 
     // Folders, ending with "/".
     QString DataPath() const;

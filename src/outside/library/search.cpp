@@ -81,10 +81,16 @@ QString SearchQuery::ftsExpression(const QString& filter) const {
     if (m_terms.isEmpty())
         return QString();
     QStringList parts;
-    for (const auto& t : m_terms)
-        parts.append(quoted(t.words) + (t.prefix ? QStringLiteral("*") : QString()));
-    QString expr =
-        QStringLiteral("{title body} : (") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    for (const auto& t : m_terms) {
+        QString part = quoted(t.words) + (t.prefix ? QStringLiteral("*") : QString());
+        // Group letters are one-letter tokens of their own column: only a term that could
+        // be one of them needs keeping to title and body (a column filter costs time).
+        const bool couldBeGroup = t.words.size() == 1 && t.words[0].size() == 1;
+        if (couldBeGroup)
+            part = QStringLiteral("{title body} : ") + part;
+        parts.append(part);
+    }
+    QString expr = QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     const QStringList groups = groupLetters(filter);
     if (!groups.isEmpty()) {
         QStringList g;
@@ -136,13 +142,53 @@ QVector<qint32> fullTextSearch(BaseData& base, const SearchQuery& query, const Q
     const QString expr = query.ftsExpression(filter);
     if (expr.isEmpty())
         return ids;
-    auto q = ranked ? base.query("SELECT text_fts.rowid FROM text_fts JOIN document d ON d.id = "
-                                 "text_fts.rowid WHERE text_fts MATCH ?1 "
-                                 "ORDER BY bm25(text_fts, 5.0, 1.0, 0.0), d.sort_key, d.id")
-                    : base.query("SELECT rowid FROM text_fts WHERE text_fts MATCH ?1");
-    q->bind(1, expr);
-    while (q->step())
-        ids.append(static_cast<qint32>(q->int64(0)));
+    if (!ranked) {
+        auto q = base.query("SELECT rowid FROM text_fts WHERE text_fts MATCH ?1");
+        q->bind(1, expr);
+        while (q->step())
+            ids.append(static_cast<qint32>(q->int64(0)));
+        return ids;
+    }
+    // Ranked by bm25 (title weighted 5); equal scores in title order. Sorting here rather
+    // than in SQL spares a join with the documents for every match.
+    struct Hit {
+        double score;
+        qint32 id;
+    };
+    QVector<Hit> hits;
+    {
+        auto q = base.query(
+            "SELECT rowid, bm25(text_fts, 5.0, 1.0, 0.0) FROM text_fts WHERE text_fts MATCH ?1");
+        q->bind(1, expr);
+        while (q->step())
+            hits.append({q->real(1), static_cast<qint32>(q->int64(0))});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.score != b.score ? a.score < b.score : a.id < b.id;
+    });
+    ids.reserve(hits.size());
+    for (qsizetype i = 0; i < hits.size();) {
+        qsizetype j = i + 1;
+        while (j < hits.size() && hits[j].score == hits[i].score)
+            ++j;
+        if (j - i > 1) {
+            QVector<qint32> tied;
+            for (qsizetype k = i; k < j; ++k)
+                tied.append(hits[k].id);
+            base.prefetch(tied);
+            std::stable_sort(tied.begin(), tied.end(), [&](qint32 a, qint32 b) {
+                const auto ra = base.findRowCached(a);
+                const auto rb = base.findRowCached(b);
+                const QString ka = ra ? ra->sortKey : QString();
+                const QString kb = rb ? rb->sortKey : QString();
+                return ka != kb ? ka < kb : a < b;
+            });
+            ids.append(tied);
+        } else {
+            ids.append(hits[i].id);
+        }
+        i = j;
+    }
     return ids;
 }
 

@@ -106,6 +106,10 @@ qint64 Statement::int64(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }
 
+double Statement::real(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
 QString Statement::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (!p)

@@ -49,6 +49,7 @@ public:
 
     qint64 int64(int column) const;
     int integer(int column) const { return static_cast<int>(int64(column)); }
+    double real(int column) const;
     QString text(int column) const; // NULL reads as a null QString
     bool isNull(int column) const;
     std::optional<QString> optText(int column) const;

@@ -1,5 +1,7 @@
 #pragma once
 // A small content base built inside the tests with BaseWriter.
+// Designated initialisers leave the other fields at their defaults, as intended.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "outside/library/basewriter.h"
 
 #include "host/error.h"

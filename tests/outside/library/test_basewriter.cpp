@@ -1,4 +1,6 @@
 // The base writer: what it refuses, and that what it writes reads back.
+// Designated initialisers leave the other fields at their defaults, as intended.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "outside/library/basewriter.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/textfold.h"

@@ -22,6 +22,16 @@ using namespace smallbase;
 
 namespace {
 
+// A viewer pane that shows nothing: searches need one for their hit sets.
+struct QuietPane : HitPane {
+    QObject obj;
+    QObject* hitPaneObject() override { return &obj; }
+    bool hasTitle() const override { return true; }
+    bool shownTopic(qint32&, int&) const override { return false; }
+    void showHits(const QVector<TextRange>&, int) override {}
+    void scrollToHit(const TextRange&) override {}
+};
+
 class Library : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,14 +169,7 @@ TEST_F(Library, FindPrefixFoldsCaseAccentsAndLigatures) {
 }
 
 TEST_F(Library, TypedTextNeverChangesAStatementNorRaisesAnSqlError) {
-    struct FakePane : HitPane {
-        QObject obj;
-        QObject* hitPaneObject() override { return &obj; }
-        bool hasTitle() const override { return true; }
-        bool shownTopic(qint32&, int&) const override { return false; }
-        void showHits(const QVector<TextRange>&, int) override {}
-        void scrollToHit(const TextRange&) override {}
-    } pane;
+    QuietPane pane;
     auto search = m_base->GetSearchObject(&pane);
     auto keywords = m_base->KeywordIndex();
     auto list = m_base->GetDocument(KwVolcano)->Links();
@@ -210,6 +213,9 @@ TEST_F(Library, TypedTextNeverChangesAStatementNorRaisesAnSqlError) {
         {"{title}:volcan", {}},
         {"title:volcan", {}},
         {"grp:e", {}},
+        {"c", {}}, // group letters are not words of the documents
+        {"E", {}},
+        {"x", {}},
         {"^volcan", {Volcano, Eruption, Artwork, Sources, KwVolcano}},
         {"volcan'); DROP TABLE document; --", {}},
         {"\\\"", {}},
@@ -258,14 +264,7 @@ TEST_F(Library, TypedTextNeverChangesAStatementNorRaisesAnSqlError) {
 }
 
 TEST_F(Library, FullTextSearchKeepsToTheGroupsOfTheFilter) {
-    struct FakePane : HitPane {
-        QObject obj;
-        QObject* hitPaneObject() override { return &obj; }
-        bool hasTitle() const override { return true; }
-        bool shownTopic(qint32&, int&) const override { return false; }
-        void showHits(const QVector<TextRange>&, int) override {}
-        void scrollToHit(const TextRange&) override {}
-    } pane;
+    QuietPane pane;
     auto search = m_base->GetSearchObject(&pane);
     struct Case {
         const char* filter;
@@ -303,14 +302,7 @@ TEST_F(Library, FullTextSearchKeepsToTheGroupsOfTheFilter) {
 }
 
 TEST_F(Library, NothingFoundIs603WithAFrenchDescriptionForTheReader) {
-    struct FakePane : HitPane {
-        QObject obj;
-        QObject* hitPaneObject() override { return &obj; }
-        bool hasTitle() const override { return true; }
-        bool shownTopic(qint32&, int&) const override { return false; }
-        void showHits(const QVector<TextRange>&, int) override {}
-        void scrollToHit(const TextRange&) override {}
-    } pane;
+    QuietPane pane;
     auto search = m_base->GetSearchObject(&pane);
     try {
         search->Search("licorne bleue", "");

@@ -1,0 +1,294 @@
+// Document library figures on a large synthetic base. Prints one line per figure,
+// "name: median unit".
+//
+//   bench_library --base DIR [--common WORD] [--rare WORD]    measures the base in DIR
+//   bench_library --make-base DIR N                           writes a synthetic base of
+//                                                             N articles into DIR
+//
+// The base is normally made by talmora-mkbase --synthetic N --out DIR (scripts/bench);
+// --make-base is the stand-in when that tool is not built. Either way the run adds, when
+// the base has none, a keyword whose links are 10,000 articles (the long result list).
+// Designated initialisers leave the other fields at their defaults, as intended.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include "outside/library/basewriter.h"
+#include "outside/library/library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+#include <sqlite3.h>
+
+using namespace outside;
+
+namespace {
+
+constexpr qint32 kLongListKeyword = 524287;
+
+QString g_dir;
+QString g_common = QStringLiteral("talmorine");
+QString g_rare = QString::fromUtf8("zéphyrelle");
+
+// A HitPane that shows nothing: the searches need one for their hit sets.
+struct NoPane : QObject, HitPane {
+    QObject* hitPaneObject() override { return this; }
+    bool hasTitle() const override { return true; }
+    bool shownTopic(qint32&, int&) const override { return false; }
+    void showHits(const QVector<TextRange>&, int) override {}
+    void scrollToHit(const TextRange&) override {}
+};
+
+QStringList wordList() {
+    QStringList words;
+    QFile f(QStringLiteral("/usr/share/dict/french"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        QString line;
+        while (in.readLineInto(&line))
+            if (line.size() >= 3 && line.size() <= 12 && line[0].isLower() &&
+                !line.contains(QLatin1Char('\'')))
+                words << line;
+    }
+    if (words.size() < 1000)
+        for (int i = 0; i < 5000; ++i)
+            words << QStringLiteral("mot%1").arg(i, 4, 36, QLatin1Char('a'));
+    return words;
+}
+
+int makeBase(const QString& dir, int articles) {
+    QDir().mkpath(dir);
+    QRandomGenerator rng(7);
+    QStringList words = wordList();
+    if (words.size() > 20000) {
+        for (qsizetype i = words.size() - 1; i > 0; --i)
+            words.swapItemsAt(i, rng.bounded(static_cast<quint32>(i + 1)));
+        words.resize(20000);
+    }
+    const int vocab = static_cast<int>(words.size());
+    auto word = [&]() -> const QString& {
+        const double u = rng.generateDouble();
+        return words[std::min(vocab - 1, static_cast<int>(vocab * u * u * u))];
+    };
+    BaseWriter w(dir + QStringLiteral("/talmora.db"));
+    w.addDocument({.id = 0, .type = 0, .title = QStringLiteral("Accueil")});
+    const int rareStep = std::max(1, articles / 3);
+    for (int i = 0; i < articles; ++i) {
+        const qint32 id = 1000 + i;
+        QString title = words[rng.bounded(vocab)];
+        title[0] = title[0].toUpper();
+        if (rng.bounded(2))
+            title += QLatin1Char(' ') + words[rng.bounded(vocab)];
+        w.addDocument({.id = id, .type = i % 10 == 7 ? 18 : i % 10 == 9 ? 20 : 17, .title = title});
+        QString body = QStringLiteral("<p>");
+        const int n = 80 + static_cast<int>(rng.bounded(120));
+        for (int k = 0; k < n; ++k)
+            body += word() + QLatin1Char(' ');
+        if (rng.bounded(10) < 9)
+            body += g_common + QLatin1Char(' ');
+        if (i % rareStep == 0 && i / rareStep < 3)
+            body += g_rare + QLatin1Char(' ');
+        body += QStringLiteral("fin.</p>");
+        w.addTopic(id, TopicKind::Text, QString(), body);
+    }
+    w.finish();
+    std::printf("Base synthétique de %d articles écrite dans %s\n", articles,
+                qPrintable(QDir::toNativeSeparators(dir)));
+    return 0;
+}
+
+// The long result list: a keyword linking 10,000 articles, added when the base has none.
+void ensureLongList(const QString& dbPath) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(dbPath.toUtf8().constData(), &db) != SQLITE_OK)
+        return;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM document WHERE id = ?1", -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, kLongListKeyword);
+    const bool present = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (!present) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO document(id, type, title, sort_key) VALUES "
+                           "(?1, 30, 'dix mille', 'dix mille')",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, kLongListKeyword);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO link(from_id, pos, to_id) SELECT ?1, row_number() OVER "
+                           "(ORDER BY id) - 1, id FROM (SELECT id FROM document WHERE type IN "
+                           "(17, 18, 20) ORDER BY id LIMIT 10000)",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, kLongListKeyword);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
+std::unique_ptr<ContentBase>& base() {
+    static std::unique_ptr<ContentBase> b = std::make_unique<ContentBase>(g_dir);
+    return b;
+}
+
+QVector<qint32> articleIds() {
+    static QVector<qint32> ids = base()->SortedList(typeBit(17) | typeBit(18) | typeBit(20))->Ids();
+    return ids;
+}
+
+void BM_Open(benchmark::State& state) {
+    for (auto _ : state) {
+        ContentBase b(g_dir);
+        benchmark::DoNotOptimize(b.DataPath());
+    }
+}
+
+void BM_GetDocument(benchmark::State& state) {
+    const QVector<qint32> ids = articleIds();
+    QRandomGenerator rng(11);
+    for (auto _ : state) {
+        auto doc = base()->GetDocument(ids[rng.bounded(static_cast<quint32>(ids.size()))]);
+        benchmark::DoNotOptimize(doc->Title());
+    }
+}
+
+void BM_FindPrefix(benchmark::State& state) {
+    static auto titles = base()->SortedList(typeBit(17) | typeBit(18) | typeBit(20));
+    QRandomGenerator rng(13);
+    QStringList prefixes;
+    for (int i = 0; i < 256; ++i)
+        prefixes << titles->ItemTitle(rng.bounded(static_cast<quint32>(titles->Count()))).left(3);
+    int k = 0;
+    for (auto _ : state) {
+        qint32 index = -1;
+        benchmark::DoNotOptimize(titles->FindPrefix(prefixes[k++ % prefixes.size()], index));
+    }
+    state.counters["entries"] = titles->Count();
+}
+
+void search(benchmark::State& state, const QString& word) {
+    NoPane pane;
+    auto searcher = base()->GetSearchObject(&pane);
+    qint32 found = 0;
+    for (auto _ : state) {
+        auto list = searcher->Search(word, QString());
+        auto hits = searcher->Hilites();
+        found = list->Count();
+        benchmark::DoNotOptimize(list->ItemTitle(0));
+        benchmark::DoNotOptimize(hits->Count());
+    }
+    state.counters["documents"] = found;
+}
+
+void BM_SearchRare(benchmark::State& state) {
+    search(state, g_rare);
+}
+void BM_SearchCommon(benchmark::State& state) {
+    search(state, g_common);
+}
+
+void BM_LongList(benchmark::State& state) {
+    auto keyword = base()->GetDocument(kLongListKeyword);
+    qint32 count = 0;
+    for (auto _ : state) {
+        // A fresh base each time, so the first window is read from the file, not the cache.
+        state.PauseTiming();
+        ContentBase fresh(g_dir);
+        auto doc = fresh.GetDocument(kLongListKeyword);
+        state.ResumeTiming();
+        auto list = doc->Links();
+        count = list->Count();
+        for (qint32 i = 0; i < std::min(count, qint32(30)); ++i) {
+            benchmark::DoNotOptimize(list->ItemTitle(i));
+            benchmark::DoNotOptimize(list->ItemType(i));
+        }
+    }
+    state.counters["entries"] = count;
+    (void)keyword;
+}
+
+// Prints the median of each figure as "name: value unit".
+class MedianReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name != "median")
+                continue;
+            const double value = run.GetAdjustedRealTime();
+            std::printf("%s: %.3g %s\n", run.run_name.function_name.c_str(), value,
+                        benchmark::GetTimeUnitString(run.time_unit));
+            std::fflush(stdout);
+        }
+    }
+};
+
+long peakMemoryKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("--make-base"))
+        return makeBase(args[2], args[3].toInt());
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--base"))
+            g_dir = args[i + 1];
+        else if (args[i] == QLatin1String("--common"))
+            g_common = args[i + 1];
+        else if (args[i] == QLatin1String("--rare"))
+            g_rare = args[i + 1];
+    }
+    if (g_dir.isEmpty()) {
+        std::fprintf(stderr, "Usage : bench_library --base DOSSIER | --make-base DOSSIER N\n");
+        return 2;
+    }
+    ensureLongList(g_dir + QStringLiteral("/talmora.db"));
+    try {
+        base();
+    } catch (const host::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+
+    constexpr int kRepetitions = 9;
+    auto reg = [&](const char* name, void (*fn)(benchmark::State&), benchmark::TimeUnit unit) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(unit)
+            ->UseRealTime()
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true);
+    };
+    reg("open_base", BM_Open, benchmark::kMillisecond);
+    reg("get_document_random", BM_GetDocument, benchmark::kMicrosecond);
+    reg("find_prefix_3_letters", BM_FindPrefix, benchmark::kMicrosecond);
+    reg("search_rare_word", BM_SearchRare, benchmark::kMillisecond);
+    reg("search_common_word", BM_SearchCommon, benchmark::kMillisecond);
+    reg("document_list_10000", BM_LongList, benchmark::kMillisecond);
+
+    int bargc = 1;
+    char* bargv[] = {argv[0], nullptr};
+    benchmark::Initialize(&bargc, bargv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);
+    base().reset();
+    return 0;
+}

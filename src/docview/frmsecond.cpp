@@ -1,0 +1,9 @@
+#include "docview/frmsecond.h"
+
+frmSecond::frmSecond(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmSecond"));
+    // Closed by the user it hides; the main window's own windows stay for the run.
+    setCloseMeansHide(true);
+}
+
+frmSecond::~frmSecond() = default;

@@ -1,0 +1,76 @@
+#include "mainwindow/appmain.h"
+
+#include "core/singleinstance.h"
+#include "core/ui/startup.h"
+#include "docview/frmsecond.h"
+#include "mainwindow/frmmain.h"
+#include "outside/chrono/chronoview.h"
+#include "panels/frmonglet.h"
+#include "search/frmsearchin.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+// The real main window as start-up sees it. The first reference creates it.
+class MainWindowStartup : public StartupClient {
+public:
+    frmMain* main() {
+        if (!m_main)
+            m_main = new frmMain;
+        return m_main;
+    }
+    void DoInitialize() override { main()->DoInitialize(); }
+    void InitChrono() override { main()->qzChrono->Init(); }
+    void ShowMain() override { main()->showForm(); }
+    void CreateSecondaryWindows() override {
+        frmMain* w = main();
+        w->m_searchWnd = new frmSearchIn(w);
+        w->m_secondWnd = new frmSecond(w);
+        w->m_mediaWnd = new frmSecond(w);
+        w->m_somWnd = new frmSecond(w);
+        w->m_OngletWnd = new frmOnglet(w);
+    }
+    void FocusSearch() override { main()->txtSearch->setFocus(); }
+    bool IsMainLoaded() override { return m_main && m_main->isLoaded(); }
+    void UnloadMain() override {
+        if (m_main)
+            m_main->unload(host::UnloadMode::Code);
+    }
+    // A main window created but never loaded has nothing to unload: it just goes.
+    void dropUnloaded() {
+        if (m_main && !m_main->isLoaded() && !m_main->isUnloading())
+            m_main->deleteLater();
+    }
+
+private:
+    QPointer<frmMain> m_main;
+};
+
+// The single-instance lock, held until the application object goes.
+std::unique_ptr<SingleInstance>& instanceLock() {
+    static std::unique_ptr<SingleInstance> lock;
+    return lock;
+}
+
+} // namespace
+
+StartResult Main() {
+    if (!instanceLock()) {
+        instanceLock() = std::make_unique<SingleInstance>();
+        qAddPostRoutine([] { instanceLock().reset(); });
+    }
+    if (!instanceLock()->acquire())
+        return StartResult::AlreadyRunning;
+    MainWindowStartup client;
+    if (!RunStartup(client)) {
+        client.dropUnloaded();
+        // The unloaded windows go now: no event loop will run to take them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return StartResult::Failed;
+    }
+    QObject::connect(client.main(), &host::Form::unloaded, qApp, &QCoreApplication::quit);
+    return StartResult::Running;
+}

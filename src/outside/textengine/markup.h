@@ -1,0 +1,58 @@
+#pragma once
+// Topic markup: the HTML subset the content base stores for the viewer's topics,
+// and the rich-text document it becomes. The markup is data from the content:
+// whatever it holds, nothing in it runs, loads from the network or reads a file
+// outside the title's folder.
+//
+// Kept: headings h1-h6, p, div, span, br, hr, blockquote, pre, emphasis (b, strong,
+// i, em, u, s, sub, sup, small, big, tt, code, cite, font), lists (ul, ol, li, dl, dt,
+// dd), tables (table, thead, tbody, tfoot, tr, td, th, caption), pictures and anchors:
+//   <a name="0x0000A101">            a context anchor (document address, 12-bit part)
+//   <a href="qz:cmd?nav=3">          a command hotspot (text handed over as is)
+//   <a href="ctx:0x0000A103">        a context-jump hotspot (a document address)
+//   <img src="media/disc1/fig.png">  a picture, path relative to the title's folder
+// Everything else is dropped: script, style, frames, objects, forms and their
+// content; event attributes; links of any other scheme; remote or absolute pictures.
+#include <QString>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
+
+namespace outside {
+
+// The scheme under which the sanitised markup names the title's pictures; only
+// the topic document resolves it.
+inline constexpr char kPictureScheme[] = "talmorapic";
+
+// The markup reduced to the kept subset, ready for QTextDocument::setHtml.
+QString sanitizeTopicMarkup(const QString& markup);
+
+// Kind of a hotspot link kept by the sanitiser.
+enum class HotspotKind { None, Command, Context };
+// "qz:..." and "qz...." are commands, "ctx:0x........" a context jump.
+HotspotKind hotspotKind(const QString& href);
+// The document address of a "ctx:" link, -1 when it is not one.
+qint32 hotspotAddress(const QString& href);
+
+// A document that loads nothing but the pictures of one folder (the title's).
+class TopicDocument : public QTextDocument {
+    Q_OBJECT
+public:
+    explicit TopicDocument(QObject* parent = nullptr);
+
+    // Folder pictures are read from; empty = no picture loads.
+    void setPictureFolder(const QString& folder) { m_folder = folder; }
+    const QString& pictureFolder() const { return m_folder; }
+
+    // The file a picture name of the markup stands for, "" when refused
+    // (outside the folder, absolute, not a picture, missing).
+    static QString picturePath(const QString& folder, const QString& relative);
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    QString m_folder;
+};
+
+} // namespace outside

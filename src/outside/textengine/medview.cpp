@@ -1,0 +1,876 @@
+#include "outside/textengine/medview.h"
+
+#include "host/error.h"
+#include "host/units.h"
+#include "outside/library/errors.h"
+#include "outside/library/htmltext.h"
+#include "outside/textengine/markup.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace outside {
+namespace {
+
+constexpr double kBodyPoints = 10.0;
+const char* const kFontFamily = "Arial";
+const char* const kCompactHeading =
+    "h1, h2, h3, h4, h5, h6, p, div { margin-top: 0px; margin-bottom: 2px; }";
+
+int buttonBits(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shiftBits(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+// The part of every context anchor of a rendered document, with its position.
+struct RenderedAnchor {
+    int pos;
+    int part;
+};
+QVector<RenderedAnchor> renderedAnchors(QTextDocument* doc, qint32 docId, int from, int to) {
+    QVector<RenderedAnchor> out;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || f.position() < from)
+                continue;
+            const QStringList names = f.charFormat().anchorNames();
+            for (const QString& n : names) {
+                const auto a = parseContextString(n);
+                if (a && (*a >> 12) == docId)
+                    out.push_back({f.position(), *a & 0xFFF});
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// MvPane
+
+MvPane::MvPane(Medview* viewer, bool scrolling)
+    : QTextEdit(viewer), m_viewer(viewer), m_scrolling(scrolling), m_doc(new TopicDocument(this)) {
+    setDocument(m_doc);
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(scrolling ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (scrolling)
+        verticalScrollBar()->installEventFilter(this);
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (m_leftDown && textCursor().hasSelection())
+            m_viewer->selectionStarted();
+    });
+}
+
+bool MvPane::hasTitle() const {
+    return m_viewer->title() != nullptr;
+}
+
+bool MvPane::shownTopic(qint32& docId, int& topicKind) const {
+    if (m_viewer->Topic() == 0)
+        return false;
+    docId = m_viewer->m_doc;
+    topicKind = m_viewer->m_kind;
+    return true;
+}
+
+void MvPane::showHits(const QVector<TextRange>& hits, int) {
+    // A step through the hits repaints the same set: nothing to rebuild.
+    if (hits == m_hits)
+        return;
+    m_hits = hits;
+    refreshDecorations();
+}
+
+void MvPane::scrollToHit(const TextRange& hit) {
+    m_viewer->scrollToAddress(this, TopicStore::MakeAddress(m_viewer->m_kind, hit.start));
+}
+
+void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Highlight, selection);
+    // The selected text keeps the pane's text colour.
+    p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
+    for (auto g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Highlight, selection);
+        p.setColor(g, QPalette::HighlightedText, p.color(QPalette::Text));
+    }
+    setPalette(p);
+    refreshDecorations(); // hit text is drawn in the pane's background
+}
+
+void MvPane::refreshDecorations() {
+    m_hitSelections.clear();
+    if (!m_hits.isEmpty()) {
+        QTextCharFormat f;
+        f.setBackground(host::toQColor(m_viewer->Colour44()));
+        f.setForeground(palette().color(QPalette::Base));
+        const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+        const int end = m_doc->characterCount() - 1;
+        m_hitSelections.reserve(m_hits.size());
+        for (const TextRange& h : m_hits) {
+            const int s = base + m_viewer->positionOfOffset(h.start);
+            const int e = base + m_viewer->positionOfOffset(h.start + h.length);
+            if (s >= end || e <= s)
+                continue;
+            QTextCursor c(m_doc);
+            c.setPosition(s);
+            c.setPosition(std::min(e, end), QTextCursor::KeepAnchor);
+            m_hitSelections.push_back({c, f});
+        }
+    }
+    applyDecorations();
+}
+
+void MvPane::applyDecorations() {
+    QList<QTextEdit::ExtraSelection> sels = m_hitSelections;
+    if (m_hoverStart >= 0 && m_hoverEnd > m_hoverStart) {
+        QTextCharFormat f;
+        f.setForeground(host::toQColor(m_viewer->TextColour40()));
+        QTextCursor c(m_doc);
+        c.setPosition(m_hoverStart);
+        c.setPosition(m_hoverEnd, QTextCursor::KeepAnchor);
+        sels.push_back({c, f});
+    }
+    setExtraSelections(sels);
+}
+
+QString MvPane::hotspotAt(const QPoint& pos, int* start, int* end) const {
+    const QPoint docPos =
+        pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int p = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
+    if (p < 0)
+        return QString();
+    const QTextBlock block = m_doc->findBlock(p);
+    QString href;
+    int s = -1, e = -1;
+    QVector<QTextFragment> frags;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        frags.push_back(it.fragment());
+    int hit = -1;
+    for (int i = 0; i < frags.size(); ++i) {
+        const QTextFragment& f = frags[i];
+        if (p >= f.position() && p < f.position() + f.length()) {
+            hit = i;
+            break;
+        }
+    }
+    if (hit < 0)
+        return QString();
+    const QTextCharFormat fmt = frags[hit].charFormat();
+    if (!fmt.isAnchor() || fmt.anchorHref().isEmpty())
+        return QString();
+    href = fmt.anchorHref();
+    if (hotspotKind(href) == HotspotKind::None)
+        return QString();
+    int lo = hit, hi = hit;
+    while (lo > 0 && frags[lo - 1].charFormat().anchorHref() == href)
+        --lo;
+    while (hi + 1 < frags.size() && frags[hi + 1].charFormat().anchorHref() == href)
+        ++hi;
+    s = frags[lo].position();
+    e = frags[hi].position() + frags[hi].length();
+    if (start)
+        *start = s;
+    if (end)
+        *end = e;
+    return href;
+}
+
+void MvPane::setHover(int start, int end) {
+    if (start == m_hoverStart && end == m_hoverEnd)
+        return;
+    m_hoverStart = start;
+    m_hoverEnd = end;
+    viewport()->setCursor(start >= 0 ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    applyDecorations();
+}
+
+void MvPane::mousePressEvent(QMouseEvent* e) {
+    const QPoint inViewer = m_viewer->mapFromGlobal(e->globalPosition().toPoint());
+    host::guarded([&] {
+        emit m_viewer->MouseButton(buttonBits(e->button()), shiftBits(e->modifiers()), inViewer.x(),
+                                   inViewer.y());
+    });
+    if (e->button() != Qt::LeftButton) {
+        e->accept(); // the right button keeps the selection for the program's menu
+        return;
+    }
+    m_pressedHotspot = hotspotAt(e->position().toPoint());
+    m_leftDown = true;
+    QTextEdit::mousePressEvent(e);
+}
+
+void MvPane::mouseMoveEvent(QMouseEvent* e) {
+    int s = -1, en = -1;
+    if (hotspotAt(e->position().toPoint(), &s, &en).isEmpty())
+        s = en = -1;
+    setHover(s, en);
+    QTextEdit::mouseMoveEvent(e);
+}
+
+void MvPane::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    const bool wasDown = m_leftDown;
+    m_leftDown = false;
+    QTextEdit::mouseReleaseEvent(e);
+    const QString pressed = std::exchange(m_pressedHotspot, QString());
+    if (!wasDown || pressed.isEmpty() || textCursor().hasSelection())
+        return;
+    if (hotspotAt(e->position().toPoint()) != pressed)
+        return;
+    m_viewer->hotspotClicked(pressed, e->globalPosition().toPoint());
+}
+
+void MvPane::mouseDoubleClickEvent(QMouseEvent* e) {
+    // A double click on a hotspot is a second click, not a word selection.
+    if (!hotspotAt(e->position().toPoint()).isEmpty()) {
+        e->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(e);
+}
+
+void MvPane::leaveEvent(QEvent* e) {
+    setHover(-1, -1);
+    QTextEdit::leaveEvent(e);
+}
+
+void MvPane::keyPressEvent(QKeyEvent* e) {
+    if (m_viewer->copyOnKeyC() && e->key() == Qt::Key_C)
+        host::guarded([&] { m_viewer->Copy(1); });
+    QTextEdit::keyPressEvent(e);
+    if (m_scrolling) {
+        switch (e->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            emit m_viewer->scrollSettled();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MvPane::wheelEvent(QWheelEvent* e) {
+    QTextEdit::wheelEvent(e);
+    if (m_scrolling)
+        m_viewer->wheelStep();
+}
+
+void MvPane::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept(); // the program opens its own menu on MouseButton
+}
+
+bool MvPane::eventFilter(QObject* o, QEvent* e) {
+    if (o == verticalScrollBar() && e->type() == QEvent::MouseButtonRelease)
+        emit m_viewer->scrollSettled();
+    return QTextEdit::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------------------
+// Medview
+
+Medview::Medview(QWidget* parent)
+    : QWidget(parent), m_heading(new MvPane(this, false)), m_body(new MvPane(this, true)),
+      m_rule(new QFrame(this)) {
+    m_rule->setFrameShape(QFrame::HLine);
+    m_rule->setFrameShadow(QFrame::Plain);
+    m_rule->setFixedHeight(1);
+    m_rule->hide();
+    m_heading->hide();
+    m_wheelTimer.setSingleShot(true);
+    m_wheelTimer.setInterval(150);
+    connect(&m_wheelTimer, &QTimer::timeout, this, &Medview::scrollSettled);
+    connect(m_body->verticalScrollBar(), &QScrollBar::sliderReleased, this,
+            &Medview::scrollSettled);
+    applyZoom();
+    applyColours();
+}
+
+Medview::~Medview() = default;
+
+QString Medview::TitlePath() const {
+    return m_title ? m_title->path() : QString();
+}
+
+qint32 Medview::TitleHandle() const {
+    return m_title ? m_title->handle() : 0;
+}
+
+void Medview::setTitlePath(const QString& path) {
+    if (m_title && path == m_title->path())
+        return;
+    closeTitle();
+    if (path.isEmpty())
+        return;
+    m_title = Title::open(path);
+}
+
+void Medview::closeTitle() {
+    clearTopic();
+    m_title.reset();
+}
+
+void Medview::clearTopic() {
+    m_doc = -1;
+    m_kind = 0;
+    m_context.clear();
+    m_content = outside::Topic();
+    m_plain.clear();
+    m_plainToDoc.clear();
+    m_topicNumber = 0;
+    m_bodyStart = 0;
+    for (MvPane* p : {m_heading, m_body}) {
+        p->m_hits.clear();
+        p->m_hoverStart = p->m_hoverEnd = -1;
+        p->m_doc->clear();
+        p->refreshDecorations();
+    }
+    m_heading->hide();
+    m_rule->hide();
+    layoutPanes();
+}
+
+void Medview::setTopic(qint32 topic) {
+    if (topic == 0)
+        clearTopic();
+}
+
+void Medview::ShowContext(const QString& context) {
+    if (!m_title)
+        outside::raise(code::NoTitleInPane, QStringLiteral("Aucun titre ouvert dans le volet"));
+    const auto address = parseContextString(context);
+    if (!address)
+        outside::raise(code::InvalidArgument,
+                       QStringLiteral("Chaîne de contexte invalide : ") + context);
+    const qint32 doc = *address >> 12;
+    const int part = *address & 0xFFF;
+    const int kind = TopicStore::TopicKindOfPart(part);
+    TopicStore& store = m_title->store();
+    if (doc != m_doc || kind != m_kind || m_topicNumber == 0) {
+        std::optional<outside::Topic> content;
+        if (doc >= 0)
+            content = store.GetTopic(doc, kind);
+        if (!content)
+            outside::raise(code::TopicMissing, QStringLiteral("Rubrique absente du titre : ") +
+                                                   contextStringOf(*address));
+        clearTopic();
+        m_doc = doc;
+        m_kind = kind;
+        m_content = std::move(*content);
+        m_topicNumber = doc * 4 + kind + 1;
+        render();
+    }
+    m_context = contextStringOf(*address);
+    const qint32 offset = store.AnchorOffset(doc, part);
+    if (offset >= 0)
+        scrollToAddress(m_body, TopicStore::MakeAddress(kind, offset));
+    else
+        m_body->verticalScrollBar()->setValue(0);
+    host::guarded([&] { emit TopicDisplayed(0); }, QStringLiteral("Medview.TopicDisplayed"));
+}
+
+void Medview::render() {
+    const bool heading = HasNonScrollingRegion();
+    const QString folder = m_title ? m_title->folder() : QString();
+    m_heading->m_doc->setPictureFolder(folder);
+    m_body->m_doc->setPictureFolder(folder);
+    m_heading->m_doc->setDefaultStyleSheet(m_option21 ? QString::fromLatin1(kCompactHeading)
+                                                      : QString());
+    m_heading->m_doc->setDocumentMargin(m_option21 ? 2 : 4);
+    if (heading && !m_option19) {
+        m_heading->m_doc->setHtml(sanitizeTopicMarkup(m_content.heading));
+        m_body->m_doc->setHtml(sanitizeTopicMarkup(m_content.body));
+        m_bodyStart = 0;
+        m_heading->show();
+    } else if (heading) {
+        // The heading leads the scrolling pane; addresses count from the body's start.
+        m_heading->m_doc->clear();
+        m_body->m_doc->setHtml(sanitizeTopicMarkup(m_content.heading));
+        QTextCursor c(m_body->m_doc);
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        m_bodyStart = c.position();
+        c.insertFragment(
+            QTextDocumentFragment::fromHtml(sanitizeTopicMarkup(m_content.body), m_body->m_doc));
+        m_heading->hide();
+    } else {
+        m_heading->m_doc->clear();
+        m_body->m_doc->setHtml(sanitizeTopicMarkup(m_content.body));
+        m_bodyStart = 0;
+        m_heading->hide();
+    }
+    m_rule->setVisible(m_option22 && m_heading->isVisibleTo(this));
+    applyHotspotColour(m_heading);
+    applyHotspotColour(m_body);
+    alignPlainText();
+    m_body->refreshDecorations(); // hits of a topic shown again in another form
+    layoutPanes();
+}
+
+void Medview::alignPlainText() {
+    // The base counts offsets in its own plain text of the body; the rendered document
+    // may place blanks, line ends and pictures differently. Matching the two texts
+    // character by character gives every offset its exact position.
+    m_plain = m_content.plain.isNull() ? plainTextOfHtml(m_content.body) : m_content.plain;
+    const QString shown = m_body->m_doc->toPlainText().mid(m_bodyStart);
+    const int n = m_plain.size();
+    const int m = shown.size();
+    m_plainToDoc.resize(n + 1);
+    int j = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = m_plain.at(i);
+        m_plainToDoc[i] = j;
+        if (c.isSpace())
+            continue;
+        // A character missing from the document keeps its place; a short look-ahead
+        // passes over what the document has more (pictures, frame marks).
+        const int limit = std::min(m, j + 64);
+        int k = j;
+        while (k < limit && shown.at(k) != c)
+            ++k;
+        if (k < limit) {
+            m_plainToDoc[i] = k;
+            j = k + 1;
+        }
+    }
+    m_plainToDoc[n] = std::min(j, m);
+}
+
+int Medview::positionOfOffset(qint32 offset) const {
+    if (m_plainToDoc.isEmpty())
+        return 0;
+    return m_plainToDoc[std::clamp<qint32>(offset, 0, m_plainToDoc.size() - 1)];
+}
+
+qint32 Medview::offsetOfPosition(int position) const {
+    if (m_plainToDoc.isEmpty())
+        return 0;
+    const auto it = std::upper_bound(m_plainToDoc.begin(), m_plainToDoc.end(), position);
+    return std::max<qint32>(0, static_cast<qint32>(it - m_plainToDoc.begin()) - 1);
+}
+
+bool Medview::scrollToAddress(MvPane* pane, qint32 address) {
+    if (m_topicNumber == 0 || address < 0 || topicKindOfAddress(address) != m_kind)
+        return false;
+    if (pane != m_body)
+        return pane == m_heading; // the heading does not scroll: it is already there
+    QTextDocument* d = m_body->m_doc;
+    const int pos = std::clamp(m_bodyStart + positionOfOffset(offsetOfAddress(address)), 0,
+                               std::max(0, d->characterCount() - 1));
+    QTextCursor c(d);
+    c.setPosition(pos);
+    const QTextBlock block = c.block();
+    const QTextLayout* layout = block.layout();
+    const QRectF blockRect = d->documentLayout()->blockBoundingRect(block);
+    qreal y = blockRect.top();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(pos - block.position());
+        if (line.isValid())
+            y += line.y();
+    }
+    m_body->verticalScrollBar()->setValue(static_cast<int>(std::floor(y)));
+    return true;
+}
+
+qint32 Medview::addressAtTop(MvPane* pane) const {
+    if (m_topicNumber == 0)
+        return -1;
+    if (pane != m_body)
+        return TopicStore::MakeAddress(m_kind, 0);
+    QTextDocument* d = m_body->m_doc;
+    const QPointF top(d->documentMargin(), m_body->verticalScrollBar()->value());
+    int pos = d->documentLayout()->hitTest(top, Qt::FuzzyHit);
+    if (pos < 0)
+        pos = 0;
+    // The first character of the line that stands at the top.
+    QTextCursor c(d);
+    c.setPosition(pos);
+    c.movePosition(QTextCursor::StartOfLine);
+    pos = c.position();
+    return TopicStore::MakeAddress(m_kind, offsetOfPosition(std::max(0, pos - m_bodyStart)));
+}
+
+QString Medview::Info() const {
+    return QStringLiteral("Titre : %1\nRubrique : %2\nAdresse : %3")
+        .arg(TitlePath(), m_context)
+        .arg(addressAtTop(m_body));
+}
+
+void Medview::setZoom(int percent) {
+    percent = std::clamp(percent, 10, 1000);
+    if (percent == m_zoom)
+        return;
+    const qint32 top = addressAtTop(m_body);
+    m_zoom = percent;
+    applyZoom();
+    layoutPanes();
+    if (top >= 0)
+        scrollToAddress(m_body, top);
+}
+
+void Medview::applyZoom() {
+    QFont f(QString::fromLatin1(kFontFamily));
+    f.setPointSizeF(kBodyPoints * m_zoom / 100.0);
+    for (MvPane* p : {m_heading, m_body}) {
+        p->m_doc->setDefaultFont(f);
+        p->setFont(f);
+    }
+}
+
+void Medview::setBackColorScrolling(host::ColorRef c) {
+    m_backScrolling = c;
+    applyColours();
+}
+void Medview::setBackColorNonScrolling(host::ColorRef c) {
+    m_backNonScrolling = c;
+    applyColours();
+}
+void Medview::setTextColour40(host::ColorRef c) {
+    m_hoverColour = c;
+    m_heading->refreshDecorations();
+    m_body->refreshDecorations();
+}
+void Medview::setTextColour41(host::ColorRef c) {
+    m_hotspotColour = c;
+    applyHotspotColour(m_heading);
+    applyHotspotColour(m_body);
+}
+void Medview::setColour44(host::ColorRef c) {
+    m_hitColour = c;
+    m_body->refreshDecorations();
+}
+
+void Medview::applyColours() {
+    const QColor scrolling = host::toQColor(m_backScrolling);
+    const QColor nonScrolling = host::toQColor(m_backNonScrolling);
+    m_body->setSelectionColours(scrolling, m_body->palette().color(QPalette::Highlight));
+    m_heading->setSelectionColours(nonScrolling, m_heading->palette().color(QPalette::Highlight));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, scrolling);
+    setPalette(p);
+    setAutoFillBackground(true);
+    m_body->refreshDecorations();
+}
+
+void Medview::applyHotspotColour(MvPane* pane) {
+    QTextDocument* d = pane->m_doc;
+    const QColor colour = host::toQColor(m_hotspotColour);
+    QTextCursor c(d);
+    c.beginEditBlock(); // one relayout for all the hotspots
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (!cf.isAnchor() || hotspotKind(cf.anchorHref()) == HotspotKind::None)
+                continue;
+            c.setPosition(f.position());
+            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat paint;
+            paint.setForeground(colour);
+            c.mergeCharFormat(paint);
+        }
+    }
+    c.endEditBlock();
+}
+
+void Medview::setOption19(bool v) {
+    if (v == m_option19)
+        return;
+    m_option19 = v;
+    if (m_topicNumber != 0)
+        render();
+}
+void Medview::setOption21(bool v) {
+    if (v == m_option21)
+        return;
+    m_option21 = v;
+    if (m_topicNumber != 0)
+        render();
+}
+void Medview::setOption22(bool v) {
+    m_option22 = v;
+    m_rule->setVisible(m_option22 && m_heading->isVisibleTo(this));
+    layoutPanes();
+}
+
+int Medview::paneTextWidth(MvPane* pane) const {
+    int w = pane->width();
+    if (pane->verticalScrollBar()->isVisible())
+        w -= pane->verticalScrollBar()->width();
+    return std::max(1, w);
+}
+
+qint32 Medview::Option20() const {
+    if (m_topicNumber == 0)
+        return 0;
+    qreal h = 0;
+    for (MvPane* p : {m_heading, m_body}) {
+        if (p == m_heading && !m_heading->isVisibleTo(this))
+            continue;
+        QTextDocument* d = p->m_doc;
+        d->setTextWidth(paneTextWidth(p));
+        h += d->size().height();
+    }
+    if (m_rule->isVisibleTo(this))
+        h += 1;
+    return static_cast<qint32>(std::ceil(h)) * host::twipsPerPixelY();
+}
+
+void Medview::layoutPanes() {
+    const int w = width();
+    int top = 0;
+    if (m_heading->isVisibleTo(this)) {
+        m_heading->m_doc->setTextWidth(std::max(1, w));
+        const int h = static_cast<int>(std::ceil(m_heading->m_doc->size().height()));
+        m_heading->setGeometry(0, 0, w, h);
+        top = h;
+        if (m_rule->isVisibleTo(this)) {
+            m_rule->setGeometry(0, top, w, 1);
+            top += 1;
+        }
+    }
+    m_body->setGeometry(0, top, w, std::max(0, height() - top));
+    m_body->m_doc->setTextWidth(paneTextWidth(m_body));
+}
+
+void Medview::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layoutPanes();
+}
+
+void Medview::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    layoutPanes();
+}
+
+bool Medview::HasSelection() const {
+    return m_body->textCursor().hasSelection() || m_heading->textCursor().hasSelection();
+}
+
+QString Medview::SelectedText() const {
+    const MvPane* p = m_body->textCursor().hasSelection() ? m_body : m_heading;
+    QString t = p->textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    t.replace(QChar::Nbsp, QLatin1Char(' '));
+    return t;
+}
+
+void Medview::Copy(int mode) {
+    auto* mime = new QMimeData;
+    if (mode == 2) {
+        const MvPane* p = m_body->textCursor().hasSelection() ? m_body : m_heading;
+        const QTextCursor c = p->textCursor();
+        if (!c.hasSelection()) {
+            delete mime;
+            return;
+        }
+        const QTextDocumentFragment f = c.selection();
+        mime->setText(f.toPlainText());
+        mime->setHtml(f.toHtml());
+    } else {
+        if (m_topicNumber == 0) {
+            delete mime;
+            return;
+        }
+        QString text, html;
+        if (m_heading->isVisibleTo(this)) {
+            text = m_heading->m_doc->toPlainText() + '\n';
+            html = QTextDocumentFragment(m_heading->m_doc).toHtml();
+        }
+        text += m_body->m_doc->toPlainText();
+        html += QTextDocumentFragment(m_body->m_doc).toHtml();
+        mime->setText(text);
+        mime->setHtml(html);
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+qint32 Medview::ScrollX() const {
+    return m_body->horizontalScrollBar()->value();
+}
+qint32 Medview::ScrollY() const {
+    return m_body->verticalScrollBar()->value();
+}
+void Medview::ScrollTo(qint32 x, qint32 y) {
+    m_body->horizontalScrollBar()->setValue(x);
+    m_body->verticalScrollBar()->setValue(y);
+}
+
+void Medview::hotspotClicked(const QString& href, const QPoint& globalPos) {
+    host::guarded(
+        [&] {
+            bool handled = false;
+            if (hotspotKind(href) == HotspotKind::Command) {
+                emit HotspotClick(0, href, 0, handled);
+                return;
+            }
+            const qint32 address = hotspotAddress(href);
+            const QString context = contextStringOf(address);
+            emit HotspotClick(1, context, address, handled);
+            if (handled || !m_title)
+                return;
+            // Left to the viewer: a note opens in a pop-up, any other place is shown
+            // when the title has it.
+            const int part = address & 0xFFF;
+            if (TopicStore::TopicKindOfPart(part) == kNotesTopic) {
+                showNote(address >> 12, part, globalPos);
+                return;
+            }
+            if (m_title->convert(context) >= 0)
+                ShowContext(context);
+        },
+        QStringLiteral("Medview.HotspotClick"));
+}
+
+void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
+    const auto notes = m_title->store().GetTopic(docId, kNotesTopic);
+    if (!notes)
+        return;
+    auto* popup = new QTextEdit(this); // a pop-up window, owned by the viewer
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setReadOnly(true);
+    popup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* doc = new TopicDocument(popup);
+    doc->setPictureFolder(m_title->folder());
+    doc->setDefaultFont(m_body->m_doc->defaultFont());
+    doc->setHtml(sanitizeTopicMarkup(notes->body));
+    // The note runs from its anchor to the next anchor of the notes.
+    const auto anchors = renderedAnchors(doc, docId, 0, doc->characterCount());
+    int from = 0, to = doc->characterCount() - 1;
+    for (int i = 0; i < anchors.size(); ++i) {
+        if (anchors[i].part == part) {
+            from = anchors[i].pos;
+            for (int j = i + 1; j < anchors.size(); ++j)
+                if (anchors[j].pos > from) {
+                    to = anchors[j].pos;
+                    break;
+                }
+            break;
+        }
+    }
+    QTextCursor c(doc);
+    c.setPosition(from);
+    c.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
+    const QTextDocumentFragment note = c.selection();
+    auto* shown = new TopicDocument(popup);
+    shown->setPictureFolder(m_title->folder());
+    shown->setDefaultFont(doc->defaultFont());
+    QTextCursor(shown).insertFragment(note);
+    popup->setDocument(shown);
+    popup->setPalette(m_body->palette());
+    const int w = std::clamp(width() * 2 / 3, 200, 480);
+    shown->setTextWidth(w);
+    popup->resize(w + 4, std::min(static_cast<int>(std::ceil(shown->size().height())) + 4, 400));
+    popup->move(globalPos);
+    if (m_notePopup)
+        m_notePopup->close();
+    m_notePopup = popup;
+    popup->show();
+}
+
+void Medview::selectionStarted() {
+    // The reader's own selection over the hits clears them.
+    if (m_body->m_hits.isEmpty())
+        return;
+    m_body->showHits({}, -1);
+    host::guarded([&] { emit HighlightsChanged(0); }, QStringLiteral("Medview.HighlightsChanged"));
+}
+
+void Medview::wheelStep() {
+    m_wheelTimer.start();
+}
+
+// ---------------------------------------------------------------------------------------
+// Library functions
+
+qint32 vaMVConvertContextString(qint32 titleHandle, const QString& context) {
+    const auto title = Title::fromHandle(titleHandle);
+    return title ? title->convert(context) : kAddrNoTitle;
+}
+
+qint32 addrMVConvertContextString(qint32 titleHandle, const QString& context) {
+    return vaMVConvertContextString(titleHandle, context);
+}
+
+qint32 fMVScrollToAddr(MvPane* pane, qint32 address, qint32& errorCode) {
+    errorCode = 0;
+    if (!pane) {
+        errorCode = code::NoTitleInPane;
+        return 0;
+    }
+    if (!pane->viewer()->scrollToAddress(pane, address)) {
+        errorCode = code::TopicMissing;
+        return 0;
+    }
+    return 1;
+}
+
+void MVGetAddress(MvPane* pane, qint32& address, qint32& a, qint32& b) {
+    a = 0;
+    b = 0;
+    address = pane ? pane->viewer()->addressAtTop(pane) : -1;
+}
+
+QWidget* hwndMVGetWindow(MvPane* pane) {
+    return pane;
+}
+
+void MVSetSelectionColor(MvPane* pane, qint32, host::ColorRef paneBackground,
+                         host::ColorRef selection) {
+    if (pane)
+        pane->setSelectionColours(host::toQColor(paneBackground), host::toQColor(selection));
+}
+
+void fMVClearSelection(MvPane* pane, qint32& result) {
+    result = 0;
+    if (!pane)
+        return;
+    QTextCursor c = pane->textCursor();
+    c.clearSelection();
+    pane->setTextCursor(c);
+    result = 1;
+}
+
+} // namespace outside

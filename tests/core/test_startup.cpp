@@ -1,0 +1,187 @@
+#include "core/globals.h"
+#include "core/library.h"
+#include "core/ui/dlgsplash.h"
+#include "core/ui/startup.h"
+#include "host/error.h"
+#include "host/services.h"
+#include "outside/library/basewriter.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The splash's progress, or -1 when it is not loaded.
+int progressNow() {
+    dlgSplash* s = dlgSplash::loadedInstance();
+    return s ? s->Progress() : -1;
+}
+
+// A main window that records what start-up asks of it, with the progress shown then.
+class FakeMainWindow : public StartupClient {
+public:
+    QStringList calls;
+    QString failIn;      // the call that raises
+    bool loaded = false; // the main window is loaded once DoInitialize begins
+
+    void DoInitialize() override {
+        loaded = true;
+        record(QStringLiteral("DoInitialize"));
+        historyAtInit = g_History != nullptr;
+    }
+    void InitChrono() override { record(QStringLiteral("InitChrono")); }
+    void ShowMain() override { record(QStringLiteral("ShowMain")); }
+    void CreateSecondaryWindows() override { record(QStringLiteral("CreateSecondaryWindows")); }
+    void FocusSearch() override { record(QStringLiteral("FocusSearch")); }
+    bool IsMainLoaded() override {
+        calls << QStringLiteral("IsMainLoaded");
+        return loaded;
+    }
+    void UnloadMain() override {
+        calls << QStringLiteral("UnloadMain");
+        loaded = false;
+        // The main window's unload releases the history and the content base.
+        g_History.reset();
+        g_ContentBase.reset();
+    }
+    bool historyAtInit = false;
+
+private:
+    void record(const QString& name) {
+        calls << QStringLiteral("%1@%2").arg(name).arg(progressNow());
+        if (name == failIn)
+            throw host::Error(host::makeErrorNumber(29027),
+                              QStringLiteral("Panne dans %1").arg(name));
+    }
+};
+
+// Messages shown, answered at once.
+struct Messages {
+    QStringList titles, texts;
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            titles << box->windowTitle();
+            texts << box->text();
+        }
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{runner};
+};
+
+// A small content base of its own, with the home document.
+class SmallBase {
+public:
+    SmallBase() {
+        outside::BaseWriter w(path());
+        outside::DocumentRecord doc;
+        doc.id = 0;
+        doc.type = 0;
+        doc.title = QStringLiteral("Accueil");
+        w.addDocument(doc);
+        w.finish();
+    }
+    QString path() const { return m_dir.filePath(QStringLiteral("talmora.db")); }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct DataFolder {
+    explicit DataFolder(const QString& folder) { qputenv("TALMORA_DATA", (folder + "/").toUtf8()); }
+    ~DataFolder() { qunsetenv("TALMORA_DATA"); }
+};
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(Startup, StepsInOrderWithTheirProgress) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    Messages messages;
+    FakeMainWindow main;
+    int baseCreatedAt = -2;
+    const bool ok = RunStartup(main, [&] {
+        baseCreatedAt = progressNow();
+        return CreateContentBase();
+    });
+    flushDeletes();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(baseCreatedAt, 10);
+    EXPECT_TRUE(main.historyAtInit);
+    EXPECT_EQ(main.calls, (QStringList{"DoInitialize@25", "InitChrono@80", "ShowMain@80",
+                                       "CreateSecondaryWindows@100", "FocusSearch@100"}));
+    EXPECT_TRUE(messages.titles.isEmpty());
+    EXPECT_EQ(dlgSplash::loadedInstance(), nullptr); // unloaded at the end
+    EXPECT_NE(g_ContentBase, nullptr);
+    EXPECT_NE(g_History, nullptr);
+    main.UnloadMain();
+}
+
+TEST(Startup, FailureInsideTheMainWindowUnloadsItThenSaysSo) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    Messages messages;
+    FakeMainWindow main;
+    main.failIn = QStringLiteral("DoInitialize");
+    EXPECT_FALSE(RunStartup(main));
+    flushDeletes();
+    EXPECT_EQ(main.calls, (QStringList{"DoInitialize@25", "IsMainLoaded", "UnloadMain"}));
+    EXPECT_EQ(messages.titles, QStringList{"Erreur lors du chargement"});
+    EXPECT_EQ(messages.texts, QStringList{"Panne dans DoInitialize"});
+    EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
+    EXPECT_EQ(g_ContentBase, nullptr);
+    EXPECT_EQ(g_History, nullptr);
+}
+
+TEST(Startup, FailureOfEachLaterStepEndsTheSameWay) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    for (const char* step : {"InitChrono", "ShowMain", "CreateSecondaryWindows"}) {
+        Messages messages;
+        FakeMainWindow main;
+        main.failIn = QString::fromLatin1(step);
+        EXPECT_FALSE(RunStartup(main)) << step;
+        flushDeletes();
+        EXPECT_EQ(main.calls.mid(main.calls.size() - 2),
+                  (QStringList{"IsMainLoaded", "UnloadMain"}))
+            << step;
+        EXPECT_FALSE(main.calls.join(',').contains("FocusSearch")) << step;
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Panne dans %1").arg(step)});
+        EXPECT_EQ(g_ContentBase, nullptr) << step;
+    }
+}
+
+TEST(Startup, MissingContentBaseGivesOneMessageAndNoWindow) {
+    QTemporaryDir empty;
+    DataFolder data(empty.path());
+    Messages messages;
+    FakeMainWindow main;
+    EXPECT_FALSE(RunStartup(main));
+    flushDeletes();
+    // The main window was never touched: nothing to unload.
+    EXPECT_EQ(main.calls, QStringList{"IsMainLoaded"});
+    ASSERT_EQ(messages.titles, QStringList{"Erreur lors du chargement"});
+    EXPECT_FALSE(messages.texts.first().isEmpty());
+    EXPECT_TRUE(host::loadedForms().isEmpty());
+    EXPECT_EQ(g_ContentBase, nullptr);
+}
+
+TEST(Startup, FocusFailureIsIgnored) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    Messages messages;
+    FakeMainWindow main;
+    main.failIn = QStringLiteral("FocusSearch");
+    EXPECT_TRUE(RunStartup(main));
+    flushDeletes();
+    EXPECT_TRUE(messages.titles.isEmpty());
+    EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
+    main.UnloadMain();
+}

@@ -1,0 +1,231 @@
+#include "core/globals.h"
+#include "core/ui/dlgsplash.h"
+#include "docview/frmsecond.h"
+#include "host/services.h"
+#include "mainwindow/appmain.h"
+#include "mainwindow/frmmain.h"
+#include "outside/chrono/chronoview.h"
+#include "outside/library/basewriter.h"
+#include "panels/frmonglet.h"
+#include "search/frmsearchin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Messages {
+    QStringList titles, texts;
+    std::function<void()> onShow; // looks around while the message is up
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        if (onShow)
+            onShow();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            titles << box->windowTitle();
+            texts << box->text();
+        }
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{runner};
+};
+
+struct DataFolder {
+    explicit DataFolder(const QString& folder) { qputenv("TALMORA_DATA", (folder + "/").toUtf8()); }
+    ~DataFolder() { qunsetenv("TALMORA_DATA"); }
+};
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A small content base of the test's own, with its home document.
+class SmallBase {
+public:
+    SmallBase() {
+        outside::BaseWriter w(m_dir.filePath(QStringLiteral("talmora.db")));
+        outside::DocumentRecord home;
+        home.title = QStringLiteral("Accueil de l'encyclopédie");
+        w.addDocument(home);
+        w.finish();
+    }
+    QString folder() const { return m_dir.path(); }
+    QString file() const { return m_dir.filePath(QStringLiteral("talmora.db")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Windows of ours that are still on the screen.
+int visibleWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->isVisible() ? 1 : 0;
+    return n;
+}
+
+void expectNothingLeft() {
+    flushDeletes();
+    EXPECT_TRUE(host::loadedForms().isEmpty());
+    EXPECT_EQ(visibleWindows(), 0);
+    EXPECT_EQ(frmMain::instance(), nullptr);
+    EXPECT_EQ(g_ContentBase, nullptr);
+    EXPECT_EQ(g_History, nullptr);
+}
+
+} // namespace
+
+TEST(Main, StartsAndUnloadsCleanly) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    Messages messages;
+    ASSERT_EQ(Main(), StartResult::Running);
+    EXPECT_TRUE(messages.titles.isEmpty()) << messages.texts.join('\n').toStdString();
+    frmMain* main = frmMain::instance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("CD-Talmora"));
+    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->DocumentID(), 0);
+    EXPECT_EQ(main->lblTitle->text(), QStringLiteral("Accueil de l'encyclopédie"));
+    EXPECT_TRUE(main->lblTitle->isVisible());
+    EXPECT_TRUE(main->qzChrono->isInitialised());
+    EXPECT_EQ(main->focusWidget(), main->txtSearch);
+    EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
+    // The five secondary windows exist, neither loaded nor shown, owned by the main window.
+    const QList<host::Form*> secondary = {main->m_searchWnd, main->m_secondWnd, main->m_mediaWnd,
+                                          main->m_somWnd, main->m_OngletWnd};
+    for (host::Form* f : secondary) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->isLoaded());
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->parent(), main);
+    }
+    EXPECT_NE(main->m_secondWnd, main->m_mediaWnd);
+    EXPECT_EQ(host::loadedForms(), QList<host::Form*>{main});
+    EXPECT_NE(g_ContentBase, nullptr);
+    EXPECT_NE(g_History, nullptr);
+
+    // A secondary window in use is unloaded with the main window.
+    main->m_secondWnd->showForm();
+    main->unload(host::UnloadMode::Code);
+    expectNothingLeft();
+}
+
+TEST(Main, UserClosingTheMainWindowRunsTheShutdown) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    Messages messages;
+    ASSERT_EQ(Main(), StartResult::Running);
+    frmMain* main = frmMain::instance();
+    ASSERT_NE(main, nullptr);
+    main->m_OngletWnd->showForm();
+    EXPECT_TRUE(main->close());
+    expectNothingLeft();
+}
+
+TEST(Main, MissingOrCorruptBaseShowsOneMessageAndLeavesNoWindow) {
+    QTemporaryDir missing, corrupt, truncated;
+    {
+        QFile f(corrupt.filePath(QStringLiteral("talmora.db")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    {
+        SmallBase base;
+        QFile src(base.file());
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        QFile f(truncated.filePath(QStringLiteral("talmora.db")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(src.read(4096));
+    }
+    for (const QTemporaryDir* dir : {&missing, &corrupt, &truncated}) {
+        DataFolder data(dir->path());
+        Messages messages;
+        EXPECT_EQ(Main(), StartResult::Failed);
+        ASSERT_EQ(messages.titles, QStringList{"Erreur lors du chargement"})
+            << dir->path().toStdString();
+        // The library's own French description.
+        EXPECT_TRUE(messages.texts.first().startsWith(QStringLiteral("(104)")))
+            << messages.texts.first().toStdString();
+        expectNothingLeft();
+    }
+}
+
+TEST(Main, ErrorInsideDoInitializeUnloadsEveryWindow) {
+    // A base without the home document: showing it fails inside DoInitialize.
+    QTemporaryDir dir;
+    {
+        outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
+        outside::DocumentRecord doc;
+        doc.id = 5;
+        doc.type = 17;
+        doc.title = QStringLiteral("Volcan");
+        w.addDocument(doc);
+        w.finish();
+    }
+    DataFolder data(dir.path());
+    Messages messages;
+    bool mainLoadedAtMessage = true;
+    bool splashLoadedAtMessage = true;
+    messages.onShow = [&] {
+        mainLoadedAtMessage = frmMain::instance() && frmMain::instance()->isLoaded();
+        splashLoadedAtMessage = dlgSplash::loadedInstance() != nullptr;
+    };
+    EXPECT_EQ(Main(), StartResult::Failed);
+    ASSERT_EQ(messages.titles, QStringList{"Erreur lors du chargement"});
+    EXPECT_TRUE(messages.texts.first().startsWith(QStringLiteral("(101)")))
+        << messages.texts.first().toStdString();
+    // Every window was unloaded before the message, the splash included.
+    EXPECT_FALSE(mainLoadedAtMessage);
+    EXPECT_FALSE(splashLoadedAtMessage);
+    expectNothingLeft();
+}
+
+TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
+    const QString binary = QStringLiteral(TALMORA_BINARY_DIR "/talmora");
+    if (!QFile::exists(binary))
+        GTEST_SKIP() << "the reader is not built";
+    SmallBase base;
+    QTemporaryDir runtime, config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("TALMORA_DATA"), base.folder() + "/");
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(binary, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const QString lock = QDir(runtime.path()).filePath(QStringLiteral("talmora.lock"));
+    for (int i = 0; i < 200 && !QFile::exists(lock); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(QFile::exists(lock));
+    QTest::qWait(300); // well into its start
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(binary, {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    if (!first.waitForFinished(5000)) {
+        first.kill();
+        first.waitForFinished(5000);
+    }
+}

@@ -1,0 +1,268 @@
+// The content base builder: faulty sources are refused with the file and entry named,
+// good ones give a base whose anchors, media and keywords read back.
+#include "compiler.h"
+#include "reader.h"
+
+#include "host/error.h"
+#include "outside/library/sqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mkbase;
+
+namespace {
+
+// The smallest sources that pass every rule: a disc and the twelve home documents.
+QString homes() {
+    QString s = QStringLiteral("[disc 1]\nlabel: Disque 2 : Encyclopédie\n\n");
+    for (int id = 0; id <= 11; ++id) {
+        s +=
+            QStringLiteral("[doc %1]\ntype: %2\ntitle: Accueil %1\n%3--- text\n<p>Page %1.</p>\n\n")
+                .arg(id)
+                .arg(id == 8    ? 3
+                     : id == 11 ? 29
+                                : 0)
+                .arg(id == 11 ? QStringLiteral("root: 29\n") : QString());
+    }
+    return s;
+}
+
+void writeText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+// Sources in a temporary folder: content/00-base.txt with the homes, content/zz.txt with
+// the case's own text.
+struct Sources {
+    QTemporaryDir dir;
+    explicit Sources(const QString& extra) {
+        writeText(src() + "/content/00-base.txt", homes());
+        writeText(src() + "/content/zz.txt", extra);
+    }
+    QString src() const { return dir.filePath("src"); }
+    QString out() const { return dir.filePath("out"); }
+};
+
+QString failureOf(const Sources& s) {
+    try {
+        buildFromSources(s.src(), s.out());
+    } catch (const Failure& f) {
+        return f.text();
+    } catch (const host::Error& e) {
+        return QStringLiteral("host::Error ") + e.description();
+    }
+    return QString();
+}
+
+struct BadCase {
+    const char* name;
+    const char* source;
+    const char* entry;  // the entry the message must name
+    const char* phrase; // and what it says
+};
+
+const BadCase kBadCases[] = {
+    {"dangling link", "[doc 50]\ntype: 17\ntitle: A\nlinks: 0, 9999\n--- text\n<p>a</p>\n",
+     "[doc 50]", "9999"},
+    {"dangling child", "[doc 50]\ntype: 17\ntitle: A\nchildren: 9998\n--- text\n<p>a</p>\n",
+     "[doc 50]", "9998"},
+    {"dangling list entry",
+     "[doc 50]\ntype: 17\ntitle: A\nentry 1: 9997 anchor=0x800\n--- text\n"
+     "<p><a name=\"0x800\"></a>a</p>\n",
+     "[doc 50]", "9997"},
+    {"dangling jump in a text",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p>voir <a href=\"ctx:9996/0x001\">b</a></p>\n",
+     "[doc 50]", "9996"},
+    {"jump to an anchor the target lacks",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p>voir <a href=\"ctx:3/0x005\">b</a></p>\n",
+     "[doc 50]", "0x005"},
+    {"command to a missing document",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p><a href=\"qz:atl?doc=9995\">b</a></p>\n",
+     "[doc 50]", "9995"},
+    {"duplicate id", "[doc 5]\ntype: 0\ntitle: Encore\n--- text\n<p>a</p>\n", "[doc 5]",
+     "content/00-base.txt"},
+    {"media path climbing out",
+     "[doc 50]\ntype: 11\ntitle: A\nmedia 6: kind=2 file=1:../secret.png\n", "[doc 50]",
+     "sort de son dossier"},
+    {"media path from the root",
+     "[doc 50]\ntype: 11\ntitle: A\nmedia 6: kind=2 file=1:/etc/passwd\n", "[doc 50]",
+     "sort de son dossier"},
+    {"media path climbing out midway",
+     "[doc 50]\ntype: 11\ntitle: A\nmedia 6: kind=2 file=1:a/../../b.png\n", "[doc 50]",
+     "sort de son dossier"},
+    {"generated file leaving its folder", "[image 1:../../x.png]\nmotif: mer\n",
+     "[image 1:../../x.png]", "sort de son dossier"},
+    {"media file that nothing makes",
+     "[doc 50]\ntype: 11\ntitle: A\nmedia 6: kind=2 file=1:vignettes/absente.png\n", "[doc 50]",
+     "vignettes/absente.png"},
+    {"media on an undeclared disc",
+     "[doc 50]\ntype: 11\ntitle: A\nmedia 6: kind=2 file=5:a.png\n[image 5:a.png]\n", "5:a.png",
+     "[disc]"},
+    {"command longer than the buffer",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p><a "
+     "href=\"qz:web?theme=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">b</a></p>\n",
+     "[doc 50]", "63"},
+    {"bare word last in a text command",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p><a href=\"qz:cmd?help\">b</a></p>\n", "[doc 50]",
+     "64"},
+    {"gap in the sections",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p><a name=\"0x000\"></a>a</p>\n"
+     "<p><a name=\"0x002\"></a>b</p>\n",
+     "[doc 50]", "0x001"},
+    {"summary anchor in the text",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p><a name=\"0x101\"></a>a</p>\n", "[doc 50]",
+     "0x101"},
+    {"anchor before a blank",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p>a <a name=\"0x000\"></a> b</p>\n", "[doc 50]",
+     "0x000"},
+    {"list entries out of text order",
+     "[doc 60]\ntype: 11\ntitle: M\nmedia 6: kind=2 file=1:m.png\n[image 1:m.png]\nmotif: mer\n"
+     "[doc 50]\ntype: 17\ntitle: A\nentry 1: 60 anchor=0x201\nentry 1: 60 anchor=0x200\n"
+     "--- text\n<p><a name=\"0x200\"></a>a <a name=\"0x201\"></a>b</p>\n",
+     "[doc 50]", "60"},
+    {"media entry without its anchor",
+     "[doc 60]\ntype: 11\ntitle: M\nmedia 6: kind=2 file=1:m.png\n[image 1:m.png]\nmotif: mer\n"
+     "[doc 50]\ntype: 17\ntitle: A\nentry 1: 60 anchor=0x205\n--- text\n<p>a</p>\n",
+     "[doc 50]", "0x205"},
+    {"markup outside the subset",
+     "[doc 50]\ntype: 17\ntitle: A\n--- text\n<p>a</p><script>x()</script>\n", "[doc 50]",
+     "script"},
+    {"article shown without text or picture", "[doc 50]\ntype: 17\ntitle: A\n", "[doc 50]",
+     "vignette"},
+    {"part without parent", "[doc 50]\ntype: 31\ntitle: A\n", "[doc 50]", "parent"},
+    {"rubric siblings with a gap",
+     "[doc 50]\ntype: 47\ntitle: R\nchildren: 51, 53\n[doc 51]\ntype: 34\ntitle: a\n"
+     "[doc 53]\ntype: 34\ntitle: b\n",
+     "[doc 50]", "53"},
+    {"quotes not consecutive", "[doc 50]\ntype: 52\ntitle: Une#seule\nroot: 52\n", "[doc 50]",
+     "366"},
+    {"unknown key", "[doc 50]\ntype: 17\ntitle: A\ncolour: red\n", "[doc 50]", "colour"},
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadSource : public ::testing::TestWithParam<BadCase> {};
+
+} // namespace
+
+TEST_P(BadSource, IsRefusedNamingFileAndEntry) {
+    const BadCase& c = GetParam();
+    Sources s{QString::fromUtf8(c.source)};
+    const QString message = failureOf(s);
+    ASSERT_FALSE(message.isEmpty()) << c.name << ": accepted";
+    EXPECT_TRUE(message.contains(QStringLiteral("content/zz.txt"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.entry))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << message.toStdString();
+    // A refused build leaves no base behind.
+    EXPECT_FALSE(QFile::exists(s.out() + "/talmora.db"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mkbase, BadSource, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
+
+TEST(Mkbase, MissingHomeIsRefused) {
+    QTemporaryDir dir;
+    writeText(dir.filePath("src/content/a.txt"),
+              "[doc 0]\ntype: 0\ntitle: Accueil\n--- text\n<p>a</p>\n");
+    try {
+        buildFromSources(dir.filePath("src"), dir.filePath("out"));
+        FAIL() << "accepted";
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.text().contains("accueil 1")) << f.text().toStdString();
+    }
+}
+
+namespace {
+
+QString value(outside::sql::Database& db, const char* sql, qint64 arg = 0) {
+    auto st = db.prepare(sql);
+    if (QByteArray(sql).contains("?1"))
+        st.bind(1, arg);
+    return st.step() ? st.text(0) : QStringLiteral("<none>");
+}
+
+void openBase(outside::sql::Database& db, const QString& path) {
+    db.open(path, true, [](int code, const QString& m) { throw host::Error(code, m); });
+}
+
+} // namespace
+
+TEST(Mkbase, GoodSourcesGiveABaseThatReadsBack) {
+    Sources s{QStringLiteral(
+        "[doc 60]\ntype: 11\ntitle: Photo\nmedia 6: kind=2 file=1:v/p.png\n"
+        "media 5: kind=3 file=1:p.png\n"
+        "[image 1:p.png]\nsize: 64x48\nmotif: volcan\nthumb: 1:v/p.png 32x24\n"
+        "[doc 61]\ntype: 30\ntitle: Cratère\nforms: cratères\nlinks: 50@0x001, 60\n"
+        "[doc 50]\ntype: 17\ntitle: Volcan\nlinks: 61\n"
+        "entry 1: 60 anchor=0x200\n"
+        "--- text.heading\n<h1>Volcan</h1>\n"
+        "--- text\n<p><a name=\"0x000\"></a>Début du texte.</p>\n"
+        "<h2><a name=\"0x001\"></a>Second</h2>\n<p>Une <a name=\"0x200\"></a>photo et "
+        "<a href=\"ctx:50/0x400\">une note</a>, <a href=\"qz:cmd?nav=3\">l'art</a>.</p>\n"
+        "--- summary\n<p><a name=\"0x100\"></a>Début</p><p><a name=\"0x101\"></a>Second</p>\n"
+        "--- notes\n<p><a name=\"0x400\"></a>La note.</p>\n")};
+    ASSERT_EQ(failureOf(s), QString());
+    ASSERT_TRUE(QFile::exists(s.out() + "/media/disc1/p.png"));
+    ASSERT_TRUE(QFile::exists(s.out() + "/media/disc1/v/p.png"));
+    EXPECT_TRUE(QFile::exists(s.out() + "/templates/black.avi"));
+
+    outside::sql::Database db;
+    openBase(db, s.out() + "/talmora.db");
+    // Anchor offsets point at the text they name in the plain text the viewer shows.
+    auto textAt = [&](int kind, int part, int length) {
+        auto st = db.prepare("SELECT substr(t.plain, a.offset + 1, ?3) FROM anchor a JOIN topic t "
+                             "ON t.doc_id = a.doc_id AND t.kind = ?2 WHERE a.doc_id = 50 AND "
+                             "a.part = ?1");
+        st.bind(1, part).bind(2, kind).bind(3, length);
+        return st.step() ? st.text(0) : QString();
+    };
+    EXPECT_EQ(textAt(0, 0x000, 5), QStringLiteral("Début"));
+    EXPECT_EQ(textAt(0, 0x001, 6), QStringLiteral("Second"));
+    EXPECT_EQ(textAt(0, 0x200, 5), QStringLiteral("photo"));
+    EXPECT_EQ(textAt(1, 0x101, 6), QStringLiteral("Second"));
+    EXPECT_EQ(textAt(2, 0x400, 2), QStringLiteral("La"));
+    // Links in the stored text use the viewer's context strings.
+    EXPECT_TRUE(value(db, "SELECT body FROM topic WHERE doc_id = 50 AND kind = 0")
+                    .contains(QStringLiteral("ctx:0x00032400")));
+    // Roles 1 and 2 follow the text and the summary; the list keeps its anchors.
+    EXPECT_EQ(value(db, "SELECT group_concat(role || ':' || kind, ' ') FROM "
+                        "(SELECT role, kind FROM media WHERE doc_id = 50 ORDER BY role)"),
+              QStringLiteral("1:1 2:1"));
+    EXPECT_EQ(value(db, "SELECT doc_id || '@' || anchor FROM hotspot WHERE media_id = "
+                        "(SELECT id FROM media WHERE doc_id = 50 AND role = 1)"),
+              QStringLiteral("60@512"));
+    EXPECT_EQ(value(db, "SELECT disc || ':' || file FROM media WHERE doc_id = 60 AND role = 6"),
+              QStringLiteral("1:v/p.png"));
+    // The keyword and its variant, its results with their contexts.
+    EXPECT_EQ(value(db, "SELECT group_concat(norm || '/' || match_kind, ' ') FROM (SELECT * FROM "
+                        "keyword_form WHERE keyword_id = 61 ORDER BY norm)"),
+              QStringLiteral("cratere/1 crateres/4"));
+    EXPECT_EQ(value(db, "SELECT context FROM link WHERE from_id = 61 AND to_id = 50"),
+              QStringLiteral("1"));
+}
+
+TEST(Mkbase, ReadsNumbersAndPaths) {
+    EXPECT_EQ(parseNumber("0x1F").value_or(-1), 31);
+    EXPECT_EQ(parseNumber("-52").value_or(0), -52);
+    EXPECT_FALSE(parseNumber("12a").has_value());
+    EXPECT_FALSE(parseNumber("").has_value());
+    const MediaPath p = parseMediaPath("3:videos/a.avi", SourcePos{});
+    EXPECT_EQ(p.disc, 3);
+    EXPECT_EQ(p.path, QStringLiteral("videos/a.avi"));
+    for (const char* bad : {"videos/a.avi", "7:a.avi", "1:", "1:a//b", "1:./a", "1:a\\..\\b"})
+        EXPECT_THROW(parseMediaPath(bad, SourcePos{}), Failure) << bad;
+}

@@ -1,0 +1,61 @@
+// The synthetic base for benchmarks: the number of articles asked for, searchable words
+// of known frequency, keywords and media rows.
+#include "synthetic.h"
+
+#include "host/error.h"
+#include "outside/library/sqlite.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mkbase;
+
+namespace {
+
+qint64 count(outside::sql::Database& db, const char* sql, const QString& arg = QString()) {
+    auto st = db.prepare(sql);
+    if (!arg.isNull())
+        st.bind(1, arg);
+    return st.step() ? st.int64(0) : -1;
+}
+
+} // namespace
+
+TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
+    QTemporaryDir dir;
+    SyntheticSpec spec;
+    spec.articles = 300;
+    const SyntheticFacts facts = buildSynthetic(spec, dir.path());
+    EXPECT_EQ(facts.articles, 300);
+
+    outside::sql::Database db;
+    db.open(dir.filePath("talmora.db"), true,
+            [](int code, const QString& m) { throw host::Error(code, m); });
+    EXPECT_EQ(count(db, "SELECT count(*) FROM document WHERE type IN (17, 18, 20)"), 300);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM topic WHERE kind = 0 AND doc_id >= 1000 AND "
+                        "doc_id < 1300"),
+              300);
+    for (int id = 0; id <= 11; ++id)
+        EXPECT_EQ(count(db, "SELECT count(*) FROM document WHERE id = ?1", QString::number(id)), 1)
+            << id;
+    EXPECT_EQ(count(db, "SELECT count(*) FROM document WHERE type = 30"), facts.keywords);
+    EXPECT_GT(facts.keywords, 0);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM keyword_form WHERE match_kind = 1"), facts.keywords);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM media WHERE role = 6"), facts.mediaDocuments);
+    EXPECT_TRUE(QFile::exists(dir.filePath("media/disc1/vignettes/synth-0.png")));
+
+    // The benchmark's common and rare words.
+    const qint64 common = count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
+                                QStringLiteral("\"%1\"").arg(facts.commonWord));
+    EXPECT_GT(common, 240);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
+                    QStringLiteral("\"%1\"").arg(facts.rareWord)),
+              3);
+}
+
+TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {
+    const QStringList words = loadWordList(QStringLiteral("/nonexistent/words"));
+    EXPECT_GT(words.size(), 200);
+    EXPECT_TRUE(words.contains(QStringLiteral("volcan")));
+}

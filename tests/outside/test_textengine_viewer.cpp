@@ -1,0 +1,465 @@
+// The viewer on a small base: addresses, scrolling, zoom, hotspots, hits, safety.
+#include "outside/library/contentbase.h"
+#include "outside/library/search.h"
+#include "outside/textengine/markup.h"
+#include "outside/textengine/medview.h"
+#include "test_textengine_base.h"
+
+#include "host/error.h"
+#include "support/testing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using namespace outside;
+using textengine_test::SmallBase;
+
+namespace {
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view.resize(400, 300);
+        view.show();
+        view.setTitlePath(base.path());
+        ASSERT_EQ(view.TitlePath(), base.path());
+    }
+    qint32 va(const QString& ctx) { return vaMVConvertContextString(view.TitleHandle(), ctx); }
+    qint32 topAddress() {
+        qint32 address = 0, a = 0, b = 0;
+        MVGetAddress(view.ScrollingPane(), address, a, b);
+        return address;
+    }
+    // Centre of the first occurrence of text in a pane, in viewport coordinates.
+    QPoint pointOf(MvPane* pane, const QString& text) {
+        const QTextCursor found = pane->document()->find(text);
+        EXPECT_FALSE(found.isNull()) << text.toStdString();
+        QTextCursor c(pane->document());
+        c.setPosition(found.selectionStart() + 1);
+        return pane->cursorRect(c).center();
+    }
+    int errorCode(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const host::Error& e) {
+            return e.code();
+        }
+        return 0;
+    }
+
+    SmallBase base;
+    Medview view;
+};
+
+} // namespace
+
+TEST_F(Viewer, ContextStringsConvertToAddresses) {
+    const auto text = [&](const char* s) { return SmallBase::offsetOf(base.articleBody, s); };
+    const auto summary = [&](const char* s) { return SmallBase::offsetOf(base.summaryBody, s); };
+    const struct {
+        const char* context;
+        qint32 expected;
+    } cases[] = {
+        {"0x0000A000", TopicStore::MakeAddress(0, text("Section 0"))},
+        {"0x0000A003", TopicStore::MakeAddress(0, text("Section 3"))},
+        {"0x0000A200", TopicStore::MakeAddress(0, text("Figure du cratère"))},
+        {"0x0000A100", TopicStore::MakeAddress(1, summary("Entrée 0"))}, // part 256: the summary
+        {"0x0000a104", TopicStore::MakeAddress(1, summary("Entrée 4"))},
+        {"0x0000A400", TopicStore::MakeAddress(2, 0)},
+        {"0x0000B000", TopicStore::MakeAddress(0, 0)}, // a text start needs no anchor row
+        {"0x0000A005", kAddrNoAnchor},                 // the summary probe stops here
+        {"0x0000B100", kAddrNoTopic},                  // no summary for document 11
+        {"0x0000C000", kAddrNoTopic},                  // document 12 has no text
+        {"0x00063000", kAddrNoDocument},               // document 99 does not exist
+        {"0xFFFFF000", kAddrNoDocument},               // a negative document number
+        {"0x0000A00", kAddrMalformed},
+        {"0x0000A0000", kAddrMalformed},
+        {"0x0000A00G", kAddrMalformed},
+        {"A000", kAddrMalformed},
+        {" 0x0000A000", kAddrMalformed},
+        {"", kAddrMalformed},
+    };
+    for (const auto& c : cases) {
+        const QString ctx = QString::fromLatin1(c.context);
+        EXPECT_EQ(va(ctx), c.expected) << c.context;
+        EXPECT_EQ(addrMVConvertContextString(view.TitleHandle(), ctx), c.expected) << c.context;
+    }
+    EXPECT_EQ(vaMVConvertContextString(0, "0x0000A000"), kAddrNoTitle);
+}
+
+TEST_F(Viewer, ShownPlaceReadsBackAsItsAddress) {
+    // Places far enough from the end of their topic to come to the top.
+    for (const char* ctx : {"0x0000A001", "0x0000A003", "0x0000A200", "0x0000A100"}) {
+        view.ShowContext(ctx);
+        EXPECT_EQ(topAddress(), va(ctx)) << ctx;
+    }
+}
+
+TEST_F(Viewer, AnchorsGrowWithTheirPlaceInTheText) {
+    // The anchors of the text in reading order: sections 0, 1, 2, the media, 3, 4.
+    const QStringList order = {"0x0000A000", "0x0000A001", "0x0000A002",
+                               "0x0000A200", "0x0000A003", "0x0000A004"};
+    qint32 previous = -1;
+    for (const QString& ctx : order) {
+        const qint32 a = va(ctx);
+        EXPECT_GT(a, previous) << ctx.toStdString();
+        previous = a;
+    }
+    // Positions in the pane compare with them: scrolling down never goes backwards.
+    view.ShowContext("0x0000A000");
+    qint32 last = topAddress();
+    for (int i = 0; i < 20; ++i) {
+        view.ScrollTo(0, view.ScrollY() + 37);
+        const qint32 now = topAddress();
+        EXPECT_GE(now, last);
+        last = now;
+    }
+    EXPECT_GT(last, va("0x0000A002"));
+}
+
+TEST_F(Viewer, ScrollToAnAddressBringsItToTheTop) {
+    view.ShowContext("0x0000A000");
+    view.ScrollTo(0, 0);
+    qint32 error = -1;
+    EXPECT_EQ(fMVScrollToAddr(view.ScrollingPane(), va("0x0000A003"), error), 1);
+    EXPECT_EQ(error, 0);
+    MvPane* pane = view.ScrollingPane();
+    const QPoint p = pointOf(pane, "Section 3");
+    EXPECT_GE(p.y(), 0);
+    EXPECT_LT(p.y(), QFontMetrics(pane->document()->defaultFont()).height() * 2);
+    EXPECT_EQ(topAddress(), va("0x0000A003"));
+    // An address of another topic kind: the pane does not move.
+    const int y = view.ScrollY();
+    EXPECT_EQ(fMVScrollToAddr(view.ScrollingPane(), va("0x0000A101"), error), 0);
+    EXPECT_EQ(view.ScrollY(), y);
+    // The heading pane has nothing to scroll but takes the address of its topic.
+    EXPECT_EQ(fMVScrollToAddr(view.NonScrollingPane(), va("0x0000A003"), error), 1);
+}
+
+TEST_F(Viewer, MissingTopicRaises2010AndAbsentAnchorShowsTheStart) {
+    view.ShowContext("0x0000A003");
+    const int before = view.Topic();
+    try {
+        view.ShowContext("0x0000B100");
+        FAIL() << "no error";
+    } catch (const host::Error& e) {
+        EXPECT_EQ(e.number(), host::makeErrorNumber(2010));
+        EXPECT_EQ(e.description(), QStringLiteral("(2010) Rubrique absente du titre : 0x0000B100"));
+    }
+    EXPECT_EQ(view.Topic(), before); // the topic shown stays
+    EXPECT_EQ(errorCode([&] { view.ShowContext("0x00063000"); }), 2010);
+    EXPECT_EQ(errorCode([&] { view.ShowContext("0xA000"); }), 103);
+
+    QSignalSpy displayed(&view, &Medview::TopicDisplayed);
+    view.ShowContext("0x0000A0FF"); // no such anchor: the text from its start
+    EXPECT_EQ(displayed.count(), 1);
+    EXPECT_EQ(view.ScrollY(), 0);
+
+    Medview empty;
+    EXPECT_EQ(errorCode([&] { empty.ShowContext("0x0000A000"); }), 2001);
+}
+
+TEST_F(Viewer, TitlePathAndTopic) {
+    EXPECT_GT(view.TitleHandle(), 0);
+    view.ShowContext("0x0000A000");
+    EXPECT_GT(view.Topic(), 0);
+    EXPECT_TRUE(view.HasNonScrollingRegion());
+    const QStringList info = view.Info().split('\n');
+    ASSERT_EQ(info.size(), 3);
+    EXPECT_EQ(info[0], "Titre : " + base.path());
+    EXPECT_EQ(info[1], "Rubrique : 0x0000A000");
+    EXPECT_TRUE(info[2].startsWith("Adresse : "));
+
+    view.setTopic(0);
+    EXPECT_EQ(view.Topic(), 0);
+    EXPECT_TRUE(view.ScrollingPane()->document()->toPlainText().isEmpty());
+
+    QFile foreign(base.dir.filePath("autre.db"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("ceci n'est pas une base");
+    foreign.close();
+    for (const QString& bad : {foreign.fileName(), base.dir.filePath("absent.db")}) {
+        view.setTitlePath(bad);
+        EXPECT_EQ(view.TitlePath(), QString()) << bad.toStdString();
+        EXPECT_EQ(view.TitleHandle(), 0);
+    }
+    view.setTitlePath(base.path());
+    EXPECT_EQ(view.TitlePath(), base.path());
+}
+
+TEST_F(Viewer, ZoomChangesTheLaidOutHeight) {
+    view.ShowContext("0x0000A000");
+    view.setZoom(100);
+    const qint32 h100 = view.Option20();
+    view.setZoom(150);
+    const qint32 h150 = view.Option20();
+    view.setZoom(72);
+    const qint32 h72 = view.Option20();
+    EXPECT_GT(h150, h100 * 13 / 10);
+    EXPECT_LT(h72, h100);
+    EXPECT_EQ(h100 % 15, 0); // twips of whole pixels
+    EXPECT_EQ(view.ScrollingPane()->document()->defaultFont().pointSizeF(), 7.2);
+}
+
+TEST_F(Viewer, HeadingInTheScrollingPaneKeepsTheAddresses) {
+    view.setOption19(true);
+    view.ShowContext("0x0000A003");
+    EXPECT_FALSE(view.NonScrollingPane()->isVisible());
+    EXPECT_TRUE(view.ScrollingPane()->document()->toPlainText().startsWith("Le volcan"));
+    EXPECT_EQ(topAddress(), va("0x0000A003"));
+    view.setOption19(false);
+    view.ShowContext("0x0000A000");
+    EXPECT_TRUE(view.NonScrollingPane()->isVisible());
+    EXPECT_FALSE(view.ScrollingPane()->document()->toPlainText().contains("Le volcan\n"));
+}
+
+TEST_F(Viewer, HeadingRuleAndCompactStyle) {
+    view.ShowContext("0x0000A000");
+    ASSERT_TRUE(view.NonScrollingPane()->isVisible());
+    const qint32 plain = view.Option20();
+    const int headingTop = view.ScrollingPane()->y();
+    view.setOption22(true);
+    EXPECT_EQ(view.Option20(), plain + 15); // one pixel of rule under the heading
+    EXPECT_EQ(view.ScrollingPane()->y(), headingTop + 1);
+    view.setOption21(true);
+    EXPECT_LT(view.NonScrollingPane()->height(), headingTop);
+    EXPECT_LT(view.Option20(), plain + 15);
+}
+
+TEST_F(Viewer, CommandHotspotDeliversItsExactText) {
+    view.ShowContext("0x0000A000");
+    view.ScrollTo(0, 0);
+    QStringList commands;
+    bool answer = true;
+    QObject::connect(&view, &Medview::HotspotClick, &view,
+                     [&](int kind, const QString& text, qint32, bool& handled) {
+                         if (kind == 0)
+                             commands << text;
+                         handled = answer;
+                     });
+    MvPane* pane = view.ScrollingPane();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pointOf(pane, "Sciences"));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0], "qz:cmd?nav=3&x=1");
+    // A click on plain text is no hotspot.
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pointOf(pane, "Voir"));
+    EXPECT_EQ(commands.size(), 1);
+}
+
+TEST_F(Viewer, ContextHotspotIsFollowedOnlyWhenLeftToTheViewer) {
+    view.ShowContext("0x0000A000");
+    MvPane* pane = view.ScrollingPane();
+    QVector<qint32> addresses;
+    bool answer = true;
+    QObject::connect(&view, &Medview::HotspotClick, &view,
+                     [&](int kind, const QString& text, qint32 address, bool& handled) {
+                         EXPECT_EQ(kind, 1);
+                         EXPECT_EQ(text, QStringLiteral("0x%1")
+                                             .arg(address, 8, 16, QLatin1Char('0'))
+                                             .toUpper()
+                                             .replace("0X", "0x"));
+                         addresses << address;
+                         handled = answer;
+                     });
+    view.ScrollTo(0, 0);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pointOf(pane, "la section trois"));
+    ASSERT_EQ(addresses, QVector<qint32>{0xA003});
+    EXPECT_EQ(view.ScrollY(), 0); // handled: the program went there, not the viewer
+
+    answer = false;
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pointOf(pane, "la section trois"));
+    EXPECT_EQ(topAddress(), va("0x0000A003"));
+
+    // A note left to the viewer opens in a pop-up with that note only.
+    view.ScrollTo(0, 0);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pointOf(pane, "une note"));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    const auto* edit = qobject_cast<QTextEdit*>(popup);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->toPlainText().contains("Première note"));
+    EXPECT_FALSE(edit->toPlainText().contains("Seconde note"));
+    popup->close();
+}
+
+TEST_F(Viewer, HitSetCountsStepsAndShows) {
+    ContentBase library(base.path());
+    view.ShowContext("0x0000A000");
+    MvPane* pane = view.ScrollingPane();
+    auto search = library.GetSearchObject(pane);
+    search->Search("gronde", "");
+    const auto hits = search->Hilites();
+    ASSERT_NE(hits, nullptr);
+    QSignalSpy changed(&view, &Medview::HighlightsChanged);
+    EXPECT_EQ(hits->Count(), 60);        // 12 a section, 5 sections
+    EXPECT_TRUE(pane->hits().isEmpty()); // nothing painted until shown
+    hits->SetVisible(true);
+    EXPECT_EQ(pane->hits().size(), 60);
+
+    // Each step brings its hit to the top, in order, and stops at the last.
+    qint32 previous = -1;
+    for (int i = 0; i < 60; ++i) {
+        hits->Move(+1);
+        const qint32 top = topAddress();
+        const int hit = pane->hits()[i].start;
+        // The hit stands on the top line (a line holds far fewer than 200 characters),
+        // unless the end of the text is reached.
+        EXPECT_LE(offsetOfAddress(top), hit);
+        EXPECT_TRUE(hit - offsetOfAddress(top) < 200 ||
+                    view.ScrollY() == pane->verticalScrollBar()->maximum())
+            << i;
+        EXPECT_GE(top, previous);
+        previous = top;
+    }
+    EXPECT_TRUE(hits->AtLast());
+    hits->Move(+1);
+    EXPECT_EQ(hits->Position(), 59);
+    hits->SetPosition(0);
+    EXPECT_TRUE(hits->AtFirst());
+
+    // Painted: the hit's background in Colour44, the text in the pane's background.
+    view.setColour44(0x00FF00); // green
+    hits->Move(-1);
+    view.ScrollTo(0, 0);
+    QApplication::processEvents();
+    const QPoint at = pane->viewport()->mapTo(&view, pointOf(pane, "gronde"));
+    const auto greenAround = [&] {
+        const QImage shot = testing_support::grabImage(&view);
+        int green = 0;
+        for (int dx = -20; dx <= 20; ++dx)
+            if (shot.pixelColor(at.x() + dx, at.y()) == QColor(0, 255, 0))
+                ++green;
+        return green;
+    };
+    EXPECT_GT(greenAround(), 5);
+    hits->SetVisible(false);
+    EXPECT_EQ(greenAround(), 0);
+    EXPECT_TRUE(pane->hits().isEmpty());
+
+    // Another topic: no hit there, none painted; back on the text, Refresh finds them.
+    hits->SetVisible(true);
+    view.ShowContext("0x0000A100");
+    EXPECT_TRUE(pane->hits().isEmpty());
+    EXPECT_EQ(hits->Count(), 0);
+    view.ShowContext("0x0000A001");
+    hits->Refresh();
+    EXPECT_EQ(hits->Count(), 60);
+    EXPECT_EQ(pane->hits().size(), 60);
+
+    // None of these program actions raised HighlightsChanged ...
+    EXPECT_EQ(changed.count(), 0);
+    // ... the reader's selection over visible hits does, and clears them.
+    const QPoint from = pointOf(pane, "Section 1");
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, from);
+    const QPointF to(from + QPoint(80, 40));
+    QMouseEvent move(QEvent::MouseMove, to, pane->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane->viewport(), &move);
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, to.toPoint());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toInt(), 0);
+    EXPECT_TRUE(pane->hits().isEmpty());
+    EXPECT_TRUE(view.HasSelection());
+}
+
+TEST_F(Viewer, HitSetOfAGoneViewerCountsNothing) {
+    ContentBase library(base.path());
+    std::shared_ptr<HiliteSet> hits;
+    {
+        Medview other;
+        other.setTitlePath(base.path());
+        other.ShowContext("0x0000A000");
+        auto search = library.GetSearchObject(other.ScrollingPane());
+        search->Search("volcan", "");
+        hits = search->Hilites();
+        EXPECT_GT(hits->Count(), 0);
+    }
+    EXPECT_EQ(hits->Count(), 0);
+    hits->Move(+1); // nothing to scroll, nothing fails
+}
+
+TEST_F(Viewer, ScriptAndRemotePictureRenderNeither) {
+    view.ShowContext("0x0000D000");
+    QTextDocument* doc = view.ScrollingPane()->document();
+    EXPECT_FALSE(doc->toPlainText().contains("PIRATE"));
+    EXPECT_FALSE(doc->toPlainText().contains("document.write"));
+    EXPECT_TRUE(doc->toPlainText().contains("Image distante"));
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            EXPECT_FALSE(it.fragment().charFormat().isImageFormat());
+}
+
+TEST_F(Viewer, SelectionAndCopy) {
+    view.ShowContext("0x0000A000");
+    view.Copy(1);
+    const QMimeData* whole = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(whole->text().startsWith("Le volcan\n"));
+    EXPECT_TRUE(whole->text().contains("Section 4"));
+    EXPECT_TRUE(whole->hasHtml());
+
+    EXPECT_FALSE(view.HasSelection());
+    MvPane* pane = view.ScrollingPane();
+    QTextCursor c = pane->document()->find("Section 0");
+    pane->setTextCursor(c);
+    EXPECT_TRUE(view.HasSelection());
+    EXPECT_EQ(view.SelectedText(), "Section 0");
+    view.Copy(2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Section 0");
+    qint32 result = 0;
+    fMVClearSelection(pane, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(view.HasSelection());
+}
+
+TEST_F(Viewer, MouseButtonsAndEndOfScroll) {
+    view.ShowContext("0x0000A000");
+    MvPane* pane = view.ScrollingPane();
+    QSignalSpy buttons(&view, &Medview::MouseButton);
+    QSignalSpy settled(&view, &Medview::scrollSettled);
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 40));
+    ASSERT_EQ(buttons.count(), 1);
+    EXPECT_EQ(buttons[0][0].toInt(), 2);
+    EXPECT_EQ(buttons[0][1].toInt(), 1);
+
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_GT(view.ScrollY(), 0);
+
+    QWheelEvent wheel(QPointF(30, 40), pane->viewport()->mapToGlobal(QPointF(30, 40)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane->viewport(), &wheel);
+    EXPECT_EQ(settled.count(), 1); // not before the wheel rests
+    EXPECT_TRUE(settled.wait(1000));
+    EXPECT_EQ(settled.count(), 2);
+}
+
+TEST_F(Viewer, ColoursOfPanesAndHotspots) {
+    view.setBackColorScrolling(0x7D5214);
+    view.setTextColour41(0x0000FF); // red hotspots
+    view.ShowContext("0x0000A000");
+    MvPane* pane = view.ScrollingPane();
+    QApplication::processEvents();
+    EXPECT_EQ(testing_support::pixel(&view, 1, view.height() - 3), host::toQColor(0x7D5214));
+    const QTextCursor found = pane->document()->find("Sciences");
+    QTextCursor c(pane->document());
+    c.setPosition(found.selectionStart() + 1);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+    // The hotspot under the mouse takes the hovered colour.
+    view.setTextColour40(0x00FF00);
+    view.ScrollTo(0, 0);
+    QTest::mouseMove(pane->viewport(), pane->cursorRect(c).center());
+    const auto sels = pane->extraSelections();
+    ASSERT_EQ(sels.size(), 1);
+    EXPECT_EQ(sels[0].cursor.selectedText(), "Sciences");
+    EXPECT_EQ(sels[0].format.foreground().color(), QColor(0, 255, 0));
+    MVSetSelectionColor(pane, -1, 0x7D5214, host::rgb(174, 163, 145));
+    EXPECT_EQ(pane->palette().color(QPalette::Highlight), QColor(174, 163, 145));
+    EXPECT_EQ(hwndMVGetWindow(pane), pane);
+}

@@ -1,0 +1,830 @@
+#include "compiler.h"
+
+#include "mediagen.h"
+#include "reader.h"
+#include "topic.h"
+
+#include "outside/library/basewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+
+namespace mkbase {
+
+namespace {
+
+// Types the viewer shows as a document of their own: they need a picture or a text.
+bool isShownInViewer(int type) {
+    return type == 0 || type == 1 || (type >= 3 && type <= 23) || type == 33;
+}
+bool isMediaType(int type) {
+    return type >= 3 && type <= 16;
+}
+// Rubrics whose menu is made of their siblings.
+bool isRubricMenuType(int type) {
+    return type == 34 || (type >= 37 && type <= 41) || type == 44 || type == 45;
+}
+
+SourcePos at(const DocSpec& d, int line) {
+    SourcePos p = d.pos;
+    p.line = line;
+    return p;
+}
+
+QString hex(int part) {
+    return QStringLiteral("0x") +
+           QString::number(part, 16).toUpper().rightJustified(3, QLatin1Char('0'));
+}
+
+QString folderOf(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// Every file the sources make, by where it lands.
+struct Produced {
+    enum class Kind { Image, Sound, Movie, Video, File };
+    Kind kind;
+    SourcePos pos;
+};
+
+QMap<QString, Produced> producedFiles(const Model& m) {
+    QMap<QString, Produced> out;
+    for (const auto& s : m.images) {
+        out.insert(s.out.text(), {Produced::Kind::Image, s.pos});
+        for (const auto& t : s.thumbs)
+            out.insert(t.out.text(), {Produced::Kind::Image, s.pos});
+    }
+    for (const auto& s : m.sounds)
+        out.insert(s.out.text(), {Produced::Kind::Sound, s.pos});
+    for (const auto& s : m.movies)
+        out.insert(s.out.text(), {Produced::Kind::Movie, s.pos});
+    for (const auto& s : m.videos)
+        out.insert(s.out.text(), {Produced::Kind::Video, s.pos});
+    for (const auto& s : m.files)
+        out.insert(s.out.text(), {Produced::Kind::File, s.pos});
+    return out;
+}
+
+class Checker {
+public:
+    explicit Checker(const Model& m) : m_model(m), m_produced(producedFiles(m)) {}
+
+    void run() {
+        checkDiscsAndProducers();
+        checkHomes();
+        for (const DocSpec& d : m_model.docs)
+            checkDocument(d);
+        checkParents();
+        checkRoots();
+        checkMovies();
+    }
+
+private:
+    const DocSpec* doc(int id) const {
+        const auto it = m_model.docs.constFind(id);
+        return it == m_model.docs.cend() ? nullptr : &*it;
+    }
+
+    void requireDoc(int id, const SourcePos& pos, const QString& what) const {
+        if (!doc(id))
+            throw Failure(
+                pos, QStringLiteral("%1 vers le document %2, qui n'existe pas").arg(what).arg(id));
+    }
+
+    bool discAbsent(int disc) const {
+        const auto it = m_model.discs.constFind(disc);
+        return it != m_model.discs.cend() && it->absent;
+    }
+
+    // The file must be declared on a known disc and made by the sources (rule of the
+    // relative media paths and of the referenced files).
+    void requireFile(const MediaPath& p, const SourcePos& pos, bool missingAllowed,
+                     std::initializer_list<Produced::Kind> kinds) const {
+        if (!m_model.discs.contains(p.disc))
+            throw Failure(
+                pos, QStringLiteral("le disque %1 de « %2 » n'est décrit par aucun bloc [disc]")
+                         .arg(p.disc)
+                         .arg(p.text()));
+        const auto it = m_produced.constFind(p.text());
+        if (missingAllowed || discAbsent(p.disc)) {
+            if (missingAllowed && it != m_produced.cend())
+                throw Failure(pos, QStringLiteral(
+                                       "le fichier « %1 » est déclaré absent mais produit en %2:%3")
+                                       .arg(p.text(), it->pos.file)
+                                       .arg(it->pos.line));
+            return;
+        }
+        if (it == m_produced.cend())
+            throw Failure(
+                pos,
+                QStringLiteral("le fichier « %1 » n'est produit par aucune source").arg(p.text()));
+        if (kinds.size() && std::find(kinds.begin(), kinds.end(), it->kind) == kinds.end())
+            throw Failure(
+                pos,
+                QStringLiteral("le fichier « %1 » n'est pas de la sorte attendue").arg(p.text()));
+    }
+
+    void checkDiscsAndProducers() const {
+        for (const auto& d : m_model.discs) {
+            static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+$"));
+            if (!re.match(d.subdir).hasMatch())
+                throw Failure(d.pos,
+                              QStringLiteral("dossier de disque « %1 » : lettres, chiffres, - et _")
+                                  .arg(d.subdir));
+        }
+        const QStringList motifs = knownMotifs();
+        auto knownDisc = [&](const MediaPath& p, const SourcePos& pos) {
+            if (!m_model.discs.contains(p.disc))
+                throw Failure(
+                    pos,
+                    QStringLiteral("le disque %1 n'est décrit par aucun bloc [disc]").arg(p.disc));
+        };
+        for (const auto& s : m_model.images) {
+            knownDisc(s.out, s.pos);
+            if (!motifs.contains(s.motif))
+                throw Failure(s.pos, QStringLiteral("motif « %1 » inconnu (%2)")
+                                         .arg(s.motif, motifs.join(QStringLiteral(", "))));
+            for (const auto& t : s.thumbs)
+                if (t.out.disc != s.out.disc)
+                    throw Failure(
+                        s.pos,
+                        QStringLiteral("la vignette « %1 » doit être sur le disque de son image")
+                            .arg(t.out.text()));
+        }
+        for (const auto& s : m_model.sounds)
+            knownDisc(s.out, s.pos);
+        for (const auto& s : m_model.videos) {
+            knownDisc(s.out, s.pos);
+            if (!motifs.contains(s.motif))
+                throw Failure(s.pos, QStringLiteral("motif « %1 » inconnu").arg(s.motif));
+        }
+        for (const auto& s : m_model.files)
+            knownDisc(s.out, s.pos);
+        for (const auto& s : m_model.movies) {
+            knownDisc(s.out, s.pos);
+            for (const auto& f : s.frames)
+                requireFile(MediaPath{s.out.disc, folderOf(s.out.path) + f.image}, s.pos, false,
+                            {Produced::Kind::Image, Produced::Kind::File});
+            for (const auto& h : s.hotspots) {
+                if (h.firstFrame >= s.frames.size() || h.lastFrame >= s.frames.size() ||
+                    h.lastFrame < h.firstFrame)
+                    throw Failure(s.pos, QStringLiteral("zone %1 : images %2-%3 hors du film")
+                                             .arg(h.id)
+                                             .arg(h.firstFrame)
+                                             .arg(h.lastFrame));
+                checkCommand(h.command, s.pos, false);
+            }
+        }
+    }
+
+    void checkHomes() const {
+        for (int id = 0; id <= 11; ++id) {
+            if (!doc(id))
+                throw Failure(
+                    SourcePos{QStringLiteral("content"), 0, {}},
+                    QStringLiteral("la page d'accueil %1 manque (documents 0 à 11 obligatoires)")
+                        .arg(id));
+        }
+    }
+
+    // Rule 5 and the targets of the commands: at most 63 characters (the viewers hand a
+    // command over in a 64-character buffer), and in a text the last item is never a bare
+    // word, which the buffer's trailing NULs would spoil.
+    void checkCommand(const QString& text, const SourcePos& pos, bool inTopic) const {
+        if (text.size() > 63)
+            throw Failure(pos, QStringLiteral("commande « %1 » : %2 caractères, 63 au plus")
+                                   .arg(text)
+                                   .arg(text.size()));
+        const Command c = parseCommand(text);
+        static const QStringList heads = {QStringLiteral("cmd"), QStringLiteral("per"),
+                                          QStringLiteral("chi"), QStringLiteral("lnk"),
+                                          QStringLiteral("web"), QStringLiteral("atl"),
+                                          QStringLiteral("chr"), QStringLiteral("mus"),
+                                          QStringLiteral("nav"), QStringLiteral("me")};
+        if (c.head.isEmpty() || !heads.contains(c.head))
+            throw Failure(pos, QStringLiteral("commande « %1 » : tête inconnue").arg(text));
+        if (c.args.isEmpty())
+            throw Failure(pos, QStringLiteral("commande « %1 » sans paramètre").arg(text));
+        if (inTopic && c.args.last().second.isEmpty() && !text.endsWith(QLatin1Char('&')) &&
+            c.head != QLatin1String("web"))
+            throw Failure(pos,
+                          QStringLiteral("commande « %1 » : un mot seul en dernier ne passe pas le "
+                                         "tampon de 64 caractères ; ajouter « & » après lui")
+                              .arg(text));
+        const auto& [name, value] = c.args.first();
+        auto number = [&](const QString& v) {
+            const auto n = parseNumber(v);
+            if (!n)
+                throw Failure(
+                    pos,
+                    QStringLiteral("commande « %1 » : « %2 » n'est pas un nombre").arg(text, v));
+            return *n;
+        };
+        if (c.head == QLatin1String("cmd") && name == QLatin1String("nav")) {
+            const qint64 n = number(value);
+            if (n < 0 || n > 11)
+                throw Failure(pos,
+                              QStringLiteral("commande « %1 » : section hors de 0..11").arg(text));
+        }
+        if (c.head == QLatin1String("cmd") && name == QLatin1String("websci")) {
+            const DocSpec* page = rootDoc(48);
+            if (!page || number(value) < 0 || number(value) >= page->children.size())
+                throw Failure(
+                    pos, QStringLiteral("commande « %1 » : pas de page de liens scientifiques n°%2")
+                             .arg(text, value));
+        }
+        if (name == QLatin1String("doc") || c.head == QLatin1String("lnk"))
+            requireDoc(static_cast<int>(number(value)), pos,
+                       QStringLiteral("commande « %1 »").arg(text));
+        if (c.head == QLatin1String("per") || c.head == QLatin1String("chi"))
+            number(value);
+    }
+
+    const DocSpec* rootDoc(int kind) const {
+        for (const DocSpec& d : m_model.docs)
+            if (d.rootKinds.contains(kind))
+                return &d;
+        return nullptr;
+    }
+
+    void checkDocument(const DocSpec& d) const {
+        // Links, children and list entries point at documents of the base.
+        for (const LinkSpec& l : d.links)
+            requireDoc(l.target, d.pos, QStringLiteral("lien"));
+        QSet<int> seen;
+        for (int c : d.children) {
+            requireDoc(c, d.pos, QStringLiteral("enfant"));
+            if (seen.contains(c))
+                throw Failure(d.pos, QStringLiteral("enfant %1 répété").arg(c));
+            if (c == d.id)
+                throw Failure(d.pos, QStringLiteral("un document n'est pas son propre enfant"));
+            seen.insert(c);
+        }
+        if (d.firstParent >= 0) {
+            const DocSpec* p = doc(d.firstParent);
+            if (!p || !p->children.contains(d.id))
+                throw Failure(
+                    d.pos,
+                    QStringLiteral("first-parent %1 ne compte pas ce document parmi ses enfants")
+                        .arg(d.firstParent));
+        }
+        for (const MediaSpec& m : d.media) {
+            const SourcePos mpos = m.pos.file.isEmpty() ? d.pos : m.pos;
+            for (const HotspotEntry& e : m.entries)
+                requireDoc(e.doc, e.pos, QStringLiteral("entrée"));
+            if (m.automatic && m.role == 2 && !m.entries.isEmpty())
+                throw Failure(m.entries.first().pos, QStringLiteral("le résumé n'a pas d'entrées"));
+            if (m.file.isSet())
+                requireFile(m.file, mpos, m.missing, {});
+            if (m.picture.isSet())
+                requireFile(m.picture, mpos, false, {Produced::Kind::Image, Produced::Kind::File});
+            if (m.file.isSet() && m.picture.isSet() && m.file.disc != m.picture.disc)
+                throw Failure(mpos,
+                              QStringLiteral("fichier et image d'un média sur le même disque"));
+            if (!m.automatic && !m.file.isSet() && !m.picture.isSet())
+                throw Failure(
+                    mpos,
+                    QStringLiteral("média de rôle %1 sans « file= » ni « picture= »").arg(m.role));
+            if ((m.kind == 2 || m.kind == 3) && m.file.isSet() && !m.missing)
+                requireFile(m.file, mpos, false, {Produced::Kind::Image, Produced::Kind::File});
+            if (m.kind == 4 && m.file.isSet() && !m.missing)
+                requireFile(m.file, mpos, false, {Produced::Kind::Movie, Produced::Kind::File});
+            if (m.kind == 6 && m.file.isSet() && !m.missing)
+                requireFile(m.file, mpos, false, {Produced::Kind::Video, Produced::Kind::File});
+            if (m.kind == 7 && m.file.isSet() && !m.missing)
+                requireFile(m.file, mpos, false, {Produced::Kind::Sound, Produced::Kind::File});
+            if (m.listOfDoc >= 0) {
+                const DocSpec* other = doc(m.listOfDoc);
+                if (!other || !other->media.contains(m.listOfRole))
+                    throw Failure(mpos, QStringLiteral("list-of %1/%2 : ce média n'existe pas")
+                                            .arg(m.listOfDoc)
+                                            .arg(m.listOfRole));
+                if (!m.entries.isEmpty())
+                    throw Failure(
+                        mpos, QStringLiteral(
+                                  "un média qui partage la liste d'un autre n'a pas d'entrées"));
+            }
+        }
+
+        // Rule 2: a document the viewer shows has a picture or a text.
+        if (isShownInViewer(d.type) && !d.media.contains(1) && !d.media.contains(6))
+            throw Failure(d.pos, QStringLiteral("un document de type %1 doit avoir une vignette "
+                                                "(media 6) ou un texte (--- text)")
+                                     .arg(d.type));
+
+        // Topic references.
+        for (int kind = 0; kind < 3; ++kind) {
+            for (const TopicRef& r : d.topics[kind].refs) {
+                const SourcePos pos = at(d, r.line);
+                switch (r.kind) {
+                case TopicRef::Kind::Command:
+                    checkCommand(r.command, pos, true);
+                    break;
+                case TopicRef::Kind::Context:
+                    checkContext(r.doc, r.part, pos);
+                    break;
+                case TopicRef::Kind::Image:
+                    requireFile(r.image, pos, false, {Produced::Kind::Image, Produced::Kind::File});
+                    break;
+                }
+            }
+        }
+
+        // Rule 3: sections 0..n without gap, a summary entry for each.
+        const TopicSpec& text = d.topics[0];
+        QList<int> sections;
+        for (auto it = text.anchors.cbegin(); it != text.anchors.cend(); ++it)
+            if (it.key() <= 0xFF)
+                sections << it.key();
+        for (int i = 0; i < sections.size(); ++i)
+            if (sections[i] != i)
+                throw Failure(at(d, text.line),
+                              QStringLiteral("sections du texte sans trou depuis 0x000 : %1 manque")
+                                  .arg(hex(i)));
+        const TopicSpec& summary = d.topics[1];
+        if (summary.isSet()) {
+            if (!text.isSet())
+                throw Failure(at(d, summary.line), QStringLiteral("un résumé sans texte"));
+            for (int i : sections)
+                if (!summary.anchors.contains(0x100 + i))
+                    throw Failure(at(d, summary.line),
+                                  QStringLiteral("le résumé n'a pas l'ancre %1 de la section %2")
+                                      .arg(hex(0x100 + i), hex(i)));
+            for (auto it = summary.anchors.cbegin(); it != summary.anchors.cend(); ++it)
+                if (it.key() != 0x100 && !sections.contains(it.key() - 0x100))
+                    throw Failure(
+                        at(d, summary.line),
+                        QStringLiteral("l'ancre %1 du résumé ne répond à aucune section du texte")
+                            .arg(hex(it.key())));
+        }
+        if (d.topics[2].isSet() && !text.isSet())
+            throw Failure(at(d, d.topics[2].line), QStringLiteral("des notes sans texte"));
+
+        // Rule 4: an article's list follows its text, each media at an anchor of its own.
+        if (d.media.contains(1)) {
+            const MediaSpec& list = *d.media.constFind(1);
+            int lastOffset = -1;
+            for (const HotspotEntry& e : list.entries) {
+                const DocSpec* target = doc(e.doc);
+                if (isMediaType(target->type) && (e.anchor < 0x200 || e.anchor > 0x3FF))
+                    throw Failure(
+                        e.pos, QStringLiteral("le média %1 doit avoir une ancre de 0x200 à 0x3FF")
+                                   .arg(e.doc));
+                if (e.anchor >= 0x200 && e.anchor <= 0x3FF && isMediaType(target->type) == false &&
+                    target->type != 25)
+                    throw Failure(
+                        e.pos, QStringLiteral("les ancres 0x200 à 0x3FF sont celles des médias"));
+                int offset = 0;
+                if (e.anchor != 0 || text.anchors.contains(0)) {
+                    if (!text.anchors.contains(e.anchor))
+                        throw Failure(
+                            e.pos,
+                            QStringLiteral("l'ancre %1 de l'entrée %2 n'est pas dans le texte")
+                                .arg(hex(e.anchor))
+                                .arg(e.doc));
+                    offset = text.anchors.value(e.anchor);
+                }
+                if (offset < lastOffset)
+                    throw Failure(e.pos, QStringLiteral("les entrées du texte suivent l'ordre de "
+                                                        "leurs ancres : l'entrée %1 vient trop tôt")
+                                             .arg(e.doc));
+                lastOffset = offset;
+            }
+        }
+
+        // Rule 8 (regions): a link into a map names a region that has a rectangle.
+        for (const LinkSpec& l : d.links)
+            checkMapContext(l.target, l.context, d.pos);
+        for (const MediaSpec& m : d.media)
+            for (const HotspotEntry& e : m.entries)
+                checkMapContext(e.doc, e.context, e.pos);
+
+        // Type-specific keys.
+        if (!d.forms.isEmpty() && d.type != 30)
+            throw Failure(d.pos,
+                          QStringLiteral("« forms » n'a de sens que pour un mot clé (type 30)"));
+        if (d.chrono && d.type != 29)
+            throw Failure(d.pos,
+                          QStringLiteral("« date » n'a de sens que pour la chronologie (type 29)"));
+        if (d.type == 29 && !d.chrono && !d.rootKinds.contains(29))
+            throw Failure(d.pos, QStringLiteral("une entrée de chronologie a une « date »"));
+        if (d.chrono && d.value0 != 0 && d.value0 != d.chrono->year)
+            throw Failure(d.pos,
+                          QStringLiteral("la valeur d'une entrée de chronologie est son année"));
+        if (d.type == 25 && (!d.part0 || !d.part1))
+            throw Failure(d.pos, QStringLiteral("un auteur a un nom (part0) et un prénom (part1)"));
+    }
+
+    void checkContext(int target, int part, const SourcePos& pos) const {
+        const DocSpec* t = doc(target);
+        if (!t)
+            throw Failure(
+                pos, QStringLiteral("renvoi vers le document %1, qui n'existe pas").arg(target));
+        const int kind = topicKindOfPart(part);
+        const TopicSpec& topic = t->topics[kind];
+        static const char* names[] = {"de texte", "de résumé", "de notes"};
+        if (!topic.isSet())
+            throw Failure(pos, QStringLiteral("renvoi vers %1 du document %2, qui n'a pas %3")
+                                   .arg(hex(part))
+                                   .arg(target)
+                                   .arg(QLatin1String(names[kind])));
+        const bool start = part == 0 || part == 0x100;
+        if (!start && !topic.anchors.contains(part))
+            throw Failure(pos,
+                          QStringLiteral("renvoi vers l'ancre %1 du document %2, qui n'existe pas")
+                              .arg(hex(part))
+                              .arg(target));
+    }
+
+    void checkMapContext(int target, int context, const SourcePos& pos) const {
+        const DocSpec* t = doc(target);
+        if (!t || t->type != 3 || context <= 0)
+            return;
+        const int region = context & 0x1FF;
+        if (region == 0)
+            return;
+        const MediaSpec* list = regionList(*t);
+        if (!list || region > list->entries.size() || !list->entries[region - 1].hasRect)
+            throw Failure(pos, QStringLiteral("la région %1 de la carte %2 n'a pas de rectangle")
+                                   .arg(region)
+                                   .arg(target));
+    }
+
+    const MediaSpec* regionList(const DocSpec& map) const {
+        if (!map.media.contains(3))
+            return nullptr;
+        const MediaSpec& m = *map.media.constFind(3);
+        if (m.listOfDoc >= 0) {
+            const DocSpec* other = doc(m.listOfDoc);
+            return other && other->media.contains(m.listOfRole)
+                       ? &*other->media.constFind(m.listOfRole)
+                       : nullptr;
+        }
+        return &m;
+    }
+
+    // Rules 6, 7 and 8 (animated maps): what depends on a document's parents.
+    void checkParents() const {
+        QMap<int, QList<int>> parents; // child -> parents, ascending ids
+        for (const DocSpec& d : m_model.docs) {
+            for (int c : d.children)
+                parents[c] << d.id;
+            QList<int> rubrics;
+            for (int c : d.children)
+                if (isRubricMenuType(doc(c)->type))
+                    rubrics << c;
+            for (int i = 1; i < rubrics.size(); ++i)
+                if (rubrics[i] != rubrics[i - 1] + 1)
+                    throw Failure(d.pos,
+                                  QStringLiteral("les rubriques sœurs ont des numéros qui se "
+                                                 "suivent dans l'ordre des enfants : %1 après %2")
+                                      .arg(rubrics[i])
+                                      .arg(rubrics[i - 1]));
+        }
+        for (const DocSpec& d : m_model.docs) {
+            const QList<int> ps = parents.value(d.id);
+            const int first = d.firstParent >= 0 ? d.firstParent : (ps.isEmpty() ? -1 : ps.first());
+            if (d.type == 31 || d.type == 32) {
+                if (first < 0)
+                    throw Failure(d.pos,
+                                  QStringLiteral("une partie (type %1) a un parent").arg(d.type));
+                const DocSpec* p = doc(first);
+                bool found = false;
+                for (const TopicSpec& t : p->topics)
+                    found = found || t.anchors.contains(d.value0) ||
+                            (d.value0 == 0 && p->topics[0].isSet());
+                if (!found)
+                    throw Failure(d.pos,
+                                  QStringLiteral("la valeur %1 n'est pas une partie du document %2")
+                                      .arg(hex(d.value0))
+                                      .arg(first));
+            }
+            if (d.type == 4 && first >= 0 && !doc(first)->media.contains(3))
+                throw Failure(
+                    d.pos,
+                    QStringLiteral(
+                        "une carte animée enfant a un parent avec un film de rôle 3 (document %1)")
+                        .arg(first));
+        }
+    }
+
+    // Fixed documents: one per kind, and rule 9 for the daily quotes.
+    void checkRoots() const {
+        QMap<int, int> roots, trees;
+        for (const DocSpec& d : m_model.docs) {
+            for (int k : d.rootKinds) {
+                if (roots.contains(k))
+                    throw Failure(d.pos,
+                                  QStringLiteral("document fixe %1 déjà donné par le document %2")
+                                      .arg(k)
+                                      .arg(roots[k]));
+                roots.insert(k, d.id);
+            }
+            for (int k : d.treeKinds) {
+                if (trees.contains(k))
+                    throw Failure(d.pos, QStringLiteral("arbre %1 déjà donné par le document %2")
+                                             .arg(k)
+                                             .arg(trees[k]));
+                trees.insert(k, d.id);
+            }
+        }
+        if (roots.contains(52)) {
+            const DocSpec& first = *doc(roots[52]);
+            for (int i = 0; i < 366; ++i) {
+                const DocSpec* q = doc(roots[52] + i);
+                if (!q || q->type != 52)
+                    throw Failure(first.pos,
+                                  QStringLiteral("les 366 citations se suivent depuis %1 : %2 "
+                                                 "manque ou n'est pas de type 52")
+                                      .arg(roots[52])
+                                      .arg(roots[52] + i));
+            }
+        }
+    }
+
+    // A movie's "nav" targets are entries of the list of the item that plays it.
+    void checkMovies() const {
+        QMap<QString, const MovieSpec*> movies;
+        for (const MovieSpec& m : m_model.movies)
+            movies.insert(m.out.text(), &m);
+        for (const DocSpec& d : m_model.docs) {
+            for (const MediaSpec& item : d.media) {
+                if (item.kind != 4 || !movies.contains(item.file.text()) ||
+                    (item.role != 3 && item.role != 5))
+                    continue;
+                const MediaSpec* list = &*d.media.constFind(d.media.contains(3) ? 3 : 5);
+                for (const auto& h : movies[item.file.text()]->hotspots) {
+                    const Command c = parseCommand(h.command);
+                    static const QStringList heads = {QStringLiteral("chr"), QStringLiteral("mus"),
+                                                      QStringLiteral("nav"), QStringLiteral("me")};
+                    if (!heads.contains(c.head) || c.args.isEmpty() ||
+                        c.args.first().first == QLatin1String("doc") ||
+                        c.args.first().first == QLatin1String("chr"))
+                        continue;
+                    const auto v = parseNumber(c.args.first().second);
+                    const int local = v ? static_cast<int>(*v & 0xFFFF) : -1;
+                    bool found = false;
+                    for (const HotspotEntry& e : list->entries)
+                        found = found || e.localId == local;
+                    if (!found)
+                        throw Failure(item.pos.file.isEmpty() ? d.pos : item.pos,
+                                      QStringLiteral("la zone « %1 » du film %2 vise l'entrée %3, "
+                                                     "absente de la liste du rôle %4")
+                                          .arg(h.command, item.file.text())
+                                          .arg(local)
+                                          .arg(list->role));
+                }
+            }
+        }
+    }
+
+    const Model& m_model;
+    QMap<QString, Produced> m_produced;
+};
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw Failure(SourcePos{path, 0, {}}, QStringLiteral("écriture impossible"));
+}
+
+void writeImage(const QString& path, const QImage& img) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const bool jpeg = path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+                      path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+    if (!img.save(path, jpeg ? "JPEG" : "PNG", jpeg ? 85 : -1))
+        throw Failure(SourcePos{path, 0, {}}, QStringLiteral("écriture de l'image impossible"));
+}
+
+} // namespace
+
+void compileModel(Model& model) {
+    for (DocSpec& d : model.docs) {
+        for (int kind = 0; kind < 3; ++kind) {
+            TopicSpec& t = d.topics[kind];
+            if (!t.isSet()) {
+                if (!t.heading.isEmpty())
+                    throw Failure(d.pos, QStringLiteral("un en-tête sans texte"));
+                continue;
+            }
+            compileTopic(t, d.id, kind, d.pos);
+        }
+        // Roles 1 and 2 say that the document has a text and a summary.
+        for (int role = 1; role <= 2; ++role) {
+            const bool has = d.topics[role - 1].isSet();
+            if (has) {
+                MediaSpec& m = d.media[role];
+                m.role = role;
+                m.kind = 1;
+                m.automatic = true;
+            } else if (d.media.contains(role)) {
+                throw Failure(
+                    d.media[role].entries.first().pos,
+                    QStringLiteral("des entrées de rôle %1 sans %2")
+                        .arg(role)
+                        .arg(role == 1 ? QStringLiteral("texte") : QStringLiteral("résumé")));
+            }
+        }
+    }
+}
+
+void checkModel(const Model& model) {
+    Checker(model).run();
+}
+
+void writeOutput(const Model& model, const QString& srcDir, const QString& outDir) {
+    const QDir out(outDir);
+    if (!QDir().mkpath(outDir))
+        throw Failure(SourcePos{outDir, 0, {}},
+                      QStringLiteral("dossier de sortie impossible à créer"));
+    // The media and templates folders are ours: rebuilt whole, so nothing stale stays.
+    for (const char* sub : {"media", "templates"}) {
+        QDir old(out.filePath(QLatin1String(sub)));
+        if (old.exists() && !old.removeRecursively())
+            throw Failure(SourcePos{old.path(), 0, {}},
+                          QStringLiteral("dossier impossible à vider"));
+    }
+    auto target = [&](const MediaPath& p) -> QString {
+        const DiscSpec& d = *model.discs.constFind(p.disc);
+        if (d.absent)
+            return QString();
+        return out.filePath(QStringLiteral("media/%1/%2").arg(d.subdir, p.path));
+    };
+    QMap<QString, QImage> drawn; // frames of movies are read back from here
+    for (const ImageSpec& s : model.images) {
+        const QImage img = drawPicture(s);
+        if (const QString path = target(s.out); !path.isEmpty())
+            writeImage(path, img);
+        for (const auto& t : s.thumbs)
+            if (const QString path = target(t.out); !path.isEmpty())
+                writeImage(path, img.scaled(t.size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    for (const SoundSpec& s : model.sounds)
+        if (const QString path = target(s.out); !path.isEmpty())
+            writeFile(path, synthesizeSound(s.wave, s.notes));
+    for (const MovieSpec& s : model.movies)
+        if (const QString path = target(s.out); !path.isEmpty())
+            writeFile(path, movieJson(s));
+    for (const VideoSpec& s : model.videos) {
+        const QString path = target(s.out);
+        if (path.isEmpty())
+            continue;
+        QList<QImage> frames;
+        for (int i = 0; i < s.frames; ++i) {
+            ImageSpec frame;
+            frame.out = s.out;
+            frame.size = s.size;
+            frame.motif = s.motif;
+            frame.colors = s.colors;
+            frame.text = s.text;
+            frame.phase = i;
+            frames << drawPicture(frame);
+        }
+        writeFile(path, mjpegAvi(frames, s.rate));
+    }
+    for (const FileSpec& s : model.files) {
+        const QString path = target(s.out);
+        if (path.isEmpty())
+            continue;
+        QFile in(QDir(srcDir).filePath(s.source));
+        if (!in.open(QIODevice::ReadOnly))
+            throw Failure(s.pos, QStringLiteral("fichier source « %1 » introuvable").arg(s.source));
+        writeFile(path, in.readAll());
+    }
+    // Templates, and the idle picture of the video player beside them.
+    bool blackGiven = false;
+    for (const QString& t : model.templates) {
+        QFile in(QDir(srcDir).filePath(t));
+        if (!in.open(QIODevice::ReadOnly))
+            throw Failure(SourcePos{t, 0, {}}, QStringLiteral("lecture impossible"));
+        const QString name = QFileInfo(t).fileName();
+        blackGiven = blackGiven || name == QLatin1String("black.avi");
+        writeFile(out.filePath(QStringLiteral("templates/") + name), in.readAll());
+    }
+    if (!blackGiven) {
+        QImage black(160, 120, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        writeFile(out.filePath(QStringLiteral("templates/black.avi")), mjpegAvi({black}, 1));
+    }
+
+    // The base itself.
+    outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
+    for (auto it = model.meta.cbegin(); it != model.meta.cend(); ++it)
+        w.setMeta(it.key(), it.value());
+    for (const DiscSpec& d : model.discs)
+        w.addDisc(d.number, d.label, d.subdir);
+    for (const DocSpec& d : model.docs) {
+        outside::DocumentRecord r;
+        r.id = d.id;
+        r.type = d.type;
+        r.title = d.title;
+        r.part0 = d.part0;
+        r.part1 = d.part1;
+        r.credit = d.credit;
+        r.wordCount = d.words.value_or(0);
+        r.value0 = d.chrono ? d.chrono->year : d.value0;
+        r.sortKey = d.sortKey;
+        r.group = d.group;
+        w.addDocument(r);
+    }
+    // Children in order; a child's parents ranked with its first parent first, then by id.
+    QMap<int, QList<int>> parents;
+    for (const DocSpec& d : model.docs)
+        for (int c : d.children)
+            parents[c] << d.id;
+    for (auto it = parents.begin(); it != parents.end(); ++it) {
+        const int first = model.docs[it.key()].firstParent;
+        if (first >= 0) {
+            it->removeAll(first);
+            it->prepend(first);
+        }
+    }
+    for (const DocSpec& d : model.docs)
+        for (int pos = 0; pos < d.children.size(); ++pos)
+            w.addChild(d.id, d.children[pos], pos,
+                       static_cast<int>(parents[d.children[pos]].indexOf(d.id)));
+    for (const DocSpec& d : model.docs)
+        for (const LinkSpec& l : d.links)
+            w.addLink(d.id, l.target, l.context, l.category);
+    QMap<QPair<int, int>, qint64> mediaIds;
+    auto addMedia = [&](const DocSpec& d, const MediaSpec& m) {
+        outside::MediaRecord r;
+        r.docId = d.id;
+        r.role = m.role;
+        r.kind = m.kind;
+        r.disc = m.file.isSet() ? m.file.disc : m.picture.disc;
+        r.file = m.file.path;
+        r.picture = m.picture.path;
+        if (m.listOfDoc >= 0)
+            r.listOf = mediaIds.value({m.listOfDoc, m.listOfRole});
+        const qint64 id = w.addMedia(r);
+        mediaIds.insert({d.id, m.role}, id);
+        for (const HotspotEntry& e : m.entries) {
+            outside::HotspotRecord h;
+            h.docId = e.doc;
+            h.localId = e.localId;
+            h.anchor = e.anchor;
+            h.context = e.context;
+            h.title = e.title;
+            if (e.hasRect)
+                h.rect = QRect(QPoint(e.l, e.t), QPoint(e.r, e.b));
+            w.addHotspot(id, h);
+        }
+    };
+    for (const DocSpec& d : model.docs)
+        for (const MediaSpec& m : d.media)
+            if (m.listOfDoc < 0)
+                addMedia(d, m);
+    for (const DocSpec& d : model.docs)
+        for (const MediaSpec& m : d.media)
+            if (m.listOfDoc >= 0)
+                addMedia(d, m);
+    for (const DocSpec& d : model.docs) {
+        for (int kind = 0; kind < 3; ++kind) {
+            const TopicSpec& t = d.topics[kind];
+            if (!t.isSet())
+                continue;
+            w.addTopic(d.id, static_cast<outside::TopicKind>(kind), t.storedHeading, t.storedBody);
+            for (auto it = t.anchors.cbegin(); it != t.anchors.cend(); ++it)
+                w.addAnchor(d.id, it.key(), it.value());
+        }
+        if (d.type == 30 && d.indexed) {
+            w.addKeyword(d.id);
+            for (const QString& f : d.forms)
+                w.addKeywordForm(d.id, f, 4);
+        }
+        for (int k : d.rootKinds)
+            w.setRootDocument(k, d.id);
+        for (int k : d.treeKinds)
+            w.setKindTree(k, d.id);
+        if (d.chrono) {
+            outside::ChronoRecord c;
+            c.docId = d.id;
+            c.year = d.chrono->year;
+            if (d.chrono->month) {
+                c.month = d.chrono->month;
+                c.day = d.chrono->day;
+            }
+            c.seq = d.chrono->seq;
+            w.addChronoEvent(c);
+        }
+    }
+    w.finish();
+}
+
+void buildFromSources(const QString& srcDir, const QString& outDir) {
+    Model model;
+    readSources(srcDir, model);
+    compileModel(model);
+    checkModel(model);
+    writeOutput(model, srcDir, outDir);
+}
+
+} // namespace mkbase

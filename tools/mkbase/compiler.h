@@ -1,0 +1,24 @@
+#pragma once
+// From the sources to a content base: compile the topics, check the consistency rules,
+// generate the media files, write talmora.db.
+#include "model.h"
+
+namespace mkbase {
+
+// Compiles every topic and adds the media items that follow them (role 1 with a text,
+// role 2 with a summary). Throws Failure.
+void compileModel(Model& model);
+
+// Checks the whole model against the consistency rules of a content base. Throws the
+// first Failure, naming the source file and entry.
+void checkModel(const Model& model);
+
+// Writes the media files under outDir/media/<disc folder>/ and the templates under
+// outDir/templates/ (both replaced whole), then outDir/talmora.db. Throws Failure or
+// host::Error.
+void writeOutput(const Model& model, const QString& srcDir, const QString& outDir);
+
+// Reads, compiles, checks and writes: the whole build of a base from its sources.
+void buildFromSources(const QString& srcDir, const QString& outDir);
+
+} // namespace mkbase

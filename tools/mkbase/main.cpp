@@ -1,0 +1,88 @@
+// talmora-mkbase: builds a content base.
+//   talmora-mkbase --src SAMPLE_DIR --out DIR     the sample base, from its sources
+//   talmora-mkbase --synthetic N --out DIR        N articles of pseudo-French text
+#include "compiler.h"
+#include "synthetic.h"
+
+#include "host/error.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+int usage() {
+    std::fputs("Usage : talmora-mkbase --src DOSSIER_DES_SOURCES --out DOSSIER\n"
+               "        talmora-mkbase --synthetic N --out DOSSIER\n",
+               stderr);
+    return 2;
+}
+
+void say(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Pictures are drawn with fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A build machine may have no session: give Qt a private runtime folder for this run.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    QString src, out;
+    int synthetic = -1;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size())
+            return usage();
+        if (a == QLatin1String("--src")) {
+            src = args[++i];
+        } else if (a == QLatin1String("--out")) {
+            out = args[++i];
+        } else if (a == QLatin1String("--synthetic")) {
+            bool ok = false;
+            synthetic = args[++i].toInt(&ok);
+            if (!ok || synthetic < 1 || synthetic > 400000) {
+                say(QStringLiteral("talmora-mkbase : --synthetic attend un nombre de 1 à 400000"));
+                return 2;
+            }
+        } else {
+            return usage();
+        }
+    }
+    if (out.isEmpty() || (src.isEmpty() == (synthetic < 0)))
+        return usage();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        if (synthetic > 0) {
+            mkbase::SyntheticSpec spec;
+            spec.articles = synthetic;
+            const auto facts = mkbase::buildSynthetic(spec, out);
+            say(QStringLiteral("talmora-mkbase : base synthétique de %1 articles dans %2 (%3 ms)")
+                    .arg(facts.articles)
+                    .arg(out)
+                    .arg(timer.elapsed()));
+        } else {
+            mkbase::buildFromSources(src, out);
+            say(QStringLiteral("talmora-mkbase : base d'exemple écrite dans %1 (%2 ms)")
+                    .arg(out)
+                    .arg(timer.elapsed()));
+        }
+    } catch (const mkbase::Failure& f) {
+        say(QStringLiteral("talmora-mkbase : ") + f.text());
+        return 1;
+    } catch (const host::Error& e) {
+        say(QStringLiteral("talmora-mkbase : ") + e.description());
+        return 1;
+    }
+    return 0;
+}

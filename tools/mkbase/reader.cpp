@@ -1,0 +1,845 @@
+#include "reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace mkbase {
+
+Failure::Failure(const SourcePos& pos, const QString& message)
+    : std::runtime_error(std::string()), m_text([&] {
+          QString where = pos.file;
+          if (pos.line > 0)
+              where += QLatin1Char(':') + QString::number(pos.line);
+          if (!pos.entry.isEmpty())
+              where += (where.isEmpty() ? QString() : QStringLiteral(" ")) + pos.entry;
+          return where.isEmpty() ? message : where + QStringLiteral(" : ") + message;
+      }()) {}
+
+std::optional<qint64> parseNumber(const QString& text) {
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.front().isDigit())
+        v = t.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+MediaPath parseMediaPath(const QString& text, const SourcePos& pos) {
+    const QString t = text.trimmed();
+    const int colon = t.indexOf(QLatin1Char(':'));
+    const auto disc = colon > 0 ? parseNumber(t.left(colon)) : std::nullopt;
+    if (!disc || *disc < 0 || *disc > 6)
+        throw Failure(pos, QStringLiteral("chemin de média « %1 » : il faut « disque:chemin », "
+                                          "disque de 0 à 6")
+                               .arg(t));
+    const QString path = t.mid(colon + 1);
+    if (path.isEmpty())
+        throw Failure(pos, QStringLiteral("chemin de média « %1 » vide").arg(t));
+    // The path must stay inside its disc folder whatever the platform makes of it.
+    if (path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
+        path.contains(QLatin1Char(':')) || path.contains(QChar(0)))
+        throw Failure(pos, QStringLiteral("le chemin de média « %1 » sort de son dossier").arg(t));
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString& s : segments) {
+        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
+            throw Failure(pos,
+                          QStringLiteral("le chemin de média « %1 » sort de son dossier").arg(t));
+    }
+    return MediaPath{static_cast<int>(*disc), path};
+}
+
+namespace {
+
+// Splits "a b=c title=\"x y\"" on blanks, keeping quoted values whole (quotes removed).
+QStringList splitWords(const QString& text, const SourcePos& pos) {
+    QStringList words;
+    QString cur;
+    bool inQuotes = false;
+    bool any = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            any = true;
+        } else if (c.isSpace() && !inQuotes) {
+            if (any)
+                words << cur;
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (inQuotes)
+        throw Failure(pos, QStringLiteral("guillemet non refermé dans « %1 »").arg(text));
+    if (any)
+        words << cur;
+    return words;
+}
+
+// "key=value" options after the leading words.
+struct Options {
+    QStringList plain;            // words without '='
+    QMap<QString, QString> named; // key -> value
+};
+
+Options splitOptions(const QString& text, const SourcePos& pos) {
+    Options o;
+    for (const QString& w : splitWords(text, pos)) {
+        const int eq = w.indexOf(QLatin1Char('='));
+        if (eq > 0) {
+            const QString key = w.left(eq);
+            if (o.named.contains(key))
+                throw Failure(pos, QStringLiteral("option « %1 » répétée").arg(key));
+            o.named.insert(key, w.mid(eq + 1));
+        } else {
+            o.plain << w;
+        }
+    }
+    return o;
+}
+
+class Reader {
+public:
+    Reader(const QString& file, Model& model) : m_file(file), m_model(model) {}
+
+    void read(const QString& text);
+
+private:
+    enum class Block { None, Meta, Disc, Doc, Image, Sound, Movie, Video, File, Quotes };
+
+    SourcePos pos() const { return SourcePos{m_file, m_line, m_entry}; }
+    [[noreturn]] void fail(const QString& message) const { throw Failure(pos(), message); }
+
+    qint64 number(const QString& text, qint64 lo, qint64 hi, const QString& what) const {
+        const auto v = parseNumber(text);
+        if (!v)
+            fail(QStringLiteral("%1 : « %2 » n'est pas un nombre").arg(what, text.trimmed()));
+        if (*v < lo || *v > hi)
+            fail(QStringLiteral("%1 : %2 hors de %3..%4").arg(what).arg(*v).arg(lo).arg(hi));
+        return *v;
+    }
+    QSize size(const QString& text) const {
+        static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)x(\\d+)\\s*$"));
+        const auto m = re.match(text);
+        if (!m.hasMatch())
+            fail(QStringLiteral("taille « %1 » : il faut « largeurxhauteur »").arg(text.trimmed()));
+        const QSize s(m.captured(1).toInt(), m.captured(2).toInt());
+        if (s.width() < 1 || s.height() < 1 || s.width() > 4096 || s.height() > 4096)
+            fail(QStringLiteral("taille « %1 » hors de 1..4096").arg(text.trimmed()));
+        return s;
+    }
+    QList<QColor> colors(const QString& text) const {
+        QList<QColor> list;
+        for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QColor c = QColor::fromString(w);
+            if (!c.isValid())
+                fail(QStringLiteral("couleur « %1 » invalide").arg(w));
+            list << c;
+        }
+        return list;
+    }
+    bool flag(const QString& text) const {
+        const QString t = text.trimmed().toLower();
+        if (t == QLatin1String("oui") || t == QLatin1String("yes") || t == QLatin1String("1"))
+            return true;
+        if (t == QLatin1String("non") || t == QLatin1String("no") || t == QLatin1String("0"))
+            return false;
+        fail(QStringLiteral("« %1 » : il faut oui ou non").arg(text.trimmed()));
+    }
+    int rect(const QString& text, int out[4]) const {
+        const QStringList parts = text.split(QLatin1Char(','));
+        if (parts.size() != 4)
+            fail(QStringLiteral("rectangle « %1 » : il faut « g,h,d,b »").arg(text));
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<int>(number(parts[i], -32768, 32767, QStringLiteral("rectangle")));
+        if (out[2] < out[0] || out[3] < out[1])
+            fail(QStringLiteral("rectangle « %1 » à l'envers").arg(text));
+        return 4;
+    }
+
+    void startBlock(const QString& kind, const QString& arg);
+    void docKey(const QString& key, const QString& value);
+    void imageKey(const QString& key, const QString& value);
+    void soundKey(const QString& key, const QString& value);
+    void movieKey(const QString& key, const QString& value);
+    void videoKey(const QString& key, const QString& value);
+    void checkMediaOutput(const MediaPath& p);
+    void endSection();
+    void endBlock();
+
+    QString m_file;
+    Model& m_model;
+    int m_line = 0;
+    QString m_entry;
+    Block m_block = Block::None;
+    DocSpec m_doc;
+    ImageSpec m_image;
+    SoundSpec m_sound;
+    MovieSpec m_movie;
+    VideoSpec m_video;
+    FileSpec m_fileSpec;
+    DiscSpec m_disc;
+    int m_quotesFirst = 0;
+    SourcePos m_quotesPos;
+    QList<QPair<QString, int>> m_quotes;
+    // The section being read ("text", "summary.heading", ...), its lines and first line.
+    QString m_section;
+    QStringList m_sectionLines;
+    int m_sectionLine = 0;
+};
+
+void Reader::read(const QString& text) {
+    static const QRegularExpression header(QStringLiteral(
+        "^\\[(meta|disc|doc|image|sound|movie|video|file|quotes)(?:\\s+([^\\]]*))?\\]\\s*$"));
+    static const QRegularExpression anyHeader(QStringLiteral("^\\[[A-Za-z]"));
+    static const QRegularExpression section(QStringLiteral("^---\\s+(\\S+)\\s*$"));
+    static const QRegularExpression keyLine(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*(?: \\d+)?)\\s*:(.*)$"));
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        m_line = i + 1;
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+
+        const auto h = header.match(line);
+        if (h.hasMatch()) {
+            endSection();
+            endBlock();
+            startBlock(h.captured(1), h.captured(2).trimmed());
+            continue;
+        }
+        const auto s = section.match(line);
+        if (s.hasMatch() && m_block == Block::Doc) {
+            endSection();
+            m_section = s.captured(1);
+            static const QStringList known = {
+                QStringLiteral("text"),    QStringLiteral("text.heading"),
+                QStringLiteral("summary"), QStringLiteral("summary.heading"),
+                QStringLiteral("notes"),   QStringLiteral("notes.heading")};
+            if (!known.contains(m_section))
+                fail(QStringLiteral("section « %1 » inconnue (text, summary, notes, "
+                                    "text.heading, summary.heading, notes.heading)")
+                         .arg(m_section));
+            m_sectionLine = m_line + 1;
+            continue;
+        }
+        if (!m_section.isEmpty()) {
+            if (anyHeader.match(line).hasMatch() && !line.startsWith(QLatin1Char('<')))
+                fail(QStringLiteral("en-tête de bloc inconnu « %1 »").arg(line.trimmed()));
+            m_sectionLines << line;
+            continue;
+        }
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        if (anyHeader.match(line).hasMatch())
+            fail(QStringLiteral("en-tête de bloc inconnu « %1 »").arg(trimmed));
+        if (m_block == Block::None)
+            fail(QStringLiteral("ligne hors de tout bloc : « %1 »").arg(trimmed));
+        if (m_block == Block::Quotes) {
+            m_quotes << qMakePair(trimmed, m_line);
+            continue;
+        }
+        const auto k = keyLine.match(line);
+        if (!k.hasMatch())
+            fail(QStringLiteral("ligne « %1 » : il faut « clé: valeur »").arg(trimmed));
+        const QString key = k.captured(1);
+        const QString value = k.captured(2).trimmed();
+        switch (m_block) {
+        case Block::Meta:
+            if (m_model.meta.contains(key))
+                fail(QStringLiteral("clé « %1 » répétée dans [meta]").arg(key));
+            m_model.meta.insert(key, value);
+            break;
+        case Block::Disc:
+            if (key == QLatin1String("label"))
+                m_disc.label = value;
+            else if (key == QLatin1String("subdir"))
+                m_disc.subdir = value;
+            else if (key == QLatin1String("absent"))
+                m_disc.absent = flag(value);
+            else
+                fail(QStringLiteral("clé « %1 » inconnue dans un disque").arg(key));
+            break;
+        case Block::Doc:
+            docKey(key, value);
+            break;
+        case Block::Image:
+            imageKey(key, value);
+            break;
+        case Block::Sound:
+            soundKey(key, value);
+            break;
+        case Block::Movie:
+            movieKey(key, value);
+            break;
+        case Block::Video:
+            videoKey(key, value);
+            break;
+        case Block::File:
+            if (key != QLatin1String("from"))
+                fail(QStringLiteral("clé « %1 » inconnue dans un fichier (from)").arg(key));
+            m_fileSpec.source = value;
+            break;
+        case Block::None:
+            break;
+        }
+    }
+    m_line = static_cast<int>(lines.size());
+    endSection();
+    endBlock();
+}
+
+void Reader::startBlock(const QString& kind, const QString& arg) {
+    m_entry =
+        QStringLiteral("[%1%2%3]").arg(kind, arg.isEmpty() ? QString() : QStringLiteral(" "), arg);
+    const SourcePos p = pos();
+    if (kind == QLatin1String("meta")) {
+        m_block = Block::Meta;
+    } else if (kind == QLatin1String("disc")) {
+        m_block = Block::Disc;
+        m_disc = DiscSpec();
+        m_disc.number = static_cast<int>(number(arg, 1, 6, QStringLiteral("numéro de disque")));
+        m_disc.subdir = QStringLiteral("disc%1").arg(m_disc.number);
+        m_disc.pos = p;
+        if (m_model.discs.contains(m_disc.number))
+            fail(QStringLiteral("disque %1 déjà décrit dans %2")
+                     .arg(m_disc.number)
+                     .arg(m_model.discs[m_disc.number].pos.file));
+    } else if (kind == QLatin1String("quotes")) {
+        m_block = Block::Quotes;
+        m_quotesFirst =
+            static_cast<int>(number(arg, 0, 524287 - 365, QStringLiteral("numéro de document")));
+        m_quotesPos = p;
+        m_quotes.clear();
+    } else if (kind == QLatin1String("doc")) {
+        m_block = Block::Doc;
+        m_doc = DocSpec();
+        m_doc.id = static_cast<int>(number(arg, 0, 524287, QStringLiteral("numéro de document")));
+        m_doc.pos = p;
+        if (m_model.docs.contains(m_doc.id)) {
+            const SourcePos& other = m_model.docs[m_doc.id].pos;
+            fail(QStringLiteral("document %1 en double (déjà défini en %2:%3)")
+                     .arg(m_doc.id)
+                     .arg(other.file)
+                     .arg(other.line));
+        }
+    } else {
+        const MediaPath out = parseMediaPath(arg, p);
+        checkMediaOutput(out);
+        if (kind == QLatin1String("image")) {
+            m_block = Block::Image;
+            m_image = ImageSpec();
+            m_image.out = out;
+            m_image.pos = p;
+        } else if (kind == QLatin1String("sound")) {
+            m_block = Block::Sound;
+            m_sound = SoundSpec();
+            m_sound.out = out;
+            m_sound.pos = p;
+        } else if (kind == QLatin1String("movie")) {
+            m_block = Block::Movie;
+            m_movie = MovieSpec();
+            m_movie.out = out;
+            m_movie.pos = p;
+        } else if (kind == QLatin1String("video")) {
+            m_block = Block::Video;
+            m_video = VideoSpec();
+            m_video.out = out;
+            m_video.pos = p;
+        } else {
+            m_block = Block::File;
+            m_fileSpec = FileSpec();
+            m_fileSpec.out = out;
+            m_fileSpec.pos = p;
+        }
+    }
+}
+
+// Every generated file has one producer.
+void Reader::checkMediaOutput(const MediaPath& p) {
+    auto clash = [&](const MediaPath& other, const SourcePos& where) {
+        if (other == p)
+            fail(QStringLiteral("le fichier %1 est déjà produit en %2:%3")
+                     .arg(p.text(), where.file)
+                     .arg(where.line));
+    };
+    for (const auto& s : m_model.images) {
+        clash(s.out, s.pos);
+        for (const auto& t : s.thumbs)
+            clash(t.out, s.pos);
+    }
+    for (const auto& s : m_model.sounds)
+        clash(s.out, s.pos);
+    for (const auto& s : m_model.movies)
+        clash(s.out, s.pos);
+    for (const auto& s : m_model.videos)
+        clash(s.out, s.pos);
+    for (const auto& s : m_model.files)
+        clash(s.out, s.pos);
+    if (m_block == Block::Image) {
+        clash(m_image.out, m_image.pos);
+        for (const auto& t : m_image.thumbs)
+            clash(t.out, m_image.pos);
+    }
+}
+
+void Reader::docKey(const QString& key, const QString& value) {
+    DocSpec& d = m_doc;
+    auto intList = [&](const QString& what) {
+        QList<int> list;
+        for (const QString& w : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            list << static_cast<int>(number(w, 0, 524287, what));
+        return list;
+    };
+    if (key == QLatin1String("type")) {
+        d.type = static_cast<int>(number(value, 0, 53, QStringLiteral("type")));
+    } else if (key == QLatin1String("title")) {
+        d.title = value;
+    } else if (key == QLatin1String("part0")) {
+        d.part0 = value;
+    } else if (key == QLatin1String("part1")) {
+        d.part1 = value;
+    } else if (key == QLatin1String("credit")) {
+        d.credit = value;
+    } else if (key == QLatin1String("words")) {
+        d.words = static_cast<int>(number(value, 0, 10000000, QStringLiteral("words")));
+    } else if (key == QLatin1String("value")) {
+        d.value0 = static_cast<int>(number(value, -32768, 32767, QStringLiteral("value")));
+    } else if (key == QLatin1String("sort")) {
+        d.sortKey = value;
+    } else if (key == QLatin1String("group")) {
+        static const QRegularExpression re(QStringLiteral("^[A-Z]$"));
+        if (!re.match(value).hasMatch())
+            fail(QStringLiteral("groupe « %1 » : une lettre majuscule").arg(value));
+        d.group = value;
+    } else if (key == QLatin1String("children")) {
+        d.children += intList(QStringLiteral("enfant"));
+    } else if (key == QLatin1String("first-parent")) {
+        d.firstParent = static_cast<int>(number(value, 0, 524287, QStringLiteral("first-parent")));
+    } else if (key == QLatin1String("links")) {
+        for (const QString& w : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            LinkSpec l;
+            const int at = w.indexOf(QLatin1Char('@'));
+            l.target = static_cast<int>(
+                number(at < 0 ? w : w.left(at), 0, 524287, QStringLiteral("lien")));
+            if (at >= 0)
+                l.context = static_cast<int>(
+                    number(w.mid(at + 1), -1, 0x7FFFFFFF, QStringLiteral("contexte du lien")));
+            d.links << l;
+        }
+    } else if (key == QLatin1String("indexed")) {
+        d.indexed = flag(value);
+    } else if (key == QLatin1String("forms")) {
+        for (const QString& w : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            d.forms << w.trimmed();
+    } else if (key == QLatin1String("root")) {
+        d.rootKinds += intList(QStringLiteral("root"));
+    } else if (key == QLatin1String("tree")) {
+        d.treeKinds += intList(QStringLiteral("tree"));
+    } else if (key == QLatin1String("date")) {
+        static const QRegularExpression re(
+            QStringLiteral("^(-?\\d{1,5})(?:-(\\d{1,2})-(\\d{1,2}))?$"));
+        const auto m = re.match(value);
+        if (!m.hasMatch())
+            fail(QStringLiteral("date « %1 » : il faut « année » ou « année-mois-jour »")
+                     .arg(value));
+        ChronoDate c = d.chrono.value_or(ChronoDate());
+        c.year = m.captured(1).toInt();
+        if (c.year < -32768 || c.year > 32767)
+            fail(QStringLiteral("année %1 hors de -32768..32767").arg(c.year));
+        if (m.hasCaptured(2) && !m.captured(2).isEmpty()) {
+            c.month = m.captured(2).toInt();
+            c.day = m.captured(3).toInt();
+            static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > days[c.month - 1])
+                fail(QStringLiteral("date « %1 » impossible").arg(value));
+        }
+        d.chrono = c;
+    } else if (key == QLatin1String("seq")) {
+        ChronoDate c = d.chrono.value_or(ChronoDate());
+        c.seq = static_cast<int>(number(value, 0, 32767, QStringLiteral("seq")));
+        d.chrono = c;
+    } else if (key.startsWith(QLatin1String("media "))) {
+        const int role = static_cast<int>(number(key.mid(6), 1, 9, QStringLiteral("rôle")));
+        if (role == 1 || role == 2)
+            fail(QStringLiteral("les rôles 1 et 2 suivent le texte et le résumé : "
+                                "écrire « --- text » ou « --- summary »"));
+        if (d.media.contains(role) && d.media[role].kind != 0)
+            fail(QStringLiteral("média de rôle %1 déjà décrit").arg(role));
+        MediaSpec& m = d.media[role];
+        m.role = role;
+        m.pos = pos();
+        const Options o = splitOptions(value, m.pos);
+        for (const QString& w : o.plain) {
+            if (w == QLatin1String("missing"))
+                m.missing = true;
+            else
+                fail(QStringLiteral("mot « %1 » inconnu dans un média").arg(w));
+        }
+        for (auto it = o.named.begin(); it != o.named.end(); ++it) {
+            if (it.key() == QLatin1String("kind")) {
+                m.kind = static_cast<int>(number(it.value(), 2, 10, QStringLiteral("kind")));
+            } else if (it.key() == QLatin1String("file")) {
+                m.file = parseMediaPath(it.value(), m.pos);
+            } else if (it.key() == QLatin1String("picture")) {
+                m.picture = parseMediaPath(it.value(), m.pos);
+            } else if (it.key() == QLatin1String("list-of")) {
+                const QStringList p = it.value().split(QLatin1Char('/'));
+                if (p.size() != 2)
+                    fail(QStringLiteral("list-of « %1 » : il faut « document/rôle »")
+                             .arg(it.value()));
+                m.listOfDoc = static_cast<int>(number(p[0], 0, 524287, QStringLiteral("list-of")));
+                m.listOfRole = static_cast<int>(number(p[1], 1, 9, QStringLiteral("list-of")));
+            } else {
+                fail(QStringLiteral("option « %1 » inconnue dans un média").arg(it.key()));
+            }
+        }
+        if (m.kind == 0)
+            fail(QStringLiteral("média de rôle %1 sans « kind= »").arg(role));
+        if (m.kind == 5)
+            fail(QStringLiteral("kind 5 inconnu (2, 3, 4, 6, 7, 8, 9, 10)"));
+    } else if (key.startsWith(QLatin1String("entry "))) {
+        const int role = static_cast<int>(number(key.mid(6), 1, 9, QStringLiteral("rôle")));
+        MediaSpec& m = d.media[role];
+        m.role = role;
+        HotspotEntry e;
+        e.pos = pos();
+        const Options o = splitOptions(value, e.pos);
+        if (o.plain.size() != 1)
+            fail(QStringLiteral("entrée « %1 » : il faut le numéro du document puis des options")
+                     .arg(value));
+        e.doc = static_cast<int>(number(o.plain[0], 0, 524287, QStringLiteral("document")));
+        bool localSet = false;
+        for (auto it = o.named.begin(); it != o.named.end(); ++it) {
+            if (it.key() == QLatin1String("anchor")) {
+                e.anchor = static_cast<int>(number(it.value(), 0, 4095, QStringLiteral("anchor")));
+            } else if (it.key() == QLatin1String("local")) {
+                e.localId = static_cast<int>(number(it.value(), 0, 65535, QStringLiteral("local")));
+                localSet = true;
+            } else if (it.key() == QLatin1String("ctx")) {
+                e.context =
+                    static_cast<int>(number(it.value(), -1, 0x7FFFFFFF, QStringLiteral("ctx")));
+            } else if (it.key() == QLatin1String("title")) {
+                e.title = it.value();
+            } else if (it.key() == QLatin1String("rect")) {
+                int r[4];
+                rect(it.value(), r);
+                e.hasRect = true;
+                e.l = r[0];
+                e.t = r[1];
+                e.r = r[2];
+                e.b = r[3];
+            } else {
+                fail(QStringLiteral("option « %1 » inconnue dans une entrée").arg(it.key()));
+            }
+        }
+        // In an article's list an entry is found by its anchor part.
+        if (!localSet)
+            e.localId = role == 1 ? e.anchor : static_cast<int>(m.entries.size()) + 1;
+        m.entries << e;
+    } else {
+        fail(QStringLiteral("clé « %1 » inconnue dans un document").arg(key));
+    }
+}
+
+void Reader::imageKey(const QString& key, const QString& value) {
+    ImageSpec& s = m_image;
+    if (key == QLatin1String("size")) {
+        s.size = size(value);
+    } else if (key == QLatin1String("motif")) {
+        s.motif = value;
+    } else if (key == QLatin1String("colors")) {
+        s.colors = colors(value);
+    } else if (key == QLatin1String("text")) {
+        s.text = value;
+    } else if (key == QLatin1String("seed")) {
+        s.seed = value;
+    } else if (key == QLatin1String("phase")) {
+        s.phase = static_cast<int>(number(value, 0, 1000, QStringLiteral("phase")));
+    } else if (key == QLatin1String("box")) {
+        const int blank = value.indexOf(QLatin1Char(' '));
+        int r[4];
+        rect(blank < 0 ? value : value.left(blank), r);
+        s.boxes << ImageSpec::Box{r[0], r[1], r[2], r[3],
+                                  blank < 0 ? QString() : value.mid(blank + 1).trimmed()};
+    } else if (key == QLatin1String("thumb")) {
+        const QStringList w = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w.size() != 2)
+            fail(QStringLiteral("vignette « %1 » : il faut « disque:chemin largeurxhauteur »")
+                     .arg(value));
+        ImageSpec::Thumb t{parseMediaPath(w[0], pos()), size(w[1])};
+        checkMediaOutput(t.out);
+        s.thumbs << t;
+    } else {
+        fail(QStringLiteral("clé « %1 » inconnue dans une image").arg(key));
+    }
+}
+
+void Reader::soundKey(const QString& key, const QString& value) {
+    if (key == QLatin1String("wave")) {
+        static const QStringList waves = {QStringLiteral("sine"), QStringLiteral("organ"),
+                                          QStringLiteral("bell"), QStringLiteral("pluck")};
+        if (!waves.contains(value))
+            fail(QStringLiteral("onde « %1 » inconnue (sine, organ, bell, pluck)").arg(value));
+        m_sound.wave = value;
+    } else if (key == QLatin1String("notes")) {
+        static const QRegularExpression re(
+            QStringLiteral("^(?:R|[A-G](?:#|b)?[0-8])/\\d+(?:\\.\\d+)?$"));
+        for (const QString& n : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!re.match(n).hasMatch())
+                fail(QStringLiteral("note « %1 » : il faut « La4/0.5 » écrit « A4/0.5 », ou "
+                                    "« R/0.5 » pour un silence")
+                         .arg(n));
+            m_sound.notes << n;
+        }
+    } else {
+        fail(QStringLiteral("clé « %1 » inconnue dans un son").arg(key));
+    }
+}
+
+void Reader::movieKey(const QString& key, const QString& value) {
+    MovieSpec& s = m_movie;
+    auto pair = [&](const QString& what) {
+        const int eq = value.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            fail(QStringLiteral("%1 « %2 » : il faut « nom=valeur »").arg(what, value));
+        return qMakePair(value.left(eq).trimmed(), value.mid(eq + 1).trimmed());
+    };
+    if (key == QLatin1String("size")) {
+        s.size = size(value);
+    } else if (key == QLatin1String("rate")) {
+        s.rate = static_cast<int>(number(value, 1, 60, QStringLiteral("rate")));
+    } else if (key == QLatin1String("loop")) {
+        s.loop = flag(value);
+    } else if (key == QLatin1String("frame")) {
+        const Options o = splitOptions(value, pos());
+        if (o.plain.isEmpty())
+            fail(QStringLiteral("image « %1 » : il faut le fichier de l'image").arg(value));
+        MovieSpec::Frame f;
+        f.image = o.plain[0];
+        for (int i = 1; i < o.plain.size(); ++i) {
+            if (o.plain[i] == QLatin1String("stop"))
+                f.stop = true;
+            else
+                fail(QStringLiteral("mot « %1 » inconnu dans une image du film").arg(o.plain[i]));
+        }
+        for (auto it = o.named.begin(); it != o.named.end(); ++it) {
+            if (it.key() == QLatin1String("label"))
+                f.label = it.value();
+            else
+                fail(QStringLiteral("option « %1 » inconnue dans une image du film").arg(it.key()));
+        }
+        parseMediaPath(QStringLiteral("%1:%2").arg(s.out.disc).arg(f.image), pos());
+        s.frames << f;
+    } else if (key == QLatin1String("hotspot")) {
+        const Options o = splitOptions(value, pos());
+        MovieSpec::Hotspot h;
+        if (!o.plain.isEmpty())
+            fail(QStringLiteral("zone « %1 » : des options « clé=valeur »").arg(value));
+        for (auto it = o.named.begin(); it != o.named.end(); ++it) {
+            if (it.key() == QLatin1String("id")) {
+                h.id = static_cast<int>(number(it.value(), 0, 65535, QStringLiteral("id")));
+            } else if (it.key() == QLatin1String("rect")) {
+                int r[4];
+                rect(it.value(), r);
+                h.l = r[0];
+                h.t = r[1];
+                h.r = r[2];
+                h.b = r[3];
+            } else if (it.key() == QLatin1String("cmd")) {
+                h.command = it.value();
+            } else if (it.key() == QLatin1String("frames")) {
+                const QStringList p = it.value().split(QLatin1Char('-'));
+                h.firstFrame = static_cast<int>(number(p[0], 0, 100000, QStringLiteral("frames")));
+                h.lastFrame =
+                    p.size() > 1
+                        ? static_cast<int>(number(p[1], 0, 100000, QStringLiteral("frames")))
+                        : h.firstFrame;
+            } else {
+                fail(QStringLiteral("option « %1 » inconnue dans une zone").arg(it.key()));
+            }
+        }
+        if (!o.named.contains(QStringLiteral("rect")) || h.command.isEmpty())
+            fail(QStringLiteral("zone sans « rect= » ou sans « cmd= »"));
+        s.hotspots << h;
+    } else if (key == QLatin1String("variable")) {
+        s.variables << pair(QStringLiteral("variable"));
+    } else if (key == QLatin1String("watch")) {
+        s.watches << pair(QStringLiteral("watch"));
+    } else if (key == QLatin1String("action")) {
+        s.actions << pair(QStringLiteral("action"));
+    } else {
+        fail(QStringLiteral("clé « %1 » inconnue dans un film").arg(key));
+    }
+}
+
+void Reader::videoKey(const QString& key, const QString& value) {
+    VideoSpec& s = m_video;
+    if (key == QLatin1String("size"))
+        s.size = size(value);
+    else if (key == QLatin1String("frames"))
+        s.frames = static_cast<int>(number(value, 1, 600, QStringLiteral("frames")));
+    else if (key == QLatin1String("rate"))
+        s.rate = static_cast<int>(number(value, 1, 30, QStringLiteral("rate")));
+    else if (key == QLatin1String("motif"))
+        s.motif = value;
+    else if (key == QLatin1String("colors"))
+        s.colors = colors(value);
+    else if (key == QLatin1String("text"))
+        s.text = value;
+    else
+        fail(QStringLiteral("clé « %1 » inconnue dans une vidéo").arg(key));
+}
+
+void Reader::endSection() {
+    if (m_section.isEmpty())
+        return;
+    while (!m_sectionLines.isEmpty() && m_sectionLines.last().trimmed().isEmpty())
+        m_sectionLines.removeLast();
+    const QString body = m_sectionLines.join(QLatin1Char('\n'));
+    const int dot = m_section.indexOf(QLatin1Char('.'));
+    const QString name = dot < 0 ? m_section : m_section.left(dot);
+    const int kind = name == QLatin1String("text") ? 0 : name == QLatin1String("summary") ? 1 : 2;
+    TopicSpec& t = m_doc.topics[kind];
+    const int saved = m_line;
+    m_line = m_sectionLine - 1;
+    if (dot >= 0) {
+        if (!t.heading.isEmpty())
+            fail(QStringLiteral("section « %1 » répétée").arg(m_section));
+        t.heading = body;
+    } else {
+        if (!t.body.isEmpty())
+            fail(QStringLiteral("section « %1 » répétée").arg(m_section));
+        t.body = body;
+        t.line = m_sectionLine;
+    }
+    m_line = saved;
+    m_section.clear();
+    m_sectionLines.clear();
+}
+
+void Reader::endBlock() {
+    switch (m_block) {
+    case Block::Disc:
+        if (m_disc.label.isEmpty())
+            fail(QStringLiteral("disque sans « label: »"));
+        m_model.discs.insert(m_disc.number, m_disc);
+        break;
+    case Block::Doc:
+        if (m_doc.type < 0)
+            throw Failure(m_doc.pos, QStringLiteral("document sans « type: »"));
+        if (m_doc.title.isEmpty())
+            throw Failure(m_doc.pos, QStringLiteral("document sans « title: »"));
+        for (auto it = m_doc.media.begin(); it != m_doc.media.end(); ++it) {
+            if (it.key() > 2 && it->kind == 0)
+                throw Failure(
+                    it->entries.first().pos,
+                    QStringLiteral("entrées de rôle %1 sans « media %1: »").arg(it.key()));
+        }
+        m_model.docs.insert(m_doc.id, m_doc);
+        break;
+    case Block::Image:
+        m_model.images << m_image;
+        break;
+    case Block::Sound:
+        if (m_sound.notes.isEmpty())
+            throw Failure(m_sound.pos, QStringLiteral("son sans « notes: »"));
+        m_model.sounds << m_sound;
+        break;
+    case Block::Movie:
+        if (m_movie.frames.isEmpty())
+            throw Failure(m_movie.pos, QStringLiteral("film sans « frame: »"));
+        m_model.movies << m_movie;
+        break;
+    case Block::Video:
+        m_model.videos << m_video;
+        break;
+    case Block::File:
+        if (m_fileSpec.source.isEmpty())
+            throw Failure(m_fileSpec.pos, QStringLiteral("fichier sans « from: »"));
+        m_model.files << m_fileSpec;
+        break;
+    case Block::Quotes: {
+        // One quote a day of the leap year: the lines are taken again when there are fewer.
+        if (m_quotes.isEmpty())
+            throw Failure(m_quotesPos, QStringLiteral("aucune citation"));
+        for (int i = 0; i < 366; ++i) {
+            const auto& [text, line] = m_quotes[i % m_quotes.size()];
+            DocSpec q;
+            q.id = m_quotesFirst + i;
+            q.type = 52;
+            q.title = text;
+            q.pos = SourcePos{m_file, line, m_entry};
+            if (i == 0)
+                q.rootKinds << 52;
+            if (m_model.docs.contains(q.id))
+                throw Failure(q.pos, QStringLiteral("document %1 en double (déjà défini en %2:%3)")
+                                         .arg(q.id)
+                                         .arg(m_model.docs[q.id].pos.file)
+                                         .arg(m_model.docs[q.id].pos.line));
+            m_model.docs.insert(q.id, q);
+        }
+        break;
+    }
+    case Block::Meta:
+    case Block::None:
+        break;
+    }
+    m_block = Block::None;
+    m_entry.clear();
+}
+
+} // namespace
+
+void readSourceText(const QString& fileName, const QString& text, Model& model) {
+    Reader(fileName, model).read(text);
+}
+
+void readSources(const QString& srcDir, Model& model) {
+    const QDir dir(srcDir + QStringLiteral("/content"));
+    if (!dir.exists())
+        throw Failure(SourcePos{srcDir, 0, {}},
+                      QStringLiteral("dossier des sources « content » introuvable"));
+    const QStringList names = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        throw Failure(SourcePos{dir.path(), 0, {}}, QStringLiteral("aucune source *.txt"));
+    for (const QString& name : names) {
+        const QString rel = QStringLiteral("content/") + name;
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
+        QByteArray bytes = f.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("le fichier n'est pas en UTF-8"));
+        readSourceText(rel, text, model);
+    }
+    const QDir templates(srcDir + QStringLiteral("/templates"));
+    if (templates.exists()) {
+        for (const QString& name : templates.entryList(QDir::Files, QDir::Name))
+            model.templates << QStringLiteral("templates/") + name;
+    }
+}
+
+} // namespace mkbase

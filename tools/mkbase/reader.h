@@ -1,0 +1,22 @@
+#pragma once
+// Reads the content sources (the format is described in sample/README.md).
+#include "model.h"
+
+namespace mkbase {
+
+// Reads every "*.txt" of srcDir/content (sorted by name) into model, and lists the
+// templates of srcDir/templates. Throws Failure on the first fault, naming the file,
+// the line and the entry.
+void readSources(const QString& srcDir, Model& model);
+
+// Reads one source text into model; fileName is only used in messages.
+void readSourceText(const QString& fileName, const QString& text, Model& model);
+
+// "12", "-7", "0x1F" -> the number; nullopt when it is none.
+std::optional<qint64> parseNumber(const QString& text);
+
+// "N:relative/path" -> a media path confined to its disc folder; throws on a path that
+// is absolute, empty, or climbs out with "..".
+MediaPath parseMediaPath(const QString& text, const SourcePos& pos);
+
+} // namespace mkbase

@@ -1,0 +1,224 @@
+#include "synthetic.h"
+
+#include "mediagen.h"
+
+#include "outside/library/basewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <cmath>
+
+namespace mkbase {
+
+namespace {
+
+// Used when the system's French word list is not installed.
+const char* const kBuiltinWords[] = {
+    "abeille",  "abri",     "accord",   "acier",   "aile",    "air",     "allée",    "amande",
+    "ami",      "ancre",    "année",    "arbre",   "argent",  "armoire", "art",      "astre",
+    "atelier",  "automne",  "avenir",   "avion",   "bague",   "balcon",  "bande",    "barque",
+    "bateau",   "berger",   "beurre",   "blé",     "bois",    "bord",    "bouche",   "boule",
+    "branche",  "brise",    "brume",    "bureau",  "cabane",  "cadre",   "caillou",  "calme",
+    "campagne", "canal",    "carte",    "cave",    "cerise",  "chaleur", "champ",    "chanson",
+    "chapeau",  "charbon",  "chemin",   "chêne",   "cheval",  "chien",   "ciel",     "cime",
+    "cité",     "clarté",   "clé",      "cloche",  "colline", "comète",  "corde",    "côte",
+    "coton",    "couleur",  "cour",     "courant", "craie",   "crête",   "cuivre",   "danse",
+    "dauphin",  "désert",   "digue",    "dune",    "eau",     "écho",    "écorce",   "école",
+    "écume",    "église",   "élan",     "encre",   "énigme",  "épée",    "épi",      "escalier",
+    "espace",   "étang",    "été",      "étoile",  "fable",   "falaise", "farine",   "fenêtre",
+    "fer",      "ferme",    "feuille",  "fil",     "flamme",  "fleur",   "fleuve",   "flûte",
+    "foire",    "fontaine", "forêt",    "forge",   "foudre",  "four",    "fruit",    "fumée",
+    "galet",    "gare",     "gel",      "glace",   "grain",   "grange",  "grotte",   "hameau",
+    "herbe",    "hiver",    "horloge",  "île",     "image",   "jardin",  "jour",     "lac",
+    "laine",    "lampe",    "lande",    "langue",  "lettre",  "lien",    "lierre",   "ligne",
+    "lin",      "livre",    "loup",     "lumière", "lune",    "maison",  "marché",   "marée",
+    "marbre",   "mer",      "métal",    "miel",    "moulin",  "mont",    "montagne", "mot",
+    "mur",      "musique",  "nacre",    "navire",  "neige",   "nid",     "nuage",    "nuit",
+    "océan",    "ombre",    "or",       "orage",   "oiseau",  "olivier", "onde",     "page",
+    "paille",   "papier",   "parole",   "passage", "pays",    "peintre", "pente",    "phare",
+    "pierre",   "pin",      "place",    "plaine",  "plage",   "pluie",   "plume",    "poème",
+    "pomme",    "pont",     "port",     "porte",   "prairie", "puits",   "quai",     "rameau",
+    "récit",    "reflet",   "rempart",  "rivage",  "rive",    "rivière", "roche",    "roseau",
+    "route",    "rue",      "ruisseau", "sable",   "saison",  "sapin",   "savoir",   "seigle",
+    "sel",      "sentier",  "signe",    "soie",    "soir",    "soleil",  "son",      "source",
+    "statue",   "sucre",    "tableau",  "terre",   "théâtre", "toile",   "toit",     "torrent",
+    "tour",     "train",    "trésor",   "tuile",   "vague",   "vallée",  "vent",     "verger",
+    "verre",    "village",  "ville",    "vigne",   "voile",   "voix",    "volcan",   "voyage"};
+
+QString capitalised(QString s) {
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
+} // namespace
+
+QStringList loadWordList(const QString& path) {
+    QStringList words;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        in.setEncoding(QStringConverter::Utf8);
+        QString line;
+        while (in.readLineInto(&line)) {
+            if (line.size() < 2 || line.size() > 14)
+                continue;
+            bool ok = true;
+            for (const QChar c : line)
+                ok = ok && c.isLetter() && c.isLower();
+            if (ok)
+                words << line;
+        }
+    }
+    if (words.size() < 1000) {
+        words.clear();
+        for (const char* w : kBuiltinWords)
+            words << QString::fromUtf8(w);
+    }
+    return words;
+}
+
+SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) {
+    QRandomGenerator rng(spec.seed);
+    QStringList words = loadWordList(spec.wordList);
+    // A vocabulary of at most 20,000 words drawn from the list; low ranks are frequent.
+    for (qsizetype i = words.size() - 1; i > 0; --i)
+        words.swapItemsAt(i, static_cast<qsizetype>(rng.bounded(static_cast<quint32>(i + 1))));
+    if (words.size() > 20000)
+        words.resize(20000);
+    const int vocab = static_cast<int>(words.size());
+    auto word = [&]() -> const QString& {
+        const double u = rng.generateDouble();
+        return words[std::min(vocab - 1, static_cast<int>(vocab * u * u * u))];
+    };
+
+    SyntheticFacts facts;
+    facts.firstArticleId = 1000;
+    facts.articles = spec.articles;
+    facts.commonWord = QStringLiteral("talmorine");
+    facts.rareWord = QStringLiteral("zéphyrelle");
+
+    QDir out(outDir);
+    QDir(out.filePath(QStringLiteral("media"))).removeRecursively();
+    QDir(out.filePath(QStringLiteral("templates"))).removeRecursively();
+    out.mkpath(QStringLiteral("media/disc1/vignettes"));
+    out.mkpath(QStringLiteral("templates"));
+    static const char* motifs[] = {"volcan",  "paysage", "mer",     "portrait", "carte", "tableau",
+                                   "musique", "plante",  "chateau", "livre",    "motif", "ecran"};
+    constexpr int kThumbs = 12;
+    for (int i = 0; i < kThumbs; ++i) {
+        ImageSpec s;
+        s.out = MediaPath{1, QStringLiteral("vignettes/synth-%1.png").arg(i)};
+        s.size = QSize(120, 90);
+        s.motif = QLatin1String(motifs[i]);
+        drawPicture(s).save(out.filePath(QStringLiteral("media/disc1/") + s.out.path));
+    }
+    QImage black(160, 120, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    {
+        QFile f(out.filePath(QStringLiteral("templates/black.avi")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(mjpegAvi({black}, 1));
+    }
+
+    outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
+    w.setMeta(QStringLiteral("title"), QStringLiteral("Base synthétique"));
+    w.setMeta(QStringLiteral("dico_folder"), QStringLiteral("dico/"));
+    for (int d = 1; d <= 6; ++d)
+        w.addDisc(d, QStringLiteral("CD-Talmora %1").arg(d), QStringLiteral("disc%1").arg(d));
+
+    static const char* homes[] = {"Accueil",  "Encyclopédie", "Médiathèque",      "Art",
+                                  "Musique",  "Bibliothèque", "Atlas historique", "Sciences",
+                                  "Les pays", "Sport",        "Les auteurs",      "Chronologie"};
+    for (int id = 0; id <= 11; ++id) {
+        outside::DocumentRecord r;
+        r.id = id;
+        r.type = id == 8 ? 3 : id == 11 ? 29 : 0;
+        r.title = QString::fromUtf8(homes[id]);
+        w.addDocument(r);
+        w.addTopic(id, outside::TopicKind::Text, QString(),
+                   QStringLiteral("<p>%1</p>").arg(r.title.toHtmlEscaped()));
+        w.addMedia({id, 1, 1, 0, {}, {}, {}});
+    }
+    w.setRootDocument(3, 8);
+    w.setRootDocument(29, 11);
+    w.setKindTree(3, 8);
+
+    const int first = facts.firstArticleId;
+    const int rareStep = std::max(1, spec.articles / 3);
+    for (int i = 0; i < spec.articles; ++i) {
+        const int id = first + i;
+        outside::DocumentRecord r;
+        r.id = id;
+        r.type = i % 10 == 7 ? 18 : i % 10 == 9 ? 20 : 17;
+        const int titleWords = 1 + static_cast<int>(rng.bounded(3));
+        QStringList title;
+        for (int t = 0; t < titleWords; ++t)
+            title << (t == 0 ? capitalised(words[rng.bounded(vocab)]) : words[rng.bounded(vocab)]);
+        r.title = title.join(QLatin1Char(' '));
+        w.addDocument(r);
+
+        QString body;
+        const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
+        for (int p = 0; p < paragraphs; ++p) {
+            body += p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
+            const int n = 25 + static_cast<int>(rng.bounded(35));
+            for (int k = 0; k < n; ++k) {
+                if (k)
+                    body += QLatin1Char(' ');
+                body += k == 0 ? capitalised(word()) : word();
+            }
+            if (p == 0 && rng.bounded(10) < 9)
+                body += QLatin1Char(' ') + facts.commonWord;
+            if (p == 0 && i % rareStep == 0 && i / rareStep < 3)
+                body += QLatin1Char(' ') + facts.rareWord;
+            body += QStringLiteral(".</p>");
+        }
+        w.addTopic(id, outside::TopicKind::Text,
+                   QStringLiteral("<h1>%1</h1>").arg(r.title.toHtmlEscaped()), body);
+        w.addAnchor(id, 0, 0);
+        w.addMedia({id, 1, 1, 0, {}, {}, {}});
+    }
+
+    // Media documents: a picture each, one of the shared thumbnails.
+    const int mediaFirst = first + spec.articles;
+    facts.mediaDocuments = std::max(1, spec.articles / 10);
+    for (int i = 0; i < facts.mediaDocuments; ++i) {
+        const int id = mediaFirst + i;
+        outside::DocumentRecord r;
+        r.id = id;
+        r.type = 11;
+        r.title = QStringLiteral("Image : ") + capitalised(words[rng.bounded(vocab)]);
+        r.credit = QStringLiteral("Base synthétique");
+        w.addDocument(r);
+        const QString thumb = QStringLiteral("vignettes/synth-%1.png").arg(i % kThumbs);
+        w.addMedia({id, 6, 2, 1, thumb, thumb, {}});
+        w.addMedia({id, 5, 2, 1, thumb, thumb, {}});
+        w.addLink(first + static_cast<int>(rng.bounded(spec.articles)), id);
+    }
+
+    // Keywords, each with a handful of results.
+    const int keywordFirst = mediaFirst + facts.mediaDocuments;
+    facts.keywords = std::max(1, spec.articles / 20);
+    for (int i = 0; i < facts.keywords; ++i) {
+        const int id = keywordFirst + i;
+        outside::DocumentRecord r;
+        r.id = id;
+        r.type = 30;
+        r.title = words[rng.bounded(vocab)] +
+                  (i % 4 == 0 ? QLatin1Char(' ') + words[rng.bounded(vocab)] : QString());
+        w.addDocument(r);
+        w.addKeyword(id);
+        const int results = 3 + static_cast<int>(rng.bounded(15));
+        for (int k = 0; k < results; ++k)
+            w.addLink(id, first + static_cast<int>(rng.bounded(spec.articles)));
+        if (i % 5 == 0)
+            w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
+    }
+    w.finish();
+    return facts;
+}
+
+} // namespace mkbase
