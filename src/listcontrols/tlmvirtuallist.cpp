@@ -2,7 +2,6 @@
 
 #include "core/mainmodule.h"
 #include "host/error.h"
-#include "host/resources.h"
 #include "host/units.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -21,11 +20,6 @@ namespace {
 // The grid draws each row this many twips taller than the row height it is given
 // (its separating space), and the window arithmetic counts it.
 constexpr int kRowGapTwips = 30;
-
-// The picture of a document type: bitmap 100 + type, cached by the resources.
-QPixmap typePicture(qint32 type) {
-    return host::resBitmap(100 + type);
-}
 
 } // namespace
 
@@ -159,7 +153,7 @@ void tlmVirtualList::setHasIcon(bool on) {
     PropertyChanged(QStringLiteral("HasIcon"));
     host::guarded([&] {
         for (int k = 0; k < m_grid->listCount(); ++k) {
-            const QPixmap pic = on ? typePicture(m_list->ItemType(m_top + k)) : QPixmap();
+            const QPixmap pic = on ? GetResPicture(m_list->ItemType(m_top + k)) : QPixmap();
             m_grid->setItemPicture(k, 1, pic);
             m_grid->setItemPicture(k, 2, m_grid->itemPicture(k, 1));
         }
@@ -369,7 +363,7 @@ void tlmVirtualList::setRow(qint32 i, int r) {
         m_grid->setItemBold(r, m_list->ItemContext(i) != -1);
     m_grid->setRowData(r, id);
     if (m_hasIcon) {
-        m_grid->setItemPicture(r, 1, typePicture(m_list->ItemType(i)));
+        m_grid->setItemPicture(r, 1, GetResPicture(m_list->ItemType(i)));
         m_grid->setItemPicture(r, 2, m_grid->itemPicture(r, 1));
     }
 }

@@ -4,7 +4,7 @@
 #include "listcontrols/tlmvirtuallist.h"
 #include "support/testing.h"
 
-#include "host/resources.h"
+#include "core/mainmodule.h"
 #include "host/units.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -46,7 +46,7 @@ void expectRowsMatch(const tlmVirtualList& vl, const DocumentList& list, const c
         ASSERT_EQ(grid->itemData("docid", k).toInt(), list.ItemID(i)) << where;
         ASSERT_EQ(grid->rowData(k), list.ItemID(i)) << where;
         ASSERT_EQ(grid->itemBold(k), list.ItemContext(i) != -1) << where << " row " << k;
-        const QPixmap icon = host::resBitmap(100 + list.ItemType(i));
+        const QPixmap icon = GetResPicture(list.ItemType(i));
         ASSERT_EQ(grid->itemPicture(k, 1).cacheKey(), icon.cacheKey()) << where;
         ASSERT_EQ(grid->itemPicture(k, 2).cacheKey(), icon.cacheKey()) << where;
     }
