@@ -4,6 +4,7 @@
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
+#include "outside/library/types.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +173,7 @@ std::shared_ptr<outside::DocumentList> links(Hub hub) {
 }
 
 std::shared_ptr<outside::DocumentList> articles() {
-    return large().base->SortedList(17);
+    return large().base->SortedList(outside::typeBit(17));
 }
 
 } // namespace listbase
