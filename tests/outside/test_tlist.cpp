@@ -169,7 +169,10 @@ TEST(TList, ListIndexOutOfRangeRaises102AndKeepsTheSelection) {
 TEST(TList, SelectingAHiddenRowOpensItsAncestors) {
     TList t;
     build(t, {"F", "S<F", "x<S", "G"}, {"F", "S"});
+    QList<int> opened;
+    QObject::connect(&t, &TList::expand, [&](int r) { opened << r; });
     t.setListIndex(rowOf(t, "x"));
+    EXPECT_EQ(opened, (QList<int>{rowOf(t, "F"), rowOf(t, "S")}));
     EXPECT_TRUE(t.expanded(rowOf(t, "F")));
     EXPECT_TRUE(t.expanded(rowOf(t, "S")));
     EXPECT_EQ(shownTexts(t), (QStringList{"F", "S", "x", "G"}));

@@ -112,15 +112,21 @@ void TList::setListIndex(int row) {
                           QStringLiteral("(102) Index de ligne hors limites : %1").arg(row),
                           QStringLiteral("TList"));
     if (row >= 0) {
-        bool opened = false;
+        // The closed ancestors open, and say so, as when the reader opens them: a window
+        // that draws open and closed folders apart keeps its pictures right.
+        QList<int> opened;
         for (int p = m_rows.parentOf(row); p >= 0; p = m_rows.parentOf(p)) {
             if (!m_rows.at(p).expanded) {
                 m_rows.setExpanded(p, true);
-                opened = true;
+                opened.prepend(p);
             }
         }
-        if (opened)
+        if (!opened.isEmpty())
             changed();
+        moveCurrentTo(row, false);
+        for (int p : opened)
+            emit expand(p);
+        return;
     }
     moveCurrentTo(row, false);
 }

@@ -49,7 +49,8 @@ public:
     int listCount() const { return m_rows.count(); }
 
     // Selected row, -1 none. Setting a row that does not exist raises error 102;
-    // -1 clears. A selected row inside closed rows opens its ancestors.
+    // -1 clears. A selected row inside closed rows opens its ancestors (raising
+    // expand for each, outermost first).
     int listIndex() const { return m_rows.current(); }
     void setListIndex(int row);
 
@@ -203,7 +204,7 @@ signals:
     void cellClick(outside::TListCell cell, int button);
     void cellDblClick(outside::TListCell cell);
     void dblClick();
-    // The user closed or opened a row.
+    // The user closed or opened a row (or a selection opened it).
     void collapse(int row);
     void expand(int row);
     // The selection moved by the mouse or the keyboard (not by setListIndex).
