@@ -336,11 +336,12 @@ void tlmAutoCompList::restartCountdown() {
 }
 
 void tlmAutoCompList::completionStep() {
+    // Each countdown gives one step: the timer stops first, so that a step the library
+    // fails is not repeated every 300 ms.
+    m_timer->setInterval(0);
     const auto list = m_list->DocList();
-    if (!list) {
-        m_timer->setInterval(0);
+    if (!list)
         return;
-    }
     SetDropped(true);
     const QString text = m_text->text();
     if (!text.isEmpty()) {
@@ -358,7 +359,6 @@ void tlmAutoCompList::completionStep() {
     } else {
         m_list->setListIndex(0);
     }
-    m_timer->setInterval(0);
 }
 
 void tlmAutoCompList::SelectIndex(qint32 index) {
