@@ -49,6 +49,11 @@ int virtualKey(const QKeyEvent* e);
 // flag is left out so that "Ctrl alone" compares equal to 2.
 int shiftState(Qt::KeyboardModifiers m);
 
+// Mouse buttons as the handlers' Button argument: left 1, right 2, middle 4; the
+// held buttons of a move are the sum of those.
+int vbButton(Qt::MouseButton b);
+int vbButtons(Qt::MouseButtons b);
+
 // "Act on a release only when its press reached this window": remembers the
 // keys pressed here; a release counts only when its press was seen, once.
 // Auto-repeat presses and releases are ignored.

@@ -26,21 +26,17 @@ protected:
         m_root = QFileInfo(m_path).absolutePath() + QLatin1Char('/');
     }
 
-    qint64 number(const char* sql, qint64 a = 0, qint64 b = 0) {
+    outside::sql::Statement query(const char* sql, qint64 a, qint64 b) {
         auto st = m_db.prepare(sql);
         if (QByteArray(sql).contains("?1"))
             st.bind(1, a);
         if (QByteArray(sql).contains("?2"))
             st.bind(2, b);
-        return st.step() ? st.int64(0) : -1;
+        return st;
     }
-    QString text(const char* sql, qint64 a = 0, qint64 b = 0) {
-        auto st = m_db.prepare(sql);
-        if (QByteArray(sql).contains("?1"))
-            st.bind(1, a);
-        if (QByteArray(sql).contains("?2"))
-            st.bind(2, b);
-        return st.step() ? st.text(0) : QString();
+    qint64 number(const char* sql, qint64 a = 0, qint64 b = 0) {
+        auto st = query(sql, a, b);
+        return st.step() ? st.int64(0) : -1;
     }
     int typeOf(qint64 id) {
         return static_cast<int>(number("SELECT type FROM document WHERE id = ?1", id));
@@ -88,6 +84,24 @@ TEST_F(SampleBase, HoldsTheHomeAndFixedDocuments) {
                      "c.parent_id = ?1 AND d.type = 26",
                      sciences),
               3);
+
+    // Chronology filters: six categories, one of them with a single keyword; the keyword
+    // box's list, one keyword without entries.
+    const qint64 categories = number("SELECT root_id FROM kind_tree WHERE kind = 35");
+    EXPECT_EQ(number("SELECT count(*) FROM child WHERE parent_id = ?1", categories), 6);
+    const char* keywordsPerCategory =
+        "SELECT count(*) FROM child c WHERE c.parent_id = ?1 AND (SELECT count(*) FROM child k "
+        "WHERE k.parent_id = c.child_id) = ?2";
+    EXPECT_EQ(number(keywordsPerCategory, categories, 1), 1);
+    const qint64 holder = number("SELECT doc_id FROM root_document WHERE kind = 36");
+    EXPECT_GE(number("SELECT count(*) FROM child c JOIN document k ON k.id = c.child_id AND "
+                     "k.type = 30 WHERE c.parent_id = ?1",
+                     holder),
+              8);
+    EXPECT_EQ(number("SELECT count(*) FROM child c WHERE c.parent_id = ?1 AND NOT EXISTS "
+                     "(SELECT 1 FROM link WHERE from_id = c.child_id)",
+                     holder),
+              1);
 
     const qint64 quotes = number("SELECT doc_id FROM root_document WHERE kind = 52");
     EXPECT_EQ(number("SELECT count(*) FROM document WHERE type = 52 AND id BETWEEN ?1 AND ?2",
@@ -246,4 +260,22 @@ TEST_F(SampleBase, OpensThroughTheLibrary) {
     } catch (const host::Error& e) {
         EXPECT_EQ(e.code(), 1206);
     }
+}
+
+// At least one document of each type the layouts and panels are built for.
+TEST_F(SampleBase, HoldsTheDocumentTypesItClaims) {
+    static const std::pair<int, int> minimum[] = {
+        {0, 10}, {1, 2},  {3, 1},  {4, 3},  {5, 1},   {8, 1},    {9, 1},  {10, 2}, {11, 3}, {12, 1},
+        {13, 1}, {16, 1}, {17, 3}, {18, 2}, {19, 1},  {20, 1},   {21, 1}, {22, 1}, {23, 1}, {24, 5},
+        {25, 6}, {26, 5}, {27, 2}, {28, 4}, {29, 15}, {30, 12},  {31, 1}, {32, 1}, {33, 1}, {34, 3},
+        {42, 1}, {43, 1}, {47, 3}, {48, 1}, {51, 1},  {52, 366}, {53, 1}};
+    for (const auto& [type, n] : minimum)
+        EXPECT_GE(number("SELECT count(*) FROM document WHERE type = ?1", type), n) << type;
+    // The parts of an article open it at one of its sections.
+    EXPECT_GT(number("SELECT count(*) FROM document p JOIN child c ON c.child_id = p.id AND "
+                     "c.rank = 0 JOIN anchor a ON a.doc_id = c.parent_id AND a.part = p.value0 "
+                     "WHERE p.type IN (31, 32)"),
+              1);
+    // The experiment's lab page is on its disc.
+    EXPECT_TRUE(QFile::exists(mediaFile(323, 9)));
 }
