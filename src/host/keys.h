@@ -70,9 +70,4 @@ private:
     QSet<int> m_down;
 };
 
-// Mouse buttons as the mouse events report them: 1 left, 2 right, 4 middle (0 other);
-// the held buttons of a move as the sum of those.
-int mouseButton(Qt::MouseButton b);
-int mouseButtons(Qt::MouseButtons b);
-
 } // namespace host

@@ -392,3 +392,26 @@ TEST(AutoCompList, LayoutRoundTrip) {
     fresh.WriteProperties(none);
     EXPECT_TRUE(none.isEmpty());
 }
+
+TEST(AutoCompList, CompletesOnALongSortedListShownByWindow) {
+    ManualTimers timers;
+    QWidget window;
+    auto* box = new tlmAutoCompList(&window);
+    box->setGeometry(0, 0, 200, 19);
+    window.show();
+    auto list = listbase::articles();
+    ASSERT_EQ(list->Count(), 100000);
+    box->setDocList(list);
+    EXPECT_TRUE(box->List1()->Virtual());
+    box->textBox()->clear();
+    QTest::keyClicks(box->textBox(), "mor");
+    timers.elapse();
+    const qint32 index = box->List1()->ListIndex();
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(box->textBox()->text().startsWith("Mor "));
+    EXPECT_EQ(box->textBox()->text(), list->ItemTitle(index));
+    EXPECT_FALSE(list->ItemTitle(index - 1).startsWith("Mor")); // the first one
+    // The drop-down's window holds the entry.
+    const outside::TList* grid = box->List1()->ListInt();
+    EXPECT_EQ(grid->itemData("index", grid->listIndex()).toInt(), index);
+}

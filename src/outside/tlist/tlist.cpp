@@ -734,7 +734,7 @@ void TList::toggle(int row, bool open) {
 
 void TList::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = toControl(e->position().toPoint());
-    const int button = host::mouseButton(e->button());
+    const int button = host::vbButton(e->button());
     const int shift = host::shiftState(e->modifiers());
     m_afterDoubleClick = false;
     m_pressRow = -2;
@@ -758,13 +758,13 @@ void TList::mousePressEvent(QMouseEvent* e) {
 
 void TList::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = toControl(e->position().toPoint());
-    emit mouseMove(host::mouseButtons(e->buttons()), host::shiftState(e->modifiers()), pos.x(),
+    emit mouseMove(host::vbButtons(e->buttons()), host::shiftState(e->modifiers()), pos.x(),
                    pos.y());
 }
 
 void TList::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = toControl(e->position().toPoint());
-    const int button = host::mouseButton(e->button());
+    const int button = host::vbButton(e->button());
     emit mouseUp(button, host::shiftState(e->modifiers()), pos.x(), pos.y());
     const int pressed = m_pressRow;
     m_pressRow = -2;
