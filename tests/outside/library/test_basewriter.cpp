@@ -136,3 +136,18 @@ TEST(HtmlText, PlainTextAsTheViewerShowsIt) {
               QString::fromUtf8("x <y> & ééé z"));
     EXPECT_EQ(plainTextOfHtml("<style>p{}</style><!-- c -->t"), "t");
 }
+
+TEST(BaseWriter, AWordOfSilentLettersOnlyStillBuilds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    {
+        BaseWriter w(path);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        w.addDocument(outside::DocumentRecord::of(5, 17, "Lettre H"));
+        w.addTopic(5, TopicKind::Text, QString(), "<p>La lettre h, hh et h seule.</p>");
+        EXPECT_NO_THROW(w.finish());
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(phoneticKey(u"h"), QString(""));
+    EXPECT_FALSE(phoneticKey(u"h").isNull());
+}
