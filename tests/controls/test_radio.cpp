@@ -193,8 +193,9 @@ TEST(Radio, MarkPlacementFollowsAlignV) {
         const QImage img = grabImage(r);
         EXPECT_EQ(img.pixelColor(4, c.top), qc(kFore)) << c.alignV;
         EXPECT_EQ(img.pixelColor(4, c.top + 8), qc(kFore)) << c.alignV;
-        if (c.top > 0)
+        if (c.top > 0) {
             EXPECT_NE(img.pixelColor(4, c.top - 1), qc(kFore)) << c.alignV;
+        }
     }
 }
 

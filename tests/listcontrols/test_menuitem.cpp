@@ -94,7 +94,7 @@ TEST(MenuItem, CaptionIsPlacedByAlignmentAndOffsets) {
         double x;
     } cases[] = {
         {0, 5, 5},
-        {1, 5, 100 - w - 5},
+        {1, 5, 100.0 - w - 5},
         {2, 4, 4 + (100 - w) / 2.0}, // the inset counts in the centred place
     };
     for (const auto& c : cases) {
