@@ -83,7 +83,11 @@ int makeBase(const QString& dir, int articles) {
         title[0] = title[0].toUpper();
         if (rng.bounded(2))
             title += QLatin1Char(' ') + words[rng.bounded(vocab)];
-        w.addDocument(outside::DocumentRecord::of(id, i % 10 == 7 ? 18 : i % 10 == 9 ? 20 : 17, title));
+        w.addDocument(outside::DocumentRecord::of(id,
+                                                  i % 10 == 7   ? 18
+                                                  : i % 10 == 9 ? 20
+                                                                : 17,
+                                                  title));
         QString body = QStringLiteral("<p>");
         const int n = 80 + static_cast<int>(rng.bounded(120));
         for (int k = 0; k < n; ++k)

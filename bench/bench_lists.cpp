@@ -2,6 +2,8 @@
 // first window filled by a bind, a page down, a jump to the end, and a completion step
 // of a 3-letter prefix on 100,000 sorted titles. Prints one line per figure,
 // "name: median unit".
+#include "benchutil.h"
+
 #include "core/mainmodule.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmvirtuallist.h"
@@ -30,14 +32,9 @@ constexpr qint32 kFirst = 1000;
 
 double medianMs(int runs, const std::function<void(int)>& step) {
     std::vector<double> ms;
-    for (int k = 0; k < runs; ++k) {
-        QElapsedTimer t;
-        t.start();
-        step(k);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    for (int k = 0; k < runs; ++k)
+        ms.push_back(benchutil::timeMs([&] { step(k); }));
+    return benchutil::median(ms);
 }
 
 QString letters(qint32 k) {
@@ -116,8 +113,7 @@ Steps measure(const std::shared_ptr<outside::DocumentList>& list) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchutil::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("talmora.db");

@@ -2,6 +2,8 @@
 // of wheel scrolling (thumbnails read from disc and scaled), a page scrolled back (thumbnails
 // from the cache), the thumbnails read per page and the cache's memory. Prints one line per
 // figure, "name: median unit".
+#include "benchutil.h"
+
 #include "listcontrols/tlmpiclist.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
@@ -21,20 +23,11 @@
 
 namespace {
 
+using benchutil::median;
+using benchutil::timeMs;
+
 constexpr int kDocuments = 10000;
 constexpr int kPictures = 16; // distinct picture files shared by the documents
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 void buildBase(const QString& dir) {
     using namespace outside;
@@ -78,8 +71,7 @@ void wheel(QWidget* w, int delta) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchutil::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     buildBase(dir.path());

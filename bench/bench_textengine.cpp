@@ -1,5 +1,7 @@
 // Text engine figures: a 200 KB article laid out and shown, a jump to an address, stepping
 // through 500 hits. Prints one line per figure, "name: median unit".
+#include "benchutil.h"
+
 #include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/htmltext.h"
@@ -16,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+using benchutil::median;
+using benchutil::timeMs;
 
 // An article of about 200 KB: sections with anchors, hotspots, lists and tables.
 QString bigArticle(qint32 docId, int sections) {
@@ -42,23 +47,10 @@ QString bigArticle(qint32 docId, int sections) {
     return body;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchutil::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("talmora.db");
