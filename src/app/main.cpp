@@ -1,4 +1,5 @@
 // The reader's entry point.
+#include "core/ui/errorhandler.h"
 #include "mainwindow/appmain.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talmora"));
     QApplication::setOrganizationName(QStringLiteral("Talmora"));
+    // Errors caught at the edge of an event handler are reported by the central handler.
+    InstallCentralErrorHandler();
     switch (Main()) {
     case StartResult::AlreadyRunning:
         return 0;

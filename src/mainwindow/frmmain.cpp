@@ -89,6 +89,21 @@ void frmMain::onLoad() {
     m_NavigWidth[0] = m_NavigWidth[1] = 0;
     host::doEvents();
     m_Tlm = g_ContentBase;
+    if (m_Tlm)
+        connect(
+            m_Tlm.get(), &outside::ContentBase::AskForCD, this,
+            [this](qint16 numCD, QString& path, bool& cancel) {
+                bool answered = false;
+                host::guarded(
+                    [&] {
+                        m_Tlm_AskForCD(numCD, path, cancel);
+                        answered = true;
+                    },
+                    QStringLiteral("frmMain.m_Tlm_AskForCD"));
+                if (!answered)
+                    cancel = true;
+            },
+            Qt::DirectConnection);
     host::doEvents();
     m_Hilites = nullptr;
     m_LayoutType = -1;

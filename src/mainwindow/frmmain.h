@@ -27,6 +27,8 @@ class HiliteSet;
 
 class frmMain : public host::Form {
     Q_OBJECT
+    // Read by name by the core's services, which do not know this window.
+    Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -69,10 +71,19 @@ public:
     // The hit set shown in the article, as the disc-change handler drops it directly.
     std::shared_ptr<outside::HiliteSet> m_Hilites;
 
+    // The content base's disc request: the players stop, the disc dialog answers, and
+    // unless the reader cancelled the hit sets of the old data are dropped.
+    void m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel);
+
     // Controls.
     QLineEdit* txtSearch = nullptr;
     QLabel* lblTitle = nullptr;
     outside::ChronoView* qzChrono = nullptr;
+
+signals:
+    // A disc change went through and the main window dropped its hit sets: a window
+    // that keeps hit sets of its own (the keyword window) drops them too.
+    void DiscChanged();
 
 protected:
     void onLoad() override;

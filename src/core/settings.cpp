@@ -1,0 +1,55 @@
+#include "core/settings.h"
+
+#include "core/globals.h"
+#include "host/form.h"
+#include "outside/library/contentbase.h"
+
+#include <QWidget>
+
+QString ReadSetting(qint32 root, const QString& name, const QString& def) {
+    if (!g_ContentBase)
+        return def;
+    const QString value = g_ContentBase->GetSetting(root, name);
+    if (!value.isEmpty())
+        return value;
+    if (!def.isEmpty())
+        g_ContentBase->SaveSetting(root, name, def);
+    return def;
+}
+
+namespace {
+
+void applyToControls(QWidget* form, bool show) {
+    static const char kShowTips[] = "ShowTips";
+    const auto controls = form->findChildren<QWidget*>();
+    for (QWidget* c : controls) {
+        // Only the program's own controls have the switch; the others are passed over.
+        if (c->metaObject()->indexOfProperty(kShowTips) < 0)
+            continue;
+        try {
+            c->setProperty(kShowTips, show);
+        } catch (...) {
+            // One control refusing must not keep the others from switching.
+        }
+    }
+}
+
+} // namespace
+
+void ApplyToolTips(QWidget* form, std::optional<bool> show) {
+    if (!show) {
+        show = true;
+        try {
+            show = ReadSetting(outside::kUserRoot, kSettingToolTips, QStringLiteral("1")) ==
+                   QLatin1String("1");
+        } catch (...) {
+            // The setting could not be read: tool tips stay on.
+        }
+    }
+    if (form) {
+        applyToControls(form, *show);
+        return;
+    }
+    for (host::Form* f : host::loadedForms())
+        applyToControls(f, *show);
+}

@@ -1,0 +1,84 @@
+#include "core/ui/errorhandler.h"
+
+#include "core/dataerror.h"
+#include "core/globals.h"
+#include "core/ui/frmmessage.h"
+#include "host/error.h"
+#include "outside/library/contentbase.h"
+#include "outside/textengine/medview.h"
+
+#include <QPointer>
+
+namespace {
+
+// LocateTitleData's title: -1 for the encyclopedia and library sections, -2 otherwise.
+qint32 titleForNavMode() {
+    const QWidget* main = mainWindowWidget();
+    const qint32 mode = main ? main->property("NavMode").toInt() : 0;
+    return mode == 10 || mode == 50 ? -1 : -2;
+}
+
+// Asks the content base for the data; true when it gives up (or there is none). An
+// error raised meanwhile replaces the one being handled.
+bool locate(qint32 docId, QString& path, host::Error& error) {
+    if (!g_ContentBase)
+        return true;
+    try {
+        return docId != 0 ? g_ContentBase->LocateDocumentData(docId, path)
+                          : g_ContentBase->LocateTitleData(titleForNavMode(), path);
+    } catch (const host::Error& e) {
+        error = e;
+        return true;
+    }
+}
+
+} // namespace
+
+void ShowErrorMessage(qint32 number, const QString& description) {
+    ShowMessage(description, MsgOk, ErrorMessageTitle(number, description), 1);
+}
+
+bool HandleDataError(const host::Error& error, outside::Medview* viewer, qint32 docId) {
+    if (!error.isSet())
+        return false;
+    host::Error reported = error;
+    if (IsViewerError(error.number()) && viewer) {
+        QPointer<outside::Medview> guard(viewer);
+        QString path = viewer->TitlePath();
+        const bool giveUp = locate(docId, path, reported);
+        if (!giveUp && !path.isEmpty()) {
+            // The disc dialog ran a loop meanwhile: the viewer may be gone.
+            if (!guard)
+                return false;
+            guard->setTitlePath(QString());
+            guard->setTitlePath(path);
+            return guard->TitlePath() == path;
+        }
+        // Reporting must not fail the relocation path.
+        host::PendingError ignored;
+        ignored.run([&] { ShowErrorMessage(reported.number(), reported.description()); });
+        return false;
+    }
+    ShowErrorMessage(reported.number(), reported.description());
+    return false;
+}
+
+bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step) {
+    bool reported = false;
+    const host::Error last = host::retryStep(
+        step,
+        [&](const host::Error& e) {
+            const bool again = HandleDataError(e, viewer, docId);
+            reported = !again;
+            return again;
+        },
+        kDataStepRounds);
+    // The rounds ran out after a relocation: the last failure has not been reported yet.
+    if (last.isSet() && !reported)
+        ShowErrorMessage(last.number(), last.description());
+    return !last.isSet();
+}
+
+void InstallCentralErrorHandler() {
+    host::setErrorSink([](const host::Error& e) { HandleDataError(e, nullptr, 0); });
+}

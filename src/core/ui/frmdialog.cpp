@@ -1,0 +1,382 @@
+#include "core/ui/frmdialog.h"
+
+#include "controls/tlmsimplebutton.h"
+#include "core/drives.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/dialoglook.h"
+#include "core/ui/dlgsplash.h"
+#include "core/ui/frmmessage.h"
+#include "host/error.h"
+#include "host/resources.h"
+#include "host/units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <tuple>
+
+namespace {
+
+// Design values in twips (client area, 15 twips a pixel).
+constexpr int kClientWidth = 4125;
+constexpr int kClientHeight = 3060;
+constexpr host::ColorRef kTextColour = 0x461400;
+constexpr host::ColorRef kDisabledBack = 0xE0E0E0;
+constexpr int kRootRole = Qt::UserRole;
+
+const QString kUnavailablePath = QStringLiteral(
+    "Le chemin d'accès indiqué est invalide ou indisponible. Veuillez patienter quelques "
+    "secondes que le disque soit prêt.");
+
+QPointer<frmDialog>& current() {
+    static QPointer<frmDialog> p;
+    return p;
+}
+
+QFont namedFont(const char* family, double points) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    return f;
+}
+
+void setTextColour(QWidget* w, host::ColorRef c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(c));
+    pal.setColor(QPalette::Text, host::toQColor(c));
+    pal.setColor(QPalette::ButtonText, host::toQColor(c));
+    w->setPalette(pal);
+}
+
+bool isUnder(const QString& path, const QString& root) {
+    if (root == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+// The part of path below root (path lies under root).
+QString belowRoot(const QString& path, const QString& root) {
+    if (root == QLatin1String("/"))
+        return path.mid(1);
+    return path.mid(root.size() + 1);
+}
+
+QString underRoot(const QString& root, const QString& rest) {
+    return root == QLatin1String("/") ? QLatin1Char('/') + rest : root + QLatin1Char('/') + rest;
+}
+
+// A folder that a listing finds something in: a disc that is there and readable.
+bool folderHasEntries(const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo(path).isDir())
+        return false;
+    return !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                               QDir::System);
+}
+
+} // namespace
+
+frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmDialog"));
+    setWindowTitle(QStringLiteral("Changement de CD"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
+    setPalette(pal);
+    setKeyPreview(true);
+    // Closing it hides it: the dialog serves every request of the run.
+    setCloseMeansHide(true);
+
+    Lbl = new QLabel(this);
+    Lbl->setObjectName(QStringLiteral("Lbl"));
+    Lbl->setTextFormat(Qt::PlainText);
+    Lbl->setWordWrap(true);
+    Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lbl->setFont(namedFont("Verdana", 8.25));
+    setTextColour(Lbl, kTextColour);
+
+    cboDrive = new QComboBox(this);
+    cboDrive->setObjectName(QStringLiteral("cboDrive"));
+    cboDrive->setEditable(false);
+    cboDrive->setFont(namedFont("Lucida Console", 8.25));
+    setTextColour(cboDrive, kTextColour);
+
+    Path = new QLineEdit(this);
+    Path->setObjectName(QStringLiteral("Path"));
+    Path->setFont(namedFont("Verdana", 8.25));
+    setTextColour(Path, kTextColour);
+    Path->hide();
+
+    Advanced = new QCheckBox(QStringLiteral("avancé"), this);
+    Advanced->setObjectName(QStringLiteral("Advanced"));
+    Advanced->setFont(namedFont("Verdana", 6.75));
+
+    cmdOk = new tlmSimpleButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setCaption(QStringLiteral("Valider"));
+    cmdCancel = new tlmSimpleButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setCaption(QStringLiteral("Annuler"));
+    const QFont buttonFont = namedFont("MS Sans Serif", 8.25);
+    for (auto [b, role, tip] :
+         {std::tuple{cmdOk, dialoglook::ButtonRole::Accept, dialoglook::kAcceptTip},
+          std::tuple{cmdCancel, dialoglook::ButtonRole::Cancel, dialoglook::kCancelTip}}) {
+        b->setFont(buttonFont);
+        dialoglook::applyButtonLook(b, role, kDisabledBack);
+        host::setTag(b, tip);
+        host::setToolTipText(b, tip);
+    }
+
+    const QString where = QStringLiteral("frmDialog");
+    connect(cboDrive, &QComboBox::currentIndexChanged, this, [this, where](int index) {
+        host::guarded([this, index] { cboDrive_Click(index); }, where + ".cboDrive");
+    });
+    connect(Path, &QLineEdit::textChanged, this, [this, where](const QString& text) {
+        host::guarded([this, &text] { Path_Change(text); }, where + ".Path");
+    });
+    connect(Advanced, &QCheckBox::toggled, this,
+            [this, where] { host::guarded([this] { Advanced_Click(); }, where + ".Advanced"); });
+    connect(cmdOk, &tlmControl::Click, this,
+            [this, where] { host::guarded([this] { cmdOk_Click(); }, where + ".cmdOk"); });
+    connect(cmdCancel, &tlmControl::Click, this,
+            [this, where] { host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel"); });
+}
+
+frmDialog::~frmDialog() = default;
+
+frmDialog* frmDialog::instance() {
+    frmDialog* d = current();
+    if (!d || d->isUnloading())
+        current() = new frmDialog;
+    return current();
+}
+
+QPoint frmDialog::clientPos(int xTwips, int yTwips) const {
+    return contentsRect().topLeft() +
+           QPoint(host::twipsToPixelsX(xTwips), host::twipsToPixelsY(yTwips));
+}
+
+QRect frmDialog::clientRect(int x, int y, int w, int h) const {
+    return QRect(clientPos(x, y), QSize(host::twipsToPixelsX(w), host::twipsToPixelsY(h)));
+}
+
+void frmDialog::onLoad() {
+    m_bWatchDrive = true;
+    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
+        setParent(owner, windowFlags());
+    titleBar.setAutosize(false);
+    titleBar.SubClass(this);
+    const QMargins frame = contentsMargins();
+    resize(host::twipsToPixelsX(kClientWidth) + frame.left() + frame.right(),
+           host::twipsToPixelsY(kClientHeight) + frame.top() + frame.bottom());
+    titleBar.setSizeX(width());
+    titleBar.setSizeY(height());
+
+    Lbl->setGeometry(clientRect(150, 120, 2250, 1830));
+    cboDrive->setGeometry(clientRect(2430, 195, 1560, 285));
+    Path->setGeometry(clientRect(150, 2000, 3840, 315));
+    Advanced->setGeometry(clientRect(105, 2640, 1350, 255));
+    cmdOk->setGeometry(clientRect(2145, 2595, 825, 255));
+    cmdCancel->setGeometry(clientRect(3120, 2595, 825, 255));
+
+    ApplyToolTips(this);
+    FillDriveList();
+}
+
+void frmDialog::setDiskNumber(qint16 n) {
+    load();
+    m_DiskNumber = n;
+    UpdateMessage();
+}
+
+void frmDialog::UpdateMessage() {
+    QString disc = host::resString(1000 + m_DiskNumber);
+    if (disc.isEmpty())
+        disc = QString::number(m_DiskNumber);
+    QString text = QStringLiteral("Veuillez insérer le CD-Rom '") + disc +
+                   QStringLiteral("' ou le DVD dans le lecteur indiqué ci-contre, ");
+    if (Advanced->isChecked())
+        text += QStringLiteral("ou indiquer ci-dessous le chemin ") +
+                QStringLiteral("d'accès complet aux données correspondantes.");
+    else
+        text += QStringLiteral("ou choisir dans la liste ") +
+                QStringLiteral("le lecteur correspondant à ce disque.");
+    Lbl->setText(text);
+}
+
+void frmDialog::FillDriveList() {
+    // Filling chooses nothing: no entry is acted on until the reader picks one.
+    const QSignalBlocker quiet(cboDrive);
+    cboDrive->clear();
+    QList<DriveInfo> drives;
+    try {
+        drives = driveProvider().drives();
+    } catch (...) {
+        drives.clear(); // the list stays empty
+    }
+    for (const DriveInfo& d : drives) {
+        QString name = d.network ? d.shareName : d.volumeName;
+        if (name.isEmpty())
+            name = QStringLiteral("...");
+        cboDrive->addItem(d.root + QLatin1Char('[') + name.toLower() + QLatin1Char(']'), d.root);
+    }
+    cboDrive->setCurrentIndex(-1);
+    m_LastDrive = -1;
+}
+
+QString frmDialog::driveRoot(int index) const {
+    if (index < 0 || index >= cboDrive->count())
+        return QString();
+    return cboDrive->itemData(index, kRootRole).toString();
+}
+
+int frmDialog::driveIndexOf(const QString& path) const {
+    // The volume that holds the path: the longest mount point it lies under.
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < cboDrive->count(); ++i) {
+        const QString root = driveRoot(i);
+        if (!root.isEmpty() && isUnder(path, root) && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
+void frmDialog::cboDrive_Click(int index) {
+    if (!m_bWatchDrive || index < 0)
+        return;
+    const QString head = driveRoot(index);
+    if (!folderHasEntries(head)) {
+        ShowMessage(QStringLiteral("Le lecteur [") + head +
+                        QStringLiteral("] n'est pas disponible."),
+                    MsgOk, QString(), 1);
+        // Going back to the earlier drive acts as choosing it again.
+        cboDrive->setCurrentIndex(m_LastDrive);
+        return;
+    }
+    m_LastDrive = index;
+    const QString text = Path->text();
+    const int onDrive = QDir::isAbsolutePath(text) ? driveIndexOf(text) : -1;
+    if (onDrive >= 0)
+        Path->setText(underRoot(head, belowRoot(text, driveRoot(onDrive))));
+    else if (text.isEmpty() || text == QLatin1String("/"))
+        Path->setText(underRoot(head, QStringLiteral("tlm/")));
+}
+
+void frmDialog::Path_Change(const QString& text) {
+    const int i = driveIndexOf(text);
+    if (i < 0)
+        return;
+    m_bWatchDrive = false;
+    cboDrive->setCurrentIndex(i);
+    m_bWatchDrive = true;
+}
+
+void frmDialog::Advanced_Click() {
+    Path->setVisible(Advanced->isChecked());
+    UpdateMessage();
+}
+
+void frmDialog::cmdOk_Click() {
+    // The text is only ever a folder to look into: nothing in it is run or expanded.
+    if (folderHasEntries(Path->text().trimmed())) {
+        CancelPressed = false;
+        hideForm();
+        return;
+    }
+    ShowMessage(kUnavailablePath, MsgOk, QString(), 1);
+}
+
+void frmDialog::cmdCancel_Click() {
+    CancelPressed = true;
+    hideForm();
+}
+
+bool frmDialog::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    return false;
+}
+
+bool frmDialog::formKeyUp(QKeyEvent* e) {
+    if (e->isAutoRepeat() || !m_keys.release(e))
+        return false;
+    const int vk = host::virtualKey(e);
+    const int shift = host::shiftState(e->modifiers());
+    if (shift == 2 && vk == 'W') {
+        hideForm(); // a cancel: only Valider answers otherwise
+        return true;
+    }
+    if (shift != 0)
+        return false;
+    if (vk == host::VK_ESCAPE)
+        cmdCancel_Click();
+    else if (vk == host::VK_RETURN && !qobject_cast<tlmSimpleButton*>(focusWidget()))
+        cmdOk_Click();
+    return true;
+}
+
+void frmDialog::paintEvent(QPaintEvent* e) {
+    host::Form::paintEvent(e);
+    QPainter p(this);
+    dialoglook::paintOutline(p, contentsRect());
+}
+
+void frmDialog::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.x() + (area.width() - width()) / 2,
+                 area.y() + (area.height() - height()) / 2);
+        }
+    }
+    host::Form::showEvent(e);
+}
+
+void AskForDisk(qint16 numCD, QString& path, bool& cancel) {
+    // One request at a time: a second one while the dialog is open is refused.
+    static bool asking = false;
+    if (asking) {
+        cancel = true;
+        return;
+    }
+    asking = true;
+    struct Done {
+        ~Done() { asking = false; }
+    } done;
+
+    QPointer<frmDialog> d = frmDialog::instance();
+    host::PendingError ignored;
+    ignored.run([&] { d->setDiskNumber(numCD); });
+    ignored.run([&] { d->Path->setText(path); });
+    ignored.run([&] { d->Advanced->setChecked(false); });
+    ignored.run([&] {
+        if (dlgSplash* splash = dlgSplash::loadedInstance())
+            splash->setFloating(false);
+    });
+    // Whatever closes the dialog, only a valid Valider turns this off.
+    if (d)
+        d->CancelPressed = true;
+    ignored.run([&] {
+        if (d && d->isLoaded())
+            d->showModal();
+    });
+    ignored.run([&] {
+        if (dlgSplash* splash = dlgSplash::loadedInstance(); splash && !g_InIDE)
+            splash->setFloating(true);
+    });
+    if (!d || !d->isLoaded()) {
+        cancel = true;
+        return;
+    }
+    cancel = d->CancelPressed;
+    path = d->Path->text().trimmed();
+}

@@ -1,0 +1,314 @@
+#include "core/ui/frmmessage.h"
+
+#include "controls/tlmsimplebutton.h"
+#include "core/ctimer.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/dialoglook.h"
+#include "core/ui/dlgsplash.h"
+#include "host/error.h"
+#include "host/keys.h"
+#include "host/units.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+// Design values in twips (client area, 15 twips a pixel).
+constexpr int kClientWidth = 4245;
+constexpr int kClientHeight = 2670;
+constexpr int kLabelLeft = 330, kLabelTop = 705, kLabelWidth = 3510, kLabelHeight = 1125;
+constexpr int kButtonTop = 2175, kButtonWidth = 930, kButtonHeight = 255;
+constexpr int kButtonGap = 15; // pixels between the buttons and from the right edge + 1
+constexpr host::ColorRef kTextColour = 0x7D4123;
+constexpr host::ColorRef kDisabledBack = 0xBEBEBE;
+
+const QString kCaption = QStringLiteral("CD-Talmora");
+
+struct ButtonSpec {
+    const char* caption;
+    bool acceptTip; // false: no tool tip
+    qint32 code;
+};
+struct SetSpec {
+    qint32 set;
+    ButtonSpec accept; // cmdMessage(1)
+    ButtonSpec cancel; // cmdMessage(0); code 0 = hidden
+};
+const SetSpec kSets[] = {
+    {MsgOk, {"Ok", true, 1}, {nullptr, false, 0}},
+    {MsgOkCancel, {"Ok", true, 1}, {"Annuler", false, 2}},
+    {MsgYesNo, {"Oui", true, 6}, {"Non", false, 7}},
+    {MsgRetryCancel, {"Recommencer", false, 4}, {"Annuler", false, 2}},
+};
+
+QPointer<frmMessage>& current() {
+    static QPointer<frmMessage> p;
+    return p;
+}
+
+qint32 codeOf(const QWidget* button) {
+    return host::tag(button).toInt();
+}
+
+} // namespace
+
+frmMessage::frmMessage(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmMessage"));
+    setWindowTitle(kCaption);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
+    setPalette(pal);
+    setKeyPreview(true);
+
+    lbl = new QLabel(this);
+    lbl->setObjectName(QStringLiteral("lbl"));
+    lbl->setTextFormat(Qt::PlainText);
+    lbl->setWordWrap(true);
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette lp = lbl->palette();
+    lp.setColor(QPalette::WindowText, host::toQColor(kTextColour));
+    lbl->setPalette(lp);
+    QFont lf(QStringLiteral("Verdana"));
+    lf.setPointSizeF(8.25);
+    lbl->setFont(lf);
+
+    QFont bf(QStringLiteral("Arial"));
+    bf.setPointSizeF(8.25);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new tlmSimpleButton(this);
+        b->setObjectName(QStringLiteral("cmdMessage"));
+        host::setControlIndex(b, i);
+        b->setFont(bf);
+        dialoglook::applyButtonLook(
+            b, i == 1 ? dialoglook::ButtonRole::Accept : dialoglook::ButtonRole::Cancel,
+            kDisabledBack);
+        connect(b, &tlmControl::Click, this, [this, i] {
+            host::guarded([this, i] { choose(i); }, QStringLiteral("frmMessage.cmdMessage"));
+        });
+        cmdMessage[i] = b;
+    }
+    // The design captions, until a button set replaces them.
+    cmdMessage[1]->setCaption(QStringLiteral("Ok"));
+    cmdMessage[0]->setCaption(QStringLiteral("Annuler"));
+}
+
+frmMessage::~frmMessage() = default;
+
+frmMessage* frmMessage::instance() {
+    if (!existing())
+        current() = new frmMessage;
+    return current();
+}
+
+frmMessage* frmMessage::existing() {
+    frmMessage* w = current();
+    return w && !w->isUnloading() ? w : nullptr;
+}
+
+QPoint frmMessage::clientPos(int xTwips, int yTwips) const {
+    const QRect client = contentsRect();
+    return client.topLeft() + QPoint(host::twipsToPixelsX(xTwips), host::twipsToPixelsY(yTwips));
+}
+
+void frmMessage::onLoad() {
+    // Owned by the main window once that one is up.
+    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
+        setParent(owner, windowFlags());
+    titleBar.setAutosize(false);
+    titleBar.SubClass(this);
+    const QMargins frame = contentsMargins();
+    resize(host::twipsToPixelsX(kClientWidth) + frame.left() + frame.right(),
+           host::twipsToPixelsY(kClientHeight) + frame.top() + frame.bottom());
+    titleBar.setSizeX(width());
+    titleBar.setSizeY(height());
+
+    lbl->setGeometry(
+        QRect(clientPos(kLabelLeft, kLabelTop),
+              QSize(host::twipsToPixelsX(kLabelWidth), host::twipsToPixelsY(kLabelHeight))));
+    for (tlmSimpleButton* b : cmdMessage)
+        b->resize(host::twipsToPixelsX(kButtonWidth), host::twipsToPixelsY(kButtonHeight));
+    layoutButtons();
+
+    ApplyToolTips(this);
+}
+
+void frmMessage::onUnload(bool& cancel) {
+    Q_UNUSED(cancel);
+    stopTimer();
+    m_Timer.reset();
+}
+
+void frmMessage::applyButtonSet(qint32 buttons) {
+    for (const SetSpec& s : kSets) {
+        if (s.set != buttons)
+            continue;
+        tlmSimpleButton* accept = cmdMessage[1];
+        accept->setCaption(QString::fromUtf8(s.accept.caption));
+        host::setToolTipText(accept, s.accept.acceptTip ? dialoglook::kAcceptTip : QString());
+        host::setTag(accept, QString::number(s.accept.code));
+        tlmSimpleButton* cancel = cmdMessage[0];
+        if (s.cancel.code != 0) {
+            cancel->setCaption(QString::fromUtf8(s.cancel.caption));
+            host::setToolTipText(cancel, dialoglook::kCancelTip);
+            host::setTag(cancel, QString::number(s.cancel.code));
+        }
+        cancel->setVisible(s.cancel.code != 0);
+        break;
+    }
+    cmdMessage[1]->setVisible(true);
+    // The accepting button takes the cancelling one's place when that one is hidden.
+    layoutButtons();
+}
+
+void frmMessage::layoutButtons() {
+    const int inner = contentsRect().width();
+    const int left = contentsRect().left();
+    tlmSimpleButton* cancel = cmdMessage[0];
+    tlmSimpleButton* accept = cmdMessage[1];
+    const int top = clientPos(0, kButtonTop).y();
+    const int cancelLeft = inner - 1 - kButtonGap - cancel->width();
+    cancel->move(left + cancelLeft, top);
+    const int acceptRight = cancel->isHidden() ? inner - 1 : cancelLeft;
+    accept->move(left + acceptRight - kButtonGap - accept->width(), top);
+}
+
+void frmMessage::StartTimer() {
+    if (!m_Timer) {
+        m_Timer = std::make_unique<CTimer>();
+        connect(m_Timer.get(), &CTimer::ThatTime, this, [this] {
+            host::guarded(
+                [this] {
+                    stopTimer();
+                    unload();
+                },
+                QStringLiteral("frmMessage.m_Timer"));
+        });
+    }
+    m_Timer->setInterval(kSelfCloseMs);
+}
+
+void frmMessage::stopTimer() {
+    if (m_Timer)
+        m_Timer->setInterval(0);
+}
+
+void frmMessage::choose(int index) {
+    ReturnValue = codeOf(cmdMessage[index]);
+    hideForm();
+}
+
+bool frmMessage::formKeyUp(QKeyEvent* e) {
+    if (e->isAutoRepeat())
+        return false;
+    const int vk = host::virtualKey(e);
+    const int shift = host::shiftState(e->modifiers());
+    if (shift == 2 && vk == 'W') {
+        hideForm();
+        return true;
+    }
+    if (shift != 0)
+        return false;
+    if (vk == host::VK_ESCAPE) {
+        choose(cmdMessage[0]->isHidden() ? 1 : 0);
+        return true;
+    }
+    if (vk == host::VK_RETURN) {
+        // A button that has the focus answers Enter itself.
+        if (qobject_cast<tlmSimpleButton*>(focusWidget()))
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            const qint32 code = codeOf(cmdMessage[i]);
+            if (!cmdMessage[i]->isHidden() && (code == 1 || code == 6)) {
+                choose(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (vk >= 'A' && vk <= 'Z') {
+        for (int i = 0; i < 2; ++i) {
+            const QString caption = cmdMessage[i]->Caption();
+            if (!cmdMessage[i]->isHidden() && !caption.isEmpty() &&
+                caption.at(0).toUpper() == QChar(vk)) {
+                choose(i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void frmMessage::paintEvent(QPaintEvent* e) {
+    host::Form::paintEvent(e);
+    QPainter p(this);
+    dialoglook::paintOutline(p, contentsRect());
+}
+
+void frmMessage::resizeEvent(QResizeEvent* e) {
+    host::Form::resizeEvent(e);
+    layoutButtons();
+}
+
+void frmMessage::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        // In the middle of the screen.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->geometry();
+            move(area.x() + (area.width() - width()) / 2,
+                 area.y() + (area.height() - height()) / 2);
+        }
+        layoutButtons();
+    }
+    host::Form::showEvent(e);
+}
+
+void frmMessage::hideEvent(QHideEvent* e) {
+    // A countdown belongs to the message that started it: it never closes a later one.
+    stopTimer();
+    host::Form::hideEvent(e);
+}
+
+qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, qint16& modal) {
+    QPointer<frmMessage> w = frmMessage::instance();
+    if (!title.isEmpty())
+        w->setWindowTitle(title);
+    w->load();
+    if (!w || !w->isLoaded())
+        return 0;
+    w->lbl->setText(text);
+    // Nothing chosen yet: an answer left from an earlier message is never read as this one's.
+    w->ReturnValue = 0;
+    w->applyButtonSet(buttons);
+    if (w->isVisible())
+        modal = 0;
+    if (modal == 0)
+        w->StartTimer();
+    if (dlgSplash* splash = dlgSplash::loadedInstance())
+        splash->setFloating(false);
+    if (!w->isVisible()) {
+        if (modal == 1)
+            w->showModal();
+        else
+            w->showForm();
+    }
+    // The window may have been closed, even unloaded, while the call waited.
+    const qint32 value = w && w->isLoaded() ? w->ReturnValue : 0;
+    if (modal == 1 && w)
+        w->unload();
+    return value;
+}
+
+qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, int modal) {
+    qint16 m = static_cast<qint16>(modal);
+    return ShowMessage(text, buttons, title, m);
+}

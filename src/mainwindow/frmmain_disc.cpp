@@ -1,0 +1,18 @@
+// The main window's answer to the content base's disc request.
+#include "mainwindow/frmmain.h"
+
+#include "core/ui/frmdialog.h"
+#include "docview/frmsecond.h"
+
+void frmMain::m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel) {
+    // The media players stop here, before the disc they may be reading goes: the media
+    // area calls its StopPicture at this point once it exists.
+    AskForDisk(numCD, bStrPath, Cancel);
+    if (Cancel)
+        return;
+    // The hit sets belong to the old data. The field itself: no display or button update.
+    m_Hilites = nullptr;
+    emit DiscChanged();
+    if (m_secondWnd)
+        m_secondWnd->setHilites(nullptr);
+}
