@@ -9,8 +9,11 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <iterator>
 
 tlmControl::tlmControl(QWidget* parent) : QWidget(parent) {}
 
@@ -128,6 +131,43 @@ QString tlmControl::tagText() const {
 
 void tlmControl::pause(int ms) {
     host::sleepMs(ms);
+}
+
+void tlmControl::drawTextAt(QPainter& p, const QPointF& topLeft, const QString& text,
+                            const QFont& f, const QColor& c) {
+    p.save();
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetricsF(f, p.device()).ascent()), text);
+    p.restore();
+}
+
+bool tlmControl::standardPointerShape(int code, Qt::CursorShape* shape) {
+    static const Qt::CursorShape shapes[] = {
+        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
+    };
+    if (code <= 0 || code >= static_cast<int>(std::size(shapes)))
+        return false;
+    if (shape)
+        *shape = shapes[code];
+    return true;
+}
+
+QColor tlmControl::containerBackground() const {
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return palette().color(backgroundRole());
+    return parent->palette().color(parent->backgroundRole());
+}
+
+void tlmControl::setShape(const QRegion& region) {
+    if (region.isEmpty())
+        setMask(QRegion(-1, -1, 1, 1)); // a shape that lies wholly outside the control
+    else
+        setMask(region);
 }
 
 const QPixmap& tlmControl::surface() {

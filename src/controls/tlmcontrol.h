@@ -153,6 +153,24 @@ public:
     // Pauses for ms milliseconds without handling input, through the replaceable clock.
     static void pause(int ms);
 
+    // Text placed as the controls' text routines place it: its cell's top-left corner at
+    // topLeft, drawn in font f and colour c over what is there (no background).
+    static void drawTextAt(QPainter& p, const QPointF& topLeft, const QString& text, const QFont& f,
+                           const QColor& c);
+
+    // The standard mouse pointer of a pointer code: 1 arrow, 2 cross, 3 I-beam, 4 icon,
+    // 5 size all, 6 north-east/south-west, 7 north/south, 8 north-west/south-east, 9 west/east,
+    // 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass, 14 arrow and question
+    // mark, 15 size all. False for 0 (the control's default pointer) and unknown codes.
+    static bool standardPointerShape(int code, Qt::CursorShape* shape);
+
+    // The back colour of the control's container (its palette's background).
+    QColor containerBackground() const;
+
+    // Gives the control a window shape: it shows, and hears the mouse, only inside region.
+    // An empty region shows nothing at all (QWidget::setMask would take the shape away).
+    void setShape(const QRegion& region);
+
     // The composed look (recomposed first when stale).
     const QPixmap& surface();
 

@@ -108,17 +108,12 @@ void tlmSimpleButton::setLightOrigin(int v) {
 void tlmSimpleButton::setMousePointer(int v) {
     // The program's cursor resource of that number when there is one (the custom pointer),
     // else a standard pointer code, 0 being the default.
-    static const Qt::CursorShape shapes[] = {
-        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
-        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
-    };
     QCursor custom;
+    Qt::CursorShape shape;
     if (host::resCursor(v, &custom))
         setCursor(custom);
-    else if (v > 0 && v < static_cast<int>(std::size(shapes)))
-        setCursor(shapes[v]);
+    else if (standardPointerShape(v, &shape))
+        setCursor(shape);
     else
         unsetCursor();
     m_mousePointer = static_cast<qint16>(v);
