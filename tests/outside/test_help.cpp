@@ -132,6 +132,23 @@ TEST(HelpFile, BuiltFileHasEveryContextPage) {
     }
 }
 
+// The program's own pages ask for nothing the help file does not hold (their style sheet
+// included).
+TEST(HelpViewer, BuiltPagesFindEverythingInTheFile) {
+    ViewerClosed closed;
+    const QString path = QStringLiteral(TALMORA_HELP_FILE);
+    ASSERT_NE(htmlhelp::displayTopic(path), 0);
+    HelpViewer* v = htmlhelp::viewer();
+    v->browser()->clearRefused();
+    for (qint32 ctx : {2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2011, 2012}) {
+        ASSERT_NE(htmlhelp::helpContext(path, ctx), 0) << ctx;
+        EXPECT_TRUE(v->browser()->refused().isEmpty())
+            << ctx << ": " << v->browser()->refused().join(", ").toStdString();
+        // The style sheet applies: headings take its colour.
+        EXPECT_TRUE(v->browser()->toHtml().contains(QStringLiteral("#2d74b2"))) << ctx;
+    }
+}
+
 TEST(HelpViewer, ContextAndContentsOpenTheirPagesInOneWindow) {
     ViewerClosed closed;
     SmallHelp help;
