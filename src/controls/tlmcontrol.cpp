@@ -1,5 +1,7 @@
 #include "controls/tlmcontrol.h"
 
+#include "host/keys.h"
+
 #include "core/mousetrack.h"
 #include "host/form.h"
 #include "host/gdi.h"
@@ -239,27 +241,11 @@ int tlmControl::stateOfLook(int column) {
 }
 
 int tlmControl::vbButton(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
+    return host::vbButton(b);
 }
 
 int tlmControl::vbButtons(Qt::MouseButtons b) {
-    int n = 0;
-    if (b & Qt::LeftButton)
-        n |= 1;
-    if (b & Qt::RightButton)
-        n |= 2;
-    if (b & Qt::MiddleButton)
-        n |= 4;
-    return n;
+    return host::vbButtons(b);
 }
 
 void tlmControl::composeSurface() {

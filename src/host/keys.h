@@ -8,12 +8,35 @@ class QKeyEvent;
 namespace host {
 
 enum VirtualKey : int {
-    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
-    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
-    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-    VK_F1 = 112, VK_NUMPAD0 = 96, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109,
-    VK_DECIMAL = 110, VK_DIVIDE = 111, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188,
-    VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_SHIFT = 16,
+    VK_CONTROL = 17,
+    VK_MENU = 18,
+    VK_ESCAPE = 27,
+    VK_SPACE = 32,
+    VK_PRIOR = 33,
+    VK_NEXT = 34,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_INSERT = 45,
+    VK_DELETE = 46,
+    VK_F1 = 112,
+    VK_NUMPAD0 = 96,
+    VK_MULTIPLY = 106,
+    VK_ADD = 107,
+    VK_SUBTRACT = 109,
+    VK_DECIMAL = 110,
+    VK_DIVIDE = 111,
+    VK_OEM_PLUS = 187,
+    VK_OEM_COMMA = 188,
+    VK_OEM_MINUS = 189,
+    VK_OEM_PERIOD = 190
 };
 
 // Qt key to virtual-key number; 0 for a key with none. Without the keypad flag a
@@ -25,6 +48,11 @@ int virtualKey(const QKeyEvent* e);
 // Shift = 1, Ctrl = 2, Alt = 4, as the key handlers' Shift argument; the keypad
 // flag is left out so that "Ctrl alone" compares equal to 2.
 int shiftState(Qt::KeyboardModifiers m);
+
+// Mouse buttons as the handlers' Button argument: left 1, right 2, middle 4; the
+// held buttons of a move are the sum of those.
+int vbButton(Qt::MouseButton b);
+int vbButtons(Qt::MouseButtons b);
 
 // "Act on a release only when its press reached this window": remembers the
 // keys pressed here; a release counts only when its press was seen, once.

@@ -1,6 +1,10 @@
 // The bundled sample base (built by every build): the fixed and home documents, the
 // articles, media and keywords it claims to hold, and its media files on disc.
 #include "host/error.h"
+#include "outside/library/contentbase.h"
+#include "outside/library/document.h"
+#include "outside/library/documentlist.h"
+#include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 
 #include <QDir>
@@ -22,21 +26,17 @@ protected:
         m_root = QFileInfo(m_path).absolutePath() + QLatin1Char('/');
     }
 
-    qint64 number(const char* sql, qint64 a = 0, qint64 b = 0) {
+    outside::sql::Statement query(const char* sql, qint64 a, qint64 b) {
         auto st = m_db.prepare(sql);
         if (QByteArray(sql).contains("?1"))
             st.bind(1, a);
         if (QByteArray(sql).contains("?2"))
             st.bind(2, b);
-        return st.step() ? st.int64(0) : -1;
+        return st;
     }
-    QString text(const char* sql, qint64 a = 0, qint64 b = 0) {
-        auto st = m_db.prepare(sql);
-        if (QByteArray(sql).contains("?1"))
-            st.bind(1, a);
-        if (QByteArray(sql).contains("?2"))
-            st.bind(2, b);
-        return st.step() ? st.text(0) : QString();
+    qint64 number(const char* sql, qint64 a = 0, qint64 b = 0) {
+        auto st = query(sql, a, b);
+        return st.step() ? st.int64(0) : -1;
     }
     int typeOf(qint64 id) {
         return static_cast<int>(number("SELECT type FROM document WHERE id = ?1", id));
@@ -84,6 +84,24 @@ TEST_F(SampleBase, HoldsTheHomeAndFixedDocuments) {
                      "c.parent_id = ?1 AND d.type = 26",
                      sciences),
               3);
+
+    // Chronology filters: six categories, one of them with a single keyword; the keyword
+    // box's list, one keyword without entries.
+    const qint64 categories = number("SELECT root_id FROM kind_tree WHERE kind = 35");
+    EXPECT_EQ(number("SELECT count(*) FROM child WHERE parent_id = ?1", categories), 6);
+    const char* keywordsPerCategory =
+        "SELECT count(*) FROM child c WHERE c.parent_id = ?1 AND (SELECT count(*) FROM child k "
+        "WHERE k.parent_id = c.child_id) = ?2";
+    EXPECT_EQ(number(keywordsPerCategory, categories, 1), 1);
+    const qint64 holder = number("SELECT doc_id FROM root_document WHERE kind = 36");
+    EXPECT_GE(number("SELECT count(*) FROM child c JOIN document k ON k.id = c.child_id AND "
+                     "k.type = 30 WHERE c.parent_id = ?1",
+                     holder),
+              8);
+    EXPECT_EQ(number("SELECT count(*) FROM child c WHERE c.parent_id = ?1 AND NOT EXISTS "
+                     "(SELECT 1 FROM link WHERE from_id = c.child_id)",
+                     holder),
+              1);
 
     const qint64 quotes = number("SELECT doc_id FROM root_document WHERE kind = 52");
     EXPECT_EQ(number("SELECT count(*) FROM document WHERE type = 52 AND id BETWEEN ?1 AND ?2",
@@ -195,4 +213,69 @@ TEST_F(SampleBase, HoldsKeywordsWithOneAndWithSeveralMatches) {
     EXPECT_GT(number("SELECT count(*) FROM link l JOIN document k ON k.id = l.from_id WHERE "
                      "k.type = 30 AND l.context >= 0"),
               0);
+}
+
+// The same base through the document library, as the program sees it.
+TEST_F(SampleBase, OpensThroughTheLibrary) {
+    outside::ContentBase base(m_root);
+    const auto home = base.GetDocument(0);
+    EXPECT_EQ(home->Type(), 0);
+    ASSERT_TRUE(home->HasMedia(6));
+    const auto thumb = home->Media(6)->Picture();
+    ASSERT_TRUE(thumb);
+    EXPECT_FALSE(thumb->image.isNull());
+    EXPECT_GT(thumb->width, 0);
+    for (int mode = 10; mode <= 110; mode += 10)
+        EXPECT_NO_THROW(base.GetDocument(mode / 10)) << mode;
+    EXPECT_EQ(base.RootDocumentId(3), 8);
+    EXPECT_EQ(base.RootDocumentId(29), 11);
+
+    // One exact keyword for "volcan"; several for "guerre".
+    qint16 count = -1;
+    const auto volcan = base.KeywordIndex()->Lookup(QStringLiteral("volcan"), false, 3, 7, count);
+    ASSERT_TRUE(volcan);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(volcan->MatchKind(0), 1);
+    EXPECT_GT(volcan->ResultCount(0), 3);
+    count = -1;
+    base.KeywordIndex()->Lookup(QStringLiteral("guerre"), false, 3, 7, count);
+    EXPECT_GE(count, 3);
+
+    // Authors for the completion box, sorted on "surname first name".
+    const auto authors = base.AuthorList();
+    EXPECT_GE(authors->Count(), 6);
+    qint32 index = -1;
+    authors->FindPrefix(QStringLiteral("mar"), index);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(authors->ItemTextPart(index, 0), QStringLiteral("Marchal"));
+
+    // The media left out on purpose: a file missing from a present disc, and a disc
+    // whose folder is absent (1206).
+    const QString missing = base.GetDocument(4009)->Media(5)->FilePath();
+    EXPECT_FALSE(missing.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+    try {
+        base.GetDocument(4010)->Media(5)->FilePath();
+        ADD_FAILURE() << "no error for a disc that is not there";
+    } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), 1206);
+    }
+}
+
+// At least one document of each type the layouts and panels are built for.
+TEST_F(SampleBase, HoldsTheDocumentTypesItClaims) {
+    static const std::pair<int, int> minimum[] = {
+        {0, 10}, {1, 2},  {3, 1},  {4, 3},  {5, 1},   {8, 1},    {9, 1},  {10, 2}, {11, 3}, {12, 1},
+        {13, 1}, {16, 1}, {17, 3}, {18, 2}, {19, 1},  {20, 1},   {21, 1}, {22, 1}, {23, 1}, {24, 5},
+        {25, 6}, {26, 5}, {27, 2}, {28, 4}, {29, 15}, {30, 12},  {31, 1}, {32, 1}, {33, 1}, {34, 3},
+        {42, 1}, {43, 1}, {47, 3}, {48, 1}, {51, 1},  {52, 366}, {53, 1}};
+    for (const auto& [type, n] : minimum)
+        EXPECT_GE(number("SELECT count(*) FROM document WHERE type = ?1", type), n) << type;
+    // The parts of an article open it at one of its sections.
+    EXPECT_GT(number("SELECT count(*) FROM document p JOIN child c ON c.child_id = p.id AND "
+                     "c.rank = 0 JOIN anchor a ON a.doc_id = c.parent_id AND a.part = p.value0 "
+                     "WHERE p.type IN (31, 32)"),
+              1);
+    // The experiment's lab page is on its disc.
+    EXPECT_TRUE(QFile::exists(mediaFile(323, 9)));
 }

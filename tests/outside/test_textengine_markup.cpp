@@ -132,3 +132,20 @@ TEST(TextEngineMarkup, PicturesOnlyFromTheTitleFolder) {
                                          QUrl::fromLocalFile(root.filePath("ailleurs/fig.png")));
     EXPECT_EQ(direct.value<QImage>().size(), QSize(1, 1));
 }
+
+TEST(TextEngineMarkup, BasePictureReferencesLoadFromTheirDiscFolder) {
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("media/disc2");
+    QImage img(5, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(root.filePath("media/disc2/carte.png")));
+
+    TopicDocument doc;
+    doc.setPictureFolder(root.path());
+    doc.setHtml(sanitizeTopicMarkup(
+        "<p><img src=\"media:2/carte.png\"><img src=\"media:2/../../x.png\"></p>"));
+    const QStringList names = imageNames(doc);
+    ASSERT_EQ(names.size(), 1); // the one leaving its folder is dropped
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(names[0])).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(5, 4));
+}

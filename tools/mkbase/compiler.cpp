@@ -434,7 +434,7 @@ private:
                                    .arg(hex(part))
                                    .arg(target)
                                    .arg(QLatin1String(names[kind])));
-        const bool start = part == 0 || part == 0x100 || part == 0x400;
+        const bool start = part == 0 || part == 0x100;
         if (!start && !topic.anchors.contains(part))
             throw Failure(pos,
                           QStringLiteral("renvoi vers l'ancre %1 du document %2, qui n'existe pas")
@@ -721,18 +721,16 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     for (const DiscSpec& d : model.discs)
         w.addDisc(d.number, d.label, d.subdir);
     for (const DocSpec& d : model.docs) {
-        outside::DocumentRecord r;
-        r.id = d.id;
-        r.type = d.type;
-        r.title = d.title;
-        r.part0 = d.part0;
-        r.part1 = d.part1;
-        r.credit = d.credit;
-        r.wordCount = d.words.value_or(0);
-        r.value0 = d.chrono ? d.chrono->year : d.value0;
-        r.sortKey = d.sortKey;
-        r.group = d.group;
-        w.addDocument(r);
+        w.addDocument({.id = d.id,
+                       .type = d.type,
+                       .title = d.title,
+                       .part0 = d.part0,
+                       .part1 = d.part1,
+                       .credit = d.credit,
+                       .wordCount = d.words.value_or(0),
+                       .value0 = d.chrono ? d.chrono->year : d.value0,
+                       .sortKey = d.sortKey,
+                       .group = d.group});
     }
     // Children in order; a child's parents ranked with its first parent first, then by id.
     QMap<int, QList<int>> parents;
@@ -767,12 +765,12 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
         const qint64 id = w.addMedia(r);
         mediaIds.insert({d.id, m.role}, id);
         for (const HotspotEntry& e : m.entries) {
-            outside::HotspotRecord h;
-            h.docId = e.doc;
-            h.localId = e.localId;
-            h.anchor = e.anchor;
-            h.context = e.context;
-            h.title = e.title;
+            outside::HotspotRecord h{.docId = e.doc,
+                                     .localId = e.localId,
+                                     .anchor = e.anchor,
+                                     .context = e.context,
+                                     .title = e.title,
+                                     .rect = {}};
             if (e.hasRect)
                 h.rect = QRect(QPoint(e.l, e.t), QPoint(e.r, e.b));
             w.addHotspot(id, h);

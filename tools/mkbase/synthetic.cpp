@@ -47,6 +47,16 @@ const char* const kBuiltinWords[] = {
     "tour",     "train",    "trésor",   "tuile",   "vague",   "vallée",  "vent",     "verger",
     "verre",    "village",  "ville",    "vigne",   "voile",   "voix",    "volcan",   "voyage"};
 
+outside::DocumentRecord record(int id, int type, const QString& title,
+                               const QString& credit = QString()) {
+    outside::DocumentRecord r;
+    r.id = id;
+    r.type = type;
+    r.title = title;
+    r.credit = credit;
+    return r;
+}
+
 QString capitalised(QString s) {
     if (!s.isEmpty())
         s[0] = s[0].toUpper();
@@ -133,10 +143,7 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
                                   "Musique",  "Bibliothèque", "Atlas historique", "Sciences",
                                   "Les pays", "Sport",        "Les auteurs",      "Chronologie"};
     for (int id = 0; id <= 11; ++id) {
-        outside::DocumentRecord r;
-        r.id = id;
-        r.type = id == 8 ? 3 : id == 11 ? 29 : 0;
-        r.title = QString::fromUtf8(homes[id]);
+        const auto r = record(id, id == 8 ? 3 : id == 11 ? 29 : 0, QString::fromUtf8(homes[id]));
         w.addDocument(r);
         w.addTopic(id, outside::TopicKind::Text, QString(),
                    QStringLiteral("<p>%1</p>").arg(r.title.toHtmlEscaped()));
@@ -150,21 +157,22 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
     const int rareStep = std::max(1, spec.articles / 3);
     for (int i = 0; i < spec.articles; ++i) {
         const int id = first + i;
-        outside::DocumentRecord r;
-        r.id = id;
-        r.type = i % 10 == 7 ? 18 : i % 10 == 9 ? 20 : 17;
         const int titleWords = 1 + static_cast<int>(rng.bounded(3));
         QStringList title;
         for (int t = 0; t < titleWords; ++t)
             title << (t == 0 ? capitalised(words[rng.bounded(vocab)]) : words[rng.bounded(vocab)]);
-        r.title = title.join(QLatin1Char(' '));
+        const auto r = record(id,
+                              i % 10 == 7   ? 18
+                              : i % 10 == 9 ? 20
+                                            : 17,
+                              title.join(QLatin1Char(' ')));
         w.addDocument(r);
 
         QString body;
-        const int paragraphs = 2 + static_cast<int>(rng.bounded(4));
+        const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
         for (int p = 0; p < paragraphs; ++p) {
             body += p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
-            const int n = 30 + static_cast<int>(rng.bounded(50));
+            const int n = 25 + static_cast<int>(rng.bounded(35));
             for (int k = 0; k < n; ++k) {
                 if (k)
                     body += QLatin1Char(' ');
@@ -187,12 +195,9 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
     facts.mediaDocuments = std::max(1, spec.articles / 10);
     for (int i = 0; i < facts.mediaDocuments; ++i) {
         const int id = mediaFirst + i;
-        outside::DocumentRecord r;
-        r.id = id;
-        r.type = 11;
-        r.title = QStringLiteral("Image : ") + capitalised(words[rng.bounded(vocab)]);
-        r.credit = QStringLiteral("Base synthétique");
-        w.addDocument(r);
+        w.addDocument(record(id, 11,
+                             QStringLiteral("Image : ") + capitalised(words[rng.bounded(vocab)]),
+                             QStringLiteral("Base synthétique")));
         const QString thumb = QStringLiteral("vignettes/synth-%1.png").arg(i % kThumbs);
         w.addMedia({id, 6, 2, 1, thumb, thumb, {}});
         w.addMedia({id, 5, 2, 1, thumb, thumb, {}});
@@ -204,12 +209,10 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
     facts.keywords = std::max(1, spec.articles / 20);
     for (int i = 0; i < facts.keywords; ++i) {
         const int id = keywordFirst + i;
-        outside::DocumentRecord r;
-        r.id = id;
-        r.type = 30;
-        r.title = words[rng.bounded(vocab)] +
-                  (i % 4 == 0 ? QLatin1Char(' ') + words[rng.bounded(vocab)] : QString());
-        w.addDocument(r);
+        QString title = words[rng.bounded(vocab)];
+        if (i % 4 == 0)
+            title += QLatin1Char(' ') + words[rng.bounded(vocab)];
+        w.addDocument(record(id, 30, title));
         w.addKeyword(id);
         const int results = 3 + static_cast<int>(rng.bounded(15));
         for (int k = 0; k < results; ++k)

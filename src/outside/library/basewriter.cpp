@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cstdio>
 
 #include <sqlite3.h>
 
@@ -127,7 +128,7 @@ void BaseWriter::addDocument(const DocumentRecord& doc) {
     const QString key = doc.sortKey.isEmpty()
                             ? sortKeyFor(doc.type, doc.title, doc.part0.value_or(QString()),
                                          doc.part1.value_or(QString()))
-                            : doc.sortKey;
+                            : foldText(doc.sortKey); // prefix search bisects folded keys
     static const char* sqlText =
         "INSERT INTO document(id, type, title, part0, part1, credit, word_count, value0, "
         "sort_key, grp) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
@@ -494,8 +495,9 @@ void BaseWriter::finish() {
                     "ANALYZE; COMMIT;");
     m_db.execScript("PRAGMA journal_mode = DELETE; VACUUM;");
     m_db.close();
-    QFile::remove(m_path);
-    if (!QFile::rename(m_partPath, m_path))
+    // rename(2) replaces an older base in one step: readers see the old file or the new one.
+    if (std::rename(QFile::encodeName(m_partPath).constData(),
+                    QFile::encodeName(m_path).constData()) != 0)
         writeFailure(0, QStringLiteral("impossible de placer ") + m_path);
     m_finished = true;
 }

@@ -38,7 +38,7 @@ struct DocumentRecord {
     QString credit;               // CreditLine
     int wordCount = 0;            // WordCount (0 = counted from the text topic)
     int value0 = 0;               // Value(0), a 16-bit value
-    QString sortKey;              // empty = sortKeyFor(type, title, part0, part1)
+    QString sortKey;              // empty = sortKeyFor(type, title, part0, part1); folded
     QString group;                // full-text group letter; empty = by type
 };
 

@@ -138,7 +138,13 @@ bool filterAttributes(const QString& tag, const QList<Attr>& attrs, QString& out
             if (!valueIsInert(v))
                 continue;
         } else if (tag == "img" && n == "src") {
-            const QString t = v.trimmed();
+            QString t = v.trimmed();
+            // The base names its own pictures "media:<disc>/<path>": they live under
+            // the title's folder as media/disc<disc>/<path>.
+            static const QRegularExpression mediaRef(QStringLiteral("^media:([1-9])/(.+)$"));
+            const QRegularExpressionMatch m = mediaRef.match(t);
+            if (m.hasMatch())
+                t = QStringLiteral("media/disc%1/%2").arg(m.captured(1), m.captured(2));
             if (!isPictureName(t))
                 return false;
             v = QString::fromLatin1(kPictureScheme) + ':' + t;

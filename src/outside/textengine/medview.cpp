@@ -1,5 +1,7 @@
 #include "outside/textengine/medview.h"
 
+#include "host/keys.h"
+
 #include "host/error.h"
 #include "host/units.h"
 #include "outside/library/errors.h"
@@ -28,24 +30,6 @@ constexpr double kBodyPoints = 10.0;
 const char* const kFontFamily = "Arial";
 const char* const kCompactHeading =
     "h1, h2, h3, h4, h5, h6, p, div { margin-top: 0px; margin-bottom: 2px; }";
-
-int buttonBits(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int shiftBits(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
 
 // The part of every context anchor of a rendered document, with its position.
 struct RenderedAnchor {
@@ -222,8 +206,8 @@ void MvPane::setHover(int start, int end) {
 void MvPane::mousePressEvent(QMouseEvent* e) {
     const QPoint inViewer = m_viewer->mapFromGlobal(e->globalPosition().toPoint());
     host::guarded([&] {
-        emit m_viewer->MouseButton(buttonBits(e->button()), shiftBits(e->modifiers()), inViewer.x(),
-                                   inViewer.y());
+        emit m_viewer->MouseButton(host::vbButton(e->button()), host::shiftState(e->modifiers()),
+                                   inViewer.x(), inViewer.y());
     });
     if (e->button() != Qt::LeftButton) {
         e->accept(); // the right button keeps the selection for the program's menu
