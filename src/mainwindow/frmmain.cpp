@@ -90,20 +90,8 @@ void frmMain::onLoad() {
     host::doEvents();
     m_Tlm = g_ContentBase;
     if (m_Tlm)
-        connect(
-            m_Tlm.get(), &outside::ContentBase::AskForCD, this,
-            [this](qint16 numCD, QString& path, bool& cancel) {
-                bool answered = false;
-                host::guarded(
-                    [&] {
-                        m_Tlm_AskForCD(numCD, path, cancel);
-                        answered = true;
-                    },
-                    QStringLiteral("frmMain.m_Tlm_AskForCD"));
-                if (!answered)
-                    cancel = true;
-            },
-            Qt::DirectConnection);
+        connect(m_Tlm.get(), &outside::ContentBase::AskForCD, this, &frmMain::m_Tlm_AskForCD,
+                Qt::DirectConnection);
     host::doEvents();
     m_Hilites = nullptr;
     m_LayoutType = -1;

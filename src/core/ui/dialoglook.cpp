@@ -1,11 +1,53 @@
 #include "core/ui/dialoglook.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
+#include "core/ui/titlebar.h"
+#include "host/form.h"
 #include "host/gdi.h"
+#include "host/units.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 namespace dialoglook {
+
+void initDialog(host::Form* dialog) {
+    dialog->setAutoFillBackground(true);
+    QPalette pal = dialog->palette();
+    pal.setColor(QPalette::Window, host::toQColor(kBack));
+    dialog->setPalette(pal);
+    dialog->setKeyPreview(true);
+}
+
+void setUpFrame(host::Form* dialog, tlmTitleBar& titleBar, int clientWidthTwips,
+                int clientHeightTwips) {
+    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
+        dialog->setParent(owner, dialog->windowFlags());
+    titleBar.setAutosize(false);
+    titleBar.SubClass(dialog);
+    const QMargins frame = dialog->contentsMargins();
+    dialog->resize(host::twipsToPixelsX(clientWidthTwips) + frame.left() + frame.right(),
+                   host::twipsToPixelsY(clientHeightTwips) + frame.top() + frame.bottom());
+    titleBar.setSizeX(dialog->width());
+    titleBar.setSizeY(dialog->height());
+}
+
+QRect clientRect(const QWidget* dialog, int left, int top, int width, int height) {
+    return QRect(dialog->contentsRect().topLeft() +
+                     QPoint(host::twipsToPixelsX(left), host::twipsToPixelsY(top)),
+                 QSize(host::twipsToPixelsX(width), host::twipsToPixelsY(height)));
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
+}
 
 void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef disabledBack) {
     if (!button)

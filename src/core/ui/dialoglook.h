@@ -1,13 +1,20 @@
 #pragma once
-// The look the program's dialogs share: their background and outline, and the
-// accepting and cancelling buttons.
+// What the program's dialogs share: their frame (owner, title bar, size), their
+// background and outline, their place on the screen, and the accepting and cancelling
+// buttons.
 #include "host/colors.h"
 
+#include <QRect>
 #include <QString>
 
 class QPainter;
-class QRect;
+class QWidget;
 class tlmSimpleButton;
+class tlmTitleBar;
+
+namespace host {
+class Form;
+}
 
 namespace dialoglook {
 
@@ -18,6 +25,22 @@ inline const QString kAcceptTip = QStringLiteral("Valider votre choix et fermer 
 inline const QString kCancelTip = QStringLiteral("Annuler et fermer la fenêtre");
 
 enum class ButtonRole { Accept, Cancel };
+
+// The background colour and key preview of a dialog (its constructor's part).
+void initDialog(host::Form* dialog);
+
+// The load handler's part: the main window becomes the owner once it is loaded; the title
+// bar (no roll-up) hooks the dialog; the window takes the size that gives its client area
+// the design size in twips, and that size is its minimum.
+void setUpFrame(host::Form* dialog, tlmTitleBar& titleBar, int clientWidthTwips,
+                int clientHeightTwips);
+
+// A rectangle of the design, in twips from the client area's top-left corner, in the
+// dialog's pixels.
+QRect clientRect(const QWidget* dialog, int left, int top, int width, int height);
+
+// Moves a window to the middle of the primary screen.
+void centreOnScreen(QWidget* window);
 
 // Colours of a dialog button: accepting white on &HB2742D, cancelling &H7D4123 on
 // &HFFF5F0; both &H7D4123 on &H00A0FF when hovered and on &H00EAFF when pressed; the

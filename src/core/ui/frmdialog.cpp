@@ -15,13 +15,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <tuple>
 
 namespace {
@@ -86,11 +84,7 @@ bool folderHasEntries(const QString& path) {
 frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Changement de CD"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
-    setPalette(pal);
-    setKeyPreview(true);
+    dialoglook::initDialog(this);
     // Closing it hides it: the dialog serves every request of the run.
     setCloseMeansHide(true);
 
@@ -152,39 +146,26 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
 frmDialog::~frmDialog() = default;
 
 frmDialog* frmDialog::instance() {
-    frmDialog* d = current();
-    if (!d || d->isUnloading())
+    if (!existing())
         current() = new frmDialog;
     return current();
 }
 
-QPoint frmDialog::clientPos(int xTwips, int yTwips) const {
-    return contentsRect().topLeft() +
-           QPoint(host::twipsToPixelsX(xTwips), host::twipsToPixelsY(yTwips));
-}
-
-QRect frmDialog::clientRect(int x, int y, int w, int h) const {
-    return QRect(clientPos(x, y), QSize(host::twipsToPixelsX(w), host::twipsToPixelsY(h)));
+frmDialog* frmDialog::existing() {
+    frmDialog* d = current();
+    return d && !d->isUnloading() ? d : nullptr;
 }
 
 void frmDialog::onLoad() {
     m_bWatchDrive = true;
-    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
-        setParent(owner, windowFlags());
-    titleBar.setAutosize(false);
-    titleBar.SubClass(this);
-    const QMargins frame = contentsMargins();
-    resize(host::twipsToPixelsX(kClientWidth) + frame.left() + frame.right(),
-           host::twipsToPixelsY(kClientHeight) + frame.top() + frame.bottom());
-    titleBar.setSizeX(width());
-    titleBar.setSizeY(height());
-
-    Lbl->setGeometry(clientRect(150, 120, 2250, 1830));
-    cboDrive->setGeometry(clientRect(2430, 195, 1560, 285));
-    Path->setGeometry(clientRect(150, 2000, 3840, 315));
-    Advanced->setGeometry(clientRect(105, 2640, 1350, 255));
-    cmdOk->setGeometry(clientRect(2145, 2595, 825, 255));
-    cmdCancel->setGeometry(clientRect(3120, 2595, 825, 255));
+    dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight);
+    using dialoglook::clientRect;
+    Lbl->setGeometry(clientRect(this, 150, 120, 2250, 1830));
+    cboDrive->setGeometry(clientRect(this, 2430, 195, 1560, 285));
+    Path->setGeometry(clientRect(this, 150, 2000, 3840, 315));
+    Advanced->setGeometry(clientRect(this, 105, 2640, 1350, 255));
+    cmdOk->setGeometry(clientRect(this, 2145, 2595, 825, 255));
+    cmdCancel->setGeometry(clientRect(this, 3120, 2595, 825, 255));
 
     ApplyToolTips(this);
     FillDriveList();
@@ -331,13 +312,8 @@ void frmDialog::paintEvent(QPaintEvent* e) {
 }
 
 void frmDialog::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.x() + (area.width() - width()) / 2,
-                 area.y() + (area.height() - height()) / 2);
-        }
-    }
+    if (!e->spontaneous())
+        dialoglook::centreOnScreen(this);
     host::Form::showEvent(e);
 }
 

@@ -24,6 +24,8 @@ public:
 
     // The disc dialog in use, created (not loaded) when there is none.
     static frmDialog* instance();
+    // The disc dialog while one exists and is not going away, else nullptr.
+    static frmDialog* existing();
 
     // The disc asked for (1..6); setting it loads the dialog and rebuilds the request.
     qint16 DiskNumber() const { return m_DiskNumber; }
@@ -62,8 +64,6 @@ private:
     void cmdOk_Click();
     void cmdCancel_Click();
     int driveIndexOf(const QString& path) const;
-    QPoint clientPos(int xTwips, int yTwips) const;
-    QRect clientRect(int x, int y, int w, int h) const;
 
     qint16 m_DiskNumber = 0;
     int m_LastDrive = -1;

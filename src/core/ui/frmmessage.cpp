@@ -10,13 +10,10 @@
 #include "host/keys.h"
 #include "host/units.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -62,11 +59,7 @@ qint32 codeOf(const QWidget* button) {
 frmMessage::frmMessage(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(kCaption);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
-    setPalette(pal);
-    setKeyPreview(true);
+    dialoglook::initDialog(this);
 
     lbl = new QLabel(this);
     lbl->setObjectName(QStringLiteral("lbl"));
@@ -114,26 +107,10 @@ frmMessage* frmMessage::existing() {
     return w && !w->isUnloading() ? w : nullptr;
 }
 
-QPoint frmMessage::clientPos(int xTwips, int yTwips) const {
-    const QRect client = contentsRect();
-    return client.topLeft() + QPoint(host::twipsToPixelsX(xTwips), host::twipsToPixelsY(yTwips));
-}
-
 void frmMessage::onLoad() {
-    // Owned by the main window once that one is up.
-    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
-        setParent(owner, windowFlags());
-    titleBar.setAutosize(false);
-    titleBar.SubClass(this);
-    const QMargins frame = contentsMargins();
-    resize(host::twipsToPixelsX(kClientWidth) + frame.left() + frame.right(),
-           host::twipsToPixelsY(kClientHeight) + frame.top() + frame.bottom());
-    titleBar.setSizeX(width());
-    titleBar.setSizeY(height());
-
+    dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight);
     lbl->setGeometry(
-        QRect(clientPos(kLabelLeft, kLabelTop),
-              QSize(host::twipsToPixelsX(kLabelWidth), host::twipsToPixelsY(kLabelHeight))));
+        dialoglook::clientRect(this, kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight));
     for (tlmSimpleButton* b : cmdMessage)
         b->resize(host::twipsToPixelsX(kButtonWidth), host::twipsToPixelsY(kButtonHeight));
     layoutButtons();
@@ -143,8 +120,8 @@ void frmMessage::onLoad() {
 
 void frmMessage::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
+    // Stopped, not released: the unload may come from the countdown's own tick.
     stopTimer();
-    m_Timer.reset();
 }
 
 void frmMessage::applyButtonSet(qint32 buttons) {
@@ -174,7 +151,7 @@ void frmMessage::layoutButtons() {
     const int left = contentsRect().left();
     tlmSimpleButton* cancel = cmdMessage[0];
     tlmSimpleButton* accept = cmdMessage[1];
-    const int top = clientPos(0, kButtonTop).y();
+    const int top = dialoglook::clientRect(this, 0, kButtonTop, 0, 0).y();
     const int cancelLeft = inner - 1 - kButtonGap - cancel->width();
     cancel->move(left + cancelLeft, top);
     const int acceptRight = cancel->isHidden() ? inner - 1 : cancelLeft;
@@ -185,12 +162,7 @@ void frmMessage::StartTimer() {
     if (!m_Timer) {
         m_Timer = std::make_unique<CTimer>();
         connect(m_Timer.get(), &CTimer::ThatTime, this, [this] {
-            host::guarded(
-                [this] {
-                    stopTimer();
-                    unload();
-                },
-                QStringLiteral("frmMessage.m_Timer"));
+            host::guarded([this] { unload(); }, QStringLiteral("frmMessage.m_Timer"));
         });
     }
     m_Timer->setInterval(kSelfCloseMs);
@@ -260,13 +232,7 @@ void frmMessage::resizeEvent(QResizeEvent* e) {
 
 void frmMessage::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
-        // In the middle of the screen.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->geometry();
-            move(area.x() + (area.width() - width()) / 2,
-                 area.y() + (area.height() - height()) / 2);
-        }
+        dialoglook::centreOnScreen(this);
         layoutButtons();
     }
     host::Form::showEvent(e);

@@ -71,7 +71,6 @@ private:
     void choose(int index);
     void layoutButtons();
     void stopTimer();
-    QPoint clientPos(int xTwips, int yTwips) const;
 
     std::unique_ptr<CTimer> m_Timer;
 };
