@@ -87,24 +87,9 @@ void tlmBmpArrow::setState(int s) {
 }
 
 void tlmBmpArrow::Recolor(int s) {
-    int col;
-    if (!Enabled()) {
-        col = 3;
-    } else {
-        switch (s) {
-        case 0:
-            col = 0;
-            break;
-        case 2:
-            col = 1;
-            break;
-        case 1:
-            col = 2;
-            break;
-        default:
-            return;
-        }
-    }
+    const int col = Enabled() ? lookColumn(s) : LookDisabled;
+    if (col == LookNone)
+        return;
     m_shapeNow = m_colors[ShapeNormal + col];
     m_backNow = m_colors[BackNormal + col];
 }

@@ -5,7 +5,6 @@
 #include "host/propertybag.h"
 #include "host/units.h"
 
-#include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +60,23 @@ QRegion tlmMaskPicture::shapeRegion() const {
     if (!m_mask || m_mask->isNull())
         return region;
     const QImage img = m_mask->toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage white = img.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor);
-    return region.subtracted(QRegion(QBitmap::fromImage(white)));
+    // The white runs of each row leave the shape.
+    QRegion white;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        int x = 0;
+        while (x < img.width()) {
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < img.width() && (line[x] & 0xFFFFFF) == 0xFFFFFF)
+                ++x;
+            white += QRect(start, y, x - start, 1);
+        }
+    }
+    return region.subtracted(white);
 }
 
 void tlmMaskPicture::applyShape() {

@@ -103,10 +103,13 @@ void tlmPicScroller::drawPiece(QPainter& p, const QPixmap& pm, double sourceTop,
         return;
     const QSizeF pmSize = pm.deviceIndependentSize();
     const double kx = pmSize.width() / shownW, ky = pmSize.height() / shownH;
+    // What lies beyond the picture's edges shows nothing.
+    const double top = sourceTop / tppy;
+    const double h = std::min(height / tppy, shownH - top);
     const double w = std::min(static_cast<double>(width()), shownW);
-    const QRectF target(0, targetTop / tppy, w, height / tppy);
-    const QRectF source(0, sourceTop / tppy * ky, w * kx, height / tppy * ky);
-    p.drawPixmap(target, pm, source);
+    if (h <= 0 || w <= 0)
+        return;
+    p.drawPixmap(QRectF(0, targetTop / tppy, w, h), pm, QRectF(0, top * ky, w * kx, h * ky));
 }
 
 void tlmPicScroller::paintSurface(QPainter& p) {

@@ -272,9 +272,10 @@ TEST(Title, ClicksAndDoubleClicksAreReported) {
     Scene s;
     T* t = s.title;
     QSignalSpy click(t, &T::Click), dbl(t, &T::DblClick);
-    QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(5, 5));
+    const QPoint at = t->mapTo(&s.window, QPoint(5, 5));
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(click.count(), 1);
-    QTest::mouseDClick(t, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(s.window.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(dbl.count(), 1);
 }
 

@@ -15,6 +15,12 @@ QImage grabImage(QWidget* w) {
 
 QColor pixel(QWidget* w, int x, int y) { return grabImage(w).pixelColor(x, y); }
 
+QPixmap solidPixmap(int w, int h, const QColor& c) {
+    QPixmap pm(w, h);
+    pm.fill(c);
+    return pm;
+}
+
 QString sourcePath(const QString& relative) {
     return QDir(QStringLiteral(TALMORA_SOURCE_DIR)).filePath(relative);
 }

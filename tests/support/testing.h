@@ -2,6 +2,7 @@
 // Helpers shared by every test program.
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,9 @@ QImage grabImage(QWidget* w);
 
 // Colour of one logical pixel of a grabbed widget.
 QColor pixel(QWidget* w, int x, int y);
+
+// A picture of w x h pixels in one colour.
+QPixmap solidPixmap(int w, int h, const QColor& c);
 
 // Folder holding this run's settings (a temporary folder made by the test main).
 QString settingsFolder();
