@@ -3,6 +3,7 @@
 #include "controls/tlmpicscroller.h"
 #include "core/ui/frmabout.h"
 #include "host/services.h"
+#include "shownmessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,18 +17,6 @@
 #include <memory>
 
 namespace {
-
-struct Boxes {
-    QStringList titles, texts;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            titles << box->windowTitle();
-            texts << box->text();
-        }
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> use{runner};
-};
 
 std::unique_ptr<QSettings> settings(QSettings::Scope scope) {
     return std::make_unique<QSettings>(QSettings::IniFormat, scope, QStringLiteral("Talmora"),
@@ -70,9 +59,9 @@ protected:
     void clickVersion() { QTest::mouseClick(box->lblVersion, Qt::LeftButton); }
 
     QPointer<frmAbout> box;
-    Boxes boxes;
-    RecordingProgramStarter starter;
-    host::ServiceOverride<ProgramStarter> useStarter{starter};
+    core_test::ShownMessages boxes;
+    host::RecordingProgramStarter starter;
+    host::ServiceOverride<host::ProgramStarter> useStarter{starter};
 };
 
 } // namespace
@@ -144,9 +133,9 @@ TEST_F(About, WithoutTheMachinesSettingTheToolIsUnavailable) {
     open();
     clickVersion();
     EXPECT_TRUE(starter.started.isEmpty());
-    EXPECT_EQ(boxes.texts,
+    EXPECT_EQ(boxes.boxTexts,
               QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
-    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("CD-Talmora")});
+    EXPECT_EQ(boxes.boxTitles, QStringList{QStringLiteral("CD-Talmora")});
 }
 
 TEST_F(About, MachineSettingStartsAnExecutableToolOnly) {
@@ -180,15 +169,15 @@ TEST_F(About, MachineSettingStartsAnExecutableToolOnly) {
             machine->setValue(frmAbout::kSysInfoFolderKey, c.folder);
         machine->sync();
         starter.started.clear();
-        boxes.texts.clear();
+        boxes.boxTexts.clear();
         open();
         clickVersion();
         if (c.started.isEmpty()) {
             EXPECT_TRUE(starter.started.isEmpty()) << c.path.toStdString();
-            EXPECT_EQ(boxes.texts.size(), 1) << c.path.toStdString();
+            EXPECT_EQ(boxes.boxTexts.size(), 1) << c.path.toStdString();
         } else {
             EXPECT_EQ(starter.started, QStringList{c.started});
-            EXPECT_TRUE(boxes.texts.isEmpty());
+            EXPECT_TRUE(boxes.boxTexts.isEmpty());
         }
         box->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,5 +193,5 @@ TEST_F(About, AToolThatWillNotStartIsUnavailableToo) {
     open();
     clickVersion();
     EXPECT_EQ(starter.started.size(), 1);
-    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.boxTexts.size(), 1);
 }

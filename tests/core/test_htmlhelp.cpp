@@ -1,10 +1,10 @@
 // Help access: the program's four help calls over the help file beside the program.
-#include "core/ui/frmmessage.h"
 #include "core/ui/htmlhelp.h"
 #include "host/error.h"
 #include "host/services.h"
 #include "outside/help/helpviewer.h"
 #include "outside/help/htmlhelp.h"
+#include "shownmessages.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,17 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The program's messages, answered at once.
-struct Messages {
-    QStringList texts;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w))
-            texts << m->lbl->text();
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> use{runner};
-};
 
 struct HelpClosed {
     ~HelpClosed() {
@@ -36,7 +25,7 @@ struct HelpClosed {
 // F1 asks for these pages by the navigation mode; each opens the page of its section.
 TEST(HtmlHelp, EveryContextIdOpensItsPage) {
     HelpClosed closed;
-    Messages messages;
+    core_test::ShownMessages messages;
     HtmlHelpInit(0, QStringLiteral(TALMORA_HELP_FILE));
     const std::pair<qint32, const char*> pages[] = {
         {2000, "encyclopedie"}, {2001, "mediatheque"}, {2002, "art"},  {2003, "musique"},
@@ -65,7 +54,7 @@ TEST(HtmlHelp, EveryContextIdOpensItsPage) {
 
 TEST(HtmlHelp, MissingFileIsReportedOnlyByShow) {
     HelpClosed closed;
-    Messages messages;
+    core_test::ShownMessages messages;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tlm9.chm"));
     try {

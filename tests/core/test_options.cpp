@@ -1,5 +1,6 @@
 // The options dialog: its three stored choices, tool tips applied at once, and the volume
 // slider over the main window's media player.
+#include "contentfixture.h"
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
@@ -8,10 +9,10 @@
 #include "core/ui/frmoptions.h"
 #include "host/form.h"
 #include "host/services.h"
-#include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaplayer.h"
+#include "shownmessages.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -27,16 +28,6 @@ namespace {
 // Track 2295 and knob 105 twips wide from 585: the knob travels s = 2190 twips.
 constexpr int kTrackLeft = 585;
 constexpr int kTravel = 2190;
-
-struct Messages {
-    QStringList texts;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w))
-            texts << m->lbl->text();
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> use{runner};
-};
 
 // The main window as the dialog sees it: its media player "wmpAMP", its article font
 // "FontLarge", and a control of its own whose tool tip follows the setting.
@@ -73,20 +64,10 @@ void drag(QWidget* knob, double x, double dx) {
     sendMouse(knob, QEvent::MouseButtonRelease, x + dx, Qt::LeftButton, Qt::NoButton);
 }
 
-class Options : public ::testing::Test {
+class Options : public core_test::WithContentBase {
 protected:
     void SetUp() override {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talmora"),
-                  QStringLiteral("CD-Talmora"))
-            .clear();
-        {
-            outside::BaseWriter w(m_dir.filePath(QStringLiteral("talmora.db")));
-            outside::DocumentRecord home;
-            home.title = QStringLiteral("Accueil");
-            w.addDocument(home);
-            w.finish();
-        }
-        g_ContentBase = std::make_shared<outside::ContentBase>(m_dir.path());
+        WithContentBase::SetUp();
         main = new FakeMain;
         main->load();
         setMainWindowWidget(main);
@@ -100,7 +81,7 @@ protected:
         setMainWindowWidget(nullptr);
         delete main.data();
         flushDeletes();
-        g_ContentBase.reset();
+        WithContentBase::TearDown();
     }
 
     frmOptions* open() {
@@ -117,10 +98,9 @@ protected:
         g_ContentBase->SaveSetting(outside::kUserRoot, name, value);
     }
 
-    QTemporaryDir m_dir;
     outside::FixedAudioDevices devices{true};
     host::ServiceOverride<outside::AudioDevices> useDevices{devices};
-    Messages messages;
+    core_test::ShownMessages messages;
     QPointer<FakeMain> main;
 };
 
@@ -139,9 +119,7 @@ TEST_F(Options, SetUpShowsTheStoredChoicesAndWritesBackDefaults) {
         {"oui", "", false, 1, 0, 0}, // any other text than "1" is "non"; empty reads as absent
     };
     for (const Case& c : cases) {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talmora"),
-                  QStringLiteral("CD-Talmora"))
-            .clear();
+        core_test::userSettings().clear();
         if (c.toolTips)
             store(QStringLiteral("ToolTips"), QString::fromLatin1(c.toolTips));
         if (c.autoSave)

@@ -7,6 +7,7 @@
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/keys.h"
+#include "host/services.h"
 #include "host/units.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 
@@ -45,11 +45,6 @@ constexpr int kScrollerLeft = 60, kScrollerTop = 1380;
 // The credits picture's width in pixels: the strip is as wide as its picture.
 constexpr int kCreditsWidth = 456;
 
-ProgramStarter*& currentStarter() {
-    static ProgramStarter* s = nullptr;
-    return s;
-}
-
 // Runs one statement of a handler whose errors are ignored one by one.
 void ignoring(const std::function<void()>& step) {
     host::PendingError ignored;
@@ -65,22 +60,6 @@ bool isRunnable(const QString& path) {
 }
 
 } // namespace
-
-bool ProgramStarter::start(const QString& program) {
-    // The program itself, with no argument and no shell: nothing in the path is interpreted.
-    return QProcess::startDetached(program, QStringList());
-}
-
-ProgramStarter& programStarter() {
-    static ProgramStarter real;
-    return currentStarter() ? *currentStarter() : real;
-}
-
-ProgramStarter* installService(ProgramStarter* s) {
-    ProgramStarter* previous = currentStarter();
-    currentStarter() = s;
-    return previous;
-}
 
 frmAbout::frmAbout(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -231,11 +210,11 @@ void frmAbout::StartSysInfo() {
     try {
         QString path;
         if (GetKeyValue(kSysInfoPathKey, path)) {
-            if (isRunnable(path) && programStarter().start(path))
+            if (isRunnable(path) && host::programStarter().start(path))
                 return;
         } else if (GetKeyValue(kSysInfoFolderKey, path)) {
             const QString tool = QDir(path).filePath(kSysInfoFileName);
-            if (isRunnable(tool) && programStarter().start(tool))
+            if (isRunnable(tool) && host::programStarter().start(tool))
                 return;
         }
     } catch (const std::exception&) {

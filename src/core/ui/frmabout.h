@@ -16,31 +16,6 @@
 class QLabel;
 class tlmPicScroller;
 
-// Starts a program without a shell. Replaceable, so that tests see what would start:
-//
-//     RecordingProgramStarter starter;
-//     host::ServiceOverride<ProgramStarter> use(starter);
-class ProgramStarter {
-public:
-    virtual ~ProgramStarter() = default;
-    // Starts program (a full path) with no arguments, detached; true when it started.
-    virtual bool start(const QString& program);
-};
-
-class RecordingProgramStarter : public ProgramStarter {
-public:
-    QStringList started;
-    bool answer = true;
-    bool start(const QString& program) override {
-        started << program;
-        return answer;
-    }
-};
-
-ProgramStarter& programStarter();
-// Installs s (nullptr: the real one); returns the one it replaces.
-ProgramStarter* installService(ProgramStarter* s);
-
 class frmAbout : public host::Form {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "host/gdi.h"
+#include "host/keys.h"
 #include "host/resources.h"
 #include "host/units.h"
 #include "outside/library/contentbase.h"
@@ -144,27 +145,14 @@ void frmOptionsPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-namespace {
-int buttonCode(Qt::MouseButtons b) {
-    int code = 0;
-    if (b & Qt::LeftButton)
-        code |= 1;
-    if (b & Qt::RightButton)
-        code |= 2;
-    if (b & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-} // namespace
-
 void frmOptionsPicture::mousePressEvent(QMouseEvent* e) {
     m_pressed = e->button() == Qt::LeftButton;
     m_secondPress = false;
-    emit MouseDown(buttonCode(e->button()), e->position().x() * host::twipsPerPixelX());
+    emit MouseDown(host::vbButton(e->button()), e->position().x() * host::twipsPerPixelX());
 }
 
 void frmOptionsPicture::mouseMoveEvent(QMouseEvent* e) {
-    emit MouseMove(buttonCode(e->buttons()), e->position().x() * host::twipsPerPixelX());
+    emit MouseMove(host::vbButtons(e->buttons()), e->position().x() * host::twipsPerPixelX());
 }
 
 void frmOptionsPicture::mouseReleaseEvent(QMouseEvent* e) {
