@@ -3,6 +3,7 @@
 #include "controls/tlmpicscroller.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/ui/dialoglook.h"
 #include "core/ui/showmsgbox.h"
 #include "host/colors.h"
 #include "host/error.h"
@@ -108,23 +109,8 @@ QString frmAbout::programVersion() {
     return versionText(TALMORA_VERSION_MAJOR, TALMORA_VERSION_MINOR, TALMORA_VERSION_PATCH);
 }
 
-QPoint frmAbout::clientPos(int xTwips, int yTwips) const {
-    return contentsRect().topLeft() +
-           QPoint(host::twipsToPixelsX(xTwips), host::twipsToPixelsY(yTwips));
-}
-
 void frmAbout::onLoad() {
-    if (QWidget* owner = mainWindowWidget(); owner && owner != this)
-        setParent(owner, windowFlags());
-    ignoring([&] {
-        titleBar.setAutosize(false);
-        titleBar.SubClass(this);
-        const QMargins frame = contentsMargins();
-        resize(host::twipsToPixelsX(kClientWidth) + frame.left() + frame.right(),
-               host::twipsToPixelsY(kClientHeight) + frame.top() + frame.bottom());
-        titleBar.setSizeX(width());
-        titleBar.setSizeY(height());
-    });
+    ignoring([&] { dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight); });
     ignoring([&] {
         lblVersion->setText(programVersion());
         lblVersion->resize(host::twipsToPixelsX(2160), host::twipsToPixelsY(225));
@@ -140,14 +126,13 @@ void frmAbout::onLoad() {
     ignoring([&] {
         Image1->setPixmap(bannerPicture());
         Image1->setGeometry(
-            QRect(clientPos(kMargin, kMargin),
-                  QSize(host::twipsToPixelsX(kBannerWidth), host::twipsToPixelsY(kBannerHeight))));
+            dialoglook::clientRect(this, kMargin, kMargin, kBannerWidth, kBannerHeight));
     });
     ignoring([&] {
         const QPixmap credits = creditsPicture();
         tlmPicScroller1->setPicture(credits);
         const QSize shown = tlmControl::pictureSizeInPixels(credits);
-        const QPoint at = clientPos(kScrollerLeft, kScrollerTop);
+        const QPoint at = dialoglook::clientRect(this, kScrollerLeft, kScrollerTop, 0, 0).topLeft();
         const int top = host::twipsToPixelsY(kScrollerTop);
         tlmPicScroller1->setGeometry(at.x(), at.y(), shown.width(),
                                      innerHeight - host::twipsToPixelsY(kMargin) - top);

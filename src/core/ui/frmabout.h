@@ -55,7 +55,4 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPoint clientPos(int xTwips, int yTwips) const;
 };

@@ -178,8 +178,7 @@ void frmOptionsPicture::mouseDoubleClickEvent(QMouseEvent* e) {
 frmOptions::frmOptions(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    fillWith(this, dialoglook::kBack);
-    setKeyPreview(true);
+    dialoglook::initDialog(this);
 
     const QStringList headings = {QStringLiteral("Activer les bulles d'aide"),
                                   QStringLiteral("Réglage du volume sonore"),
@@ -285,9 +284,7 @@ frmOptions* frmOptions::instance() {
 }
 
 QRect frmOptions::clientRect(int x, int y, int w, int h) const {
-    const QPoint origin = contentsRect().topLeft();
-    return QRect(origin + QPoint(host::twipsToPixelsX(x), host::twipsToPixelsY(y)),
-                 QSize(host::twipsToPixelsX(w), host::twipsToPixelsY(h)));
+    return dialoglook::clientRect(this, x, y, w, h);
 }
 
 int frmOptions::trackLeft() const {
@@ -330,13 +327,7 @@ void frmOptions::SetVolumeLevel(qint16& level) {
 }
 
 void frmOptions::onLoad() {
-    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
-        setParent(owner, windowFlags());
-    titleBar.setAutosize(false);
-    titleBar.SubClass(this);
-    const QMargins frame = contentsMargins();
-    resize(host::twipsToPixelsX(kClientWidth) + frame.left() + frame.right(),
-           host::twipsToPixelsY(kClientHeight) + frame.top() + frame.bottom());
+    dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight);
 
     lbl[0]->setGeometry(clientRect(255, 135, 3200, 225));
     lbl[1]->setGeometry(clientRect(255, 945, 3200, 225));
@@ -383,8 +374,6 @@ void frmOptions::onLoad() {
     moveKnob(trackLeft() + host::roundHalfEven(double(level) * travel() / kMaxLevel));
 
     titleBar.setResIcon(host::resBitmap(kIconResource));
-    titleBar.setSizeX(width());
-    titleBar.setSizeY(height());
     PlaceFormAtCursor(this);
     // The knob's own tool tip stays whatever the setting: it is no control of ours.
     ApplyToolTips(this);
