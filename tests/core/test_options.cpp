@@ -186,8 +186,8 @@ TEST_F(Options, AStoringFailureIsShownAndTheDialogStays) {
     EXPECT_TRUE(d->isLoaded());
 }
 
-TEST_F(Options, EscAndAnnulerStoreNothingButTheVolumeStays) {
-    for (int way = 0; way < 2; ++way) {
+TEST_F(Options, EscAnnulerAndCloseStoreNothingButTheVolumeStays) {
+    for (int way = 0; way < 3; ++way) {
         main->player->setVolume(-2000);
         frmOptions* d = open();
         QPointer<frmOptions> alive(d);
@@ -195,8 +195,10 @@ TEST_F(Options, EscAndAnnulerStoreNothingButTheVolumeStays) {
         QTest::mouseClick(d->Image3, Qt::LeftButton);
         if (way == 0)
             QTest::keyClick(d, Qt::Key_Escape);
-        else
+        else if (way == 1)
             QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        else
+            d->close(); // the caption's close button
         EXPECT_FALSE(alive && alive->isLoaded()) << way;
         EXPECT_EQ(stored(QStringLiteral("ToolTips")), QStringLiteral("1")) << way;
         EXPECT_EQ(main->player->Volume(), -1800) << way;
