@@ -75,7 +75,7 @@ int makeBase(const QString& dir, int articles) {
         return words[std::min(vocab - 1, static_cast<int>(vocab * u * u * u))];
     };
     BaseWriter w(dir + QStringLiteral("/talmora.db"));
-    w.addDocument({.id = 0, .type = 0, .title = QStringLiteral("Accueil")});
+    w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
     const int rareStep = std::max(1, articles / 3);
     for (int i = 0; i < articles; ++i) {
         const qint32 id = 1000 + i;
@@ -83,7 +83,7 @@ int makeBase(const QString& dir, int articles) {
         title[0] = title[0].toUpper();
         if (rng.bounded(2))
             title += QLatin1Char(' ') + words[rng.bounded(vocab)];
-        w.addDocument({.id = id, .type = i % 10 == 7 ? 18 : i % 10 == 9 ? 20 : 17, .title = title});
+        w.addDocument(outside::DocumentRecord::of(id, i % 10 == 7 ? 18 : i % 10 == 9 ? 20 : 17, title));
         QString body = QStringLiteral("<p>");
         const int n = 80 + static_cast<int>(rng.bounded(120));
         for (int k = 0; k < n; ++k)

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         for (int d = 1; d <= 2; ++d) {
             const QString& body = bodies[d - 1];
             const QString plain = outside::plainTextOfHtml(body);
-            w.addDocument({.id = d, .type = 17, .title = QStringLiteral("Article %1").arg(d)});
+            w.addDocument(outside::DocumentRecord::of(d, 17, QStringLiteral("Article %1").arg(d)));
             w.addTopic(d, outside::TopicKind::Text, QStringLiteral("<h1>Article</h1>"), body,
                        plain);
             int from = 0;

@@ -57,10 +57,10 @@ inline SmallBase::SmallBase() {
                        "<p><img src=\"http://exemple.invalid/espion.png\">Image distante.</p>");
 
     outside::BaseWriter w(path());
-    w.addDocument({.id = 10, .type = 17, .title = QStringLiteral("Volcan")});
-    w.addDocument({.id = 11, .type = 17, .title = QStringLiteral("Autre")});
-    w.addDocument({.id = 12, .type = 11, .title = QStringLiteral("Photo")});
-    w.addDocument({.id = 13, .type = 17, .title = QStringLiteral("Piège")});
+    w.addDocument(outside::DocumentRecord::of(10, 17, QStringLiteral("Volcan")));
+    w.addDocument(outside::DocumentRecord::of(11, 17, QStringLiteral("Autre")));
+    w.addDocument(outside::DocumentRecord::of(12, 11, QStringLiteral("Photo")));
+    w.addDocument(outside::DocumentRecord::of(13, 17, QStringLiteral("Piège")));
     w.addTopic(10, outside::TopicKind::Text, QStringLiteral("<h1>Le volcan</h1>"), articleBody);
     w.addTopic(10, outside::TopicKind::Summary, QString(), summaryBody);
     w.addTopic(10, outside::TopicKind::Notes, QString(), notesBody);

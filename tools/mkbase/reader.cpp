@@ -299,6 +299,7 @@ void Reader::read(const QString& text) {
             m_fileSpec.source = value;
             break;
         case Block::None:
+        case Block::Quotes: // its lines were taken above
             break;
         }
     }

@@ -6,8 +6,8 @@
 // Usage:
 //     outside::BaseWriter w(dir + "/talmora.db");   // created empty, with the schema
 //     w.setMeta("title", "Encyclopédie");
-//     w.addDocument({.id = 0, .type = 0, .title = "Accueil"});
-//     w.addDocument({.id = 100, .type = 17, .title = "Volcan"});
+//     w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+//     w.addDocument(outside::DocumentRecord::of(100, 17, "Volcan"));
 //     w.addLink(0, 100);
 //     w.addTopic(100, outside::TopicKind::Text, QString(), "<p>Le volcan...</p>");
 //     w.finish();                                   // full text, statistics, file in place
@@ -40,6 +40,14 @@ struct DocumentRecord {
     int value0 = 0;               // Value(0), a 16-bit value
     QString sortKey;              // empty = sortKeyFor(type, title, part0, part1); folded
     QString group;                // full-text group letter; empty = by type
+
+    static DocumentRecord of(qint32 id, int type, QString title) {
+        DocumentRecord r;
+        r.id = id;
+        r.type = type;
+        r.title = std::move(title);
+        return r;
+    }
 };
 
 struct MediaRecord {

@@ -200,7 +200,9 @@ QString phoneticKey(QStringView word) {
         }
     }
     // Doubled letters single.
-    QString single;
+    // Never a null string: a word of silent letters only ("h") has the empty key,
+    // which the vocabulary stores as such.
+    QString single = QLatin1String("");
     for (QChar c : out)
         if (single.isEmpty() || single.back() != c)
             single += c;

@@ -54,13 +54,13 @@ inline void build(const QString& dir) {
     w.setMeta("dico_folder", "dico");
     w.addDisc(1, "Disque 1", "disc1");
     w.addDisc(2, "Disque 2", "disc2");
-    w.addDocument({.id = Home, .type = 0, .title = "Accueil"});
+    w.addDocument(outside::DocumentRecord::of(Home, 0, "Accueil"));
     w.addDocument({.id = Volcano, .type = 17, .title = "Volcan", .credit = "Texte : équipe"});
-    w.addDocument({.id = Eruption, .type = 18, .title = "Éruption"});
-    w.addDocument({.id = Artwork, .type = 11, .title = "Œuvre d'art"});
-    w.addDocument({.id = Water, .type = 20, .title = "Eau"});
-    w.addDocument({.id = Sources, .type = 24, .title = "Sources du volcan"});
-    w.addDocument({.id = Video, .type = 5, .title = "Vidéo (disque absent)"});
+    w.addDocument(outside::DocumentRecord::of(Eruption, 18, "Éruption"));
+    w.addDocument(outside::DocumentRecord::of(Artwork, 11, "Œuvre d'art"));
+    w.addDocument(outside::DocumentRecord::of(Water, 20, "Eau"));
+    w.addDocument(outside::DocumentRecord::of(Sources, 24, "Sources du volcan"));
+    w.addDocument(outside::DocumentRecord::of(Video, 5, "Vidéo (disque absent)"));
     w.addDocument(
         {.id = Hugo, .type = 25, .title = "Victor Hugo", .part0 = "Hugo", .part1 = "Victor"});
     w.addDocument(
@@ -72,16 +72,16 @@ inline void build(const QString& dir) {
                    .title = "Adam Œhlenschläger",
                    .part0 = "Œhlenschläger",
                    .part1 = "Adam"});
-    w.addDocument({.id = KwVolcano, .type = 30, .title = "volcan"});
-    w.addDocument({.id = KwWorldWar, .type = 30, .title = "Guerre mondiale"});
-    w.addDocument({.id = KwHundredYears, .type = 30, .title = "Guerre de Cent Ans"});
-    w.addDocument({.id = ChronoPage, .type = 29, .title = "Chronologie"});
-    w.addDocument({.id = FilterRoot, .type = 35, .title = "Catégories"});
-    w.addDocument({.id = CatA, .type = 34, .title = "Arts"});
-    w.addDocument({.id = CatB, .type = 34, .title = "Sciences"});
-    w.addDocument({.id = SubHome, .type = 33, .title = "Sous-accueil"});
-    w.addDocument({.id = Rubric, .type = 45, .title = "Rubrique"});
-    w.addDocument({.id = Graph, .type = 53, .title = "Graphe"});
+    w.addDocument(outside::DocumentRecord::of(KwVolcano, 30, "volcan"));
+    w.addDocument(outside::DocumentRecord::of(KwWorldWar, 30, "Guerre mondiale"));
+    w.addDocument(outside::DocumentRecord::of(KwHundredYears, 30, "Guerre de Cent Ans"));
+    w.addDocument(outside::DocumentRecord::of(ChronoPage, 29, "Chronologie"));
+    w.addDocument(outside::DocumentRecord::of(FilterRoot, 35, "Catégories"));
+    w.addDocument(outside::DocumentRecord::of(CatA, 34, "Arts"));
+    w.addDocument(outside::DocumentRecord::of(CatB, 34, "Sciences"));
+    w.addDocument(outside::DocumentRecord::of(SubHome, 33, "Sous-accueil"));
+    w.addDocument(outside::DocumentRecord::of(Rubric, 45, "Rubrique"));
+    w.addDocument(outside::DocumentRecord::of(Graph, 53, "Graphe"));
     w.addDocument({.id = Classif, .type = 28, .title = "Classification", .value0 = 12});
 
     w.addTopic(Volcano, TopicKind::Text, "<h1>Volcan</h1>",

@@ -46,8 +46,8 @@ TEST(BaseWriter, WritesAFinishedBaseInPlace) {
     {
         BaseWriter w(path);
         EXPECT_FALSE(QFile::exists(path)); // only the partial file while writing
-        w.addDocument({.id = 0, .type = 0, .title = "Accueil"});
-        w.addDocument({.id = 7, .type = 17, .title = "Le Cœur"});
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        w.addDocument(outside::DocumentRecord::of(7, 17, "Le Cœur"));
         w.addLink(0, 7, 3);
         w.addTopic(7, TopicKind::Text, QString(), "<p>Un c&oelig;ur  battant.</p><p>Deux</p>");
         w.finish();
@@ -69,7 +69,7 @@ TEST(BaseWriter, AbandonedWriterLeavesNothing) {
     const QString path = dir.filePath("talmora.db");
     {
         BaseWriter w(path);
-        w.addDocument({.id = 1, .type = 0, .title = "x"});
+        w.addDocument(outside::DocumentRecord::of(1, 0, "x"));
     }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(path + ".part"));
@@ -78,15 +78,15 @@ TEST(BaseWriter, AbandonedWriterLeavesNothing) {
 TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
     QTemporaryDir dir;
     BaseWriter w(dir.filePath("talmora.db"));
-    w.addDocument({.id = 1, .type = 0, .title = "x"});
+    w.addDocument(outside::DocumentRecord::of(1, 0, "x"));
     struct Case {
         const char* what;
         std::function<void()> f;
     } cases[] = {
-        {"id too big", [&] { w.addDocument({.id = 524288, .type = 0, .title = "x"}); }},
-        {"negative id", [&] { w.addDocument({.id = -1, .type = 0, .title = "x"}); }},
-        {"type 54", [&] { w.addDocument({.id = 2, .type = 54, .title = "x"}); }},
-        {"duplicate id", [&] { w.addDocument({.id = 1, .type = 0, .title = "y"}); }},
+        {"id too big", [&] { w.addDocument(outside::DocumentRecord::of(524288, 0, "x")); }},
+        {"negative id", [&] { w.addDocument(outside::DocumentRecord::of(-1, 0, "x")); }},
+        {"type 54", [&] { w.addDocument(outside::DocumentRecord::of(2, 54, "x")); }},
+        {"duplicate id", [&] { w.addDocument(outside::DocumentRecord::of(1, 0, "y")); }},
         {"value0 > 16 bits",
          [&] { w.addDocument({.id = 3, .type = 0, .title = "x", .value0 = 40000}); }},
         {"role 0", [&] { w.addMedia({.docId = 1, .role = 0, .kind = 2}); }},
@@ -110,7 +110,7 @@ TEST(BaseWriter, DanglingReferenceFailsTheBuild) {
     QTemporaryDir dir;
     const QString path = dir.filePath("talmora.db");
     BaseWriter w(path);
-    w.addDocument({.id = 1, .type = 0, .title = "x"});
+    w.addDocument(outside::DocumentRecord::of(1, 0, "x"));
     w.addLink(1, 99);
     try {
         w.finish();
@@ -135,4 +135,19 @@ TEST(HtmlText, PlainTextAsTheViewerShowsIt) {
     EXPECT_EQ(plainTextOfHtml("x &lt;y&gt; &amp; &eacute;&#233;&#xE9;&nbsp;z"),
               QString::fromUtf8("x <y> & ééé z"));
     EXPECT_EQ(plainTextOfHtml("<style>p{}</style><!-- c -->t"), "t");
+}
+
+TEST(BaseWriter, AWordOfSilentLettersOnlyStillBuilds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    {
+        BaseWriter w(path);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        w.addDocument(outside::DocumentRecord::of(5, 17, "Lettre H"));
+        w.addTopic(5, TopicKind::Text, QString(), "<p>La lettre h, hh et h seule.</p>");
+        EXPECT_NO_THROW(w.finish());
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(phoneticKey(u"h"), QString(""));
+    EXPECT_FALSE(phoneticKey(u"h").isNull());
 }
