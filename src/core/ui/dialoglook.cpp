@@ -64,6 +64,21 @@ void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef di
     button->setBackColorDisabled(disabledBack);
 }
 
+tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString& caption,
+                            ButtonRole role, host::ColorRef disabledBack) {
+    auto* b = new tlmSimpleButton(dialog);
+    b->setObjectName(name);
+    b->setCaption(caption);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    b->setFont(f);
+    applyButtonLook(b, role, disabledBack);
+    const QString& tip = role == ButtonRole::Accept ? kAcceptTip : kCancelTip;
+    host::setTag(b, tip);
+    host::setToolTipText(b, tip);
+    return b;
+}
+
 void paintOutline(QPainter& p, const QRect& client) {
     host::gdiFrame(p, client.left(), client.top(), client.right(), client.bottom(),
                    host::toQColor(kOutline));

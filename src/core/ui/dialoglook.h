@@ -47,6 +47,11 @@ void centreOnScreen(QWidget* window);
 // disabled look &HC29484 on disabledBack (dialogs differ there). Borderless.
 void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef disabledBack);
 
+// A dialog's accepting or cancelling button: a tlmSimpleButton of that name and caption in
+// MS Sans Serif 8.25 with the look above, whose tag and tool tip say what it does.
+tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString& caption,
+                            ButtonRole role, host::ColorRef disabledBack);
+
 // The one-pixel outline along the inner edges of a dialog's client area.
 void paintOutline(QPainter& p, const QRect& client);
 

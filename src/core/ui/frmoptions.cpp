@@ -23,7 +23,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -239,21 +238,10 @@ frmOptions::frmOptions(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
         host::setToolTipText(w, kSliderTip);
     imgCursor->raise();
 
-    cmdSave = new tlmSimpleButton(this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setCaption(QStringLiteral("Valider"));
-    cmdCancel = new tlmSimpleButton(this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Annuler"));
-    const QFont buttonFont = namedFont("MS Sans Serif", 8.25);
-    for (auto [b, role, tip] :
-         {std::tuple{cmdSave, dialoglook::ButtonRole::Accept, dialoglook::kAcceptTip},
-          std::tuple{cmdCancel, dialoglook::ButtonRole::Cancel, dialoglook::kCancelTip}}) {
-        b->setFont(buttonFont);
-        dialoglook::applyButtonLook(b, role, kDisabledBack);
-        host::setTag(b, tip);
-        host::setToolTipText(b, tip);
-    }
+    cmdSave = dialoglook::makeButton(this, QStringLiteral("cmdSave"), QStringLiteral("Valider"),
+                                     dialoglook::ButtonRole::Accept, kDisabledBack);
+    cmdCancel = dialoglook::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Annuler"),
+                                       dialoglook::ButtonRole::Cancel, kDisabledBack);
 
     const QString where = QStringLiteral("frmOptions");
     connect(cmdSave, &tlmControl::Click, this,
