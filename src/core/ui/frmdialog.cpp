@@ -276,21 +276,20 @@ bool frmDialog::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmDialog::formKeyUp(QKeyEvent* e) {
-    if (e->isAutoRepeat() || !m_keys.release(e))
-        return false;
-    const int vk = host::virtualKey(e);
-    const int shift = host::shiftState(e->modifiers());
-    if (shift == 2 && vk == 'W') {
+    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
+    case dialoglook::KeyAction::Hide:
         hideForm(); // a cancel: only Valider answers otherwise
         return true;
-    }
-    if (shift != 0)
-        return false;
-    if (vk == host::VK_ESCAPE)
+    case dialoglook::KeyAction::Cancel:
         cmdCancel_Click();
-    else if (vk == host::VK_RETURN && !qobject_cast<tlmSimpleButton*>(focusWidget()))
+        return true;
+    case dialoglook::KeyAction::Validate:
         cmdOk_Click();
-    return true;
+        return true;
+    case dialoglook::KeyAction::None:
+        break;
+    }
+    return false;
 }
 
 void frmDialog::paintEvent(QPaintEvent* e) {

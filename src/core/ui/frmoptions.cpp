@@ -440,23 +440,18 @@ bool frmOptions::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmOptions::formKeyUp(QKeyEvent* e) {
-    if (e->isAutoRepeat() || !m_keys.release(e))
-        return false;
-    const int vk = host::virtualKey(e);
-    const int shift = host::shiftState(e->modifiers());
-    if (shift == 2 && vk == 'W') {
+    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
+    case dialoglook::KeyAction::Hide:
         hideForm(); // stays loaded with its choices, nothing stored
         return true;
-    }
-    if (shift != 0)
-        return false;
-    if (vk == host::VK_ESCAPE) {
+    case dialoglook::KeyAction::Cancel:
         cmdCancel_Click();
         return true;
-    }
-    if (vk == host::VK_RETURN && !qobject_cast<tlmSimpleButton*>(focusWidget())) {
+    case dialoglook::KeyAction::Validate:
         cmdSave_Click();
         return true;
+    case dialoglook::KeyAction::None:
+        break;
     }
     return false;
 }
