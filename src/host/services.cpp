@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPointer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QWidget>
@@ -133,6 +134,10 @@ bool PageOpener::open(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
+bool ProgramStarter::start(const QString& program) {
+    return QProcess::startDetached(program, QStringList());
+}
+
 // ---- registry ----
 
 namespace {
@@ -171,6 +176,9 @@ FileDialogs& fileDialogs() {
 PageOpener& pageOpener() {
     return Slot<PageOpener>::get();
 }
+ProgramStarter& programStarter() {
+    return Slot<ProgramStarter>::get();
+}
 
 Clock* installService(Clock* s) {
     return Slot<Clock>::install(s);
@@ -186,6 +194,9 @@ FileDialogs* installService(FileDialogs* s) {
 }
 PageOpener* installService(PageOpener* s) {
     return Slot<PageOpener>::install(s);
+}
+ProgramStarter* installService(ProgramStarter* s) {
+    return Slot<ProgramStarter>::install(s);
 }
 
 } // namespace host

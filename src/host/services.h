@@ -1,15 +1,15 @@
 #pragma once
 // Services that tests replace: the clock (with sleep and "let pending messages
-// run"), random numbers, the modal dialog runner, the file dialogs and the page
-// opener. Each has a default over Qt; install a fake for a scope with
+// run"), random numbers, the modal dialog runner, the file dialogs, the page
+// opener and the program starter. Each has a default over Qt; install a fake for a scope with
 //
 //     host::ManualClock clock;
 //     host::ServiceOverride<host::Clock> useClock(clock);
 //
 // The override restores the previous service when it goes out of scope. Code reaches
 // the current service through host::appClock(), host::randomSource(), host::modalRunner(),
-// host::fileDialogs() and host::pageOpener(); never hold the reference across an
-// override's lifetime.
+// host::fileDialogs(), host::pageOpener() and host::programStarter(); never hold the reference
+// across an override's lifetime.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -157,12 +157,33 @@ public:
     }
 };
 
+// ---- program starter ----
+class ProgramStarter {
+public:
+    virtual ~ProgramStarter() = default;
+    // Starts program (a full path) with no arguments, detached, never through a shell:
+    // nothing in the path is interpreted. True when it started.
+    virtual bool start(const QString& program);
+};
+
+// Records the programs instead of starting them.
+class RecordingProgramStarter : public ProgramStarter {
+public:
+    QStringList started;
+    bool answer = true;
+    bool start(const QString& program) override {
+        started << program;
+        return answer;
+    }
+};
+
 // ---- access and replacement ----
 Clock& appClock();
 RandomSource& randomSource();
 ModalRunner& modalRunner();
 FileDialogs& fileDialogs();
 PageOpener& pageOpener();
+ProgramStarter& programStarter();
 
 // Installs a service (nullptr: the default); returns the one it replaces.
 Clock* installService(Clock* s);
@@ -170,6 +191,7 @@ RandomSource* installService(RandomSource* s);
 ModalRunner* installService(ModalRunner* s);
 FileDialogs* installService(FileDialogs* s);
 PageOpener* installService(PageOpener* s);
+ProgramStarter* installService(ProgramStarter* s);
 
 // Installs fake for its lifetime, then puts the previous service back.
 template <class T> class ServiceOverride {

@@ -3,9 +3,11 @@
 #include "host/services.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,21 @@ TEST(Services, PageOpenerRefusesWhatIsNotAPageOrAFile) {
     EXPECT_TRUE(pageOpener().open(QUrl(QStringLiteral("https://exemple.fr/recherche?q=Rome"))));
     ASSERT_EQ(rec.opened.size(), 1);
     EXPECT_EQ(rec.opened[0].host(), QStringLiteral("exemple.fr"));
+}
+
+TEST(Services, ProgramStarterRunsNoShell) {
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("marque"));
+    ProgramStarter real;
+    // A command line is a path like any other: no such program, nothing run.
+    EXPECT_FALSE(real.start(QStringLiteral("/bin/true; touch ") + marker));
+    EXPECT_FALSE(real.start(dir.filePath(QStringLiteral("absent"))));
+    EXPECT_FALSE(QFile::exists(marker));
+
+    RecordingProgramStarter rec;
+    ServiceOverride<ProgramStarter> use(rec);
+    EXPECT_TRUE(programStarter().start(QStringLiteral("/usr/bin/outil")));
+    EXPECT_EQ(rec.started, QStringList{QStringLiteral("/usr/bin/outil")});
 }
 
 TEST(Services, DoEventsRunsPendingWork) {

@@ -5,9 +5,11 @@
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/gdi.h"
+#include "host/keys.h"
 #include "host/units.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -62,6 +64,37 @@ void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef di
     button->setBackColorDown(0x00EAFF);
     button->setForeColorDisabled(kOutline);
     button->setBackColorDisabled(disabledBack);
+}
+
+tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString& caption,
+                            ButtonRole role, host::ColorRef disabledBack) {
+    auto* b = new tlmSimpleButton(dialog);
+    b->setObjectName(name);
+    b->setCaption(caption);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    b->setFont(f);
+    applyButtonLook(b, role, disabledBack);
+    const QString& tip = role == ButtonRole::Accept ? kAcceptTip : kCancelTip;
+    host::setTag(b, tip);
+    host::setToolTipText(b, tip);
+    return b;
+}
+
+KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus) {
+    if (release->isAutoRepeat() || !keys.release(release))
+        return KeyAction::None;
+    const int vk = host::virtualKey(release);
+    const int shift = host::shiftState(release->modifiers());
+    if (shift == 2 && vk == 'W')
+        return KeyAction::Hide;
+    if (shift != 0)
+        return KeyAction::None;
+    if (vk == host::VK_ESCAPE)
+        return KeyAction::Cancel;
+    if (vk == host::VK_RETURN && !qobject_cast<const tlmSimpleButton*>(focus))
+        return KeyAction::Validate;
+    return KeyAction::None;
 }
 
 void paintOutline(QPainter& p, const QRect& client) {

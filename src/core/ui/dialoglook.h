@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class QKeyEvent;
 class QPainter;
 class QWidget;
 class tlmSimpleButton;
@@ -14,7 +15,8 @@ class tlmTitleBar;
 
 namespace host {
 class Form;
-}
+class KeyTracker;
+} // namespace host
 
 namespace dialoglook {
 
@@ -46,6 +48,18 @@ void centreOnScreen(QWidget* window);
 // &HFFF5F0; both &H7D4123 on &H00A0FF when hovered and on &H00EAFF when pressed; the
 // disabled look &HC29484 on disabledBack (dialogs differ there). Borderless.
 void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef disabledBack);
+
+// A dialog's accepting or cancelling button: a tlmSimpleButton of that name and caption in
+// MS Sans Serif 8.25 with the look above, whose tag and tool tip say what it does.
+tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString& caption,
+                            ButtonRole role, host::ColorRef disabledBack);
+
+// What a key release asks of a dialog. Keys act at release, and only a key whose press the
+// dialog saw (recorded in keys): Ctrl+W hides it; Esc cancels; Enter validates unless a
+// button has the focus (the button then takes Enter itself). Every other key is left to the
+// control that has it (None).
+enum class KeyAction { None, Hide, Cancel, Validate };
+KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus);
 
 // The one-pixel outline along the inner edges of a dialog's client area.
 void paintOutline(QPainter& p, const QRect& client);

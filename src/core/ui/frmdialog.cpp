@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <tuple>
 
 namespace {
 
@@ -112,21 +111,10 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
     Advanced->setObjectName(QStringLiteral("Advanced"));
     Advanced->setFont(namedFont("Verdana", 6.75));
 
-    cmdOk = new tlmSimpleButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setCaption(QStringLiteral("Valider"));
-    cmdCancel = new tlmSimpleButton(this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Annuler"));
-    const QFont buttonFont = namedFont("MS Sans Serif", 8.25);
-    for (auto [b, role, tip] :
-         {std::tuple{cmdOk, dialoglook::ButtonRole::Accept, dialoglook::kAcceptTip},
-          std::tuple{cmdCancel, dialoglook::ButtonRole::Cancel, dialoglook::kCancelTip}}) {
-        b->setFont(buttonFont);
-        dialoglook::applyButtonLook(b, role, kDisabledBack);
-        host::setTag(b, tip);
-        host::setToolTipText(b, tip);
-    }
+    cmdOk = dialoglook::makeButton(this, QStringLiteral("cmdOk"), QStringLiteral("Valider"),
+                                   dialoglook::ButtonRole::Accept, kDisabledBack);
+    cmdCancel = dialoglook::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Annuler"),
+                                       dialoglook::ButtonRole::Cancel, kDisabledBack);
 
     const QString where = QStringLiteral("frmDialog");
     connect(cboDrive, &QComboBox::currentIndexChanged, this, [this, where](int index) {
@@ -288,21 +276,20 @@ bool frmDialog::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmDialog::formKeyUp(QKeyEvent* e) {
-    if (e->isAutoRepeat() || !m_keys.release(e))
-        return false;
-    const int vk = host::virtualKey(e);
-    const int shift = host::shiftState(e->modifiers());
-    if (shift == 2 && vk == 'W') {
+    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
+    case dialoglook::KeyAction::Hide:
         hideForm(); // a cancel: only Valider answers otherwise
         return true;
-    }
-    if (shift != 0)
-        return false;
-    if (vk == host::VK_ESCAPE)
+    case dialoglook::KeyAction::Cancel:
         cmdCancel_Click();
-    else if (vk == host::VK_RETURN && !qobject_cast<tlmSimpleButton*>(focusWidget()))
+        return true;
+    case dialoglook::KeyAction::Validate:
         cmdOk_Click();
-    return true;
+        return true;
+    case dialoglook::KeyAction::None:
+        break;
+    }
+    return false;
 }
 
 void frmDialog::paintEvent(QPaintEvent* e) {

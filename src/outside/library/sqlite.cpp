@@ -80,6 +80,14 @@ Statement& Statement::bindNull(int index) {
     return *this;
 }
 
+Statement& Statement::bindBlob(int index, const QByteArray& bytes) {
+    const int rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(),
+                                       static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return *this;
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -125,6 +133,14 @@ std::optional<QString> Statement::optText(int column) const {
     if (isNull(column))
         return std::nullopt;
     return text(column);
+}
+
+QByteArray Statement::blob(int column) const {
+    const void* p = sqlite3_column_blob(m_stmt, column);
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    if (!p || n <= 0)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(p), n);
 }
 
 Database::~Database() {

@@ -39,6 +39,8 @@ public:
     Statement& bind(int index, const std::optional<QString>& value);
     Statement& bind(int index, const std::optional<qint64>& value);
     Statement& bindNull(int index);
+    // Bytes stored as they are (a BLOB), never read as text.
+    Statement& bindBlob(int index, const QByteArray& bytes);
 
     // Next row: true while a row is there, false at the end.
     bool step();
@@ -53,6 +55,7 @@ public:
     QString text(int column) const; // NULL reads as a null QString
     bool isNull(int column) const;
     std::optional<QString> optText(int column) const;
+    QByteArray blob(int column) const; // NULL reads as an empty array
 
 private:
     void fail(int rc) const;

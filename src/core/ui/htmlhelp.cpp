@@ -1,0 +1,64 @@
+#include "core/ui/htmlhelp.h"
+
+#include "core/ui/frmmessage.h"
+#include "outside/help/helpfile.h"
+#include "outside/help/htmlhelp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+struct HelpState {
+    QString path;
+    qint32 value = 0;
+    qint32 cookie = 0;
+};
+
+HelpState& help() {
+    static HelpState s;
+    return s;
+}
+
+} // namespace
+
+QString defaultHelpFilePath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
+}
+
+void HtmlHelpInit(qint32 value, const QString& path) {
+    HelpState& s = help();
+    s.value = value;
+    s.path = path;
+    s.cookie = outside::htmlhelp::initialize();
+    // Only a look: raises 108 when the file cannot serve.
+    outside::HelpFile probe(path);
+}
+
+qint32 HtmlHelpShow() {
+    const QString& path = help().path;
+    const qint32 handle = outside::htmlhelp::displayTopic(path);
+    if (handle == 0)
+        ShowMessage(QStringLiteral("Impossible de trouver le fichier d'aide ") + QLatin1Char('"') +
+                        path + QLatin1Char('"'),
+                    MsgOk, QString(), 1);
+    return handle;
+}
+
+qint32 HtmlHelpContext(qint32 id) {
+    return outside::htmlhelp::helpContext(help().path, id);
+}
+
+void HtmlHelpClose() {
+    outside::htmlhelp::closeAll();
+    outside::htmlhelp::uninitialize(help().cookie);
+    help().cookie = 0;
+}
+
+QString HtmlHelpPath() {
+    return help().path;
+}
+
+qint32 HtmlHelpValue() {
+    return help().value;
+}

@@ -1,0 +1,190 @@
+#include "helpcompiler.h"
+
+#include "host/error.h"
+#include "outside/help/helpfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <optional>
+
+namespace mkhelp {
+
+namespace {
+
+const QStringList kPageSuffixes = {QStringLiteral("htm"), QStringLiteral("html")};
+const QStringList kResourceSuffixes = {QStringLiteral("css"), QStringLiteral("png"),
+                                       QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("gif"), QStringLiteral("svg")};
+
+// The page a link names: "x", "x.htm" or "x.html" for the page x.
+QString pageOfLink(const QString& path, const QStringList& pages) {
+    if (pages.contains(path))
+        return path;
+    for (const QString& suffix : kPageSuffixes) {
+        const QString dotted = QLatin1Char('.') + suffix;
+        if (path.endsWith(dotted, Qt::CaseInsensitive) &&
+            pages.contains(path.chopped(dotted.size())))
+            return path.chopped(dotted.size());
+    }
+    return QString();
+}
+
+std::optional<qint32> contextOf(const QString& html, QString& error) {
+    static const QRegularExpression meta(
+        QStringLiteral(
+            "<meta\\s+name\\s*=\\s*[\"']context[\"']\\s+content\\s*=\\s*[\"']([^\"']*)[\"']"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = meta.match(html);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 ctx = m.captured(1).trimmed().toInt(&ok);
+    if (!ok || ctx <= 0) {
+        error = QStringLiteral("numéro de contexte invalide « %1 »").arg(m.captured(1));
+        return std::nullopt;
+    }
+    return ctx;
+}
+
+} // namespace
+
+QStringList checkPage(const QString& fileName, const QString& html, const QStringList& pages,
+                      const QStringList& resources) {
+    QStringList errors;
+    auto fault = [&](const QString& what) { errors << fileName + QStringLiteral(" : ") + what; };
+
+    static const QRegularExpression forbiddenTag(
+        QStringLiteral("<\\s*(script|iframe|frame|frameset|object|embed|applet|form|base)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = forbiddenTag.globalMatch(html); it.hasNext();)
+        fault(QStringLiteral("balise <%1> interdite dans une page d'aide")
+                  .arg(it.next().captured(1).toLower()));
+
+    static const QRegularExpression eventAttr(QStringLiteral("<[^>]*\\s(on[a-z]+)\\s*="),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (auto it = eventAttr.globalMatch(html); it.hasNext();)
+        fault(QStringLiteral("attribut %1 interdit").arg(it.next().captured(1).toLower()));
+
+    static const QRegularExpression address(
+        QStringLiteral(
+            "<\\s*([a-z]+)[^>]*?\\s(href|src)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = address.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString tag = m.captured(1).toLower();
+        const QString attr = m.captured(2).toLower();
+        QString value = m.captured(3);
+        if (value.isEmpty())
+            value = m.captured(4);
+        if (value.isEmpty())
+            value = m.captured(5);
+        value = value.trimmed();
+        const QUrl url(value);
+        if (value.isEmpty()) {
+            fault(QStringLiteral("adresse vide dans <%1 %2>").arg(tag, attr));
+            continue;
+        }
+        if (!url.isRelative() || !url.host().isEmpty() || value.startsWith(QLatin1Char('/')) ||
+            value.contains(QLatin1String("..")) || value.contains(QLatin1Char('\\'))) {
+            fault(QStringLiteral("l'adresse « %1 » sort du fichier d'aide").arg(value));
+            continue;
+        }
+        const QString path = url.path();
+        if (tag == QLatin1String("a") && attr == QLatin1String("href")) {
+            if (!path.isEmpty() && pageOfLink(path, pages).isEmpty())
+                fault(QStringLiteral("lien vers une page absente « %1 »").arg(value));
+        } else if (!resources.contains(path)) {
+            fault(QStringLiteral("ressource absente « %1 »").arg(value));
+        }
+    }
+    return errors;
+}
+
+Result compileHelp(const QString& srcDir, const QString& outPath) {
+    Result r;
+    const QDir dir(srcDir);
+    if (!dir.exists()) {
+        r.errors << QStringLiteral("%1 : dossier des pages d'aide introuvable").arg(srcDir);
+        return r;
+    }
+    QStringList pageFiles, resourceFiles, pages, resources;
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& f : entries) {
+        const QString suffix = f.suffix().toLower();
+        if (kPageSuffixes.contains(suffix)) {
+            pageFiles << f.fileName();
+            pages << f.completeBaseName();
+        } else if (kResourceSuffixes.contains(suffix)) {
+            resourceFiles << f.fileName();
+            resources << f.fileName();
+        } else {
+            r.errors << f.fileName() +
+                            QStringLiteral(" : fichier inattendu parmi les pages d'aide");
+        }
+    }
+    if (!pages.contains(outside::kHelpContentsTopic))
+        r.errors << QStringLiteral("%1 : la page de sommaire « %2.htm » manque")
+                        .arg(srcDir, outside::kHelpContentsTopic);
+    if (QSet<QString>(pages.begin(), pages.end()).size() != pages.size())
+        r.errors << QStringLiteral("%1 : deux pages portent le même nom").arg(srcDir);
+
+    struct Page {
+        QString name;
+        std::optional<qint32> ctx;
+        QString html;
+    };
+    QList<Page> compiled;
+    QHash<qint32, QString> contexts;
+    for (const QString& fileName : pageFiles) {
+        QFile f(dir.filePath(fileName));
+        if (!f.open(QIODevice::ReadOnly)) {
+            r.errors << fileName + QStringLiteral(" : lecture impossible");
+            continue;
+        }
+        const QString html = QString::fromUtf8(f.readAll());
+        r.errors << checkPage(fileName, html, pages, resources);
+        QString ctxError;
+        const auto ctx = contextOf(html, ctxError);
+        if (!ctxError.isEmpty())
+            r.errors << fileName + QStringLiteral(" : ") + ctxError;
+        if (ctx) {
+            if (contexts.contains(*ctx))
+                r.errors << QStringLiteral("%1 : numéro de contexte %2 déjà pris par %3")
+                                .arg(fileName)
+                                .arg(*ctx)
+                                .arg(contexts.value(*ctx));
+            contexts.insert(*ctx, fileName);
+        }
+        compiled << Page{QFileInfo(fileName).completeBaseName(), ctx, html};
+    }
+    if (!r.errors.isEmpty())
+        return r;
+
+    try {
+        outside::HelpFileWriter w(outPath);
+        for (const Page& p : compiled)
+            w.addTopic(p.name, p.ctx, p.html);
+        for (const QString& fileName : resourceFiles) {
+            QFile f(dir.filePath(fileName));
+            if (!f.open(QIODevice::ReadOnly)) {
+                r.errors << fileName + QStringLiteral(" : lecture impossible");
+                return r;
+            }
+            w.addResource(fileName, f.readAll());
+        }
+        w.commit();
+    } catch (const host::Error& e) {
+        r.errors << outPath + QStringLiteral(" : ") + e.description();
+        return r;
+    }
+    r.topics = int(compiled.size());
+    r.resources = int(resourceFiles.size());
+    return r;
+}
+
+} // namespace mkhelp
