@@ -2,6 +2,9 @@
 
 #include "core/ctimer.h"
 #include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/htmlhelp.h"
 #include "docview/frmsecond.h"
 #include "host/colors.h"
 #include "host/error.h"
@@ -109,6 +112,14 @@ void frmMain::DoInitialize() {
                        QStringLiteral("La base documentaire n'est pas ouverte."));
     setDocument(m_Tlm->GetDocument(0));
     host::doEvents();
+    ApplyToolTips(this);
+    host::doEvents();
+    // A help file that cannot be used is told once; the reader goes on without help.
+    host::PendingError pending;
+    pending.run([] { HtmlHelpInit(0, defaultHelpFilePath()); });
+    if (pending.isSet())
+        ShowMessage(pending.error().description(), MsgOk, QString(), 1);
+    host::doEvents();
     // The focus may not be takeable yet: that is no failure.
     ignoringErrors([this] { txtSearch->setFocus(); });
 }
@@ -145,6 +156,7 @@ void frmMain::runShutdown() {
             tmrSWF.reset();
         }
     });
+    ignoringErrors([] { HtmlHelpClose(); });
     ignoringErrors([this] {
         m_DocList = nullptr;
         m_Document = nullptr;

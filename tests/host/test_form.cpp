@@ -382,6 +382,9 @@ TEST(Form, ShowModalGoesThroughTheRunner) {
 }
 
 TEST(Form, DefaultModalRunnerReturnsWhenTheFormHides) {
+    // The test main answers dialogs without showing them; this one is about the real runner.
+    host::ModalRunner real;
+    host::ServiceOverride<host::ModalRunner> useReal(real);
     auto* f = new ProbeForm("frmModal");
     QTimer::singleShot(0, f, [f] {
         f->setModalResult(ResultCancel);

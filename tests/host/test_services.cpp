@@ -83,12 +83,18 @@ TEST(Services, ScriptedDialogsAnswerWithoutBlocking) {
 }
 
 TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {
+    // The test main answers dialogs without showing them; this one is about the real runner.
+    host::ModalRunner real;
+    host::ServiceOverride<host::ModalRunner> useReal(real);
     QDialog dlg;
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.done(ResultRetry); });
     EXPECT_EQ(modalRunner().run(&dlg), ResultRetry);
 }
 
 TEST(Services, DefaultRunnerEndsWhenTheFormIsUnloaded) {
+    // The test main answers dialogs without showing them; this one is about the real runner.
+    host::ModalRunner real;
+    host::ServiceOverride<host::ModalRunner> useReal(real);
     struct Ask : Form {};
     QPointer<Ask> f = new Ask;
     f->load();

@@ -1,12 +1,17 @@
 #include "core/globals.h"
 #include "core/library.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/htmlhelp.h"
 #include "docview/frmsecond.h"
 #include "host/form.h"
+#include "host/services.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,4 +56,36 @@ TEST(frmMain, StateAfterLoadThenAfterDoInitializeThenShutdown) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main, nullptr);
     EXPECT_EQ(frmMain::instance(), nullptr);
+}
+
+TEST(frmMain, DoInitializeTellsOnceThatTheHelpFileIsMissingAndGoesOn) {
+    QTemporaryDir dir;
+    {
+        outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
+        outside::DocumentRecord home;
+        home.title = QStringLiteral("Accueil");
+        w.addDocument(home);
+        w.finish();
+    }
+    // The help file is looked for beside the running program: none beside the tests.
+    ASSERT_FALSE(QFile::exists(defaultHelpFilePath()));
+    QStringList shown;
+    host::ScriptedModalRunner runner([&](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            shown << m->lbl->text();
+        return 1;
+    });
+    host::ServiceOverride<host::ModalRunner> use(runner);
+
+    g_ContentBase = std::make_shared<outside::ContentBase>(dir.path());
+    g_History = ContentBaseHistory(g_ContentBase);
+    QPointer<frmMain> main = new frmMain;
+    EXPECT_NO_THROW(main->DoInitialize());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Fichier d'aide introuvable")))
+        << shown[0].toStdString();
+    EXPECT_EQ(main->DocumentID(), 0);
+    main->unload(host::UnloadMode::Code);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main, nullptr);
 }

@@ -1,7 +1,10 @@
 // Test main: one QApplication for the whole program, settings in a temporary folder.
 #include "testing.h"
 
+#include "host/services.h"
+
 #include <QApplication>
+#include <QDebug>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,7 +15,9 @@ QTemporaryDir* g_settingsDir = nullptr;
 }
 
 namespace testing_support {
-QString settingsFolder() { return g_settingsDir ? g_settingsDir->path() : QString(); }
+QString settingsFolder() {
+    return g_settingsDir ? g_settingsDir->path() : QString();
+}
 } // namespace testing_support
 
 int main(int argc, char** argv) {
@@ -23,13 +28,21 @@ int main(int argc, char** argv) {
     g_settingsDir = &settingsDir;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path() + "/system");
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       settingsDir.path() + "/system");
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", settingsDir.path().toUtf8());
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talmora-tests"));
     QApplication::setApplicationName(QStringLiteral("talmora"));
+    // No test may block on a modal loop: a dialog that a test did not script is
+    // answered at once with 0 (nothing chosen) and named in the log.
+    host::ScriptedModalRunner unscripted([](QWidget* w) {
+        qWarning() << "boîte modale non prévue par le test :" << (w ? w->objectName() : QString());
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> noBlocking(unscripted);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     g_settingsDir = nullptr;
