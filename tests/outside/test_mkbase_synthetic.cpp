@@ -24,9 +24,9 @@ qint64 count(outside::sql::Database& db, const char* sql, const QString& arg = Q
 
 TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
     QTemporaryDir dir;
-    SyntheticSpec spec;
-    spec.articles = 300;
-    const SyntheticFacts facts = buildSynthetic(spec, dir.path());
+    SyntheticOptions options;
+    options.articles = 300;
+    const SyntheticFacts facts = buildSynthetic(options, dir.path());
     EXPECT_EQ(facts.articles, 300);
 
     outside::sql::Database db;

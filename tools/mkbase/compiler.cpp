@@ -30,7 +30,7 @@ bool isRubricMenuType(int type) {
     return type == 34 || (type >= 37 && type <= 41) || type == 44 || type == 45;
 }
 
-SourcePos at(const DocSpec& d, int line) {
+SourcePos at(const DocSource& d, int line) {
     SourcePos p = d.pos;
     p.line = line;
     return p;
@@ -78,7 +78,7 @@ public:
     void run() {
         checkDiscsAndProducers();
         checkHomes();
-        for (const DocSpec& d : m_model.docs)
+        for (const DocSource& d : m_model.docs)
             checkDocument(d);
         checkParents();
         checkRoots();
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    const DocSpec* doc(int id) const {
+    const DocSource* doc(int id) const {
         const auto it = m_model.docs.constFind(id);
         return it == m_model.docs.cend() ? nullptr : &*it;
     }
@@ -233,7 +233,7 @@ private:
                               QStringLiteral("commande « %1 » : section hors de 0..11").arg(text));
         }
         if (c.head == QLatin1String("cmd") && name == QLatin1String("websci")) {
-            const DocSpec* page = rootDoc(48);
+            const DocSource* page = rootDoc(48);
             if (!page || number(value) < 0 || number(value) >= page->children.size())
                 throw Failure(
                     pos, QStringLiteral("commande « %1 » : pas de page de liens scientifiques n°%2")
@@ -246,16 +246,16 @@ private:
             number(value);
     }
 
-    const DocSpec* rootDoc(int kind) const {
-        for (const DocSpec& d : m_model.docs)
+    const DocSource* rootDoc(int kind) const {
+        for (const DocSource& d : m_model.docs)
             if (d.rootKinds.contains(kind))
                 return &d;
         return nullptr;
     }
 
-    void checkDocument(const DocSpec& d) const {
+    void checkDocument(const DocSource& d) const {
         // Links, children and list entries point at documents of the base.
-        for (const LinkSpec& l : d.links)
+        for (const LinkSource& l : d.links)
             requireDoc(l.target, d.pos, QStringLiteral("lien"));
         QSet<int> seen;
         for (int c : d.children) {
@@ -267,14 +267,14 @@ private:
             seen.insert(c);
         }
         if (d.firstParent >= 0) {
-            const DocSpec* p = doc(d.firstParent);
+            const DocSource* p = doc(d.firstParent);
             if (!p || !p->children.contains(d.id))
                 throw Failure(
                     d.pos,
                     QStringLiteral("first-parent %1 ne compte pas ce document parmi ses enfants")
                         .arg(d.firstParent));
         }
-        for (const MediaSpec& m : d.media) {
+        for (const MediaSource& m : d.media) {
             const SourcePos mpos = m.pos.file.isEmpty() ? d.pos : m.pos;
             for (const HotspotEntry& e : m.entries)
                 requireDoc(e.doc, e.pos, QStringLiteral("entrée"));
@@ -300,7 +300,7 @@ private:
             if (m.kind == 7 && m.file.isSet() && !m.missing)
                 requireFile(m.file, mpos, false, {Produced::Kind::Sound, Produced::Kind::File});
             if (m.listOfDoc >= 0) {
-                const DocSpec* other = doc(m.listOfDoc);
+                const DocSource* other = doc(m.listOfDoc);
                 if (!other || !other->media.contains(m.listOfRole))
                     throw Failure(mpos, QStringLiteral("list-of %1/%2 : ce média n'existe pas")
                                             .arg(m.listOfDoc)
@@ -337,7 +337,7 @@ private:
         }
 
         // Rule 3: sections 0..n without gap, a summary entry for each.
-        const TopicSpec& text = d.topics[0];
+        const TopicSource& text = d.topics[0];
         QList<int> sections;
         for (auto it = text.anchors.cbegin(); it != text.anchors.cend(); ++it)
             if (it.key() <= 0xFF)
@@ -347,7 +347,7 @@ private:
                 throw Failure(at(d, text.line),
                               QStringLiteral("sections du texte sans trou depuis 0x000 : %1 manque")
                                   .arg(hex(i)));
-        const TopicSpec& summary = d.topics[1];
+        const TopicSource& summary = d.topics[1];
         if (summary.isSet()) {
             if (!text.isSet())
                 throw Failure(at(d, summary.line), QStringLiteral("un résumé sans texte"));
@@ -368,10 +368,10 @@ private:
 
         // Rule 4: an article's list follows its text, each media at an anchor of its own.
         if (d.media.contains(1)) {
-            const MediaSpec& list = *d.media.constFind(1);
+            const MediaSource& list = *d.media.constFind(1);
             int lastOffset = -1;
             for (const HotspotEntry& e : list.entries) {
-                const DocSpec* target = doc(e.doc);
+                const DocSource* target = doc(e.doc);
                 if (isMediaType(target->type) && (e.anchor < 0x200 || e.anchor > 0x3FF))
                     throw Failure(
                         e.pos, QStringLiteral("le média %1 doit avoir une ancre de 0x200 à 0x3FF")
@@ -399,9 +399,9 @@ private:
         }
 
         // Rule 8 (regions): a link into a map names a region that has a rectangle.
-        for (const LinkSpec& l : d.links)
+        for (const LinkSource& l : d.links)
             checkMapContext(l.target, l.context, d.pos);
-        for (const MediaSpec& m : d.media)
+        for (const MediaSource& m : d.media)
             for (const HotspotEntry& e : m.entries)
                 checkMapContext(e.doc, e.context, e.pos);
 
@@ -422,12 +422,12 @@ private:
     }
 
     void checkContext(int target, int part, const SourcePos& pos) const {
-        const DocSpec* t = doc(target);
+        const DocSource* t = doc(target);
         if (!t)
             throw Failure(
                 pos, QStringLiteral("renvoi vers le document %1, qui n'existe pas").arg(target));
         const int kind = topicKindOfPart(part);
-        const TopicSpec& topic = t->topics[kind];
+        const TopicSource& topic = t->topics[kind];
         static const char* names[] = {"de texte", "de résumé", "de notes"};
         if (!topic.isSet())
             throw Failure(pos, QStringLiteral("renvoi vers %1 du document %2, qui n'a pas %3")
@@ -443,25 +443,25 @@ private:
     }
 
     void checkMapContext(int target, int context, const SourcePos& pos) const {
-        const DocSpec* t = doc(target);
+        const DocSource* t = doc(target);
         if (!t || t->type != 3 || context <= 0)
             return;
         const int region = context & 0x1FF;
         if (region == 0)
             return;
-        const MediaSpec* list = regionList(*t);
+        const MediaSource* list = regionList(*t);
         if (!list || region > list->entries.size() || !list->entries[region - 1].hasRect)
             throw Failure(pos, QStringLiteral("la région %1 de la carte %2 n'a pas de rectangle")
                                    .arg(region)
                                    .arg(target));
     }
 
-    const MediaSpec* regionList(const DocSpec& map) const {
+    const MediaSource* regionList(const DocSource& map) const {
         if (!map.media.contains(3))
             return nullptr;
-        const MediaSpec& m = *map.media.constFind(3);
+        const MediaSource& m = *map.media.constFind(3);
         if (m.listOfDoc >= 0) {
-            const DocSpec* other = doc(m.listOfDoc);
+            const DocSource* other = doc(m.listOfDoc);
             return other && other->media.contains(m.listOfRole)
                        ? &*other->media.constFind(m.listOfRole)
                        : nullptr;
@@ -472,7 +472,7 @@ private:
     // Rules 6, 7 and 8 (animated maps): what depends on a document's parents.
     void checkParents() const {
         QMap<int, QList<int>> parents; // child -> parents, ascending ids
-        for (const DocSpec& d : m_model.docs) {
+        for (const DocSource& d : m_model.docs) {
             for (int c : d.children)
                 parents[c] << d.id;
             QList<int> rubrics;
@@ -487,16 +487,16 @@ private:
                                       .arg(rubrics[i])
                                       .arg(rubrics[i - 1]));
         }
-        for (const DocSpec& d : m_model.docs) {
+        for (const DocSource& d : m_model.docs) {
             const QList<int> ps = parents.value(d.id);
             const int first = d.firstParent >= 0 ? d.firstParent : (ps.isEmpty() ? -1 : ps.first());
             if (d.type == 31 || d.type == 32) {
                 if (first < 0)
                     throw Failure(d.pos,
                                   QStringLiteral("une partie (type %1) a un parent").arg(d.type));
-                const DocSpec* p = doc(first);
+                const DocSource* p = doc(first);
                 bool found = false;
-                for (const TopicSpec& t : p->topics)
+                for (const TopicSource& t : p->topics)
                     found = found || t.anchors.contains(d.value0) ||
                             (d.value0 == 0 && p->topics[0].isSet());
                 if (!found)
@@ -517,7 +517,7 @@ private:
     // Fixed documents: one per kind, and rule 9 for the daily quotes.
     void checkRoots() const {
         QMap<int, int> roots, trees;
-        for (const DocSpec& d : m_model.docs) {
+        for (const DocSource& d : m_model.docs) {
             for (int k : d.rootKinds) {
                 if (roots.contains(k))
                     throw Failure(d.pos,
@@ -535,9 +535,9 @@ private:
             }
         }
         if (roots.contains(52)) {
-            const DocSpec& first = *doc(roots[52]);
+            const DocSource& first = *doc(roots[52]);
             for (int i = 0; i < 366; ++i) {
-                const DocSpec* q = doc(roots[52] + i);
+                const DocSource* q = doc(roots[52] + i);
                 if (!q || q->type != 52)
                     throw Failure(first.pos,
                                   QStringLiteral("les 366 citations se suivent depuis %1 : %2 "
@@ -550,15 +550,15 @@ private:
 
     // A movie's "nav" targets are entries of the list of the item that plays it.
     void checkMovies() const {
-        QMap<QString, const MovieSpec*> movies;
-        for (const MovieSpec& m : m_model.movies)
+        QMap<QString, const MovieSource*> movies;
+        for (const MovieSource& m : m_model.movies)
             movies.insert(m.out.text(), &m);
-        for (const DocSpec& d : m_model.docs) {
-            for (const MediaSpec& item : d.media) {
+        for (const DocSource& d : m_model.docs) {
+            for (const MediaSource& item : d.media) {
                 if (item.kind != 4 || !movies.contains(item.file.text()) ||
                     (item.role != 3 && item.role != 5))
                     continue;
-                const MediaSpec* list = &*d.media.constFind(d.media.contains(3) ? 3 : 5);
+                const MediaSource* list = &*d.media.constFind(d.media.contains(3) ? 3 : 5);
                 for (const auto& h : movies[item.file.text()]->hotspots) {
                     const Command c = parseCommand(h.command);
                     static const QStringList heads = {QStringLiteral("chr"), QStringLiteral("mus"),
@@ -606,9 +606,9 @@ void writeImage(const QString& path, const QImage& img) {
 } // namespace
 
 void compileModel(Model& model) {
-    for (DocSpec& d : model.docs) {
+    for (DocSource& d : model.docs) {
         for (int kind = 0; kind < 3; ++kind) {
-            TopicSpec& t = d.topics[kind];
+            TopicSource& t = d.topics[kind];
             if (!t.isSet()) {
                 if (!t.heading.isEmpty())
                     throw Failure(d.pos, QStringLiteral("un en-tête sans texte"));
@@ -620,7 +620,7 @@ void compileModel(Model& model) {
         for (int role = 1; role <= 2; ++role) {
             const bool has = d.topics[role - 1].isSet();
             if (has) {
-                MediaSpec& m = d.media[role];
+                MediaSource& m = d.media[role];
                 m.role = role;
                 m.kind = 1;
                 m.automatic = true;
@@ -652,13 +652,13 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
                           QStringLiteral("dossier impossible à vider"));
     }
     auto target = [&](const MediaPath& p) -> QString {
-        const DiscSpec& d = *model.discs.constFind(p.disc);
+        const DiscSource& d = *model.discs.constFind(p.disc);
         if (d.absent)
             return QString();
         return out.filePath(QStringLiteral("media/%1/%2").arg(d.subdir, p.path));
     };
     QMap<QString, QImage> drawn; // frames of movies are read back from here
-    for (const ImageSpec& s : model.images) {
+    for (const ImageRecipe& s : model.images) {
         const QImage img = drawPicture(s);
         if (const QString path = target(s.out); !path.isEmpty())
             writeImage(path, img);
@@ -666,19 +666,19 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
             if (const QString path = target(t.out); !path.isEmpty())
                 writeImage(path, img.scaled(t.size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    for (const SoundSpec& s : model.sounds)
+    for (const SoundSource& s : model.sounds)
         if (const QString path = target(s.out); !path.isEmpty())
             writeFile(path, synthesizeSound(s.wave, s.notes));
-    for (const MovieSpec& s : model.movies)
+    for (const MovieSource& s : model.movies)
         if (const QString path = target(s.out); !path.isEmpty())
             writeFile(path, movieJson(s));
-    for (const VideoSpec& s : model.videos) {
+    for (const VideoSource& s : model.videos) {
         const QString path = target(s.out);
         if (path.isEmpty())
             continue;
         QList<QImage> frames;
         for (int i = 0; i < s.frames; ++i) {
-            ImageSpec frame;
+            ImageRecipe frame;
             frame.out = s.out;
             frame.size = s.size;
             frame.motif = s.motif;
@@ -689,7 +689,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
         }
         writeFile(path, mjpegAvi(frames, s.rate));
     }
-    for (const FileSpec& s : model.files) {
+    for (const FileSource& s : model.files) {
         const QString path = target(s.out);
         if (path.isEmpty())
             continue;
@@ -718,9 +718,9 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
     for (auto it = model.meta.cbegin(); it != model.meta.cend(); ++it)
         w.setMeta(it.key(), it.value());
-    for (const DiscSpec& d : model.discs)
+    for (const DiscSource& d : model.discs)
         w.addDisc(d.number, d.label, d.subdir);
-    for (const DocSpec& d : model.docs) {
+    for (const DocSource& d : model.docs) {
         w.addDocument({.id = d.id,
                        .type = d.type,
                        .title = d.title,
@@ -734,7 +734,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     }
     // Children in order; a child's parents ranked with its first parent first, then by id.
     QMap<int, QList<int>> parents;
-    for (const DocSpec& d : model.docs)
+    for (const DocSource& d : model.docs)
         for (int c : d.children)
             parents[c] << d.id;
     for (auto it = parents.begin(); it != parents.end(); ++it) {
@@ -744,15 +744,15 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
             it->prepend(first);
         }
     }
-    for (const DocSpec& d : model.docs)
+    for (const DocSource& d : model.docs)
         for (int pos = 0; pos < d.children.size(); ++pos)
             w.addChild(d.id, d.children[pos], pos,
                        static_cast<int>(parents[d.children[pos]].indexOf(d.id)));
-    for (const DocSpec& d : model.docs)
-        for (const LinkSpec& l : d.links)
+    for (const DocSource& d : model.docs)
+        for (const LinkSource& l : d.links)
             w.addLink(d.id, l.target, l.context, l.category);
     QMap<QPair<int, int>, qint64> mediaIds;
-    auto addMedia = [&](const DocSpec& d, const MediaSpec& m) {
+    auto addMedia = [&](const DocSource& d, const MediaSource& m) {
         outside::MediaRecord r;
         r.docId = d.id;
         r.role = m.role;
@@ -776,17 +776,17 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
             w.addHotspot(id, h);
         }
     };
-    for (const DocSpec& d : model.docs)
-        for (const MediaSpec& m : d.media)
+    for (const DocSource& d : model.docs)
+        for (const MediaSource& m : d.media)
             if (m.listOfDoc < 0)
                 addMedia(d, m);
-    for (const DocSpec& d : model.docs)
-        for (const MediaSpec& m : d.media)
+    for (const DocSource& d : model.docs)
+        for (const MediaSource& m : d.media)
             if (m.listOfDoc >= 0)
                 addMedia(d, m);
-    for (const DocSpec& d : model.docs) {
+    for (const DocSource& d : model.docs) {
         for (int kind = 0; kind < 3; ++kind) {
-            const TopicSpec& t = d.topics[kind];
+            const TopicSource& t = d.topics[kind];
             if (!t.isSet())
                 continue;
             w.addTopic(d.id, static_cast<outside::TopicKind>(kind), t.storedHeading, t.storedBody);

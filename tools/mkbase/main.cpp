@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     timer.start();
     try {
         if (synthetic > 0) {
-            mkbase::SyntheticSpec spec;
-            spec.articles = synthetic;
-            const auto facts = mkbase::buildSynthetic(spec, out);
+            mkbase::SyntheticOptions options;
+            options.articles = synthetic;
+            const auto facts = mkbase::buildSynthetic(options, out);
             say(QStringLiteral("talmora-mkbase : base synthétique de %1 articles dans %2 (%3 ms)")
                     .arg(facts.articles)
                     .arg(out)

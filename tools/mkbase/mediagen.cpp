@@ -26,7 +26,7 @@ QColor colorAt(const QList<QColor>& colors, int i, const QColor& fallback) {
 struct Canvas {
     QPainter& p;
     QRectF r;
-    const ImageSpec& s;
+    const ImageRecipe& s;
     QRandomGenerator rng;
     double w() const { return r.width(); }
     double h() const { return r.height(); }
@@ -421,19 +421,19 @@ QStringList knownMotifs() {
     return painters().keys();
 }
 
-QImage drawPicture(const ImageSpec& spec) {
-    QImage img(spec.size, QImage::Format_RGB32);
+QImage drawPicture(const ImageRecipe& recipe) {
+    QImage img(recipe.size, QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    Canvas k{
-        p, QRectF(QPointF(0, 0), QSizeF(spec.size)), spec,
-        QRandomGenerator(seedOf((spec.seed.isEmpty() ? spec.out.path : spec.seed) + spec.motif))};
-    const auto it = painters().constFind(spec.motif);
+    Canvas k{p, QRectF(QPointF(0, 0), QSizeF(recipe.size)), recipe,
+             QRandomGenerator(
+                 seedOf((recipe.seed.isEmpty() ? recipe.out.path : recipe.seed) + recipe.motif))};
+    const auto it = painters().constFind(recipe.motif);
     (it != painters().cend() ? *it : painters().value(QStringLiteral("motif")))(k);
 
-    const double unit = std::max(8.0, std::min(spec.size.width(), spec.size.height()) / 22.0);
-    for (const ImageSpec::Box& b : spec.boxes) {
+    const double unit = std::max(8.0, std::min(recipe.size.width(), recipe.size.height()) / 22.0);
+    for (const ImageRecipe::Box& b : recipe.boxes) {
         const QRectF r(QPointF(b.l, b.t), QPointF(b.r, b.b));
         QPainterPath path;
         path.addRoundedRect(r, r.height() / 4, r.height() / 4);
@@ -447,23 +447,23 @@ QImage drawPicture(const ImageSpec& spec) {
         p.setPen(Qt::white);
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, b.text);
     }
-    if (!spec.text.isEmpty()) {
+    if (!recipe.text.isEmpty()) {
         QFont f(QStringLiteral("DejaVu Serif"));
         f.setPixelSize(static_cast<int>(unit * 1.3));
         f.setBold(true);
         p.setFont(f);
         const QFontMetricsF fm(f);
-        if (spec.motif == QLatin1String("ecran")) {
+        if (recipe.motif == QLatin1String("ecran")) {
             p.setPen(QColor(0xf4, 0xe9, 0xc8));
-            p.drawText(QRectF(unit, unit, spec.size.width() - 2 * unit, fm.height() * 1.5),
-                       Qt::AlignLeft | Qt::AlignVCenter, spec.text);
+            p.drawText(QRectF(unit, unit, recipe.size.width() - 2 * unit, fm.height() * 1.5),
+                       Qt::AlignLeft | Qt::AlignVCenter, recipe.text);
         } else {
-            const QRectF band(0, spec.size.height() - fm.height() * 1.6, spec.size.width(),
+            const QRectF band(0, recipe.size.height() - fm.height() * 1.6, recipe.size.width(),
                               fm.height() * 1.6);
             p.fillRect(band, QColor(0, 0, 0, 120));
             p.setPen(Qt::white);
             p.drawText(band, Qt::AlignCenter,
-                       fm.elidedText(spec.text, Qt::ElideRight, band.width() - unit));
+                       fm.elidedText(recipe.text, Qt::ElideRight, band.width() - unit));
         }
     }
     p.end();
@@ -565,7 +565,7 @@ QByteArray synthesizeSound(const QString& wave, const QStringList& notes) {
 // ---------------------------------------------------------------------------------------------
 // Movies
 
-QByteArray movieJson(const MovieSpec& m) {
+QByteArray movieJson(const MovieSource& m) {
     QJsonObject o;
     o.insert(QStringLiteral("format"), QStringLiteral("talmora-movie/1"));
     o.insert(QStringLiteral("width"), m.size.width());

@@ -13,13 +13,13 @@ QStringList knownMotifs();
 
 // Draws a picture: the motif, then the labelled boxes, then the caption text.
 // phase moves what a motif animates (frames of a movie or a video).
-QImage drawPicture(const ImageSpec& spec);
+QImage drawPicture(const ImageRecipe& recipe);
 
 // A RIFF/WAVE file (PCM, 16 bits, mono, 22050 Hz) playing notes ("A4/0.5", "R/0.25").
 QByteArray synthesizeSound(const QString& wave, const QStringList& notes);
 
 // Our movie format (JSON, "talmora-movie/1"), described in sample/README.md.
-QByteArray movieJson(const MovieSpec& movie);
+QByteArray movieJson(const MovieSource& movie);
 
 // A Motion-JPEG AVI file of the frames, at rate frames a second.
 QByteArray mjpegAvi(const QList<QImage>& frames, int rate);

@@ -50,7 +50,7 @@ struct HotspotEntry {
     SourcePos pos;
 };
 
-struct MediaSpec {
+struct MediaSource {
     int role = 0;
     int kind = 0;
     MediaPath file;
@@ -63,7 +63,7 @@ struct MediaSpec {
     SourcePos pos;
 };
 
-struct LinkSpec {
+struct LinkSource {
     int target = -1;
     int context = -1;
     QString category;
@@ -81,7 +81,7 @@ struct TopicRef {
 };
 
 // One topic as written (kind 0 text, 1 summary, 2 notes) and as compiled.
-struct TopicSpec {
+struct TopicSource {
     QString heading; // HTML of the heading region, empty = none
     QString body;    // HTML as written
     int line = 0;    // first line of the body in its file
@@ -101,7 +101,7 @@ struct ChronoDate {
     int seq = 0;
 };
 
-struct DocSpec {
+struct DocSource {
     int id = -1;
     bool indexed = true; // a type-30 document is a keyword of the index
     int type = -1;
@@ -115,18 +115,18 @@ struct DocSpec {
     QString group;   // empty = by type
     QList<int> children;
     int firstParent = -1; // rank 0 among the parents; -1 = lowest parent id
-    QList<LinkSpec> links;
-    QMap<int, MediaSpec> media; // by role
-    QStringList forms;          // keyword variants (type 30)
-    QList<int> rootKinds;       // RootDocumentId kinds this document answers
-    QList<int> treeKinds;       // GetKindTree kinds whose root it is
+    QList<LinkSource> links;
+    QMap<int, MediaSource> media; // by role
+    QStringList forms;            // keyword variants (type 30)
+    QList<int> rootKinds;         // RootDocumentId kinds this document answers
+    QList<int> treeKinds;         // GetKindTree kinds whose root it is
     std::optional<ChronoDate> chrono;
-    TopicSpec topics[3];
+    TopicSource topics[3];
     SourcePos pos;
 };
 
 // A picture drawn by the tool.
-struct ImageSpec {
+struct ImageRecipe {
     MediaPath out;
     QSize size{320, 240};
     QString motif = QStringLiteral("motif");
@@ -148,7 +148,7 @@ struct ImageSpec {
 };
 
 // A sound synthesised by the tool: notes "C4/0.25", "R/0.5" (a rest), in seconds.
-struct SoundSpec {
+struct SoundSource {
     MediaPath out;
     QString wave = QStringLiteral("sine");
     QStringList notes;
@@ -156,7 +156,7 @@ struct SoundSpec {
 };
 
 // A movie in our own format (JSON), built from generated frame pictures.
-struct MovieSpec {
+struct MovieSource {
     MediaPath out;
     QSize size{640, 480};
     int rate = 12;
@@ -182,7 +182,7 @@ struct MovieSpec {
 };
 
 // A short video (Motion-JPEG in AVI) whose frames the tool draws.
-struct VideoSpec {
+struct VideoSource {
     MediaPath out;
     QSize size{160, 120};
     int frames = 24;
@@ -194,13 +194,13 @@ struct VideoSpec {
 };
 
 // A file written by hand in the sources, copied as it is.
-struct FileSpec {
+struct FileSource {
     MediaPath out;
     QString source; // relative to the sources folder
     SourcePos pos;
 };
 
-struct DiscSpec {
+struct DiscSource {
     int number = 0;
     QString label;
     QString subdir;
@@ -209,13 +209,13 @@ struct DiscSpec {
 };
 
 struct Model {
-    QMap<int, DocSpec> docs;
-    QList<ImageSpec> images;
-    QList<SoundSpec> sounds;
-    QList<MovieSpec> movies;
-    QList<VideoSpec> videos;
-    QList<FileSpec> files;
-    QMap<int, DiscSpec> discs;
+    QMap<int, DocSource> docs;
+    QList<ImageRecipe> images;
+    QList<SoundSource> sounds;
+    QList<MovieSource> movies;
+    QList<VideoSource> videos;
+    QList<FileSource> files;
+    QMap<int, DiscSource> discs;
     QMap<QString, QString> meta;
     QStringList templates; // relative to the sources folder, copied into templates/
 };

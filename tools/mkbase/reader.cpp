@@ -187,13 +187,13 @@ private:
     int m_line = 0;
     QString m_entry;
     Block m_block = Block::None;
-    DocSpec m_doc;
-    ImageSpec m_image;
-    SoundSpec m_sound;
-    MovieSpec m_movie;
-    VideoSpec m_video;
-    FileSpec m_fileSpec;
-    DiscSpec m_disc;
+    DocSource m_doc;
+    ImageRecipe m_image;
+    SoundSource m_sound;
+    MovieSource m_movie;
+    VideoSource m_video;
+    FileSource m_fileSource;
+    DiscSource m_disc;
     int m_quotesFirst = 0;
     SourcePos m_quotesPos;
     QList<QPair<QString, int>> m_quotes;
@@ -296,7 +296,7 @@ void Reader::read(const QString& text) {
         case Block::File:
             if (key != QLatin1String("from"))
                 fail(QStringLiteral("clé « %1 » inconnue dans un fichier (from)").arg(key));
-            m_fileSpec.source = value;
+            m_fileSource.source = value;
             break;
         case Block::None:
         case Block::Quotes: // its lines were taken above
@@ -316,7 +316,7 @@ void Reader::startBlock(const QString& kind, const QString& arg) {
         m_block = Block::Meta;
     } else if (kind == QLatin1String("disc")) {
         m_block = Block::Disc;
-        m_disc = DiscSpec();
+        m_disc = DiscSource();
         m_disc.number = static_cast<int>(number(arg, 1, 6, QStringLiteral("numéro de disque")));
         m_disc.subdir = QStringLiteral("disc%1").arg(m_disc.number);
         m_disc.pos = p;
@@ -332,7 +332,7 @@ void Reader::startBlock(const QString& kind, const QString& arg) {
         m_quotes.clear();
     } else if (kind == QLatin1String("doc")) {
         m_block = Block::Doc;
-        m_doc = DocSpec();
+        m_doc = DocSource();
         m_doc.id = static_cast<int>(number(arg, 0, 524287, QStringLiteral("numéro de document")));
         m_doc.pos = p;
         if (m_model.docs.contains(m_doc.id)) {
@@ -347,29 +347,29 @@ void Reader::startBlock(const QString& kind, const QString& arg) {
         checkMediaOutput(out);
         if (kind == QLatin1String("image")) {
             m_block = Block::Image;
-            m_image = ImageSpec();
+            m_image = ImageRecipe();
             m_image.out = out;
             m_image.pos = p;
         } else if (kind == QLatin1String("sound")) {
             m_block = Block::Sound;
-            m_sound = SoundSpec();
+            m_sound = SoundSource();
             m_sound.out = out;
             m_sound.pos = p;
         } else if (kind == QLatin1String("movie")) {
             m_block = Block::Movie;
-            m_movie = MovieSpec();
+            m_movie = MovieSource();
             m_movie.out = out;
             m_movie.pos = p;
         } else if (kind == QLatin1String("video")) {
             m_block = Block::Video;
-            m_video = VideoSpec();
+            m_video = VideoSource();
             m_video.out = out;
             m_video.pos = p;
         } else {
             m_block = Block::File;
-            m_fileSpec = FileSpec();
-            m_fileSpec.out = out;
-            m_fileSpec.pos = p;
+            m_fileSource = FileSource();
+            m_fileSource.out = out;
+            m_fileSource.pos = p;
         }
     }
 }
@@ -403,7 +403,7 @@ void Reader::checkMediaOutput(const MediaPath& p) {
 }
 
 void Reader::docKey(const QString& key, const QString& value) {
-    DocSpec& d = m_doc;
+    DocSource& d = m_doc;
     auto intList = [&](const QString& what) {
         QList<int> list;
         for (const QString& w : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -437,7 +437,7 @@ void Reader::docKey(const QString& key, const QString& value) {
         d.firstParent = static_cast<int>(number(value, 0, 524287, QStringLiteral("first-parent")));
     } else if (key == QLatin1String("links")) {
         for (const QString& w : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            LinkSpec l;
+            LinkSource l;
             const int at = w.indexOf(QLatin1Char('@'));
             l.target = static_cast<int>(
                 number(at < 0 ? w : w.left(at), 0, 524287, QStringLiteral("lien")));
@@ -485,7 +485,7 @@ void Reader::docKey(const QString& key, const QString& value) {
                                 "écrire « --- text » ou « --- summary »"));
         if (d.media.contains(role) && d.media[role].kind != 0)
             fail(QStringLiteral("média de rôle %1 déjà décrit").arg(role));
-        MediaSpec& m = d.media[role];
+        MediaSource& m = d.media[role];
         m.role = role;
         m.pos = pos();
         const Options o = splitOptions(value, m.pos);
@@ -519,7 +519,7 @@ void Reader::docKey(const QString& key, const QString& value) {
             fail(QStringLiteral("kind 5 inconnu (2, 3, 4, 6, 7, 8, 9, 10)"));
     } else if (key.startsWith(QLatin1String("entry "))) {
         const int role = static_cast<int>(number(key.mid(6), 1, 9, QStringLiteral("rôle")));
-        MediaSpec& m = d.media[role];
+        MediaSource& m = d.media[role];
         m.role = role;
         HotspotEntry e;
         e.pos = pos();
@@ -562,7 +562,7 @@ void Reader::docKey(const QString& key, const QString& value) {
 }
 
 void Reader::imageKey(const QString& key, const QString& value) {
-    ImageSpec& s = m_image;
+    ImageRecipe& s = m_image;
     if (key == QLatin1String("size")) {
         s.size = size(value);
     } else if (key == QLatin1String("motif")) {
@@ -579,14 +579,14 @@ void Reader::imageKey(const QString& key, const QString& value) {
         const int blank = value.indexOf(QLatin1Char(' '));
         int r[4];
         rect(blank < 0 ? value : value.left(blank), r);
-        s.boxes << ImageSpec::Box{r[0], r[1], r[2], r[3],
-                                  blank < 0 ? QString() : value.mid(blank + 1).trimmed()};
+        s.boxes << ImageRecipe::Box{r[0], r[1], r[2], r[3],
+                                    blank < 0 ? QString() : value.mid(blank + 1).trimmed()};
     } else if (key == QLatin1String("thumb")) {
         const QStringList w = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (w.size() != 2)
             fail(QStringLiteral("vignette « %1 » : il faut « disque:chemin largeurxhauteur »")
                      .arg(value));
-        ImageSpec::Thumb t{parseMediaPath(w[0], pos()), size(w[1])};
+        ImageRecipe::Thumb t{parseMediaPath(w[0], pos()), size(w[1])};
         checkMediaOutput(t.out);
         s.thumbs << t;
     } else {
@@ -617,7 +617,7 @@ void Reader::soundKey(const QString& key, const QString& value) {
 }
 
 void Reader::movieKey(const QString& key, const QString& value) {
-    MovieSpec& s = m_movie;
+    MovieSource& s = m_movie;
     auto pair = [&](const QString& what) {
         const int eq = value.indexOf(QLatin1Char('='));
         if (eq <= 0)
@@ -634,7 +634,7 @@ void Reader::movieKey(const QString& key, const QString& value) {
         const Options o = splitOptions(value, pos());
         if (o.plain.isEmpty())
             fail(QStringLiteral("image « %1 » : il faut le fichier de l'image").arg(value));
-        MovieSpec::Frame f;
+        MovieSource::Frame f;
         f.image = o.plain[0];
         for (int i = 1; i < o.plain.size(); ++i) {
             if (o.plain[i] == QLatin1String("stop"))
@@ -652,7 +652,7 @@ void Reader::movieKey(const QString& key, const QString& value) {
         s.frames << f;
     } else if (key == QLatin1String("hotspot")) {
         const Options o = splitOptions(value, pos());
-        MovieSpec::Hotspot h;
+        MovieSource::Hotspot h;
         if (!o.plain.isEmpty())
             fail(QStringLiteral("zone « %1 » : des options « clé=valeur »").arg(value));
         for (auto it = o.named.begin(); it != o.named.end(); ++it) {
@@ -693,7 +693,7 @@ void Reader::movieKey(const QString& key, const QString& value) {
 }
 
 void Reader::videoKey(const QString& key, const QString& value) {
-    VideoSpec& s = m_video;
+    VideoSource& s = m_video;
     if (key == QLatin1String("size"))
         s.size = size(value);
     else if (key == QLatin1String("frames"))
@@ -719,7 +719,7 @@ void Reader::endSection() {
     const int dot = m_section.indexOf(QLatin1Char('.'));
     const QString name = dot < 0 ? m_section : m_section.left(dot);
     const int kind = name == QLatin1String("text") ? 0 : name == QLatin1String("summary") ? 1 : 2;
-    TopicSpec& t = m_doc.topics[kind];
+    TopicSource& t = m_doc.topics[kind];
     const int saved = m_line;
     m_line = m_sectionLine - 1;
     if (dot >= 0) {
@@ -774,9 +774,9 @@ void Reader::endBlock() {
         m_model.videos << m_video;
         break;
     case Block::File:
-        if (m_fileSpec.source.isEmpty())
-            throw Failure(m_fileSpec.pos, QStringLiteral("fichier sans « from: »"));
-        m_model.files << m_fileSpec;
+        if (m_fileSource.source.isEmpty())
+            throw Failure(m_fileSource.pos, QStringLiteral("fichier sans « from: »"));
+        m_model.files << m_fileSource;
         break;
     case Block::Quotes: {
         // One quote a day of the leap year: the lines are taken again when there are fewer.
@@ -784,7 +784,7 @@ void Reader::endBlock() {
             throw Failure(m_quotesPos, QStringLiteral("aucune citation"));
         for (int i = 0; i < 366; ++i) {
             const auto& [text, line] = m_quotes[i % m_quotes.size()];
-            DocSpec q;
+            DocSource q;
             q.id = m_quotesFirst + i;
             q.type = 52;
             q.title = text;

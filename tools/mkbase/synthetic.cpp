@@ -90,9 +90,9 @@ QStringList loadWordList(const QString& path) {
     return words;
 }
 
-SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) {
-    QRandomGenerator rng(spec.seed);
-    QStringList words = loadWordList(spec.wordList);
+SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& outDir) {
+    QRandomGenerator rng(options.seed);
+    QStringList words = loadWordList(options.wordList);
     // A vocabulary of at most 20,000 words drawn from the list; low ranks are frequent.
     for (qsizetype i = words.size() - 1; i > 0; --i)
         words.swapItemsAt(i, static_cast<qsizetype>(rng.bounded(static_cast<quint32>(i + 1))));
@@ -106,7 +106,7 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
 
     SyntheticFacts facts;
     facts.firstArticleId = 1000;
-    facts.articles = spec.articles;
+    facts.articles = options.articles;
     facts.commonWord = QStringLiteral("talmorine");
     facts.rareWord = QStringLiteral("zéphyrelle");
 
@@ -119,7 +119,7 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
                                    "musique", "plante",  "chateau", "livre",    "motif", "ecran"};
     constexpr int kThumbs = 12;
     for (int i = 0; i < kThumbs; ++i) {
-        ImageSpec s;
+        ImageRecipe s;
         s.out = MediaPath{1, QStringLiteral("vignettes/synth-%1.png").arg(i)};
         s.size = QSize(120, 90);
         s.motif = QLatin1String(motifs[i]);
@@ -154,8 +154,8 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
     w.setKindTree(3, 8);
 
     const int first = facts.firstArticleId;
-    const int rareStep = std::max(1, spec.articles / 3);
-    for (int i = 0; i < spec.articles; ++i) {
+    const int rareStep = std::max(1, options.articles / 3);
+    for (int i = 0; i < options.articles; ++i) {
         const int id = first + i;
         const int titleWords = 1 + static_cast<int>(rng.bounded(3));
         QStringList title;
@@ -191,8 +191,8 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
     }
 
     // Media documents: a picture each, one of the shared thumbnails.
-    const int mediaFirst = first + spec.articles;
-    facts.mediaDocuments = std::max(1, spec.articles / 10);
+    const int mediaFirst = first + options.articles;
+    facts.mediaDocuments = std::max(1, options.articles / 10);
     for (int i = 0; i < facts.mediaDocuments; ++i) {
         const int id = mediaFirst + i;
         w.addDocument(record(id, 11,
@@ -201,12 +201,12 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
         const QString thumb = QStringLiteral("vignettes/synth-%1.png").arg(i % kThumbs);
         w.addMedia({id, 6, 2, 1, thumb, thumb, {}});
         w.addMedia({id, 5, 2, 1, thumb, thumb, {}});
-        w.addLink(first + static_cast<int>(rng.bounded(spec.articles)), id);
+        w.addLink(first + static_cast<int>(rng.bounded(options.articles)), id);
     }
 
     // Keywords, each with a handful of results.
     const int keywordFirst = mediaFirst + facts.mediaDocuments;
-    facts.keywords = std::max(1, spec.articles / 20);
+    facts.keywords = std::max(1, options.articles / 20);
     for (int i = 0; i < facts.keywords; ++i) {
         const int id = keywordFirst + i;
         QString title = words[rng.bounded(vocab)];
@@ -216,7 +216,7 @@ SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir) 
         w.addKeyword(id);
         const int results = 3 + static_cast<int>(rng.bounded(15));
         for (int k = 0; k < results; ++k)
-            w.addLink(id, first + static_cast<int>(rng.bounded(spec.articles)));
+            w.addLink(id, first + static_cast<int>(rng.bounded(options.articles)));
         if (i % 5 == 0)
             w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
     }

@@ -5,7 +5,7 @@
 
 namespace mkbase {
 
-struct SyntheticSpec {
+struct SyntheticOptions {
     int articles = 1000;
     quint32 seed = 1;
     QString wordList = QStringLiteral("/usr/share/dict/french"); // fallback: a built-in list
@@ -23,7 +23,7 @@ struct SyntheticFacts {
 
 // Ids of the synthetic base: 0..11 the home pages, then the articles from 1000, the
 // media documents and keywords after them.
-SyntheticFacts buildSynthetic(const SyntheticSpec& spec, const QString& outDir);
+SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& outDir);
 
 // Words of the list (lower-case, letters only, 2 to 14 characters), or the built-in
 // list when the file is absent or holds too few.

@@ -118,7 +118,7 @@ QList<Attr> parseAttributes(const QString& text) {
 
 class TopicCompiler {
 public:
-    TopicCompiler(TopicSpec& t, int docId, int kind, const SourcePos& pos)
+    TopicCompiler(TopicSource& t, int docId, int kind, const SourcePos& pos)
         : m_topic(t), m_docId(docId), m_kind(kind), m_pos(pos) {}
 
     void run() {
@@ -290,7 +290,7 @@ private:
         return QStringLiteral("media:%1/%2").arg(r.image.disc).arg(r.image.path);
     }
 
-    TopicSpec& m_topic;
+    TopicSource& m_topic;
     int m_docId;
     int m_kind;
     SourcePos m_pos;
@@ -305,7 +305,7 @@ private:
 
 } // namespace
 
-void compileTopic(TopicSpec& topic, int docId, int kind, const SourcePos& pos) {
+void compileTopic(TopicSource& topic, int docId, int kind, const SourcePos& pos) {
     TopicCompiler(topic, docId, kind, pos).run();
 }
 

@@ -9,7 +9,7 @@ namespace mkbase {
 // Throws Failure (pos names the file and document) on a tag outside the subset, a bad
 // link, an anchor outside the topic's part range, a duplicate anchor or one that no
 // text follows.
-void compileTopic(TopicSpec& topic, int docId, int kind, const SourcePos& pos);
+void compileTopic(TopicSource& topic, int docId, int kind, const SourcePos& pos);
 
 // "0x" followed by 8 upper-case hexadecimal digits of id × 4096 + part.
 QString contextString(int docId, int part);

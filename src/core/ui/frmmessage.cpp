@@ -28,17 +28,17 @@ constexpr host::ColorRef kDisabledBack = 0xBEBEBE;
 
 const QString kCaption = QStringLiteral("CD-Talmora");
 
-struct ButtonSpec {
+struct ButtonLook {
     const char* caption;
     bool acceptTip; // false: no tool tip
     qint32 code;
 };
-struct SetSpec {
+struct ButtonSetLook {
     qint32 set;
-    ButtonSpec accept; // cmdMessage(1)
-    ButtonSpec cancel; // cmdMessage(0); code 0 = hidden
+    ButtonLook accept; // cmdMessage(1)
+    ButtonLook cancel; // cmdMessage(0); code 0 = hidden
 };
-const SetSpec kSets[] = {
+const ButtonSetLook kSets[] = {
     {MsgOk, {"Ok", true, 1}, {nullptr, false, 0}},
     {MsgOkCancel, {"Ok", true, 1}, {"Annuler", false, 2}},
     {MsgYesNo, {"Oui", true, 6}, {"Non", false, 7}},
@@ -125,7 +125,7 @@ void frmMessage::onUnload(bool& cancel) {
 }
 
 void frmMessage::applyButtonSet(qint32 buttons) {
-    for (const SetSpec& s : kSets) {
+    for (const ButtonSetLook& s : kSets) {
         if (s.set != buttons)
             continue;
         tlmSimpleButton* accept = cmdMessage[1];
