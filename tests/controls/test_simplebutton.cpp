@@ -15,15 +15,10 @@
 #include <gtest/gtest.h>
 
 using testing_support::grabImage;
+using testing_support::solidPixmap;
 using B = tlmSimpleButton;
 
 namespace {
-
-QPixmap solid(int w, int h, QColor c) {
-    QPixmap pm(w, h);
-    pm.fill(c);
-    return pm;
-}
 
 QColor qc(host::ColorRef c) {
     return host::toQColor(c);
@@ -64,7 +59,7 @@ void giveEverySlotItsColour(B* b) {
     for (int s = 0; s < B::ColorSlotCount; ++s)
         b->setColor(static_cast<B::ColorSlot>(s), slotColor(s));
     for (int s = 0; s < B::PictureSlotCount; ++s)
-        b->setPicture(static_cast<B::PictureSlot>(s), solid(16, 16, pictureColor(s)));
+        b->setPicture(static_cast<B::PictureSlot>(s), solidPixmap(16, 16, pictureColor(s)));
 }
 
 } // namespace
@@ -156,7 +151,7 @@ TEST(SimpleButton, PictureFallbacks) {
         b->setBackColorToggleOver(0xFFFFFF);
         b->setBackColorDown(0xFFFFFF);
         for (B::PictureSlot slot : c.set)
-            b->setPicture(slot, solid(16, 16, pictureColor(slot)));
+            b->setPicture(slot, solidPixmap(16, 16, pictureColor(slot)));
         b->setToggle(true);
         b->setValue(c.toggled);
         b->setEnabled(c.enabled);
@@ -201,7 +196,7 @@ TEST(SimpleButton, PictureIsPlacedByAlignmentAndPaddings) {
         b->setPicturePaddingTop(c.padT);
         b->setPicturePaddingRight(c.padR);
         b->setPicturePaddingBottom(c.padB);
-        b->setPicture(solid(32, 16, Qt::red));
+        b->setPicture(solidPixmap(32, 16, Qt::red));
         const QImage img = grabImage(b);
         EXPECT_EQ(img.pixelColor(c.topLeft), QColor(Qt::red));
         EXPECT_EQ(img.pixelColor(c.topLeft + QPoint(31, 15)), QColor(Qt::red));
@@ -223,8 +218,8 @@ TEST(SimpleButton, PictureHeightFollowsTheVerticalTwipsPerPixel) {
     b->setBorderSize(0);
     b->setBackColor(0xFFFFFF);
     b->setPictureAlignV(1);
-    b->setPicture(solid(32, 16, Qt::red));
-    EXPECT_EQ(B::pictureSizeInPixels(solid(32, 16, Qt::red)), QSize(32, 20));
+    b->setPicture(solidPixmap(32, 16, Qt::red));
+    EXPECT_EQ(B::pictureSizeInPixels(solidPixmap(32, 16, Qt::red)), QSize(32, 20));
     EXPECT_EQ(grabImage(b).pixelColor(40, 0), QColor(Qt::red));
 }
 
@@ -386,9 +381,9 @@ TEST(SimpleButton, ColourSettersApplyAtOnceOnlyToTheLookInForce) {
     EXPECT_EQ(grabImage(b).pixelColor(5, 10), qc(0xC0C0C0));
     b->setBackColor(0x00FF00);
     EXPECT_EQ(grabImage(b).pixelColor(5, 10), QColor(Qt::green));
-    b->setPictureOver(solid(16, 16, Qt::red)); // hovered look only
+    b->setPictureOver(solidPixmap(16, 16, Qt::red)); // hovered look only
     EXPECT_FALSE(b->currentPicture() && !b->currentPicture()->isNull());
-    b->setPicture(solid(16, 16, Qt::blue));
+    b->setPicture(solidPixmap(16, 16, Qt::blue));
     EXPECT_EQ(grabImage(b).pixelColor(30, 10), QColor(Qt::blue));
 }
 
@@ -690,7 +685,7 @@ TEST(SimpleButton, LayoutRoundTripWritesOnlyWhatDiffersFromDefaults) {
     b->setBackColorOver(0x00A0FF);
     b->setForeColorToggle(0x123456);
     b->setOnglet(true);
-    b->setPicture(solid(4, 4, Qt::red));
+    b->setPicture(solidPixmap(4, 4, Qt::red));
     b->setId(12);
     host::PropertyBag bag;
     b->WriteProperties(bag);

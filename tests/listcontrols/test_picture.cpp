@@ -14,14 +14,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::grabImage;
+using testing_support::solidPixmap;
 
 namespace {
-
-QPixmap solid(int w, int h, QColor c) {
-    QPixmap pm(w, h);
-    pm.fill(c);
-    return pm;
-}
 
 // A 400 x 300 window holding a 200 x 100 viewer at (50, 40), centred both ways: 3000 x 1500
 // twips. The default picture is 400 x 200 pixels (6000 x 3000 twips).
@@ -37,7 +32,7 @@ struct Scene {
         pic->setBackColor(0xFFFFFF);
         pic->setForeColor(0x000000);
         if (!picture.isEmpty())
-            pic->setPicture(solid(picture.width(), picture.height(), Qt::red));
+            pic->setPicture(solidPixmap(picture.width(), picture.height(), Qt::red));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -80,7 +75,7 @@ TEST(Picture, NewPictureIsCentredAtItsNaturalSizeWithoutAZoomEvent) {
     EXPECT_EQ(p->offsetY(), -750);
     p->setZoomFactor(2);
     QSignalSpy zooms(p, &tlmPicture::Zoom);
-    p->setPicture(solid(100, 50, Qt::blue));
+    p->setPicture(solidPixmap(100, 50, Qt::blue));
     EXPECT_EQ(p->ZoomFactor(), 1.0f);
     EXPECT_EQ(zooms.count(), 0);
     EXPECT_EQ(p->offsetX(), 750); // 1500 wide in 3000: centred with room to spare
@@ -223,7 +218,7 @@ TEST(Picture, RightPressOpensTheMenuAndZoomsOnThatPoint) {
 TEST(Picture, FullScreenWithCaptionAndCreditAndBack) {
     Scene s;
     tlmPicture* p = s.pic;
-    p->setPicture(solid(100, 50, Qt::red)); // 1500 x 750 twips: room around it in full screen
+    p->setPicture(solidPixmap(100, 50, Qt::red)); // 1500 x 750 twips: room around it in full screen
     p->setCaption(QStringLiteral("Vue du port"));
     p->setCopyright(QStringLiteral("© Atelier"));
     QList<bool> before;
@@ -287,7 +282,7 @@ TEST(Picture, StretchFitsThePictureWithItsProportions) {
     Scene s(QSize(0, 0));
     tlmPicture* p = s.pic;
     p->setStretch(true);
-    p->setPicture(solid(400, 300, Qt::red)); // 4:3 in a 2:1 control
+    p->setPicture(solidPixmap(400, 300, Qt::red)); // 4:3 in a 2:1 control
     EXPECT_EQ(p->picHeight(), 1500);
     EXPECT_EQ(p->picWidth(), 2000);
     EXPECT_EQ(p->offsetX(), 500);
@@ -306,7 +301,7 @@ TEST(Picture, LayoutReadsInOrderAndStartsAtZoomOne) {
     bag.write(QStringLiteral("zoomfactor"), 2.5);
     bag.write(QStringLiteral("alignh"), 2);
     bag.write(QStringLiteral("menu"), false);
-    bag.write(QStringLiteral("picture"), solid(20, 10, Qt::green));
+    bag.write(QStringLiteral("picture"), solidPixmap(20, 10, Qt::green));
     bag.clearReadLog();
     p.ReadProperties(bag);
     const QStringList order = {"backcolor",   "forecolor", "font",       "backstyle",
