@@ -78,26 +78,24 @@ void tlmPicList::setNoFocus(bool on) {
     PropertyChanged(QStringLiteral("NoFocus"));
 }
 
-bool tlmPicList::setGeometryValue(int& field, int v, const char* name, bool cellSize) {
+bool tlmPicList::setGeometryValue(int& field, int v, const char* name) {
     if (v <= 0 || v == field)
         return false;
     field = v;
-    if (cellSize)
-        UpdateCellSize();
     UpdateGridLayout();
     PropertyChanged(QLatin1String(name));
     return true;
 }
 
 void tlmPicList::setPicMaxWidth(int v) {
-    if (!setGeometryValue(m_picMaxWidth, v, "PicMaxWidth", true))
+    if (!setGeometryValue(m_picMaxWidth, v, "PicMaxWidth"))
         return;
     AllocateCache();
     repaintGrid();
 }
 
 void tlmPicList::setPicMaxHeight(int v) {
-    if (!setGeometryValue(m_picMaxHeight, v, "PicMaxHeight", true))
+    if (!setGeometryValue(m_picMaxHeight, v, "PicMaxHeight"))
         return;
     AllocateCache();
     repaintGrid();
@@ -112,18 +110,18 @@ void tlmPicList::setMaxPicLoaded(int v) {
     AllocateCache();
 }
 
-#define TLM_PICLIST_GEOMETRY(Name, field, cellSize)                                                \
+#define TLM_PICLIST_GEOMETRY(Name, field)                                                          \
     void tlmPicList::set##Name(int v) {                                                            \
-        if (setGeometryValue(field, v, #Name, cellSize))                                           \
+        if (setGeometryValue(field, v, #Name))                                                     \
             repaintGrid();                                                                         \
     }
-TLM_PICLIST_GEOMETRY(TextHeight, m_textHeight, true)
-TLM_PICLIST_GEOMETRY(IconHeight, m_iconHeight, true)
-TLM_PICLIST_GEOMETRY(MarginTop, m_marginTop, false)
-TLM_PICLIST_GEOMETRY(MarginLeft, m_marginLeft, false)
-TLM_PICLIST_GEOMETRY(MarginRight, m_marginRight, false)
-TLM_PICLIST_GEOMETRY(MarginHPic, m_marginHPic, true)
-TLM_PICLIST_GEOMETRY(MarginVPic, m_marginVPic, true)
+TLM_PICLIST_GEOMETRY(TextHeight, m_textHeight)
+TLM_PICLIST_GEOMETRY(IconHeight, m_iconHeight)
+TLM_PICLIST_GEOMETRY(MarginTop, m_marginTop)
+TLM_PICLIST_GEOMETRY(MarginLeft, m_marginLeft)
+TLM_PICLIST_GEOMETRY(MarginRight, m_marginRight)
+TLM_PICLIST_GEOMETRY(MarginHPic, m_marginHPic)
+TLM_PICLIST_GEOMETRY(MarginVPic, m_marginVPic)
 #undef TLM_PICLIST_GEOMETRY
 
 void tlmPicList::setPicAlignH(int v) {
@@ -194,7 +192,6 @@ void tlmPicList::setDocList(ListPtr list) {
         CreateCache();
     FillGridBackground();
     repaintGrid();
-    UpdateCellSize();
 }
 
 void tlmPicList::setListIndex(int i) {
@@ -220,17 +217,12 @@ void tlmPicList::setListIndex(int i) {
 
 // ---- layout ----
 
-void tlmPicList::UpdateCellSize() {
-    m_cellW = m_picMaxWidth + m_marginHPic + 2;
-    m_cellH = m_picMaxHeight + m_textHeight + m_iconHeight + m_marginVPic + 2;
-}
-
 void tlmPicList::UpdateGridLayout() {
     int c = 1, r = 1;
-    if (m_cellW > 0)
-        c = floorDiv(width() - m_marginRight - m_marginLeft, m_cellW);
-    if (m_cellH > 0)
-        r = floorDiv(height() - m_marginTop, m_cellH);
+    if (cellW() > 0)
+        c = floorDiv(width() - m_marginRight - m_marginLeft, cellW());
+    if (cellH() > 0)
+        r = floorDiv(height() - m_marginTop, cellH());
     m_visibleColumns = c > 0 ? c : 1;
     m_visibleRows = r > 0 ? r : 1;
 }
@@ -238,8 +230,8 @@ void tlmPicList::UpdateGridLayout() {
 QPoint tlmPicList::CellOrigin(int c) const {
     // The column keeps the sign of c; the row is floored (a cell above the shown window lies
     // above the grid).
-    return QPoint(m_marginLeft + (c % cols()) * m_cellW,
-                  m_marginTop + floorDiv(c, cols()) * m_cellH);
+    return QPoint(m_marginLeft + (c % cols()) * cellW(),
+                  m_marginTop + floorDiv(c, cols()) * cellH());
 }
 
 void tlmPicList::SetFirstPic(int v) {
@@ -286,14 +278,14 @@ int tlmPicList::scrollLeft() const {
 }
 
 int tlmPicList::gridRight() const {
-    return m_marginLeft + cols() * m_cellW;
+    return m_marginLeft + cols() * cellW();
 }
 
 int tlmPicList::PicListHitTest(int x, int y) const {
-    if (m_cellW <= 0 || m_cellH <= 0)
+    if (cellW() <= 0 || cellH() <= 0)
         return -1;
-    const int col = floorDiv(x - m_marginLeft, m_cellW);
-    const int row = floorDiv(y - m_marginTop, m_cellH);
+    const int col = floorDiv(x - m_marginLeft, cellW());
+    const int row = floorDiv(y - m_marginTop, cellH());
     if (col < 0 || row < 0 || col > cols() - 1 || row > rows())
         return -1;
     return col + row * cols();
@@ -308,7 +300,7 @@ void tlmPicList::resizeEvent(QResizeEvent* e) {
     if (oldCols == m_visibleColumns && oldRows == m_visibleRows) {
         // The grid keeps its cells; only what the resize uncovered is painted.
         QRegion rest(rect());
-        rest -= QRect(0, 0, gridRight(), m_marginTop + rows() * m_cellH);
+        rest -= QRect(0, 0, gridRight(), m_marginTop + rows() * cellH());
         PaintGrid(rest);
         return;
     }
@@ -374,7 +366,7 @@ void tlmPicList::DrawCells(int first, const QRegion* limit) {
         if (c / cols() >= lastRow)
             break;
         lastCell = c;
-        const QRect cell(CellOrigin(c), QSize(m_cellW, m_cellH));
+        const QRect cell(CellOrigin(c), QSize(cellW(), cellH()));
         if (limit && !limit->intersects(cell))
             continue;
         DrawCell(d, c);
@@ -382,7 +374,7 @@ void tlmPicList::DrawCells(int first, const QRegion* limit) {
     QPainter p(&m_canvas);
     const QColor back = qc(m_backColor);
     for (int c = lastCell + 1; c <= cols() * lastRow; ++c)
-        p.fillRect(QRect(CellOrigin(c), QSize(m_cellW, m_cellH)), back);
+        p.fillRect(QRect(CellOrigin(c), QSize(cellW(), cellH())), back);
 }
 
 void tlmPicList::DrawCell(int d, int c) {
@@ -446,9 +438,9 @@ QString tlmPicList::fittedTitle(const QString& title) const {
 bool tlmPicList::RenderCell(int d, int slot, QImage& cell) {
     if (d < 0 || d >= ListCount() || !m_cacheCreated || m_cache.isNull())
         return false;
-    if (m_cellW <= 0 || m_cellH <= 0)
+    if (cellW() <= 0 || cellH() <= 0)
         return false;
-    cell = QImage(m_cellW, m_cellH, QImage::Format_RGB32);
+    cell = QImage(cellW(), cellH(), QImage::Format_RGB32);
     if (cell.isNull())
         return false;
     QPainter p(&cell);
@@ -625,7 +617,6 @@ void tlmPicList::InitProperties() {
     m_backPicColor = ~0xFFFFFFu;
     setBackColor(0xFFFFFF);
     setBackPicColor(0xFFFFFF);
-    UpdateCellSize();
     UpdateGridLayout();
 }
 
@@ -654,7 +645,6 @@ void tlmPicList::ReadProperties(const host::PropertyBag& bag) {
     m_backPicColor = ~backPic;
     setBackColor(back);
     setBackPicColor(backPic);
-    UpdateCellSize();
     UpdateGridLayout();
     AllocateCache();
 }

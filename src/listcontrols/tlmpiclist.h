@@ -118,7 +118,7 @@ public:
 
     // List index of the document in the top-left cell.
     int FirstPic() const { return m_firstPic; }
-    QSize cellSize() const { return QSize(m_cellW, m_cellH); }
+    QSize cellSize() const { return QSize(cellW(), cellH()); }
     // Top-left corner of cell c (reading order from the top-left cell).
     QPoint CellOrigin(int c) const;
     // The cell under (x, y), -1 for none.
@@ -163,7 +163,6 @@ protected:
 
 private:
     // Layout and scrolling.
-    void UpdateCellSize();
     void UpdateGridLayout();
     void SetFirstPic(int v);
     void SyncScrollBar();
@@ -171,7 +170,10 @@ private:
     void placeScrollBar();
     int cols() const { return m_visibleColumns > 0 ? m_visibleColumns : 1; }
     int rows() const { return m_visibleRows > 0 ? m_visibleRows : 1; }
-    bool setGeometryValue(int& field, int v, const char* name, bool cellSize);
+    bool setGeometryValue(int& field, int v, const char* name);
+    // A cell: the picture box with its margins, title and icon lines, and a frame pixel each side.
+    int cellW() const { return m_picMaxWidth + m_marginHPic + 2; }
+    int cellH() const { return m_picMaxHeight + m_textHeight + m_iconHeight + m_marginVPic + 2; }
 
     // Painting into the canvas.
     void ensureCanvas();
@@ -201,7 +203,6 @@ private:
     int m_listIndex = -1;
     int m_firstPic = 0;
     int m_visibleColumns = 0, m_visibleRows = 0;
-    int m_cellW = 0, m_cellH = 0;
 
     bool m_noFocus = false;
     int m_picMaxWidth = 98, m_picMaxHeight = 98;
