@@ -21,6 +21,11 @@ namespace {
 // (its separating space), and the window arithmetic counts it.
 constexpr int kRowGapTwips = 30;
 
+// The grid's row height in pixels for a row height in twips.
+int gridRowPixels(int twips) {
+    return std::max(1, host::roundHalfEven(double(twips + kRowGapTwips) / host::twipsPerPixelY()));
+}
+
 } // namespace
 
 tlmVirtualList::tlmVirtualList(QWidget* parent) : QWidget(parent) {
@@ -37,8 +42,7 @@ tlmVirtualList::tlmVirtualList(QWidget* parent) : QWidget(parent) {
     m_grid->setUseMaskColor(true);
     m_grid->setMaskColor(0);
     m_grid->setLeftMargin(300);
-    m_grid->setRowHeight(std::max(
-        1, host::roundHalfEven(double(m_rowHeight + kRowGapTwips) / host::twipsPerPixelY())));
+    m_grid->setRowHeight(gridRowPixels(m_rowHeight));
     m_grid->viewport()->installEventFilter(this);
 
     connect(m_grid, &outside::TList::itemClick, this,
@@ -140,8 +144,7 @@ void tlmVirtualList::setRowHeight(qint16 twips) {
         return;
     m_grid->clear();
     m_rowHeight = twips;
-    m_grid->setRowHeight(
-        std::max(1, host::roundHalfEven(double(twips + kRowGapTwips) / host::twipsPerPixelY())));
+    m_grid->setRowHeight(gridRowPixels(twips));
     PropertyChanged(QStringLiteral("RowHeight"));
     FillFromTop(m_top);
 }
