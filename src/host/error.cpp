@@ -31,6 +31,11 @@ bool PendingError::run(const std::function<void()>& step) {
     return false;
 }
 
+void ignoringErrors(const std::function<void()>& step) {
+    PendingError ignored;
+    ignored.run(step);
+}
+
 Error retryStep(const std::function<void()>& step,
                 const std::function<bool(const Error&)>& shouldRetry, int maxRounds) {
     Error last;
@@ -47,7 +52,9 @@ Error retryStep(const std::function<void()>& step,
     return last;
 }
 
-void setErrorSink(ErrorSink s) { sink() = std::move(s); }
+void setErrorSink(ErrorSink s) {
+    sink() = std::move(s);
+}
 
 void reportError(const Error& e) {
     if (sink()) {

@@ -62,6 +62,10 @@ private:
     Error m_error;
 };
 
+// Runs one step of a sequence that goes on whatever happens to that step: its error is
+// dropped.
+void ignoringErrors(const std::function<void()>& step);
+
 // "Retry the failed step once the data is found again": runs step; on an Error asks
 // shouldRetry (the central handler) whether to run it again. At most maxRounds runs,
 // so a handler that keeps saying yes cannot loop for ever. Returns the error that

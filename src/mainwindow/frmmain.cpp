@@ -28,12 +28,6 @@ QPointer<frmMain>& currentMain() {
     return p;
 }
 
-// Runs one step of a sequence that must go on whatever happens to that step.
-void ignoringErrors(const std::function<void()>& step) {
-    host::PendingError pending;
-    pending.run(step);
-}
-
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : host::Form(parent) {
@@ -121,7 +115,7 @@ void frmMain::DoInitialize() {
         ShowMessage(pending.error().description(), MsgOk, QString(), 1);
     host::doEvents();
     // The focus may not be takeable yet: that is no failure.
-    ignoringErrors([this] { txtSearch->setFocus(); });
+    host::ignoringErrors([this] { txtSearch->setFocus(); });
 }
 
 void frmMain::setNavMode(qint32 mode) {
@@ -150,27 +144,27 @@ void frmMain::runShutdown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
-    ignoringErrors([this] {
+    host::ignoringErrors([this] {
         if (tmrSWF) {
             tmrSWF->setInterval(0);
             tmrSWF.reset();
         }
     });
-    ignoringErrors([] { HtmlHelpClose(); });
-    ignoringErrors([this] {
+    host::ignoringErrors([] { HtmlHelpClose(); });
+    host::ignoringErrors([this] {
         m_DocList = nullptr;
         m_Document = nullptr;
         m_Hilites = nullptr;
     });
     // Every other loaded window, the splash included.
-    ignoringErrors([this] {
+    host::ignoringErrors([this] {
         const QList<host::Form*> forms = host::loadedForms();
         for (host::Form* f : forms) {
             if (f != this && host::isFormLoaded(f))
                 f->unload(host::UnloadMode::Code);
         }
     });
-    ignoringErrors([this] {
+    host::ignoringErrors([this] {
         g_History.reset();
         m_Tlm.reset();
         g_ContentBase.reset();

@@ -5,9 +5,9 @@
 #include "host/error.h"
 #include "host/services.h"
 #include "outside/library/basewriter.h"
+#include "shownmessages.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,19 +58,6 @@ private:
     }
 };
 
-// Messages shown, answered at once.
-struct Messages {
-    QStringList titles, texts;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            titles << box->windowTitle();
-            texts << box->text();
-        }
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> use{runner};
-};
-
 // A small content base of its own, with the home document.
 class SmallBase {
 public:
@@ -104,7 +91,7 @@ void flushDeletes() {
 TEST(Startup, StepsInOrderWithTheirProgress) {
     SmallBase base;
     DataFolder data(base.folder());
-    Messages messages;
+    core_test::ShownMessages messages;
     FakeMainWindow main;
     int baseCreatedAt = -2;
     const bool ok = RunStartup(main, [&] {
@@ -117,7 +104,7 @@ TEST(Startup, StepsInOrderWithTheirProgress) {
     EXPECT_TRUE(main.historyAtInit);
     EXPECT_EQ(main.calls, (QStringList{"DoInitialize@25", "InitChrono@80", "ShowMain@80",
                                        "CreateSecondaryWindows@100", "FocusSearch@100"}));
-    EXPECT_TRUE(messages.titles.isEmpty());
+    EXPECT_TRUE(messages.boxTitles.isEmpty());
     EXPECT_EQ(dlgSplash::loadedInstance(), nullptr); // unloaded at the end
     EXPECT_NE(g_ContentBase, nullptr);
     EXPECT_NE(g_History, nullptr);
@@ -127,14 +114,14 @@ TEST(Startup, StepsInOrderWithTheirProgress) {
 TEST(Startup, FailureInsideTheMainWindowUnloadsItThenSaysSo) {
     SmallBase base;
     DataFolder data(base.folder());
-    Messages messages;
+    core_test::ShownMessages messages;
     FakeMainWindow main;
     main.failIn = QStringLiteral("DoInitialize");
     EXPECT_FALSE(RunStartup(main));
     flushDeletes();
     EXPECT_EQ(main.calls, (QStringList{"DoInitialize@25", "IsMainLoaded", "UnloadMain"}));
-    EXPECT_EQ(messages.titles, QStringList{"Erreur lors du chargement"});
-    EXPECT_EQ(messages.texts, QStringList{"Panne dans DoInitialize"});
+    EXPECT_EQ(messages.boxTitles, QStringList{"Erreur lors du chargement"});
+    EXPECT_EQ(messages.boxTexts, QStringList{"Panne dans DoInitialize"});
     EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
     EXPECT_EQ(g_ContentBase, nullptr);
     EXPECT_EQ(g_History, nullptr);
@@ -144,7 +131,7 @@ TEST(Startup, FailureOfEachLaterStepEndsTheSameWay) {
     SmallBase base;
     DataFolder data(base.folder());
     for (const char* step : {"InitChrono", "ShowMain", "CreateSecondaryWindows"}) {
-        Messages messages;
+        core_test::ShownMessages messages;
         FakeMainWindow main;
         main.failIn = QString::fromLatin1(step);
         EXPECT_FALSE(RunStartup(main)) << step;
@@ -153,7 +140,7 @@ TEST(Startup, FailureOfEachLaterStepEndsTheSameWay) {
                   (QStringList{"IsMainLoaded", "UnloadMain"}))
             << step;
         EXPECT_FALSE(main.calls.join(',').contains("FocusSearch")) << step;
-        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Panne dans %1").arg(step)});
+        EXPECT_EQ(messages.boxTexts, QStringList{QStringLiteral("Panne dans %1").arg(step)});
         EXPECT_EQ(g_ContentBase, nullptr) << step;
     }
 }
@@ -161,14 +148,14 @@ TEST(Startup, FailureOfEachLaterStepEndsTheSameWay) {
 TEST(Startup, MissingContentBaseGivesOneMessageAndNoWindow) {
     QTemporaryDir empty;
     DataFolder data(empty.path());
-    Messages messages;
+    core_test::ShownMessages messages;
     FakeMainWindow main;
     EXPECT_FALSE(RunStartup(main));
     flushDeletes();
     // The main window was never touched: nothing to unload.
     EXPECT_EQ(main.calls, QStringList{"IsMainLoaded"});
-    ASSERT_EQ(messages.titles, QStringList{"Erreur lors du chargement"});
-    EXPECT_FALSE(messages.texts.first().isEmpty());
+    ASSERT_EQ(messages.boxTitles, QStringList{"Erreur lors du chargement"});
+    EXPECT_FALSE(messages.boxTexts.first().isEmpty());
     EXPECT_TRUE(host::loadedForms().isEmpty());
     EXPECT_EQ(g_ContentBase, nullptr);
 }
@@ -176,12 +163,12 @@ TEST(Startup, MissingContentBaseGivesOneMessageAndNoWindow) {
 TEST(Startup, FocusFailureIsIgnored) {
     SmallBase base;
     DataFolder data(base.folder());
-    Messages messages;
+    core_test::ShownMessages messages;
     FakeMainWindow main;
     main.failIn = QStringLiteral("FocusSearch");
     EXPECT_TRUE(RunStartup(main));
     flushDeletes();
-    EXPECT_TRUE(messages.titles.isEmpty());
+    EXPECT_TRUE(messages.boxTitles.isEmpty());
     EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
     main.UnloadMain();
 }

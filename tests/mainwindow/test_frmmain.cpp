@@ -16,15 +16,22 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A content base in dir that holds only its home document.
+void writeHomeOnlyBase(const QTemporaryDir& dir) {
+    outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
+    outside::DocumentRecord home;
+    home.title = QStringLiteral("Accueil");
+    w.addDocument(home);
+    w.finish();
+}
+
+} // namespace
+
 TEST(frmMain, StateAfterLoadThenAfterDoInitializeThenShutdown) {
     QTemporaryDir dir;
-    {
-        outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
-        outside::DocumentRecord home;
-        home.title = QStringLiteral("Accueil");
-        w.addDocument(home);
-        w.finish();
-    }
+    writeHomeOnlyBase(dir);
     g_ContentBase = std::make_shared<outside::ContentBase>(dir.path());
     g_History = ContentBaseHistory(g_ContentBase);
 
@@ -60,13 +67,7 @@ TEST(frmMain, StateAfterLoadThenAfterDoInitializeThenShutdown) {
 
 TEST(frmMain, DoInitializeTellsOnceThatTheHelpFileIsMissingAndGoesOn) {
     QTemporaryDir dir;
-    {
-        outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
-        outside::DocumentRecord home;
-        home.title = QStringLiteral("Accueil");
-        w.addDocument(home);
-        w.finish();
-    }
+    writeHomeOnlyBase(dir);
     // The help file is looked for beside the running program: none beside the tests.
     ASSERT_FALSE(QFile::exists(defaultHelpFilePath()));
     QStringList shown;

@@ -42,6 +42,13 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
                  QSize(host::twipsToPixelsX(width), host::twipsToPixelsY(height)));
 }
 
+QFont font(const char* family, double points, bool bold) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -71,9 +78,7 @@ tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString&
     auto* b = new tlmSimpleButton(dialog);
     b->setObjectName(name);
     b->setCaption(caption);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    b->setFont(f);
+    b->setFont(font("MS Sans Serif", 8.25));
     applyButtonLook(b, role, disabledBack);
     const QString& tip = role == ButtonRole::Accept ? kAcceptTip : kCancelTip;
     host::setTag(b, tip);

@@ -4,6 +4,7 @@
 // buttons.
 #include "host/colors.h"
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -40,6 +41,9 @@ void setUpFrame(host::Form* dialog, tlmTitleBar& titleBar, int clientWidthTwips,
 // A rectangle of the design, in twips from the client area's top-left corner, in the
 // dialog's pixels.
 QRect clientRect(const QWidget* dialog, int left, int top, int width, int height);
+
+// A font of the design: family at points, bold when asked.
+QFont font(const char* family, double points, bool bold = false);
 
 // Moves a window to the middle of the primary screen.
 void centreOnScreen(QWidget* window);

@@ -4,6 +4,7 @@
 #include "core/dpiscale.h"
 #include "core/globals.h"
 #include "core/ui/showmsgbox.h"
+#include "core/ui/startup.h"
 #include "host/error.h"
 #include "host/units.h"
 
@@ -30,8 +31,6 @@ constexpr int kRaise = 500; // twips above the middle of the screen
 
 // "Object creation failed": the one error whose message names the timer.
 constexpr int kCannotCreateObject = 429;
-
-const QString kLoadErrorTitle = QStringLiteral("Erreur lors du chargement");
 
 } // namespace
 

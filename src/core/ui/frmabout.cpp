@@ -46,12 +46,6 @@ constexpr int kScrollerLeft = 60, kScrollerTop = 1380;
 // The credits picture's width in pixels: the strip is as wide as its picture.
 constexpr int kCreditsWidth = 456;
 
-// Runs one statement of a handler whose errors are ignored one by one.
-void ignoring(const std::function<void()>& step) {
-    host::PendingError ignored;
-    ignored.run(step);
-}
-
 // A program the information tool may be: a full path to an executable file.
 bool isRunnable(const QString& path) {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
@@ -110,25 +104,26 @@ QString frmAbout::programVersion() {
 }
 
 void frmAbout::onLoad() {
-    ignoring([&] { dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight); });
-    ignoring([&] {
+    host::ignoringErrors(
+        [&] { dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight); });
+    host::ignoringErrors([&] {
         lblVersion->setText(programVersion());
         lblVersion->resize(host::twipsToPixelsX(2160), host::twipsToPixelsY(225));
     });
     const int innerWidth = host::twipsToPixelsX(kClientWidth);
     const int innerHeight = host::twipsToPixelsY(kClientHeight);
-    ignoring([&] {
+    host::ignoringErrors([&] {
         const QPoint origin = contentsRect().topLeft();
         lblVersion->move(origin.x() + innerWidth - lblVersion->width() -
                              host::twipsToPixelsX(kMargin),
                          origin.y() + host::twipsToPixelsY(60));
     });
-    ignoring([&] {
+    host::ignoringErrors([&] {
         Image1->setPixmap(bannerPicture());
         Image1->setGeometry(
             dialoglook::clientRect(this, kMargin, kMargin, kBannerWidth, kBannerHeight));
     });
-    ignoring([&] {
+    host::ignoringErrors([&] {
         const QPixmap credits = creditsPicture();
         tlmPicScroller1->setPicture(credits);
         const QSize shown = tlmControl::pictureSizeInPixels(credits);
@@ -139,7 +134,7 @@ void frmAbout::onLoad() {
         tlmPicScroller1->setPixelsPerSecond(20);
         tlmPicScroller1->setScrolling(true);
     });
-    ignoring([&] { ApplyToolTips(this); });
+    host::ignoringErrors([&] { ApplyToolTips(this); });
 }
 
 void frmAbout::showEvent(QShowEvent* e) {

@@ -39,12 +39,6 @@ QPointer<frmDialog>& current() {
     return p;
 }
 
-QFont namedFont(const char* family, double points) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    return f;
-}
-
 void setTextColour(QWidget* w, host::ColorRef c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, host::toQColor(c));
@@ -92,24 +86,24 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
     Lbl->setTextFormat(Qt::PlainText);
     Lbl->setWordWrap(true);
     Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Lbl->setFont(namedFont("Verdana", 8.25));
+    Lbl->setFont(dialoglook::font("Verdana", 8.25));
     setTextColour(Lbl, kTextColour);
 
     cboDrive = new QComboBox(this);
     cboDrive->setObjectName(QStringLiteral("cboDrive"));
     cboDrive->setEditable(false);
-    cboDrive->setFont(namedFont("Lucida Console", 8.25));
+    cboDrive->setFont(dialoglook::font("Lucida Console", 8.25));
     setTextColour(cboDrive, kTextColour);
 
     Path = new QLineEdit(this);
     Path->setObjectName(QStringLiteral("Path"));
-    Path->setFont(namedFont("Verdana", 8.25));
+    Path->setFont(dialoglook::font("Verdana", 8.25));
     setTextColour(Path, kTextColour);
     Path->hide();
 
     Advanced = new QCheckBox(QStringLiteral("avancé"), this);
     Advanced->setObjectName(QStringLiteral("Advanced"));
-    Advanced->setFont(namedFont("Verdana", 6.75));
+    Advanced->setFont(dialoglook::font("Verdana", 6.75));
 
     cmdOk = dialoglook::makeButton(this, QStringLiteral("cmdOk"), QStringLiteral("Valider"),
                                    dialoglook::ButtonRole::Accept, kDisabledBack);

@@ -50,13 +50,6 @@ QPointer<frmOptions>& current() {
     return p;
 }
 
-QFont namedFont(const char* family, double points, bool bold = false) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 void fillWith(QWidget* w, host::ColorRef back) {
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
@@ -190,14 +183,14 @@ frmOptions::frmOptions(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setFont(namedFont("Arial", 9.75, true));
+        l->setFont(dialoglook::font("Arial", 9.75, true));
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, host::toQColor(kHeadingColour));
         l->setPalette(pal);
         lbl[i] = l;
     }
 
-    const QFont radioFont = namedFont("MS Sans Serif", 8.25);
+    const QFont radioFont = dialoglook::font("MS Sans Serif", 8.25);
     auto makeGroup = [&](int frameIndex, const char* name, std::array<tlmRadio*, 2>& group,
                          const QString& heading, const QString& first, const QString& second) {
         auto* frame = new QWidget(this);
