@@ -38,14 +38,6 @@ QFont arial825() {
     return f;
 }
 
-// Runs one step; an error there is dropped and the next step goes on.
-void ignoringErrors(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 tlmAutoCompList::tlmAutoCompList(QWidget* parent) : QWidget(parent) {
@@ -211,18 +203,18 @@ void tlmAutoCompList::layoutChildren() {
     const int w = width();
     const int m = m_minSize;
     const int big = m_maxSize;
-    ignoringErrors([&] { m_text->setGeometry(5, 1, std::max(w - 15 - 5, 0), m - 2); });
-    ignoringErrors([&] { m_button->setGeometry(std::max(w - 14, 0), 1, 13, m - 2); });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] { m_text->setGeometry(5, 1, std::max(w - 15 - 5, 0), m - 2); });
+    host::ignoringErrors([&] { m_button->setGeometry(std::max(w - 14, 0), 1, 13, m - 2); });
+    host::ignoringErrors([&] {
         // Centred vertically in the button, computed in twips as the button's inside is.
         const int t = host::twipsPerPixelY();
         const double topTwips = t * ((m_button->height() - double(kArrowHeightTwips) / t + 1) / 2);
         m_arrow->move(m_arrow->x(), host::roundHalfEven(topTwips / t));
     });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         m_frame->setGeometry(1, m + 5, std::max(w - 2, 0), std::max(big - 1 - (m + 5), 0));
     });
-    ignoringErrors([&] { m_list->setGeometry(0, 0, m_frame->width(), m_frame->height()); });
+    host::ignoringErrors([&] { m_list->setGeometry(0, 0, m_frame->width(), m_frame->height()); });
 }
 
 void tlmAutoCompList::resizeEvent(QResizeEvent* e) {
@@ -315,7 +307,7 @@ void tlmAutoCompList::SetDropped(bool open) {
         m_frame->show();
         resize(width(), m_maxSize);
         raise();
-        ignoringErrors([&] { m_text->setFocus(); });
+        host::ignoringErrors([&] { m_text->setFocus(); });
     } else {
         resize(width(), m_minSize);
         m_frame->hide();
@@ -362,13 +354,13 @@ void tlmAutoCompList::completionStep() {
 }
 
 void tlmAutoCompList::SelectIndex(qint32 index) {
-    ignoringErrors([&] { m_list->setListIndex(index); });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] { m_list->setListIndex(index); });
+    host::ignoringErrors([&] {
         const auto list = m_list->DocList();
         if (list)
             m_text->setText(list->ItemTitle(m_list->ListIndex()));
     });
-    ignoringErrors([&] { m_text->selectAll(); });
+    host::ignoringErrors([&] { m_text->selectAll(); });
 }
 
 void tlmAutoCompList::commitByEnter() {
@@ -444,7 +436,7 @@ void tlmAutoCompList::onListItemClick(qint32 index, qint32 documentId) {
     m_committed = index;
     emit ItemSelected(documentId, index);
     if (m_text->isVisible())
-        ignoringErrors([&] { m_text->setFocus(); });
+        host::ignoringErrors([&] { m_text->setFocus(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -487,7 +479,7 @@ bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
     }
     if ((watched == m_list || watched == m_list->ListInt()) && e->type() == QEvent::FocusIn) {
         if (m_text->isEnabled())
-            ignoringErrors([&] { m_text->setFocus(); });
+            host::ignoringErrors([&] { m_text->setFocus(); });
         return false;
     }
     return QWidget::eventFilter(watched, e);
