@@ -58,21 +58,21 @@ std::optional<HelpTopic> HelpFile::exactTopic(const QString& name) const {
 }
 
 QString HelpFile::resolveTopicName(const QString& link) const {
-    if (auto t = exactTopic(link))
-        return t->name;
-    for (const char* suffix : {".htm", ".html"}) {
-        const QLatin1String s(suffix);
-        if (link.size() > s.size() && link.endsWith(s, Qt::CaseInsensitive)) {
-            if (auto t = exactTopic(link.chopped(s.size())))
-                return t->name;
-        }
-    }
-    return QString();
+    const auto t = topic(link);
+    return t ? t->name : QString();
 }
 
 std::optional<HelpTopic> HelpFile::topic(const QString& name) const {
-    const QString found = resolveTopicName(name);
-    return found.isEmpty() ? std::nullopt : exactTopic(found);
+    if (auto t = exactTopic(name))
+        return t;
+    for (const char* suffix : {".htm", ".html"}) {
+        const QLatin1String s(suffix);
+        if (name.size() > s.size() && name.endsWith(s, Qt::CaseInsensitive)) {
+            if (auto t = exactTopic(name.chopped(s.size())))
+                return t;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<HelpTopic> HelpFile::topicByContext(qint32 ctx) const {

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/relpath.h"
 #include "outside/library/textfold.h"
 #include "schema_sql.h"
 
@@ -85,19 +86,12 @@ void BaseWriter::ensureOpen() const {
 QString BaseWriter::checkedRelativePath(const QString& path, const QString& what) {
     if (path.isEmpty())
         return path;
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool absolute = p.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(p) ||
-                          (p.size() > 1 && p[1] == QLatin1Char(':'));
-    bool escapes = false;
-    for (const QString& seg : p.split(QLatin1Char('/')))
-        if (seg == QLatin1String(".."))
-            escapes = true;
-    if (absolute || escapes || p.contains(QChar(0)))
+    const auto p = confinedRelativePath(path);
+    if (!p)
         throw host::Error(
             host::makeErrorNumber(103),
             QStringLiteral("(103) %1 : le chemin « %2 » sort de son dossier.").arg(what, path));
-    return p;
+    return *p;
 }
 
 void BaseWriter::setMeta(const QString& key, const QString& value) {

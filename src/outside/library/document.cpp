@@ -2,6 +2,7 @@
 
 #include "outside/library/documentlist.h"
 #include "outside/library/errors.h"
+#include "outside/library/relpath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,14 +27,11 @@ bool pathInside(const QString& path, const QString& root) {
 
 QString MediaItem::resolve(const QString& relative) const {
     const QString what = QStringLiteral("document %1, rôle %2").arg(m_row.docId).arg(m_row.role);
-    QString rel = relative;
-    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool absolute = rel.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(rel) ||
-                          (rel.size() > 1 && rel[1] == QLatin1Char(':'));
-    if (absolute || rel.split(QLatin1Char('/')).contains(QStringLiteral("..")) ||
-        rel.contains(QChar(0)))
+    const auto confined = confinedRelativePath(relative);
+    if (!confined)
         raise(code::InvalidArgument,
               QStringLiteral("Chemin de média hors de son dossier (%1) : %2").arg(what, relative));
+    const QString& rel = *confined;
     const QString root = m_base->discRoot(m_row.disc);
     if (root.isEmpty() || !QFileInfo(root).isDir()) {
         const QString label = m_base->discs().value(m_row.disc).label;

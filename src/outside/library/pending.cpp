@@ -10,6 +10,19 @@ namespace {
 }
 } // namespace
 
+QString EmptyEntryList::ItemTitle(qint32 index) const {
+    outOfRange(index);
+}
+qint32 EmptyEntryList::ItemType(qint32 index) const {
+    outOfRange(index);
+}
+qint32 EmptyEntryList::ItemID(qint32 index) const {
+    outOfRange(index);
+}
+QString EmptyEntryList::ItemTextPart(qint32 index, int) const {
+    outOfRange(index);
+}
+
 void ArchiveFolder::AddDocument(const std::shared_ptr<Document>&, qint32) {
     raiseNotAvailable(QStringLiteral("ArchiveFolder.AddDocument"));
 }
@@ -79,18 +92,6 @@ void EphemerisDay::SetDate(qint16, qint16) {
 void ApproxFormList::Find(const QString&) {
     raiseNotAvailable(QStringLiteral("ApproxFormList.Find"));
 }
-QString ApproxFormList::ItemTitle(qint32 index) const {
-    outOfRange(index);
-}
-qint32 ApproxFormList::ItemType(qint32 index) const {
-    outOfRange(index);
-}
-qint32 ApproxFormList::ItemID(qint32 index) const {
-    outOfRange(index);
-}
-QString ApproxFormList::ItemTextPart(qint32 index, int) const {
-    outOfRange(index);
-}
 
 void LibraryAssistant::Restart(qint32) {
     raiseNotAvailable(QStringLiteral("LibraryAssistant.Restart"));
@@ -109,18 +110,6 @@ bool LibraryAssistant::IsSelectable(qint16) const {
 }
 void LibraryAssistant::DrawUnivers(qint32) {
     raiseNotAvailable(QStringLiteral("LibraryAssistant.DrawUnivers"));
-}
-QString LibraryAssistant::ItemTitle(qint32 index) const {
-    outOfRange(index);
-}
-qint32 LibraryAssistant::ItemType(qint32 index) const {
-    outOfRange(index);
-}
-qint32 LibraryAssistant::ItemID(qint32 index) const {
-    outOfRange(index);
-}
-QString LibraryAssistant::ItemTextPart(qint32 index, int) const {
-    outOfRange(index);
 }
 
 } // namespace outside

@@ -18,6 +18,17 @@ namespace outside {
 class Document;
 class HitPane;
 
+// A list view that stays empty until its object does its work: Count 0, and every item
+// asked for is out of range.
+class EmptyEntryList : public EntryList {
+public:
+    qint32 Count() const override { return 0; }
+    QString ItemTitle(qint32 index) const override;
+    qint32 ItemType(qint32 index) const override;
+    qint32 ItemID(qint32 index) const override;
+    QString ItemTextPart(qint32 index, int part) const override;
+};
+
 // A folder of the personal archives (also the DocumentList of its own documents).
 class ArchiveFolder : public DocumentList {
 public:
@@ -81,22 +92,17 @@ public:
 };
 
 // Forms close to a word (spelling and sound), for a search that found nothing.
-class ApproxFormList : public EntryList {
+class ApproxFormList : public EmptyEntryList {
 public:
     explicit ApproxFormList(BasePtr base) : m_base(std::move(base)) {}
     void Find(const QString& expression);
-    qint32 Count() const override { return 0; }
-    QString ItemTitle(qint32 index) const override;
-    qint32 ItemType(qint32 index) const override;
-    qint32 ItemID(qint32 index) const override;
-    QString ItemTextPart(qint32 index, int part) const override;
 
 private:
     BasePtr m_base;
 };
 
 // Reading lists by criteria (genres, actions, worlds, tones, univers).
-class LibraryAssistant : public EntryList {
+class LibraryAssistant : public EmptyEntryList {
 public:
     explicit LibraryAssistant(BasePtr base) : m_base(std::move(base)) {}
     void Restart(qint32 mode);
@@ -105,11 +111,6 @@ public:
     std::shared_ptr<DocumentList> Results() const;
     bool IsSelectable(qint16 index) const;
     void DrawUnivers(qint32 count);
-    qint32 Count() const override { return 0; }
-    QString ItemTitle(qint32 index) const override;
-    qint32 ItemType(qint32 index) const override;
-    qint32 ItemID(qint32 index) const override;
-    QString ItemTextPart(qint32 index, int part) const override;
 
 private:
     BasePtr m_base;
