@@ -198,8 +198,12 @@ void tlmRadio::paintSurface(QPainter& p) {
 }
 
 void tlmRadio::focusInEvent(QFocusEvent* e) {
-    // Selection follows the focus, whether it came by a click or by the Tab key.
-    setValue(true);
+    // Selection follows the focus the reader moves here (a click, the Tab key). Focus that
+    // merely comes back with the window or after a popup closed is no choice of the reader's:
+    // it would undo a selection made by the program meanwhile.
+    const Qt::FocusReason reason = e->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setValue(true);
     m_focusFlag = true;
     Refresh();
     tlmControl::focusInEvent(e);

@@ -251,7 +251,8 @@ void tlmZoom::WriteProperties(host::PropertyBag& bag) const {
     const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
     writeFont(bag, QStringLiteral("Font"), font(), containerFont);
     bag.write(QStringLiteral("Expand"), m_expand, false);
-    // The pictures are always written, none included.
+    // A picture that is none leaves its key out, as every control's pictures do: reading an
+    // absent key gives none, so the round trip is the same.
     writePicture(bag, QStringLiteral("BackPicture"), m_backPicture);
     writePicture(bag, QStringLiteral("BackPictureOver"), m_backPictureOver);
     writePicture(bag, QStringLiteral("BackPictureDown"), m_backPictureDown);
