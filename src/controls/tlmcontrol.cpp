@@ -3,6 +3,7 @@
 #include "host/keys.h"
 
 #include "core/mousetrack.h"
+#include "host/controls.h"
 #include "host/form.h"
 #include "host/gdi.h"
 #include "host/propertybag.h"
@@ -81,8 +82,8 @@ void tlmControl::setOnContained(QWidget* container, const char* name, const QVar
         return;
     const auto children = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* c : children) {
-        if (c->metaObject()->indexOfProperty(name) >= 0)
-            c->setProperty(name, value);
+        if (host::hasNamedProperty(c, name))
+            host::setNamedProperty(c, name, value);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "controls/tlmsimplebutton.h"
 
 #include "controls/tlmpopupmenu.h"
+#include "host/controls.h"
 #include "host/form.h"
 #include "host/gdi.h"
 #include "host/keys.h"
@@ -71,6 +72,9 @@ void wideLine(QPainter& p, int x1, int y1, int x2, int y2, int w, const QColor& 
 tlmSimpleButton::tlmSimpleButton(QWidget* parent) : tlmControl(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Arrows and zoom buttons are placed inside a button by its window: they are the
+    // window's controls, not parts of the button.
+    host::setControlContainer(this, true);
     // Created in code, a button is what an empty stored layout gives.
     ReadProperties(host::PropertyBag());
 }
