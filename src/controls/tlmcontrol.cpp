@@ -166,6 +166,10 @@ QColor tlmControl::containerBackground() const {
     return parent->palette().color(parent->backgroundRole());
 }
 
+QFont tlmControl::containerFont() const {
+    return parentWidget() ? parentWidget()->font() : font();
+}
+
 void tlmControl::setShape(const QRegion& region) {
     if (region.isEmpty())
         setMask(QRegion(-1, -1, 1, 1)); // a shape that lies wholly outside the control
