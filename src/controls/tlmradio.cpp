@@ -240,7 +240,7 @@ void tlmRadio::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void tlmRadio::InitProperties() {
-    QWidget::setFont(parentWidget() ? parentWidget()->font() : font());
+    QWidget::setFont(containerFont());
     m_foreColor = 0;
     m_hiliteColor = 0;
     m_caption = objectName();
@@ -258,7 +258,7 @@ void tlmRadio::InitProperties() {
 void tlmRadio::ReadProperties(const host::PropertyBag& bag) {
     m_backColor = host::fromQColor(containerBackground());
     m_foreColor = bag.readColor(QStringLiteral("ForeColor"), 0);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     QWidget::setFont(readFont(bag, QStringLiteral("Font"), hostFont));
     m_alignV = bag.readInt(QStringLiteral("AlignV"), 0);
     m_marginH = bag.readInt(QStringLiteral("MarginH"), 30);
@@ -274,7 +274,7 @@ void tlmRadio::ReadProperties(const host::PropertyBag& bag) {
 
 void tlmRadio::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("ForeColor"), m_foreColor, 0u);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("AlignV"), m_alignV, 0);
     bag.write(QStringLiteral("MarginH"), m_marginH, 30);

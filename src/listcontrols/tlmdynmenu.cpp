@@ -616,7 +616,7 @@ void tlmDynMenu::ReadProperties(const host::PropertyBag& bag) {
     for (ColorSlot s : kColorOrder)
         m_colors[s] = bag.readColor(QLatin1String(kKeys[s]), kDefaults[s]);
     setEnabled(bag.readBool(QStringLiteral("Enabled"), true));
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     {
         const QSignalBlocker quiet(this);
         setFont(readFont(bag, QStringLiteral("Font"), hostFont));
@@ -639,7 +639,7 @@ void tlmDynMenu::WriteProperties(host::PropertyBag& bag) const {
     for (ColorSlot s : kColorOrder)
         bag.write(QLatin1String(kKeys[s]), m_colors[s], kDefaults[s]);
     bag.write(QStringLiteral("Enabled"), Enabled(), true);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("RememberSelection"), m_rememberSelection, false);
     bag.write(QStringLiteral("ItemHeight"), m_itemHeight, 18);

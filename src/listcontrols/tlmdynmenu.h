@@ -150,46 +150,28 @@ public:
 
     ColorRef color(ColorSlot slot) const { return m_colors[slot]; }
     void setColor(ColorSlot slot, ColorRef c);
-#define TLM_MENU_COLOR(Name)                                                                       \
-    ColorRef Name() const {                                                                        \
-        return m_colors[Name##Slot];                                                               \
-    }                                                                                              \
-    void set##Name(ColorRef c) {                                                                   \
-        setColor(Name##Slot, c);                                                                   \
-    }
-    TLM_MENU_COLOR(ForeColor)
-    TLM_MENU_COLOR(ForeColorDown)
-    TLM_MENU_COLOR(ItemBackColorDown)
-    TLM_MENU_COLOR(ItemBackColorCurrent)
-    TLM_MENU_COLOR(BorderColor)
-    TLM_MENU_COLOR(ItemBackColor)
-    TLM_MENU_COLOR(ItemBorderColor)
-    TLM_MENU_COLOR(ShadowColor)
-    TLM_MENU_COLOR(ItemBorderColorDown)
-    TLM_MENU_COLOR(ItemShadowColorDown)
-    TLM_MENU_COLOR(ItemShadowColor)
-    TLM_MENU_COLOR(BackColor)
-#undef TLM_MENU_COLOR
+    TLM_COLOR_ACCESSORS(ForeColor, ForeColorSlot)
+    TLM_COLOR_ACCESSORS(ForeColorDown, ForeColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemBackColorDown, ItemBackColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemBackColorCurrent, ItemBackColorCurrentSlot)
+    TLM_COLOR_ACCESSORS(BorderColor, BorderColorSlot)
+    TLM_COLOR_ACCESSORS(ItemBackColor, ItemBackColorSlot)
+    TLM_COLOR_ACCESSORS(ItemBorderColor, ItemBorderColorSlot)
+    TLM_COLOR_ACCESSORS(ShadowColor, ShadowColorSlot)
+    TLM_COLOR_ACCESSORS(ItemBorderColorDown, ItemBorderColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemShadowColorDown, ItemShadowColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemShadowColor, ItemShadowColorSlot)
+    TLM_COLOR_ACCESSORS(BackColor, BackColorSlot)
 
-    bool RememberSelection() const {
-        return m_rememberSelection;
-    }
+    bool RememberSelection() const { return m_rememberSelection; }
     void setRememberSelection(bool on);
-    bool ReverseOrder() const {
-        return m_reverseOrder;
-    }
+    bool ReverseOrder() const { return m_reverseOrder; }
     void setReverseOrder(bool on);
-    bool Autosize() const {
-        return m_autosize;
-    }
+    bool Autosize() const { return m_autosize; }
     void setAutosize(bool on);
-    bool HasIcon() const {
-        return m_hasIcon;
-    }
+    bool HasIcon() const { return m_hasIcon; }
     void setHasIcon(bool on);
-    bool Sorted() const {
-        return m_sorted;
-    }
+    bool Sorted() const { return m_sorted; }
     void setSorted(bool on);
 
     void InitProperties() override;

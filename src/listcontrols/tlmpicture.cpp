@@ -34,10 +34,6 @@ host::ColorRef ambientBack(const QWidget* w) {
     return host::fromQColor(host->palette().color(QPalette::Window));
 }
 
-QFont ambientFont(const QWidget* w) {
-    return w->parentWidget() ? w->parentWidget()->font() : w->font();
-}
-
 } // namespace
 
 tlmPicture::tlmPicture(QWidget* parent) : tlmControl(parent) {
@@ -574,7 +570,7 @@ void tlmPicture::paintSurface(QPainter& p) {
 // ---- persisted layout ----
 
 void tlmPicture::InitProperties() {
-    setFont(ambientFont(this));
+    setFont(containerFont());
     m_foreColor = ambientFore(this);
     m_backColor = ambientBack(this);
     m_alignH = m_alignV = 0;
@@ -592,7 +588,7 @@ void tlmPicture::InitProperties() {
 void tlmPicture::ReadProperties(const host::PropertyBag& bag) {
     m_backColor = bag.readColor(QStringLiteral("BackColor"), ambientBack(this));
     m_foreColor = bag.readColor(QStringLiteral("ForeColor"), ambientFore(this));
-    setFont(readFont(bag, QStringLiteral("Font"), ambientFont(this)));
+    setFont(readFont(bag, QStringLiteral("Font"), containerFont()));
     m_backStyle = bag.readInt(QStringLiteral("BackStyle"), 1);
     m_borderStyle = bag.readInt(QStringLiteral("BorderStyle"), 0);
     m_autosize = bag.readBool(QStringLiteral("Autosize"), false);
@@ -614,7 +610,7 @@ void tlmPicture::ReadProperties(const host::PropertyBag& bag) {
 void tlmPicture::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("BackColor"), m_backColor, ambientBack(this));
     bag.write(QStringLiteral("ForeColor"), m_foreColor, ambientFore(this));
-    writeFont(bag, QStringLiteral("Font"), font(), ambientFont(this));
+    writeFont(bag, QStringLiteral("Font"), font(), containerFont());
     bag.write(QStringLiteral("BackStyle"), m_backStyle, 1);
     bag.write(QStringLiteral("BorderStyle"), m_borderStyle, 0);
     bag.write(QStringLiteral("Autosize"), m_autosize, false);
