@@ -1,0 +1,45 @@
+#include "outside/library/settingsfile.h"
+
+#include "outside/library/regularfile.h"
+
+#include <QLoggingCategory>
+
+namespace outside {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "talmora.settings")
+
+const QString kOrganisation = QStringLiteral("Talmora");
+const QString kApplication = QStringLiteral("CD-Talmora");
+
+} // namespace
+
+QString settingsFilePath(qint32 root) {
+    const auto scope = root == kMachineRoot ? QSettings::SystemScope : QSettings::UserScope;
+    // QSettings tells its folder only through an object, and such an object reads its
+    // files at once: it is asked about a name that no file of ours has, and the file
+    // name of ours is put in the same place.
+    const QString probeOrganisation = QStringLiteral(".talmora-chemin");
+    const QString probeApplication = QStringLiteral("chemin");
+    const QSettings probe(QSettings::IniFormat, scope, probeOrganisation, probeApplication);
+    QString path = probe.fileName();
+    const QString tail = probeOrganisation + QLatin1Char('/') + probeApplication;
+    if (path.endsWith(tail + QStringLiteral(".ini")))
+        path.chop(tail.size() + 4);
+    return path + kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".ini");
+}
+
+std::unique_ptr<QSettings> openSettings(qint32 root) {
+    const QString path = settingsFilePath(root);
+    if (!isRegularOrAbsent(path)) {
+        qCWarning(lcSettings).noquote()
+            << "réglages ignorés : ce n'est pas un fichier ordinaire :" << path;
+        return nullptr;
+    }
+    // Over the one file: the user's values never come from the machine's file, nor
+    // from a file of the whole organisation.
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+} // namespace outside
