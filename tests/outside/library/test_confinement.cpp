@@ -3,6 +3,7 @@
 // a base that cannot be read says why, in French.
 #include "smallbase.h"
 
+#include "../test_textengine_base.h"
 #include "outside/library/library.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/settingsfile.h"
@@ -26,6 +27,7 @@ using namespace outside;
 using namespace smallbase;
 using testing_support::FifoWatchdog;
 using testing_support::makeFifo;
+using textengine_test::imageNames;
 
 namespace {
 
@@ -69,16 +71,6 @@ private:
     }
     QtMessageHandler m_previous = nullptr;
 };
-
-// The names of the pictures of a document, in order.
-QStringList imageNames(QTextDocument* doc) {
-    QStringList names;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                names << it.fragment().charFormat().toImageFormat().name();
-    return names;
-}
 
 } // namespace
 
@@ -167,7 +159,7 @@ TEST(Confinement, TopicPictureIsReadFromItsDiscFolder) {
     view.setTitlePath(data + "/talmora.db");
     view.ShowContext("0x0000A000");
     QTextDocument* doc = view.ScrollingPane()->document();
-    const QStringList names = imageNames(doc);
+    const QStringList names = imageNames(*doc);
     ASSERT_EQ(names.size(), 2);
     auto sizeOf = [doc](const QString& name) {
         return doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().size();
@@ -239,7 +231,7 @@ TEST(Confinement, MediaPictureThatIsAFifoIsNeverWaitedOn) {
     TopicDocument doc;
     doc.setPictureFolder(dir.path());
     doc.setHtml(sanitizeTopicMarkup("<p><img src=\"media:1/img/figure.png\"></p>"));
-    const QStringList names = imageNames(&doc);
+    const QStringList names = imageNames(doc);
     ASSERT_EQ(names.size(), 1);
     EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(names[0])).value<QImage>().size(),
               QSize(1, 1));
