@@ -2,6 +2,7 @@
 
 #include "outside/library/regularfile.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace outside {
@@ -20,14 +21,12 @@ QString settingsFilePath(qint32 root) {
     // QSettings tells its folder only through an object, and such an object reads its
     // files at once: it is asked about a name that no file of ours has, and the file
     // name of ours is put in the same place.
-    const QString probeOrganisation = QStringLiteral(".talmora-chemin");
-    const QString probeApplication = QStringLiteral("chemin");
-    const QSettings probe(QSettings::IniFormat, scope, probeOrganisation, probeApplication);
-    QString path = probe.fileName();
-    const QString tail = probeOrganisation + QLatin1Char('/') + probeApplication;
-    if (path.endsWith(tail + QStringLiteral(".ini")))
-        path.chop(tail.size() + 4);
-    return path + kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".ini");
+    const QSettings probe(QSettings::IniFormat, scope, QStringLiteral(".talmora-chemin"),
+                          QStringLiteral("chemin"));
+    // <folder>/.talmora-chemin/chemin.ini
+    const QString folder = QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
+    return folder + QLatin1Char('/') + kOrganisation + QLatin1Char('/') + kApplication +
+           QStringLiteral(".ini");
 }
 
 std::unique_ptr<QSettings> openSettings(qint32 root) {
