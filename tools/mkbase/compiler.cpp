@@ -5,6 +5,7 @@
 #include "topic.h"
 
 #include "outside/library/basewriter.h"
+#include "outside/library/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -694,7 +695,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
         if (path.isEmpty())
             continue;
         QFile in(QDir(srcDir).filePath(s.source));
-        if (!in.open(QIODevice::ReadOnly))
+        if (!outside::openRegularFile(in))
             throw Failure(s.pos, QStringLiteral("fichier source « %1 » introuvable").arg(s.source));
         writeFile(path, in.readAll());
     }
@@ -702,7 +703,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     bool blackGiven = false;
     for (const QString& t : model.templates) {
         QFile in(QDir(srcDir).filePath(t));
-        if (!in.open(QIODevice::ReadOnly))
+        if (!outside::openRegularFile(in))
             throw Failure(SourcePos{t, 0, {}}, QStringLiteral("lecture impossible"));
         const QString name = QFileInfo(t).fileName();
         blackGiven = blackGiven || name == QLatin1String("black.avi");

@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include "outside/library/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -825,7 +827,7 @@ void readSources(const QString& srcDir, Model& model) {
     for (const QString& name : names) {
         const QString rel = QStringLiteral("content/") + name;
         QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
+        if (!outside::openRegularFile(f))
             throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
         QByteArray bytes = f.readAll();
         if (bytes.startsWith("\xEF\xBB\xBF"))
