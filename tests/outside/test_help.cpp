@@ -4,13 +4,18 @@
 #include "outside/help/helpfile.h"
 #include "outside/help/helpviewer.h"
 #include "outside/help/htmlhelp.h"
+#include "outside/textengine/markup.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <gtest/gtest.h>
 
 using namespace outside;
@@ -252,6 +257,59 @@ TEST(HelpViewer, ResourcesComeFromTheFileOnly) {
         << v->browser()->refused().join(", ").toStdString();
 }
 
+// A help page is laid out within the viewer's bounds, its style sheet's numbers too; the
+// page keeps its title, links and style.
+TEST(HelpViewer, PagesAndStyleSheetsAreLaidOutWithinTheViewerBounds) {
+    ViewerClosed closed;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tlm9.chm"));
+    QString tables;
+    for (int i = 0; i < 3000; ++i)
+        tables += QStringLiteral("<table><tr><td>n%1 ").arg(i);
+    {
+        HelpFileWriter w(path);
+        w.addTopic(QStringLiteral("index"), std::nullopt,
+                   QStringLiteral(
+                       "<html><head><title>Profonde</title>"
+                       "<link rel=\"stylesheet\" type=\"text/css\" href=\"aide.css\"></head><body>"
+                       "<h1>Titre</h1><p class=\"haut\">Haut</p>"
+                       "<p style=\"line-height: 99999999%\"><a href=\"deux.htm\">"
+                       "deux</a></p>") +
+                       tables + QStringLiteral("</body></html>"));
+        w.addTopic(QStringLiteral("deux"), std::nullopt, page("Deux", "<p>Page deux</p>"));
+        w.addResource(QStringLiteral("aide.css"),
+                      "h1 { color: #2d74b2; font-size: 99999pt }\n"
+                      "p.haut { line-height: 99999999%; margin-top: 18px }\n"
+                      "@import url(http://example.invalid/x.css);\n");
+        w.commit();
+    }
+    ASSERT_NE(htmlhelp::displayTopic(path), 0);
+    HelpViewer* v = htmlhelp::viewer();
+    QTextDocument* doc = v->browser()->document();
+    doc->documentLayout()->documentSize();
+
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Aide de CD-Talmora - Profonde"));
+    EXPECT_TRUE(v->currentText().contains(QStringLiteral("n2999")));
+    int depth = 0;
+    for (QTextFrame* f = doc->rootFrame(); !f->childFrames().isEmpty();
+         f = f->childFrames().constFirst())
+        ++depth;
+    EXPECT_EQ(depth, kMaxTableDepth);
+    qreal lineHeight = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lineHeight = std::max(lineHeight, b.blockFormat().lineHeight());
+    EXPECT_EQ(lineHeight, 500);
+    const QString html = doc->toHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("#2d74b2")));
+    EXPECT_TRUE(html.contains(QStringLiteral("margin-top:18px")));
+    EXPECT_TRUE(html.contains(QStringLiteral("font-size:72pt")));
+
+    const QTextCursor link = doc->find(QStringLiteral("deux"));
+    ASSERT_FALSE(link.isNull());
+    emit v->browser()->anchorClicked(QUrl(link.charFormat().anchorHref()));
+    EXPECT_EQ(v->currentTopic(), QStringLiteral("deux"));
+}
+
 TEST(HelpCompiler, PageChecks) {
     const QStringList pages = {QStringLiteral("index"), QStringLiteral("art")};
     const QStringList resources = {QStringLiteral("aide.css"), QStringLiteral("a.png")};
@@ -261,7 +319,7 @@ TEST(HelpCompiler, PageChecks) {
     };
     const Case cases[] = {
         {"<a href=\"art.htm\">a</a><a href=\"index\">i</a><a href=\"#haut\">h</a>", true},
-        {"<link rel=\"stylesheet\" href=\"aide.css\"><img src='a.png'>", true},
+        {"<link rel=\"stylesheet\" type=\"text/css\" href=\"aide.css\"><img src='a.png'>", true},
         {"<a href=\"art.htm#bas\">a</a>", true},
         {"<script>alert(1)</script>", false},
         {"<p onclick=\"x()\">p</p>", false},

@@ -89,6 +89,19 @@ inline SmallBase::SmallBase() {
     w.finish();
 }
 
+// Document 10 with one text topic of the given markup, its plain text derived as the
+// builder derives it.
+struct OneTopicBase {
+    explicit OneTopicBase(const QString& body) {
+        outside::BaseWriter w(path());
+        w.addDocument(outside::DocumentRecord::of(10, 17, QStringLiteral("Sujet")));
+        w.addTopic(10, outside::TopicKind::Text, QString(), body);
+        w.finish();
+    }
+    QString path() const { return dir.filePath("talmora.db"); }
+    QTemporaryDir dir;
+};
+
 inline int SmallBase::offsetOf(const QString& body, const QString& text) {
     return static_cast<int>(outside::plainTextOfHtml(body).indexOf(text));
 }

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "outside/help/helpfile.h"
+#include "outside/textengine/markup.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -56,11 +57,11 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
             break;
         case QTextDocument::StyleSheetResource:
             if (auto data = m_file->resource(key))
-                return QString::fromUtf8(*data);
+                return sanitizeStyleSheet(QString::fromUtf8(*data));
             break;
         case QTextDocument::HtmlResource:
             if (auto t = m_file->topic(key))
-                return t->html;
+                return sanitizeHelpMarkup(t->html);
             break;
         default:
             break;
@@ -193,7 +194,8 @@ void HelpViewer::display(const QString& name) {
         t.reset();
     }
     m_browser->clear();
-    m_browser->setHtml(t ? t->html : QString());
+    // A page is data like a topic: the layout gets it only within the viewer's bounds.
+    m_browser->setHtml(t ? sanitizeHelpMarkup(t->html) : QString());
     const QString title = m_browser->documentTitle();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Aide de CD-Talmora")
                                    : QStringLiteral("Aide de CD-Talmora - ") + title);

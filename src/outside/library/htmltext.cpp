@@ -109,8 +109,15 @@ QString plainTextOfHtml(const QString& html) {
             continue;
         }
         if (c == QLatin1Char('&')) {
-            const int semi = html.indexOf(QLatin1Char(';'), i + 1);
-            if (semi > i + 1 && semi - i <= 10) {
+            // An entity is at most ten characters long: the ';' is looked for no further,
+            // so a text of lone '&' costs one pass, not one pass per '&'.
+            int semi = -1;
+            for (int k = i + 1; k < n && k - i <= 10; ++k)
+                if (html[k] == QLatin1Char(';')) {
+                    semi = k;
+                    break;
+                }
+            if (semi > i + 1) {
                 const QString ent = html.mid(i + 1, semi - i - 1);
                 bool ok = false;
                 uint code = 0;

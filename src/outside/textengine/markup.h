@@ -27,8 +27,36 @@ namespace outside {
 // the topic document resolves it.
 inline constexpr char kPictureScheme[] = "talmorapic";
 
+// Bounds on what reaches the layout. Qt lays nested tables out in a time exponential in
+// their depth, and any deep nesting in a time quadratic in it; huge numbers in styles and
+// attributes overflow its layout. Real articles stay far inside every bound.
+// Deeper levels are flattened into their parent (their text kept, a block or row ending its
+// line); past a count, what follows is cut and kMarkupCutMarker stands in its place.
+inline constexpr int kMaxTableDepth = 8;     // tables inside tables
+inline constexpr int kMaxBlockDepth = 32;    // paragraphs, divisions, lists, quotations
+inline constexpr int kMaxInlineDepth = 32;   // emphasis, fonts, links
+inline constexpr int kMaxTableCells = 20000; // rows x columns of one table; then plain text
+// Each level of table inside a table doubles the layout's work on what it holds: characters
+// (and, for each element, kElementWork) count 2^(depth - 1). Past this sum, open tables end
+// and the rest is text.
+inline constexpr qint64 kMaxTableWork = 1000000;
+inline constexpr int kElementWork = 64;
+inline constexpr int kMaxColumnSpan = 100;
+inline constexpr int kMaxRowSpan = 1000;
+inline constexpr int kMaxTopicElements = 200000; // then the rest of the topic without markup
+inline constexpr int kMaxTopicLength = 4 << 20;  // characters of markup; then cut
+inline constexpr char16_t kMarkupCutMarker[] = u" [\u2026] ";
+
 // The markup reduced to the kept subset, ready for QTextDocument::setHtml.
 QString sanitizeTopicMarkup(const QString& markup);
+
+// A help page under the same bounds. It keeps what a page of the help file has besides
+// (title, style sheet link and rules, classes, and its links and picture names as
+// written, which its browser looks up in the help file only).
+QString sanitizeHelpMarkup(const QString& markup);
+// A help style sheet's rules with the declarations a page's style may hold, numbers in
+// range; at-rules dropped.
+QString sanitizeStyleSheet(const QString& css);
 
 // Kind of a hotspot link kept by the sanitiser.
 enum class HotspotKind { None, Command, Context };

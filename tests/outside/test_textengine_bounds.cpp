@@ -1,0 +1,339 @@
+// Markup that would freeze or crash the viewer: deep nesting, huge numbers, huge topics.
+// Each case is set into the real viewer and laid out; the bounds are checked on the
+// document the layout got, and the times only against minutes (what the faults cost).
+#include "outside/library/htmltext.h"
+#include "outside/textengine/markup.h"
+#include "outside/textengine/medview.h"
+#include "test_textengine_base.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+using namespace outside;
+using textengine_test::OneTopicBase;
+
+namespace {
+
+// What the faults cost is minutes or a crash. By hand, in a release build, each case below
+// takes well under a second; a loaded machine running the sanitised tests takes seconds.
+constexpr qint64 kGenerousMs = 30000;
+
+QString nested(const QString& open, const QString& close, int depth, const QString& word) {
+    QString s;
+    for (int i = 0; i < depth; ++i)
+        s += open + word.arg(i) + ' ';
+    for (int i = 0; i < depth; ++i)
+        s += close;
+    return s;
+}
+
+// Nesting with its text in the innermost level only.
+QString nestedEmpty(const QString& open, const QString& close, int depth) {
+    return open.repeated(depth) + QStringLiteral("fond") + close.repeated(depth);
+}
+
+QString nestedTables(int depth) {
+    return nested(QStringLiteral("<table border=\"1\"><tr><td>"),
+                  QStringLiteral("</td></tr></table>"), depth, QStringLiteral("t%1"));
+}
+
+// How deep tables stand inside tables in a laid-out document (walked without recursion).
+int tableDepth(QTextDocument* doc) {
+    int deepest = 0;
+    std::vector<std::pair<QTextFrame*, int>> todo{{doc->rootFrame(), 0}};
+    while (!todo.empty()) {
+        auto [frame, depth] = todo.back();
+        todo.pop_back();
+        if (qobject_cast<QTextTable*>(frame))
+            ++depth;
+        deepest = std::max(deepest, depth);
+        for (QTextFrame* child : frame->childFrames())
+            todo.emplace_back(child, depth);
+    }
+    return deepest;
+}
+
+// How deep elements of one name stand inside each other in well-formed markup.
+int elementDepth(const QString& markup, const QString& name) {
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)[^>]*?(/?)>"));
+    int depth = 0, deepest = 0;
+    for (auto it = tag.globalMatch(markup); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) != name || !m.captured(3).isEmpty())
+            continue;
+        depth += m.captured(1).isEmpty() ? 1 : -1;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
+qreal largestLineHeight(QTextDocument* doc) {
+    qreal h = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        h = std::max(h, b.blockFormat().lineHeight());
+    return h;
+}
+
+struct LayoutCase {
+    const char* what;
+    QString body;
+    int tables; // table depth the layout gets
+    QStringList words;
+};
+
+// Set into the real viewer and laid out: each finishes in seconds at most (the faults take
+// minutes or crash), keeps its text in order, and gives the layout no more depth than the
+// bounds.
+void expectLaidOutWithItsText(const LayoutCase& c) {
+    SCOPED_TRACE(c.what);
+    OneTopicBase base(c.body);
+    QElapsedTimer timer;
+    timer.start();
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    QTextDocument* doc = view.ScrollingPane()->document();
+    const QSizeF size = doc->documentLayout()->documentSize();
+    QApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), kGenerousMs);
+    EXPECT_GT(size.height(), 0);
+    EXPECT_EQ(tableDepth(doc), c.tables);
+    EXPECT_LE(largestLineHeight(doc), 500);
+    const QString shown = doc->toPlainText();
+    qsizetype from = 0;
+    for (const QString& w : c.words) {
+        const qsizetype at = shown.indexOf(QRegularExpression("\\b" + w + "\\b"), from);
+        EXPECT_GE(at, from) << w.toStdString();
+        from = std::max(from, at);
+    }
+}
+
+} // namespace
+
+TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
+    const LayoutCase cases[] = {
+        {"7 nested tables", nestedTables(7), 7, {"t0", "t6"}},
+        {"8 nested tables", nestedTables(8), 8, {"t0", "t7"}},
+        {"9 nested tables", nestedTables(9), 8, {"t0", "t7", "t8"}},
+        {"3,000 nested tables", nestedTables(3000), 8, {"t0", "t8", "t1500", "t2999"}},
+        {"100,000 nested cells",
+         nestedEmpty("<table><tr><td>", "</td></tr></table>", 100000),
+         8,
+         {"fond"}},
+        {"line height",
+         QStringLiteral("<p style=\"line-height: 99999999%\">Texte haut</p>"),
+         0,
+         {"Texte haut"}},
+    };
+    for (const LayoutCase& c : cases)
+        expectLaidOutWithItsText(c);
+}
+
+TEST(TextEngineBounds, DeepBlocksAndEmphasesAreLaidOutWithTheirText) {
+    const LayoutCase cases[] = {
+        {"100,000 divisions", nestedEmpty("<div>", "</div>", 100000), 0, {"fond"}},
+        {"100,000 emphases", nestedEmpty("<b>", "</b>", 100000), 0, {"fond"}},
+        {"3,000 divisions",
+         nested("<div>", "</div>", 3000, QStringLiteral("d%1")),
+         0,
+         {"d0", "d40", "d2999"}},
+        {"3,000 emphases", nested("<b>", "</b>", 3000, QStringLiteral("b%1")), 0, {"b0", "b2999"}},
+        {"3,000 quotations",
+         nested("<blockquote>", "</blockquote>", 3000, QStringLiteral("q%1")),
+         0,
+         {"q0", "q2999"}},
+        {"3,000 lists",
+         nested("<ul><li>", "</li></ul>", 3000, QStringLiteral("l%1")),
+         0,
+         {"l0", "l2999"}},
+    };
+    for (const LayoutCase& c : cases)
+        expectLaidOutWithItsText(c);
+}
+
+// Deeper levels are flattened into their parent: the text stays in order, a flattened block
+// or row still ends its line and a cell's text stays apart from the next one.
+TEST(TextEngineBounds, DeeperLevelsAreFlattenedIntoTheirParent) {
+    const QString divs = sanitizeTopicMarkup(nested("<div>", "</div>", 40, "d%1"));
+    EXPECT_EQ(elementDepth(divs, "div"), kMaxBlockDepth);
+    const QString inlines = sanitizeTopicMarkup(nested("<i>", "</i>", 40, "i%1"));
+    EXPECT_EQ(elementDepth(inlines, "i"), kMaxInlineDepth);
+    const QString tables = sanitizeTopicMarkup(nestedTables(12));
+    EXPECT_EQ(elementDepth(tables, "table"), kMaxTableDepth);
+    EXPECT_EQ(elementDepth(tables, "td"), kMaxTableDepth);
+
+    TopicDocument doc;
+    doc.setHtml(divs);
+    EXPECT_TRUE(doc.toPlainText().contains(QRegularExpression("d31\\s*\n\\s*d32\\s*\n\\s*d33")))
+        << doc.toPlainText().toStdString();
+    doc.setHtml(sanitizeTopicMarkup(QStringLiteral("<table><tr><td>a</td></tr></table>") +
+                                    nestedTables(9).replace("t8 ", "<table><tr><td>x</td><td>y"
+                                                                   "</td></tr><tr><td>z</td>"
+                                                                   "</tr></table>")));
+    const QString plain = doc.toPlainText();
+    EXPECT_TRUE(plain.contains(QRegularExpression("x y\\s+z"))) << plain.toStdString();
+
+    // Sloppy but common markup is not mistaken for nesting: an unclosed paragraph, item or
+    // row ends at the next one, as the viewer reads it.
+    doc.setHtml(sanitizeTopicMarkup(QStringLiteral("<p>x").repeated(100)));
+    EXPECT_EQ(doc.blockCount(), 100);
+    doc.setHtml(sanitizeTopicMarkup("<ul>" + QStringLiteral("<li>x").repeated(100) + "</ul>"));
+    EXPECT_EQ(doc.blockCount(), 100);
+    doc.setHtml(sanitizeTopicMarkup("<table>" + QStringLiteral("<tr><td>x<td>y").repeated(100)));
+    QTextTable* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 100);
+    EXPECT_EQ(table->columns(), 2);
+}
+
+// Every number of a style or an attribute is brought into range; numbers in range and
+// everything else stay as written.
+TEST(TextEngineBounds, NumbersInStylesAndAttributesAreClamped) {
+    const struct {
+        const char* markup;
+        const char* expected; // in the sanitised markup
+    } cases[] = {
+        {"<p style=\"line-height: 99999999%\">t</p>", "line-height: 500%"},
+        {"<p style=\"line-height: 0%\">t</p>", "line-height: 50%"},
+        {"<p style=\"line-height: 150%\">t</p>", "line-height: 150%"},
+        {"<p style=\"line-height: 99999px\">t</p>", "line-height: 200px"},
+        {"<p style=\"line-height: 99999999999999999999999999999999999999%\">t</p>",
+         "line-height: 500%"},
+        {"<p style=\"margin-left: 99999999px; text-indent: -99999em\">t</p>",
+         "margin-left: 1000px; text-indent: -62.5em"},
+        {"<p style=\"margin: 4px 99999pt\">t</p>", "margin: 4px 750pt"},
+        {"<p style=\"padding-right: 12px; border-width: 9999px\">t</p>",
+         "padding-right: 12px; border-width: 50px"},
+        {"<table><tr><td colspan=\"99999\" rowspan=\"99999\">t</td></tr></table>",
+         "colspan=\"100\" rowspan=\"1000\""},
+        {"<table><tr><td colspan=\"3\">t</td></tr></table>", "colspan=\"3\""},
+        {"<table width=\"99999\" border=\"99999\" cellpadding=\"99999\" cellspacing=\"99999\">"
+         "<tr><td width=\"250%\">t</td></tr></table>",
+         "width=\"4096\" border=\"16\" cellpadding=\"64\" cellspacing=\"64\""},
+        {"<table><tr><td width=\"250%\">t</td></tr></table>", "width=\"100%\""},
+        {"<p><img src=\"a.png\" width=\"99999\" height=\"20\"></p>",
+         "width=\"8192\" height=\"20\""},
+        {"<p><font size=\"99999\">t</font><font size=\"+99\">u</font></p>",
+         "<font size=\"7\">t</font><font size=\"+6\">u</font>"},
+        {"<hr size=\"99999\" width=\"99999\">", "size=\"100\" width=\"4096\""},
+        {"<ol start=\"99999\"><li value=\"12\">t</li></ol>", "start=\"99999\""},
+    };
+    for (const auto& c : cases) {
+        const QString out = sanitizeTopicMarkup(QString::fromUtf8(c.markup));
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.expected)))
+            << c.markup << " -> " << out.toStdString();
+    }
+    // A number the viewer cannot read drops its declaration or attribute.
+    for (const char* dropped :
+         {"<p style=\"line-height: 1e9px\">t</p>", "<p style=\"margin-left: 5furlong\">t</p>",
+          "<table><tr><td colspan=\"5%\">t</td></tr></table>",
+          "<p><font size=\"huge\">t</font></p>"}) {
+        const QString out = sanitizeTopicMarkup(QString::fromUtf8(dropped));
+        EXPECT_FALSE(out.contains(QRegularExpression("style|colspan|size"))) << out.toStdString();
+    }
+    // And the layout gets the clamped number.
+    TopicDocument doc;
+    doc.setHtml(sanitizeTopicMarkup("<p style=\"line-height: 99999999%\">t</p>"));
+    EXPECT_EQ(doc.begin().blockFormat().lineHeight(), 500);
+}
+
+// A topic and a table past what any article holds: the markup stops, the text goes on or
+// is cut, and the marker shows where.
+TEST(TextEngineBounds, TopicAndTableCapsLeaveTheirMarker) {
+    const QString marker = QString::fromUtf16(kMarkupCutMarker).trimmed();
+
+    // A table of 30,000 rows: 20,000 laid out as a table, the rest as lines of text.
+    QString rows;
+    for (int i = 0; i < 30000; ++i)
+        rows += QStringLiteral("<tr><td>r%1</td></tr>").arg(i);
+    const QString table = sanitizeTopicMarkup("<table>" + rows + "</table><p>fin</p>");
+    EXPECT_EQ(table.count("<tr>"), kMaxTableCells);
+    EXPECT_EQ(table.count(marker), 1);
+    EXPECT_LT(table.indexOf("r19999"), table.indexOf(marker));
+    EXPECT_LT(table.indexOf(marker), table.indexOf("r20000"));
+    EXPECT_TRUE(table.contains("r20000<br />r20001"));
+    EXPECT_TRUE(table.endsWith("<p>fin</p>"));
+    // Spans count in the grid the layout makes: rows times the widest row.
+    const QString wide =
+        sanitizeTopicMarkup("<table><tr><td colspan=\"100\">a</td></tr>" +
+                            QStringLiteral("<tr><td>b</td></tr>").repeated(300) + "</table>");
+    EXPECT_EQ(wide.count("<tr>"), kMaxTableCells / 100);
+    EXPECT_EQ(wide.count(marker), 1);
+
+    // Past the topic's count of elements, the text without its markup.
+    const QString many = sanitizeTopicMarkup(QStringLiteral("<b>m</b>").repeated(250000) + "z");
+    EXPECT_EQ(many.count("<b>"), kMaxTopicElements);
+    EXPECT_EQ(many.count(marker), 1);
+    EXPECT_TRUE(many.endsWith("mmmz"));
+
+    // Past the topic's length, nothing more.
+    const QString longText = QStringLiteral("<p>") + QString(kMaxTopicLength, 'x') + "</p><p>y</p>";
+    const QString cut = sanitizeTopicMarkup(longText);
+    EXPECT_LE(cut.size(), kMaxTopicLength + 32);
+    EXPECT_TRUE(cut.endsWith(QString::fromUtf16(kMarkupCutMarker) + "</p>"));
+    EXPECT_FALSE(cut.contains("y"));
+}
+
+// The sanitiser reads its input once: pathological markup of a few megabytes takes at
+// most seconds, and no depth of nesting overflows its stack.
+TEST(TextEngineBounds, SanitiserIsLinearOnPathologicalMarkup) {
+    // Sizes where a pass per element (the faults' cost) would take hours.
+    const int n = 200000;
+    const QString deep = QStringLiteral("<div>").repeated(n);
+    const struct {
+        const char* what;
+        QString markup;
+    } cases[] = {
+        {"unclosed divisions", deep},
+        {"stray end tags under a deep stack", deep + QStringLiteral("</b></td>").repeated(n)},
+        {"implied ends under a deep stack", deep + QStringLiteral("<li><td><tr><p>").repeated(n)},
+        {"cells without tables", QStringLiteral("<td>").repeated(n)},
+        {"lone brackets", QString(10 * n, '<')},
+        {"unterminated tags", QStringLiteral("<a ").repeated(n)},
+        {"unterminated quotes", QStringLiteral("<a href=\"").repeated(n)},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString out = sanitizeTopicMarkup(c.markup);
+        EXPECT_LT(timer.elapsed(), kGenerousMs) << c.what;
+        EXPECT_LE(out.size(), kMaxTopicLength + 4096) << c.what;
+    }
+}
+
+// The text of a topic is read once, whatever it holds.
+TEST(HtmlText, LinearOnLoneAmpersandsWithEntitiesStillDecoded) {
+    const QString ampersands(2000000, '&');
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(plainTextOfHtml(ampersands), ampersands);
+    EXPECT_LT(timer.elapsed(), kGenerousMs); // 204 s before
+    const struct {
+        const char* html;
+        const char* plain;
+    } cases[] = {
+        {"a &amp; b", "a & b"},
+        {"&eacute;&#233;&#xE9;&#XE9;", "éééé"},
+        {"&#128512;", "\xF0\x9F\x98\x80"},
+        {"&&amp;&", "&&&"},
+        {"&;", "&;"},
+        {"&inconnu;", "&inconnu;"},
+        {"&#x110000;", "&#x110000;"},
+        {"&abcdefghijk; &#1234567890;", "&abcdefghijk; &#1234567890;"},
+        {"a & b;", "a & b;"},
+        {"fin &amp", "fin &amp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plainTextOfHtml(QString::fromUtf8(c.html)), QString::fromUtf8(c.plain)) << c.html;
+}
