@@ -53,6 +53,18 @@ void feed(const fuzz::Target& target, const QString& path) {
     EXPECT_LT(timer.elapsed(), kMaxMillis) << path.toStdString();
 }
 
+// A target's seeds: its seeds/ folder and the folders its seed-folders file names.
+QStringList seedsOf(const fuzz::Target& t) {
+    const QString own = QStringLiteral("fuzz/%1/").arg(t.name);
+    QStringList out = filesIn(own + QStringLiteral("seeds"));
+    QFile list(testing_support::sourcePath(own + QStringLiteral("seed-folders")));
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray& line : list.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                out << filesIn(QString::fromUtf8(line.trimmed()));
+    return out;
+}
+
 std::vector<const fuzz::Target*> targets() {
     std::vector<const fuzz::Target*> out;
     for (const auto& t : fuzz::kTargets)
@@ -80,7 +92,7 @@ std::string inputName(const testing::TestParamInfo<KeptInput>& info) {
 class FuzzSeeds : public testing::TestWithParam<const fuzz::Target*> {};
 
 TEST_P(FuzzSeeds, EveryOneRunsThroughItsEntry) {
-    const QStringList seeds = filesIn(QStringLiteral("fuzz/%1/seeds").arg(GetParam()->name));
+    const QStringList seeds = seedsOf(*GetParam());
     ASSERT_FALSE(seeds.isEmpty()) << GetParam()->name;
     for (const QString& path : seeds)
         feed(*GetParam(), path);
