@@ -13,6 +13,8 @@ BASE_PACKAGES=(
 )
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
+# clang 14 with its runtimes (libFuzzer, the sanitizers) for scripts/fuzz.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Installs the Debian packages that are not installed yet; nothing when all are present.
 ensure_packages() {
