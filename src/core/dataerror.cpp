@@ -8,7 +8,7 @@
 
 qint32 HResultCode(qint32 number) {
     const quint32 u = static_cast<quint32>(number);
-    return (u & 0x80040000u) == 0x80040000u ? host::hresultCode(number) : 0;
+    return (u & 0x80040000u) == 0x80040000u ? host::libraryCodeOrNumber(number) : 0;
 }
 
 bool IsViewerError(qint32 number) {

@@ -1,8 +1,8 @@
 #include "core/subclass.h"
 
+#include "core/windowhook.h"
 #include "host/error.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QMouseEvent>
@@ -63,18 +63,16 @@ struct WindowRec {
     QHash<qint32, QList<SinkRec>> sinks;
 };
 
-class Hook : public QObject {
+// The service's part in each hooked window's dispatcher: one for all windows.
+class Hook : public WindowHook {
 public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    Phase hookPhase(QWidget* window, const QEvent* event) const override;
+    bool hookEvent(QWidget* window, QEvent* event) override;
 };
 
 struct Registry {
     QHash<const QObject*, WindowRec> windows;
     quint64 nextSerial = 1;
-    QPointer<Hook> hook;
 };
 
 Registry& registry() {
@@ -83,10 +81,9 @@ Registry& registry() {
 }
 
 Hook* hook() {
-    Registry& r = registry();
-    if (!r.hook)
-        r.hook = new Hook(QCoreApplication::instance());
-    return r.hook;
+    // Never destroyed: windows may outlive every other static of the program.
+    static Hook* const h = new Hook;
+    return h;
 }
 
 host::Error subclassError(int code) {
@@ -115,8 +112,8 @@ void unhook(const QObject* key) {
     if (it == r.windows.end())
         return;
     QObject::disconnect(it->destroyedConnection);
-    if (it->window && r.hook)
-        it->window->removeEventFilter(r.hook);
+    if (it->window)
+        windowhook::remove(it->window, hook());
     r.windows.erase(it);
 }
 
@@ -134,57 +131,50 @@ bool stillSubscribed(const QObject* key, qint32 msg, quint64 serial) {
     return false;
 }
 
-bool Hook::eventFilter(QObject* watched, QEvent* event) {
-    Registry& r = registry();
+const SinkRec* firstAlive(const QList<SinkRec>& sinks) {
+    for (const SinkRec& s : sinks)
+        if (s.alive())
+            return &s;
+    return nullptr;
+}
+
+// The window's own handling runs before the sinks when the first one says so (2).
+WindowHook::Phase Hook::hookPhase(QWidget* window, const QEvent* event) const {
     const qint32 msg = messageOf(event);
     if (msg == 0)
-        return false;
-    auto it = r.windows.constFind(watched);
-    if (it == r.windows.constEnd() || !it->window)
-        return false;
-    const auto list = it->sinks.constFind(msg);
-    if (list == it->sinks.constEnd() || list->isEmpty())
-        return false; // the window's own handling, unchanged
+        return Phase::None;
+    const Registry& r = registry();
+    auto it = r.windows.constFind(window);
+    if (it == r.windows.constEnd())
+        return Phase::None;
+    const SinkRec* first = firstAlive(it->sinks.value(msg));
+    if (!first)
+        return Phase::None; // the window's own handling, unchanged
+    return first->sink->MsgResponse() == 2 ? Phase::After : Phase::Before;
+}
 
+// Runs the sinks; before the window's own handling, takes the event unless the last
+// sink has it run after them (1).
+bool Hook::hookEvent(QWidget* window, QEvent* event) {
+    const qint32 msg = messageOf(event);
+    const QObject* key = window;
     // Sinks may attach, detach or destroy anything while they run: work on a copy
     // and check each one is still subscribed before calling it.
-    const QList<SinkRec> sinks = *list;
-    QPointer<QWidget> window = it->window;
-    const int n = int(sinks.size());
-    bool previousHasRun = false;
-    bool runPreviousAfter = false;
-    for (int i = 0; i < n; ++i) {
+    const QList<SinkRec> sinks = registry().windows.value(key).sinks.value(msg);
+    QPointer<QWidget> guard(window);
+    const qsizetype n = sinks.size();
+    qint32 lastResponse = 0;
+    for (qsizetype i = 0; i < n && guard; ++i) {
         const SinkRec& s = sinks[i];
-        if (!window)
-            break;
-        if (!stillSubscribed(watched, msg, s.serial))
+        if (!stillSubscribed(key, msg, s.serial))
             continue;
-        if (i == 0 && s.sink->MsgResponse() == 2 && !previousHasRun) {
-            previousHasRun = true;
-            static_cast<QObject*>(window.data())->event(event);
-            if (!window)
-                break;
-            if (!stillSubscribed(watched, msg, s.serial))
-                continue;
-        }
         const qint32 responseBefore = s.sink->MsgResponse();
         s.sink->WindowProc(window, msg, event);
-        if (i == n - 1 && !previousHasRun) {
-            const qint32 response =
-                stillSubscribed(watched, msg, s.serial) ? s.sink->MsgResponse() : responseBefore;
-            if (response == 1) {
-                previousHasRun = true;
-                runPreviousAfter = true;
-            }
-        }
+        if (i == n - 1)
+            lastResponse =
+                stillSubscribed(key, msg, s.serial) ? s.sink->MsgResponse() : responseBefore;
     }
-    // A window destroyed by a sink must not see the event; one whose own handling
-    // comes last gets it the ordinary way.
-    if (!window) {
-        event->accept(); // nor may Qt pass it on to the gone window's parents
-        return true;
-    }
-    return !runPreviousAfter;
+    return lastResponse != 1;
 }
 
 } // namespace
@@ -229,15 +219,12 @@ void AttachMessage(ISubclass* sink, QWidget* window, qint32 msg) {
             if (s.sink == sink && s.alive())
                 throw subclassError(kErrAlreadyHandled);
     } else {
-        Hook* h = hook();
-        if (h->thread() != window->thread())
-            throw subclassError(kErrCantSubclass);
         WindowRec rec;
         rec.window = window;
         const QObject* key = window;
         rec.destroyedConnection =
-            QObject::connect(window, &QObject::destroyed, h, [key] { unhook(key); });
-        window->installEventFilter(h);
+            QObject::connect(window, &QObject::destroyed, [key] { unhook(key); });
+        windowhook::add(window, hook());
         it = r.windows.insert(window, rec);
     }
     SinkRec s{r.nextSerial++, sink, nullptr, false};

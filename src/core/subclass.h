@@ -2,7 +2,8 @@
 // Lets an object receive chosen messages of any window of the program without
 // owning it: a sink subscribes per window and per message, and runs before or
 // after the window's own handling. Window messages are the Windows numbers the
-// behaviour is written in; one table maps them to Qt event types.
+// behaviour is written in; one table maps them to Qt event types. The service is one
+// hook of each window's dispatcher (core/windowhook.h), beside the title bar's.
 #include <QEvent>
 #include <QtGlobal>
 
@@ -66,9 +67,9 @@ qint32 messageOf(const QEvent* event);
 bool isKnownMessage(qint32 msg);
 
 // Subscribes sink to msg of window, after the sinks already subscribed to it.
-// Throws host::Error 13083 (no window or unknown message), 13084 (a window of
-// another thread), 13081 (the window cannot be hooked), 13082 (this sink already
-// holds msg of this window); nothing is changed then.
+// Throws host::Error 13083 (no window), 13084 (a window of another thread), 13081
+// (a message the table does not know: the window cannot be hooked for it), 13082
+// (this sink already holds msg of this window); nothing is changed then.
 void AttachMessage(ISubclass* sink, QWidget* window, qint32 msg);
 // Ends one subscription. What was never subscribed is left alone; safe from
 // inside a sink's WindowProc, including for the sink being called.

@@ -13,8 +13,9 @@ inline constexpr qint32 makeErrorNumber(int code) {
     return static_cast<qint32>(0x80040000u | static_cast<quint32>(code & 0xFFFF));
 }
 
-// Low 16 bits of a library error, else the number unchanged.
-inline qint32 hresultCode(qint32 number) {
+// Low 16 bits of a library error, else the number unchanged: an error's code whichever
+// numbering it comes from (core/dataerror.h's HResultCode answers 0 for the others).
+inline qint32 libraryCodeOrNumber(qint32 number) {
     const quint32 u = static_cast<quint32>(number);
     return (u & 0x80040000u) == 0x80040000u ? static_cast<qint32>(u & 0xFFFFu) : number;
 }
@@ -29,7 +30,7 @@ public:
     qint32 number() const { return m_number; }
     const QString& description() const { return m_description; }
     const QString& source() const { return m_source; }
-    qint32 code() const { return hresultCode(m_number); }
+    qint32 code() const { return libraryCodeOrNumber(m_number); }
     bool isSet() const { return m_number != 0; }
     const char* what() const noexcept override { return m_what.constData(); }
 

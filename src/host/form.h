@@ -133,6 +133,29 @@ bool isFormLoaded(const Form* form);
 bool isFormLoaded(const QString& name);
 Form* findLoadedForm(const QString& name);
 
+// The one window of class F that the program keeps and makes again once it has unloaded
+// (the message box, the disc dialog, the options dialog).
+template <class F> class SingleForm {
+public:
+    // The window while it exists and is not unloading, else nullptr.
+    static F* existing() {
+        F* f = slot();
+        return f && !f->isUnloading() ? f : nullptr;
+    }
+    // The window, or a new one (created, not loaded) when there is none.
+    static F* instance() {
+        if (!existing())
+            slot() = new F;
+        return slot();
+    }
+
+private:
+    static QPointer<F>& slot() {
+        static QPointer<F> p;
+        return p;
+    }
+};
+
 // The program is quitting: close-means-hide forms accept their close from now on.
 // QCoreApplication::aboutToQuit sets it too.
 void setApplicationQuitting(bool quitting);

@@ -113,11 +113,7 @@ void frmMain::DoInitialize() {
     host::doEvents();
     ApplyToolTips(this);
     host::doEvents();
-    // A help file that cannot be used is told once; the reader goes on without help.
-    host::PendingError pending;
-    pending.run([] { HtmlHelpInit(0, defaultHelpFilePath()); });
-    if (pending.isSet())
-        ShowMessage(pending.error().description(), MsgOk, QString(), 1);
+    HtmlHelpInit(0, defaultHelpFilePath());
     host::doEvents();
     // The focus may not be takeable yet: that is no failure.
     host::ignoringErrors([this] { txtSearch->setFocus(); });

@@ -1,5 +1,6 @@
 #include "core/ctimer.h"
 #include "host/error.h"
+#include "virtualtimers.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -47,6 +48,7 @@ void expectError(const std::function<void()>& f, int code, const char* text) {
 
 } // namespace
 
+// The one test on the system's own timers; the others run on a replaceable clock.
 TEST(CTimer, TicksAtItsIntervalUntilSetToZero) {
     CTimer t;
     QSignalSpy ticks(&t, &CTimer::ThatTime);
@@ -136,6 +138,7 @@ TEST(CTimer, TickGoesToTheTimerHoldingItsIdentifier) {
 }
 
 TEST(CTimer, HandlerMayStopOrDestroyItsOwnTimer) {
+    core_test::VirtualTimers clock;
     auto t = std::make_unique<CTimer>();
     int ticks = 0;
     QObject::connect(t.get(), &CTimer::ThatTime, [&] {
@@ -143,8 +146,9 @@ TEST(CTimer, HandlerMayStopOrDestroyItsOwnTimer) {
         t->setInterval(0);
     });
     t->setInterval(5);
-    QTest::qWait(80);
+    clock.advance(80); // sixteen intervals
     EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(clock.running(), 0);
 
     // Destroyed from its own tick: no further tick reaches anything.
     auto* raw = new CTimer;
@@ -154,6 +158,7 @@ TEST(CTimer, HandlerMayStopOrDestroyItsOwnTimer) {
         delete raw;
     });
     raw->setInterval(5);
-    QTest::qWait(80);
+    clock.advance(80);
     EXPECT_EQ(destroyedTicks, 1);
+    EXPECT_EQ(clock.running(), 0);
 }

@@ -22,8 +22,9 @@ void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Three volumes: two discs with data, one drive without a disc (an empty folder),
-// and a network share.
+// The system's root, then three volumes: two discs with data, one drive without a disc
+// (an empty folder), and a network share.
+enum DriveIndex { kRoot, kEmpty, kE, kF, kShare };
 struct Volumes {
     Volumes() {
         for (const char* name : {"e", "f", "vide", "reseau"})
@@ -38,6 +39,7 @@ struct Volumes {
     QString path(const char* name) const { return root.filePath(QString::fromLatin1(name)); }
     QTemporaryDir root;
     FixedDrives drives{{
+        {QStringLiteral("/"), false, QString(), QString()},
         {path("vide"), false, QString(), QString()},
         {path("e"), false, QString(), QStringLiteral("TALMORA 2")},
         {path("f"), false, QString(), QStringLiteral("Médias")},
@@ -126,9 +128,10 @@ TEST_F(DiscDialog, DriveListShowsMountPointsWithTheirNames) {
         EXPECT_EQ(d->cboDrive->currentIndex(), -1);
     };
     ask(1, QString());
-    EXPECT_EQ(entries,
-              QStringList({volumes.path("vide") + "[...]", volumes.path("e") + "[talmora 2]",
-                           volumes.path("f") + "[médias]", volumes.path("reseau") + "[docs]"}));
+    EXPECT_EQ(
+        entries,
+        QStringList({"/[...]", volumes.path("vide") + "[...]", volumes.path("e") + "[talmora 2]",
+                     volumes.path("f") + "[médias]", volumes.path("reseau") + "[docs]"}));
     EXPECT_TRUE(reader.messages.isEmpty());
 }
 
@@ -136,10 +139,10 @@ TEST_F(DiscDialog, ChoosingADriveMovesThePathToIt) {
     const QString e = volumes.path("e"), f = volumes.path("f");
     QStringList paths;
     reader.act = [&](frmDialog* d) {
-        d->cboDrive->setCurrentIndex(2); // F
+        d->cboDrive->setCurrentIndex(kF);
         paths << d->Path->text();
         d->Path->clear();
-        d->cboDrive->setCurrentIndex(1); // E, path empty
+        d->cboDrive->setCurrentIndex(kE); // path empty
         paths << d->Path->text();
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     };
@@ -148,20 +151,51 @@ TEST_F(DiscDialog, ChoosingADriveMovesThePathToIt) {
     EXPECT_TRUE(reader.messages.isEmpty());
 }
 
+TEST_F(DiscDialog, ChoosingADriveProposesAPathOnIt) {
+    // On Linux the old disc's mount point has usually gone with the disc: its path then
+    // lies only under "/", and the new drive gets the data folder of an empty path.
+    const QString e = volumes.path("e"), f = volumes.path("f");
+    const struct {
+        QString before, after;
+    } cases[] = {
+        {e + "/tlm/", f + "/tlm/"},
+        {e + "/autre/chemin", f + "/autre/chemin"},
+        {QStringLiteral("/media/cdrom/tlm/"), f + "/tlm/"},
+        {volumes.root.filePath(QStringLiteral("absent/tlm/")), f + "/tlm/"},
+        {QString(), f + "/tlm/"},
+        {QStringLiteral("/"), f + "/tlm/"},
+        {QStringLiteral("tlm"), QStringLiteral("tlm")}, // not a full path: left alone
+    };
+    QStringList proposed;
+    reader.act = [&](frmDialog* d) {
+        for (const auto& c : cases) {
+            d->cboDrive->setCurrentIndex(-1);
+            d->Path->setText(c.before);
+            d->cboDrive->setCurrentIndex(kF);
+            proposed << d->Path->text();
+        }
+    };
+    ask(1, QString());
+    ASSERT_EQ(proposed.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(proposed[i], cases[i].after) << cases[i].before.toStdString();
+    EXPECT_TRUE(reader.messages.isEmpty());
+}
+
 TEST_F(DiscDialog, ADriveWithoutADiscIsRefusedAndTheEarlierChoiceComesBack) {
     int after = -2;
     reader.act = [&](frmDialog* d) {
-        d->cboDrive->setCurrentIndex(0); // nothing chosen before: no choice afterwards
+        d->cboDrive->setCurrentIndex(kEmpty); // nothing chosen before: no choice afterwards
         EXPECT_EQ(d->cboDrive->currentIndex(), -1);
-        d->cboDrive->setCurrentIndex(2);
-        d->cboDrive->setCurrentIndex(0);
+        d->cboDrive->setCurrentIndex(kF);
+        d->cboDrive->setCurrentIndex(kEmpty);
         after = d->cboDrive->currentIndex();
     };
     ask(1, QString());
     const QString refused =
         QStringLiteral("Le lecteur [") + volumes.path("vide") + "] n'est pas disponible.";
     EXPECT_EQ(reader.messages, QStringList({refused, refused}));
-    EXPECT_EQ(after, 2);
+    EXPECT_EQ(after, kF);
 }
 
 TEST_F(DiscDialog, TypingAPathSelectsItsDriveSilently) {
@@ -175,7 +209,7 @@ TEST_F(DiscDialog, TypingAPathSelectsItsDriveSilently) {
         path = d->Path->text();
     };
     ask(1, QString());
-    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(chosen, kEmpty);
     EXPECT_EQ(path, volumes.path("vide") + "/ailleurs"); // the path is left as typed
     EXPECT_TRUE(reader.messages.isEmpty());
 }

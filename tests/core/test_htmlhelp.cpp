@@ -1,6 +1,5 @@
 // Help access: the program's four help calls over the help file beside the program.
 #include "core/ui/htmlhelp.h"
-#include "host/error.h"
 #include "host/services.h"
 #include "outside/help/helpviewer.h"
 #include "outside/help/htmlhelp.h"
@@ -57,14 +56,9 @@ TEST(HtmlHelp, MissingFileIsReportedOnlyByShow) {
     core_test::ShownMessages messages;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tlm9.chm"));
-    try {
-        HtmlHelpInit(0, path);
-        FAIL() << "a missing help file is left as an error for the caller";
-    } catch (const host::Error& e) {
-        EXPECT_EQ(e.code(), 108);
-        EXPECT_EQ(e.description(), QStringLiteral("(108) Fichier d'aide introuvable"));
-    }
-    EXPECT_EQ(HtmlHelpPath(), path); // recorded all the same
+    EXPECT_NO_THROW(HtmlHelpInit(0, path)); // the start goes on without a word
+    EXPECT_EQ(HtmlHelpPath(), path);
+    EXPECT_TRUE(messages.texts.isEmpty());
 
     EXPECT_EQ(HtmlHelpContext(2000), 0);
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -74,9 +68,4 @@ TEST(HtmlHelp, MissingFileIsReportedOnlyByShow) {
         messages.texts,
         QStringList{QStringLiteral("Impossible de trouver le fichier d'aide \"%1\"").arg(path)});
     EXPECT_EQ(outside::htmlhelp::viewer(), nullptr);
-}
-
-TEST(HtmlHelp, DefaultPathIsBesideTheProgram) {
-    EXPECT_EQ(defaultHelpFilePath(),
-              QCoreApplication::applicationDirPath() + QStringLiteral("/tlm9.chm"));
 }

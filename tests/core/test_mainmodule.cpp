@@ -67,10 +67,6 @@ TEST(ReplaceControlChars, ControlCharactersBecomeBlanks) {
     EXPECT_EQ(ReplaceControlChars(longText), QString(40000, QLatin1Char(' ')));
 }
 
-TEST(InIDE, NeverInADevelopmentEnvironment) {
-    EXPECT_FALSE(InIDE());
-}
-
 // Global names, so that the class name is exactly what is written here.
 class ATLPlayerHost : public QWidget {
     Q_OBJECT

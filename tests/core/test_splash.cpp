@@ -4,6 +4,7 @@
 #include "host/services.h"
 #include "host/units.h"
 #include "support/testing.h"
+#include "virtualtimers.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,14 +89,17 @@ TEST(Splash, BarIsWhiteOverThePicture) {
 }
 
 TEST(Splash, CreepsForwardOnTimerTicksAndStopsAtOneHundred) {
+    core_test::VirtualTimers clock;
     Splash s;
     s->setProgress(25);
-    QTest::qWait(120); // ticks every 20 ms while events run
-    const int crept = s->Progress();
-    EXPECT_GT(crept, 25);
-    EXPECT_EQ((crept - 25) % 3, 0);
+    clock.advance(19);
+    EXPECT_EQ(s->Progress(), 25);
+    clock.advance(1); // a tick every 20 ms: 3 more each
+    EXPECT_EQ(s->Progress(), 28);
+    clock.advance(100);
+    EXPECT_EQ(s->Progress(), 43);
     s->setProgress(99);
-    QTest::qWait(100);
+    clock.advance(100);
     EXPECT_EQ(s->Progress(), 100);
 }
 

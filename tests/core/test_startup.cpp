@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -24,8 +26,9 @@ int progressNow() {
 class FakeMainWindow : public StartupClient {
 public:
     QStringList calls;
-    QString failIn;      // the call that raises
-    bool loaded = false; // the main window is loaded once DoInitialize begins
+    QString failIn;              // the call that raises
+    std::function<void()> raise; // what it raises; a numbered error by default
+    bool loaded = false;         // the main window is loaded once DoInitialize begins
 
     void DoInitialize() override {
         loaded = true;
@@ -52,9 +55,11 @@ public:
 private:
     void record(const QString& name) {
         calls << QStringLiteral("%1@%2").arg(name).arg(progressNow());
-        if (name == failIn)
-            throw host::Error(host::makeErrorNumber(29027),
-                              QStringLiteral("Panne dans %1").arg(name));
+        if (name != failIn)
+            return;
+        if (raise)
+            raise();
+        throw host::Error(host::makeErrorNumber(29027), QStringLiteral("Panne dans %1").arg(name));
     }
 };
 
@@ -142,6 +147,33 @@ TEST(Startup, FailureOfEachLaterStepEndsTheSameWay) {
         EXPECT_FALSE(main.calls.join(',').contains("FocusSearch")) << step;
         EXPECT_EQ(messages.boxTexts, QStringList{QStringLiteral("Panne dans %1").arg(step)});
         EXPECT_EQ(g_ContentBase, nullptr) << step;
+    }
+}
+
+TEST(Startup, AnErrorWithoutADescriptionStillFailsTheStart) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+    } cases[] = {
+        {"numbered, no text", [] { throw host::Error(host::makeErrorNumber(5), QString()); }},
+        {"numbered, empty text", [] { throw host::Error(5, QStringLiteral("")); }},
+        {"standard, empty text", [] { throw std::runtime_error(""); }},
+        {"anything else", [] { throw 7; }},
+    };
+    for (const auto& c : cases) {
+        core_test::ShownMessages messages;
+        FakeMainWindow main;
+        main.failIn = QStringLiteral("DoInitialize");
+        main.raise = c.raise;
+        EXPECT_FALSE(RunStartup(main)) << c.name;
+        flushDeletes();
+        EXPECT_EQ(main.calls, (QStringList{"DoInitialize@25", "IsMainLoaded", "UnloadMain"}))
+            << c.name;
+        EXPECT_EQ(messages.boxTitles, QStringList{"Erreur lors du chargement"}) << c.name;
+        EXPECT_EQ(messages.boxTexts, QStringList{"Erreur inconnue"}) << c.name;
+        EXPECT_EQ(g_ContentBase, nullptr) << c.name;
     }
 }
 

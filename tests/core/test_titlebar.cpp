@@ -1,3 +1,4 @@
+#include "controls/tlmsimplebutton.h"
 #include "core/ui/titlebar.h"
 #include "host/colors.h"
 #include "host/form.h"
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -301,6 +303,54 @@ TEST(TitleBar, RollsUpWhenDeactivatedAndUnrollsWhenActivated) {
     EXPECT_EQ(img.pixelColor(293, 10), kGlyph);
     EXPECT_EQ(img.pixelColor(292, 11), kGlyph);
     EXPECT_NE(img.pixelColor(292, 15), kGlyph);
+}
+
+TEST(TitleBar, RollsUpWhileAControlOfTheWindowIsHovered) {
+    // The hovered control's leave tracker watches the window's activation too: both
+    // must see the deactivation.
+    Scene s(true, true);
+    auto* button = new tlmSimpleButton(s.dlg.get());
+    button->setGeometry(
+        QRect(s.dlg->titleBar.clientRect().topLeft() + QPoint(20, 20), QSize(80, 24)));
+    button->show();
+    s.move(button->geometry().center() - QPoint(10, 0));
+    s.move(button->geometry().center());
+    ASSERT_EQ(button->State(), 2);
+
+    s.activate(&s.other);
+    EXPECT_TRUE(s.dlg->titleBar.Minimized());
+    EXPECT_EQ(s.dlg->size(), QSize(300, 24));
+    EXPECT_EQ(button->State(), 0);
+
+    s.activate(s.dlg.get());
+    EXPECT_FALSE(s.dlg->titleBar.Minimized());
+    EXPECT_EQ(s.dlg->size(), QSize(300, 200));
+    // Painting still goes through the window first, then the caption over it.
+    const QImage img = grabImage(s.dlg.get());
+    EXPECT_EQ(img.pixelColor(150, 10), kActive);
+    EXPECT_EQ(img.pixelColor(150, 150), kBack);
+}
+
+TEST(TitleBar, SizeSettersTakeEffectAtTheNextSizeChange) {
+    // Unrolled 300 x 200 with minimum 200 x 150; rolled up 24 pixels high.
+    const struct {
+        const char* name;
+        std::function<void(tlmTitleBar&)> set;
+        QSize resizeTo, after;
+    } cases[] = {
+        {"SizeX up", [](tlmTitleBar& t) { t.setSizeX(400); }, QSize(350, 200), QSize(400, 200)},
+        {"SizeY up", [](tlmTitleBar& t) { t.setSizeY(260); }, QSize(300, 210), QSize(300, 260)},
+        {"Minimized", [](tlmTitleBar& t) { t.setMinimized(true); }, QSize(320, 210),
+         QSize(320, 24)},
+        {"SizeX down", [](tlmTitleBar& t) { t.setSizeX(100); }, QSize(120, 200), QSize(120, 200)},
+    };
+    for (const auto& c : cases) {
+        Scene s(true, true);
+        c.set(s.dlg->titleBar);
+        EXPECT_EQ(s.dlg->size(), QSize(300, 200)) << c.name; // stored only
+        s.dlg->resize(c.resizeTo);
+        EXPECT_EQ(s.dlg->size(), c.after) << c.name;
+    }
 }
 
 TEST(TitleBar, RollUpButtonRollsAndUnrolls) {

@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -30,8 +30,10 @@ TEST(Colors, SystemColorComesFromPalette) {
 }
 
 TEST(Units, HalvesToEven) {
-    const struct { double in; int out; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}};
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
 }
@@ -121,10 +123,13 @@ TEST(Keys, ReleaseCountsOnlyAfterItsPressAndIgnoresRepeat) {
 }
 
 TEST(Keys, VirtualKeyTable) {
-    const struct { int qt; int vk; } cases[] = {
-        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Escape, 27}, {Qt::Key_PageUp, 33},
-        {Qt::Key_Down, 40},   {Qt::Key_A, 65},      {Qt::Key_W, 87},      {Qt::Key_Z, 90},
-        {Qt::Key_F1, 112},    {Qt::Key_Launch0, 0}};
+    const struct {
+        int qt;
+        int vk;
+    } cases[] = {{Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Escape, 27},
+                 {Qt::Key_PageUp, 33}, {Qt::Key_Down, 40},  {Qt::Key_A, 65},
+                 {Qt::Key_W, 87},      {Qt::Key_Z, 90},     {Qt::Key_F1, 112},
+                 {Qt::Key_Launch0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(virtualKey(c.qt), c.vk) << c.qt;
     EXPECT_EQ(shiftState(Qt::ControlModifier | Qt::KeypadModifier), 2);
@@ -132,8 +137,8 @@ TEST(Keys, VirtualKeyTable) {
 
 TEST(Errors, NumberingAndCode) {
     EXPECT_EQ(static_cast<quint32>(makeErrorNumber(603)), 0x8004025Bu);
-    EXPECT_EQ(hresultCode(makeErrorNumber(1206)), 1206);
-    EXPECT_EQ(hresultCode(5), 5);
+    EXPECT_EQ(libraryCodeOrNumber(makeErrorNumber(1206)), 1206);
+    EXPECT_EQ(libraryCodeOrNumber(5), 5);
 }
 
 TEST(Errors, GuardedHandlerNeverThrows) {
@@ -150,14 +155,22 @@ TEST(Errors, GuardedHandlerNeverThrows) {
 
 TEST(Errors, RetryStepIsBounded) {
     int runs = 0;
-    const Error e = retryStep([&] { ++runs; throw Error(makeErrorNumber(2000), "vue"); },
-                              [](const Error&) { return true; }, 3);
+    const Error e = retryStep(
+        [&] {
+            ++runs;
+            throw Error(makeErrorNumber(2000), "vue");
+        },
+        [](const Error&) { return true; }, 3);
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(e.code(), 2000);
 
     runs = 0;
-    const Error ok = retryStep([&] { if (++runs < 2) throw Error(makeErrorNumber(2000), "x"); },
-                               [](const Error&) { return true; });
+    const Error ok = retryStep(
+        [&] {
+            if (++runs < 2)
+                throw Error(makeErrorNumber(2000), "x");
+        },
+        [](const Error&) { return true; });
     EXPECT_FALSE(ok.isSet());
     EXPECT_EQ(runs, 2);
 }
@@ -184,9 +197,9 @@ TEST(Keys, KeypadKeysAreToldApartFromTheMainKeyboard) {
         int qt;
         Qt::KeyboardModifiers mods;
         int vk;
-    } cases[] = {{Qt::Key_Plus, Qt::NoModifier, 187},   {Qt::Key_Plus, Qt::KeypadModifier, 107},
-                 {Qt::Key_Minus, Qt::NoModifier, 189},  {Qt::Key_Minus, Qt::KeypadModifier, 109},
-                 {Qt::Key_5, Qt::KeypadModifier, 101},  {Qt::Key_5, Qt::NoModifier, 53},
+    } cases[] = {{Qt::Key_Plus, Qt::NoModifier, 187},     {Qt::Key_Plus, Qt::KeypadModifier, 107},
+                 {Qt::Key_Minus, Qt::NoModifier, 189},    {Qt::Key_Minus, Qt::KeypadModifier, 109},
+                 {Qt::Key_5, Qt::KeypadModifier, 101},    {Qt::Key_5, Qt::NoModifier, 53},
                  {Qt::Key_Enter, Qt::KeypadModifier, 13}, {Qt::Key_Home, Qt::KeypadModifier, 36}};
     for (const auto& c : cases) {
         QKeyEvent e(QEvent::KeyPress, c.qt, c.mods);

@@ -65,7 +65,7 @@ TEST(frmMain, StateAfterLoadThenAfterDoInitializeThenShutdown) {
     EXPECT_EQ(frmMain::instance(), nullptr);
 }
 
-TEST(frmMain, DoInitializeTellsOnceThatTheHelpFileIsMissingAndGoesOn) {
+TEST(frmMain, DoInitializeGoesOnSilentlyWithoutTheHelpFile) {
     QTemporaryDir dir;
     writeHomeOnlyBase(dir);
     // The help file is looked for beside the running program: none beside the tests.
@@ -82,9 +82,9 @@ TEST(frmMain, DoInitializeTellsOnceThatTheHelpFileIsMissingAndGoesOn) {
     g_History = ContentBaseHistory(g_ContentBase);
     QPointer<frmMain> main = new frmMain;
     EXPECT_NO_THROW(main->DoInitialize());
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Fichier d'aide introuvable")))
-        << shown[0].toStdString();
+    // Only opening help tells that the file is missing.
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    EXPECT_EQ(HtmlHelpPath(), defaultHelpFilePath());
     EXPECT_EQ(main->DocumentID(), 0);
     main->unload(host::UnloadMode::Code);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -34,11 +34,6 @@ const QString kUnavailablePath = QStringLiteral(
     "Le chemin d'accès indiqué est invalide ou indisponible. Veuillez patienter quelques "
     "secondes que le disque soit prêt.");
 
-QPointer<frmDialog>& current() {
-    static QPointer<frmDialog> p;
-    return p;
-}
-
 void setTextColour(QWidget* w, host::ColorRef c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, host::toQColor(c));
@@ -128,14 +123,11 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
 frmDialog::~frmDialog() = default;
 
 frmDialog* frmDialog::instance() {
-    if (!existing())
-        current() = new frmDialog;
-    return current();
+    return host::SingleForm<frmDialog>::instance();
 }
 
 frmDialog* frmDialog::existing() {
-    frmDialog* d = current();
-    return d && !d->isUnloading() ? d : nullptr;
+    return host::SingleForm<frmDialog>::existing();
 }
 
 void frmDialog::onLoad() {
@@ -228,10 +220,15 @@ void frmDialog::cboDrive_Click(int index) {
     }
     m_LastDrive = index;
     const QString text = Path->text();
-    const int onDrive = QDir::isAbsolutePath(text) ? driveIndexOf(text) : -1;
-    if (onDrive >= 0)
-        Path->setText(underRoot(head, belowRoot(text, driveRoot(onDrive))));
-    else if (text.isEmpty() || text == QLatin1String("/"))
+    // Every full path lies under "/": only a mount of its own says which part of it is
+    // the disc's. A path on none, as when the old disc's mount point went with it, gets
+    // the new drive's data folder as an empty one does.
+    const bool full = text.startsWith(QLatin1Char('/'));
+    const int onDrive = full ? driveIndexOf(text) : -1;
+    const QString oldRoot = driveRoot(onDrive);
+    if (onDrive >= 0 && oldRoot != QLatin1String("/"))
+        Path->setText(underRoot(head, belowRoot(text, oldRoot)));
+    else if (text.isEmpty() || full)
         Path->setText(underRoot(head, QStringLiteral("tlm/")));
 }
 

@@ -45,11 +45,6 @@ const ButtonSetLook kSets[] = {
     {MsgRetryCancel, {"Recommencer", false, 4}, {"Annuler", false, 2}},
 };
 
-QPointer<frmMessage>& current() {
-    static QPointer<frmMessage> p;
-    return p;
-}
-
 qint32 codeOf(const QWidget* button) {
     return host::tag(button).toInt();
 }
@@ -97,14 +92,11 @@ frmMessage::frmMessage(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
 frmMessage::~frmMessage() = default;
 
 frmMessage* frmMessage::instance() {
-    if (!existing())
-        current() = new frmMessage;
-    return current();
+    return host::SingleForm<frmMessage>::instance();
 }
 
 frmMessage* frmMessage::existing() {
-    frmMessage* w = current();
-    return w && !w->isUnloading() ? w : nullptr;
+    return host::SingleForm<frmMessage>::existing();
 }
 
 void frmMessage::onLoad() {

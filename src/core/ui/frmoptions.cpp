@@ -46,11 +46,6 @@ const QString kNoSoundTip = QStringLiteral("Aucun gestionnaire audio installé."
 
 const char* const kMainFontProperty = "FontLarge";
 
-QPointer<frmOptions>& current() {
-    static QPointer<frmOptions> p;
-    return p;
-}
-
 void fillWith(QWidget* w, host::ColorRef back) {
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
@@ -259,10 +254,7 @@ frmOptions::frmOptions(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
 frmOptions::~frmOptions() = default;
 
 frmOptions* frmOptions::instance() {
-    frmOptions* d = current();
-    if (!d || d->isUnloading())
-        current() = new frmOptions;
-    return current();
+    return host::SingleForm<frmOptions>::instance();
 }
 
 QRect frmOptions::clientRect(int x, int y, int w, int h) const {

@@ -1,7 +1,6 @@
 #include "core/ui/htmlhelp.h"
 
 #include "core/ui/frmmessage.h"
-#include "outside/help/helpfile.h"
 #include "outside/help/htmlhelp.h"
 
 #include <QCoreApplication>
@@ -31,8 +30,6 @@ void HtmlHelpInit(qint32 value, const QString& path) {
     s.value = value;
     s.path = path;
     s.cookie = outside::htmlhelp::initialize();
-    // Only a look: raises 108 when the file cannot serve.
-    outside::HelpFile probe(path);
 }
 
 qint32 HtmlHelpShow() {

@@ -15,9 +15,8 @@ inline const QString kHelpFileName = QStringLiteral("tlm9.chm");
 // The program's folder + "/tlm9.chm": what the main window passes to HtmlHelpInit.
 QString defaultHelpFilePath();
 
-// Stores value and path and starts the help session. When the file at path is missing or
-// not a help file, raises 108 ("(108) Fichier d'aide introuvable") after that: the caller
-// shows the error and goes on, and help stays usable for the messages below.
+// Stores value and path and starts the help session. The file is not looked at: a missing
+// one is told when the reader opens help (HtmlHelpShow), not at every start.
 void HtmlHelpInit(qint32 value, const QString& path);
 
 // Shows the whole file (its contents page). Answers the help window's handle; when there

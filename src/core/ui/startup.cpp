@@ -20,6 +20,9 @@ void closeSplash(QPointer<dlgSplash>& splash) {
     splash = nullptr;
 }
 
+// What the message says when the error came without a description of its own.
+const QString kUnknownError = QStringLiteral("Erreur inconnue");
+
 } // namespace
 
 bool RunStartup(StartupClient& client, const ContentBaseFactory& createBase) {
@@ -29,6 +32,8 @@ bool RunStartup(StartupClient& client, const ContentBaseFactory& createBase) {
         if (splash && splash->isLoaded())
             splash->setProgress(value);
     };
+    // Every caught error fails the start, whatever its description.
+    bool failed = false;
     QString failure;
     try {
         storeScreenValues();
@@ -50,13 +55,17 @@ bool RunStartup(StartupClient& client, const ContentBaseFactory& createBase) {
         progress(100);
         client.CreateSecondaryWindows();
     } catch (const host::Error& e) {
+        failed = true;
         failure = e.description();
     } catch (const std::exception& e) {
+        failed = true;
         failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("Erreur inconnue");
+        failed = true;
     }
-    if (!failure.isNull()) {
+    if (failed) {
+        if (failure.trimmed().isEmpty())
+            failure = kUnknownError;
         // The description is taken first: unloading the main window clears the error state.
         host::guarded([&client] {
             if (client.IsMainLoaded())

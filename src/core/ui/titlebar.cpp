@@ -104,29 +104,29 @@ void tlmTitleBar::setResIcon(const QPixmap& icon) {
 
 void tlmTitleBar::setMinimized(bool v) {
     m_minimized = v;
-    applyLimits();
+    loosenLimits();
 }
 
 void tlmTitleBar::setSizeX(qint32 v) {
     m_sizeX = v;
-    applyLimits();
+    loosenLimits();
 }
 
 void tlmTitleBar::setSizeY(qint32 v) {
     m_sizeY = v;
-    applyLimits();
+    loosenLimits();
 }
 
 void tlmTitleBar::setSizeXMin(qint32 v) {
     m_sizeXMin = v;
-    applyLimits();
+    loosenLimits();
     if (Autosize() && m_minimized)
         emit Resize(m_sizeXMin, m_sizeYMin);
 }
 
 void tlmTitleBar::setSizeYMin(qint32 v) {
     m_sizeYMin = v;
-    applyLimits();
+    loosenLimits();
     if (Autosize() && m_minimized)
         emit Resize(m_sizeXMin, m_sizeYMin);
 }
@@ -203,7 +203,7 @@ void tlmTitleBar::SubClass(QWidget* window) {
     m_hadThickFrame = hasThickFrame(window);
     if (m_hadThickFrame)
         window->setMouseTracking(true); // the sizing frame shows its cursors on hover
-    window->installEventFilter(this);
+    windowhook::add(window, this);
     if (!m_minimized) {
         m_sizeXLast = window->width();
         m_sizeYLast = window->height();
@@ -218,7 +218,7 @@ void tlmTitleBar::UnSubClass() {
         return;
     endPress();
     if (m_window) {
-        m_window->removeEventFilter(this);
+        windowhook::remove(m_window, this);
         if (m_cursorSet)
             m_window->unsetCursor();
     }
@@ -283,8 +283,22 @@ QSize tlmTitleBar::maxTrackSize() const {
 }
 
 void tlmTitleBar::applyLimits() {
-    if (m_hooked && m_window)
-        ::applyTrackSizes(m_window, minTrackSize(), maxTrackSize());
+    if (!m_hooked || !m_window)
+        return;
+    m_appliedMin = minTrackSize();
+    m_appliedMax = maxTrackSize();
+    ::applyTrackSizes(m_window, m_appliedMin, m_appliedMax);
+}
+
+// What the window allows now grows to take in the stored limits, which never resizes
+// it: a size the program asks for next is not held back by the old limits, and the
+// size change it brings applies the stored ones exactly.
+void tlmTitleBar::loosenLimits() {
+    if (!m_hooked || !m_window)
+        return;
+    m_appliedMin = m_appliedMin.boundedTo(minTrackSize());
+    m_appliedMax = m_appliedMax.expandedTo(maxTrackSize());
+    ::applyTrackSizes(m_window, m_appliedMin, m_appliedMax);
 }
 
 void tlmTitleBar::updateClientMargins() {
@@ -371,37 +385,51 @@ void tlmTitleBar::endPress() {
 
 // ---- window events ----
 
-bool tlmTitleBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_window || !m_window)
-        return false;
-    QWidget* w = m_window;
+WindowHook::Phase tlmTitleBar::hookPhase(QWidget* window, const QEvent* event) const {
+    if (window != m_window || !m_window)
+        return Phase::None;
     switch (event->type()) {
     case QEvent::Resize:
-        if (!m_minimized && !m_inMinimize) {
-            m_sizeXLast = w->width();
-            m_sizeYLast = w->height();
+    case QEvent::WindowTitleChange:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return Phase::Before;
+    case QEvent::Paint: // the frame and caption go over the window's own painting
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        return Phase::After;
+    default:
+        return Phase::None;
+    }
+}
+
+bool tlmTitleBar::hookEvent(QWidget* window, QEvent* event) {
+    if (window != m_window || !m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Resize:
+        // The limits set since the last size change take effect now; they may size the
+        // window once more meanwhile.
+        applyLimits();
+        if (m_window && !m_minimized && !m_inMinimize) {
+            m_sizeXLast = m_window->width();
+            m_sizeYLast = m_window->height();
         }
         return false;
     case QEvent::Paint: {
-        // The window paints itself first; the frame and caption go over it.
-        static_cast<QObject*>(w)->event(event);
-        if (!m_window)
-            return true;
-        QPainter p(w);
+        QPainter p(window);
         paintFrameAndCaption(p);
-        return true;
+        return false;
     }
     case QEvent::WindowTitleChange:
         repaintCaption();
         return false;
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: {
-        QPointer<QWidget> guard(w);
-        static_cast<QObject*>(w)->event(event);
-        if (guard)
-            onActivation(event->type() == QEvent::WindowActivate);
-        return true;
-    }
+    case QEvent::WindowDeactivate:
+        onActivation(event->type() == QEvent::WindowActivate);
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         return onMousePress(static_cast<QMouseEvent*>(event));
@@ -510,7 +538,8 @@ bool tlmTitleBar::onMouseMove(QMouseEvent* e) {
     }
     if (m_drag == Drag::Resize) {
         const QPoint d = e->globalPosition().toPoint() - m_dragStartGlobal;
-        const QSize lo = w->minimumSize(), hi = w->maximumSize();
+        // The limits as they stand now, as the window system asks for them while sizing.
+        const QSize hi = maxTrackSize(), lo = minTrackSize().boundedTo(hi);
         QRect g = m_dragStartGeometry;
         // The moving edge stops where the limits say; the opposite one stays put.
         if (m_dragEdges & Qt::RightEdge)

@@ -24,6 +24,8 @@
 // All sizes are pixels of the whole window. Hold the title bar as a member of the
 // window (not as a QObject child) so that it unhooks before the window's QWidget part
 // is torn down.
+#include "core/windowhook.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -33,7 +35,7 @@
 
 class QPainter;
 
-class tlmTitleBar : public QObject {
+class tlmTitleBar : public QObject, public WindowHook {
     Q_OBJECT
 public:
     // Look of a pressed caption button.
@@ -47,8 +49,10 @@ public:
     const QPixmap& ResIcon() const { return m_resIcon; }
     void setResIcon(const QPixmap& icon);
 
+    // The size setters below store only: the limits they give take effect at the window's
+    // next size change or roll-up, so setting one never resizes the window by itself.
+
     bool Minimized() const { return m_minimized; }
-    // Stores the flag; the limits follow it from the next size change.
     void setMinimized(bool v);
 
     // Minimum size while unrolled.
@@ -115,10 +119,12 @@ signals:
     // The window should take this size, in pixels.
     void Resize(int width, int height);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    // The window's events: the caption's mouse and the sizes before the window's own
+    // handling, painting and activation after it.
+    Phase hookPhase(QWidget* window, const QEvent* event) const override;
+    bool hookEvent(QWidget* window, QEvent* event) override;
+
     struct Button {
         int style = 0;
         int positionFromRight = 0;
@@ -131,6 +137,7 @@ private:
     void UnSubClass();
     void DoButtonAction(int n);
     void applyLimits();
+    void loosenLimits();
     void updateClientMargins();
     void repaintCaption();
     QRect buttonRectAt(int index) const; // 0-based
@@ -158,6 +165,8 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_hooked = false;
+    // The limits the window was last given (whole-window sizes).
+    QSize m_appliedMin, m_appliedMax;
     bool m_hadThickFrame = false;
     bool m_inMinimize = false;
 
