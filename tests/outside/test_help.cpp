@@ -4,13 +4,17 @@
 #include "outside/help/helpfile.h"
 #include "outside/help/helpviewer.h"
 #include "outside/help/htmlhelp.h"
+#include "support/testing.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace outside;
@@ -279,8 +283,56 @@ TEST(HelpCompiler, PageChecks) {
             mkhelp::checkPage(QStringLiteral("p.htm"), QString::fromUtf8(c.html), pages, resources);
         EXPECT_EQ(faults.isEmpty(), c.ok) << c.html << " : " << faults.join("; ").toStdString();
         for (const QString& f : faults)
-            EXPECT_TRUE(f.startsWith(QStringLiteral("p.htm : "))) << f.toStdString();
+            EXPECT_TRUE(f.startsWith(QStringLiteral("p.htm:1 : "))) << f.toStdString();
     }
+}
+
+// A fault names the line it stands on, also when a tag spans lines.
+TEST(HelpCompiler, FaultsNameTheirLine) {
+    const QStringList pages = {QStringLiteral("index")};
+    struct Case {
+        const char* html;
+        const char* fault;
+    } cases[] = {
+        {"<p>a</p>\n<p>b</p>\n<script>x()</script>", "p.htm:3 : balise <script>"},
+        {"<p>a</p>\n<p\n  onclick=\"x()\">b</p>", "p.htm:3 : attribut onclick"},
+        {"\n\n\n<a\nhref=\"http://example.org/\">w</a>", "p.htm:5 : l'adresse"},
+        {"<p>\n<img src=\"absente.png\"></p>", "p.htm:2 : ressource absente"},
+    };
+    for (const Case& c : cases) {
+        const QStringList faults =
+            mkhelp::checkPage(QStringLiteral("p.htm"), QString::fromUtf8(c.html), pages, {});
+        ASSERT_EQ(faults.size(), 1) << c.html;
+        EXPECT_TRUE(faults[0].startsWith(QString::fromUtf8(c.fault))) << faults[0].toStdString();
+    }
+}
+
+// A page that is not UTF-8 is refused with its line, and a refused build leaves the help
+// file it would have replaced byte-identical.
+TEST(HelpCompiler, NonUtf8PageIsRefusedAndTheOldFileKept) {
+    QTemporaryDir src;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(src.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("index.htm", page("Sommaire", "<p>Aide du lecteur</p>").toUtf8());
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("tlm9.chm"));
+    ASSERT_TRUE(mkhelp::compileHelp(src.path(), target).errors.isEmpty());
+    QFile built(target);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray before = built.readAll();
+    built.close();
+
+    // "é" in Latin-1 on the third line.
+    write("latin.htm", "<html><body>\n<p>ok</p>\n<p>caf\xE9</p>\n</body></html>");
+    const mkhelp::Result r = mkhelp::compileHelp(src.path(), target);
+    ASSERT_EQ(r.errors.size(), 1) << r.errors.join("\n").toStdString();
+    EXPECT_EQ(r.errors[0], QStringLiteral("latin.htm:3 : la page n'est pas en UTF-8"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    EXPECT_EQ(built.readAll(), before);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tlm9.chm"});
 }
 
 TEST(HelpCompiler, FolderWithoutContentsOrWithDuplicateContextWritesNothing) {
@@ -304,4 +356,59 @@ TEST(HelpCompiler, FolderWithoutContentsOrWithDuplicateContextWritesNothing) {
     EXPECT_TRUE(ok.errors.isEmpty()) << ok.errors.join("\n").toStdString();
     EXPECT_EQ(ok.topics, 2);
     EXPECT_EQ(HelpFile(target).topicByContext(2000)->name, QStringLiteral("a"));
+}
+
+// talmora-mkhelp killed while it writes leaves the help file it would have replaced
+// byte-identical; the next build clears what the killed one left.
+TEST(HelpCompiler, AKilledBuildLeavesTheOldFileByteIdentical) {
+    QTemporaryDir src;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(src.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("index.htm", page("Sommaire", "<p>Aide</p>").toUtf8());
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("tlm9.chm"));
+    ASSERT_TRUE(mkhelp::compileHelp(src.path(), target).errors.isEmpty());
+    QFile built(target);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray before = built.readAll();
+    built.close();
+    // Enough pictures that writing them takes a while.
+    QByteArray noise(1 << 20, '\0');
+    for (int i = 0; i < 150; ++i) {
+        for (qsizetype k = 0; k < noise.size(); k += 64)
+            noise[k] = static_cast<char>(i * 7 + k);
+        write(QStringLiteral("image%1.png").arg(i), noise);
+    }
+
+    auto run = [&](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(testing_support::builtProgram("tools/mkhelp/talmora-mkhelp"),
+                {"--src", src.path(), "--out", target});
+        return p.waitForStarted();
+    };
+    QProcess killed;
+    ASSERT_TRUE(run(killed));
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(target + ".part") && !deadline.hasExpired() &&
+           killed.state() == QProcess::Running)
+        QThread::msleep(2);
+    ASSERT_EQ(killed.state(), QProcess::Running) << "the build ended before it could be killed";
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    EXPECT_EQ(built.readAll(), before);
+    built.close();
+
+    QProcess again;
+    ASSERT_TRUE(run(again));
+    ASSERT_TRUE(again.waitForFinished(120000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tlm9.chm"});
+    EXPECT_EQ(HelpFile(target).resource(QStringLiteral("image3.png")).value_or("").size(), 1 << 20);
 }
