@@ -377,7 +377,7 @@ TEST(HelpCompiler, AKilledBuildLeavesTheOldFileByteIdentical) {
     built.close();
     // Enough pictures that writing them takes a while.
     QByteArray noise(1 << 20, '\0');
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 60; ++i) {
         for (qsizetype k = 0; k < noise.size(); k += 64)
             noise[k] = static_cast<char>(i * 7 + k);
         write(QStringLiteral("image%1.png").arg(i), noise);

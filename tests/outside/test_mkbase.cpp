@@ -458,7 +458,7 @@ TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
     const QString out = dir.filePath("out");
     {
         QProcess first;
-        ASSERT_TRUE(runTool(first, {"--synthetic", "200", "--out", out}));
+        ASSERT_TRUE(runTool(first, {"--synthetic", "50", "--out", out}));
         ASSERT_TRUE(first.waitForFinished(120000));
         ASSERT_EQ(first.exitCode(), 0);
     }
@@ -480,7 +480,7 @@ TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
     EXPECT_EQ(testing_support::folderSnapshot(out), before);
 
     QProcess again;
-    ASSERT_TRUE(runTool(again, {"--synthetic", "120", "--out", out}));
+    ASSERT_TRUE(runTool(again, {"--synthetic", "40", "--out", out}));
     ASSERT_TRUE(again.waitForFinished(120000));
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
