@@ -64,46 +64,30 @@ public:
     ColorRef color(ColorSlot slot) const { return m_colors[slot]; }
     void setColor(ColorSlot slot, ColorRef c);
 
-#define TLM_ARROW_COLOR(Name, Slot)                                                                \
-    ColorRef Name() const {                                                                        \
-        return m_colors[Slot];                                                                     \
-    }                                                                                              \
-    void set##Name(ColorRef c) {                                                                   \
-        setColor(Slot, c);                                                                         \
-    }
-    TLM_ARROW_COLOR(ShapeColor, ShapeNormal)
-    TLM_ARROW_COLOR(ShapeColorOver, ShapeOverSlot)
-    TLM_ARROW_COLOR(ShapeColorDown, ShapeDownSlot)
-    TLM_ARROW_COLOR(ShapeColorDisabled, ShapeDisabledSlot)
-    TLM_ARROW_COLOR(BorderColor, BorderNormal)
-    TLM_ARROW_COLOR(BorderColorOver, BorderOver)
-    TLM_ARROW_COLOR(BorderColorDown, BorderDown)
-    TLM_ARROW_COLOR(BorderColorDisabled, BorderDisabled)
-    TLM_ARROW_COLOR(ShadowColor, ShadowNormal)
-    TLM_ARROW_COLOR(ShadowColorOver, ShadowOver)
-    TLM_ARROW_COLOR(ShadowColorDown, ShadowDown)
-    TLM_ARROW_COLOR(ShadowColorDisabled, ShadowDisabled)
-#undef TLM_ARROW_COLOR
+    TLM_COLOR_ACCESSORS(ShapeColor, ShapeNormal)
+    TLM_COLOR_ACCESSORS(ShapeColorOver, ShapeOverSlot)
+    TLM_COLOR_ACCESSORS(ShapeColorDown, ShapeDownSlot)
+    TLM_COLOR_ACCESSORS(ShapeColorDisabled, ShapeDisabledSlot)
+    TLM_COLOR_ACCESSORS(BorderColor, BorderNormal)
+    TLM_COLOR_ACCESSORS(BorderColorOver, BorderOver)
+    TLM_COLOR_ACCESSORS(BorderColorDown, BorderDown)
+    TLM_COLOR_ACCESSORS(BorderColorDisabled, BorderDisabled)
+    TLM_COLOR_ACCESSORS(ShadowColor, ShadowNormal)
+    TLM_COLOR_ACCESSORS(ShadowColorOver, ShadowOver)
+    TLM_COLOR_ACCESSORS(ShadowColorDown, ShadowDown)
+    TLM_COLOR_ACCESSORS(ShadowColorDisabled, ShadowDisabled)
 
     void setState(int s) override;
 
     // The three shape points P0, P1 (the tip), P2, as BuildShape left them.
-    QPolygon shapePoints() const {
-        return m_points;
-    }
+    QPolygon shapePoints() const { return m_points; }
     void BuildShape();
     void ApplyStateColors(int s);
     bool HitTest(qreal x, qreal y) const;
 
-    ColorRef currentShapeColor() const {
-        return m_shapeNow;
-    }
-    ColorRef currentBorderColor() const {
-        return m_borderNow;
-    }
-    ColorRef currentShadowColor() const {
-        return m_shadowNow;
-    }
+    ColorRef currentShapeColor() const { return m_shapeNow; }
+    ColorRef currentBorderColor() const { return m_borderNow; }
+    ColorRef currentShadowColor() const { return m_shadowNow; }
 
     void ReadProperties(const host::PropertyBag& bag) override;
     void WriteProperties(host::PropertyBag& bag) const override;

@@ -42,47 +42,29 @@ public:
     ColorRef color(ColorSlot slot) const { return m_colors[slot]; }
     void setColor(ColorSlot slot, ColorRef c);
 
-#define TLM_BMPARROW_COLOR(Name, Slot)                                                             \
-    ColorRef Name() const {                                                                        \
-        return m_colors[Slot];                                                                     \
-    }                                                                                              \
-    void set##Name(ColorRef c) {                                                                   \
-        setColor(Slot, c);                                                                         \
-    }
-    TLM_BMPARROW_COLOR(ShapeColor, ShapeNormal)
-    TLM_BMPARROW_COLOR(ShapeColorOver, ShapeOverSlot)
-    TLM_BMPARROW_COLOR(ShapeColorDown, ShapeDownSlot)
-    TLM_BMPARROW_COLOR(ShapeColorDisabled, ShapeDisabledSlot)
-    TLM_BMPARROW_COLOR(BackColor, BackNormal)
-    TLM_BMPARROW_COLOR(BackColorOver, BackOverSlot)
-    TLM_BMPARROW_COLOR(BackColorDown, BackDownSlot)
-    TLM_BMPARROW_COLOR(BackColorDisabled, BackDisabledSlot)
-#undef TLM_BMPARROW_COLOR
+    TLM_COLOR_ACCESSORS(ShapeColor, ShapeNormal)
+    TLM_COLOR_ACCESSORS(ShapeColorOver, ShapeOverSlot)
+    TLM_COLOR_ACCESSORS(ShapeColorDown, ShapeDownSlot)
+    TLM_COLOR_ACCESSORS(ShapeColorDisabled, ShapeDisabledSlot)
+    TLM_COLOR_ACCESSORS(BackColor, BackNormal)
+    TLM_COLOR_ACCESSORS(BackColorOver, BackOverSlot)
+    TLM_COLOR_ACCESSORS(BackColorDown, BackDownSlot)
+    TLM_COLOR_ACCESSORS(BackColorDisabled, BackDisabledSlot)
 
-    bool FlipHorizontal() const {
-        return m_flipH;
-    }
+    bool FlipHorizontal() const { return m_flipH; }
     void setFlipHorizontal(bool on);
-    bool FlipVertical() const {
-        return m_flipV;
-    }
+    bool FlipVertical() const { return m_flipV; }
     void setFlipVertical(bool on);
 
-    const Picture& picture() const {
-        return m_picture;
-    }
+    const Picture& picture() const { return m_picture; }
     void setPicture(const Picture& p);
 
     void setState(int s) override;
 
     // The colours in force (shape: the picture's non-white pixels; back: its white pixels and
     // the control's background), as the last recolouring chose them.
-    ColorRef currentShapeColor() const {
-        return m_shapeNow;
-    }
-    ColorRef currentBackColor() const {
-        return m_backNow;
-    }
+    ColorRef currentShapeColor() const { return m_shapeNow; }
+    ColorRef currentBackColor() const { return m_backNow; }
     // Chooses the colour pair of state s (the disabled pair when not enabled); a state without
     // a pair keeps the colours in force.
     void Recolor(int s);

@@ -3,6 +3,7 @@
 #include "host/keys.h"
 
 #include "core/mousetrack.h"
+#include "host/controls.h"
 #include "host/form.h"
 #include "host/gdi.h"
 #include "host/propertybag.h"
@@ -81,8 +82,8 @@ void tlmControl::setOnContained(QWidget* container, const char* name, const QVar
         return;
     const auto children = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* c : children) {
-        if (c->metaObject()->indexOfProperty(name) >= 0)
-            c->setProperty(name, value);
+        if (host::hasNamedProperty(c, name))
+            host::setNamedProperty(c, name, value);
     }
 }
 
@@ -163,6 +164,10 @@ QColor tlmControl::containerBackground() const {
     if (!parent)
         return palette().color(backgroundRole());
     return parent->palette().color(parent->backgroundRole());
+}
+
+QFont tlmControl::containerFont() const {
+    return parentWidget() ? parentWidget()->font() : font();
 }
 
 void tlmControl::setShape(const QRegion& region) {

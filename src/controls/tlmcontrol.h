@@ -81,6 +81,16 @@
 class QPainter;
 class cMouseTrack;
 
+// Inside a control that keeps its colours by slot (color(slot), setColor(slot, c)): the
+// getter and setter of one named colour, e.g. TLM_COLOR_ACCESSORS(ForeColor, ForeNormal).
+#define TLM_COLOR_ACCESSORS(Name, Slot)                                                            \
+    ColorRef Name() const {                                                                        \
+        return color(Slot);                                                                        \
+    }                                                                                              \
+    void set##Name(ColorRef c) {                                                                   \
+        setColor(Slot, c);                                                                         \
+    }
+
 namespace host {
 class PropertyBag;
 }
@@ -166,6 +176,9 @@ public:
 
     // The back colour of the control's container (its palette's background).
     QColor containerBackground() const;
+    // The container's font (the control's own when it has no container): the ambient font
+    // that a control's font defaults to.
+    QFont containerFont() const;
 
     // Gives the control a window shape: it shows, and hears the mouse, only inside region.
     // An empty region shows nothing at all (QWidget::setMask would take the shape away).

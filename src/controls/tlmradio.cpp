@@ -198,8 +198,12 @@ void tlmRadio::paintSurface(QPainter& p) {
 }
 
 void tlmRadio::focusInEvent(QFocusEvent* e) {
-    // Selection follows the focus, whether it came by a click or by the Tab key.
-    setValue(true);
+    // Selection follows the focus the reader moves here (a click, the Tab key). Focus that
+    // merely comes back with the window or after a popup closed is no choice of the reader's:
+    // it would undo a selection made by the program meanwhile.
+    const Qt::FocusReason reason = e->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setValue(true);
     m_focusFlag = true;
     Refresh();
     tlmControl::focusInEvent(e);
@@ -236,7 +240,7 @@ void tlmRadio::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void tlmRadio::InitProperties() {
-    QWidget::setFont(parentWidget() ? parentWidget()->font() : font());
+    QWidget::setFont(containerFont());
     m_foreColor = 0;
     m_hiliteColor = 0;
     m_caption = objectName();
@@ -254,7 +258,7 @@ void tlmRadio::InitProperties() {
 void tlmRadio::ReadProperties(const host::PropertyBag& bag) {
     m_backColor = host::fromQColor(containerBackground());
     m_foreColor = bag.readColor(QStringLiteral("ForeColor"), 0);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     QWidget::setFont(readFont(bag, QStringLiteral("Font"), hostFont));
     m_alignV = bag.readInt(QStringLiteral("AlignV"), 0);
     m_marginH = bag.readInt(QStringLiteral("MarginH"), 30);
@@ -270,7 +274,7 @@ void tlmRadio::ReadProperties(const host::PropertyBag& bag) {
 
 void tlmRadio::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("ForeColor"), m_foreColor, 0u);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("AlignV"), m_alignV, 0);
     bag.write(QStringLiteral("MarginH"), m_marginH, 30);

@@ -5,8 +5,8 @@
 // one window. Selecting a member (Value true) clears the other members, leaves the selected
 // one the group's only tab stop and writes the group title (the member's tag text), " : " and
 // its caption into its container's window text. Selection follows the focus: tabbing into
-// the group or clicking a member selects it; a click (or Space) also raises Click. There is
-// no hover look.
+// the group or clicking a member selects it; focus that returns with the window or after a
+// popup selects nothing. A click (or Space) also raises Click. There is no hover look.
 #include "controls/tlmcontrol.h"
 
 #include <QFont>

@@ -91,37 +91,23 @@ public:
     ColorRef color(ColorSlot slot) const { return m_colors[slot]; }
     void setColor(ColorSlot slot, ColorRef c);
 
-#define TLM_SCROLL_COLOR(Name, Slot)                                                               \
-    ColorRef Name() const {                                                                        \
-        return m_colors[Slot];                                                                     \
-    }                                                                                              \
-    void set##Name(ColorRef c) {                                                                   \
-        setColor(Slot, c);                                                                         \
-    }
-    TLM_SCROLL_COLOR(LineColor, LineSlot)
-    TLM_SCROLL_COLOR(BackColor, BackSlot)
-    TLM_SCROLL_COLOR(BorderColor, BorderSlot)
-    TLM_SCROLL_COLOR(CursorColor, CursorSlot)
-    TLM_SCROLL_COLOR(CursorColorOver, CursorOverSlot)
-    TLM_SCROLL_COLOR(CursorColorDown, CursorDownSlot)
-    TLM_SCROLL_COLOR(CursorColorDisabled, CursorDisabledSlot)
-    TLM_SCROLL_COLOR(ArrowColor, ArrowSlot)
-    TLM_SCROLL_COLOR(ArrowColorOver, ArrowOverSlot)
-    TLM_SCROLL_COLOR(ArrowColorDown, ArrowDownSlot)
-    TLM_SCROLL_COLOR(ArrowColorDisabled, ArrowDisabledSlot)
-#undef TLM_SCROLL_COLOR
+    TLM_COLOR_ACCESSORS(LineColor, LineSlot)
+    TLM_COLOR_ACCESSORS(BackColor, BackSlot)
+    TLM_COLOR_ACCESSORS(BorderColor, BorderSlot)
+    TLM_COLOR_ACCESSORS(CursorColor, CursorSlot)
+    TLM_COLOR_ACCESSORS(CursorColorOver, CursorOverSlot)
+    TLM_COLOR_ACCESSORS(CursorColorDown, CursorDownSlot)
+    TLM_COLOR_ACCESSORS(CursorColorDisabled, CursorDisabledSlot)
+    TLM_COLOR_ACCESSORS(ArrowColor, ArrowSlot)
+    TLM_COLOR_ACCESSORS(ArrowColorOver, ArrowOverSlot)
+    TLM_COLOR_ACCESSORS(ArrowColorDown, ArrowDownSlot)
+    TLM_COLOR_ACCESSORS(ArrowColorDisabled, ArrowDisabledSlot)
 
     // Zone code and press state (0 none, 1 pressed, 2 hovered; the base's State).
-    int zone() const {
-        return m_zone;
-    }
+    int zone() const { return m_zone; }
     // Thumb width (even) and height (not rounded), as last computed.
-    double thumbWidth() const {
-        return m_thumbW;
-    }
-    double thumbHeight() const {
-        return m_thumbH;
-    }
+    double thumbWidth() const { return m_thumbW; }
+    double thumbHeight() const { return m_thumbH; }
     // The thumb's top row for the present value; meaningful only while Max > min.
     int thumbTop() const;
     // Zone under (x, y), pixels of the bar.

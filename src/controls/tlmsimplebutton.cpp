@@ -1,6 +1,7 @@
 #include "controls/tlmsimplebutton.h"
 
 #include "controls/tlmpopupmenu.h"
+#include "host/controls.h"
 #include "host/form.h"
 #include "host/gdi.h"
 #include "host/keys.h"
@@ -71,6 +72,9 @@ void wideLine(QPainter& p, int x1, int y1, int x2, int y2, int w, const QColor& 
 tlmSimpleButton::tlmSimpleButton(QWidget* parent) : tlmControl(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Arrows and zoom buttons are placed inside a button by its window: they are the
+    // window's controls, not parts of the button.
+    host::setControlContainer(this, true);
     // Created in code, a button is what an empty stored layout gives.
     ReadProperties(host::PropertyBag());
 }
@@ -731,8 +735,8 @@ void tlmSimpleButton::ReadProperties(const host::PropertyBag& bag) {
     for (int i = 0; i < 4; ++i)
         m_capPad[i] = static_cast<qint16>(bag.readInt(QLatin1String(capPads[i]), 0));
 
-    const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
-    m_font = readFont(bag, QStringLiteral("Font"), containerFont);
+    const QFont hostFont = containerFont();
+    m_font = readFont(bag, QStringLiteral("Font"), hostFont);
     m_fontToggleFollows = !bag.contains(QStringLiteral("FontToggle"));
     m_fontToggle = readFont(bag, QStringLiteral("FontToggle"), m_font);
     setDrawingFont(m_font);
@@ -790,8 +794,8 @@ void tlmSimpleButton::WriteProperties(host::PropertyBag& bag) const {
     for (int i = 0; i < 4; ++i)
         bag.write(QLatin1String(capPads[i]), m_capPad[i], 0);
 
-    const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
-    writeFont(bag, QStringLiteral("Font"), m_font, containerFont);
+    const QFont hostFont = containerFont();
+    writeFont(bag, QStringLiteral("Font"), m_font, hostFont);
     writeFont(bag, QStringLiteral("FontToggle"), m_fontToggle, m_font);
 
     for (int family : {0, 8}) {

@@ -177,87 +177,51 @@ public:
     ColorRef color(ColorSlot slot) const { return m_colors[slot]; }
     void setColor(ColorSlot slot, ColorRef c);
 
-#define TLM_BUTTON_COLOR(Name, Slot)                                                               \
-    ColorRef Name() const {                                                                        \
-        return m_colors[Slot];                                                                     \
-    }                                                                                              \
-    void set##Name(ColorRef c) {                                                                   \
-        setColor(Slot, c);                                                                         \
-    }
-    TLM_BUTTON_COLOR(ForeColor, ForeNormal)
-    TLM_BUTTON_COLOR(ForeColorOver, ForeOver)
-    TLM_BUTTON_COLOR(ForeColorDown, ForeDown)
-    TLM_BUTTON_COLOR(ForeColorDisabled, ForeDisabled)
-    TLM_BUTTON_COLOR(ForeColorToggle, ForeToggleNormal)
-    TLM_BUTTON_COLOR(ForeColorToggleOver, ForeToggleOver)
-    TLM_BUTTON_COLOR(ForeColorToggleDown, ForeToggleDown)
-    TLM_BUTTON_COLOR(ForeColorToggleDisabled, ForeToggleDisabled)
-    TLM_BUTTON_COLOR(BackColor, BackNormal)
-    TLM_BUTTON_COLOR(BackColorOver, BackOver)
-    TLM_BUTTON_COLOR(BackColorDown, BackDown)
-    TLM_BUTTON_COLOR(BackColorDisabled, BackDisabled)
-    TLM_BUTTON_COLOR(BackColorToggle, BackToggleNormal)
-    TLM_BUTTON_COLOR(BackColorToggleOver, BackToggleOver)
-    TLM_BUTTON_COLOR(BackColorToggleDown, BackToggleDown)
-    TLM_BUTTON_COLOR(BackColorToggleDisabled, BackToggleDisabled)
-    TLM_BUTTON_COLOR(ShadowColor, ShadowNormal)
-    TLM_BUTTON_COLOR(ShadowColorOver, ShadowOver)
-    TLM_BUTTON_COLOR(ShadowColorDown, ShadowDown)
-    TLM_BUTTON_COLOR(ShadowColorDisabled, ShadowDisabled)
-    TLM_BUTTON_COLOR(BorderColor, BorderNormal)
-    TLM_BUTTON_COLOR(BorderColorOver, BorderOver)
-    TLM_BUTTON_COLOR(BorderColorDown, BorderDown)
-    TLM_BUTTON_COLOR(BorderColorDisabled, BorderDisabled)
-#undef TLM_BUTTON_COLOR
+    TLM_COLOR_ACCESSORS(ForeColor, ForeNormal)
+    TLM_COLOR_ACCESSORS(ForeColorOver, ForeOver)
+    TLM_COLOR_ACCESSORS(ForeColorDown, ForeDown)
+    TLM_COLOR_ACCESSORS(ForeColorDisabled, ForeDisabled)
+    TLM_COLOR_ACCESSORS(ForeColorToggle, ForeToggleNormal)
+    TLM_COLOR_ACCESSORS(ForeColorToggleOver, ForeToggleOver)
+    TLM_COLOR_ACCESSORS(ForeColorToggleDown, ForeToggleDown)
+    TLM_COLOR_ACCESSORS(ForeColorToggleDisabled, ForeToggleDisabled)
+    TLM_COLOR_ACCESSORS(BackColor, BackNormal)
+    TLM_COLOR_ACCESSORS(BackColorOver, BackOver)
+    TLM_COLOR_ACCESSORS(BackColorDown, BackDown)
+    TLM_COLOR_ACCESSORS(BackColorDisabled, BackDisabled)
+    TLM_COLOR_ACCESSORS(BackColorToggle, BackToggleNormal)
+    TLM_COLOR_ACCESSORS(BackColorToggleOver, BackToggleOver)
+    TLM_COLOR_ACCESSORS(BackColorToggleDown, BackToggleDown)
+    TLM_COLOR_ACCESSORS(BackColorToggleDisabled, BackToggleDisabled)
+    TLM_COLOR_ACCESSORS(ShadowColor, ShadowNormal)
+    TLM_COLOR_ACCESSORS(ShadowColorOver, ShadowOver)
+    TLM_COLOR_ACCESSORS(ShadowColorDown, ShadowDown)
+    TLM_COLOR_ACCESSORS(ShadowColorDisabled, ShadowDisabled)
+    TLM_COLOR_ACCESSORS(BorderColor, BorderNormal)
+    TLM_COLOR_ACCESSORS(BorderColorOver, BorderOver)
+    TLM_COLOR_ACCESSORS(BorderColorDown, BorderDown)
+    TLM_COLOR_ACCESSORS(BorderColorDisabled, BorderDisabled)
 
-    const Picture& picture(PictureSlot slot) const {
-        return m_pictures[slot];
-    }
+    const Picture& picture(PictureSlot slot) const { return m_pictures[slot]; }
     void setPicture(PictureSlot slot, const Picture& p);
-    void setPicture(const Picture& p) {
-        setPicture(PicNormal, p);
-    }
-    void setPictureOver(const Picture& p) {
-        setPicture(PicOver, p);
-    }
-    void setPictureDown(const Picture& p) {
-        setPicture(PicDown, p);
-    }
-    void setPictureDisabled(const Picture& p) {
-        setPicture(PicDisabled, p);
-    }
-    void setPictureToggle(const Picture& p) {
-        setPicture(PicToggleNormal, p);
-    }
-    void setPictureToggleOver(const Picture& p) {
-        setPicture(PicToggleOver, p);
-    }
-    void setPictureToggleDown(const Picture& p) {
-        setPicture(PicToggleDown, p);
-    }
-    void setPictureToggleDisabled(const Picture& p) {
-        setPicture(PicToggleDisabled, p);
-    }
+    void setPicture(const Picture& p) { setPicture(PicNormal, p); }
+    void setPictureOver(const Picture& p) { setPicture(PicOver, p); }
+    void setPictureDown(const Picture& p) { setPicture(PicDown, p); }
+    void setPictureDisabled(const Picture& p) { setPicture(PicDisabled, p); }
+    void setPictureToggle(const Picture& p) { setPicture(PicToggleNormal, p); }
+    void setPictureToggleOver(const Picture& p) { setPicture(PicToggleOver, p); }
+    void setPictureToggleDown(const Picture& p) { setPicture(PicToggleDown, p); }
+    void setPictureToggleDisabled(const Picture& p) { setPicture(PicToggleDisabled, p); }
 
     // The picture painted now (ApplyState sets it).
-    const Picture& currentPicture() const {
-        return m_current;
-    }
+    const Picture& currentPicture() const { return m_current; }
     void setCurrentPicture(const Picture& p);
 
     // The look in force, as ApplyState recorded it.
-    ColorRef currentForeColor() const {
-        return m_foreNow;
-    }
-    ColorRef currentBackColor() const {
-        return m_backNow;
-    }
-    ColorRef currentShadowColor() const {
-        return m_shadowNow;
-    }
-    ColorRef currentBorderColor() const {
-        return m_borderNow;
-    }
+    ColorRef currentForeColor() const { return m_foreNow; }
+    ColorRef currentBackColor() const { return m_backNow; }
+    ColorRef currentShadowColor() const { return m_shadowNow; }
+    ColorRef currentBorderColor() const { return m_borderNow; }
 
     // The index in its control array, as the hosting window lends it (-1: not in one).
     int Index() const;
@@ -298,9 +262,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    bool isToggled() const {
-        return m_toggle && m_value;
-    }
+    bool isToggled() const { return m_toggle && m_value; }
     bool isInside(const QPointF& p) const;
     bool menuShown() const;
     void BeginMouseTracking();

@@ -299,7 +299,7 @@ void tlmTitle::InitProperties() {
     setEnabled(true);
     m_backStyle = 1;
     m_offsetX = m_offsetY = 0;
-    QWidget::setFont(parentWidget() ? parentWidget()->font() : font());
+    QWidget::setFont(containerFont());
     m_caption = objectName();
     m_alignH = 0;
     m_alignV = 2;
@@ -311,7 +311,7 @@ void tlmTitle::ReadProperties(const host::PropertyBag& bag) {
     m_foreColor = bag.readColor(QStringLiteral("ForeColor"), 0);
     setEnabled(bag.readBool(QStringLiteral("Enabled"), false));
     m_backStyle = static_cast<qint16>(bag.readInt(QStringLiteral("BackStyle"), 1));
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     QWidget::setFont(readFont(bag, QStringLiteral("Font"), hostFont));
     m_borderSize = static_cast<qint16>(bag.readInt(QStringLiteral("BorderSize"), 0));
     m_borderColor = bag.readColor(QStringLiteral("BorderColor"), 0x444444);
@@ -329,7 +329,7 @@ void tlmTitle::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("ForeColor"), m_foreColor, 0u);
     bag.write(QStringLiteral("Enabled"), Enabled(), false);
     bag.write(QStringLiteral("BackStyle"), m_backStyle, 1);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("BorderSize"), m_borderSize, 0);
     bag.write(QStringLiteral("BorderColor"), m_borderColor, 0x444444u);

@@ -230,8 +230,8 @@ void tlmZoom::ReadProperties(const host::PropertyBag& bag) {
     m_minValue = static_cast<qint16>(bag.readInt(QStringLiteral("MinValue"), 1));
     m_maxValue = static_cast<qint16>(bag.readInt(QStringLiteral("MaxValue"), 1));
     m_boxWidth = static_cast<qint16>(bag.readInt(QStringLiteral("BoxWidth"), 17));
-    const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
-    QWidget::setFont(readFont(bag, QStringLiteral("Font"), containerFont));
+    const QFont hostFont = containerFont();
+    QWidget::setFont(readFont(bag, QStringLiteral("Font"), hostFont));
     m_expand = bag.readBool(QStringLiteral("Expand"), false);
     m_backPicture = readPicture(bag, QStringLiteral("BackPicture"));
     m_backPictureOver = readPicture(bag, QStringLiteral("BackPictureOver"));
@@ -248,10 +248,11 @@ void tlmZoom::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("MinValue"), m_minValue, 1);
     bag.write(QStringLiteral("MaxValue"), m_maxValue, 1);
     bag.write(QStringLiteral("BoxWidth"), m_boxWidth, 17);
-    const QFont containerFont = parentWidget() ? parentWidget()->font() : font();
-    writeFont(bag, QStringLiteral("Font"), font(), containerFont);
+    const QFont hostFont = containerFont();
+    writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("Expand"), m_expand, false);
-    // The pictures are always written, none included.
+    // A picture that is none leaves its key out, as every control's pictures do: reading an
+    // absent key gives none, so the round trip is the same.
     writePicture(bag, QStringLiteral("BackPicture"), m_backPicture);
     writePicture(bag, QStringLiteral("BackPictureOver"), m_backPictureOver);
     writePicture(bag, QStringLiteral("BackPictureDown"), m_backPictureDown);

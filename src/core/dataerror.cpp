@@ -1,6 +1,7 @@
 #include "core/dataerror.h"
 
 #include "host/error.h"
+#include "host/hex.h"
 #include "outside/textengine/medview.h"
 
 #include <QFileInfo>
@@ -24,8 +25,5 @@ void CheckDataAvailable(const outside::Medview* viewer) {
 QString ErrorMessageTitle(qint32 number, const QString& description) {
     if (!description.startsWith(QLatin1Char('(')))
         return QString();
-    return QStringLiteral("Erreur 0x") +
-           QStringLiteral("%1")
-               .arg(static_cast<quint32>(number), 8, 16, QLatin1Char('0'))
-               .toUpper();
+    return QStringLiteral("Erreur 0x") + host::hex8(number);
 }

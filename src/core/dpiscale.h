@@ -5,8 +5,8 @@
 #include <QList>
 #include <QWidget>
 
-// Rescales every control of the form by tppx / 15 and, with resizeForm, the form's
-// inner area too. Does nothing at 15 twips a pixel.
+// Rescales every control of the form (host::formControls) by tppx / 15 and, with resizeForm, the
+// form's inner area too. Does nothing at 15 twips a pixel.
 void ScaleFormForDpi(QWidget* form, bool resizeForm);
 
 // Rescales each control of the collection by tppx / 15.
@@ -15,7 +15,3 @@ void ScaleControlsForDpi(const QList<QWidget*>& controls);
 // Rescales one control: its position always, its size unless it is a picture frame
 // (whose size follows its picture), a line's end points, a button's font size.
 void ScaleControlForDpi(QWidget* control, double factor);
-
-// The controls placed on a form, at any depth of plain containers, in creation order;
-// the inner parts of a composite control are its own business and are not listed.
-QList<QWidget*> FormControls(QWidget* form);

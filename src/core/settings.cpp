@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/globals.h"
+#include "host/controls.h"
 #include "host/form.h"
 #include "outside/library/contentbase.h"
 
@@ -21,13 +22,13 @@ namespace {
 
 void applyToControls(QWidget* form, bool show) {
     static const char kShowTips[] = "ShowTips";
-    const auto controls = form->findChildren<QWidget*>();
+    const auto controls = host::formControls(form);
     for (QWidget* c : controls) {
         // Only the program's own controls have the switch; the others are passed over.
-        if (c->metaObject()->indexOfProperty(kShowTips) < 0)
+        if (!host::hasNamedProperty(c, kShowTips))
             continue;
         try {
-            c->setProperty(kShowTips, show);
+            host::setNamedProperty(c, kShowTips, show);
         } catch (...) {
             // One control refusing must not keep the others from switching.
         }

@@ -17,8 +17,9 @@ inline const QString kSettingAutoSave = QStringLiteral("AutoSave");
 // def, nothing stored.
 QString ReadSetting(qint32 root, const QString& name, const QString& def = QString());
 
-// Switches the tool tips of every control of form that offers ShowTips (every loaded
-// window when form is nullptr). Without a choice the stored "ToolTips" decides ("1"
+// Switches the tool tips of every control of form (host::formControls: not the inner
+// parts of a composite control) that offers ShowTips (every loaded window when form is
+// nullptr). Without a choice the stored "ToolTips" decides ("1"
 // shows them; a failure to read it leaves them on). A control that refuses is passed
 // over; the others still switch.
 void ApplyToolTips(QWidget* form = nullptr, std::optional<bool> show = std::nullopt);

@@ -10,7 +10,8 @@ public:
     // Path of the lock file: the user's runtime folder (another folder for tests).
     explicit SingleInstance(const QString& folder = QString());
     // True when this process now holds the lock; false when another reader runs.
-    // A lock left by a reader that died is taken over.
+    // A lock left by a reader that died is taken over, and so is a lock whose owner
+    // cannot be read from it (empty or damaged) once it is a few seconds old.
     bool acquire();
     QString fileName() const { return m_lock ? m_lock->fileName() : QString(); }
 

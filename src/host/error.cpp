@@ -1,5 +1,7 @@
 #include "host/error.h"
 
+#include "host/hex.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
@@ -65,10 +67,7 @@ void reportError(const Error& e) {
             // The sink itself failed: fall through to the log rather than lose the error.
         }
     }
-    const QString number = QString::number(static_cast<quint32>(e.number()), 16)
-                               .toUpper()
-                               .rightJustified(8, QLatin1Char('0'));
-    qWarning().noquote() << QStringLiteral("Erreur 0x%1 :").arg(number) << e.description()
+    qWarning().noquote() << QStringLiteral("Erreur 0x%1 :").arg(hex8(e.number())) << e.description()
                          << e.source();
 }
 

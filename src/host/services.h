@@ -70,6 +70,9 @@ public:
     virtual ~RandomSource() = default;
     // A number in [0, 1) (the language's Rnd).
     virtual double next();
+    // A fresh sequence from here on (the language's Randomize). The default generator is
+    // seeded from the system's entropy and never repeats a sequence: nothing to do.
+    virtual void reseed() {}
     // A whole number in [low, high], both included; low when high < low.
     int bounded(int low, int high);
 };
@@ -79,6 +82,8 @@ class SequenceRandom : public RandomSource {
 public:
     explicit SequenceRandom(QList<double> values) : m_values(std::move(values)) {}
     double next() override;
+    // Starts the sequence again from its first value.
+    void reseed() override { m_pos = 0; }
 
 private:
     QList<double> m_values;

@@ -122,8 +122,12 @@ tlmAutoCompList::tlmAutoCompList(QWidget* parent) : QWidget(parent) {
     });
     connect(m_button, &tlmControl::Click, this, [this] { SetDropped(!m_open); });
     connect(m_arrow, &tlmControl::Click, this, [this] { SetDropped(!m_open); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
+    // Any change the reader makes to the text (typed, pasted, cut, deleted) restarts the
+    // countdown; the box's own completions and previews do not.
+    connect(m_text, &QLineEdit::textEdited, this,
+            [this] { host::guarded([&] { restartCountdown(); }); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
 
     resize(150, m_minSize);
     ApplyMinSize();
@@ -131,6 +135,9 @@ tlmAutoCompList::tlmAutoCompList(QWidget* parent) : QWidget(parent) {
 }
 
 tlmAutoCompList::~tlmAutoCompList() {
+    // The children are taken apart after this body, the focused text box among them, and
+    // the application reports that focus change: what is left of the box must not hear it.
+    disconnect(m_focusConnection);
     // Released with the control: a pending completion step never runs on a dead box.
     delete m_timer;
     m_timer = nullptr;
@@ -224,6 +231,9 @@ void tlmAutoCompList::resizeEvent(QResizeEvent* e) {
 
 void tlmAutoCompList::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // Shown at its closed height, the box is closed as well: left open, the keys that
+    // open it would find it open already and its list would stay out of sight.
+    SetDropped(false);
     resize(width(), m_minSize);
     m_frame->setVisible(m_open);
 }
@@ -465,13 +475,7 @@ bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
             auto* ke = static_cast<QKeyEvent*>(e);
             bool consumed = false;
             host::guarded([&] { consumed = textKeyDown(host::virtualKey(ke)); });
-            if (consumed)
-                return true;
-            const bool character = ke->key() == Qt::Key_Backspace ||
-                                   (!ke->text().isEmpty() && ke->text().at(0).unicode() >= 32);
-            if (character)
-                host::guarded([&] { restartCountdown(); });
-            return false;
+            return consumed;
         }
         if (e->type() == QEvent::FocusIn)
             m_text->selectAll();

@@ -114,4 +114,5 @@ private:
     qint32 m_listId = 0;
     QString m_caption;
     QStringList m_changed;
+    QMetaObject::Connection m_focusConnection;
 };

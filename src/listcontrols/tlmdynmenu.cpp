@@ -11,6 +11,7 @@
 #include "outside/library/documentlist.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,6 +52,16 @@ constexpr M::ColorSlot kColorOrder[] = {
 };
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// Sorted rows follow French order, case ignored: "Émile" among the E's, not after "Zola".
+int compareSortKeys(const QString& a, const QString& b) {
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::French, QLocale::France)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
 
 // The program's keyboard hook: an application-wide filter that consumes every key event
 // while a menu is hooked and hands presses and releases to that menu.
@@ -161,7 +172,7 @@ int tlmDynMenu::AddItemSortKey(const QString& text, const QString& sortKey, qint
     int pos = n;
     if (m_sorted) {
         for (int i = 0; i < n; ++i) {
-            if (QString::compare(m_items[i].SortKey, sortKey, Qt::CaseInsensitive) > 0) {
+            if (compareSortKeys(m_items[i].SortKey, sortKey) > 0) {
                 pos = i;
                 break;
             }
@@ -573,11 +584,12 @@ void tlmDynMenu::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void tlmDynMenu::mouseReleaseEvent(QMouseEvent* e) {
+    // A choice hides the menu whether the pointer moved in it or not (see the header).
     if (isInside(e->position()) && m_selection >= 0) {
         chooseSelected(false);
         return;
     }
-    // The release that ends the press which opened the menu leaves it open.
+    // Before any movement, this release ends the press that opened the menu: it stays open.
     if (isVisible() && m_moved) {
         hide();
         host::doEvents();
@@ -604,7 +616,7 @@ void tlmDynMenu::ReadProperties(const host::PropertyBag& bag) {
     for (ColorSlot s : kColorOrder)
         m_colors[s] = bag.readColor(QLatin1String(kKeys[s]), kDefaults[s]);
     setEnabled(bag.readBool(QStringLiteral("Enabled"), true));
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     {
         const QSignalBlocker quiet(this);
         setFont(readFont(bag, QStringLiteral("Font"), hostFont));
@@ -627,7 +639,7 @@ void tlmDynMenu::WriteProperties(host::PropertyBag& bag) const {
     for (ColorSlot s : kColorOrder)
         bag.write(QLatin1String(kKeys[s]), m_colors[s], kDefaults[s]);
     bag.write(QStringLiteral("Enabled"), Enabled(), true);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("RememberSelection"), m_rememberSelection, false);
     bag.write(QStringLiteral("ItemHeight"), m_itemHeight, 18);

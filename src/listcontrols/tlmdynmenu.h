@@ -10,13 +10,23 @@
 // through to any window (shortcuts included). Hiding gives them back and puts the calling
 // control's State back to 0.
 //
-// A choice (mouse release on a row, or Enter or Space released on the selected row):
+// A choice (a mouse release inside the menu while a row is highlighted, or Enter or Space
+// released on the highlighted row):
 //   ItemChanging becomes true; the menu hides itself (Hide is raised); ItemSelect(index,
 //   caption, value) is raised, the caption and value read before hiding; ItemChanging
 //   becomes false. So ItemSelect always comes after the menu is hidden, and ItemChanging is
 //   true during the Hide and the ItemSelect of a choice, whether made with the mouse or the
 //   keyboard. A Hide that is not part of a choice (Esc, a press outside, the host) comes with
 //   ItemChanging false.
+// Why always hidden first: handlers of ItemSelect open dialogs, windows and neighbouring
+//   menus, which they cannot do while this menu still holds the mouse and every key. Why
+//   ItemChanging for both inputs: a host's Hide handler can then tell a closing that a choice
+//   follows, and leave what comes after it (resuming what the opening paused) to its
+//   ItemSelect handler, which does it once, for the keys as for the mouse.
+// Movement of the pointer in the menu matters only for a release that chooses nothing: before
+// any movement it is the end of the press that opened the menu, and the menu stays open;
+// after movement it closes the menu. A release inside with a row highlighted (by the keys,
+// or kept by RememberSelection) chooses that row even when the pointer has not moved.
 #include "controls/tlmpopupmenu.h"
 
 #include <QFont>
@@ -95,7 +105,8 @@ public:
 
     // Adds a row and answers its index. The caption is the text up to its first CR LF (a
     // text beginning with CR LF is shown whole); with Sorted on the row goes before the first
-    // row whose key is greater (ignoring case); noRefresh skips the repaint.
+    // row whose key is greater in French order, case ignored (after its equals); noRefresh
+    // skips the repaint.
     int AddItem(const QString& text, qint32 value = 0, qint32 stype = -1, bool noRefresh = false);
     int AddItemSortKey(const QString& text, const QString& sortKey, qint32 value = 0,
                        qint32 stype = -1, bool noRefresh = false);
@@ -139,46 +150,28 @@ public:
 
     ColorRef color(ColorSlot slot) const { return m_colors[slot]; }
     void setColor(ColorSlot slot, ColorRef c);
-#define TLM_MENU_COLOR(Name)                                                                       \
-    ColorRef Name() const {                                                                        \
-        return m_colors[Name##Slot];                                                               \
-    }                                                                                              \
-    void set##Name(ColorRef c) {                                                                   \
-        setColor(Name##Slot, c);                                                                   \
-    }
-    TLM_MENU_COLOR(ForeColor)
-    TLM_MENU_COLOR(ForeColorDown)
-    TLM_MENU_COLOR(ItemBackColorDown)
-    TLM_MENU_COLOR(ItemBackColorCurrent)
-    TLM_MENU_COLOR(BorderColor)
-    TLM_MENU_COLOR(ItemBackColor)
-    TLM_MENU_COLOR(ItemBorderColor)
-    TLM_MENU_COLOR(ShadowColor)
-    TLM_MENU_COLOR(ItemBorderColorDown)
-    TLM_MENU_COLOR(ItemShadowColorDown)
-    TLM_MENU_COLOR(ItemShadowColor)
-    TLM_MENU_COLOR(BackColor)
-#undef TLM_MENU_COLOR
+    TLM_COLOR_ACCESSORS(ForeColor, ForeColorSlot)
+    TLM_COLOR_ACCESSORS(ForeColorDown, ForeColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemBackColorDown, ItemBackColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemBackColorCurrent, ItemBackColorCurrentSlot)
+    TLM_COLOR_ACCESSORS(BorderColor, BorderColorSlot)
+    TLM_COLOR_ACCESSORS(ItemBackColor, ItemBackColorSlot)
+    TLM_COLOR_ACCESSORS(ItemBorderColor, ItemBorderColorSlot)
+    TLM_COLOR_ACCESSORS(ShadowColor, ShadowColorSlot)
+    TLM_COLOR_ACCESSORS(ItemBorderColorDown, ItemBorderColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemShadowColorDown, ItemShadowColorDownSlot)
+    TLM_COLOR_ACCESSORS(ItemShadowColor, ItemShadowColorSlot)
+    TLM_COLOR_ACCESSORS(BackColor, BackColorSlot)
 
-    bool RememberSelection() const {
-        return m_rememberSelection;
-    }
+    bool RememberSelection() const { return m_rememberSelection; }
     void setRememberSelection(bool on);
-    bool ReverseOrder() const {
-        return m_reverseOrder;
-    }
+    bool ReverseOrder() const { return m_reverseOrder; }
     void setReverseOrder(bool on);
-    bool Autosize() const {
-        return m_autosize;
-    }
+    bool Autosize() const { return m_autosize; }
     void setAutosize(bool on);
-    bool HasIcon() const {
-        return m_hasIcon;
-    }
+    bool HasIcon() const { return m_hasIcon; }
     void setHasIcon(bool on);
-    bool Sorted() const {
-        return m_sorted;
-    }
+    bool Sorted() const { return m_sorted; }
     void setSorted(bool on);
 
     void InitProperties() override;

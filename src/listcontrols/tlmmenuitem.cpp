@@ -185,7 +185,7 @@ void tlmMenuItem::paintSurface(QPainter& p) {
 void tlmMenuItem::InitProperties() {
     m_caption = objectName();
     setEnabled(true);
-    QWidget::setFont(parentWidget() ? parentWidget()->font() : font());
+    QWidget::setFont(containerFont());
     m_foreColor = 0x80000012;
     storeState(StateNormal);
     m_offsetX = m_offsetY = 0;
@@ -197,7 +197,7 @@ void tlmMenuItem::InitProperties() {
 
 void tlmMenuItem::ReadProperties(const host::PropertyBag& bag) {
     m_caption = bag.readString(QStringLiteral("Caption"));
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     QWidget::setFont(readFont(bag, QStringLiteral("Font"), hostFont));
     m_foreColor = bag.readColor(QStringLiteral("ForeColor"), 0x80000012);
     for (PictureSlot s : kPictureOrder)
@@ -223,7 +223,7 @@ void tlmMenuItem::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("CaptionAlignV"), m_alignV, 2);
     bag.write(QStringLiteral("CaptionAlignH"), m_alignH, 2);
     bag.write(QStringLiteral("Enabled"), Enabled(), true);
-    const QFont hostFont = parentWidget() ? parentWidget()->font() : font();
+    const QFont hostFont = containerFont();
     writeFont(bag, QStringLiteral("Font"), font(), hostFont);
     bag.write(QStringLiteral("ForeColor"), m_foreColor, 0x80000012u);
     for (PictureSlot s : kPictureOrder)

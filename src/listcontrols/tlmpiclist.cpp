@@ -7,6 +7,7 @@
 #include "host/form.h"
 #include "host/gdi.h"
 #include "host/propertybag.h"
+#include "host/services.h"
 #include "host/units.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -179,6 +180,8 @@ int tlmPicList::ListCount() const {
 }
 
 void tlmPicList::setDocList(ListPtr list) {
+    // Each binding starts the cache's choice of a slot to reuse on a fresh sequence.
+    host::randomSource().reseed();
     m_docList = std::move(list);
     PropertyChanged(QStringLiteral("DocList"));
     SetFirstPic(0);

@@ -20,7 +20,8 @@
 // Thumbnail cache: one image of MaxPicLoaded equal slots, ten to a row, holding thumbnails
 // already scaled, aligned and on BackPicColor; a repaint asks the library for no picture it
 // has shown already. When every slot is used, the next thumbnail takes the first slot after
-// the one filled last whose document is outside the shown window, else a random one. A
+// the one filled last whose document is outside the shown window, else a random one (the
+// random source is reseeded at each binding). Thumbnails are scaled by nearest pixel. A
 // document without a thumbnail shows its frame, icon and title on BackColor; the "Non
 // Disponible" box stands in for cells that cannot be composed (no cache at all).
 //

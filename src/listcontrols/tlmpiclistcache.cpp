@@ -156,9 +156,10 @@ int tlmPicList::LoadThumbnail(int d) {
     QPainter p(&m_cache);
     p.fillRect(box, host::toQColor(m_backPicColor));
     if (tw > 0 && th > 0) {
+        // Nearest pixel, no blending: a thumbnail keeps its source's own colours.
         p.setClipRect(box);
         p.drawImage(QPoint(x, y),
-                    pic->image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                    pic->image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     return s;
 }

@@ -34,10 +34,6 @@ host::ColorRef ambientBack(const QWidget* w) {
     return host::fromQColor(host->palette().color(QPalette::Window));
 }
 
-QFont ambientFont(const QWidget* w) {
-    return w->parentWidget() ? w->parentWidget()->font() : w->font();
-}
-
 } // namespace
 
 tlmPicture::tlmPicture(QWidget* parent) : tlmControl(parent) {
@@ -74,6 +70,8 @@ void tlmPicture::setForeColor(ColorRef c) {
 }
 
 void tlmPicture::setCaption(const QString& s) {
+    if (s == m_caption)
+        return;
     m_caption = s;
     if (!s.isEmpty() && m_fullScreen)
         Refresh();
@@ -81,6 +79,8 @@ void tlmPicture::setCaption(const QString& s) {
 }
 
 void tlmPicture::setCopyright(const QString& s) {
+    if (s == m_copyright)
+        return;
     m_copyright = s;
     if (!s.isEmpty() && m_fullScreen)
         Refresh();
@@ -94,6 +94,8 @@ void tlmPicture::setBackColor(ColorRef c) {
 }
 
 void tlmPicture::setRedraw(bool on) {
+    if (on == m_redraw)
+        return;
     m_redraw = on;
     PropertyChanged(QStringLiteral("Redraw"));
     if (on)
@@ -106,7 +108,17 @@ bool tlmPicture::SwapRedraw(bool value) {
     return previous;
 }
 
+tlmPicture::RedrawSuspended::RedrawSuspended(tlmPicture& picture)
+    : m_picture(picture), m_previous(picture.SwapRedraw(false)) {}
+
+tlmPicture::RedrawSuspended::~RedrawSuspended() {
+    m_picture.m_redraw = m_previous;
+}
+
 void tlmPicture::setStretch(bool on) {
+    // Setting the present value again must leave a panned picture where the reader put it.
+    if (on == m_stretch)
+        return;
     if (on)
         m_autosize = false;
     m_stretch = on;
@@ -232,26 +244,27 @@ void tlmPicture::setZoomFactor(float z) {
 }
 
 void tlmPicture::Relayout(qint32 dx, qint32 dy) {
-    const bool previous = SwapRedraw(false);
-    if (m_stretch) {
-        const int wh = width(), hh = height();
-        if (m_PicWidth <= 0 || m_PicHeight <= 0 || wh <= 0 || hh <= 0) {
-            m_PicWidth = m_PicHeight = 0;
-        } else {
-            const double r = double(m_PicWidth) / m_PicHeight;
-            if (r < double(wh) / hh) {
-                m_PicHeight = roundHalfEven(double(m_UnitY) * hh);
-                m_PicWidth = roundHalfEven(r * m_PicHeight);
+    {
+        const RedrawSuspended suspended(*this);
+        if (m_stretch) {
+            const int wh = width(), hh = height();
+            if (m_PicWidth <= 0 || m_PicHeight <= 0 || wh <= 0 || hh <= 0) {
+                m_PicWidth = m_PicHeight = 0;
             } else {
-                m_PicWidth = roundHalfEven(double(m_UnitX) * wh);
-                m_PicHeight = roundHalfEven(m_PicWidth / r);
+                const double r = double(m_PicWidth) / m_PicHeight;
+                if (r < double(wh) / hh) {
+                    m_PicHeight = roundHalfEven(double(m_UnitY) * hh);
+                    m_PicWidth = roundHalfEven(r * m_PicHeight);
+                } else {
+                    m_PicWidth = roundHalfEven(double(m_UnitX) * wh);
+                    m_PicHeight = roundHalfEven(m_PicWidth / r);
+                }
             }
         }
+        setAlignH(m_alignH);
+        setAlignV(m_alignV);
+        PanBy(dx, dy);
     }
-    setAlignH(m_alignH);
-    setAlignV(m_alignV);
-    PanBy(dx, dy);
-    m_redraw = previous;
     if (widthTwips() < m_PicWidth || heightTwips() < m_PicHeight)
         setCursor(Qt::OpenHandCursor);
     else
@@ -304,17 +317,18 @@ void tlmPicture::setPicture(const Picture& p, qint32 himetricWidth, qint32 himet
     m_himW = p ? himetricWidth : 0;
     m_himH = p ? himetricHeight : 0;
     PropertyChanged(QStringLiteral("Picture"));
-    const bool previous = SwapRedraw(false);
-    if (m_picture) {
-        naturalSize(m_PicWidth, m_PicHeight);
-        if (m_autosize)
-            resize(roundHalfEven(double(m_PicWidth) / m_UnitX),
-                   roundHalfEven(double(m_PicHeight) / m_UnitY));
+    {
+        const RedrawSuspended suspended(*this);
+        if (m_picture) {
+            naturalSize(m_PicWidth, m_PicHeight);
+            if (m_autosize)
+                resize(roundHalfEven(double(m_PicWidth) / m_UnitX),
+                       roundHalfEven(double(m_PicHeight) / m_UnitY));
+        }
+        m_zoom = 1.0f; // a new picture starts at its natural size, without a Zoom event
+        unsetCursor();
+        Relayout(0, 0);
     }
-    m_zoom = 1.0f; // a new picture starts at its natural size, without a Zoom event
-    unsetCursor();
-    Relayout(0, 0);
-    m_redraw = previous;
     if (m_redraw)
         Refresh();
 }
@@ -322,18 +336,19 @@ void tlmPicture::setPicture(const Picture& p, qint32 himetricWidth, qint32 himet
 void tlmPicture::setAutosize(bool a) {
     if (a == m_autosize)
         return;
-    const bool previous = SwapRedraw(false);
-    if (a) {
-        setStretch(false);
-        if (m_picture) {
-            qint32 w = 0, h = 0;
-            naturalSize(w, h);
-            resize(roundHalfEven(double(w) / m_UnitX), roundHalfEven(double(h) / m_UnitY));
+    {
+        const RedrawSuspended suspended(*this);
+        if (a) {
+            setStretch(false);
+            if (m_picture) {
+                qint32 w = 0, h = 0;
+                naturalSize(w, h);
+                resize(roundHalfEven(double(w) / m_UnitX), roundHalfEven(double(h) / m_UnitY));
+            }
         }
+        m_autosize = a;
+        m_OffsetX = m_OffsetY = 0;
     }
-    m_autosize = a;
-    m_OffsetX = m_OffsetY = 0;
-    m_redraw = previous;
     PropertyChanged(QStringLiteral("Autosize"));
     if (m_redraw)
         Refresh();
@@ -344,22 +359,23 @@ void tlmPicture::setAutosize(bool a) {
 void tlmPicture::setFullScreen(bool s) {
     if (s == m_fullScreen)
         return;
-    const bool previous = SwapRedraw(false);
-    if (s)
-        m_saved = geometry();
-    emit BeforeFullScreen(s);
-    if (s) {
-        const QWidget* host = parentWidget();
-        setGeometry(0, 0, host ? host->width() : width(), host ? host->height() : height());
-        raise();
-    } else {
-        setGeometry(m_saved);
-        lower();
+    {
+        const RedrawSuspended suspended(*this);
+        if (s)
+            m_saved = geometry();
+        emit BeforeFullScreen(s);
+        if (s) {
+            const QWidget* host = parentWidget();
+            setGeometry(0, 0, host ? host->width() : width(), host ? host->height() : height());
+            raise();
+        } else {
+            setGeometry(m_saved);
+            lower();
+        }
+        m_fullScreen = s;
+        PropertyChanged(QStringLiteral("FullScreen"));
+        Relayout(0, 0);
     }
-    m_fullScreen = s;
-    PropertyChanged(QStringLiteral("FullScreen"));
-    Relayout(0, 0);
-    m_redraw = previous;
     if (m_redraw)
         Refresh();
     m_fullScreenItem->setChecked(s);
@@ -383,16 +399,17 @@ void tlmPicture::showEvent(QShowEvent* e) {
 // ---- menu ----
 
 void tlmPicture::mnuPicture_Zoom(int index) {
-    const bool previous = SwapRedraw(false);
-    const float f = m_zoom;
-    if (index == 0 && f < kZoomMax)
-        setZoomFactor(float(double(f) * kZoomStep));
-    else if (index == 1 && f > kZoomMin)
-        setZoomFactor(float(double(f) / kZoomStep));
-    else if (index == 2)
-        setZoomFactor(1.0f);
-    PanBy(m_RefX, m_RefY);
-    m_redraw = previous;
+    {
+        const RedrawSuspended suspended(*this);
+        const float f = m_zoom;
+        if (index == 0 && f < kZoomMax)
+            setZoomFactor(float(double(f) * kZoomStep));
+        else if (index == 1 && f > kZoomMin)
+            setZoomFactor(float(double(f) / kZoomStep));
+        else if (index == 2)
+            setZoomFactor(1.0f);
+        PanBy(m_RefX, m_RefY);
+    }
     updateMenuStates();
     if (m_redraw)
         Refresh();
@@ -553,7 +570,7 @@ void tlmPicture::paintSurface(QPainter& p) {
 // ---- persisted layout ----
 
 void tlmPicture::InitProperties() {
-    setFont(ambientFont(this));
+    setFont(containerFont());
     m_foreColor = ambientFore(this);
     m_backColor = ambientBack(this);
     m_alignH = m_alignV = 0;
@@ -571,7 +588,7 @@ void tlmPicture::InitProperties() {
 void tlmPicture::ReadProperties(const host::PropertyBag& bag) {
     m_backColor = bag.readColor(QStringLiteral("BackColor"), ambientBack(this));
     m_foreColor = bag.readColor(QStringLiteral("ForeColor"), ambientFore(this));
-    setFont(readFont(bag, QStringLiteral("Font"), ambientFont(this)));
+    setFont(readFont(bag, QStringLiteral("Font"), containerFont()));
     m_backStyle = bag.readInt(QStringLiteral("BackStyle"), 1);
     m_borderStyle = bag.readInt(QStringLiteral("BorderStyle"), 0);
     m_autosize = bag.readBool(QStringLiteral("Autosize"), false);
@@ -593,7 +610,7 @@ void tlmPicture::ReadProperties(const host::PropertyBag& bag) {
 void tlmPicture::WriteProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("BackColor"), m_backColor, ambientBack(this));
     bag.write(QStringLiteral("ForeColor"), m_foreColor, ambientFore(this));
-    writeFont(bag, QStringLiteral("Font"), font(), ambientFont(this));
+    writeFont(bag, QStringLiteral("Font"), font(), containerFont());
     bag.write(QStringLiteral("BackStyle"), m_backStyle, 1);
     bag.write(QStringLiteral("BorderStyle"), m_borderStyle, 0);
     bag.write(QStringLiteral("Autosize"), m_autosize, false);

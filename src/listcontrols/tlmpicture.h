@@ -69,6 +69,7 @@ public:
 
     ColorRef ForeColor() const { return m_foreColor; }
     void setForeColor(ColorRef c);
+    // Caption, Copyright, Redraw and Stretch set to their present value change nothing.
     QString Caption() const { return m_caption; }
     void setCaption(const QString& s);
     QString Copyright() const { return m_copyright; }
@@ -155,6 +156,20 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Painting stays off for a multi-step change, so that it repaints once at the end; the
+    // Redraw value in force before comes back when the scope ends, however it ends.
+    class RedrawSuspended {
+    public:
+        explicit RedrawSuspended(tlmPicture& picture);
+        ~RedrawSuspended();
+        RedrawSuspended(const RedrawSuspended&) = delete;
+        RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+
+    private:
+        tlmPicture& m_picture;
+        bool m_previous;
+    };
+
     void Relayout(qint32 dx, qint32 dy);
     void PanBy(qint32 dx, qint32 dy);
     bool SwapRedraw(bool value);

@@ -13,6 +13,7 @@
 #include "host/units.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
+#include "outside/media/mediaplayer.h"
 #include "panels/frmonglet.h"
 #include "search/frmsearchin.h"
 
@@ -75,6 +76,10 @@ void frmMain::createControls() {
     qzChrono = new outside::ChronoView(this);
     qzChrono->setGeometry(0, 96, 800, 120);
     qzChrono->hide();
+
+    wmpAMP = new outside::MediaPlayer(this);
+    wmpAMP->setObjectName(QStringLiteral("wmpAMP"));
+    wmpAMP->hide();
 }
 
 void frmMain::onLoad() {
@@ -121,6 +126,11 @@ void frmMain::DoInitialize() {
 void frmMain::setNavMode(qint32 mode) {
     m_NavMode = mode;
     bThematic = mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;
+}
+
+void frmMain::setFontLarge(bool large) {
+    m_ZoomBase[0] = large ? 110 : 95;
+    m_ZoomBase[1] = large ? 130 : 110;
 }
 
 qint32 frmMain::DocumentID() const {

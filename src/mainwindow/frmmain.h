@@ -21,6 +21,7 @@ namespace outside {
 class ChronoView;
 class ContentBase;
 class Document;
+class MediaPlayer;
 class DocumentList;
 class HiliteSet;
 } // namespace outside
@@ -29,6 +30,7 @@ class frmMain : public host::Form {
     Q_OBJECT
     // Read by name by the core's services, which do not know this window.
     Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
+    Q_PROPERTY(bool FontLarge READ FontLarge WRITE setFontLarge)
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -43,6 +45,11 @@ public:
     // Current navigation mode (0, 10, 20, ..., 110).
     qint32 NavMode() const { return m_NavMode; }
     void setNavMode(qint32 mode);
+
+    // The article font: large chooses the zoom bases 110 and 130 %, small 95 and 110 %;
+    // large exactly when the normal base is 110. Each run starts small.
+    bool FontLarge() const { return m_ZoomBase[0] == 110; }
+    void setFontLarge(bool large);
 
     // The document shown in the article view; nullptr when none.
     std::shared_ptr<outside::Document> Document() const { return m_Document; }
@@ -79,6 +86,8 @@ public:
     QLineEdit* txtSearch = nullptr;
     QLabel* lblTitle = nullptr;
     outside::ChronoView* qzChrono = nullptr;
+    // The video and sound player; the options dialog sets its volume.
+    outside::MediaPlayer* wmpAMP = nullptr;
 
 signals:
     // A disc change went through and the main window dropped its hit sets: a window

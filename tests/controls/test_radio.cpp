@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +125,40 @@ TEST(Radio, TabbingInSelectsWithoutClickAndAClickSelectsWithClick) {
     EXPECT_FALSE(s.small->Value());
     EXPECT_FALSE(s.small->hasFocusFlag());
     EXPECT_EQ(largeClick.count(), 1);
+}
+
+// The reader chose "grande"; the program then selects "petite" while "grande" keeps the focus.
+// The focus coming back to "grande" with the window, or after a popup menu closed, is no
+// choice: the program's selection stays.
+TEST(Radio, FocusReturningWithTheWindowOrAPopupSelectsNothing) {
+    Scene s;
+    QTest::mouseClick(s.win(), Qt::LeftButton, {}, s.at(s.large, 50, 10));
+    ASSERT_TRUE(s.large->hasFocus());
+    s.small->setValue(true);
+    ASSERT_FALSE(s.large->Value());
+
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    EXPECT_FALSE(s.large->hasFocusFlag());
+    QApplication::setActiveWindow(&s.window);
+    ASSERT_TRUE(s.large->hasFocus());
+    EXPECT_TRUE(s.large->hasFocusFlag());
+    EXPECT_FALSE(s.large->Value());
+    EXPECT_TRUE(s.small->Value());
+    EXPECT_EQ(s.frame->title(), QStringLiteral("Taille des polices : petite"));
+
+    s.small->setValue(true); // the program's choice, whatever happened above
+    QMenu popup(&s.window);
+    popup.addAction(QStringLiteral("Copier"));
+    popup.popup(s.window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    EXPECT_FALSE(s.large->hasFocusFlag());
+    popup.close();
+    ASSERT_TRUE(s.large->hasFocus());
+    EXPECT_TRUE(s.large->hasFocusFlag());
+    EXPECT_FALSE(s.large->Value());
+    EXPECT_TRUE(s.small->Value());
 }
 
 TEST(Radio, SpaceReleaseSelectsAndClicks) {

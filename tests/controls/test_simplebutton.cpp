@@ -339,11 +339,22 @@ TEST(SimpleButton, FitCaptionsCutsOneCharacterAPassDownToTheEllipsis) {
     EXPECT_EQ(b->fittedCaption(), caption.left(10) + e);
     b->resize(fitsIn(caption.left(9) + e), 20);
     EXPECT_EQ(b->fittedCaption(), caption.left(9) + e);
-    // Exactly as wide as the available width: cut.
-    b->resize(int(std::ceil(fm.horizontalAdvance(caption))), 20);
-    if (fm.horizontalAdvance(caption) == std::ceil(fm.horizontalAdvance(caption))) {
-        EXPECT_NE(b->fittedCaption(), caption);
-    }
+    // Exactly as wide as the available width: cut; one pixel more: whole. Word spacing tops
+    // a two-word caption up to a whole number of pixels, so that the room can equal it.
+    const QString twoWords = QStringLiteral("Les chronologies");
+    QFont spaced = f;
+    const double natural = fm.horizontalAdvance(twoWords);
+    spaced.setWordSpacing(std::ceil(natural) - natural);
+    const double exact = QFontMetricsF(spaced).horizontalAdvance(twoWords);
+    ASSERT_EQ(exact, std::round(exact));
+    b->setFont(spaced);
+    b->setCaption(twoWords);
+    b->resize(int(exact), 20);
+    EXPECT_NE(b->fittedCaption(), twoWords);
+    b->resize(int(exact) + 1, 20);
+    EXPECT_EQ(b->fittedCaption(), twoWords);
+    b->setFont(f);
+    b->setCaption(caption);
     b->resize(300, 20);
     EXPECT_EQ(b->fittedCaption(), caption);
     // Paddings that leave no width: the ellipsis alone; one character is never cut.

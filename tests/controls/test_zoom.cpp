@@ -254,4 +254,9 @@ TEST(Zoom, LayoutKeepsUnusedValuesAndBoxWidth) {
     EXPECT_EQ(again.keys(), bag.keys());
     EXPECT_EQ(again.readColor(QStringLiteral("StartColor"), 0), 0x111111u);
     EXPECT_TRUE(again.readBool(QStringLiteral("Expand"), false));
+    // A picture taken away stays away, even saved over a layout that held one.
+    z->setBackPicture(tlmControl::Picture());
+    z->WriteProperties(again);
+    z->ReadProperties(again);
+    EXPECT_FALSE(z->BackPicture());
 }

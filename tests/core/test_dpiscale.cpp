@@ -1,16 +1,19 @@
+#include "contentfixture.h"
+#include "controls/tlmarrow.h"
+#include "controls/tlmsimplebutton.h"
 #include "core/dpiscale.h"
+#include "core/settings.h"
+#include "host/form.h"
 #include "host/units.h"
+#include "listcontrols/tlmautocomplist.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace scaletest {
-// Stand-ins named like the control types the scaling treats apart.
-class tlmSimpleButton : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-};
+// Stand-ins named like the layouts' own control types, which have no class of their own.
 class Image : public QWidget {
     Q_OBJECT
 public:
@@ -36,16 +39,16 @@ int px(int twips) {
 
 struct Form {
     QWidget form;
-    scaletest::tlmSimpleButton* button;
+    tlmSimpleButton* button;
     scaletest::Image* image;
     scaletest::Line* line;
     QLabel* inFrame;
     Form() {
         form.setWindowFlags(Qt::FramelessWindowHint);
         form.resize(px(5895), px(4410));
-        button = new scaletest::tlmSimpleButton(&form);
+        button = new tlmSimpleButton(&form);
         button->setGeometry(px(300), px(450), px(825), px(330));
-        QFont f = button->font();
+        QFont f = button->Font();
         f.setPointSizeF(8.25);
         button->setFont(f);
         image = new scaletest::Image(&form);
@@ -66,7 +69,7 @@ TEST(ScaleFormForDpi, NothingChangesAtFifteen) {
     ScaleFormForDpi(&f.form, true);
     EXPECT_EQ(f.button->geometry(), before);
     EXPECT_EQ(f.form.size(), size);
-    EXPECT_DOUBLE_EQ(f.button->font().pointSizeF(), 8.25);
+    EXPECT_DOUBLE_EQ(f.button->Font().pointSizeF(), 8.25);
     EXPECT_DOUBLE_EQ(f.line->x2, 1500);
 }
 
@@ -77,6 +80,8 @@ TEST(ScaleFormForDpi, AtTwelveEveryControlKeepsItsDesignedPixels) {
     ScaleFormForDpi(&f.form, true);
     EXPECT_EQ(f.form.size(), QSize(393, 294)); // 4716 twips wide: the designed 393 pixels
     EXPECT_EQ(f.button->geometry(), QRect(20, 30, 55, 22));
+    // The button's own font, the one it draws with in every state.
+    EXPECT_NEAR(f.button->Font().pointSizeF(), 6.6, 1e-9);
     EXPECT_NEAR(f.button->font().pointSizeF(), 6.6, 1e-9);
     // A picture frame keeps its size but moves: left 1725 twips goes to 1380.
     EXPECT_EQ(f.image->geometry(), QRect(1725 / 15, 40, 64, 48));
@@ -94,6 +99,74 @@ TEST(ScaleFormForDpi, WithoutResizeTheFormKeepsItsSize) {
     ScaleFormForDpi(&f.form, false);
     EXPECT_EQ(f.form.size(), size);
     EXPECT_EQ(f.button->width(), 55);
+}
+
+TEST(ScaleFormForDpi, TheButtonKeepsItsScaledFontWhenHovered) {
+    host::TwipsPerPixelOverride tpp(12, 12);
+    Form f;
+    f.form.resize(400, 300);
+    ScaleFormForDpi(&f.form, false);
+    f.form.show();
+    QApplication::setActiveWindow(&f.form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    QTest::mouseMove(f.form.windowHandle(), f.button->geometry().center());
+    ASSERT_EQ(f.button->State(), tlmSimpleButton::StateHovered);
+    EXPECT_NEAR(f.button->font().pointSizeF(), 6.6, 1e-9);
+    QTest::mouseMove(f.form.windowHandle(), QPoint(390, 290));
+    EXPECT_NEAR(f.button->font().pointSizeF(), 6.6, 1e-9);
+}
+
+namespace {
+
+// A window with a control in a frame, an arrow placed inside a button, and a keyword box
+// whose own button and arrow are its parts.
+struct ControlsWindow : host::Form {
+    ControlsWindow() {
+        auto* frame = new QWidget(this);
+        frame->setGeometry(px(150), px(150), px(3000), px(1500));
+        inFrame = new tlmSimpleButton(frame);
+        holder = new tlmSimpleButton(this);
+        placed = new tlmArrow(holder);
+        box = new tlmAutoCompList(this);
+        partButton = box->findChild<tlmSimpleButton*>();
+        partArrow = box->findChild<tlmArrow*>();
+        for (tlmControl* c : std::initializer_list<tlmControl*>{inFrame, holder, placed})
+            c->setGeometry(px(150), px(150), px(300), px(300));
+        load();
+    }
+    ~ControlsWindow() override { unload(); }
+    tlmSimpleButton* inFrame;
+    tlmSimpleButton* holder;
+    tlmArrow* placed;
+    tlmAutoCompList* box;
+    tlmSimpleButton* partButton;
+    tlmArrow* partArrow;
+};
+
+class FormControlsOfAWindow : public core_test::WithContentBase {};
+
+} // namespace
+
+// Tool tips and layout scaling walk the same controls: those the window placed, in frames
+// and inside a button, but not the parts a keyword box built for itself.
+TEST_F(FormControlsOfAWindow, ToolTipsAndScalingReachTheSameControls) {
+    host::TwipsPerPixelOverride tpp(12, 12);
+    ControlsWindow w;
+    ASSERT_NE(w.partButton, nullptr);
+    ASSERT_NE(w.partArrow, nullptr);
+    const QSize partArrowSize = w.partArrow->size();
+    ApplyToolTips(&w, false);
+    ScaleFormForDpi(&w, false);
+
+    for (tlmControl* c : std::initializer_list<tlmControl*>{w.inFrame, w.holder, w.placed}) {
+        EXPECT_FALSE(c->ShowTips()) << c->metaObject()->className();
+        EXPECT_EQ(c->geometry(), QRect(10, 10, 20, 20)) << c->metaObject()->className();
+    }
+    EXPECT_TRUE(w.partButton->ShowTips());
+    EXPECT_TRUE(w.partArrow->ShowTips());
+    // The box lays out its parts itself; they keep the font and size it gave them.
+    EXPECT_DOUBLE_EQ(w.partButton->Font().pointSizeF(), 8.25);
+    EXPECT_EQ(w.partArrow->size(), partArrowSize);
 }
 
 #include "test_dpiscale.moc"

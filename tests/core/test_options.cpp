@@ -30,8 +30,11 @@ constexpr int kTrackLeft = 585;
 constexpr int kTravel = 2190;
 
 // The main window as the dialog sees it: its media player "wmpAMP", its article font
-// "FontLarge", and a control of its own whose tool tip follows the setting.
+// "FontLarge", and a control of its own whose tool tip follows the setting. The real main
+// window lives above this library; its own test opens the dialog over it.
 class FakeMain : public host::Form {
+    Q_OBJECT
+    Q_PROPERTY(bool FontLarge MEMBER fontLarge)
 public:
     FakeMain() {
         setObjectName(QStringLiteral("frmMain"));
@@ -43,6 +46,7 @@ public:
     }
     outside::MediaPlayer* player;
     tlmSimpleButton* button;
+    bool fontLarge = false;
 };
 
 void flushDeletes() {
@@ -349,3 +353,5 @@ TEST_F(Options, WithoutAPlayerNothingFails) {
     drag(d->imgCursor, 2, 10);
     EXPECT_EQ(d->knobLeft(), kTrackLeft + 219);
 }
+
+#include "test_options.moc"

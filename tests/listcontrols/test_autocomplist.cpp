@@ -15,12 +15,15 @@
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -135,6 +138,62 @@ TEST(AutoCompList, CompletesAfterThePauseNotBefore) {
     EXPECT_EQ(b.text()->text(), "Framboise");
     EXPECT_EQ(b.text()->selectedText(), "boise");
     EXPECT_EQ(b.box->committedIndex(), -1); // completion commits nothing
+}
+
+TEST(AutoCompList, CompletionKeepsWhatLiesBeforeTheCaret) {
+    // The typed head is the text before the caret, not the whole typed text.
+    const struct {
+        const char* typed;
+        int caretLeft; // Left presses after typing
+        const char* selected;
+    } cases[] = {
+        {"fram", 0, "boise"},
+        {"fram", 2, "amboise"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caretLeft);
+        Box b;
+        b.text()->clear();
+        b.type(c.typed);
+        for (int i = 0; i < c.caretLeft; ++i)
+            b.key(Qt::Key_Left);
+        b.timers.elapse();
+        EXPECT_EQ(b.text()->text(), "Framboise");
+        EXPECT_EQ(b.text()->selectedText(), c.selected);
+    }
+}
+
+TEST(AutoCompList, PasteAndCutRestartTheCountdownLikeTyping) {
+    // Ctrl+V and Ctrl+X as the keyboard sends them (a control character), and the same
+    // from the text box's own menu.
+    const auto ctrlKey = [](QLineEdit* t, Qt::Key k, char c) {
+        QTest::sendKeyEvent(QTest::Press, t, k, QString(QChar(c & 0x1f)), Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Release, t, k, QString(QChar(c & 0x1f)), Qt::ControlModifier);
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> act;
+        const char* after;
+    } cases[] = {
+        {"Ctrl+V", [&](QLineEdit* t) { ctrlKey(t, Qt::Key_V, 'v'); }, "FraFra"},
+        {"Ctrl+X", [&](QLineEdit* t) { ctrlKey(t, Qt::Key_X, 'x'); }, "Fra"},
+        {"menu paste", [](QLineEdit* t) { t->paste(); }, "FraFra"},
+        {"menu cut", [](QLineEdit* t) { t->cut(); }, "Fra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box b;
+        QGuiApplication::clipboard()->setText("Fra");
+        // "Fra|ise" with "ise" selected: a cut leaves "Fra", a paste puts "Fra" over it.
+        b.text()->setText("Fraise");
+        b.text()->setSelection(3, 3);
+        ASSERT_FALSE(b.timers.countdownRunning());
+        c.act(b.text());
+        EXPECT_EQ(b.text()->text(), c.after);
+        ASSERT_TRUE(b.timers.countdownRunning());
+        b.timers.elapse();
+        EXPECT_TRUE(b.box->isDropped());
+    }
 }
 
 TEST(AutoCompList, FastTypingGivesOneStepAfterTheLastKey) {
@@ -342,6 +401,40 @@ TEST(AutoCompList, LeavingTheBoxClosesAndGoesBack) {
     EXPECT_FALSE(b.box->isDropped());
     EXPECT_EQ(b.listIndex(), -1);
     EXPECT_EQ(b.text()->text(), "Choisissez parmi les 25 choix");
+}
+
+TEST(AutoCompList, ShownAgainClosedSoTheKeysOpenItAgain) {
+    Box b;
+    b.key(Qt::Key_Down);
+    ASSERT_TRUE(b.box->isDropped());
+    b.box->hide();
+    b.box->show();
+    EXPECT_FALSE(b.box->isDropped());
+    EXPECT_EQ(b.box->height(), 19);
+    EXPECT_FALSE(b.box->List1()->isVisible());
+    b.key(Qt::Key_Down);
+    EXPECT_TRUE(b.box->isDropped());
+    EXPECT_EQ(b.box->height(), 150);
+    EXPECT_TRUE(b.box->List1()->isVisible());
+}
+
+TEST(AutoCompList, DeletingAPanelThatHoldsTheFocusedBox) {
+    // Its text box loses the focus while the panel takes the box apart: nothing of the
+    // box may run then (the sanitizers watch).
+    Box b;
+    b.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.window));
+    auto* panel = new QWidget(&b.window);
+    panel->setGeometry(0, 40, 300, 200);
+    auto* box = new tlmAutoCompList(panel);
+    box->setGeometry(10, 10, 200, 19);
+    panel->show();
+    box->setDocList(b.words);
+    box->textBox()->setFocus();
+    ASSERT_TRUE(box->textBox()->hasFocus());
+    QTest::keyClick(box->textBox(), Qt::Key_Down); // browsed, not committed
+    ASSERT_EQ(box->List1()->ListIndex(), 0);
+    delete panel;
 }
 
 TEST(AutoCompList, BindingNoneWhileOpenCloses) {

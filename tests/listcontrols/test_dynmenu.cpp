@@ -136,6 +136,27 @@ TEST(DynMenu, FirstLetterJumpsStepsAndFallsToTheNextInitial) {
     EXPECT_TRUE(s.menu->isVisible());
 }
 
+TEST(DynMenu, FindTakesTheFirstInScanOrderAmongEqualFollowers) {
+    // No row begins with C: of the rows with the next initial (d), the first one met
+    // from the row after the selection wins, not the lowest index.
+    const struct {
+        QStringList rows;
+        int start;
+        int expected;
+    } cases[] = {
+        {{"Art", "danse", "Dune"}, -1, 1},
+        {{"danse", "Art", "Dune"}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows.join(QLatin1Char(',')).toStdString());
+        Scene s(c.rows);
+        s.open();
+        s.menu->setSelectedIndex(c.start);
+        s.tap(Qt::Key_C);
+        EXPECT_EQ(s.menu->SelectedIndex(), c.expected);
+    }
+}
+
 TEST(DynMenu, FindIgnoresAccentedInitialsAsFollowers) {
     Scene s({"Économie", "zoo"});
     s.open();
@@ -384,6 +405,67 @@ TEST(DynMenu, DragIntoTheMenuAndReleaseOnARowChoosesIt) {
     EXPECT_EQ(s.button->State(), 0);
 }
 
+TEST(DynMenu, AMouseReleaseChoosesTheHighlightedRowMovedOrNot) {
+    // Whatever the pointer did, a choice hides the menu first, with ItemChanging set during
+    // Hide and ItemSelect; a release that chooses nothing closes only after movement.
+    const struct {
+        const char* name;
+        bool keyFirst;    // Down before the mouse: row 0 highlighted
+        int moveToRow;    // -1: the pointer does not move in the menu; 4: the reserved area
+        QPoint releaseAt; // in the menu's coordinates
+        QStringList events;
+        bool visibleAfter;
+    } cases[] = {
+        {"still, nothing highlighted", false, -1, {50, 45}, {}, true},
+        {"still, outside", false, -1, {50, 200}, {}, true},
+        {"still, on another row than the highlighted one",
+         true,
+         -1,
+         {50, 45},
+         {"Hide changing=1", "ItemSelect 0 Accueil changing=1 visible=0"},
+         false},
+        {"moved onto a row",
+         false,
+         2,
+         {50, 45},
+         {"Hide changing=1", "ItemSelect 2 Chronologie changing=1 visible=0"},
+         false},
+        {"moved onto a row, released outside", false, 2, {50, 200}, {"Hide changing=0"}, false},
+        {"moved into the reserved area", false, 4, {50, 78}, {"Hide changing=0"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList events; // outlives the scene, whose end hides a menu left open
+        Scene s;
+        s.menu->setReservedHeight(8);
+        QTest::mouseMove(s.win(), s.onRow(1)); // where the pointer rests while the menu opens
+        s.open();
+        QObject::connect(s.menu, &tlmDynMenu::Hide, s.menu, [&] {
+            events << QStringLiteral("Hide changing=%1").arg(s.menu->ItemChanging());
+        });
+        QObject::connect(s.menu, &tlmDynMenu::ItemSelect, s.menu,
+                         [&](int index, const QString& caption, qint32) {
+                             events << QStringLiteral("ItemSelect %1 %2 changing=%3 visible=%4")
+                                           .arg(index)
+                                           .arg(caption)
+                                           .arg(s.menu->ItemChanging())
+                                           .arg(s.menu->isVisible());
+                         });
+        if (c.keyFirst)
+            s.tap(Qt::Key_Down);
+        if (c.moveToRow >= 0)
+            QTest::mouseMove(s.win(), s.onRow(c.moveToRow));
+        // Straight at the menu, so that no movement is made up on the way. A press outside
+        // would close the menu: there the release ends the press that opened it.
+        if (s.menu->rect().contains(c.releaseAt))
+            QTest::mousePress(s.menu, Qt::LeftButton, {}, c.releaseAt);
+        QTest::mouseRelease(s.menu, Qt::LeftButton, {}, c.releaseAt);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(s.menu->isVisible(), c.visibleAfter);
+        EXPECT_FALSE(s.menu->ItemChanging());
+    }
+}
+
 TEST(DynMenu, MouseRowsFollowReverseOrderAndARowBoundaryChangesNothing) {
     Scene s({"A", "B", "C"}, true);
     s.open();
@@ -483,6 +565,15 @@ TEST(DynMenu, RowsCaptionsSortKeysAndRemoval) {
     EXPECT_EQ(m->Caption(0), QStringLiteral("A"));
     EXPECT_EQ(m->Caption(1), QStringLiteral("a"));
     EXPECT_EQ(m->Caption(2), QStringLiteral("b"));
+
+    // Accented keys among their letters, case ignored, equal keys in order of addition.
+    m->Clear();
+    for (const char* k : {"Zola", "Émile", "abbé", "Eugène", "émile"})
+        m->AddItem(QString::fromUtf8(k));
+    QStringList order;
+    for (int i = 0; i < m->count(); ++i)
+        order << m->Caption(i);
+    EXPECT_EQ(order, QStringList({"abbé", "Émile", "émile", "Eugène", "Zola"}));
 
     m->Clear();
     m->setSorted(false);

@@ -36,6 +36,7 @@ struct Doc {
     QSize thumb = QSize(50, 40);
     QColor color = Qt::red;
     int type = 11;
+    bool stripes = false; // every other pixel column yellow
 };
 
 outside::DocumentRecord record(qint32 id, int type, const QString& title) {
@@ -67,14 +68,18 @@ struct Base {
                 w.addChild(1, id);
                 if (d.thumb.isEmpty())
                     continue;
-                const QString key = QStringLiteral("%1x%2-%3")
+                const QString key = QStringLiteral("%1x%2-%3%4")
                                         .arg(d.thumb.width())
                                         .arg(d.thumb.height())
-                                        .arg(d.color.name().mid(1));
+                                        .arg(d.color.name().mid(1))
+                                        .arg(d.stripes ? "-s" : "");
                 const QString rel = "thumbs/" + key + ".png";
                 if (!written.contains(key)) {
                     QImage img(d.thumb, QImage::Format_RGB32);
                     img.fill(d.color);
+                    for (int x = 1; d.stripes && x < img.width(); x += 2)
+                        for (int y = 0; y < img.height(); ++y)
+                            img.setPixelColor(x, y, Qt::yellow);
                     img.save(dir.path() + "/" + rel);
                     written.insert(key, rel);
                 }
@@ -416,6 +421,22 @@ TEST(PicList, ThumbnailsAreFittedAndAlignedInTheirSlots) {
     }
 }
 
+// Scaling takes whole source pixels: a striped picture halved shows no blend of its stripes.
+TEST(PicList, ThumbnailsAreScaledByNearestPixel) {
+    Base base({{QStringLiteral("Rayures"), QSize(196, 98), Qt::blue, 11, true}});
+    Grid t(2, 1);
+    t.grid->setDocList(base.list());
+    ASSERT_EQ(t.grid->FindSlot(0), 0);
+    const QImage& cache = t.grid->cacheImage();
+    int foreign = 0;
+    for (int y = 24; y < 24 + 49; ++y)
+        for (int x = 0; x < 98; ++x) {
+            const QColor c = cache.pixelColor(x, y);
+            foreign += c != QColor(Qt::blue) && c != QColor(Qt::yellow);
+        }
+    EXPECT_EQ(foreign, 0);
+}
+
 TEST(PicList, CacheReusesSlotsOutsideTheShownWindowInOrder) {
     Base base(numbered(30));
     Grid t(4, 2);
@@ -441,17 +462,22 @@ TEST(PicList, CacheReusesSlotsOutsideTheShownWindowInOrder) {
 }
 
 TEST(PicList, CacheSmallerThanTheScreenReusesARandomSlot) {
-    host::SequenceRandom random({0.55, 0.15});
+    host::SequenceRandom random({0.55, 0.15, 0.95});
     host::ServiceOverride<host::RandomSource> use(random);
     Base base(numbered(12));
     Grid t(4, 3);
     tlmPicList* g = t.grid;
     g->setMaxPicLoaded(10);
-    g->setDocList(base.list());
-    // Documents 0..9 fill the slots; 10 takes slot 5 (0.55), 11 slot 1 (0.15).
-    EXPECT_EQ(g->slotDocument(5), 10);
-    EXPECT_EQ(g->slotDocument(1), 11);
-    EXPECT_EQ(g->slotCount(), 10);
+    // Each binding reseeds: the same list bound again makes the same choices, not the
+    // sequence's next ones (0.95, then 0.55).
+    for (int binding = 0; binding < 2; ++binding) {
+        SCOPED_TRACE(binding);
+        g->setDocList(base.list());
+        // Documents 0..9 fill the slots; 10 takes slot 5 (0.55), 11 slot 1 (0.15).
+        EXPECT_EQ(g->slotDocument(5), 10);
+        EXPECT_EQ(g->slotDocument(1), 11);
+        EXPECT_EQ(g->slotCount(), 10);
+    }
 }
 
 TEST(PicList, ListBoundBeforeAnyLayoutIsSound) {

@@ -294,6 +294,33 @@ TEST(Picture, StretchFitsThePictureWithItsProportions) {
     EXPECT_EQ(p->picWidth(), 2000);
 }
 
+TEST(Picture, SettingThePresentValueChangesNothing) {
+    Scene s;
+    tlmPicture* p = s.pic;
+    p->setCaption(QStringLiteral("Vue du port"));
+    p->setCopyright(QStringLiteral("© Atelier"));
+    // Move the picture away from its centred place.
+    send(p, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton, Qt::LeftButton);
+    send(p, QEvent::MouseMove, QPoint(60, 20), Qt::NoButton, Qt::LeftButton);
+    send(p, QEvent::MouseButtonRelease, QPoint(60, 20), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(p->offsetX(), -2100);
+    ASSERT_EQ(p->offsetY(), -1200);
+
+    QSignalSpy changed(p, &tlmControl::propertyChanged);
+    p->setCaption(p->Caption());
+    p->setCopyright(p->Copyright());
+    p->setRedraw(p->Redraw());
+    p->setStretch(p->Stretch());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(p->offsetX(), -2100); // the picture stays where the reader put it
+    EXPECT_EQ(p->offsetY(), -1200);
+
+    p->setStretch(true); // a real change still takes the picture back to the corner
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(p->offsetX(), 0);
+    EXPECT_EQ(p->offsetY(), 0);
+}
+
 TEST(Picture, LayoutReadsInOrderAndStartsAtZoomOne) {
     QWidget host;
     tlmPicture p(&host);

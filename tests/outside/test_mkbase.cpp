@@ -15,14 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace mkbase;
 
@@ -303,32 +297,6 @@ TEST(Mkbase, ReadsNumbersAndPaths) {
         EXPECT_THROW(parseMediaPath(bad, SourcePos{}), Failure) << bad;
 }
 
-namespace {
-
-// Runs the build on a thread; when it has not ended within the delay, the pipe it reads
-// is opened for writing and closed, so that a blocked read ends and the test can report.
-QString failureWithin(const Sources& s, int seconds, const QString& pipe) {
-    QString result;
-    std::atomic<bool> done{false};
-    std::thread build([&] {
-        result = failureOf(s);
-        done = true;
-    });
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!done && !deadline.hasExpired())
-        QThread::msleep(10);
-    const bool blocked = !done;
-    if (blocked) {
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    build.join();
-    return blocked ? QStringLiteral("blocked") : result;
-}
-
-} // namespace
-
 // A [file] block copies a regular file of the sources' folder: a link leading out of
 // it, a pipe (whose read would block the build) and a folder are refused at the block's
 // "from:" line; a link that stays inside is followed.
@@ -350,7 +318,7 @@ TEST(Mkbase, FromTakesOnlyRegularFilesOfTheSourcesFolder) {
         {"link leading out",
          [&](const QString& f) { QFile::link(outside.filePath("secret.txt"), f + "/x"); },
          "sort du dossier des sources"},
-        {"pipe", [](const QString& f) { ::mkfifo(QFile::encodeName(f + "/x").constData(), 0600); },
+        {"pipe", [](const QString& f) { testing_support::makeFifo(f + "/x"); },
          "n'est pas un fichier ordinaire"},
         {"folder", [](const QString& f) { QDir().mkpath(f + "/x"); },
          "n'est pas un fichier ordinaire"},
@@ -360,7 +328,9 @@ TEST(Mkbase, FromTakesOnlyRegularFilesOfTheSourcesFolder) {
         Sources s{QStringLiteral("[file 1:labo/x.htm]\nfrom: files/x\n")};
         QDir().mkpath(s.src() + "/files");
         c.make(s.src() + "/files");
-        const QString message = failureWithin(s, 20, s.src() + "/files/x");
+        testing_support::FifoWatchdog watchdog({s.src() + "/files/x"});
+        const QString message = failureOf(s);
+        EXPECT_FALSE(watchdog.fired());
         if (!*c.phrase) {
             EXPECT_EQ(message, QString());
             QFile copy(s.out() + "/media/disc1/labo/x.htm");

@@ -4,9 +4,22 @@
 #include "outside/library/htmltext.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace textengine_test {
+
+// Every picture name a rendered document asks for, in order.
+inline QStringList imageNames(QTextDocument& doc) {
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out << it.fragment().charFormat().toImageFormat().name();
+    return out;
+}
 
 // Document 10: an article with a heading, sections 0..4, a media anchor, hotspots of
 // both kinds, a note, a summary (0x100..0x104) and notes (0x400, 0x401).

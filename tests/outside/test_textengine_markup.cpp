@@ -1,4 +1,5 @@
 #include "outside/textengine/markup.h"
+#include "test_textengine_base.h"
 
 #include <QFile>
 #include <QImage>
@@ -9,17 +10,7 @@
 
 using namespace outside;
 
-namespace {
-// Every picture name the rendered document asks for.
-QStringList imageNames(QTextDocument& doc) {
-    QStringList out;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                out << it.fragment().charFormat().toImageFormat().name();
-    return out;
-}
-} // namespace
+using textengine_test::imageNames;
 
 TEST(TextEngineMarkup, DropsWhatCouldRunOrLoad) {
     const struct {

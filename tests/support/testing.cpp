@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QPixmap>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testing_support {
 
 QImage grabImage(QWidget* w) {
@@ -53,6 +57,39 @@ QMap<QString, QByteArray> folderSnapshot(const QString& dir) {
 
 QString builtProgram(const QString& relative) {
     return QDir(QStringLiteral(TALMORA_BINARY_DIR)).filePath(relative);
+}
+
+bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+FifoWatchdog::FifoWatchdog(QStringList fifos, int timeoutMs) : m_fifos(std::move(fifos)) {
+    m_thread = std::thread([this, timeoutMs] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_stop; }))
+            return;
+        m_fired = true;
+        while (!m_stop) {
+            for (const QString& f : m_fifos) {
+                // Succeeds only while a reader has the FIFO open (or waits to): it then
+                // sees the end of the file at once.
+                const int fd =
+                    ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; });
+        }
+    });
+}
+
+FifoWatchdog::~FifoWatchdog() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
 }
 
 } // namespace testing_support

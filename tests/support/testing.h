@@ -6,7 +6,13 @@
 #include <QMap>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace testing_support {
 
@@ -31,5 +37,29 @@ QMap<QString, QByteArray> folderSnapshot(const QString& dir);
 
 // Path of a program built by this build (the tools under tools/), relative to the build folder.
 QString builtProgram(const QString& relative);
+
+// Makes a FIFO (named pipe) at path; false when the system refuses.
+bool makeFifo(const QString& path);
+
+// For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
+// writing (and closes it) again and again until destroyed, which releases any reader
+// blocked on one of them, so a regression fails the test instead of hanging it.
+// fired() tells whether it had to.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(QStringList fifos, int timeoutMs = 3000);
+    ~FifoWatchdog();
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+    bool fired() const { return m_fired; }
+
+private:
+    QStringList m_fifos;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
 
 } // namespace testing_support

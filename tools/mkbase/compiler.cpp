@@ -6,6 +6,7 @@
 #include "topic.h"
 
 #include "outside/library/basewriter.h"
+#include "outside/library/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -739,7 +740,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     bool blackGiven = false;
     for (const QString& t : model.templates) {
         QFile in(QDir(srcDir).filePath(t));
-        if (!in.open(QIODevice::ReadOnly))
+        if (!outside::openRegularFile(in))
             throw Failure(SourcePos{t, 0, {}}, QStringLiteral("lecture impossible"));
         const QString name = QFileInfo(t).fileName();
         blackGiven = blackGiven || name == QLatin1String("black.avi");

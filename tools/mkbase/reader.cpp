@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include "outside/library/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -847,7 +849,7 @@ QString checkedSourceFile(const QString& srcDir, const FileSource& f) {
 
 QByteArray readSourceFile(const QString& srcDir, const FileSource& f) {
     QFile in(checkedSourceFile(srcDir, f));
-    if (!in.open(QIODevice::ReadOnly))
+    if (!outside::openRegularFile(in))
         throw Failure(f.pos, QStringLiteral("fichier source « %1 » illisible").arg(f.source));
     return in.readAll();
 }
@@ -863,7 +865,7 @@ void readSources(const QString& srcDir, Model& model) {
     for (const QString& name : names) {
         const QString rel = QStringLiteral("content/") + name;
         QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
+        if (!outside::openRegularFile(f))
             throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
         QByteArray bytes = f.readAll();
         if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -4,6 +4,7 @@
 #include "staging.h"
 
 #include "outside/library/basewriter.h"
+#include "outside/library/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,7 @@ QString capitalised(QString s) {
 QStringList loadWordList(const QString& path) {
     QStringList words;
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (outside::openRegularFile(f, QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&f);
         in.setEncoding(QStringConverter::Utf8);
         QString line;

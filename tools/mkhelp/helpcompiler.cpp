@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "outside/help/helpfile.h"
+#include "outside/library/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,7 @@ Result compileHelp(const QString& srcDir, const QString& outPath) {
     QHash<qint32, QString> contexts;
     for (const QString& fileName : pageFiles) {
         QFile f(dir.filePath(fileName));
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (!outside::openRegularFile(f)) {
             r.errors << fileName + QStringLiteral(" : lecture impossible");
             continue;
         }
@@ -227,7 +228,7 @@ Result compileHelp(const QString& srcDir, const QString& outPath) {
             w.addTopic(p.name, p.ctx, p.html);
         for (const QString& fileName : resourceFiles) {
             QFile f(dir.filePath(fileName));
-            if (!f.open(QIODevice::ReadOnly)) {
+            if (!outside::openRegularFile(f)) {
                 r.errors << fileName + QStringLiteral(" : lecture impossible");
                 return r;
             }

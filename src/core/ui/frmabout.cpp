@@ -10,6 +10,7 @@
 #include "host/keys.h"
 #include "host/services.h"
 #include "host/units.h"
+#include "outside/library/settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 
 #ifndef TALMORA_VERSION_MAJOR
 #define TALMORA_VERSION_MAJOR 0
@@ -176,10 +176,10 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 bool frmAbout::GetKeyValue(const QString& name, QString& value) {
     value.clear();
     // The machine's own file only: a user's settings must never choose a program to run.
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Talmora"),
-                      QStringLiteral("CD-Talmora"));
-    machine.setFallbacksEnabled(false);
-    const QVariant v = machine.value(name);
+    const auto machine = outside::openSettings(outside::kMachineRoot);
+    if (!machine)
+        return false;
+    const QVariant v = machine->value(name);
     if (!v.isValid())
         return false;
     value = v.toString();

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "host/controls.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/keys.h"
@@ -43,7 +44,7 @@ const QString kSliderTip = QStringLiteral("Régler le volume sonore");
 const QString kKnobTip = QStringLiteral("Modifier le niveau sonore");
 const QString kNoSoundTip = QStringLiteral("Aucun gestionnaire audio installé.");
 
-const QString kMainFontProperty = QStringLiteral("FontLarge");
+const char* const kMainFontProperty = "FontLarge";
 
 QPointer<frmOptions>& current() {
     static QPointer<frmOptions> p;
@@ -67,12 +68,12 @@ void storeSetting(const QString& name, const QString& value) {
 
 bool mainFontLarge() {
     QWidget* main = mainWindowWidget();
-    return main && main->property(kMainFontProperty.toLatin1().constData()).toBool();
+    return main && host::namedProperty(main, kMainFontProperty).toBool();
 }
 
 void setMainFontLarge(bool large) {
     if (QWidget* main = mainWindowWidget())
-        main->setProperty(kMainFontProperty.toLatin1().constData(), large);
+        host::setNamedProperty(main, kMainFontProperty, large);
 }
 
 } // namespace

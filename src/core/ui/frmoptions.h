@@ -7,7 +7,8 @@
 // child widget "wmpAMP") and is not stored. Ctrl+W only hides the dialog: the next opening
 // shows it again as it was, without setting it up anew.
 //
-// The main window's article font is its "FontLarge" property, read and written by name.
+// The main window's article font is its declared "FontLarge" property, read and written by
+// name (a main window without it is an error, not a silent no-op).
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"

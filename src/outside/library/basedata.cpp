@@ -1,8 +1,12 @@
 #include "outside/library/basedata.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/regularfile.h"
+#include "outside/library/relpath.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <sqlite3.h>
 
@@ -13,11 +17,40 @@ namespace {
 const char* const kDocColumns =
     "id, type, title, part0, part1, credit, word_count, value0, sort_key";
 
+Q_LOGGING_CATEGORY(lcBase, "talmora.library")
+
 // A failing read once the base is open: the data became unreachable or damaged. A
-// viewer-range code lets the central handler relocate the data and retry.
+// viewer-range code lets the central handler relocate the data and retry. The reader is
+// told in French what happened; SQLite's own English words go to the log only.
 void readFailure(int rc, const QString& message) {
-    raise(code::NotATitle,
-          QStringLiteral("Données du titre illisibles (%1) : %2").arg(rc).arg(message));
+    qCWarning(lcBase).noquote() << "lecture de la base refusée par SQLite :" << rc << message;
+    QString why;
+    switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        why = QStringLiteral("le fichier est endommagé");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        why = QStringLiteral("la lecture du fichier n'est pas permise");
+        break;
+    case SQLITE_CANTOPEN:
+        why = QStringLiteral("le fichier ne peut pas être ouvert");
+        break;
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+        why = QStringLiteral("la mémoire manque");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = QStringLiteral("le fichier est occupé");
+        break;
+    default:
+        why = QStringLiteral("erreur de lecture");
+        break;
+    }
+    raise(code::NotATitle, QStringLiteral("Données du titre illisibles : ") + why);
 }
 
 } // namespace
@@ -37,8 +70,20 @@ QByteArray idArray(const QVector<qint32>& ids) {
 
 void BaseData::openChecked(sql::Database& db, const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable : ") + path);
+    {
+        // Tried on a file of our own first: SQLite would wait on a FIFO, and reports a
+        // file it may not read as if it were damaged.
+        QFile probe(path);
+        FileRefusal why = FileRefusal::None;
+        if (!openRegularFile(probe, QIODevice::ReadOnly, &why)) {
+            if (why == FileRefusal::Denied)
+                raise(code::BaseUnusable,
+                      QStringLiteral("Base de contenu illisible : vous n'avez pas le droit de "
+                                     "lire ce fichier : ") +
+                          path);
+            raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable : ") + path);
+        }
+    }
     if (!sql::hasFts5())
         raise(code::BaseUnusable,
               QStringLiteral("Cette version de SQLite n'offre pas la recherche plein texte "
@@ -112,6 +157,17 @@ BaseData::Lease BaseData::query(const char* sqlText) {
     return Lease(it->second);
 }
 
+QString BaseData::folderInData(const QString& relative, const QString& what) const {
+    const auto confined = confinedRelativePath(relative);
+    if (!confined)
+        raise(code::InvalidArgument,
+              QStringLiteral("Dossier hors des données (%1) : %2").arg(what, relative));
+    QString folder = QDir::cleanPath(m_dataPath + *confined);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
 QString BaseData::discRoot(int disc) const {
     if (disc == 0)
         return m_dataPath;
@@ -120,10 +176,10 @@ QString BaseData::discRoot(int disc) const {
     const auto d = m_discs.constFind(disc);
     if (d == m_discs.cend())
         return QString();
-    QString root = m_dataPath + QStringLiteral("media/") + d->subdir;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    return root;
+    const QString what = QStringLiteral("disque %1").arg(disc);
+    // The subdir on its own first: after "media/", "/etc" would read as a relative path.
+    folderInData(d->subdir, what);
+    return folderInData(QStringLiteral("media/") + d->subdir, what);
 }
 
 void BaseData::setDiscRoot(int disc, const QString& folder) {

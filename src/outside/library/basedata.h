@@ -68,8 +68,12 @@ public:
 
     const QHash<int, DiscRow>& discs() const { return m_discs; }
     // Folder of disc n (0: the data folder), ending with "/": the folder the reader
-    // pointed it at, else <data>/media/<subdir>/. Empty for a disc the base lacks.
+    // pointed it at, else <data>/media/<subdir>/. Empty for a disc the base lacks; 103
+    // when the base's subdir would lead out of the data folder.
     QString discRoot(int disc) const;
+    // A folder named by the base, relative to the data folder, as an absolute path
+    // ending with "/"; 103 naming what when it is absolute or climbs out with "..".
+    QString folderInData(const QString& relative, const QString& what) const;
     void setDiscRoot(int disc, const QString& folder);
     QString meta(const QString& key);
 

@@ -6,6 +6,7 @@
 #include "outside/library/history.h"
 #include "outside/library/pending.h"
 #include "outside/library/search.h"
+#include "outside/library/settingsfile.h"
 #include "outside/library/topicstore.h"
 #include "outside/library/types.h"
 
@@ -13,13 +14,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaMethod>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace outside {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcContent, "talmora.library")
 
 const QString kTitleFile = QStringLiteral("talmora.db");
 constexpr qint64 kGiveUpWindowMs = 2000;
@@ -39,12 +42,12 @@ QString withSlash(QString folder) {
     return folder;
 }
 
-std::unique_ptr<QSettings> settingsFor(qint32 root) {
-    const auto scope = root == kMachineRoot ? QSettings::SystemScope : QSettings::UserScope;
-    auto s = std::make_unique<QSettings>(QSettings::IniFormat, scope, QStringLiteral("Talmora"),
-                                         QStringLiteral("CD-Talmora"));
-    s->setFallbacksEnabled(false); // the user's values never come from the machine's file
-    return s;
+// The base found at c, "" when none: a folder holding a regular talmora.db, or that file.
+QString dataFolderAt(const QString& c) {
+    const QString title = titleFileOf(c);
+    if (!QFileInfo(title).isFile())
+        return QString();
+    return withSlash(QFileInfo(title).absolutePath());
 }
 
 } // namespace
@@ -60,22 +63,35 @@ QString ContentBase::FindDataPath(const QString& location) {
             raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable : ") + title);
         return withSlash(QFileInfo(title).absolutePath());
     }
-    QStringList candidates;
-    const QString fromSettings =
-        settingsFor(kUserRoot)->value(QStringLiteral("DataPath")).toString();
-    if (!fromSettings.isEmpty())
-        candidates << fromSettings;
+    // A folder named in the environment is the one wanted: without a base there, no
+    // other base may be opened in its place without a word.
     const QString fromEnv = qEnvironmentVariable("TALMORA_DATA");
-    if (!fromEnv.isEmpty())
-        candidates << fromEnv;
+    if (!fromEnv.isEmpty()) {
+        const QString folder = dataFolderAt(fromEnv);
+        if (folder.isEmpty())
+            raise(code::BaseUnusable,
+                  QStringLiteral("Base de contenu introuvable dans le dossier TALMORA_DATA : ") +
+                      QDir::cleanPath(QFileInfo(fromEnv).absoluteFilePath()));
+        return folder;
+    }
+    QStringList candidates;
+    if (auto user = openSettings(kUserRoot)) {
+        const QString remembered = user->value(QStringLiteral("DataPath")).toString();
+        // Only ever written as an absolute path: a relative one would depend on the
+        // folder the reader happens to be started from.
+        if (QDir::isAbsolutePath(remembered))
+            candidates << remembered;
+        else if (!remembered.isEmpty())
+            qCWarning(lcContent).noquote() << "réglage DataPath relatif ignoré :" << remembered;
+    }
     const QString program = QCoreApplication::applicationDirPath();
     if (!program.isEmpty())
         candidates << program + QStringLiteral("/../share/cd-talmora")
                    << program + QStringLiteral("/data") << program + QStringLiteral("/sample");
     for (const QString& c : candidates) {
-        const QString title = titleFileOf(c);
-        if (QFileInfo(title).isFile())
-            return withSlash(QFileInfo(title).absolutePath());
+        const QString folder = dataFolderAt(c);
+        if (!folder.isEmpty())
+            return folder;
     }
     QStringList tried;
     for (const QString& c : candidates)
@@ -100,7 +116,8 @@ std::shared_ptr<Document> ContentBase::GetDocument(qint32 id) const {
 QString ContentBase::GetSetting(qint32 root, const QString& name) const {
     if ((root != kUserRoot && root != kMachineRoot) || name.isEmpty())
         return QString("");
-    const QString value = settingsFor(root)->value(name).toString();
+    const auto settings = openSettings(root);
+    const QString value = settings ? settings->value(name).toString() : QString();
     if (value.isEmpty() && root == kMachineRoot && name == QLatin1String("Index")) {
         QString folder;
         try {
@@ -108,7 +125,13 @@ QString ContentBase::GetSetting(qint32 root, const QString& name) const {
         } catch (const host::Error&) {
             folder.clear(); // never raises: the data folder itself then
         }
-        return withSlash(QDir::cleanPath(m_base->dataPath() + folder));
+        try {
+            return m_base->folderInData(folder, QStringLiteral("dictionnaire"));
+        } catch (const host::Error& e) {
+            // Never raises either: no dictionary folder rather than one outside the data.
+            qCWarning(lcContent).noquote() << e.description();
+            return QString("");
+        }
     }
     return value.isNull() ? QString("") : value;
 }
@@ -119,7 +142,12 @@ void ContentBase::SaveSetting(qint32 root, const QString& name, const QString& v
                                          .arg(static_cast<quint32>(root), 8, 16, QLatin1Char('0')));
     if (name.isEmpty())
         raise(code::InvalidArgument, QStringLiteral("Nom de réglage vide"));
-    auto s = settingsFor(root);
+    auto s = openSettings(root);
+    if (!s)
+        raise(code::ArchiveFile,
+              QStringLiteral("Réglage non enregistré : le fichier des réglages n'est pas un "
+                             "fichier ordinaire : ") +
+                  settingsFilePath(root));
     s->setValue(name, value);
     s->sync();
 }
@@ -162,7 +190,8 @@ bool ContentBase::locate(qint32 key, QString& path) {
         } catch (const host::Error&) {
             continue; // not a usable base: ask again; the old data stay open meanwhile
         }
-        settingsFor(kUserRoot)->setValue(QStringLiteral("DataPath"), m_base->dataPath());
+        if (auto user = openSettings(kUserRoot))
+            user->setValue(QStringLiteral("DataPath"), m_base->dataPath());
         path = m_base->titlePath();
         return false;
     }

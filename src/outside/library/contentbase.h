@@ -3,18 +3,20 @@
 // start-up: documents by number, lists, searches, the keyword index, settings, the
 // data folders, the history, and the disc request raised while locating data.
 //
-// Where the content base is found (the first folder that holds a talmora.db):
+// Where the content base is found:
 //   1. the location given to the constructor (a folder, or the talmora.db file), and
 //      then only it;
-//   2. the user setting "DataPath";
-//   3. the environment variable TALMORA_DATA;
-//   4. <program folder>/../share/cd-talmora/;
-//   5. <program folder>/data/;
-//   6. <program folder>/sample/ (the sample base the build makes in build/sample).
+//   2. else, when the environment variable TALMORA_DATA is set (not empty), that folder
+//      and then only it;
+//   3. else the first of these folders that holds a talmora.db: the user setting
+//      "DataPath" (an absolute path only), <program folder>/../share/cd-talmora/,
+//      <program folder>/data/, <program folder>/sample/ (the sample base the build makes
+//      in build/sample).
 // None, or a file that is missing, cut short, damaged or of another kind: 104 with a
 // French description, raised by the constructor (start-up shows it under "Erreur lors
 // du chargement"). The base is opened read-only and never written.
 #include "outside/library/basedata.h"
+#include "outside/library/settingsfile.h"
 
 #include <QObject>
 #include <QString>
@@ -35,10 +37,6 @@ class KeywordIndex;
 class LibraryAssistant;
 class SearchObject;
 class TopicStore;
-
-// The user's branch and the machine's (read by the program; see SaveSetting).
-inline constexpr qint32 kUserRoot = static_cast<qint32>(0x80000001u);
-inline constexpr qint32 kMachineRoot = static_cast<qint32>(0x80000002u);
 
 class DocumentTree {
 public:
@@ -68,11 +66,13 @@ public:
     std::shared_ptr<Document> GetDocument(qint32 id) const;
 
     // Settings: root kUserRoot or kMachineRoot; "" when missing (never raises). Machine
-    // "Index" when absent = the data folder + the base's dictionary folder, ending "/".
-    // User and machine values are kept in two separate INI files (QSettings IniFormat,
-    // user and system scope, organisation "Talmora", application "CD-Talmora").
+    // "Index" when absent = the data folder + the base's dictionary folder, ending "/"
+    // ("" when the base names a folder outside the data). User and machine values are
+    // kept in two separate INI files (settingsfile.h); a settings file that is not a
+    // regular file reads as empty.
     QString GetSetting(qint32 root, const QString& name) const;
     // Kept across runs; the machine branch is written only where the system lets us.
+    // 105 when the settings file is not a regular file.
     void SaveSetting(qint32 root, const QString& name, const QString& value);
 
     // Relocation. path comes in as the viewer's title path and goes out as the path to

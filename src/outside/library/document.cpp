@@ -2,6 +2,7 @@
 
 #include "outside/library/documentlist.h"
 #include "outside/library/errors.h"
+#include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
 
 #include <QDir>
@@ -74,7 +75,12 @@ std::shared_ptr<MediaPicture> MediaItem::Picture() const {
     } catch (const host::Error&) {
         return nullptr; // a thumbnail that cannot be reached is simply not shown
     }
-    QImageReader reader(path);
+    // Read from a file of our own opening: a FIFO there would hold the thumbnail grid,
+    // and the UI thread with it, for ever.
+    QFile file(path);
+    if (!openRegularFile(file))
+        return nullptr;
+    QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull())
         return nullptr;

@@ -89,4 +89,16 @@ bool TopicStore::DocumentInfo(qint32 docId, QString& title, int& type) const {
     return true;
 }
 
+QHash<int, QString> TopicStore::DiscFolders() const {
+    QHash<int, QString> folders;
+    for (auto it = m_base->discs().cbegin(); it != m_base->discs().cend(); ++it) {
+        try {
+            folders.insert(it.key(), m_base->discRoot(it.key()));
+        } catch (const host::Error&) {
+            folders.insert(it.key(), QString());
+        }
+    }
+    return folders;
+}
+
 } // namespace outside

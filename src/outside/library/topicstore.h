@@ -14,6 +14,7 @@
 // (htmltext.h) unless the base was given its own.
 #include "outside/library/basedata.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -61,6 +62,9 @@ public:
     qint32 Address(qint32 docId, int part) const;
     // Title and type of a document; false when the title lacks it.
     bool DocumentInfo(qint32 docId, QString& title, int& type) const;
+    // Folder of each disc of the title, ending with "/"; "" for a disc whose folder the
+    // base puts outside the data folder (the topics' pictures on that disc are not shown).
+    QHash<int, QString> DiscFolders() const;
 
 private:
     BasePtr m_base;

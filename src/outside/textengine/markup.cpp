@@ -1,5 +1,6 @@
 #include "outside/textengine/markup.h"
 
+#include "outside/library/regularfile.h"
 #include "outside/textengine/title.h"
 
 #include <QDir>
@@ -114,6 +115,12 @@ bool isPictureName(const QString& v) {
     return true;
 }
 
+// "media:<disc>/<path>": a picture of one of the base's discs.
+const QRegularExpression& discPictureRef() {
+    static const QRegularExpression re(QStringLiteral("^media:([1-9])/(.+)$"));
+    return re;
+}
+
 struct Attr {
     QString name;
     QString value;
@@ -139,13 +146,10 @@ bool filterAttributes(const QString& tag, const QList<Attr>& attrs, QString& out
                 continue;
         } else if (tag == "img" && n == "src") {
             QString t = v.trimmed();
-            // The base names its own pictures "media:<disc>/<path>": they live under
-            // the title's folder as media/disc<disc>/<path>.
-            static const QRegularExpression mediaRef(QStringLiteral("^media:([1-9])/(.+)$"));
-            const QRegularExpressionMatch m = mediaRef.match(t);
-            if (m.hasMatch())
-                t = QStringLiteral("media/disc%1/%2").arg(m.captured(1), m.captured(2));
-            if (!isPictureName(t))
+            // The base names its own pictures "media:<disc>/<path>": they live in that
+            // disc's folder, which only the topic document knows.
+            const QRegularExpressionMatch m = discPictureRef().match(t);
+            if (!isPictureName(m.hasMatch() ? m.captured(2) : t))
                 return false;
             v = QString::fromLatin1(kPictureScheme) + ':' + t;
             hasSrc = true;
@@ -354,10 +358,24 @@ QVariant TopicDocument::loadResource(int type, const QUrl& name) {
         return QString(); // style sheets and anything else: empty
     if (name.scheme() != QLatin1String(kPictureScheme))
         return blank;
-    const QString path = picturePath(m_folder, name.path());
+    QString folder = m_folder;
+    QString relative = name.path();
+    if (const QRegularExpressionMatch m = discPictureRef().match(relative); m.hasMatch()) {
+        const int disc = m.captured(1).toInt();
+        if (m_discFolders)
+            folder = m_discFolders->value(disc);
+        else if (!folder.isEmpty())
+            folder = QDir(folder).filePath(QStringLiteral("media/disc%1").arg(disc));
+        relative = m.captured(2);
+    }
+    const QString path = picturePath(folder, relative);
     if (path.isEmpty())
         return blank;
-    QImageReader reader(path);
+    // A FIFO put in place after the check must not hold the viewer.
+    QFile file(path);
+    if (!openRegularFile(file))
+        return blank;
+    QImageReader reader(&file);
     const QSize size = reader.size();
     // A picture of absurd size is refused rather than decoded.
     if (!size.isValid() || size.width() > 8192 || size.height() > 8192)

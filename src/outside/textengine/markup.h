@@ -11,12 +11,15 @@
 //   <a href="qz:cmd?nav=3">          a command hotspot (text handed over as is)
 //   <a href="ctx:0x0000A103">        a context-jump hotspot (a document address)
 //   <img src="media/disc1/fig.png">  a picture, path relative to the title's folder
+//   <img src="media:1/fig.png">      a picture in the folder of disc 1 of the base
 // Everything else is dropped: script, style, frames, objects, forms and their
 // content; event attributes; links of any other scheme; remote or absolute pictures.
+#include <QHash>
 #include <QString>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
+#include <optional>
 
 namespace outside {
 
@@ -40,8 +43,14 @@ class TopicDocument : public QTextDocument {
 public:
     explicit TopicDocument(QObject* parent = nullptr);
 
-    // Folder pictures are read from; empty = no picture loads.
-    void setPictureFolder(const QString& folder) { m_folder = folder; }
+    // Folder pictures are read from; empty = no picture loads. discFolders: the folder of
+    // each disc of the base ("" for one it may not use), where its "media:<disc>/..."
+    // pictures are read from; without them, <folder>/media/disc<disc>/.
+    void setPictureFolder(const QString& folder,
+                          std::optional<QHash<int, QString>> discFolders = std::nullopt) {
+        m_folder = folder;
+        m_discFolders = std::move(discFolders);
+    }
     const QString& pictureFolder() const { return m_folder; }
 
     // The file a picture name of the markup stands for, "" when refused
@@ -53,6 +62,7 @@ protected:
 
 private:
     QString m_folder;
+    std::optional<QHash<int, QString>> m_discFolders;
 };
 
 } // namespace outside

@@ -396,8 +396,9 @@ void Medview::ShowContext(const QString& context) {
 void Medview::render() {
     const bool heading = HasNonScrollingRegion();
     const QString folder = m_title ? m_title->folder() : QString();
-    m_heading->m_doc->setPictureFolder(folder);
-    m_body->m_doc->setPictureFolder(folder);
+    const auto discs = m_title ? m_title->store().DiscFolders() : QHash<int, QString>();
+    m_heading->m_doc->setPictureFolder(folder, discs);
+    m_body->m_doc->setPictureFolder(folder, discs);
     m_heading->m_doc->setDefaultStyleSheet(m_option21 ? QString::fromLatin1(kCompactHeading)
                                                       : QString());
     m_heading->m_doc->setDocumentMargin(m_option21 ? 2 : 4);
@@ -756,8 +757,9 @@ void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
     popup->setWindowFlags(Qt::Popup);
     popup->setReadOnly(true);
     popup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto discs = m_title->store().DiscFolders();
     auto* doc = new TopicDocument(popup);
-    doc->setPictureFolder(m_title->folder());
+    doc->setPictureFolder(m_title->folder(), discs);
     doc->setDefaultFont(m_body->m_doc->defaultFont());
     doc->setHtml(sanitizeTopicMarkup(notes->body));
     // The note runs from its anchor to the next anchor of the notes.
@@ -779,7 +781,7 @@ void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
     c.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
     const QTextDocumentFragment note = c.selection();
     auto* shown = new TopicDocument(popup);
-    shown->setPictureFolder(m_title->folder());
+    shown->setPictureFolder(m_title->folder(), discs);
     shown->setDefaultFont(doc->defaultFont());
     QTextCursor(shown).insertFragment(note);
     popup->setDocument(shown);

@@ -1,6 +1,7 @@
 #include "outside/textengine/title.h"
 
 #include "host/error.h"
+#include "host/hex.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -35,9 +36,7 @@ std::optional<qint32> parseContextString(const QString& context) {
 }
 
 QString contextStringOf(qint32 address) {
-    return QStringLiteral("0x") + QStringLiteral("%1")
-                                      .arg(static_cast<quint32>(address), 8, 16, QLatin1Char('0'))
-                                      .toUpper();
+    return QStringLiteral("0x") + host::hex8(address);
 }
 
 Title::Title(QString path, std::shared_ptr<TopicStore> store)

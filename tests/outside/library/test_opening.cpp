@@ -3,7 +3,9 @@
 #include "smallbase.h"
 
 #include "outside/library/library.h"
+#include "support/testing.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -92,35 +94,110 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
     }
 }
 
-TEST(Opening, DataFolderFromLocationSettingOrEnvironment) {
+namespace {
+
+void rememberDataPath(const QString& folder) {
+    QSettings user(QSettings::IniFormat, QSettings::UserScope, "Talmora", "CD-Talmora");
+    if (folder.isNull())
+        user.remove("DataPath");
+    else
+        user.setValue("DataPath", folder);
+}
+
+} // namespace
+
+TEST(Opening, DataFolderFromLocationEnvironmentOrSetting) {
     QTemporaryDir dir;
     build(dir.path());
     // A folder or the file itself.
     EXPECT_EQ(ContentBase::FindDataPath(dir.path()), dir.path() + "/");
     EXPECT_EQ(ContentBase::FindDataPath(dir.filePath("talmora.db")), dir.path() + "/");
-    // The environment when nothing is given.
+    // The environment when nothing is given, before a remembered folder.
+    QTemporaryDir other;
+    build(other.path());
+    rememberDataPath(other.path());
     qputenv("TALMORA_DATA", dir.path().toUtf8());
     EXPECT_EQ(ContentBase::FindDataPath(), dir.path() + "/");
     ContentBase fromEnv;
     EXPECT_EQ(fromEnv.DataPath(), dir.path() + "/");
-    // The user setting comes before it.
-    QTemporaryDir other;
-    build(other.path());
-    {
-        QSettings user(QSettings::IniFormat, QSettings::UserScope, "Talmora", "CD-Talmora");
-        user.setValue("DataPath", other.path());
-    }
+    // Unset (or empty): the remembered folder.
+    qputenv("TALMORA_DATA", "");
     EXPECT_EQ(ContentBase::FindDataPath(), other.path() + "/");
-    // Nothing anywhere: 104 naming the folders searched.
-    {
-        QSettings user(QSettings::IniFormat, QSettings::UserScope, "Talmora", "CD-Talmora");
-        user.setValue("DataPath", other.path() + "/absent");
-    }
-    qputenv("TALMORA_DATA", QByteArray(dir.path().toUtf8() + "/absent"));
-    const QString d = descriptionOf([] { ContentBase::FindDataPath(); });
-    EXPECT_TRUE(d.startsWith("(104) Base de contenu introuvable")) << d.toStdString();
-    EXPECT_TRUE(d.contains(dir.path() + "/absent")) << d.toStdString();
     qunsetenv("TALMORA_DATA");
+    EXPECT_EQ(ContentBase::FindDataPath(), other.path() + "/");
+    // A remembered folder that no longer holds a base, or a relative one, is passed over
+    // for the folders beside the program; none: 104 naming the folders searched.
+    const QString program = QCoreApplication::applicationDirPath();
+    for (const QString& remembered : {other.path() + "/absent", QString("relatif")}) {
+        SCOPED_TRACE(remembered.toStdString());
+        rememberDataPath(remembered);
+        try {
+            const QString found = ContentBase::FindDataPath();
+            EXPECT_TRUE(found.startsWith(QDir::cleanPath(program) + "/")) << found.toStdString();
+        } catch (const host::Error& e) {
+            const QString d = e.description();
+            EXPECT_TRUE(d.startsWith("(104) Base de contenu introuvable. Dossiers cherchés : "))
+                << d.toStdString();
+            EXPECT_TRUE(d.contains(QDir::cleanPath(program + "/data"))) << d.toStdString();
+            EXPECT_EQ(d.contains(other.path() + "/absent"), !remembered.startsWith("relatif"))
+                << d.toStdString();
+        }
+    }
+    // A relative folder is refused even where it would hold a base.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(other.path() + "/.."));
+    rememberDataPath(QFileInfo(other.path()).fileName());
+    try {
+        EXPECT_NE(ContentBase::FindDataPath(), other.path() + "/");
+    } catch (const host::Error&) {
+    }
+    QDir::setCurrent(current);
+    rememberDataPath(QString());
+}
+
+// A folder named in TALMORA_DATA is the only place looked at: without a readable base
+// there, 104 naming it, even when a remembered folder holds one.
+TEST(Opening, NamedDataFolderWithoutABaseGives104NamingIt) {
+    QTemporaryDir remembered;
+    build(remembered.path());
+    rememberDataPath(remembered.path());
+    struct Case {
+        const char* what;
+        std::function<void(const QString& dir)> make;
+        const char* named; // the folder named, relative to the test's folder
+    } cases[] = {
+        {"missing folder", [](const QString&) {}, "absent"},
+        {"empty folder", [](const QString& d) { QDir().mkpath(d + "/vide"); }, "vide"},
+        {"talmora.db is a FIFO",
+         [](const QString& d) {
+             QDir().mkpath(d + "/tube");
+             ASSERT_TRUE(testing_support::makeFifo(d + "/tube/talmora.db"));
+         },
+         "tube"},
+        {"talmora.db is a folder",
+         [](const QString& d) { QDir().mkpath(d + "/dossier/talmora.db"); }, "dossier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        c.make(dir.path());
+        const QString folder = dir.path() + "/" + c.named;
+        qputenv("TALMORA_DATA", folder.toUtf8());
+        testing_support::FifoWatchdog watchdog({folder + "/talmora.db"});
+        try {
+            ContentBase base;
+            FAIL() << "opened " << base.DataPath().toStdString();
+        } catch (const host::Error& e) {
+            EXPECT_EQ(e.code(), code::BaseUnusable);
+            EXPECT_EQ(e.description(),
+                      QString::fromUtf8("(104) Base de contenu introuvable dans le dossier "
+                                        "TALMORA_DATA : ") +
+                          folder);
+        }
+        EXPECT_FALSE(watchdog.fired());
+    }
+    qunsetenv("TALMORA_DATA");
+    rememberDataPath(QString());
 }
 
 class Relocation : public ::testing::Test {

@@ -1,0 +1,114 @@
+// The options dialog over the real main window: the article font it chooses reaches the
+// window, and its volume slider finds the window's player.
+#include "controls/tlmradio.h"
+#include "controls/tlmsimplebutton.h"
+#include "core/contentfixture.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/frmoptions.h"
+#include "host/services.h"
+#include "mainwindow/frmmain.h"
+#include "outside/media/audiodevices.h"
+#include "outside/media/mediaplayer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OptionsOverMain : public core_test::WithContentBase {
+protected:
+    void SetUp() override {
+        WithContentBase::SetUp();
+        main = new frmMain;
+        main->showForm();
+    }
+    void TearDown() override {
+        if (main)
+            main->unload(host::UnloadMode::Code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WithContentBase::TearDown();
+    }
+
+    // Opens the dialog as the program does (modally, over the main window) and lets act
+    // use it while it is up. Messages shown meanwhile are kept in messages.
+    void openOptions(const std::function<void(frmOptions*)>& act) {
+        host::ScriptedModalRunner runner([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmOptions*>(w)) {
+                d->show();
+                QApplication::setActiveWindow(d);
+                act(d);
+                return 0;
+            }
+            if (auto* m = qobject_cast<frmMessage*>(w))
+                messages << m->lbl->text();
+            return 1;
+        });
+        host::ServiceOverride<host::ModalRunner> use(runner);
+        frmOptions::instance()->showModal();
+    }
+
+    QString stored(const QString& name) const {
+        return g_ContentBase->GetSetting(outside::kUserRoot, name);
+    }
+
+    outside::FixedAudioDevices devices{true};
+    host::ServiceOverride<outside::AudioDevices> useDevices{devices};
+    QPointer<frmMain> main;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(OptionsOverMain, GrandeChosenAndValidatedReachesTheMainWindowAndTheSetting) {
+    enum Validate { ByClick, ByEnter };
+    for (Validate way : {ByClick, ByEnter}) {
+        main->setFontLarge(false);
+        QPointer<frmOptions> dialog;
+        openOptions([&](frmOptions* d) {
+            dialog = d;
+            EXPECT_TRUE(d->optFont[0]->Value()); // the window's present font
+            QTest::mouseClick(d->optFont[1], Qt::LeftButton);
+            ASSERT_TRUE(d->optFont[1]->Value());
+            if (way == ByClick)
+                QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+            else
+                QTest::keyClick(d->optFont[1], Qt::Key_Return);
+        });
+        EXPECT_TRUE(main->FontLarge()) << way;
+        EXPECT_EQ(stored(QStringLiteral("LargeFonts")), QStringLiteral("1")) << way;
+        EXPECT_FALSE(dialog && dialog->isLoaded()) << way;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The next opening shows the large font chosen.
+        openOptions([](frmOptions* d) {
+            EXPECT_TRUE(d->optFont[1]->Value());
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(OptionsOverMain, TheSoundRowFollowsTheMainWindowsPlayer) {
+    const struct {
+        bool device;
+        const char* knobTip;
+    } cases[] = {{true, "Modifier le niveau sonore"},
+                 {false, "Aucun gestionnaire audio installé."}};
+    for (const auto& c : cases) {
+        devices.setPresent(c.device);
+        main->wmpAMP->setVolume(-2000);
+        openOptions([&](frmOptions* d) {
+            EXPECT_EQ(d->imgCursor->toolTip().toStdString(), c.knobTip) << c.device;
+            QTest::mouseClick(d->Image3, Qt::LeftButton); // one step up: level 200
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        // The volume acts at once on the window's own player, device or not.
+        EXPECT_EQ(main->wmpAMP->Volume(), -1800) << c.device;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
