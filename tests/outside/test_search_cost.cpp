@@ -51,8 +51,10 @@ TEST(SearchCost, TypedExpressionsCostNoMoreThanAnOrdinarySearch) {
     auto search = base.GetSearchObject(&pane);
 
     const QString common = facts.commonWord;
+    // A frequent two-letter prefix is the slowest of them: most articles, all ranked.
     const QStringList ordinary = {common, facts.rareWord, common.left(3) + QLatin1Char('*'),
-                                  common + QLatin1Char(' ') + facts.rareWord};
+                                  common + QLatin1Char(' ') + facts.rareWord,
+                                  QStringLiteral("de*")};
     double slowest = 0;
     for (const QString& e : ordinary) {
         double best = 1e9;
@@ -70,6 +72,8 @@ TEST(SearchCost, TypedExpressionsCostNoMoreThanAnOrdinarySearch) {
         QStringLiteral("ta* ").repeated(500),
         (common + QLatin1Char(' ')).repeated(500),
         pairs.join(QLatin1Char(' ')),
+        QStringLiteral("de* la* le* co* pa* re* ma* ca* po* mo* so* ba* pr* ch* tr* en* ")
+            .repeated(30),
         QStringLiteral("a ").repeated(500),
         QLatin1Char('"') + (common + QLatin1Char(' ')).repeated(500) + QLatin1Char('"'),
     };
