@@ -307,32 +307,48 @@ TEST(HelpCompiler, FaultsNameTheirLine) {
     }
 }
 
+namespace {
+
+// A help folder with its contents page, compiled once: the file a later build must keep
+// byte-identical unless it succeeds.
+struct BuiltHelp {
+    QTemporaryDir src;
+    QTemporaryDir out;
+    QString target = out.filePath(QStringLiteral("tlm9.chm"));
+    QByteArray before;
+
+    BuiltHelp() {
+        write(QStringLiteral("index.htm"), page("Sommaire", "<p>Aide du lecteur</p>").toUtf8());
+        EXPECT_TRUE(mkhelp::compileHelp(src.path(), target).errors.isEmpty());
+        before = current();
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile f(src.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray current() const {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // What the output folder holds (a build left behind would show here).
+    QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+} // namespace
+
 // A page that is not UTF-8 is refused with its line, and a refused build leaves the help
 // file it would have replaced byte-identical.
 TEST(HelpCompiler, NonUtf8PageIsRefusedAndTheOldFileKept) {
-    QTemporaryDir src;
-    auto write = [&](const char* name, const QByteArray& bytes) {
-        QFile f(src.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write("index.htm", page("Sommaire", "<p>Aide du lecteur</p>").toUtf8());
-    QTemporaryDir out;
-    const QString target = out.filePath(QStringLiteral("tlm9.chm"));
-    ASSERT_TRUE(mkhelp::compileHelp(src.path(), target).errors.isEmpty());
-    QFile built(target);
-    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
-    const QByteArray before = built.readAll();
-    built.close();
-
+    BuiltHelp help;
+    ASSERT_FALSE(help.before.isEmpty());
     // "é" in Latin-1 on the third line.
-    write("latin.htm", "<html><body>\n<p>ok</p>\n<p>caf\xE9</p>\n</body></html>");
-    const mkhelp::Result r = mkhelp::compileHelp(src.path(), target);
+    help.write("latin.htm", "<html><body>\n<p>ok</p>\n<p>caf\xE9</p>\n</body></html>");
+    const mkhelp::Result r = mkhelp::compileHelp(help.src.path(), help.target);
     ASSERT_EQ(r.errors.size(), 1) << r.errors.join("\n").toStdString();
     EXPECT_EQ(r.errors[0], QStringLiteral("latin.htm:3 : la page n'est pas en UTF-8"));
-    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
-    EXPECT_EQ(built.readAll(), before);
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tlm9.chm"});
+    EXPECT_EQ(help.current(), help.before);
+    EXPECT_EQ(help.outFiles(), QStringList{"tlm9.chm"});
 }
 
 TEST(HelpCompiler, FolderWithoutContentsOrWithDuplicateContextWritesNothing) {
@@ -361,26 +377,14 @@ TEST(HelpCompiler, FolderWithoutContentsOrWithDuplicateContextWritesNothing) {
 // talmora-mkhelp killed while it writes leaves the help file it would have replaced
 // byte-identical; the next build clears what the killed one left.
 TEST(HelpCompiler, AKilledBuildLeavesTheOldFileByteIdentical) {
-    QTemporaryDir src;
-    auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(src.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write("index.htm", page("Sommaire", "<p>Aide</p>").toUtf8());
-    QTemporaryDir out;
-    const QString target = out.filePath(QStringLiteral("tlm9.chm"));
-    ASSERT_TRUE(mkhelp::compileHelp(src.path(), target).errors.isEmpty());
-    QFile built(target);
-    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
-    const QByteArray before = built.readAll();
-    built.close();
+    BuiltHelp help;
+    ASSERT_FALSE(help.before.isEmpty());
     // Enough pictures that writing them takes a while.
     QByteArray noise(1 << 20, '\0');
     for (int i = 0; i < 60; ++i) {
         for (qsizetype k = 0; k < noise.size(); k += 64)
             noise[k] = static_cast<char>(i * 7 + k);
-        write(QStringLiteral("image%1.png").arg(i), noise);
+        help.write(QStringLiteral("image%1.png").arg(i), noise);
     }
 
     auto run = [&](QProcess& p) {
@@ -389,26 +393,25 @@ TEST(HelpCompiler, AKilledBuildLeavesTheOldFileByteIdentical) {
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(testing_support::builtProgram("tools/mkhelp/talmora-mkhelp"),
-                {"--src", src.path(), "--out", target});
+                {"--src", help.src.path(), "--out", help.target});
         return p.waitForStarted();
     };
     QProcess killed;
     ASSERT_TRUE(run(killed));
     QDeadlineTimer deadline(60000);
-    while (!QFile::exists(target + ".part") && !deadline.hasExpired() &&
+    while (!QFile::exists(help.target + ".part") && !deadline.hasExpired() &&
            killed.state() == QProcess::Running)
         QThread::msleep(2);
     ASSERT_EQ(killed.state(), QProcess::Running) << "the build ended before it could be killed";
     killed.kill();
     ASSERT_TRUE(killed.waitForFinished(10000));
-    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
-    EXPECT_EQ(built.readAll(), before);
-    built.close();
+    EXPECT_EQ(help.current(), help.before);
 
     QProcess again;
     ASSERT_TRUE(run(again));
     ASSERT_TRUE(again.waitForFinished(120000));
     EXPECT_EQ(again.exitCode(), 0);
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tlm9.chm"});
-    EXPECT_EQ(HelpFile(target).resource(QStringLiteral("image3.png")).value_or("").size(), 1 << 20);
+    EXPECT_EQ(help.outFiles(), QStringList{"tlm9.chm"});
+    EXPECT_EQ(HelpFile(help.target).resource(QStringLiteral("image3.png")).value_or("").size(),
+              1 << 20);
 }

@@ -22,16 +22,6 @@ using namespace smallbase;
 
 namespace {
 
-// A viewer pane that shows nothing: searches need one for their hit sets.
-struct QuietPane : HitPane {
-    QObject obj;
-    QObject* hitPaneObject() override { return &obj; }
-    bool hasTitle() const override { return true; }
-    bool shownTopic(qint32&, int&) const override { return false; }
-    void showHits(const QVector<TextRange>&, int) override {}
-    void scrollToHit(const TextRange&) override {}
-};
-
 class Library : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // a synthetic base, expressions made to be expensive (a short prefix 500 times, every
 // two-letter prefix, a word 500 times) answer within a few times the slowest ordinary
 // search measured in the same run, so the bound follows the machine's speed.
+#include "smallbase.h"
 #include "synthetic.h"
 
 #include "host/error.h"
@@ -16,15 +17,6 @@
 using namespace outside;
 
 namespace {
-
-struct NoPane : HitPane {
-    QObject obj;
-    QObject* hitPaneObject() override { return &obj; }
-    bool hasTitle() const override { return true; }
-    bool shownTopic(qint32&, int&) const override { return false; }
-    void showHits(const QVector<TextRange>&, int) override {}
-    void scrollToHit(const TextRange&) override {}
-};
 
 // Milliseconds of one search with its hit set ready, 603 included.
 double msOf(SearchObject& search, const QString& expression) {
@@ -47,7 +39,7 @@ TEST(SearchCost, TypedExpressionsCostNoMoreThanAnOrdinarySearch) {
     options.articles = 800;
     const mkbase::SyntheticFacts facts = mkbase::buildSynthetic(options, dir.path());
     ContentBase base(dir.path());
-    NoPane pane;
+    smallbase::QuietPane pane;
     auto search = base.GetSearchObject(&pane);
 
     const QString common = facts.commonWord;
