@@ -198,6 +198,19 @@ void BM_SearchCommon(benchmark::State& state) {
     search(state, g_common);
 }
 
+// What a reader may type without meaning harm: "a* " 500 times (no document matches).
+void BM_SearchTyped(benchmark::State& state) {
+    NoPane pane;
+    auto searcher = base()->GetSearchObject(&pane);
+    const QString typed = QStringLiteral("a* ").repeated(500);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(searcher->Search(typed, QString())->Count());
+        } catch (const host::Error&) {
+        }
+    }
+}
+
 void BM_LongList(benchmark::State& state) {
     auto keyword = base()->GetDocument(kLongListKeyword);
     qint32 count = 0;
@@ -284,6 +297,7 @@ int main(int argc, char** argv) {
     reg("find_prefix_3_letters", BM_FindPrefix, benchmark::kMicrosecond);
     reg("search_rare_word", BM_SearchRare, benchmark::kMillisecond);
     reg("search_common_word", BM_SearchCommon, benchmark::kMillisecond);
+    reg("search_500_a_star", BM_SearchTyped, benchmark::kMillisecond);
     reg("document_list_10000", BM_LongList, benchmark::kMillisecond);
 
     int bargc = 1;

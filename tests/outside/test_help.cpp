@@ -5,17 +5,21 @@
 #include "outside/help/helpviewer.h"
 #include "outside/help/htmlhelp.h"
 #include "outside/textengine/markup.h"
+#include "support/testing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace outside;
@@ -337,8 +341,72 @@ TEST(HelpCompiler, PageChecks) {
             mkhelp::checkPage(QStringLiteral("p.htm"), QString::fromUtf8(c.html), pages, resources);
         EXPECT_EQ(faults.isEmpty(), c.ok) << c.html << " : " << faults.join("; ").toStdString();
         for (const QString& f : faults)
-            EXPECT_TRUE(f.startsWith(QStringLiteral("p.htm : "))) << f.toStdString();
+            EXPECT_TRUE(f.startsWith(QStringLiteral("p.htm:1 : "))) << f.toStdString();
     }
+}
+
+// A fault names the line it stands on, also when a tag spans lines.
+TEST(HelpCompiler, FaultsNameTheirLine) {
+    const QStringList pages = {QStringLiteral("index")};
+    struct Case {
+        const char* html;
+        const char* fault;
+    } cases[] = {
+        {"<p>a</p>\n<p>b</p>\n<script>x()</script>", "p.htm:3 : balise <script>"},
+        {"<p>a</p>\n<p\n  onclick=\"x()\">b</p>", "p.htm:3 : attribut onclick"},
+        {"\n\n\n<a\nhref=\"http://example.org/\">w</a>", "p.htm:5 : l'adresse"},
+        {"<p>\n<img src=\"absente.png\"></p>", "p.htm:2 : ressource absente"},
+    };
+    for (const Case& c : cases) {
+        const QStringList faults =
+            mkhelp::checkPage(QStringLiteral("p.htm"), QString::fromUtf8(c.html), pages, {});
+        ASSERT_EQ(faults.size(), 1) << c.html;
+        EXPECT_TRUE(faults[0].startsWith(QString::fromUtf8(c.fault))) << faults[0].toStdString();
+    }
+}
+
+namespace {
+
+// A help folder with its contents page, compiled once: the file a later build must keep
+// byte-identical unless it succeeds.
+struct BuiltHelp {
+    QTemporaryDir src;
+    QTemporaryDir out;
+    QString target = out.filePath(QStringLiteral("tlm9.chm"));
+    QByteArray before;
+
+    BuiltHelp() {
+        write(QStringLiteral("index.htm"), page("Sommaire", "<p>Aide du lecteur</p>").toUtf8());
+        EXPECT_TRUE(mkhelp::compileHelp(src.path(), target).errors.isEmpty());
+        before = current();
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile f(src.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray current() const {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // What the output folder holds (a build left behind would show here).
+    QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+} // namespace
+
+// A page that is not UTF-8 is refused with its line, and a refused build leaves the help
+// file it would have replaced byte-identical.
+TEST(HelpCompiler, NonUtf8PageIsRefusedAndTheOldFileKept) {
+    BuiltHelp help;
+    ASSERT_FALSE(help.before.isEmpty());
+    // "é" in Latin-1 on the third line.
+    help.write("latin.htm", "<html><body>\n<p>ok</p>\n<p>caf\xE9</p>\n</body></html>");
+    const mkhelp::Result r = mkhelp::compileHelp(help.src.path(), help.target);
+    ASSERT_EQ(r.errors.size(), 1) << r.errors.join("\n").toStdString();
+    EXPECT_EQ(r.errors[0], QStringLiteral("latin.htm:3 : la page n'est pas en UTF-8"));
+    EXPECT_EQ(help.current(), help.before);
+    EXPECT_EQ(help.outFiles(), QStringList{"tlm9.chm"});
 }
 
 TEST(HelpCompiler, FolderWithoutContentsOrWithDuplicateContextWritesNothing) {
@@ -362,4 +430,46 @@ TEST(HelpCompiler, FolderWithoutContentsOrWithDuplicateContextWritesNothing) {
     EXPECT_TRUE(ok.errors.isEmpty()) << ok.errors.join("\n").toStdString();
     EXPECT_EQ(ok.topics, 2);
     EXPECT_EQ(HelpFile(target).topicByContext(2000)->name, QStringLiteral("a"));
+}
+
+// talmora-mkhelp killed while it writes leaves the help file it would have replaced
+// byte-identical; the next build clears what the killed one left.
+TEST(HelpCompiler, AKilledBuildLeavesTheOldFileByteIdentical) {
+    BuiltHelp help;
+    ASSERT_FALSE(help.before.isEmpty());
+    // Enough pictures that writing them takes a while.
+    QByteArray noise(1 << 20, '\0');
+    for (int i = 0; i < 60; ++i) {
+        for (qsizetype k = 0; k < noise.size(); k += 64)
+            noise[k] = static_cast<char>(i * 7 + k);
+        help.write(QStringLiteral("image%1.png").arg(i), noise);
+    }
+
+    auto run = [&](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(testing_support::builtProgram("tools/mkhelp/talmora-mkhelp"),
+                {"--src", help.src.path(), "--out", help.target});
+        return p.waitForStarted();
+    };
+    QProcess killed;
+    ASSERT_TRUE(run(killed));
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(help.target + ".part") && !deadline.hasExpired() &&
+           killed.state() == QProcess::Running)
+        QThread::msleep(2);
+    ASSERT_EQ(killed.state(), QProcess::Running) << "the build ended before it could be killed";
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    EXPECT_EQ(help.current(), help.before);
+
+    QProcess again;
+    ASSERT_TRUE(run(again));
+    ASSERT_TRUE(again.waitForFinished(120000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_EQ(help.outFiles(), QStringList{"tlm9.chm"});
+    EXPECT_EQ(HelpFile(help.target).resource(QStringLiteral("image3.png")).value_or("").size(),
+              1 << 20);
 }

@@ -5,10 +5,17 @@
 
 #include "host/error.h"
 #include "outside/library/sqlite.h"
+#include "support/testing.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mkbase;
@@ -143,6 +150,27 @@ const BadCase kBadCases[] = {
     {"quotes not consecutive", "[doc 50]\ntype: 52\ntitle: Une#seule\nroot: 52\n", "[doc 50]",
      "366"},
     {"unknown key", "[doc 50]\ntype: 17\ntitle: A\ncolour: red\n", "[doc 50]", "colour"},
+    {"two documents children of each other",
+     "[doc 50]\ntype: 47\ntitle: A\nchildren: 51\n[doc 51]\ntype: 47\ntitle: B\nchildren: 50\n",
+     "[doc 51]", "50 → 51 → 50"},
+    {"three documents in a ring of children",
+     "[doc 50]\ntype: 47\ntitle: A\nchildren: 51\n[doc 51]\ntype: 47\ntitle: B\nchildren: 52\n"
+     "[doc 52]\ntype: 47\ntitle: C\nchildren: 53, 50\n[doc 53]\ntype: 47\ntitle: D\n",
+     "[doc 52]", "50 → 51 → 52 → 50"},
+    {"cycle below a shared child",
+     "[doc 50]\ntype: 47\ntitle: A\nchildren: 52\n[doc 51]\ntype: 47\ntitle: B\nchildren: 52\n"
+     "[doc 52]\ntype: 47\ntitle: C\nchildren: 53\n[doc 53]\ntype: 47\ntitle: D\nchildren: 52\n",
+     "[doc 53]", "52 → 53 → 52"},
+    {"file copied from a host path", "[file 1:labo/x.htm]\nfrom: /etc/hostname\n",
+     "[file 1:labo/x.htm]", "sort du dossier des sources"},
+    {"file copied from above the sources", "[file 1:labo/x.htm]\nfrom: ../zz.txt\n",
+     "[file 1:labo/x.htm]", "sort du dossier des sources"},
+    {"file copied from above midway", "[file 1:labo/x.htm]\nfrom: files/../../x.htm\n",
+     "[file 1:labo/x.htm]", "sort du dossier des sources"},
+    {"file copied through a backslash", "[file 1:labo/x.htm]\nfrom: files\\..\\..\\x\n",
+     "[file 1:labo/x.htm]", "sort du dossier des sources"},
+    {"file copied from nowhere", "[file 1:labo/x.htm]\nfrom: files/absent.htm\n",
+     "[file 1:labo/x.htm]", "introuvable"},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -158,7 +186,9 @@ TEST_P(BadSource, IsRefusedNamingFileAndEntry) {
     Sources s{QString::fromUtf8(c.source)};
     const QString message = failureOf(s);
     ASSERT_FALSE(message.isEmpty()) << c.name << ": accepted";
-    EXPECT_TRUE(message.contains(QStringLiteral("content/zz.txt"))) << message.toStdString();
+    // "file:line [entry] : what".
+    static const QRegularExpression where(QStringLiteral("^content/zz\\.txt:[1-9][0-9]* \\["));
+    EXPECT_TRUE(where.match(message).hasMatch()) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.entry))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << message.toStdString();
     // A refused build leaves no base behind.
@@ -265,4 +295,165 @@ TEST(Mkbase, ReadsNumbersAndPaths) {
     EXPECT_EQ(p.path, QStringLiteral("videos/a.avi"));
     for (const char* bad : {"videos/a.avi", "7:a.avi", "1:", "1:a//b", "1:./a", "1:a\\..\\b"})
         EXPECT_THROW(parseMediaPath(bad, SourcePos{}), Failure) << bad;
+}
+
+// A [file] block copies a regular file of the sources' folder: a link leading out of
+// it, a pipe (whose read would block the build) and a folder are refused at the block's
+// "from:" line; a link that stays inside is followed.
+TEST(Mkbase, FromTakesOnlyRegularFilesOfTheSourcesFolder) {
+    QTemporaryDir outside;
+    writeText(outside.filePath("secret.txt"), "hôte");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& files)> make; // makes files/x
+        const char* phrase;                             // empty = accepted
+    } cases[] = {
+        {"regular file", [](const QString& f) { writeText(f + "/x", "<p>x</p>"); }, ""},
+        {"link inside",
+         [](const QString& f) {
+             writeText(f + "/real.htm", "<p>x</p>");
+             QFile::link(f + "/real.htm", f + "/x");
+         },
+         ""},
+        {"link leading out",
+         [&](const QString& f) { QFile::link(outside.filePath("secret.txt"), f + "/x"); },
+         "sort du dossier des sources"},
+        {"pipe", [](const QString& f) { testing_support::makeFifo(f + "/x"); },
+         "n'est pas un fichier ordinaire"},
+        {"folder", [](const QString& f) { QDir().mkpath(f + "/x"); },
+         "n'est pas un fichier ordinaire"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sources s{QStringLiteral("[file 1:labo/x.htm]\nfrom: files/x\n")};
+        QDir().mkpath(s.src() + "/files");
+        c.make(s.src() + "/files");
+        testing_support::FifoWatchdog watchdog({s.src() + "/files/x"});
+        const QString message = failureOf(s);
+        EXPECT_FALSE(watchdog.fired());
+        if (!*c.phrase) {
+            EXPECT_EQ(message, QString());
+            QFile copy(s.out() + "/media/disc1/labo/x.htm");
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), QByteArray("<p>x</p>"));
+            continue;
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("content/zz.txt:2 [file 1:labo/x.htm] : ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(s.out() + "/media/disc1/labo/x.htm"));
+    }
+}
+
+namespace {
+
+// Good sources with a generated picture and a copied file.
+const char* const kGoodExtra = "[doc 60]\ntype: 11\ntitle: Photo\nmedia 6: kind=2 file=1:v/p.png\n"
+                               "[image 1:v/p.png]\nsize: 64x48\nmotif: volcan\n"
+                               "[file 1:labo/x.htm]\nfrom: files/x.htm\n";
+
+// Nothing of the build is left beside the output either.
+QStringList leftovers(const Sources& s) {
+    return QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+// The old base stays byte-identical when a build fails, whether the fault is found
+// while reading (the last entry copies a missing file) or while writing (the file
+// vanished after the sources were read); files the output folder holds beside the base
+// are never touched, and a good build replaces the base whole.
+TEST(Mkbase, AFailedBuildLeavesTheOldBaseByteIdentical) {
+    Sources s{QString::fromUtf8(kGoodExtra)};
+    writeText(s.src() + "/files/x.htm", "<p>labo</p>");
+    ASSERT_EQ(failureOf(s), QString());
+    writeText(s.out() + "/CMakeFiles/keep.txt", "not ours");
+    writeText(s.out() + "/media/disc1/stale.png", "left by an older build");
+    const auto before = testing_support::folderSnapshot(s.out());
+    ASSERT_TRUE(before.contains("talmora.db"));
+    ASSERT_TRUE(before.contains("templates/black.avi"));
+    ASSERT_TRUE(before.contains("media/disc1/v/p.png"));
+    const QStringList beside = leftovers(s);
+
+    writeText(s.src() + "/content/zz.txt",
+              QString::fromUtf8(kGoodExtra) + "[file 1:labo/y.htm]\nfrom: files/absent.htm\n");
+    EXPECT_TRUE(failureOf(s).contains("files/absent.htm"));
+    EXPECT_EQ(testing_support::folderSnapshot(s.out()), before);
+    EXPECT_EQ(leftovers(s), beside);
+
+    writeText(s.src() + "/content/zz.txt", QString::fromUtf8(kGoodExtra));
+    Model model;
+    readSources(s.src(), model);
+    compileModel(model);
+    checkModel(model);
+    QFile::remove(s.src() + "/files/x.htm");
+    EXPECT_THROW(writeOutput(model, s.src(), s.out()), Failure);
+    EXPECT_EQ(testing_support::folderSnapshot(s.out()), before);
+    EXPECT_EQ(leftovers(s), beside);
+
+    writeText(s.src() + "/files/x.htm", "<p>autre</p>");
+    ASSERT_EQ(failureOf(s), QString());
+    const auto after = testing_support::folderSnapshot(s.out());
+    EXPECT_EQ(after.value("CMakeFiles/keep.txt"), QByteArray("not ours"));
+    EXPECT_FALSE(after.contains("media/disc1/stale.png"));
+    EXPECT_EQ(after.value("media/disc1/labo/x.htm"), QByteArray("<p>autre</p>"));
+    EXPECT_EQ(leftovers(s), beside);
+}
+
+namespace {
+
+// The real tool, run as the build runs it.
+bool runTool(QProcess& p, const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(testing_support::builtProgram("tools/mkbase/talmora-mkbase"), args);
+    return p.waitForStarted();
+}
+
+// The first file named name anywhere under dir (hidden folders too), or "".
+QString findFile(const QString& dir, const QString& name) {
+    QDirIterator it(dir, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+} // namespace
+
+// talmora-mkbase killed while it writes a large base leaves the previous one as it was;
+// the next build clears what the killed one left beside it.
+TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    {
+        QProcess first;
+        ASSERT_TRUE(runTool(first, {"--synthetic", "50", "--out", out}));
+        ASSERT_TRUE(first.waitForFinished(120000));
+        ASSERT_EQ(first.exitCode(), 0);
+    }
+    const auto before = testing_support::folderSnapshot(out);
+    ASSERT_TRUE(before.contains("talmora.db"));
+    ASSERT_TRUE(before.contains("media/disc1/vignettes/synth-0.png"));
+
+    QProcess big;
+    ASSERT_TRUE(runTool(big, {"--synthetic", "100000", "--out", out}));
+    // Killed once the base itself is being written, after its pictures.
+    QDeadlineTimer deadline(60000);
+    while (findFile(dir.path(), "talmora.db.part").isEmpty() && !deadline.hasExpired() &&
+           big.state() == QProcess::Running)
+        QThread::msleep(5);
+    QThread::msleep(200);
+    ASSERT_EQ(big.state(), QProcess::Running) << "the build ended before it could be killed";
+    big.kill();
+    ASSERT_TRUE(big.waitForFinished(10000));
+    EXPECT_EQ(testing_support::folderSnapshot(out), before);
+
+    QProcess again;
+    ASSERT_TRUE(runTool(again, {"--synthetic", "40", "--out", out}));
+    ASSERT_TRUE(again.waitForFinished(120000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"out"});
+    EXPECT_NE(testing_support::folderSnapshot(out).value("talmora.db"), before.value("talmora.db"));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by every test program.
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,13 @@ QString settingsFolder();
 
 // Path of a file in the source tree.
 QString sourcePath(const QString& relative);
+
+// Every entry under a folder (hidden ones too), by path relative to it: a file's bytes,
+// "<dir>" for a folder. Two equal snapshots mean a byte-identical tree.
+QMap<QString, QByteArray> folderSnapshot(const QString& dir);
+
+// Path of a program built by this build (the tools under tools/), relative to the build folder.
+QString builtProgram(const QString& relative);
 
 // Makes a FIFO (named pipe) at path; false when the system refuses.
 bool makeFifo(const QString& path);

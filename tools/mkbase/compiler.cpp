@@ -2,6 +2,7 @@
 
 #include "mediagen.h"
 #include "reader.h"
+#include "staging.h"
 #include "topic.h"
 
 #include "outside/library/basewriter.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -81,6 +83,7 @@ public:
         checkHomes();
         for (const DocSource& d : m_model.docs)
             checkDocument(d);
+        checkChildCycles();
         checkParents();
         checkRoots();
         checkMovies();
@@ -470,6 +473,49 @@ private:
         return &m;
     }
 
+    // A document may have several parents, but no document is its own descendant: the
+    // reader walks parents and children (classification, rubrics) and would never stop.
+    // Refused at the document whose children close the cycle, with the cycle named.
+    void checkChildCycles() const {
+        enum class State { Unseen, Open, Done };
+        QHash<int, State> state;
+        struct Frame {
+            const DocSource* doc;
+            qsizetype next;
+        };
+        for (const DocSource& root : m_model.docs) {
+            if (state.value(root.id) != State::Unseen)
+                continue;
+            QList<Frame> path{{&root, 0}};
+            state[root.id] = State::Open;
+            while (!path.isEmpty()) {
+                Frame& f = path.last();
+                if (f.next == f.doc->children.size()) {
+                    state[f.doc->id] = State::Done;
+                    path.removeLast();
+                    continue;
+                }
+                const int c = f.doc->children[f.next++];
+                const State cs = state.value(c);
+                if (cs == State::Open) {
+                    QStringList cycle;
+                    qsizetype i = path.size() - 1;
+                    while (path[i].doc->id != c)
+                        --i;
+                    for (; i < path.size(); ++i)
+                        cycle << QString::number(path[i].doc->id);
+                    cycle << QString::number(c);
+                    throw Failure(f.doc->pos, QStringLiteral("les enfants forment un cycle : %1")
+                                                  .arg(cycle.join(QStringLiteral(" → "))));
+                }
+                if (cs == State::Unseen) {
+                    state[c] = State::Open;
+                    path.append({doc(c), 0});
+                }
+            }
+        }
+    }
+
     // Rules 6, 7 and 8 (animated maps): what depends on a document's parents.
     void checkParents() const {
         QMap<int, QList<int>> parents; // child -> parents, ascending ids
@@ -641,17 +687,11 @@ void checkModel(const Model& model) {
 }
 
 void writeOutput(const Model& model, const QString& srcDir, const QString& outDir) {
-    const QDir out(outDir);
-    if (!QDir().mkpath(outDir))
-        throw Failure(SourcePos{outDir, 0, {}},
-                      QStringLiteral("dossier de sortie impossible à créer"));
-    // The media and templates folders are ours: rebuilt whole, so nothing stale stays.
-    for (const char* sub : {"media", "templates"}) {
-        QDir old(out.filePath(QLatin1String(sub)));
-        if (old.exists() && !old.removeRecursively())
-            throw Failure(SourcePos{old.path(), 0, {}},
-                          QStringLiteral("dossier impossible à vider"));
-    }
+    // Everything is built beside the output and moved in at the end: the media and
+    // templates folders are replaced whole (nothing stale stays), and a build that fails
+    // or is killed leaves the previous base as it was.
+    StagedOutput staged(outDir);
+    const QDir out(staged.path());
     auto target = [&](const MediaPath& p) -> QString {
         const DiscSource& d = *model.discs.constFind(p.disc);
         if (d.absent)
@@ -694,10 +734,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
         const QString path = target(s.out);
         if (path.isEmpty())
             continue;
-        QFile in(QDir(srcDir).filePath(s.source));
-        if (!outside::openRegularFile(in))
-            throw Failure(s.pos, QStringLiteral("fichier source « %1 » introuvable").arg(s.source));
-        writeFile(path, in.readAll());
+        writeFile(path, readSourceFile(srcDir, s));
     }
     // Templates, and the idle picture of the video player beside them.
     bool blackGiven = false;
@@ -816,6 +853,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
         }
     }
     w.finish();
+    staged.commit();
 }
 
 void buildFromSources(const QString& srcDir, const QString& outDir) {

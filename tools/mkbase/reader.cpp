@@ -10,6 +10,22 @@
 
 namespace mkbase {
 
+namespace {
+
+// A relative '/'-separated path that cannot climb out of its folder, whatever the
+// platform makes of it.
+bool isConfinedRelative(const QString& path) {
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
+        path.contains(QLatin1Char(':')) || path.contains(QChar(0)))
+        return false;
+    for (const QString& s : path.split(QLatin1Char('/')))
+        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+} // namespace
+
 Failure::Failure(const SourcePos& pos, const QString& message)
     : std::runtime_error(std::string()), m_text([&] {
           QString where = pos.file;
@@ -51,16 +67,8 @@ MediaPath parseMediaPath(const QString& text, const SourcePos& pos) {
     const QString path = t.mid(colon + 1);
     if (path.isEmpty())
         throw Failure(pos, QStringLiteral("chemin de média « %1 » vide").arg(t));
-    // The path must stay inside its disc folder whatever the platform makes of it.
-    if (path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
-        path.contains(QLatin1Char(':')) || path.contains(QChar(0)))
+    if (!isConfinedRelative(path))
         throw Failure(pos, QStringLiteral("le chemin de média « %1 » sort de son dossier").arg(t));
-    const QStringList segments = path.split(QLatin1Char('/'));
-    for (const QString& s : segments) {
-        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
-            throw Failure(pos,
-                          QStringLiteral("le chemin de média « %1 » sort de son dossier").arg(t));
-    }
     return MediaPath{static_cast<int>(*disc), path};
 }
 
@@ -298,7 +306,10 @@ void Reader::read(const QString& text) {
         case Block::File:
             if (key != QLatin1String("from"))
                 fail(QStringLiteral("clé « %1 » inconnue dans un fichier (from)").arg(key));
+            if (!isConfinedRelative(value))
+                fail(QStringLiteral("« from: %1 » sort du dossier des sources").arg(value));
             m_fileSource.source = value;
+            m_fileSource.pos = pos(); // later faults of the copy name this line
             break;
         case Block::None:
         case Block::Quotes: // its lines were taken above
@@ -816,6 +827,33 @@ void readSourceText(const QString& fileName, const QString& text, Model& model) 
     Reader(fileName, model).read(text);
 }
 
+QString checkedSourceFile(const QString& srcDir, const FileSource& f) {
+    if (!isConfinedRelative(f.source))
+        throw Failure(f.pos,
+                      QStringLiteral("« from: %1 » sort du dossier des sources").arg(f.source));
+    const QFileInfo info(QDir(srcDir).filePath(f.source));
+    if (!info.exists())
+        throw Failure(f.pos, QStringLiteral("fichier source « %1 » introuvable").arg(f.source));
+    // A link inside the folder may still lead out of it.
+    const QString root = QFileInfo(srcDir).canonicalFilePath() + QLatin1Char('/');
+    const QString real = info.canonicalFilePath();
+    if (root.size() < 2 || !real.startsWith(root))
+        throw Failure(f.pos,
+                      QStringLiteral("« from: %1 » sort du dossier des sources").arg(f.source));
+    // A pipe or a device would block the build or never end.
+    if (!info.isFile())
+        throw Failure(f.pos,
+                      QStringLiteral("« from: %1 » n'est pas un fichier ordinaire").arg(f.source));
+    return real;
+}
+
+QByteArray readSourceFile(const QString& srcDir, const FileSource& f) {
+    QFile in(checkedSourceFile(srcDir, f));
+    if (!outside::openRegularFile(in))
+        throw Failure(f.pos, QStringLiteral("fichier source « %1 » illisible").arg(f.source));
+    return in.readAll();
+}
+
 void readSources(const QString& srcDir, Model& model) {
     const QDir dir(srcDir + QStringLiteral("/content"));
     if (!dir.exists())
@@ -838,6 +876,9 @@ void readSources(const QString& srcDir, Model& model) {
             throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("le fichier n'est pas en UTF-8"));
         readSourceText(rel, text, model);
     }
+    // A [file] block copies a regular file of the sources' folder, nothing else.
+    for (const FileSource& f : model.files)
+        checkedSourceFile(srcDir, f);
     const QDir templates(srcDir + QStringLiteral("/templates"));
     if (templates.exists()) {
         for (const QString& name : templates.entryList(QDir::Files, QDir::Name))

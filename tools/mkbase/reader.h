@@ -19,4 +19,12 @@ std::optional<qint64> parseNumber(const QString& text);
 // is absolute, empty, or climbs out with "..".
 MediaPath parseMediaPath(const QString& text, const SourcePos& pos);
 
+// The file a [file] block copies: srcDir/source, which must be a regular file inside
+// srcDir (a relative path without "..", and no link leading out). Returns its real path;
+// throws Failure naming the block's "from:" line.
+QString checkedSourceFile(const QString& srcDir, const FileSource& f);
+
+// The bytes of that file, checked as above.
+QByteArray readSourceFile(const QString& srcDir, const FileSource& f);
+
 } // namespace mkbase

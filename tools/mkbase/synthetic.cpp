@@ -1,6 +1,7 @@
 #include "synthetic.h"
 
 #include "mediagen.h"
+#include "staging.h"
 
 #include "outside/library/basewriter.h"
 #include "outside/library/regularfile.h"
@@ -111,9 +112,9 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     facts.commonWord = QStringLiteral("talmorine");
     facts.rareWord = QStringLiteral("zéphyrelle");
 
-    QDir out(outDir);
-    QDir(out.filePath(QStringLiteral("media"))).removeRecursively();
-    QDir(out.filePath(QStringLiteral("templates"))).removeRecursively();
+    // Built beside the output and moved in whole, as a base from sources is.
+    StagedOutput staged(outDir);
+    QDir out(staged.path());
     out.mkpath(QStringLiteral("media/disc1/vignettes"));
     out.mkpath(QStringLiteral("templates"));
     static const char* motifs[] = {"volcan",  "paysage", "mer",     "portrait", "carte", "tableau",
@@ -222,6 +223,7 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
             w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
     }
     w.finish();
+    staged.commit();
     return facts;
 }
 

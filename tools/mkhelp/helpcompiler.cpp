@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 namespace mkhelp {
@@ -35,7 +37,40 @@ QString pageOfLink(const QString& path, const QStringList& pages) {
     return QString();
 }
 
-std::optional<qint32> contextOf(const QString& html, QString& error) {
+// Line numbers (from 1) of offsets in a page, for the fault messages.
+class LineIndex {
+public:
+    explicit LineIndex(const QString& text) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == QLatin1Char('\n'))
+                m_breaks.append(i);
+    }
+    qsizetype lineOf(qsizetype offset) const {
+        return std::lower_bound(m_breaks.cbegin(), m_breaks.cend(), offset) - m_breaks.cbegin() + 1;
+    }
+
+private:
+    QList<qsizetype> m_breaks;
+};
+
+// The first line of bytes that is not UTF-8, or 0 when every line is. A line feed is
+// never part of a UTF-8 sequence, so each line can be decoded on its own.
+qsizetype firstNonUtf8Line(const QByteArray& bytes) {
+    qsizetype line = 1;
+    for (qsizetype start = 0; start <= bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(start, end - start));
+        if (decoder.hasError())
+            return line;
+        start = end + 1;
+    }
+    return 0;
+}
+
+std::optional<qint32> contextOf(const QString& html, QString& error, qsizetype& at) {
     static const QRegularExpression meta(
         QStringLiteral(
             "<meta\\s+name\\s*=\\s*[\"']context[\"']\\s+content\\s*=\\s*[\"']([^\"']*)[\"']"),
@@ -43,6 +78,7 @@ std::optional<qint32> contextOf(const QString& html, QString& error) {
     const auto m = meta.match(html);
     if (!m.hasMatch())
         return std::nullopt;
+    at = m.capturedStart(1);
     bool ok = false;
     const qint32 ctx = m.captured(1).trimmed().toInt(&ok);
     if (!ok || ctx <= 0) {
@@ -57,19 +93,28 @@ std::optional<qint32> contextOf(const QString& html, QString& error) {
 QStringList checkPage(const QString& fileName, const QString& html, const QStringList& pages,
                       const QStringList& resources) {
     QStringList errors;
-    auto fault = [&](const QString& what) { errors << fileName + QStringLiteral(" : ") + what; };
+    const LineIndex lines(html);
+    auto fault = [&](qsizetype at, const QString& what) {
+        errors
+            << QStringLiteral("%1:%2 : %3").arg(fileName, QString::number(lines.lineOf(at)), what);
+    };
 
     static const QRegularExpression forbiddenTag(
         QStringLiteral("<\\s*(script|iframe|frame|frameset|object|embed|applet|form|base)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    for (auto it = forbiddenTag.globalMatch(html); it.hasNext();)
-        fault(QStringLiteral("balise <%1> interdite dans une page d'aide")
-                  .arg(it.next().captured(1).toLower()));
+    for (auto it = forbiddenTag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        fault(m.capturedStart(1), QStringLiteral("balise <%1> interdite dans une page d'aide")
+                                      .arg(m.captured(1).toLower()));
+    }
 
     static const QRegularExpression eventAttr(QStringLiteral("<[^>]*\\s(on[a-z]+)\\s*="),
                                               QRegularExpression::CaseInsensitiveOption);
-    for (auto it = eventAttr.globalMatch(html); it.hasNext();)
-        fault(QStringLiteral("attribut %1 interdit").arg(it.next().captured(1).toLower()));
+    for (auto it = eventAttr.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        fault(m.capturedStart(1),
+              QStringLiteral("attribut %1 interdit").arg(m.captured(1).toLower()));
+    }
 
     static const QRegularExpression address(
         QStringLiteral(
@@ -86,21 +131,22 @@ QStringList checkPage(const QString& fileName, const QString& html, const QStrin
             value = m.captured(5);
         value = value.trimmed();
         const QUrl url(value);
+        const qsizetype at = m.capturedStart(2);
         if (value.isEmpty()) {
-            fault(QStringLiteral("adresse vide dans <%1 %2>").arg(tag, attr));
+            fault(at, QStringLiteral("adresse vide dans <%1 %2>").arg(tag, attr));
             continue;
         }
         if (!url.isRelative() || !url.host().isEmpty() || value.startsWith(QLatin1Char('/')) ||
             value.contains(QLatin1String("..")) || value.contains(QLatin1Char('\\'))) {
-            fault(QStringLiteral("l'adresse « %1 » sort du fichier d'aide").arg(value));
+            fault(at, QStringLiteral("l'adresse « %1 » sort du fichier d'aide").arg(value));
             continue;
         }
         const QString path = url.path();
         if (tag == QLatin1String("a") && attr == QLatin1String("href")) {
             if (!path.isEmpty() && pageOfLink(path, pages).isEmpty())
-                fault(QStringLiteral("lien vers une page absente « %1 »").arg(value));
+                fault(at, QStringLiteral("lien vers une page absente « %1 »").arg(value));
         } else if (!resources.contains(path)) {
-            fault(QStringLiteral("ressource absente « %1 »").arg(value));
+            fault(at, QStringLiteral("ressource absente « %1 »").arg(value));
         }
     }
     return errors;
@@ -147,16 +193,26 @@ Result compileHelp(const QString& srcDir, const QString& outPath) {
             r.errors << fileName + QStringLiteral(" : lecture impossible");
             continue;
         }
-        const QString html = QString::fromUtf8(f.readAll());
+        const QByteArray bytes = f.readAll();
+        // A page in another encoding would show garbled text in the help window.
+        if (const qsizetype bad = firstNonUtf8Line(bytes)) {
+            r.errors << QStringLiteral("%1:%2 : la page n'est pas en UTF-8")
+                            .arg(fileName, QString::number(bad));
+            continue;
+        }
+        const QString html = QString::fromUtf8(bytes);
         r.errors << checkPage(fileName, html, pages, resources);
         QString ctxError;
-        const auto ctx = contextOf(html, ctxError);
+        qsizetype ctxAt = 0;
+        const auto ctx = contextOf(html, ctxError, ctxAt);
+        const QString where =
+            fileName + QLatin1Char(':') + QString::number(LineIndex(html).lineOf(ctxAt));
         if (!ctxError.isEmpty())
-            r.errors << fileName + QStringLiteral(" : ") + ctxError;
+            r.errors << where + QStringLiteral(" : ") + ctxError;
         if (ctx) {
             if (contexts.contains(*ctx))
                 r.errors << QStringLiteral("%1 : numéro de contexte %2 déjà pris par %3")
-                                .arg(fileName)
+                                .arg(where)
                                 .arg(*ctx)
                                 .arg(contexts.value(*ctx));
             contexts.insert(*ctx, fileName);

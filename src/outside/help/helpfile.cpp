@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace outside {
 
@@ -159,8 +160,10 @@ void HelpFileWriter::commit() {
         return;
     m_db->execScript("COMMIT");
     m_db->close();
-    QFile::remove(m_path);
-    if (!QFile::rename(m_partPath, m_path))
+    // rename(2) replaces the old file in one step: a build killed at any moment leaves
+    // either the old help file or the new one, never none.
+    if (std::rename(QFile::encodeName(m_partPath).constData(),
+                    QFile::encodeName(m_path).constData()) != 0)
         unwritable(m_path, QStringLiteral("impossible de remplacer le fichier"));
     m_done = true;
 }

@@ -34,9 +34,28 @@ QStringList groupLetters(const QString& filter) {
 
 SearchQuery SearchQuery::parse(const QString& expression) {
     SearchQuery q;
+    // Each word costs the index a pass of its own, and a short prefix a pass over much of
+    // the vocabulary: a repeated term counts once and the words after the first few are
+    // ignored (a phrase is cut), so that nothing a reader types costs much more than an
+    // ordinary search.
+    int words = 0;
+    auto keep = [&q, &words](SearchTerm t) {
+        const bool repeated =
+            std::any_of(q.m_terms.cbegin(), q.m_terms.cend(), [&](const SearchTerm& o) {
+                return o.prefix == t.prefix && o.words == t.words;
+            });
+        if (repeated)
+            return;
+        if (t.words.size() > kMaxWords - words) {
+            t.words.resize(kMaxWords - words);
+            t.prefix = false; // the prefix was the last word, now cut
+        }
+        words += static_cast<int>(t.words.size());
+        q.m_terms.append(std::move(t));
+    };
     const int n = static_cast<int>(expression.size());
     int i = 0;
-    while (i < n) {
+    while (i < n && words < kMaxWords) {
         const QChar c = expression[i];
         if (c.isSpace()) {
             ++i;
@@ -50,7 +69,7 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             for (const auto& w : splitWords(QStringView(expression).mid(i + 1, end - i - 1)))
                 t.words.append(w.folded);
             if (!t.words.isEmpty())
-                q.m_terms.append(t);
+                keep(std::move(t));
             i = end + 1;
             continue;
         }
@@ -67,12 +86,17 @@ SearchQuery SearchQuery::parse(const QString& expression) {
         for (const auto& w : splitWords(run))
             if (!w.elision)
                 t.words.append(w.folded);
+        // A one-letter prefix would stand for a large part of the vocabulary: it is dropped.
+        if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+            t.words.removeLast();
+            t.prefix = false;
+        }
         if (t.words.isEmpty())
             continue;
         // A lone short word is ignored unless the reader asked for a prefix of it.
         if (t.words.size() == 1 && !t.prefix && isStopWord(t.words[0]))
             continue;
-        q.m_terms.append(t);
+        keep(std::move(t));
     }
     return q;
 }
@@ -414,10 +438,16 @@ std::shared_ptr<KeywordMatches> KeywordIndex::Lookup(const QString& expression, 
             take(static_cast<qint32>(q->int64(0)), static_cast<qint16>(kind));
     }
     if ((kinds & 2) && ids.size() < kMax) {
+        // As in the full-text search, a repeated word counts once and the words after the
+        // first few are ignored: each costs the index a pass over its prefix.
         QStringList parts;
-        for (const auto& w : words)
-            if (w.size() >= std::max(1, minWordLength) && !isStopWord(w))
-                parts.append(quoted({w}) + QLatin1Char('*'));
+        for (const auto& w : words) {
+            const QString part = quoted({w}) + QLatin1Char('*');
+            if (w.size() >= std::max(1, minWordLength) && !isStopWord(w) && !parts.contains(part))
+                parts.append(part);
+            if (parts.size() == SearchQuery::kMaxWords)
+                break;
+        }
         if (!parts.isEmpty()) {
             auto q = m_base->query("SELECT keyword_fts.keyword_id FROM keyword_fts JOIN document d "
                                    "ON d.id = keyword_fts.keyword_id WHERE keyword_fts MATCH ?1 "

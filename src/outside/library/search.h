@@ -8,7 +8,8 @@
 // ligatures do not count. Every other character (quotes, %, _, parentheses, -, NEAR,
 // OR, AND) is text: the index query is built from double-quoted folded words and bound
 // as one parameter, so what the reader types can neither change a statement nor make
-// SQLite fail.
+// SQLite fail. A repeated term counts once, at most 16 words are kept and a prefix needs
+// two letters, so that no typed expression costs much more than an ordinary search.
 #include "outside/library/basedata.h"
 #include "outside/library/documentlist.h"
 
@@ -36,6 +37,12 @@ struct SearchTerm {
 
 class SearchQuery {
 public:
+    // At most this many words are kept (those of a phrase count one by one, a repeated
+    // term once); the rest of the expression is ignored.
+    static constexpr int kMaxWords = 16;
+    // A prefix ("vo*") has at least this many characters; a shorter one is dropped.
+    static constexpr int kMinPrefixLength = 2;
+
     static SearchQuery parse(const QString& expression);
     bool isEmpty() const { return m_terms.isEmpty(); }
     const QVector<SearchTerm>& terms() const { return m_terms; }

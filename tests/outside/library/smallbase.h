@@ -3,6 +3,7 @@
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "outside/library/basewriter.h"
+#include "outside/library/search.h"
 
 #include "host/error.h"
 
@@ -156,5 +157,15 @@ inline QString descriptionOf(const std::function<void()>& f) {
     }
     return QString();
 }
+
+// A viewer pane that shows nothing: searches need one for their hit sets.
+struct QuietPane : outside::HitPane {
+    QObject obj;
+    QObject* hitPaneObject() override { return &obj; }
+    bool hasTitle() const override { return true; }
+    bool shownTopic(qint32&, int&) const override { return false; }
+    void showHits(const QVector<outside::TextRange>&, int) override {}
+    void scrollToHit(const outside::TextRange&) override {}
+};
 
 } // namespace smallbase

@@ -22,16 +22,6 @@ using namespace smallbase;
 
 namespace {
 
-// A viewer pane that shows nothing: searches need one for their hit sets.
-struct QuietPane : HitPane {
-    QObject obj;
-    QObject* hitPaneObject() override { return &obj; }
-    bool hasTitle() const override { return true; }
-    bool shownTopic(qint32&, int&) const override { return false; }
-    void showHits(const QVector<TextRange>&, int) override {}
-    void scrollToHit(const TextRange&) override {}
-};
-
 class Library : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -655,4 +645,61 @@ TEST_F(Library, ExportToFileWritesRowTexts) {
         QString::fromUtf8("Auteurs\n\nÉluard Paul\nHugo Victor\nŒhlenschläger Adam\nZola Émile\n"));
     EXPECT_EQ(codeOf([&] { m_base->AuthorList()->ExportToFile("/nonexistent/dir/x.txt", ""); }),
               code::ArchiveFile);
+}
+
+// What is kept of a typed expression: each term once, at most 16 words (a phrase's words
+// count one by one), prefixes of two letters or more. Terms are shown as their folded words, a
+// prefix with its star.
+TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTwoLetters) {
+    auto termsOf = [](const QString& expression) {
+        QStringList shown;
+        const SearchQuery query = SearchQuery::parse(expression);
+        for (const SearchTerm& t : query.terms())
+            shown << t.words.join(QLatin1Char(' ')) + (t.prefix ? QStringLiteral("*") : QString());
+        return shown;
+    };
+    QStringList twenty, sixteen, pairs;
+    for (int i = 0; i < 20; ++i) {
+        const QString word = QStringLiteral("mot") + QChar(u'a' + i);
+        twenty << word;
+        if (i < 16)
+            sixteen << word;
+    }
+    for (char16_t a = u'a'; a <= u'z'; ++a)
+        for (char16_t b = u'a'; b <= u'z'; ++b)
+            pairs << QString(QChar(a)) + QChar(b) + QLatin1Char('*');
+    struct Case {
+        QString text;
+        QStringList terms;
+    } cases[] = {
+        {"volcan volcan", {"volcan"}},
+        {"Éruption eruption ÉRUPTION", {"eruption"}},
+        {"vol* vol** vol*", {"vol*"}},
+        {"vol* volcan vol", {"vol*", "volcan", "vol"}},
+        {"\"qui gronde\" \"Qui  gronde\" qui-gronde", {"qui gronde"}},
+        {twenty.join(' '), sixteen},
+        {QStringLiteral("volcan ").repeated(500) + twenty.join(' '),
+         QStringList{"volcan"} + sixteen.mid(0, 15)},
+        {'"' + twenty.join(' ') + '"', {sixteen.join(' ')}},
+        {"vol* \"" + twenty.join(' ') + '"', {"vol*", sixteen.mid(0, 15).join(' ')}},
+        {"\"" + twenty.join(' ') + "*\" vol*", {sixteen.join(' ')}},
+        {"a*", {}},
+        {QStringLiteral("a* ").repeated(500), {}},
+        {QStringLiteral("ab* ").repeated(500), {"ab*"}},
+        {pairs.join(' '), pairs.mid(0, 16)},
+        {"x* volcan", {"volcan"}},
+        {"1* 12*", {"12*"}},
+        {"œ*", {"oe*"}},
+        {"jean-p*", {"jean"}},
+        {"l'a*", {}},
+        {"de*", {"de*"}}, // a prefix of a short word is still asked for
+        {"de", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(60).toStdString());
+        EXPECT_EQ(termsOf(c.text), c.terms);
+    }
+    // The index query holds each kept term once.
+    EXPECT_EQ(SearchQuery::parse(QStringLiteral("ab* ").repeated(500)).ftsExpression(),
+              QStringLiteral("(\"ab\"*)"));
 }
