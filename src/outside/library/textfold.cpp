@@ -94,7 +94,9 @@ QVector<WordToken> splitWords(QStringView text) {
     const int n = static_cast<int>(text.size());
     int i = 0;
     while (i < n) {
-        if (!isWordChar(text[i]) || text[i].category() == QChar::Mark_NonSpacing) {
+        // A word starts at a letter or a digit: marks alone fold to nothing, and an empty
+        // word would match anything.
+        if (!text[i].isLetterOrNumber()) {
             ++i;
             continue;
         }
@@ -107,6 +109,8 @@ QVector<WordToken> splitWords(QStringView text) {
         QString folded;
         for (int k = start; k < i; ++k)
             foldChar(text[k], folded);
+        if (folded.isEmpty())
+            continue;
         w.folded = std::move(folded);
         w.elision = i < n && isApostrophe(text[i]) && elisions().contains(w.folded);
         words.append(std::move(w));

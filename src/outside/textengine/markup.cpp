@@ -471,6 +471,10 @@ private:
     void rawText(int id, int& i);
 
     void impliedEnds(int id, Kind k);
+    Kind innermostKind() const;
+    bool openImplied(int id);
+    bool enterCell();
+    bool fitsWhereItStands(Kind k);
     bool mayOpen(Kind k, int colspan);
     void push(int id, bool emitted);
     void popTo(int pos);
@@ -487,6 +491,7 @@ private:
     std::vector<Open> m_stack;
     std::vector<std::vector<int>> m_where; // per element: its places in the stack
     std::vector<int> m_boundaries;         // places of tables, cells and captions
+    std::vector<int> m_emittedAt;          // places of the elements written out
     int m_tables = 0;
     int m_blocks = 0;
     int m_inlines = 0;
@@ -560,6 +565,8 @@ void Sanitiser::text(QStringView t) {
         cut();
         return;
     }
+    if (std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isSpace(); }))
+        enterCell();
     spend(t.size());
     m_out += t;
     if (!m_textSinceBreak)
@@ -605,8 +612,10 @@ void Sanitiser::push(int id, bool emitted) {
     m_where[id].push_back(pos);
     if (isBoundary(kindOf(id)))
         m_boundaries.push_back(pos);
-    if (emitted)
+    if (emitted) {
+        m_emittedAt.push_back(pos);
         count(kindOf(id), +1);
+    }
 }
 
 // Closes the element at pos and everything opened inside it.
@@ -619,6 +628,7 @@ void Sanitiser::popTo(int pos) {
         if (isBoundary(k))
             m_boundaries.pop_back();
         if (o.emitted) {
+            m_emittedAt.pop_back();
             count(k, -1);
             m_out += QLatin1String("</") + nameOf(o.id) + '>';
             if (k != Kind::Inline)
@@ -636,6 +646,7 @@ void Sanitiser::capTable(int pos) {
         if (!o.emitted)
             continue;
         o.emitted = false;
+        m_emittedAt.pop_back();
         count(kindOf(o.id), -1);
         m_out += QLatin1String("</") + nameOf(o.id) + '>';
     }
@@ -675,6 +686,58 @@ void Sanitiser::impliedEnds(int id, Kind k) {
         break;
     default:
         break;
+    }
+}
+
+Kind Sanitiser::innermostKind() const {
+    return m_emittedAt.empty() ? Kind::Block : kindOf(m_stack[m_emittedAt.back()].id);
+}
+
+bool Sanitiser::openImplied(int id) {
+    const Kind k = kindOf(id);
+    if (!mayOpen(k, 1))
+        return false;
+    m_out += '<' + nameOf(id) + '>';
+    ++m_elements;
+    m_textSinceBreak = false;
+    push(id, true);
+    return true;
+}
+
+// Content of a table outside its cells gets a row and a cell of its own, as HTML gives
+// it: written out, so that the viewer nests tables exactly as they were counted here
+// (left to itself, its parser nests stray table parts deeper than they were written).
+bool Sanitiser::enterCell() {
+    Kind k = innermostKind();
+    if (k == Kind::Table || k == Kind::Section) {
+        if (!openImplied(m_tr))
+            return false;
+        k = Kind::Row;
+    }
+    if (k == Kind::Row)
+        return openImplied(m_td);
+    return true;
+}
+
+// Table parts only where a table has room for them; anything else inside a table only
+// in a cell or its caption.
+bool Sanitiser::fitsWhereItStands(Kind k) {
+    switch (k) {
+    case Kind::Section:
+    case Kind::Caption:
+        return innermostKind() == Kind::Table;
+    case Kind::Row: {
+        const Kind in = innermostKind();
+        return in == Kind::Table || in == Kind::Section;
+    }
+    case Kind::Cell: {
+        const Kind in = innermostKind();
+        if (in == Kind::Table || in == Kind::Section)
+            return openImplied(m_tr);
+        return in == Kind::Row;
+    }
+    default:
+        return enterCell();
     }
 }
 
@@ -743,7 +806,7 @@ void Sanitiser::startTag(int id, const QList<Attr>& attrs, bool selfClosing) {
         QString filtered;
         if (!filterAttributes(name, attrs, m_flavour, filtered))
             return;
-        if (!elementsLeft()) {
+        if (!elementsLeft() || !enterCell()) {
             if (id == m_br || id == m_hr)
                 lineBreak();
             return;
@@ -760,7 +823,7 @@ void Sanitiser::startTag(int id, const QList<Attr>& attrs, bool selfClosing) {
         for (const Attr& a : attrs)
             if (a.name == "colspan")
                 colspan = clampAttributeNumber(name, a.name, a.value).value_or("1").toInt();
-    const bool emitted = mayOpen(k, colspan);
+    const bool emitted = fitsWhereItStands(k) && mayOpen(k, colspan);
     if (emitted) {
         QString filtered;
         filterAttributes(name, attrs, m_flavour, filtered);
