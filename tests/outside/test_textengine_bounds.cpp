@@ -135,6 +135,17 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
          QStringLiteral("<p style=\"line-height: 99999999%\">Texte haut</p>"),
          0,
          {"Texte haut"}},
+        // Table parts out of their place, which the viewer's parser nests deeper than
+        // they are written unless they are given their row and cell.
+        {"30 tables straight in tables",
+         nested("<table>", "</table>", 30, QStringLiteral("s%1")),
+         8,
+         {"s0", "s7", "s29"}},
+        {"30 cells without rows", nestedEmpty("<table><td>", "</td></table>", 30), 8, {"fond"}},
+        {"30 rows in items of rows",
+         nested("<table><tr><li>", "</li></tr></table>", 30, QStringLiteral("r%1")),
+         8,
+         {"r0", "r29"}},
     };
     for (const LayoutCase& c : cases)
         expectLaidOutWithItsText(c);
