@@ -6,7 +6,6 @@
 #include "compiler.h"
 #include "reader.h"
 
-#include <QStringDecoder>
 #include <cstdio>
 
 namespace fuzz {
@@ -33,17 +32,14 @@ const mkbase::Model& sampleModel() {
 } // namespace
 
 void mkbase(const uint8_t* data, size_t size) {
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    const std::optional<QString> text =
+        mkbase::decodeSource(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (!text)
         return; // refused before reading
     const mkbase::Model& sample = sampleModel();
     mkbase::Model model = sample;
     try {
-        mkbase::readSourceText(QStringLiteral("content/zz-fuzz.txt"), text, model);
+        mkbase::readSourceText(QStringLiteral("content/zz-fuzz.txt"), *text, model);
         // Only the documents of the fuzzed source are compiled (the sample's already are).
         mkbase::Model added;
         for (auto it = model.docs.cbegin(); it != model.docs.cend(); ++it)

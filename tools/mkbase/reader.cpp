@@ -823,6 +823,16 @@ void Reader::endBlock() {
 
 } // namespace
 
+std::optional<QString> decodeSource(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 void readSourceText(const QString& fileName, const QString& text, Model& model) {
     Reader(fileName, model).read(text);
 }
@@ -867,14 +877,10 @@ void readSources(const QString& srcDir, Model& model) {
         QFile f(dir.filePath(name));
         if (!outside::openRegularFile(f))
             throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
-        QByteArray bytes = f.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError())
+        const std::optional<QString> text = decodeSource(f.readAll());
+        if (!text)
             throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("le fichier n'est pas en UTF-8"));
-        readSourceText(rel, text, model);
+        readSourceText(rel, *text, model);
     }
     // A [file] block copies a regular file of the sources' folder, nothing else.
     for (const FileSource& f : model.files)

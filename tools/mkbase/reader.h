@@ -9,6 +9,10 @@ namespace mkbase {
 // the line and the entry.
 void readSources(const QString& srcDir, Model& model);
 
+// A source file's bytes as its text: UTF-8, a leading byte-order mark dropped; nullopt
+// when they are not UTF-8.
+std::optional<QString> decodeSource(QByteArray bytes);
+
 // Reads one source text into model; fileName is only used in messages.
 void readSourceText(const QString& fileName, const QString& text, Model& model);
 

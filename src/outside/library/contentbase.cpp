@@ -58,10 +58,11 @@ void DocumentTree::Count(qint32& n) const {
 
 QString ContentBase::FindDataPath(const QString& location) {
     if (!location.isEmpty()) {
-        const QString title = titleFileOf(location);
-        if (!QFileInfo(title).isFile())
-            raise(code::BaseUnusable, QStringLiteral("Base de contenu introuvable : ") + title);
-        return withSlash(QFileInfo(title).absolutePath());
+        const QString folder = dataFolderAt(location);
+        if (folder.isEmpty())
+            raise(code::BaseUnusable,
+                  QStringLiteral("Base de contenu introuvable : ") + titleFileOf(location));
+        return folder;
     }
     // A folder named in the environment is the one wanted: without a base there, no
     // other base may be opened in its place without a word.

@@ -565,12 +565,12 @@ void Sanitiser::text(QStringView t) {
         cut();
         return;
     }
-    if (std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isSpace(); }))
+    const bool visible = std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isSpace(); });
+    if (visible)
         enterCell();
     spend(t.size());
     m_out += t;
-    if (!m_textSinceBreak)
-        m_textSinceBreak = std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isSpace(); });
+    m_textSinceBreak = m_textSinceBreak || visible;
 }
 
 // A block whose element is flattened still ends its line, once.
