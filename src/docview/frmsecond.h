@@ -19,6 +19,11 @@ public:
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) { m_Hilites = hil; }
     std::shared_ptr<outside::HiliteSet> Hilites() const { return m_Hilites; }
 
+    // What the window shows: 1 summary, 2 sources, 4 author, 5 legend, 6 media of an
+    // article, 16 chronology events; 0 before first use.
+    qint32 WindowType() const { return m_WindowType; }
+
 private:
     std::shared_ptr<outside::HiliteSet> m_Hilites;
+    qint32 m_WindowType = 0;
 };

@@ -1,26 +1,36 @@
 #include "mainwindow/frmmain.h"
 
+#include "controls/tlmsimplebutton.h"
 #include "core/ctimer.h"
 #include "core/globals.h"
+#include "core/resize.h"
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/htmlhelp.h"
+#include "core/windowhook.h"
+#include "docview/documentdisplay.h"
 #include "docview/frmsecond.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
-#include "outside/chrono/chronoview.h"
+#include "listcontrols/tlmdynmenu.h"
 #include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
+#include "outside/textengine/medview.h"
 #include "panels/frmonglet.h"
+#include "panels/frmpanier.h"
+#include "panels/tlmatlas.h"
+#include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +51,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     setWindowIcon(host::resIcon(1));
     setKeyPreview(true);
     createControls();
+    m_display = std::make_unique<DocumentDisplay>(*this, m_state);
     currentMain() = this;
     setMainWindowWidget(this);
 }
@@ -54,86 +65,125 @@ frmMain* frmMain::instance() {
     return currentMain().data();
 }
 
-void frmMain::createControls() {
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(12, 7, 125, 14);
-    txtSearch->setFrame(false);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(8.25);
-    txtSearch->setFont(f);
-    host::setTag(txtSearch, QStringLiteral("Taper le(s) mot(s) de votre requête"));
-
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(284, 24, 168, 25);
-    lblTitle->setTextFormat(Qt::PlainText);
-    QPalette lp = lblTitle->palette();
-    lp.setColor(QPalette::WindowText, Qt::white);
-    lblTitle->setPalette(lp);
-    lblTitle->hide();
-
-    qzChrono = new outside::ChronoView(this);
-    qzChrono->setGeometry(0, 96, 800, 120);
-    qzChrono->hide();
-
-    wmpAMP = new outside::MediaPlayer(this);
-    wmpAMP->setObjectName(QStringLiteral("wmpAMP"));
-    wmpAMP->hide();
-}
-
+// Load: nothing is trapped here; a failure reaches the start routine.
 void frmMain::onLoad() {
-    // 12000 x 9000 twips, in the middle of the screen.
+    // 12000 x 9000 twips of client area, in the middle of the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     resize(host::twipsToPixelsX(12000), host::twipsToPixelsY(9000));
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    m_NavigWidth[0] = m_NavigWidth[1] = 0;
+    m_state.m_NavigWidth = {0, 0};
     host::doEvents();
-    m_Tlm = g_ContentBase;
-    if (m_Tlm)
-        connect(m_Tlm.get(), &outside::ContentBase::AskForCD, this, &frmMain::m_Tlm_AskForCD,
-                Qt::DirectConnection);
+    InitLayout();
     host::doEvents();
-    m_Hilites = nullptr;
-    m_LayoutType = -1;
+    InitPopupMenus();
+    host::doEvents();
+    m_state.m_Tlm = g_ContentBase;
+    if (m_state.m_Tlm) {
+        connect(m_state.m_Tlm.get(), &outside::ContentBase::AskForCD, this,
+                &frmMain::m_Tlm_AskForCD, Qt::DirectConnection);
+        mvArticle->setTitlePath(m_state.m_Tlm->TitlePath());
+    }
+    host::doEvents();
+    // Directly: the hit buttons are not touched yet.
+    m_state.m_Hilites = nullptr;
+    m_state.m_LayoutType = -1;
     host::doEvents();
     setSearchOrigin(0);
-    m_DocList = nullptr;
+    ApplyDocList(nullptr);
+    m_Resize = std::make_unique<tlmResize>();
+    m_Resize->setSizeXMin(600);
+    m_Resize->setSizeYMin(400);
+    m_Resize->SubClass(this);
 }
 
 void frmMain::DoInitialize() {
     load();
-    setNavMode(10);
+    frmAtlas->Init();
     host::doEvents();
-    if (!m_Tlm)
+    setNavigator(false);
+    host::doEvents();
+    setNavMode(10);
+    ephAccueil->SetDate();
+    host::doEvents();
+    if (!m_state.m_Tlm)
         outside::raise(outside::code::BaseUnusable,
                        QStringLiteral("La base documentaire n'est pas ouverte."));
-    setDocument(m_Tlm->GetDocument(0));
+    setDocument(m_state.m_Tlm->GetDocument(0));
+    host::doEvents();
+    LoadHistReq();
+    host::doEvents();
+    frmPanier::instance()->DefaultFolderLoad();
     host::doEvents();
     ApplyToolTips(this);
-    host::doEvents();
-    HtmlHelpInit(0, defaultHelpFilePath());
+    // Help that cannot start is said once; the reader starts all the same.
+    try {
+        HtmlHelpInit(0, defaultHelpFilePath());
+    } catch (const host::Error& e) {
+        host::ignoringErrors([&] { ShowMessage(e.description(), MsgOk, QString(), 1); });
+    }
     host::doEvents();
     // The focus may not be takeable yet: that is no failure.
     host::ignoringErrors([this] { txtSearch->setFocus(); });
 }
 
-void frmMain::setNavMode(qint32 mode) {
-    m_NavMode = mode;
-    bThematic = mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;
-}
-
 void frmMain::setFontLarge(bool large) {
-    m_ZoomBase[0] = large ? 110 : 95;
-    m_ZoomBase[1] = large ? 130 : 110;
+    m_state.m_ZoomBase[0] = large ? 110 : 95;
+    m_state.m_ZoomBase[1] = large ? 130 : 110;
 }
 
 qint32 frmMain::DocumentID() const {
-    return m_Document ? m_Document->ID() : -1;
+    return m_state.m_Document ? m_state.m_Document->ID() : -1;
 }
+
 qint32 frmMain::DocumentType() const {
-    return m_Document ? m_Document->Type() : -1;
+    return m_state.m_Document ? m_state.m_Document->Type() : -1;
+}
+
+void frmMain::setDocument(const std::shared_ptr<outside::Document>& doc) {
+    m_display->show(doc);
+}
+
+void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {
+    Q_UNUSED(origin);
+    setDocument(doc);
+}
+
+std::shared_ptr<outside::Document> frmMain::GetDoc(double docId) const {
+    if (!m_state.m_Tlm)
+        return nullptr;
+    return m_state.m_Tlm->GetDocument(static_cast<qint32>(std::nearbyint(docId)));
+}
+
+void frmMain::SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
+                         qint32 origin) {
+    // Held across the apply: a display inside it may hand the window other lists.
+    const std::shared_ptr<outside::DocumentList> list = dl;
+    setSearchOrigin(origin);
+    if (!strTitle.isEmpty() && list)
+        list->SetCaption(strTitle);
+    ApplyDocList(list);
+    setSearchOrigin(0);
+}
+
+qint64 frmMain::ListFilter() const {
+    return m_state.m_DocList ? m_state.m_DocList->TypeFilter() : 0;
+}
+
+void frmMain::setListFilter(qint64 filter) {
+    const std::shared_ptr<outside::DocumentList> list = m_state.m_DocList;
+    if (!list)
+        return;
+    SetDoclist(list->Filter(filter), QString(), 150);
+}
+
+void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
+    const std::shared_ptr<outside::HiliteSet> held = m_state.m_Hilites;
+    if (held && !hil)
+        held->SetVisible(false);
+    m_state.m_Hilites = hil;
+    bool on = hil != nullptr;
+    SetHilitesButtonState(on);
 }
 
 void frmMain::onQueryUnload(bool& cancel, host::UnloadMode mode) {
@@ -146,6 +196,7 @@ void frmMain::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
 }
 
+// Each step ignores its own failure; the next one always runs.
 void frmMain::runShutdown() {
     if (m_shutDown)
         return;
@@ -158,21 +209,45 @@ void frmMain::runShutdown() {
     });
     host::ignoringErrors([] { HtmlHelpClose(); });
     host::ignoringErrors([this] {
-        m_DocList = nullptr;
-        m_Document = nullptr;
-        m_Hilites = nullptr;
+        swfAMP->setPlaying(false);
+        swfAMP->Stop();
+        swfAMP->setMovie(QStringLiteral("a"));
     });
-    // Every other loaded window, the splash included.
+    host::ignoringErrors([this] {
+        wmpAMP->Stop();
+        wmpAMP->setFileName(QString());
+    });
+    host::ignoringErrors([this] { swdAMP->StopMovie(); });
+    host::ignoringErrors([this] {
+        if (m_MVHook && m_MVhWnd)
+            windowhook::remove(m_MVhWnd, m_MVHook);
+        m_MVHook = nullptr;
+    });
+    host::ignoringErrors([this] {
+        if (m_SWFHook && m_SWFhWnd)
+            windowhook::remove(m_SWFhWnd, m_SWFHook);
+        m_SWFHook = nullptr;
+    });
+    host::ignoringErrors([this] { mvArticle->setTitlePath(QString()); });
+    host::ignoringErrors([this] {
+        m_state.m_DocList = nullptr;
+        m_state.m_Document = nullptr;
+        m_state.m_Hilites = nullptr;
+    });
+    host::ignoringErrors([this] { SaveHistReq(); });
+    // Every other loaded window, the splash included; the base is still open for them.
     host::ignoringErrors([this] {
         const QList<host::Form*> forms = host::loadedForms();
         for (host::Form* f : forms) {
-            if (f != this && host::isFormLoaded(f))
-                f->unload(host::UnloadMode::Code);
+            host::ignoringErrors([&] {
+                if (f != this && host::isFormLoaded(f))
+                    f->unload(host::UnloadMode::Code);
+            });
         }
     });
     host::ignoringErrors([this] {
         g_History.reset();
-        m_Tlm.reset();
+        m_state.m_Tlm.reset();
         g_ContentBase.reset();
     });
 }

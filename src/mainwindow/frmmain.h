@@ -1,29 +1,61 @@
 #pragma once
-// The main window: the program's one top-level window. One object, one set of
-// fields; its members are defined in the folder that owns each piece of work
-// (frame and navigation here, the document view in docview/, the search in
-// search/, panels and archives in panels/).
+// The main window: the program's one top-level window. It is a façade: it keeps the
+// names that other windows call, the window variables and the controls of its design,
+// and hands the work to components in the folder that owns each piece (frame and
+// navigation here, the document view in docview/, the search in search/, panels and
+// archives in panels/). The state those pieces share is one MainState record.
 #include "core/mainmodule.h"
 #include "host/form.h"
+#include "mainwindow/mainstate.h"
 
 #include <QPointer>
+#include <array>
 #include <memory>
 #include <vector>
 
 class CTimer;
+class QAction;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class WindowHook;
 class frmOnglet;
 class frmSearchIn;
 class frmSecond;
+class tlmAtlas;
+class tlmAutoCompList;
+class tlmBmpArrow;
+class tlmClassif;
+class tlmDragger;
+class tlmDynMenu;
+class tlmEphemeride;
+class tlmMaskPicture;
+class tlmPicList;
+class tlmPicture;
+class tlmResize;
+class tlmSimpleButton;
+class tlmTitle;
+class tlmVirtualList;
+class tlmZoom;
+class DocumentDisplay;
+
+namespace host {
+class LineShape;
+}
 
 namespace outside {
 class ChronoView;
 class ContentBase;
 class Document;
-class MediaPlayer;
 class DocumentList;
+class FlashPlayer;
+class GraphView;
 class HiliteSet;
+class MediaItem;
+class MediaPlayer;
+class Medview;
+class ShockwavePlayer;
 } // namespace outside
 
 class frmMain : public host::Form {
@@ -42,29 +74,58 @@ public:
     // and the history exist. Touching the window loads it first.
     void DoInitialize();
 
+    // ---- entry points of the other windows ----
+
     // Current navigation mode (0, 10, 20, ..., 110).
-    qint32 NavMode() const { return m_NavMode; }
+    qint32 NavMode() const { return m_state.m_NavMode; }
     void setNavMode(qint32 mode);
+
+    // The navigator pane is open.
+    bool Navigator() const;
+    void setNavigator(bool show);
 
     // The article font: large chooses the zoom bases 110 and 130 %, small 95 and 110 %;
     // large exactly when the normal base is 110. Each run starts small.
-    bool FontLarge() const { return m_ZoomBase[0] == 110; }
+    bool FontLarge() const { return m_state.m_ZoomBase[0] == 110; }
     void setFontLarge(bool large);
 
-    // The document shown in the article view; nullptr when none.
-    std::shared_ptr<outside::Document> Document() const { return m_Document; }
+    // The document shown in the article view; nullptr when none. Setting it shows it
+    // (nullptr does nothing); no error ever leaves the display.
+    std::shared_ptr<outside::Document> Document() const { return m_state.m_Document; }
     void setDocument(const std::shared_ptr<outside::Document>& doc);
+    // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
+    void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // The shown document's id and type, -1 when no document is shown.
     qint32 DocumentID() const;
     qint32 DocumentType() const;
+    // Applies the layout and colours of document type t.
+    void setDocumentType(qint32 t);
+    // 17, 18 and 20: the article proper.
+    static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
+    // The content base's document whose id is docId rounded (halves to even); nullptr
+    // without a content base.
+    std::shared_ptr<outside::Document> GetDoc(double docId) const;
 
     // The current result list, nullptr when none.
-    std::shared_ptr<outside::DocumentList> DocList() const { return m_DocList; }
+    std::shared_ptr<outside::DocumentList> DocList() const { return m_state.m_DocList; }
+    // Hands the window a result list: origin is held in SearchOrigin while the list is
+    // applied (a document may be shown meanwhile); a non-empty title becomes the list's
+    // caption.
+    void SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
+                    qint32 origin);
+    // The result list's type filter, 0 without a list; setting it applies the filtered list.
+    qint64 ListFilter() const;
+    void setListFilter(qint64 filter);
 
-    qint32 SearchOrigin() const { return m_SearchOrigin; }
-    void setSearchOrigin(qint32 origin) { m_SearchOrigin = origin; }
+    qint32 SearchOrigin() const { return m_state.m_SearchOrigin; }
+    void setSearchOrigin(qint32 origin) { m_state.m_SearchOrigin = origin; }
 
-    // Window variables handed over by the start routine; nullptr until then.
+    // The hit set shown in the article. Dropping it (nullptr) switches the held set's
+    // highlighting off first; a new set leaves the old one as it is.
+    std::shared_ptr<outside::HiliteSet> Hilites() const { return m_state.m_Hilites; }
+    void setHilites(const std::shared_ptr<outside::HiliteSet>& hil);
+
+    // ---- window variables, handed over by the start routine; nullptr until then ----
     QPointer<frmSearchIn> m_searchWnd;
     QPointer<frmSecond> m_secondWnd;
     QPointer<frmSecond> m_mediaWnd;
@@ -75,19 +136,166 @@ public:
     bool bUserForceNoHilite = false;
     qint32 m_MediasDocId = 0;
 
-    // The hit set shown in the article, as the disc-change handler drops it directly.
-    std::shared_ptr<outside::HiliteSet> m_Hilites;
+    // ---- routines of the window's pieces of work ----
+
+    // Navigator and result lists.
+    void ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl);
+    // Layout.
+    void InitLayout();
+    void ResetMediaButtons(qint32 t);
+    // Menus.
+    void InitPopupMenus();
+    // Search hits: bOn comes back as the effective state.
+    void SetHilitesButtonState(bool& bOn);
+    // Article view.
+    void GotoHilite(qint32 step);
+    void SetMvZoom();
+    void SetDocExtras(const std::shared_ptr<outside::Document>& doc);
+    void Doc_OnScroll();
+    void UpdateHistoryButtons();
+    void RepaintArticle();
+    // Media.
+    void RemovePicture(const std::shared_ptr<outside::MediaItem>& item);
+    void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
+                    const QString& credit);
+    void StopPicture();
+    void SetTimeLine();
+    void SyncFlashWithDoc();
+    // Secondary windows.
+    void cmdSources_Click();
+    void cmdLegende_Click();
+    void cmdSom_Click();
+    // Recent requests: the settings "Recent 1".."Recent 20" and the menu ppHistReq.
+    void LoadHistReq();
+    void SaveHistReq();
 
     // The content base's disc request: the players stop, the disc dialog answers, and
     // unless the reader cancelled the hit sets of the old data are dropped.
     void m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel);
 
-    // Controls.
+    // The shared state, for the window's components and their tests.
+    MainState& state() { return m_state; }
+    const MainState& state() const { return m_state; }
+
+    // The watch timer of a playing Flash movie, nullptr while none plays.
+    std::unique_ptr<CTimer> tmrSWF;
+
+    // ---- controls (named as in the window's design; arrays carry their index) ----
+    tlmMaskPicture* imgCourbeG = nullptr;
+    tlmSimpleButton* cmdSection = nullptr;
+    tlmSimpleButton* cmdNavShow = nullptr;
+    QLabel* imgNavShowDis = nullptr;
+    std::array<tlmSimpleButton*, 2> cmdNavList{};
+    host::LineShape* cadreTxtSearch = nullptr;
+    QFrame* frmSearchIndent = nullptr;
     QLineEdit* txtSearch = nullptr;
-    QLabel* lblTitle = nullptr;
+    tlmSimpleButton* cmdSearch = nullptr;
+    tlmSimpleButton* cmdHistReq = nullptr;
+    tlmTitle* lblRub = nullptr;
+    tlmSimpleButton* cmdRub = nullptr;
+    tlmAutoCompList* aclList = nullptr;
+    tlmDynMenu* ppRub = nullptr;
+    tlmSimpleButton* cmdNav = nullptr;
+    std::array<tlmBmpArrow*, 2> cmdNavHist{};
+    tlmSimpleButton* cmdHist = nullptr;
+    tlmSimpleButton* cmdFind = nullptr;
+    tlmSimpleButton* cmdTool = nullptr;
+    std::array<tlmSimpleButton*, 2> cmdPanierAdd{};
+    tlmSimpleButton* cmdPanier = nullptr;
+    QLabel* imgCourbeD = nullptr;
+    host::LineShape* Line1 = nullptr;
+    tlmDynMenu* ppNav = nullptr;
+    tlmDynMenu* ppHistReq = nullptr;
+    tlmDynMenu* ppHist = nullptr;
+    tlmDynMenu* ppFind = nullptr;
+    tlmDynMenu* ppTool = nullptr;
+    tlmTitle* lblTitle = nullptr;
+    QLabel* lblAuthor = nullptr;
+    tlmSimpleButton* cmdAuthor = nullptr;
+    tlmDynMenu* ppAuthor = nullptr;
+    std::array<tlmSimpleButton*, 2> cmdDocLinks{};
+    tlmSimpleButton* cmdMedias = nullptr;
+    tlmSimpleButton* cmdSom = nullptr;
+    tlmSimpleButton* cmdSources = nullptr;
+    tlmSimpleButton* cmdChronologie = nullptr;
+    tlmSimpleButton* cmdMvZoom = nullptr;
+    tlmDynMenu* ppMvZoom = nullptr;
+    tlmSimpleButton* cmdMedZoom = nullptr;
+    tlmSimpleButton* cmdLegende = nullptr;
+    tlmSimpleButton* cmdPlay = nullptr;
+    tlmSimpleButton* cmdStop = nullptr;
+    tlmSimpleButton* cmdInteractivite = nullptr;
+    tlmSimpleButton* cmdPlaySon = nullptr;
+    tlmSimpleButton* cmdAnalyse = nullptr;
+    tlmSimpleButton* cmdPlayCommentaire = nullptr;
+    tlmSimpleButton* cmdPlayLabo = nullptr;
+    tlmSimpleButton* backCmdZoom = nullptr;
+    tlmZoom* cmdZoom = nullptr;
+    QFrame* frmBackCmdFrames = nullptr;
+    std::array<tlmSimpleButton*, 2> cmdFrames{};
+    QLabel* lblBackCmdFrames = nullptr;
+    tlmSimpleButton* cmdFicheEconomie = nullptr;
+    tlmSimpleButton* cmdFichePays = nullptr;
+    std::array<tlmSimpleButton*, 3> cmdAtlasFrames{};
+    tlmSimpleButton* cmdSciencesInternet = nullptr;
+    QFrame* frmCmdHilites = nullptr;
+    tlmSimpleButton* cmdHilitesOF = nullptr;
+    std::array<tlmSimpleButton*, 4> cmdHilites{};
+    QFrame* frmCmdnHilites = nullptr;
+    tlmSimpleButton* cmdHilitesMediaOF = nullptr;
+    outside::FlashPlayer* swfTL = nullptr;
+    QFrame* frmSearchYear = nullptr;
+    QLabel* lblSearchYear = nullptr;
+    host::LineShape* shapeTxtSearchYear = nullptr;
+    QLineEdit* txtSearchYear = nullptr;
+    tlmSimpleButton* cmdSearchYear = nullptr;
+    QFrame* frmSelectKeyword = nullptr;
+    QLabel* lblSelectKeyword = nullptr;
+    tlmAutoCompList* aclKeywords = nullptr;
+    std::array<tlmSimpleButton*, 6> cmdChronoFilter{};
+    std::array<tlmDynMenu*, 6> ppChronoFilter{};
+    tlmSimpleButton* cmdChronoStopFilter = nullptr;
+    QFrame* frmChronoMove = nullptr;
+    tlmSimpleButton* cmdChronoPrevious = nullptr;
+    tlmSimpleButton* cmdChronoNext = nullptr;
     outside::ChronoView* qzChrono = nullptr;
-    // The video and sound player; the options dialog sets its volume.
+    std::array<QFrame*, 2> frmNavig{};
+    tlmSimpleButton* cmdSearchAgain = nullptr;
+    tlmSimpleButton* cmdSearchInternet = nullptr;
+    tlmSimpleButton* cmdPlanisphere = nullptr;
+    QFrame* frmResCount = nullptr;
+    tlmSimpleButton* cmdFiltrer = nullptr;
+    tlmSimpleButton* cmdNavig = nullptr;
+    QLabel* lblResCount = nullptr;
+    std::array<host::LineShape*, 8> Ln{};
+    tlmClassif* classif = nullptr;
+    tlmAtlas* frmAtlas = nullptr;
+    tlmVirtualList* tltList = nullptr;
+    tlmPicList* plList = nullptr;
+    std::array<tlmDragger*, 2> drgNavig{};
+    tlmEphemeride* ephAccueil = nullptr;
+    QFrame* frmArticle = nullptr;
+    outside::Medview* mvArticle = nullptr;
+    outside::GraphView* qzGraph = nullptr;
+    tlmPicture* picAMP = nullptr;
+    outside::FlashPlayer* swfAMP = nullptr;
+    QFrame* frmWMP = nullptr;
     outside::MediaPlayer* wmpAMP = nullptr;
+    outside::ShockwavePlayer* swdAMP = nullptr;
+    tlmPicList* plMedia = nullptr;
+    QLabel* lblCopyright = nullptr;
+    tlmSimpleButton* cmdPrint = nullptr;
+    tlmSimpleButton* cmdDefinir = nullptr;
+    std::array<host::LineShape*, 7> Lnform{};
+    // The window's popup menus.
+    QMenu* mnuMV = nullptr;
+    QAction* mnuMV_Copy = nullptr;
+    QAction* mnuMV_Define = nullptr;
+    QAction* mnuMV_Search = nullptr;
+    QMenu* mnuWMP = nullptr;
+    std::array<QAction*, 3> mnuWMP_Zoom{};
+    QAction* mnuWMP_Sep = nullptr;
+    QAction* mnuWMP_FullScreen = nullptr;
 
 signals:
     // A disc change went through and the main window dropped its hit sets: a window
@@ -101,29 +309,17 @@ protected:
 
 private:
     void createControls();
+    void applyDesign();
     void runShutdown();
 
-    qint32 m_NavMode = 0;
-    std::shared_ptr<outside::DocumentList> m_DocList;
-    std::shared_ptr<outside::Document> m_Document;
-    qint32 m_SearchOrigin = 0;
-    qint32 m_LayoutType = -1;
-    qint32 m_DocAnchor = 0;
-    std::vector<AnchorEntry> m_MediaAnchors;
-    int m_MediaIndex = 0;
-    std::vector<AnchorEntry> m_SomAnchors;
-    int m_SomIndex = 0;
-    bool bThematic = false;
-    int m_NavigWidth[2] = {0, 0};
-    int m_ZoomBase[2] = {95, 110};
-    bool bFontZoom = false;
-    QString m_EmptyMediaFile;
-    int m_NavigTop = 0;
-    int m_NavigSplitOffset = 0;
-    bool bZoomKeyDown = false;
-    bool bZoomKeyUp = false;
-    // The watch timer of a playing Flash movie, nullptr while none plays.
-    std::unique_ptr<CTimer> tmrSWF;
-    std::shared_ptr<outside::ContentBase> m_Tlm;
+    MainState m_state;
+    std::unique_ptr<DocumentDisplay> m_display;
+    std::unique_ptr<tlmResize> m_Resize;
+    // The article viewer's and the Flash player's event hooks while installed (owned by
+    // the pieces of work that install them), and the windows they hook.
+    QPointer<QWidget> m_MVhWnd;
+    WindowHook* m_MVHook = nullptr;
+    QPointer<QWidget> m_SWFhWnd;
+    WindowHook* m_SWFHook = nullptr;
     bool m_shutDown = false;
 };

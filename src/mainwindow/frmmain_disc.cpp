@@ -17,7 +17,7 @@ void frmMain::m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel) {
                 return;
             // The hit sets belong to the old data. The field itself: no display or button
             // update.
-            m_Hilites = nullptr;
+            m_state.m_Hilites = nullptr;
             emit DiscChanged();
             if (m_secondWnd)
                 m_secondWnd->setHilites(nullptr);

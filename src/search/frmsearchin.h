@@ -8,4 +8,10 @@ class frmSearchIn : public host::Form {
 public:
     explicit frmSearchIn(QWidget* parent = nullptr);
     ~frmSearchIn() override;
+
+    // The scope: 110 results, 120 document, 130 sources, 140 archives, 0 none.
+    qint32 WindowType() const { return m_WindowType; }
+
+private:
+    qint32 m_WindowType = 0;
 };

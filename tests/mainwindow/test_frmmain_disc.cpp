@@ -38,7 +38,7 @@ protected:
         main = new frmMain;
         main->load();
         main->m_secondWnd = new frmSecond(main);
-        main->m_Hilites = someHits();
+        main->state().m_Hilites = someHits();
         main->m_secondWnd->setHilites(someHits());
         ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("tlm"), QStringLiteral("tlm2")));
     }
@@ -74,7 +74,7 @@ TEST_F(MainDisc, AnAnsweredDiscRequestDropsTheHitSetsOfTheOldData) {
     EXPECT_FALSE(g_ContentBase->LocateDocumentData(0, path));
     EXPECT_EQ(QFileInfo(path).dir().dirName(), "tlm2");
     EXPECT_EQ(runner.count(), 1);
-    EXPECT_EQ(main->m_Hilites, nullptr);
+    EXPECT_EQ(main->state().m_Hilites, nullptr);
     EXPECT_EQ(main->m_secondWnd->Hilites(), nullptr);
     EXPECT_EQ(changed.count(), 1);
 }
@@ -90,7 +90,7 @@ TEST_F(MainDisc, ACancelledDiscRequestKeepsTheHitSets) {
     QString path;
     EXPECT_TRUE(g_ContentBase->LocateDocumentData(0, path)); // the content base gives up
     EXPECT_EQ(runner.count(), 1);
-    EXPECT_NE(main->m_Hilites, nullptr);
+    EXPECT_NE(main->state().m_Hilites, nullptr);
     EXPECT_NE(main->m_secondWnd->Hilites(), nullptr);
     EXPECT_EQ(changed.count(), 0);
 }

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "controls/tlmtitle.h"
 #include "core/ui/dlgsplash.h"
 #include "docview/frmsecond.h"
 #include "host/services.h"
@@ -96,7 +97,7 @@ TEST(Main, StartsAndUnloadsCleanly) {
     EXPECT_EQ(main->windowTitle(), QStringLiteral("CD-Talmora"));
     EXPECT_EQ(main->NavMode(), 10);
     EXPECT_EQ(main->DocumentID(), 0);
-    EXPECT_EQ(main->lblTitle->text(), QStringLiteral("Accueil de l'encyclopédie"));
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Accueil de l'encyclopédie"));
     EXPECT_TRUE(main->lblTitle->isVisible());
     EXPECT_TRUE(main->qzChrono->isInitialised());
     EXPECT_EQ(main->focusWidget(), main->txtSearch);

@@ -13,8 +13,18 @@ public:
     void Init();
     bool isInitialised() const { return m_initialised; }
 
+    // Marks the event (a type-29 document id) and brings it into view.
+    void SelectEvent(qint32 id) { m_selected = id; }
+    qint32 selectedEvent() const { return m_selected; }
+    // Shows only the events linked to the filter document; -1 shows every event.
+    void SetFilter(qint32 docId) { m_filter = docId < 0 ? -1 : docId; }
+    // The filter document's id, -1 while unfiltered.
+    qint32 FilterID() const { return m_filter; }
+
 private:
     bool m_initialised = false;
+    qint32 m_selected = -1;
+    qint32 m_filter = -1;
 };
 
 } // namespace outside

@@ -5,6 +5,7 @@
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
 // which playback goes: 10 ^ (volume / 2000), so -2000 is a gain of 0.1.
+#include <QString>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -36,10 +37,17 @@ public:
     // The linear gain of a volume (0 at -10000 and below, 1 at 0 and above).
     static float gainOf(qint32 volume);
 
+    // The file played; "" (or the placeholder picture) empties the player.
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString& path) { m_fileName = path; }
+    // Stops playback and goes back to the start.
+    void Stop() {}
+
     // The audio output that playback goes through, made on first use, at the volume's gain.
     QAudioOutput* audioOutput();
 
 private:
+    QString m_fileName;
     qint32 m_volume = kFullLevel;
     QAudioOutput* m_output = nullptr;
 };

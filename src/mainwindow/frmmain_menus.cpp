@@ -1,0 +1,4 @@
+// The main window's popup menus.
+#include "mainwindow/frmmain.h"
+
+void frmMain::InitPopupMenus() {}

@@ -1,0 +1,74 @@
+#pragma once
+// The main window's shared state: what the window's pieces of work (navigator, layout,
+// document display, article view, media, search) read and write between them. One plain
+// record owned by frmMain and handed to its components; the values are those the window
+// has once its load handler ran.
+#include "core/mainmodule.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+#include <vector>
+
+class CTimer;
+
+namespace outside {
+class ContentBase;
+class Document;
+class DocumentList;
+class HiliteSet;
+} // namespace outside
+
+// State of the article view kept between viewer events.
+struct ArticleViewState {
+    qint16 mouseState = 0;    // buttons held over the article
+    qint64 lastEdgeMove = 0;  // tick of the last mouse move near an edge
+    qint32 lastMapRegion = 0; // map region highlighted last
+};
+
+struct MainState {
+    // Current navigation mode (0 home, 10 encyclopedia ... 110 chronology); 10 once
+    // the window is initialised.
+    qint32 m_NavMode = 0;
+    // The result list shown in the navigator; written only by ApplyDocList.
+    std::shared_ptr<outside::DocumentList> m_DocList;
+    // The document shown in the article view; written by the display at its commit.
+    std::shared_ptr<outside::Document> m_Document;
+    // Search hits shown in the article.
+    std::shared_ptr<outside::HiliteSet> m_Hilites;
+    // Origin code of the result list being applied; not 0 only inside SetDoclist.
+    qint32 m_SearchOrigin = 0;
+    // Document type whose layout was applied last, -1 before the first.
+    qint32 m_LayoutType = -1;
+    // The shown document's Context when it was shown: with its id, the "already shown"
+    // test of the display. Scrolling does not change it.
+    qint32 m_DocAnchor = 0;
+    // Media anchors of the shown article and the one the article is at (-1 none).
+    std::vector<AnchorEntry> m_MediaAnchors;
+    qint16 m_MediaIndex = 0;
+    // Summary sections of the shown article and the one the article is at (-1 none).
+    std::vector<AnchorEntry> m_SomAnchors;
+    qint16 m_SomIndex = 0;
+    // The mode is a thematic section (any mode but 0, 10, 80, 90 and 110).
+    bool bThematic = false;
+    // Extra width of the navigator in pixels, per list kind (0 text, 1 pictures); both
+    // always hold the same value.
+    std::array<qint32, 2> m_NavigWidth{0, 0};
+    // Article zoom percentages, normal and zoomed (95/110, or 110/130 in large fonts).
+    std::array<qint16, 2> m_ZoomBase{95, 110};
+    // Zoomed article text is on.
+    bool bFontZoom = false;
+    // The video player's placeholder: the template folder followed by "black.avi".
+    QString m_EmptyMediaFile;
+    // Top of the navigator's lists (pixels): the highest place of the splitter.
+    qint32 m_NavigTop = 0;
+    // Remembered splitter place below m_NavigTop.
+    qint32 m_NavigSplitOffset = 0;
+    // Direction of the Ctrl+L zoom steps.
+    bool bZoomKeyDown = false;
+    bool bZoomKeyUp = false;
+    ArticleViewState m_ViewState;
+    // The content base of the run; released last at shutdown.
+    std::shared_ptr<outside::ContentBase> m_Tlm;
+};

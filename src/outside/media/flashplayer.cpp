@@ -1,0 +1,30 @@
+#include "outside/media/flashplayer.h"
+
+namespace outside {
+
+FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {}
+
+void FlashPlayer::setMovie(const QString& movie) {
+    m_movie = movie;
+    if (IsEmpty())
+        m_playing = false;
+}
+
+void FlashPlayer::setPlaying(bool on) {
+    m_playing = on && !IsEmpty();
+}
+
+void FlashPlayer::Play() {
+    setPlaying(true);
+}
+
+void FlashPlayer::Stop() {
+    m_playing = false;
+}
+
+QString FlashPlayer::GetVariable(const QString& name) const {
+    Q_UNUSED(name);
+    return QString();
+}
+
+} // namespace outside
