@@ -98,7 +98,8 @@ TEST(Main, StartsAndUnloadsCleanly) {
     EXPECT_EQ(main->NavMode(), 10);
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Accueil de l'encyclopédie"));
-    EXPECT_TRUE(main->lblTitle->isVisible());
+    // The home page has no title row.
+    EXPECT_TRUE(main->lblTitle->isHidden());
     EXPECT_TRUE(main->qzChrono->isInitialised());
     EXPECT_EQ(main->focusWidget(), main->txtSearch);
     EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
