@@ -2,6 +2,7 @@
 // them before the navigator and its lists are built.
 #include "mainwindow/frmmain.h"
 
+#include "listcontrols/tlmvirtuallist.h"
 #include "outside/library/library.h"
 
 #include <QFrame>
@@ -21,4 +22,5 @@ void frmMain::setNavigator(bool show) {
 
 void frmMain::ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl) {
     m_state.m_DocList = dl;
+    tltList->setDocList(dl);
 }
