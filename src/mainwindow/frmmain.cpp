@@ -113,7 +113,10 @@ void frmMain::DoInitialize() {
     host::doEvents();
     LoadHistReq();
     host::doEvents();
-    frmPanier::instance()->DefaultFolderLoad();
+    // Using the archives window loads it (hidden): the shutdown unloads it with the others.
+    frmPanier* panier = frmPanier::instance();
+    panier->load();
+    panier->DefaultFolderLoad();
     host::doEvents();
     ApplyToolTips(this);
     // Help that cannot start is said once; the reader starts all the same.

@@ -113,7 +113,13 @@ TEST(Main, StartsAndUnloadsCleanly) {
         EXPECT_EQ(f->parent(), main);
     }
     EXPECT_NE(main->m_secondWnd, main->m_mediaWnd);
-    EXPECT_EQ(host::loadedForms(), QList<host::Form*>{main});
+    // Besides the main window only the archives window is loaded, hidden: the start
+    // reopened the last archive through it.
+    const QList<host::Form*> loaded = host::loadedForms();
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded[0], main);
+    EXPECT_EQ(loaded[1]->objectName(), QStringLiteral("frmPanier"));
+    EXPECT_FALSE(loaded[1]->isVisible());
     EXPECT_NE(g_ContentBase, nullptr);
     EXPECT_NE(g_History, nullptr);
 
