@@ -694,10 +694,12 @@ TEST_F(MainControls, OneButtonOfEachLookFamily) {
         B* b = c.button;
         for (int i = 0; i < 4; ++i) {
             // "others" gives cmdAuthor no caption colour but in two states.
-            if (b != main->cmdAuthor || i >= 2)
+            if (b != main->cmdAuthor || i >= 2) {
                 EXPECT_EQ(b->color(static_cast<B::ColorSlot>(B::ForeNormal + i)), c.fore[i]) << i;
-            if (c.back[i] != kNone)
+            }
+            if (c.back[i] != kNone) {
                 EXPECT_EQ(b->color(static_cast<B::ColorSlot>(B::BackNormal + i)), c.back[i]) << i;
+            }
             if (c.frame != kNone) {
                 EXPECT_EQ(b->color(static_cast<B::ColorSlot>(B::BorderNormal + i)), c.frame);
                 EXPECT_EQ(b->color(static_cast<B::ColorSlot>(B::ShadowNormal + i)), c.frame);
@@ -718,8 +720,9 @@ TEST_F(MainControls, OneButtonOfEachLookFamily) {
             EXPECT_EQ(host::fromQColor(img.pixelColor(0, 0)), c.frame);
             EXPECT_EQ(host::fromQColor(img.pixelColor(b->width() - 1, b->height() - 1)), c.frame);
         }
-        if (b != main->cmdAuthor)
+        if (b != main->cmdAuthor) {
             EXPECT_EQ(b->currentForeColor(), c.fore[column]);
+        }
     }
 }
 
@@ -889,8 +892,9 @@ TEST_F(MainControls, FramesLabelsTextBoxesAndLines) {
         EXPECT_TRUE(f->autoFillBackground());
         EXPECT_EQ(host::fromQColor(f->palette().color(QPalette::Window)), c);
         // Where no control covers it.
-        if (f != main->frmArticle && f != main->frmWMP)
+        if (f != main->frmArticle && f != main->frmWMP) {
             EXPECT_EQ(colorAt(f, 1, 1), c);
+        }
     }
     EXPECT_EQ(main->frmSearchIndent->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(colorAt(main->frmSearchIndent, 1, 1), host::fromQColor(host::toQColor(0x80000005)));
