@@ -358,6 +358,234 @@ def placeholder():
     return svg(320, 240, body, background=NIGHT)
 
 
+# ---------------------------------------------------------------- main window buttons
+# Button pictures per state (bitmap base + slot: 0 normal, 1 over, 2 pressed, 3 disabled,
+# 4..7 the same for the on position of a toggle). Each glyph is drawn in the caption
+# colour of its button's state on black (cut out when the window loads it), at the size
+# the button needs. The bases are listed in src/mainwindow/frmmain_looks.cpp as well.
+
+GREY94 = "#949494"    # &H949494 caption
+HEAD = "#82A9D1"      # &HD1A982 column head caption
+SILVER = "#BEBEBE"    # &HBEBEBE disabled hit switch
+
+# Caption colours per look family: normal, over, pressed, disabled.
+DARK_TOOL = (GREY94, ORANGE, YELLOW, NAVY)
+WHITE_LOOK = (GREY94, ORANGE, YELLOW, PALE)
+COLUMN_HEAD = (HEAD, ORANGE, WHITE, HEAD)
+HISTREQ = (NAVY, ORANGE, WHITE, LILAC)
+NAVIGATOR = (NAVY, ORANGE, YELLOW, MAUVE)
+HIT_SWITCH = (GREY94, ORANGE, YELLOW, SILVER)
+ALL_ORANGE = (ORANGE, ORANGE, ORANGE, ORANGE)
+
+
+def fit(glyph16, w, h):
+    """A 16 x 16 glyph scaled to the largest square that fits w x h, centred."""
+    side = min(w, h)
+    k = side / 16
+    return (f'<g transform="translate({(w - side) / 2:g} {(h - side) / 2:g}) scale({k:g})">'
+            f'{glyph16}</g>')
+
+
+def tri(c, w, h, left):
+    """A triangle filling the middle of w x h, pointing left or right."""
+    tw = max(3, min(w - 2, (h - 2) // 2 + 1))
+    th = 2 * tw - 1
+    x0 = (w - tw) // 2
+    y0 = (h - th) // 2
+    if left:
+        d = f"M{x0 + tw} {y0} L{x0} {y0 + th / 2:g} L{x0 + tw} {y0 + th} Z"
+    else:
+        d = f"M{x0} {y0} L{x0 + tw} {y0 + th / 2:g} L{x0} {y0 + th} Z"
+    return f'<path d="{d}" fill="{c}"/>'
+
+
+def tri_down(c, w, h):
+    tw = 9
+    x0, y0 = (w - tw) // 2, (h - 5) // 2
+    return f'<path d="M{x0} {y0} L{x0 + tw} {y0} L{x0 + tw / 2:g} {y0 + 5} Z" fill="{c}"/>'
+
+
+def g_stop(c):
+    return f'<rect x="3" y="3" width="10" height="10" fill="{c}"/>'
+
+
+def g_pause(c):
+    return (f'<rect x="3" y="3" width="4" height="10" fill="{c}"/>'
+            f'<rect x="9" y="3" width="4" height="10" fill="{c}"/>')
+
+
+def g_magnifier(c, sign=None):
+    body = (f'<circle cx="6.5" cy="6.5" r="4.5" fill="none" stroke="{c}" stroke-width="2"/>'
+            f'<path d="M9.5 9.5 L14.5 14.5" stroke="{c}" stroke-width="2.5"/>')
+    if sign in ("+", "-"):
+        body += f'<rect x="4" y="6" width="5" height="1.2" fill="{c}"/>'
+    if sign == "+":
+        body += f'<rect x="5.9" y="4" width="1.2" height="5" fill="{c}"/>'
+    return body
+
+
+def g_hand(c, crossed=False):
+    body = (f'<path d="M6 1 L8 1 L8 7 L9 7 L9 5 L11 5 L11 8 L12 8 L12 6 L14 6 L14 12 '
+            f'Q14 15 11 15 L7 15 Q5 15 4 13 L2 9 L4 8 L6 10 Z" fill="{c}"/>')
+    if crossed:
+        body += f'<path d="M1 15 L15 1" stroke="{c}" stroke-width="1.5"/>'
+    return body
+
+
+def g_bubble(c, filled=False):
+    fill = c if filled else "none"
+    return (f'<path d="M1.5 2.5 L14.5 2.5 L14.5 10.5 L7 10.5 L3.5 14 L3.5 10.5 L1.5 10.5 Z" '
+            f'fill="{fill}" stroke="{c}" stroke-width="1.5"/>')
+
+
+def g_frame(c, filled=False):
+    body = f'<rect x="1.5" y="2.5" width="13" height="11" fill="none" stroke="{c}" stroke-width="1.5"/>'
+    body += f'<path d="M4 11 L7 7 L9 9 L12 5" stroke="{c}" stroke-width="1.5" fill="none"/>'
+    if filled:
+        body += f'<rect x="3" y="4" width="10" height="8" fill="{c}" opacity="0.5"/>'
+    return body
+
+
+def g_lines(c):
+    body = f'<rect x="2" y="2" width="12" height="12" fill="none" stroke="{c}" stroke-width="1.5"/>'
+    for y in (5, 8, 11):
+        body += f'<rect x="4.5" y="{y - 0.5}" width="7" height="1.2" fill="{c}"/>'
+    return body
+
+
+def g_funnel(c):
+    return f'<path d="M1 2 L15 2 L10 8 L10 14 L6 12 L6 8 Z" fill="{c}"/>'
+
+
+def g_dots(c):
+    return (f'<circle cx="4" cy="5" r="2" fill="{c}"/><circle cx="11" cy="4" r="1.5" fill="{c}"/>'
+            f'<circle cx="8" cy="11" r="2.5" fill="{c}"/>')
+
+
+def g_borders(c):
+    return (f'<path d="M1.5 1.5 L14.5 1.5 L14.5 14.5 L1.5 14.5 Z M8 1.5 L6 8 L14.5 10 M6 8 L4 14.5" '
+            f'stroke="{c}" stroke-width="1.5" fill="none"/>')
+
+
+def g_mountain(c):
+    return f'<path d="M0 14 L5 5 L8 9 L11 3 L16 14 Z" fill="{c}"/>'
+
+
+def g_pane(c, opening):
+    body = (f'<rect x="2.5" y="2.5" width="21" height="21" fill="none" stroke="{c}" stroke-width="1"/>'
+            f'<rect x="3" y="3" width="7" height="20" fill="{c}"/>')
+    if opening:
+        body += f'<path d="M13 9 L20 13 L13 17 Z" fill="{c}"/>'
+    else:
+        body += f'<path d="M20 9 L13 13 L20 17 Z" fill="{c}"/>'
+    return body
+
+
+def g_add_folder(c, w, h):
+    x0, y0 = (w - 24) // 2, (h - 15) // 2
+    return (f'<g transform="translate({x0} {y0})">'
+            f'<path d="M0 2 L6 2 L8 4 L18 4 L18 15 L0 15 Z" fill="{c}"/>'
+            f'<rect x="17" y="2" width="7" height="2" fill="{c}"/>'
+            f'<rect x="19.5" y="0" width="2" height="7" fill="{c}"/></g>')
+
+
+def g_small_list(c, w, h):
+    body = ""
+    for y in (1, 4.5, 8):
+        body += (f'<rect x="1" y="{y}" width="2" height="2" fill="{c}"/>'
+                 f'<rect x="4.5" y="{y + 0.5}" width="7" height="1" fill="{c}"/>')
+    return body
+
+
+def g_small_film(c, w, h):
+    return (f'<rect x="1" y="1" width="11" height="9" fill="{c}"/>'
+            f'<path d="M5 3 L9 5.5 L5 8 Z" fill="#000000"/>')
+
+
+# (base, width, height, glyph(colour) for the normal position, glyph for the on position
+#  or None, colours, colours of the on position)
+BUTTON_PICTURES = [
+    (4000, 10, 10, lambda c: tri(c, 10, 10, True), None, DARK_TOOL, None),        # cmdFrames(0)
+    (4010, 10, 10, lambda c: tri(c, 10, 10, False), None, DARK_TOOL, None),       # cmdFrames(1)
+    (4020, 16, 16, lambda c: g_flask(c), None, DARK_TOOL, None),                  # cmdPlayLabo
+    (4030, 16, 16, lambda c: g_chart(c), None, DARK_TOOL, None),                  # cmdFicheEconomie
+    (4040, 16, 16, lambda c: g_flag(c), None, DARK_TOOL, None),                   # cmdFichePays
+    (4050, 14, 14, lambda c: fit(g_list(c, 0), 14, 14), None, COLUMN_HEAD, None), # cmdRub
+    (4060, 20, 18, lambda c: tri_down(c, 20, 18), None, HISTREQ, None),           # cmdHistReq
+    (4070, 26, 26, lambda c: g_pane(c, True), lambda c: g_pane(c, False),
+     COLUMN_HEAD, COLUMN_HEAD),                                                    # cmdNavShow
+    (4080, 12, 13, lambda c: tri(c, 12, 13, True), None, COLUMN_HEAD, None),      # cmdNavList(0)
+    (4090, 12, 13, lambda c: tri(c, 12, 13, False), None, COLUMN_HEAD, None),     # cmdNavList(1)
+    (4100, 13, 11, lambda c: g_small_list(c, 13, 11), lambda c: g_small_film(c, 13, 11),
+     NAVIGATOR, NAVIGATOR),                                                        # cmdNavig
+    (4110, 25, 25, lambda c: fit(g_funnel(c), 25, 25), None, NAVIGATOR, None),    # cmdFiltrer
+    (4120, 16, 16, lambda c: g_link(c), None, WHITE_LOOK, None),                  # cmdDocLinks(0)
+    (4130, 16, 16, lambda c: g_link(c), None, DARK_TOOL, None),                   # cmdDocLinks(1)
+    (4140, 16, 16, lambda c: g_magnifier(c), None, WHITE_LOOK, None),             # cmdMvZoom
+    (4150, 16, 16, lambda c: g_magnifier(c, "+"), lambda c: g_magnifier(c, "-"),
+     DARK_TOOL, DARK_TOOL),                                                        # cmdMedZoom
+    (4160, 16, 16, lambda c: g_lines(c), None, DARK_TOOL, None),                  # cmdLegende
+    (4170, 16, 16, lambda c: g_stop(c), None, DARK_TOOL, None),                   # cmdStop
+    (4180, 16, 16, lambda c: g_play(c), lambda c: g_pause(c), DARK_TOOL, DARK_TOOL),  # cmdPlay
+    (4190, 16, 16, lambda c: g_hand(c), lambda c: g_hand(c, True),
+     DARK_TOOL, DARK_TOOL),                                                        # cmdInteractivite
+    (4200, 16, 16, lambda c: g_note(c), lambda c: g_stop(c), DARK_TOOL, DARK_TOOL),   # cmdPlaySon
+    (4210, 16, 16, lambda c: g_frame(c), lambda c: g_frame(c, True),
+     DARK_TOOL, DARK_TOOL),                                                        # cmdAnalyse
+    (4220, 16, 16, lambda c: g_bubble(c), lambda c: g_bubble(c, True),
+     DARK_TOOL, DARK_TOOL),                                                        # cmdPlayCommentaire
+    (4230, 33, 21, lambda c: g_add_folder(c, 33, 21), None, WHITE_LOOK, None),    # cmdPanierAdd
+    (4250, 14, 14, lambda c: fit(g_dots(c), 14, 14), lambda c: fit(g_dots(c), 14, 14),
+     DARK_TOOL, ALL_ORANGE),                                                       # cmdAtlasFrames(0)
+    (4260, 14, 14, lambda c: fit(g_borders(c), 14, 14), lambda c: fit(g_borders(c), 14, 14),
+     DARK_TOOL, ALL_ORANGE),                                                       # cmdAtlasFrames(1)
+    (4270, 14, 14, lambda c: fit(g_mountain(c), 14, 14), lambda c: fit(g_mountain(c), 14, 14),
+     DARK_TOOL, ALL_ORANGE),                                                       # cmdAtlasFrames(2)
+    (4280, 40, 26, lambda c: fit(g_film(c), 40, 22), None, DARK_TOOL, None),      # cmdMedias
+    (4290, 9, 17, lambda c: tri(c, 9, 17, True), None, HIT_SWITCH, None),         # previous hit / event
+    (4300, 9, 17, lambda c: tri(c, 9, 17, False), None, HIT_SWITCH, None),        # next hit / event
+    (4310, 14, 14, lambda c: fit(g_funnel(c), 14, 14), None, WHITE_LOOK, None),   # cmdChronoFilter
+    (4330, 16, 16, lambda c: g_clock(c), None, WHITE_LOOK, None),                 # cmdChronologie
+    (4340, 16, 16, lambda c: g_globe(c), None, DARK_TOOL, None),                  # cmdSciencesInternet
+]
+
+
+def corner_left_mask():
+    """Mask of the left corner picture (219 x 113): black where the band is, white elsewhere."""
+    body = (f'<rect width="219" height="113" fill="#FFFFFF"/>'
+            f'<path d="M0 0 L218 0 L218 24 L196 24 Q182 24 182 38 L182 102 L0 102 Z" '
+            f'fill="#000000"/>')
+    return svg(219, 113, body)
+
+
+def navshow_disabled():
+    """12 x 14: the navigator button's closed pane, greyed."""
+    return svg(12, 14, f'<rect x="1" y="1" width="4" height="12" fill="{LILAC}"/>'
+                       f'<path d="M7 3 L11 7 L7 11 Z" fill="{LILAC}"/>', background="#000000")
+
+
+def zoom_back(state):
+    """Background of the text-zoom bar (82 x 10): minus and plus zones and three cells."""
+    ink = {0: GREY94, 1: ORANGE, 2: YELLOW}[state]
+    body = (f'<rect width="82" height="10" fill="{NIGHT}"/>'
+            f'<rect x="5" y="4" width="7" height="2" fill="{ink}"/>'
+            f'<rect x="70" y="4" width="7" height="2" fill="{ink}"/>'
+            f'<rect x="72.5" y="1.5" width="2" height="7" fill="{ink}"/>')
+    for i in range(3):
+        body += f'<rect x="{17 + i * 17 + 7}" y="4" width="3" height="2" fill="{NAVY}"/>'
+    return svg(82, 10, body)
+
+
+def history_arrow():
+    """14 x 12 arrow face of the history buttons: white back, dark arrow pointing left."""
+    return svg(14, 12, f'<path d="M1 6 L7 0 L7 3 L13 3 L13 9 L7 9 L7 12 Z" fill="{INK}"/>',
+               background=WHITE)
+
+
+def current_row_marker():
+    return svg(6, 9, f'<path d="M0 0 L6 4.5 L0 9 Z" fill="{ORANGE}"/>', background="#000000")
+
+
 def main():
     for t, glyph in TYPE_ICONS.items():
         write("bitmaps", 100 + t, svg(16, 16, glyph, background="#000000"))
@@ -377,6 +605,18 @@ def main():
     for t in (1, 2, 4, 5, 6, 16):
         write("icons", 500 + t, svg(16, 16, WINDOW_GLYPHS[t]))
     write("bitmaps", 3200, zoom(False))
+    for base, w, h, glyph, glyph_on, cols, cols_on in BUTTON_PICTURES:
+        for slot, c in enumerate(cols):
+            write("bitmaps", base + slot, svg(w, h, glyph(c), background="#000000"))
+        if glyph_on:
+            for slot, c in enumerate(cols_on):
+                write("bitmaps", base + 4 + slot, svg(w, h, glyph_on(c), background="#000000"))
+    write("bitmaps", 4900, corner_left_mask())
+    write("bitmaps", 4901, navshow_disabled())
+    for state in (0, 1, 2):
+        write("bitmaps", 4902 + state, zoom_back(state))
+    write("bitmaps", 4905, history_arrow())
+    write("bitmaps", 4906, current_row_marker())
     write("bitmaps", 3201, zoom(True))
     # The program's icon: an open book.
     write("icons", 1, svg(16, 16,

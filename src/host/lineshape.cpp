@@ -1,9 +1,54 @@
 #include "host/lineshape.h"
 
+#include "host/colors.h"
+#include "host/gdi.h"
+
+#include <QEvent>
+#include <QPainter>
+
 namespace host {
 
+namespace {
+
+// One per container that holds shapes: paints them after the container painted itself.
+class LineShapePainter : public QObject {
+public:
+    explicit LineShapePainter(QWidget* container) : QObject(container) {
+        setObjectName(QStringLiteral("host::LineShapePainter"));
+        container->installEventFilter(this);
+    }
+
+    static void ensureOn(QWidget* container) {
+        if (!container->findChild<LineShapePainter*>(QStringLiteral("host::LineShapePainter"),
+                                                     Qt::FindDirectChildrenOnly))
+            new LineShapePainter(container);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Paint || watched != parent())
+            return false;
+        auto* container = static_cast<QWidget*>(watched);
+        // The container's own painting first (its background, picture or text), so that
+        // nothing it draws covers the shapes; the paint event is handled here.
+        static_cast<QObject*>(container)->event(e);
+        QPainter p(container);
+        for (QObject* child : container->children()) {
+            const auto* shape = qobject_cast<const LineShape*>(child);
+            if (shape && shape->isOwnVisible())
+                shape->paint(p);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 LineShape::LineShape(Kind kind, QWidget* container)
-    : QObject(container), m_kind(kind), m_container(container) {}
+    : QObject(container), m_kind(kind), m_container(container) {
+    if (container)
+        LineShapePainter::ensureOn(container);
+}
 
 LineShape::~LineShape() = default;
 
@@ -25,6 +70,14 @@ void LineShape::setColor(quint32 bgr) {
 void LineShape::setVisible(bool on) {
     m_visible = on;
     changed();
+}
+
+void LineShape::paint(QPainter& p) const {
+    const QColor c = toQColor(m_color);
+    if (m_kind == Kind::Line)
+        gdiLine(p, m_line.x1(), m_line.y1(), m_line.x2(), m_line.y2(), c);
+    else
+        gdiFrameRect(p, m_rect, c);
 }
 
 void LineShape::changed() {

@@ -3,13 +3,21 @@
 // the container they belong to paints them over its background, below its child
 // controls, and repaints whenever one of them changes. Coordinates are the container's
 // pixels; a line is drawn GDI-style from (x1, y1) up to, not including, (x2, y2); a
-// shape is the outline of its rectangle.
+// shape is the one-pixel outline of its rectangle, both corners included.
+//
+// How the container paints them: the first shape placed in a container installs one
+// painter (an event filter) on it. On each paint event the painter lets the container
+// paint itself first, then draws the container's own-visible shapes in creation order,
+// and the container's children are drawn afterwards as usual. So a picture box paints
+// its picture under its line rather than over it.
 #include <QColor>
 #include <QLine>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+class QPainter;
 
 namespace host {
 
@@ -40,8 +48,10 @@ public:
     bool isOwnVisible() const { return m_visible; }
     void setVisible(bool on);
 
+    // Draws the shape with p, in its container's pixels, whatever its visibility.
+    void paint(QPainter& p) const;
+
 private:
-    friend class LineShapePainter;
     void changed();
 
     Kind m_kind;
