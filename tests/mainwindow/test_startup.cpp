@@ -1,5 +1,5 @@
-#include "core/globals.h"
 #include "controls/tlmtitle.h"
+#include "core/globals.h"
 #include "core/ui/dlgsplash.h"
 #include "docview/frmsecond.h"
 #include "host/services.h"
@@ -8,6 +8,7 @@
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
 #include "panels/frmonglet.h"
+#include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 
 #include <QApplication>
@@ -112,7 +113,10 @@ TEST(Main, StartsAndUnloadsCleanly) {
         EXPECT_EQ(f->parent(), main);
     }
     EXPECT_NE(main->m_secondWnd, main->m_mediaWnd);
-    EXPECT_EQ(host::loadedForms(), QList<host::Form*>{main});
+    // Besides the main window, only the archives window, loaded hidden for its archive.
+    auto* panier = frmPanier::instance();
+    EXPECT_EQ(host::loadedForms(), (QList<host::Form*>{main, panier}));
+    EXPECT_FALSE(panier->isVisible());
     EXPECT_NE(g_ContentBase, nullptr);
     EXPECT_NE(g_History, nullptr);
 
