@@ -1,16 +1,12 @@
 // The recent requests: read at start-up from the settings "Recent 1".."Recent 20" into the
 // menu ppHistReq, written back at shutdown.
 #include "controls/tlmsimplebutton.h"
-#include "core/contentfixture.h"
-#include "core/library.h"
 #include "core/settings.h"
-#include "host/form.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/library/library.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -32,21 +28,8 @@ std::vector<Row> menuRows(const tlmDynMenu& menu) {
     return rows;
 }
 
-// A loaded main window over the fixture's base; its shutdown runs at the end of the test.
-class HistReq : public core_test::WithContentBase {
+class HistReq : public mainwindow_test::WithMainWindow {
 protected:
-    void SetUp() override {
-        WithContentBase::SetUp();
-        g_History = ContentBaseHistory(g_ContentBase);
-        main = new frmMain;
-        main->load();
-    }
-    void TearDown() override {
-        if (main)
-            main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WithContentBase::TearDown();
-    }
     void store(const QStringList& values) {
         for (int n = 1; n <= kSlots; ++n)
             g_ContentBase->SaveSetting(outside::kUserRoot, slotName(n),
@@ -58,7 +41,6 @@ protected:
             out << g_ContentBase->GetSetting(outside::kUserRoot, slotName(n));
         return out;
     }
-    QPointer<frmMain> main;
 };
 
 } // namespace
