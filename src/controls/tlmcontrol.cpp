@@ -50,7 +50,9 @@ void tlmControl::setId(int id) {
 }
 
 bool tlmControl::isOwnVisible() const {
-    return !(testAttribute(Qt::WA_WState_Hidden) && testAttribute(Qt::WA_WState_ExplicitShowHide));
+    // Qt keeps a child of a not yet shown or hidden container un-hidden: it shows with its
+    // container. A child placed into a shown container, or a window not yet shown, is hidden.
+    return !isHidden();
 }
 
 bool tlmControl::CallClick() {

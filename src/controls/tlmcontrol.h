@@ -132,7 +132,9 @@ public:
     int id() const { return m_id; }
     void setId(int id);
 
-    // The control's own Visible setting (true while only its container is hidden).
+    // The control's own Visible setting: true while only its container is hidden (or not yet
+    // shown), false for a control hidden itself, a window not yet shown and a control placed
+    // into a shown container that was not shown after.
     bool isOwnVisible() const;
 
     virtual bool CallClick();

@@ -307,9 +307,12 @@ void tlmVirtualList::setDocList(std::shared_ptr<outside::DocumentList> list) {
         m_vScroll->setValue(0);
     m_top = -1;
     FillFromTop(0);
+    // Last, so that a handler reading the list finds it filled and selected. The list's own
+    // Visible decides (not its frame's): a list in a hidden or not yet shown navigator still
+    // reports the entry it chose.
     if (m_autoSelect) {
         setListIndex(0);
-        if (isVisible())
+        if (!isHidden())
             onGridItemClick(m_grid->listIndex(), 0);
     }
 }

@@ -114,9 +114,7 @@ void frmMain::DoInitialize() {
     LoadHistReq();
     host::doEvents();
     // Using the archives window loads it (hidden): the shutdown unloads it with the others.
-    frmPanier* panier = frmPanier::instance();
-    panier->load();
-    panier->DefaultFolderLoad();
+    frmPanier::instance()->DefaultFolderLoad();
     host::doEvents();
     ApplyToolTips(this);
     // Help that cannot start is said once; the reader starts all the same.

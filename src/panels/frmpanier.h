@@ -2,6 +2,7 @@
 // The personal archives window: the reader's folders of documents, kept in archive files.
 #include "host/form.h"
 
+#include <QString>
 #include <memory>
 
 namespace outside {
@@ -17,12 +18,20 @@ public:
     // The window of the run (created, not loaded, on first use).
     static frmPanier* instance();
 
-    // Makes the archive root on first use and reopens the archive file of the setting
-    // "File1" when it names one. Failures are ignored: the reader starts without archives.
+    // The setting naming the last archive file ("" or blanks: none).
+    static inline const QString kSettingFile1 = QStringLiteral("File1");
+
+    // Loads the window (hidden) when it is not; on first use makes the archive root and
+    // reopens the archive file of kSettingFile1 when it names one; afterwards nothing.
+    // Failures are ignored: the reader starts with an empty archive.
     void DefaultFolderLoad();
 
-    // The root archive folder, nullptr before DefaultFolderLoad.
+    // The root archive folder, nullptr before DefaultFolderLoad and after unloading.
     std::shared_ptr<outside::ArchiveFolder> Folder() const { return m_folder; }
+
+protected:
+    void onLoad() override;
+    void onUnload(bool& cancel) override;
 
 private:
     std::shared_ptr<outside::ArchiveFolder> m_folder;

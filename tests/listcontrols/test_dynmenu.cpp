@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -246,6 +247,7 @@ TEST(DynMenu, ChangeMenuHandsTheKeyboardToTheNeighbour) {
     menu2->AddItem(QStringLiteral("Imprimer"), 2);
     menu2->AddItem(QStringLiteral("Exporter"), 3);
     menu2->hide();
+    other->show(); // placed into a shown window: it appears once shown
     other->setPopupMenu(menu2);
     QObject::connect(s.menu, &tlmDynMenu::ChangeMenu, s.menu, [&](bool) {
         s.menu->hide();
@@ -481,6 +483,24 @@ TEST(DynMenu, MouseRowsFollowReverseOrderAndARowBoundaryChangesNothing) {
     QTest::mouseClick(s.win(), Qt::LeftButton, {}, s.menu->mapTo(&s.window, QPoint(50, 55)));
     ASSERT_EQ(select.count(), 1);
     EXPECT_EQ(select.at(0).at(0).toInt(), 1);
+}
+
+// Ctrl+H and F3 open a menu through a button that may stand in a hidden frame: the button's
+// own Visible setting counts.
+TEST(DynMenu, CallPopupOpensTheMenuOfAButtonInAHiddenFrame) {
+    Scene s;
+    auto* frame = new QFrame(&s.window);
+    s.button->setParent(frame);
+    s.button->show();
+    frame->hide();
+    ASSERT_FALSE(s.button->isVisible());
+    EXPECT_TRUE(s.button->CallPopup());
+    EXPECT_TRUE(s.menu->isVisible());
+    s.tap(Qt::Key_Escape);
+    EXPECT_FALSE(s.menu->isVisible());
+    s.button->hide();
+    EXPECT_FALSE(s.button->CallPopup());
+    EXPECT_FALSE(s.menu->isVisible());
 }
 
 TEST(DynMenu, CallPopupFlashesThenKeepsThePressedLookUntilTheMenuCloses) {

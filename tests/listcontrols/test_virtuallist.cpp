@@ -10,6 +10,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
 
+#include <QFrame>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,6 +154,63 @@ TEST(VirtualList, AutoSelectRaisesOneClickOnlyWhenVisible) {
     ASSERT_EQ(qz.count(), 1);
     EXPECT_EQ(qz[0][0].toInt(), 0);
     EXPECT_EQ(qz[0][1].toInt(), listbase::links(listbase::Hub201)->ItemID(0));
+}
+
+// The list's own Visible setting decides, not whether it is on screen: the navigator binds
+// lists while its frame is hidden and before the main window is first shown. The event comes
+// last, with the list filled and its row selected.
+TEST(VirtualList, AutoSelectFollowsTheListsOwnVisibleSettingAndComesLast) {
+    enum class Place { HiddenFrame, WindowNotYetShown, HiddenItself, AddedToAShownWindow };
+    const struct {
+        Place place;
+        listbase::Hub hub;
+        bool raised;
+    } cases[] = {
+        {Place::HiddenFrame, listbase::Hub150, true},
+        {Place::HiddenFrame, listbase::Hub1000, true}, // bound by window
+        {Place::WindowNotYetShown, listbase::Hub201, true},
+        {Place::HiddenItself, listbase::Hub150, false},
+        {Place::AddedToAShownWindow, listbase::Hub150, false}, // never shown itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.place));
+        QWidget window;
+        window.resize(300, 200);
+        auto* frame = new QFrame(&window);
+        tlmVirtualList* vl = nullptr;
+        if (c.place != Place::AddedToAShownWindow)
+            vl = new tlmVirtualList(frame);
+        if (c.place != Place::WindowNotYetShown)
+            window.show();
+        if (c.place == Place::AddedToAShownWindow)
+            vl = new tlmVirtualList(&window);
+        if (c.place == Place::HiddenFrame)
+            frame->hide();
+        if (c.place == Place::HiddenItself)
+            vl->hide();
+        vl->resize(240, kHeight);
+        const auto list = listbase::links(c.hub);
+        qint32 seenIndex = -2, seenCount = -2, seenRows = -2;
+        QObject::connect(vl, &tlmVirtualList::ItemClickQZ, [&] {
+            seenIndex = vl->ListIndex();
+            seenCount = vl->ListCount();
+            seenRows = vl->ListInt()->listCount();
+        });
+        QSignalSpy qz(vl, &tlmVirtualList::ItemClickQZ);
+        vl->setDocList(list);
+        EXPECT_EQ(vl->ListIndex(), 0);
+        if (!c.raised) {
+            EXPECT_EQ(qz.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(qz.count(), 1);
+        EXPECT_EQ(qz[0][0].toInt(), 0);
+        EXPECT_EQ(qz[0][1].toInt(), list->ItemID(0));
+        EXPECT_EQ(seenIndex, 0);
+        EXPECT_EQ(seenCount, list->Count());
+        EXPECT_EQ(seenRows, vl->Virtual() ? vl->windowRows() : list->Count());
+        EXPECT_GT(seenRows, 0);
+    }
 }
 
 TEST(VirtualList, ListIndexIsClampedAndScrollsTheEntryIntoTheWindow) {

@@ -2,11 +2,11 @@
 // window, and its volume slider finds the window's player.
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
-#include "core/contentfixture.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaplayer.h"
 
@@ -19,20 +19,8 @@
 
 namespace {
 
-class OptionsOverMain : public core_test::WithContentBase {
+class OptionsOverMain : public mainwindow_test::WithMainWindow {
 protected:
-    void SetUp() override {
-        WithContentBase::SetUp();
-        main = new frmMain;
-        main->showForm();
-    }
-    void TearDown() override {
-        if (main)
-            main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WithContentBase::TearDown();
-    }
-
     // Opens the dialog as the program does (modally, over the main window) and lets act
     // use it while it is up. Messages shown meanwhile are kept in messages.
     void openOptions(const std::function<void(frmOptions*)>& act) {
@@ -57,7 +45,6 @@ protected:
 
     outside::FixedAudioDevices devices{true};
     host::ServiceOverride<outside::AudioDevices> useDevices{devices};
-    QPointer<frmMain> main;
     QStringList messages;
 };
 

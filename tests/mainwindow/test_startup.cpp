@@ -1,5 +1,5 @@
-#include "core/globals.h"
 #include "controls/tlmtitle.h"
+#include "core/globals.h"
 #include "core/ui/dlgsplash.h"
 #include "docview/frmsecond.h"
 #include "host/services.h"
@@ -8,6 +8,7 @@
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
 #include "panels/frmonglet.h"
+#include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 
 #include <QApplication>
@@ -113,13 +114,10 @@ TEST(Main, StartsAndUnloadsCleanly) {
         EXPECT_EQ(f->parent(), main);
     }
     EXPECT_NE(main->m_secondWnd, main->m_mediaWnd);
-    // Besides the main window only the archives window is loaded, hidden: the start
-    // reopened the last archive through it.
-    const QList<host::Form*> loaded = host::loadedForms();
-    ASSERT_EQ(loaded.size(), 2);
-    EXPECT_EQ(loaded[0], main);
-    EXPECT_EQ(loaded[1]->objectName(), QStringLiteral("frmPanier"));
-    EXPECT_FALSE(loaded[1]->isVisible());
+    // Besides the main window, only the archives window, loaded hidden for its archive.
+    auto* panier = frmPanier::instance();
+    EXPECT_EQ(host::loadedForms(), (QList<host::Form*>{main, panier}));
+    EXPECT_FALSE(panier->isVisible());
     EXPECT_NE(g_ContentBase, nullptr);
     EXPECT_NE(g_History, nullptr);
 
