@@ -3,6 +3,7 @@
 #include "core/ctimer.h"
 #include "core/globals.h"
 #include "core/library.h"
+#include "docview/frmsecond.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -13,6 +14,8 @@
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/textengine/medview.h"
+#include "panels/frmonglet.h"
+#include "search/frmsearchin.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -211,8 +214,10 @@ private:
 } // namespace
 
 TEST_F(MainOverBase, ShutdownReleasesInOrderWhateverTheOtherWindowsDo) {
-    for (bool raises : {false, true}) {
-        SCOPED_TRACE(raises ? "unload raises" : "unload succeeds");
+    for (const auto& [raises, handedOver] : {std::pair{false, true}, std::pair{true, true},
+                                             std::pair{false, false}, std::pair{true, false}}) {
+        SCOPED_TRACE(std::string(raises ? "unload raises" : "unload succeeds") +
+                     (handedOver ? ", windows handed over" : ", before the hand-over"));
         if (!g_ContentBase) {
             g_ContentBase = std::make_shared<outside::ContentBase>(dir.path());
             g_History = ContentBaseHistory(g_ContentBase);
@@ -229,6 +234,14 @@ TEST_F(MainOverBase, ShutdownReleasesInOrderWhateverTheOtherWindowsDo) {
         main->tmrSWF->setInterval(100);
         auto* witness = new Witness(raises);
         witness->load();
+        if (handedOver) {
+            main->m_searchWnd = new frmSearchIn(main);
+            main->m_secondWnd = new frmSecond(main);
+            main->m_mediaWnd = new frmSecond(main);
+            main->m_somWnd = new frmSecond(main);
+            main->m_OngletWnd = new frmOnglet(main);
+            main->m_secondWnd->load();
+        }
 
         main->unload(host::UnloadMode::ControlMenu);
 
