@@ -115,8 +115,8 @@ DocumentDisplay::DocumentDisplay(frmMain& window, MainState& state) : w(window),
 DocumentDisplay::~DocumentDisplay() = default;
 
 bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
-    host::Error last;
     for (int round = 1;; ++round) {
+        host::Error last;
         try {
             action();
             return true;
@@ -128,15 +128,17 @@ bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
         // The previous document stays on screen, without a word.
         if (last.number() == kErrOtherDisc && !r.committed)
             return false;
-        bool again = false;
-        host::ignoringErrors([&] { again = HandleDataError(last, w.mvArticle, r.id()); });
-        if (!again)
-            return false;
-        // Located again each time yet failing still: said once, and the display ends.
+        // Located again each time and failing still: said once, and the display ends.
         if (round >= kDataStepRounds) {
             host::ignoringErrors([&] { ShowErrorMessage(last.number(), last.description()); });
             return false;
         }
+        // The disc request runs a modal loop, in which the window may have been closed.
+        const QPointer<frmMain> alive(&w);
+        bool again = false;
+        host::ignoringErrors([&] { again = HandleDataError(last, w.mvArticle, r.id()); });
+        if (!again || !alive)
+            return false;
     }
 }
 

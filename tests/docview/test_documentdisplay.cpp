@@ -4,6 +4,7 @@
 #include "controls/tlmtitle.h"
 #include "core/globals.h"
 #include "core/library.h"
+#include "core/ui/errorhandler.h"
 #include "core/ui/frmdialog.h"
 #include "core/ui/frmmessage.h"
 #include "docview/frmsecond.h"
@@ -538,6 +539,13 @@ TEST_F(SmallDisplay, ACreditLineIsPlainText) {
 }
 
 TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
+    qint64 now = 1000000;
+    bool moving = false;
+    int asked = 0;
+    g_ContentBase->SetClock([&] {
+        ++asked;
+        return moving ? now += 10000 : now;
+    });
     // The title lacks the article's text: located again, the jump fails again, and the
     // content base's give-up rule ends it with one message.
     const int count = historyCount();
@@ -546,12 +554,14 @@ TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
     EXPECT_EQ(historyCount(), count);
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
 
-    // A content base that never gives up: the retries are bounded all the same.
-    qint64 now = 0;
-    g_ContentBase->SetClock([&] { return now += 10000; });
+    // A content base that never gives up: the retries are bounded all the same, and the
+    // last failure is said once.
+    moving = true;
+    asked = 0;
     messages.clear();
     main->setDocument(doc(NoTopic));
     EXPECT_EQ(main->DocumentID(), 0);
+    EXPECT_EQ(asked, kDataStepRounds - 1);
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
 }
 
