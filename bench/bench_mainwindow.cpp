@@ -35,31 +35,6 @@ using benchutil::timeMs;
 constexpr qint32 kBigArticle = 524286;
 constexpr int kSections = 115;
 
-// About 200 KB of article: sections with anchors, hotspots, lists and tables.
-QString bigArticle(qint32 docId) {
-    QString body;
-    const QString ctx =
-        QStringLiteral("0x%1").arg(docId * 4096, 8, 16, QLatin1Char('0')).toUpper();
-    for (int s = 0; s < kSections; ++s) {
-        body += QStringLiteral("<h2><a name=\"0x%1\"></a>Section %2</h2>")
-                    .arg(s, 3, 16, QLatin1Char('0'))
-                    .arg(s);
-        for (int p = 0; p < 6; ++p)
-            body += QStringLiteral("<p>Le <b>volcan</b> gronde sous la plaine où les bergers "
-                                   "menaient leurs troupeaux ; la <i>lave</i> descend lentement "
-                                   "vers la mer, voir <a href=\"qz:lnk?doc=%1\">le lien %1</a> "
-                                   "et <a href=\"ctx:%2\">le début</a>. Les géologues mesurent "
-                                   "chaque jour la température des fumerolles.</p>")
-                        .arg(s * 10 + p)
-                        .arg(ctx);
-        if (s % 5 == 0)
-            body += QStringLiteral("<ul><li>un</li><li>deux</li><li>trois</li></ul>"
-                                   "<table border=\"1\"><tr><td>année</td><td>coulée</td></tr>"
-                                   "<tr><td>1902</td><td>grande</td></tr></table>");
-    }
-    return body;
-}
-
 // Adds the big article (text, anchors, article media list) when the base lacks it.
 void ensureBigArticle(const QString& dbPath) {
     outside::sql::Database db;
@@ -70,7 +45,7 @@ void ensureBigArticle(const QString& dbPath) {
         if (st.step())
             return;
     }
-    const QString body = bigArticle(kBigArticle);
+    const QString body = benchutil::bigArticle(kBigArticle, kSections);
     const QString plain = outside::plainTextOfHtml(body);
     db.execScript("BEGIN");
     db.prepare("INSERT INTO document(id, type, title, sort_key) VALUES (?1, 17, 'Grand article', "

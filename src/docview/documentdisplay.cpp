@@ -521,48 +521,28 @@ bool DocumentDisplay::updateWindow(Request& r) {
     return true;
 }
 
-// The open secondary windows follow the new document.
+// The open secondary windows follow the new document: a window showing what a button
+// opens gets that button's Click when it is enabled, and goes away when it is not.
 bool DocumentDisplay::followSecondaryWindows(Request& r) {
-    if (w.m_secondWnd) {
-        bool follow = false;
+    auto follow = [&](const QPointer<frmSecond>& wnd, qint32 windowType, bool asked,
+                      tlmSimpleButton* button, void (frmMain::*click)()) {
+        bool follows = false;
         if (!act(r, [&] {
-                follow = (w.m_secondWnd->isVisible() && w.m_secondWnd->WindowType() == 2) ||
-                         r.sourcesAsked;
+                follows = (wnd && wnd->isVisible() && wnd->WindowType() == windowType) || asked;
             }))
             return false;
-        if (follow && !act(r, [&] {
-                if (w.cmdSources->Enabled())
-                    w.cmdSources_Click();
-                else
-                    w.m_secondWnd->hide();
-            }))
-            return false;
-        if (!act(r, [&] {
-                follow =
-                    w.m_secondWnd && w.m_secondWnd->isVisible() && w.m_secondWnd->WindowType() == 5;
-            }))
-            return false;
-        if (follow && !act(r, [&] {
-                if (w.cmdLegende->Enabled())
-                    w.cmdLegende_Click();
-                else
-                    w.m_secondWnd->hide();
-            }))
-            return false;
-    }
-    if (w.m_somWnd) {
-        bool follow = false;
-        if (!act(r, [&] { follow = w.m_somWnd->isVisible() && w.m_somWnd->WindowType() == 1; }))
-            return false;
-        if (follow && !act(r, [&] {
-                if (w.cmdSom->Enabled())
-                    w.cmdSom_Click();
-                else
-                    w.m_somWnd->hide();
-            }))
-            return false;
-    }
-    return true;
+        return !follows || act(r, [&] {
+            if (button->Enabled())
+                (w.*click)();
+            else if (wnd)
+                wnd->hide();
+        });
+    };
+    if (w.m_secondWnd &&
+        (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &frmMain::cmdSources_Click) ||
+         !follow(w.m_secondWnd, 5, false, w.cmdLegende, &frmMain::cmdLegende_Click)))
+        return false;
+    return !w.m_somWnd || follow(w.m_somWnd, 1, false, w.cmdSom, &frmMain::cmdSom_Click);
 }
 
 // Search hits, scroll tracking, history.

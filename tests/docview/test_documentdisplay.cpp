@@ -504,13 +504,21 @@ TEST_F(SmallDisplay, AChronologyPageWithoutMediaIsShown) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
-TEST_F(SmallDisplay, OnlyType7PlaysItsInteractiveVersionFirst) {
-    // The interactive version lies on an absent disc: type 7 stops there, silently; the
-    // same media on a type 8 play the main media file.
-    main->setDocument(doc(Interactive));
-    EXPECT_EQ(main->DocumentID(), 0);
-    main->setDocument(doc(Animation));
-    EXPECT_EQ(main->DocumentID(), Animation);
+TEST_F(SmallDisplay, TheChosenMediaIsProbedForItsDisc) {
+    // Media on an absent disc stop the display silently when they are the ones chosen and
+    // probed: a type 7 plays its interactive version first (a type 8 does not), and the
+    // main media's disc is not probed when a commentary comes with it.
+    struct Row {
+        qint32 id;
+        bool shown;
+    };
+    for (const Row& row : {Row{Interactive, false}, Row{Animation, true}, Row{Uncommented, false},
+                           Row{Commented, true}}) {
+        SCOPED_TRACE(row.id);
+        main->setDocument(doc(0));
+        main->setDocument(doc(row.id));
+        EXPECT_EQ(main->DocumentID(), row.shown ? row.id : 0);
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
@@ -593,12 +601,4 @@ TEST_F(SampleDisplay, TheArticleFrameStaysUpBetweenTwoArticles) {
     ASSERT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(hides.count, 1);
     EXPECT_TRUE(main->frmArticle->isVisible());
-}
-
-TEST_F(SmallDisplay, TheDiscOfTheMainMediaIsProbedOnlyWithoutACommentary) {
-    main->setDocument(doc(Uncommented));
-    EXPECT_EQ(main->DocumentID(), 0);
-    main->setDocument(doc(Commented));
-    EXPECT_EQ(main->DocumentID(), Commented);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
