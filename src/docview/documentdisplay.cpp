@@ -1,25 +1,576 @@
 #include "docview/documentdisplay.h"
 
+#include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "controls/tlmzoom.h"
+#include "core/dataerror.h"
+#include "core/docaddress.h"
 #include "core/globals.h"
+#include "core/ui/errorhandler.h"
+#include "docview/frmsecond.h"
+#include "host/colors.h"
 #include "host/error.h"
+#include "host/services.h"
+#include "listcontrols/tlmpiclist.h"
 #include "mainwindow/frmmain.h"
+#include "outside/chrono/chronoview.h"
+#include "outside/graph/graphview.h"
 #include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
+#include "outside/textengine/medview.h"
+#include "panels/tlmatlas.h"
+#include "panels/tlmclassif.h"
+#include "panels/tlmephemeride.h"
+#include "search/frmsearchin.h"
 
-DocumentDisplay::DocumentDisplay(frmMain& window, MainState& state) : w(window), st(state) {}
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using DocPtr = std::shared_ptr<outside::Document>;
+using MediaPtr = std::shared_ptr<outside::MediaItem>;
+
+// The library's "media file on a disc that is not at hand".
+const qint32 kErrOtherDisc = host::makeErrorNumber(outside::code::OtherDisc);
+
+// Media roles as the display reads them.
+enum Role {
+    ArticleList = 1,
+    Summary = 2,
+    MapMovie = 3,
+    Commentary = 4,
+    MainMedia = 5,
+    Thumbnail = 6,
+    Interactive = 8
+};
+
+bool isTextPage(qint32 t) {
+    return t == 1 || t == 21 || t == 22 || t == 23;
+}
+
+// Types whose Context is a place in their text; the others open at part 0.
+bool opensAtContext(qint32 t) {
+    return t == 1 || t == 17 || t == 18 || t == 20 || t == 21 || t == 22 || t == 23;
+}
+
+qint64 typeBit(int t) {
+    return qint64(1) << t;
+}
+
+// The movie variable as the history keeps it: a whole number, rounded as the original
+// conversion does; nothing for an empty, non-numeric or out-of-range value.
+std::optional<qint32> movieState(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    const double n = std::nearbyint(v);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+// The content base of the window; a window without one cannot show content.
+outside::ContentBase& contentBase(const MainState& st) {
+    if (!st.m_Tlm)
+        outside::raise(outside::code::BaseUnusable,
+                       QStringLiteral("La base documentaire n'est pas ouverte."));
+    return *st.m_Tlm;
+}
+
+} // namespace
+
+// The values of one display. Library objects are held here as shared pointers, so that
+// whatever runs inside a nested call (pending events, a disc request) cannot take them
+// away.
+struct DocumentDisplay::Request {
+    DocPtr doc;       // the current request, replaced by the redirections
+    qint32 type = -1; // its Type
+    DocPtr recorded;  // what the history records
+    bool shownAsText = false;
+    bool sourcesAsked = false;
+    bool committed = false;
+    qint16 anchor = 0; // the context of the text jump, -1 reached without a position
+    MediaPtr mainItem;
+    MediaPtr secondItem;
+    QString textContext;
+
+    void setDoc(DocPtr d) {
+        doc = std::move(d);
+        type = doc->Type();
+    }
+    qint32 id() const { return doc ? doc->ID() : 0; }
+};
+
+DocumentDisplay::DocumentDisplay(frmMain& window, MainState& state) : w(window), st(state) {
+    // Credit lines come from the content: characters, never markup.
+    w.lblCopyright->setTextFormat(Qt::PlainText);
+}
 
 DocumentDisplay::~DocumentDisplay() = default;
+
+bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
+    for (int round = 1;; ++round) {
+        host::Error last;
+        try {
+            action();
+            return true;
+        } catch (const host::Error& e) {
+            last = e;
+        } catch (const std::exception& e) {
+            last = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
+        }
+        // The previous document stays on screen, without a word.
+        if (last.number() == kErrOtherDisc && !r.committed)
+            return false;
+        // Located again each time and failing still: said once, and the display ends.
+        if (round >= kDataStepRounds) {
+            host::ignoringErrors([&] { ShowErrorMessage(last.number(), last.description()); });
+            return false;
+        }
+        // The disc request runs a modal loop, in which the window may have been closed.
+        const QPointer<frmMain> alive(&w);
+        bool again = false;
+        host::ignoringErrors([&] { again = HandleDataError(last, w.mvArticle, r.id()); });
+        if (!again || !alive)
+            return false;
+    }
+}
 
 void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc) {
     if (!doc)
         return;
+    Request r;
+    r.doc = doc; // held by the call: the caller's reference may change meanwhile
+    if (!act(r, [&] { r.type = r.doc->Type(); }))
+        return;
+    if (!dispatch(r) || !chooseMediaAndText(r))
+        return;
+    // The commit: from here the window describes the new document.
+    r.committed = true;
+    st.m_Document = r.doc;
+    st.m_DocAnchor = r.doc->Context();
+    if (!updateWindow(r) || !followSecondaryWindows(r))
+        return;
+    finish(r);
+}
+
+// Before anything is shown: the types that are shown elsewhere or in place of another.
+bool DocumentDisplay::dispatch(Request& r) {
+    // Links pages: a page filled from the template and opened by the library.
+    if (r.type == 51 || r.type == 26) {
+        QString params;
+        if (!act(r, [&] { params = QStringLiteral("|dataPath=") + contentBase(st).DataPath(); }) ||
+            !act(r, [&] { params += QStringLiteral("|docTitle=") + r.doc->Title(); }) ||
+            !act(r, [&] { params += QStringLiteral("|docID=") + QString::number(r.doc->ID()); }))
+            return false;
+        act(r, [&] {
+            outside::HtmlPage page;
+            page.FillTemplate(contentBase(st).TemplateFolder() + QStringLiteral("qzlinks.htp"),
+                              contentBase(st).PageFolder() + QStringLiteral("qzlinks.htm"), params);
+        });
+        return false;
+    }
+
+    // A theme stands for its first classification node.
+    if (r.type == 27) {
+        bool hasLinks = false;
+        if (!act(r, [&] { hasLinks = r.doc->HasLinks(); }))
+            return false;
+        if (hasLinks) {
+            std::shared_ptr<outside::DocumentList> nodes;
+            qint32 count = 0;
+            if (!act(r, [&] { nodes = r.doc->Links()->Filter(typeBit(28)); }) ||
+                !act(r, [&] { count = nodes->Count(); }))
+                return false;
+            if (count >= 1 && !act(r, [&] { r.setDoc(nodes->Item(0)); }))
+                return false;
+        }
+    }
+
+    // A classification node goes to the classification panel.
+    if (r.type == 28) {
+        if (!act(r, [&] { w.setNavMode(10); }))
+            return false;
+        bool folded = false;
+        if (!act(r, [&] { folded = w.classif->Folded(); }) ||
+            (folded && !act(r, [&] { w.classif->setFolded(false); })))
+            return false;
+        // Anything may run here, another display included: only shared pointers and the
+        // window's own liveness are trusted afterwards.
+        const QPointer<frmMain> alive(&w);
+        host::doEvents();
+        if (!alive)
+            return false;
+        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
+            return false;
+        act(r, [&] { w.setNavigator(true); });
+        return false;
+    }
+
+    // The home movie's place goes with the history entry being left.
     host::ignoringErrors([&] {
-        st.m_Document = doc;
-        st.m_DocAnchor = doc->Context();
-        w.setDocumentType(doc->Type());
-        w.lblTitle->setCaption(doc->Title());
-        if (g_History)
-            g_History->Add(doc, doc->Context());
-        w.UpdateHistoryButtons();
+        const std::optional<qint32> state =
+            movieState(w.swfAMP->GetVariable(QStringLiteral("mov")));
+        if (state && g_History)
+            g_History->SetMovieState(*state);
     });
+
+    r.recorded = r.doc;
+    r.shownAsText = false;
+    r.sourcesAsked = false;
+
+    // A part of an article: the article at the part's place, recorded as the part.
+    if (r.type == 31 || r.type == 32) {
+        qint32 value = 0;
+        if (!act(r, [&] { value = r.doc->Value(0); }) ||
+            !act(r, [&] { r.setDoc(r.doc->Parents()->Item(0)); }) ||
+            !act(r, [&] { r.doc->SetContext(static_cast<qint16>(value & 0xFFFF)); }))
+            return false;
+    }
+
+    // Sources: their article, with the sources window.
+    if (r.type == 24) {
+        if (!act(r, [&] { r.setDoc(r.doc->Parents()->Item(0)); }))
+            return false;
+        r.recorded = r.doc;
+        r.sourcesAsked = true;
+    }
+
+    // A keyword: its links become the result list; the shown document stays.
+    if (r.type == 30) {
+        if (act(r, [&] { w.setNavMode(10); }))
+            act(r, [&] {
+                w.SetDoclist(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
+            });
+        return false;
+    }
+
+    // A chronology entry: marked in the chronology, shown on the chronology page.
+    if (r.type == 29) {
+        qint32 page = 0;
+        if (!act(r, [&] { page = contentBase(st).RootDocumentId(29); }))
+            return false;
+        if (r.doc->ID() != page) {
+            if (!act(r, [&] { w.qzChrono->SelectEvent(r.doc->ID()); }) ||
+                !act(r, [&] { r.setDoc(contentBase(st).GetDocument(page)); }))
+                return false;
+            r.recorded = r.doc;
+        }
+    }
+
+    // Already shown at that place: neither the window nor the history changes.
+    bool shown = false;
+    if (!act(r, [&] {
+            const DocPtr current = st.m_Document;
+            shown = current && current->ID() == r.doc->ID() && r.doc->Context() == st.m_DocAnchor;
+        }))
+        return false;
+    return !shown;
+}
+
+// What the players and the viewer show; a document with nothing to show stops here.
+bool DocumentDisplay::chooseMediaAndText(Request& r) {
+    bool thumbnail = false;
+    bool text = false;
+    if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }))
+        return false;
+    if (thumbnail) {
+        if (r.type == 7 && !act(r, [&] { r.mainItem = r.doc->Media(Interactive); }))
+            return false;
+        bool has = false;
+        if (!r.mainItem) {
+            if (!act(r, [&] { has = r.doc->HasMedia(MainMedia); }) ||
+                (has && !act(r, [&] { r.mainItem = r.doc->Media(MainMedia); })))
+                return false;
+        }
+        if (!r.mainItem) {
+            if (!act(r, [&] { has = r.doc->HasMedia(MapMovie); }) ||
+                (has && !act(r, [&] { r.mainItem = r.doc->Media(MapMovie); })))
+                return false;
+        }
+        if (!r.mainItem) {
+            // A commented picture: its sound, its thumbnail and its text.
+            if (!act(r, [&] { has = r.doc->HasMedia(Commentary) && r.doc->HasMedia(ArticleList); }))
+                return false;
+            if (has) {
+                if (!act(r, [&] { r.secondItem = r.doc->Media(Commentary); }) ||
+                    !act(r, [&] { r.mainItem = r.doc->Media(Thumbnail); }) ||
+                    !act(r, [&] { r.textContext = DocContextString(r.doc->ID(), 0); }))
+                    return false;
+                r.shownAsText = true;
+            }
+        }
+    } else {
+        if (!act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+            return false;
+        if (text) {
+            if (!act(r, [&] { r.mainItem = r.doc->Media(ArticleList); }) ||
+                !act(r,
+                     [&] {
+                         r.anchor =
+                             opensAtContext(r.type) ? static_cast<qint16>(r.doc->Context()) : 0;
+                     }) ||
+                !act(r, [&] {
+                    r.textContext = DocContextString(r.doc->ID(), r.anchor == -1 ? 0 : r.anchor);
+                }))
+                return false;
+            r.shownAsText = true;
+        }
+    }
+
+    if (r.mainItem) {
+        bool commentary = false;
+        if (!act(r, [&] { commentary = r.doc->HasMedia(Commentary); }))
+            return false;
+        // Reading the path only asks whether the file's disc is at hand.
+        if (!commentary && !act(r, [&] { (void)r.mainItem->FilePath(); }))
+            return false;
+        if (r.shownAsText && (!act(r, [&] { CheckDataAvailable(w.mvArticle); }) ||
+                              !act(r, [&] { w.mvArticle->ShowContext(r.textContext); })))
+            return false;
+    }
+    return r.mainItem || r.type == 53 || r.type == 29;
+}
+
+// The window takes the new document: layout, title, credit line, buttons, players.
+bool DocumentDisplay::updateWindow(Request& r) {
+    const qint32 t = r.type;
+    const bool article = frmMain::IsArticleType(t);
+    if (!act(r,
+             [&] {
+                 w.lblCopyright->hide();
+                 w.lblCopyright->setText(QString());
+             }) ||
+        !act(r, [&] { w.qzGraph->hide(); }))
+        return false;
+
+    // The frame stays up between two texts of the same kind: no flicker.
+    bool keepFrame = false;
+    if (!act(r, [&] {
+            keepFrame = r.shownAsText && article == frmMain::IsArticleType(r.recorded->Type());
+        }))
+        return false;
+    if (!keepFrame && !act(r, [&] { w.frmArticle->hide(); }))
+        return false;
+
+    if (!act(r, [&] { w.ephAccueil->hide(); }) || !act(r, [&] { w.plMedia->hide(); }) ||
+        !act(r, [&] { w.RemovePicture(r.mainItem); }))
+        return false;
+
+    bool thumbnail = false;
+    bool text = false;
+    if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }) ||
+        !act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+        return false;
+    if (thumbnail) {
+        bool credit = false;
+        if (!act(r, [&] {
+                qint32 mainCategory = 0;
+                qint32 secondCategory = 0;
+                if (r.mainItem && r.secondItem) {
+                    r.mainItem->Category(mainCategory);
+                    r.secondItem->Category(secondCategory);
+                }
+                credit = r.mainItem && r.secondItem && mainCategory == Thumbnail &&
+                         secondCategory == Commentary && text;
+            }))
+            return false;
+        if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
+            return false;
+        if (!act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); }))
+            return false;
+    } else {
+        if (text && !act(r, [&] { w.SetMvZoom(); }))
+            return false;
+        if (!act(r, [&] { w.cmdLegende->setEnabled(false); }))
+            return false;
+    }
+
+    if (t == 0 && !act(r, [&] { w.setNavigator(false); }))
+        return false;
+    if (w.NavMode() == 80 && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
+                              !act(r, [&] { w.cmdZoom->setValue(1); })))
+        return false;
+
+    bool hasLinks = false;
+    if (!act(r, [&] { hasLinks = r.doc->HasLinks(); }) ||
+        !act(r, [&] { w.cmdDocLinks[0]->setEnabled(hasLinks); }) ||
+        !act(r, [&] { w.cmdDocLinks[1]->setEnabled(hasLinks); }) ||
+        !act(r,
+             [&] {
+                 w.cmdMedias->hide();
+                 w.cmdMedias->setEnabled(false);
+             }) ||
+        !act(r, [&] { w.setDocumentType(t); }) || !act(r, [&] { w.SetTimeLine(); }))
+        return false;
+
+    // The section button opens document NavMode / 10: pointless while it is shown.
+    if (!act(r,
+             [&] {
+                 w.cmdSection->setEnabled(static_cast<double>(w.NavMode()) / 10.0 !=
+                                          static_cast<double>(r.doc->ID()));
+             }) ||
+        !act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); }))
+        return false;
+
+    // The title; a chronology filter names itself after the page's title.
+    if (!act(r,
+             [&] {
+                 DocPtr filter;
+                 if (t == 29) {
+                     const qint32 filterId = w.qzChrono->FilterID();
+                     if (filterId > 0) {
+                         try {
+                             filter = contentBase(st).GetDocument(filterId);
+                         } catch (const host::Error& e) {
+                             // A filter the base does not know is no filter: the plain title.
+                             if (e.number() !=
+                                 host::makeErrorNumber(outside::code::UnknownDocument))
+                                 throw;
+                         }
+                     }
+                 }
+                 w.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
+                                                     filter->Title()
+                                               : r.doc->Title());
+             }) ||
+        !act(r, [&] { w.ResetMediaButtons(t); }))
+        return false;
+
+    if (r.shownAsText) {
+        if (!act(r,
+                 [&] {
+                     const host::ColorRef back =
+                         host::fromQColor(w.palette().color(QPalette::Window));
+                     w.mvArticle->setBackColorNonScrolling(back);
+                     w.mvArticle->setBackColorScrolling(back);
+                 }) ||
+            !act(r,
+                 [&] {
+                     if (isTextPage(t))
+                         w.frmCmdnHilites->show();
+                     else
+                         w.frmCmdHilites->show();
+                 }) ||
+            !act(r, [&] { w.frmArticle->show(); }) || !act(r, [&] { w.mvArticle->lower(); }))
+            return false;
+    }
+
+    if (!act(r, [&] { w.qzGraph->setVisible(t == 53); }) ||
+        (t == 53 && (!act(r, [&] { w.cmdLegende->setEnabled(false); }) ||
+                     !act(r, [&] { w.qzGraph->SetDocument(r.doc); }))) ||
+        !act(r, [&] { w.qzChrono->setVisible(t == 29); }) ||
+        (t == 29 && !act(r, [&] { w.cmdLegende->setEnabled(false); })))
+        return false;
+
+    if (!act(r, [&] { w.SetPicture(r.mainItem, QString(), QString()); }) ||
+        (r.secondItem && !act(r, [&] { w.SetPicture(r.secondItem, QString(), QString()); })))
+        return false;
+    if ((article || t == 19 || t == 21 || t == 22 || t == 23) &&
+        !act(r, [&] { w.SetDocExtras(r.doc); }))
+        return false;
+    if (!act(r, [&] { w.SyncFlashWithDoc(); }) ||
+        !act(r, [&] { w.plMedia->setVisible(article || t == 19); }) ||
+        !act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); }))
+        return false;
+
+    bool summary = false;
+    if (!act(r, [&] { summary = r.doc->HasMedia(Summary); }) || !act(r, [&] {
+            w.cmdSom->setVisible(summary);
+            w.cmdSom->setEnabled(summary);
+        }))
+        return false;
+    // The sources button's right edge one pixel inside its right neighbour.
+    if (!act(r,
+             [&] {
+                 const int right = t == 13 ? w.cmdStop->x() : w.frmCmdHilites->x();
+                 w.cmdSources->move(right - w.cmdSources->width() + 1, w.cmdSources->y());
+             }) ||
+        !act(r, [&] {
+            w.cmdPlanisphere->setEnabled(r.doc->ID() != contentBase(st).RootDocumentId(3));
+        }))
+        return false;
+    const bool sourcesKind = article || t == 13;
+    bool children = false;
+    if (!act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) ||
+        !act(r, [&] { children = r.doc->HasChildren(); }) ||
+        !act(r, [&] { w.cmdSources->setEnabled(sourcesKind && children); }) ||
+        !act(r, [&] { w.lblCopyright->setVisible(!w.lblCopyright->text().isEmpty()); }))
+        return false;
+
+    std::shared_ptr<outside::DocumentList> links;
+    if (!act(r, [&] { links = r.doc->Links(); }) ||
+        (links && !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(29)); })))
+        return false;
+    if (t == 3 && hasLinks) {
+        if (!act(r, [&] { w.cmdFichePays->setEnabled(links && links->HasType(15)); }) ||
+            !act(r, [&] { w.cmdFicheEconomie->setEnabled(links && links->HasType(14)); }))
+            return false;
+    } else if (!act(r, [&] {
+                   w.cmdFichePays->setEnabled(false);
+                   w.cmdFicheEconomie->setEnabled(false);
+               })) {
+        return false;
+    }
+    return true;
+}
+
+// The open secondary windows follow the new document: a window showing what a button
+// opens gets that button's Click when it is enabled, and goes away when it is not.
+bool DocumentDisplay::followSecondaryWindows(Request& r) {
+    auto follow = [&](const QPointer<frmSecond>& wnd, qint32 windowType, bool asked,
+                      tlmSimpleButton* button, void (frmMain::*click)()) {
+        bool follows = false;
+        if (!act(r, [&] {
+                follows = (wnd && wnd->isVisible() && wnd->WindowType() == windowType) || asked;
+            }))
+            return false;
+        return !follows || act(r, [&] {
+            if (button->Enabled())
+                (w.*click)();
+            else if (wnd)
+                wnd->hide();
+        });
+    };
+    if (w.m_secondWnd &&
+        (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &frmMain::cmdSources_Click) ||
+         !follow(w.m_secondWnd, 5, false, w.cmdLegende, &frmMain::cmdLegende_Click)))
+        return false;
+    return !w.m_somWnd || follow(w.m_somWnd, 1, false, w.cmdSom, &frmMain::cmdSom_Click);
+}
+
+// Search hits, scroll tracking, history.
+bool DocumentDisplay::finish(Request& r) {
+    const qint32 t = r.type;
+    if (r.shownAsText) {
+        // Reached without a position: on to the first search hit.
+        if (r.anchor == -1 && !act(r, [&] { w.GotoHilite(+1); }))
+            return false;
+        if (st.m_Hilites && (!act(r, [&] {
+                bool on = true;
+                w.SetHilitesButtonState(on);
+            }) || !act(r, [&] { w.RepaintArticle(); })))
+            return false;
+    }
+    if ((t == 16 || t == 10) && !act(r, [&] { w.frmCmdHilites->hide(); }))
+        return false;
+    if (frmMain::IsArticleType(t) && !act(r, [&] { w.Doc_OnScroll(); }))
+        return false;
+    if (w.m_searchWnd && !act(r, [&] {
+            if (w.m_searchWnd->isVisible() && w.m_searchWnd->WindowType() == 120 && !r.shownAsText)
+                w.m_searchWnd->hide();
+        }))
+        return false;
+    if (!act(r, [&] {
+            if (g_History)
+                g_History->Add(r.recorded, r.recorded->Context());
+        }))
+        return false;
+    return act(r, [&] { w.UpdateHistoryButtons(); });
 }

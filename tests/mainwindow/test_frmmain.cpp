@@ -24,6 +24,11 @@ void writeHomeOnlyBase(const QTemporaryDir& dir) {
     outside::DocumentRecord home;
     home.title = QStringLiteral("Accueil");
     w.addDocument(home);
+    // The home page has a text to show, and the base its world map, as every base has.
+    w.addTopic(0, outside::TopicKind::Text, QString(), QStringLiteral("<p>Accueil</p>"));
+    w.addMedia({0, 1, 1, 0, {}, {}, {}});
+    w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
+    w.setRootDocument(3, 8);
     w.finish();
 }
 

@@ -1,0 +1,166 @@
+// Main window figures on the synthetic base: the window created, loaded and initialised;
+// a 200 KB article shown through the document display; the same document asked again.
+// Prints one line per figure, "name: median unit".
+//
+//   bench_mainwindow [--base DIR]
+// Without --base, the synthetic base that scripts/bench makes beside the bench programs
+// (synthetic-N, N from TALMORA_BENCH_ARTICLES, default 50000). The run adds to it, once, a
+// 200 KB article of its own.
+#include "benchutil.h"
+
+#include "core/globals.h"
+#include "core/library.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "mainwindow/frmmain.h"
+#include "outside/library/htmltext.h"
+#include "outside/library/library.h"
+#include "outside/library/sqlite.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using benchutil::median;
+using benchutil::timeMs;
+
+constexpr qint32 kBigArticle = 524286;
+constexpr int kSections = 115;
+
+// Adds the big article (text, anchors, article media list) when the base lacks it.
+void ensureBigArticle(const QString& dbPath) {
+    outside::sql::Database db;
+    db.open(dbPath, false, [](int code, const QString& m) { throw host::Error(code, m); });
+    {
+        auto st = db.prepare("SELECT 1 FROM document WHERE id = ?1");
+        st.bind(1, kBigArticle);
+        if (st.step())
+            return;
+    }
+    const QString body = benchutil::bigArticle(kBigArticle, kSections);
+    const QString plain = outside::plainTextOfHtml(body);
+    db.execScript("BEGIN");
+    db.prepare("INSERT INTO document(id, type, title, sort_key) VALUES (?1, 17, 'Grand article', "
+               "'grand article')")
+        .bind(1, kBigArticle)
+        .exec();
+    db.prepare("INSERT INTO topic(doc_id, kind, heading, body, plain) VALUES (?1, 0, "
+               "'<h1>Grand article</h1>', ?2, ?3)")
+        .bind(1, kBigArticle)
+        .bind(2, body)
+        .bind(3, plain)
+        .exec();
+    int from = 0;
+    for (int s = 0; s < kSections; ++s) {
+        from = plain.indexOf(QStringLiteral("Section %1").arg(s), from);
+        db.prepare("INSERT INTO anchor(doc_id, part, offset) VALUES (?1, ?2, ?3)")
+            .bind(1, kBigArticle)
+            .bind(2, s)
+            .bind(3, from)
+            .exec();
+    }
+    db.prepare("INSERT INTO media(doc_id, role, kind, disc) VALUES (?1, 1, 1, 0)")
+        .bind(1, kBigArticle)
+        .exec();
+    db.execScript("COMMIT");
+}
+
+void openBase(const QString& dir) {
+    g_ContentBase = std::make_shared<outside::ContentBase>(dir);
+    g_History = ContentBaseHistory(g_ContentBase);
+}
+
+// The window's close: its shutdown releases the history and the base.
+void closeWindow(frmMain* main) {
+    main->unload(host::UnloadMode::Code);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchutil::useOffscreenByDefault();
+    // Never the reader's own settings: the window reads and writes its recent requests.
+    QTemporaryDir settings;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path() + "/system");
+    QApplication app(argc, argv);
+
+    QString dir;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--base"))
+            dir = args[i + 1];
+    if (dir.isEmpty()) {
+        const QString n = qEnvironmentVariableIsEmpty("TALMORA_BENCH_ARTICLES")
+                              ? QStringLiteral("50000")
+                              : qEnvironmentVariable("TALMORA_BENCH_ARTICLES");
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../synthetic-") + n;
+    }
+    if (!QFile::exists(dir + QStringLiteral("/talmora.db"))) {
+        std::fprintf(stderr, "bench_mainwindow : pas de base dans %s\n", qPrintable(dir));
+        return 1;
+    }
+    // A message would wait for a click: every one is answered at once.
+    host::ScriptedModalRunner answer([](QWidget*) { return 1; });
+    host::ServiceOverride<host::ModalRunner> noBlocking(answer);
+
+    try {
+        ensureBigArticle(dir + QStringLiteral("/talmora.db"));
+
+        std::vector<double> start;
+        for (int i = 0; i < 7; ++i) {
+            openBase(dir);
+            frmMain* main = nullptr;
+            start.push_back(timeMs([&] {
+                main = new frmMain;
+                main->DoInitialize();
+            }));
+            closeWindow(main);
+        }
+        std::printf("mainwindow_create_load_initialise_first: %.1f ms\n", start.front());
+        std::printf("mainwindow_create_load_initialise: %.1f ms\n", median(start));
+
+        openBase(dir);
+        auto* main = new frmMain;
+        main->DoInitialize();
+        main->show();
+        QCoreApplication::processEvents();
+        const auto big = g_ContentBase->GetDocument(kBigArticle);
+        const auto other = g_ContentBase->GetDocument(1000); // the first synthetic article
+        std::vector<double> show;
+        for (int i = 0; i < 11; ++i) {
+            main->setDocument(other);
+            main->repaint();
+            show.push_back(timeMs([&] {
+                main->setDocument(big);
+                main->repaint();
+            }));
+        }
+        if (main->DocumentID() != kBigArticle) {
+            std::fprintf(stderr, "bench_mainwindow : l'article n'a pas été montré\n");
+            return 1;
+        }
+        std::printf("mainwindow_show_200k_article: %.2f ms\n", median(show));
+
+        std::vector<double> again;
+        for (int i = 0; i < 1000; ++i)
+            again.push_back(timeMs([&] { main->setDocument(big); }));
+        std::printf("mainwindow_same_document_again: %.4f ms\n", median(again));
+        closeWindow(main);
+    } catch (const host::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}

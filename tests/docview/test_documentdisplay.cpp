@@ -1,0 +1,604 @@
+// The document display: every document handed to the main window, on the sample base and
+// on small bases made here for what the sample does not hold.
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/globals.h"
+#include "core/library.h"
+#include "core/ui/errorhandler.h"
+#include "core/ui/frmdialog.h"
+#include "core/ui/frmmessage.h"
+#include "docview/frmsecond.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "listcontrols/tlmpiclist.h"
+#include "mainwindow/frmmain.h"
+#include "outside/chrono/chronoview.h"
+#include "outside/graph/graphview.h"
+#include "outside/library/basewriter.h"
+#include "outside/library/library.h"
+#include "outside/textengine/medview.h"
+#include "panels/tlmclassif.h"
+#include "panels/tlmephemeride.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using DocPtr = std::shared_ptr<outside::Document>;
+
+// The main window over a content base, initialised (the home page shown), with every
+// message and disc request answered by a script: messages are recorded and closed with
+// OK; the disc dialog is cancelled.
+class DisplayWindow : public ::testing::Test {
+protected:
+    void open(const QString& folder) {
+        g_ContentBase = std::make_shared<outside::ContentBase>(folder);
+        g_History = ContentBaseHistory(g_ContentBase);
+        main = new frmMain;
+        main->DoInitialize();
+        ASSERT_EQ(main->DocumentID(), 0);
+        messages.clear();
+    }
+    void TearDown() override {
+        if (main)
+            main->unload(host::UnloadMode::Code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_History.reset();
+        g_ContentBase.reset();
+    }
+
+    DocPtr doc(qint32 id, qint32 context = -1) {
+        DocPtr d = g_ContentBase->GetDocument(id);
+        d->SetContext(context);
+        return d;
+    }
+    int historyCount() const { return g_History->Count(); }
+    // The history's current entry: its document and context.
+    std::pair<qint32, qint32> current() const {
+        const qint32 p = g_History->Position();
+        return {g_History->ItemID(p), g_History->ItemContext(p)};
+    }
+
+    QStringList messages;
+    int discRequests = 0;
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            messages << m->lbl->text();
+        if (auto* d = qobject_cast<frmDialog*>(w)) {
+            ++discRequests;
+            QTest::keyClick(d, Qt::Key_Escape);
+            return 0;
+        }
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{runner};
+    QPointer<frmMain> main;
+};
+
+class SampleDisplay : public DisplayWindow {
+protected:
+    void SetUp() override {
+        const QString db = qEnvironmentVariable("TALMORA_SAMPLE_DB");
+        ASSERT_TRUE(QFile::exists(db)) << "no sample base at " << db.toStdString();
+        open(QFileInfo(db).absolutePath());
+    }
+};
+
+// What the sample lacks: a type-7 document, country maps with sheet links, a chronology
+// page without text, a theme without classification links, a credit line with markup, an
+// article whose text the title lacks. The base lives in tlm/ so that the folder can be
+// taken away like a disc.
+class SmallDisplay : public DisplayWindow {
+protected:
+    enum : qint32 {
+        Article = 100,
+        NoTopic = 101,
+        Theme = 270,
+        Interactive = 700, // type 7: its interactive version is on an absent disc
+        Animation = 701,   // type 8 with the same media: the interactive version is not its
+        ChronoPage = 11,
+        ChronoEntry = 611,
+        MapBoth = 30,
+        MapCountry = 33,
+        MapBare = 34,
+        CountrySheet = 31,
+        EconomySheet = 32,
+        Extract = 40,
+        Commented = 50,
+        Uncommented = 51,
+    };
+
+    void SetUp() override {
+        QDir(root.path()).mkpath(QStringLiteral("tlm/media/disc1"));
+        {
+            outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
+            w.addDisc(1, QStringLiteral("Disque 1"), QStringLiteral("disc1"));
+            w.addDisc(4, QStringLiteral("Disque 4"), QStringLiteral("disc4")); // never there
+            auto text = [&](qint32 id, const QString& body) {
+                w.addTopic(id, outside::TopicKind::Text, QString(), body);
+                w.addMedia({id, 1, 1, 0, {}, {}, {}});
+            };
+            auto media = [&](qint32 id, int role, int kind, int disc) {
+                w.addMedia(
+                    {id, role, kind, disc, QStringLiteral("m%1-%2").arg(id).arg(role), {}, {}});
+            };
+            w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+            text(0, QStringLiteral("<p>Accueil</p>"));
+            w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
+            w.setRootDocument(3, 8);
+            media(8, 6, 2, 1);
+            media(8, 3, 4, 1);
+
+            w.addDocument(outside::DocumentRecord::of(Article, 17, QStringLiteral("Volcan")));
+            text(Article, QStringLiteral("<p><a name=\"0x000\"></a>Le volcan gronde.</p>"));
+            w.addDocument(outside::DocumentRecord::of(NoTopic, 17, QStringLiteral("Sans texte")));
+            w.addMedia({NoTopic, 1, 1, 0, {}, {}, {}});
+
+            w.addDocument(outside::DocumentRecord::of(Theme, 27, QStringLiteral("Thème")));
+            w.addLink(Theme, Article);
+            media(Theme, 6, 2, 1);
+            media(Theme, 5, 2, 1);
+
+            for (qint32 id : {qint32(Interactive), qint32(Animation)}) {
+                w.addDocument(outside::DocumentRecord::of(id, id == Interactive ? 7 : 8,
+                                                          QStringLiteral("Animation %1").arg(id)));
+                media(id, 6, 2, 1);
+                media(id, 8, 4, 4);
+                media(id, 5, 4, 1);
+            }
+
+            // A photo whose picture lies on the absent disc, with and without a commentary.
+            for (qint32 id : {qint32(Commented), qint32(Uncommented)}) {
+                w.addDocument(
+                    outside::DocumentRecord::of(id, 11, QStringLiteral("Photo %1").arg(id)));
+                media(id, 6, 2, 1);
+                media(id, 5, 2, 4);
+                if (id == Commented)
+                    media(id, 4, 7, 1);
+            }
+
+            w.addDocument(
+                outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
+            w.setRootDocument(29, ChronoPage);
+            w.addDocument(outside::DocumentRecord::of(ChronoEntry, 29, QStringLiteral("1789")));
+
+            w.addDocument(
+                outside::DocumentRecord::of(CountrySheet, 15, QStringLiteral("Fiche pays")));
+            w.addDocument(
+                outside::DocumentRecord::of(EconomySheet, 14, QStringLiteral("Économie")));
+            for (qint32 id : {qint32(MapBoth), qint32(MapCountry), qint32(MapBare)}) {
+                w.addDocument(
+                    outside::DocumentRecord::of(id, 3, QStringLiteral("Carte %1").arg(id)));
+                media(id, 6, 2, 1);
+                media(id, 3, 4, 1);
+            }
+            w.addLink(MapBoth, CountrySheet);
+            w.addLink(MapBoth, EconomySheet);
+            w.addLink(MapCountry, CountrySheet);
+
+            auto extract = outside::DocumentRecord::of(Extract, 10, QStringLiteral("Air"));
+            extract.credit = QStringLiteral("<b>Image</b> : l'atelier & co");
+            w.addDocument(extract);
+            media(Extract, 6, 2, 1);
+            media(Extract, 4, 7, 1);
+            text(Extract, QStringLiteral("<p>Une mélodie.</p>"));
+            w.finish();
+        }
+        open(root.filePath(QStringLiteral("tlm")));
+    }
+    void TearDown() override {
+        DisplayWindow::TearDown();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Talmora", "CD-Talmora")
+            .remove("DataPath");
+    }
+    QTemporaryDir root;
+};
+
+bool ownVisible(const QWidget* w) {
+    return !w->isHidden();
+}
+
+// Counts the times a widget is hidden.
+struct HideCounter : QObject {
+    explicit HideCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        count += e->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// One row: a document handed to the window (after an optional preparation), what the
+// window shows then and what the history records.
+struct DisplayCase {
+    const char* name;
+    qint32 id;
+    qint32 context;
+    qint32 shown;      // the window's document afterwards
+    qint32 recorded;   // the new history entry, -1 none
+    qint32 anchor;     // m_DocAnchor afterwards
+    const char* title; // nullptr: not checked
+    std::function<void(frmMain&)> prepare;
+    std::function<void(frmMain&)> check;
+};
+
+TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
+    const DisplayCase cases[] = {
+        {"theme with a classification link: the node goes to the panel", 341, -1, 0, -1, -1,
+         nullptr,
+         [](frmMain& m) {
+             m.setNavMode(20);
+             ASSERT_TRUE(m.classif->Folded());
+             ASSERT_FALSE(m.Navigator());
+         },
+         [](frmMain& m) {
+             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_FALSE(m.classif->Folded());
+             EXPECT_TRUE(m.Navigator());
+         }},
+        {"classification node: mode 10, panel unfolded, navigator shown", 7000, -1, 0, -1, -1,
+         nullptr,
+         [](frmMain& m) {
+             m.setNavMode(30);
+             m.classif->setFolded(true);
+             m.setNavigator(false);
+         },
+         [](frmMain& m) {
+             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_FALSE(m.classif->Folded());
+             EXPECT_TRUE(m.Navigator());
+         }},
+        {"keyword: its links become the list, the document stays", 5001, -1, 0, -1, -1, nullptr,
+         [](frmMain& m) { m.setNavMode(40); },
+         [](frmMain& m) {
+             EXPECT_EQ(m.NavMode(), 10);
+             ASSERT_NE(m.DocList(), nullptr);
+             EXPECT_EQ(m.DocList()->Caption(), QStringLiteral("Mot clé: volcan"));
+             EXPECT_EQ(m.DocList()->Count(), 7);
+             EXPECT_EQ(m.SearchOrigin(), 0);
+         }},
+        {"part of type 31: the article at the part's value, the part recorded", 336, -1, 2001, 336,
+         2, "Volcan", nullptr, nullptr},
+        {"part of type 32", 337, -1, 2001, 337, 4, "Volcan", nullptr, nullptr},
+        {"sources: the article shown and recorded", 2501, -1, 2001, 2001, -1, "Volcan", nullptr,
+         nullptr},
+        {"chronology entry: the page shown and recorded, the event marked", 6003, -1, 11, 11, -1,
+         "Chronologie", nullptr,
+         [](frmMain& m) {
+             EXPECT_EQ(m.qzChrono->selectedEvent(), 6003);
+             EXPECT_TRUE(ownVisible(m.qzChrono));
+             EXPECT_FALSE(m.cmdLegende->Enabled());
+         }},
+        {"chronology entry under a filter: the filter names the title", 6003, -1, 11, 11, -1,
+         "Chronologie - Volcans", [](frmMain& m) { m.qzChrono->SetFilter(5114); }, nullptr},
+        {"a filter the base does not know: the plain title", 6003, -1, 11, 11, -1, "Chronologie",
+         [](frmMain& m) { m.qzChrono->SetFilter(424242); }, nullptr},
+        {"graph page without media", 340, -1, 340, 340, -1, "Autour des volcans", nullptr,
+         [](frmMain& m) {
+             EXPECT_TRUE(ownVisible(m.qzGraph));
+             ASSERT_NE(m.qzGraph->document(), nullptr);
+             EXPECT_EQ(m.qzGraph->document()->ID(), 340);
+             EXPECT_FALSE(m.cmdLegende->Enabled());
+             EXPECT_FALSE(ownVisible(m.qzChrono));
+         }},
+        {"neither thumbnail nor text: not shown", 20, -1, 0, -1, -1, nullptr, nullptr, nullptr},
+        {"a thumbnail with nothing to play: not shown", 4008, -1, 0, -1, -1, nullptr, nullptr,
+         nullptr},
+        {"article: shown at its context", 2001, 2, 2001, 2001, 2, "Volcan", nullptr,
+         [](frmMain& m) {
+             EXPECT_TRUE(ownVisible(m.frmArticle));
+             EXPECT_TRUE(ownVisible(m.plMedia));
+             EXPECT_FALSE(ownVisible(m.ephAccueil));
+             EXPECT_TRUE(m.cmdSection->Enabled());
+         }},
+        {"the section button compares mode / 10 as a real number", 1, -1, 1, 1, -1, nullptr,
+         [](frmMain& m) { m.setNavMode(15); },
+         [](frmMain& m) { EXPECT_TRUE(m.cmdSection->Enabled()); }},
+        {"a section's home page: its section button is off", 2, -1, 2, 2, -1, nullptr,
+         [](frmMain& m) { m.setNavMode(20); },
+         [](frmMain& m) { EXPECT_FALSE(m.cmdSection->Enabled()); }},
+        {"home page: almanac shown, navigator closed", 0, 5, 0, 0, 5, nullptr,
+         [](frmMain& m) { m.setNavigator(true); },
+         [&](frmMain& m) {
+             EXPECT_TRUE(ownVisible(m.ephAccueil));
+             EXPECT_FALSE(m.Navigator());
+             EXPECT_EQ(current(), std::make_pair(0, 5));
+         }},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->setDocument(doc(0, -1)); // a known start: the home page
+        const std::pair<qint32, qint32> before = current();
+        const int count = historyCount();
+        if (c.prepare)
+            c.prepare(*main);
+        main->setDocument(doc(c.id, c.context));
+        EXPECT_EQ(main->DocumentID(), c.shown);
+        EXPECT_EQ(main->state().m_DocAnchor, c.anchor);
+        if (c.recorded < 0) {
+            EXPECT_EQ(historyCount(), count);
+            EXPECT_EQ(current(), before);
+        } else {
+            // The history's current entry takes a new context when it is that document.
+            EXPECT_EQ(historyCount(), count + (before.first == c.recorded ? 0 : 1));
+            EXPECT_EQ(current().first, c.recorded);
+        }
+        if (c.title) {
+            EXPECT_EQ(main->lblTitle->Caption(), QString::fromUtf8(c.title));
+        }
+        if (c.check)
+            c.check(*main);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        messages.clear();
+        main->qzChrono->SetFilter(-1);
+    }
+}
+
+TEST_F(SampleDisplay, NothingChangesNothing) {
+    const int count = historyCount();
+    main->setDocument(nullptr);
+    EXPECT_EQ(main->DocumentID(), 0);
+    EXPECT_EQ(historyCount(), count);
+}
+
+TEST_F(SampleDisplay, APartRecordsItselfWithItsOwnContext) {
+    DocPtr part = doc(336, 7);
+    main->setDocument(part);
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->Document()->Context(), 2);
+    // The part keeps its own context in the history; showing it again redirects again.
+    EXPECT_EQ(current(), std::make_pair(336, 7));
+}
+
+TEST_F(SampleDisplay, LinksPagesLeaveTheWindowAsItWas) {
+    // The template filler is not offered yet: said once, nothing else moves.
+    for (qint32 id : {339, 8001}) {
+        SCOPED_TRACE(id);
+        messages.clear();
+        const int count = historyCount();
+        const QString title = main->lblTitle->Caption();
+        main->setDocument(doc(id));
+        EXPECT_EQ(main->DocumentID(), 0);
+        EXPECT_EQ(main->lblTitle->Caption(), title);
+        EXPECT_EQ(historyCount(), count);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("(109)")))
+            << messages.first().toStdString();
+    }
+}
+
+TEST_F(SampleDisplay, WithoutPositionTheArticleOpensAtPartZero) {
+    main->resize(800, 600);
+    main->show();
+    // Shown once first, so that the article frame is up for the jumps compared.
+    main->setDocument(doc(2001, 1));
+    main->setDocument(doc(2001, 0));
+    ASSERT_EQ(main->DocumentID(), 2001);
+    const int atPartZero = main->mvArticle->ScrollY();
+    main->setDocument(doc(2001, 3));
+    ASSERT_GT(main->mvArticle->ScrollY(), atPartZero);
+    main->setDocument(doc(2001, -1));
+    EXPECT_EQ(main->state().m_DocAnchor, -1);
+    EXPECT_EQ(main->mvArticle->ScrollY(), atPartZero);
+    EXPECT_EQ(current(), std::make_pair(2001, -1));
+}
+
+TEST_F(SampleDisplay, TheSameDocumentAtTheSamePlaceChangesNothing) {
+    main->resize(800, 600);
+    main->show();
+    main->setDocument(doc(2001, -1));
+    const int count = historyCount();
+    main->mvArticle->ScrollTo(0, 200);
+    const int scrolled = main->mvArticle->ScrollY();
+    ASSERT_GT(scrolled, 0);
+    main->setDocument(doc(2001, -1));
+    EXPECT_EQ(historyCount(), count);
+    EXPECT_EQ(main->mvArticle->ScrollY(), scrolled);
+    // Another place in it is shown, and the history's entry takes that place.
+    main->setDocument(doc(2001, 2));
+    EXPECT_EQ(main->state().m_DocAnchor, 2);
+    EXPECT_NE(main->mvArticle->ScrollY(), scrolled);
+    EXPECT_EQ(current(), std::make_pair(2001, 2));
+}
+
+TEST_F(SampleDisplay, AVideoOnAnAbsentDiscLeavesThePreviousDocumentSilently) {
+    main->setDocument(doc(2002));
+    const int count = historyCount();
+    main->setDocument(doc(4010));
+    EXPECT_EQ(main->DocumentID(), 2002);
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Océan"));
+    EXPECT_EQ(historyCount(), count);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(discRequests, 0);
+}
+
+TEST_F(SampleDisplay, AClearedViewerTitleIsLocatedAgainAndTheJumpRetried) {
+    const int count = historyCount();
+    main->mvArticle->setTitlePath(QString());
+    main->setDocument(doc(2001, 2));
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->mvArticle->TitlePath(), g_ContentBase->TitlePath());
+    EXPECT_GT(main->mvArticle->Topic(), 0);
+    EXPECT_EQ(historyCount(), count + 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(SampleDisplay, Buttons) {
+    struct Row {
+        qint32 id;
+        bool som;
+        bool sourcesVisible, sourcesEnabled;
+        bool sourcesBesideStop; // Left taken from cmdStop, else from frmCmdHilites
+        bool planisphere;
+    };
+    const Row rows[] = {
+        {2001, true, true, true, false, true},    // article with summary and sources
+        {322, false, true, true, true, true},     // picture with animation and sources
+        {4001, false, false, false, false, true}, // photo
+        {8, false, false, false, false, false},   // the world map
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        main->setDocument(doc(r.id));
+        ASSERT_EQ(main->DocumentID(), r.id);
+        EXPECT_EQ(ownVisible(main->cmdSom), r.som);
+        EXPECT_EQ(main->cmdSom->Enabled(), r.som);
+        EXPECT_EQ(ownVisible(main->cmdSources), r.sourcesVisible);
+        EXPECT_EQ(main->cmdSources->Enabled(), r.sourcesEnabled);
+        const int right = r.sourcesBesideStop ? main->cmdStop->x() : main->frmCmdHilites->x();
+        EXPECT_EQ(main->cmdSources->x(), right - main->cmdSources->width() + 1);
+        EXPECT_EQ(main->cmdPlanisphere->Enabled(), r.planisphere);
+    }
+}
+
+TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
+    main->setDocument(doc(4004));
+    ASSERT_EQ(main->DocumentID(), 4004);
+    EXPECT_EQ(main->lblCopyright->text(),
+              QStringLiteral("Image: Violon dans l'atelier du luthier"));
+    EXPECT_TRUE(ownVisible(main->lblCopyright));
+    // Shown as a commented picture: no caption window, no hit frame.
+    EXPECT_FALSE(main->cmdLegende->Enabled());
+    EXPECT_FALSE(ownVisible(main->frmCmdHilites));
+    // A photo has none.
+    main->setDocument(doc(4001));
+    EXPECT_TRUE(main->lblCopyright->text().isEmpty());
+    EXPECT_FALSE(ownVisible(main->lblCopyright));
+}
+
+TEST_F(SampleDisplay, AnOpenSourcesWindowFollowsTheSourcesDocument) {
+    main->m_secondWnd = new frmSecond(main);
+    main->m_secondWnd->show();
+    main->setDocument(doc(2501));
+    EXPECT_EQ(main->DocumentID(), 2001);
+    // The article's sources button is enabled: the window is not hidden.
+    EXPECT_TRUE(main->m_secondWnd->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(SmallDisplay, AThemeWithoutClassificationLinksIsShownAsItself) {
+    main->setDocument(doc(Theme));
+    EXPECT_EQ(main->DocumentID(), Theme);
+    EXPECT_EQ(current().first, Theme);
+    EXPECT_TRUE(main->classif->Folded());
+}
+
+TEST_F(SmallDisplay, AChronologyPageWithoutMediaIsShown) {
+    main->setDocument(doc(ChronoEntry));
+    EXPECT_EQ(main->DocumentID(), ChronoPage);
+    EXPECT_EQ(current().first, ChronoPage);
+    EXPECT_EQ(main->qzChrono->selectedEvent(), ChronoEntry);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(SmallDisplay, TheChosenMediaIsProbedForItsDisc) {
+    // Media on an absent disc stop the display silently when they are the ones chosen and
+    // probed: a type 7 plays its interactive version first (a type 8 does not), and the
+    // main media's disc is not probed when a commentary comes with it.
+    struct Row {
+        qint32 id;
+        bool shown;
+    };
+    for (const Row& row : {Row{Interactive, false}, Row{Animation, true}, Row{Uncommented, false},
+                           Row{Commented, true}}) {
+        SCOPED_TRACE(row.id);
+        main->setDocument(doc(0));
+        main->setDocument(doc(row.id));
+        EXPECT_EQ(main->DocumentID(), row.shown ? row.id : 0);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(SmallDisplay, ACountryMapEnablesTheSheetsItLinks) {
+    struct Row {
+        qint32 id;
+        bool country, economy;
+    };
+    for (const Row& r : {Row{MapBoth, true, true}, Row{MapCountry, true, false},
+                         Row{MapBare, false, false}, Row{Article, false, false}}) {
+        SCOPED_TRACE(r.id);
+        main->cmdFichePays->setEnabled(true);
+        main->cmdFicheEconomie->setEnabled(true);
+        main->setDocument(doc(r.id));
+        ASSERT_EQ(main->DocumentID(), r.id);
+        EXPECT_EQ(main->cmdFichePays->Enabled(), r.country);
+        EXPECT_EQ(main->cmdFicheEconomie->Enabled(), r.economy);
+    }
+}
+
+TEST_F(SmallDisplay, ACreditLineIsPlainText) {
+    main->setDocument(doc(Extract));
+    ASSERT_EQ(main->DocumentID(), Extract);
+    EXPECT_EQ(main->lblCopyright->textFormat(), Qt::PlainText);
+    EXPECT_EQ(main->lblCopyright->text(), QStringLiteral("<b>Image</b> : l'atelier & co"));
+}
+
+TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
+    qint64 now = 1000000;
+    bool moving = false;
+    int asked = 0;
+    g_ContentBase->SetClock([&] {
+        ++asked;
+        return moving ? now += 10000 : now;
+    });
+    // The title lacks the article's text: located again, the jump fails again, and the
+    // content base's give-up rule ends it with one message.
+    const int count = historyCount();
+    main->setDocument(doc(NoTopic));
+    EXPECT_EQ(main->DocumentID(), 0);
+    EXPECT_EQ(historyCount(), count);
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+
+    // A content base that never gives up: the retries are bounded all the same, and the
+    // last failure is said once.
+    moving = true;
+    asked = 0;
+    messages.clear();
+    main->setDocument(doc(NoTopic));
+    EXPECT_EQ(main->DocumentID(), 0);
+    EXPECT_EQ(asked, kDataStepRounds - 1);
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+}
+
+TEST_F(SmallDisplay, ACancelledDiscRequestStopsWhereTheDisplayWas) {
+    main->setDocument(doc(Article));
+    ASSERT_EQ(main->DocumentID(), Article);
+    const int count = historyCount();
+    // The data go away, as a disc taken out; the reader cancels the disc request.
+    ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("tlm"), QStringLiteral("tlm2")));
+    main->mvArticle->setTitlePath(QString());
+    main->setDocument(doc(0, 3));
+    EXPECT_EQ(discRequests, 1);
+    EXPECT_EQ(main->DocumentID(), Article);
+    EXPECT_EQ(historyCount(), count);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(), QStringLiteral("Les données ne sont pas disponibles"));
+}
+
+TEST_F(SampleDisplay, TheArticleFrameStaysUpBetweenTwoArticles) {
+    main->show();
+    main->setDocument(doc(2001));
+    ASSERT_TRUE(main->frmArticle->isVisible());
+    HideCounter hides(main->frmArticle);
+    main->setDocument(doc(2002));
+    EXPECT_EQ(hides.count, 0);
+    // A part shows its article but is recorded as itself: the two answers differ, the frame
+    // goes down and comes up again.
+    main->setDocument(doc(337));
+    ASSERT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(hides.count, 1);
+    EXPECT_TRUE(main->frmArticle->isVisible());
+}
