@@ -6,6 +6,7 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 
@@ -21,14 +22,7 @@ namespace {
 // A content base in dir that holds only its home document.
 void writeHomeOnlyBase(const QTemporaryDir& dir) {
     outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
-    outside::DocumentRecord home;
-    home.title = QStringLiteral("Accueil");
-    w.addDocument(home);
-    // The home page has a text to show, and the base its world map, as every base has.
-    w.addTopic(0, outside::TopicKind::Text, QString(), QStringLiteral("<p>Accueil</p>"));
-    w.addMedia({0, 1, 1, 0, {}, {}, {}});
-    w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
-    w.setRootDocument(3, 8);
+    mainwindow_test::addHomeAndWorldMap(w, QStringLiteral("Accueil"));
     w.finish();
 }
 

@@ -9,6 +9,7 @@
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
@@ -31,13 +32,13 @@ void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A base with its home page and four articles (ids 1 to 4), and a media document.
+// A base with its home page, four articles (ids 1 to 4) and a photo (5).
 class MainOverBase : public ::testing::Test {
 protected:
     void SetUp() override {
         {
             outside::BaseWriter w(dir.filePath(QStringLiteral("talmora.db")));
-            w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+            mainwindow_test::addHomeAndWorldMap(w);
             for (int id = 1; id <= 4; ++id)
                 w.addDocument(
                     outside::DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(id)));

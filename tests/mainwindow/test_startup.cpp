@@ -5,6 +5,7 @@
 #include "host/services.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
 #include "panels/frmonglet.h"
@@ -54,14 +55,7 @@ class SmallBase {
 public:
     SmallBase() {
         outside::BaseWriter w(m_dir.filePath(QStringLiteral("talmora.db")));
-        outside::DocumentRecord home;
-        home.title = QStringLiteral("Accueil de l'encyclopédie");
-        w.addDocument(home);
-        // The home page has a text to show, and the base its world map, as every base has.
-        w.addTopic(0, outside::TopicKind::Text, QString(), QStringLiteral("<p>Accueil</p>"));
-        w.addMedia({0, 1, 1, 0, {}, {}, {}});
-        w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
-        w.setRootDocument(3, 8);
+        mainwindow_test::addHomeAndWorldMap(w, QStringLiteral("Accueil de l'encyclopédie"));
         w.finish();
     }
     QString folder() const { return m_dir.path(); }
