@@ -65,10 +65,11 @@ void frmMain::SaveHistReq() {
     const std::shared_ptr<outside::ContentBase> base = m_state.m_Tlm;
     if (!base)
         return;
+    // Only a reader who switched automatic saving off ("0") leaves no requests behind.
     bool save = true;
     host::ignoringErrors([&] {
-        save = ReadSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("1")) ==
-               QLatin1String("1");
+        save = ReadSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("1")) !=
+               QLatin1String("0");
     });
     for (int n = 1; n <= kRecentSlots; ++n) {
         host::ignoringErrors([&] {

@@ -107,6 +107,8 @@ TEST_F(HistReq, AutoSaveDecidesWhetherTheRequestsAreWrittenBack) {
         {QStringLiteral("1"), true, QStringLiteral("1")},
         {QString(), true, QStringLiteral("1")}, // empty counts as "1", and is written so
         {QStringLiteral("0"), false, QStringLiteral("0")},
+        // Only "0" switches saving off.
+        {QStringLiteral("2"), true, QStringLiteral("2")},
     };
     store({QStringLiteral("10 volcan"), QStringLiteral("110 lave")});
     main->LoadHistReq();
