@@ -17,6 +17,8 @@ void frmMain::SetPicture(const std::shared_ptr<outside::MediaItem>& item, const 
 
 void frmMain::StopPicture() {}
 
+void frmMain::PlayPicture() {}
+
 void frmMain::SetTimeLine() {
     swfTL->hide();
 }

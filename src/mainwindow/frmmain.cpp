@@ -16,6 +16,8 @@
 #include "host/services.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/navigator.h"
+#include "mainwindow/sections.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
@@ -51,6 +53,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     setWindowIcon(host::resIcon(1));
     setKeyPreview(true);
     createControls();
+    m_sections = std::make_unique<SectionModes>(*this, m_state);
+    m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
     m_display = std::make_unique<DocumentDisplay>(*this, m_state);
     currentMain() = this;
     setMainWindowWidget(this);

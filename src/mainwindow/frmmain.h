@@ -39,6 +39,8 @@ class tlmTitle;
 class tlmVirtualList;
 class tlmZoom;
 class DocumentDisplay;
+class NavigatorPane;
+class SectionModes;
 
 namespace host {
 class LineShape;
@@ -140,9 +142,12 @@ public:
 
     // Navigator and result lists.
     void ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl);
+    void UpdateResultCount();
+    void LayoutNavigator();
     // Layout.
     void InitLayout();
     void ResetMediaButtons(qint32 t);
+    void UpdateLeftCorner();
     // Menus.
     void InitPopupMenus();
     // Search hits: bOn comes back as the effective state.
@@ -159,12 +164,15 @@ public:
     void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                     const QString& credit);
     void StopPicture();
+    void PlayPicture();
     void SetTimeLine();
     void SyncFlashWithDoc();
     // Secondary windows.
     void cmdSources_Click();
     void cmdLegende_Click();
     void cmdSom_Click();
+    // Link commands ("qz:" or "qz."): true when cmd was one and ran; dl may be nullptr.
+    bool DoCommandHotspot(const QString& cmd, const std::shared_ptr<outside::DocumentList>& dl);
     // Recent requests: the settings "Recent 1".."Recent 20" and the menu ppHistReq.
     void LoadHistReq();
     void SaveHistReq();
@@ -314,6 +322,8 @@ private:
 
     MainState m_state;
     std::unique_ptr<DocumentDisplay> m_display;
+    std::unique_ptr<NavigatorPane> m_navigator;
+    std::unique_ptr<SectionModes> m_sections;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.

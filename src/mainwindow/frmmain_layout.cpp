@@ -15,3 +15,5 @@ void frmMain::setDocumentType(qint32 t) {
 void frmMain::ResetMediaButtons(qint32 t) {
     Q_UNUSED(t);
 }
+
+void frmMain::UpdateLeftCorner() {}

@@ -1,26 +1,29 @@
-// The main window's navigation modes and navigator: what the rest of the window needs of
-// them before the navigator and its lists are built.
+// The main window's navigation modes and navigator: the façade's names, handed to the
+// components that do the work.
 #include "mainwindow/frmmain.h"
-
-#include "listcontrols/tlmvirtuallist.h"
-#include "outside/library/library.h"
-
-#include <QFrame>
+#include "mainwindow/navigator.h"
+#include "mainwindow/sections.h"
 
 void frmMain::setNavMode(qint32 mode) {
-    m_state.m_NavMode = mode;
-    m_state.bThematic = mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;
+    m_sections->setNavMode(mode);
 }
 
 bool frmMain::Navigator() const {
-    return !frmNavig[0]->isHidden();
+    return m_navigator->Navigator();
 }
 
 void frmMain::setNavigator(bool show) {
-    frmNavig[0]->setVisible(show);
+    m_navigator->setNavigator(show);
 }
 
 void frmMain::ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl) {
-    m_state.m_DocList = dl;
-    tltList->setDocList(dl);
+    m_navigator->ApplyDocList(dl);
+}
+
+void frmMain::UpdateResultCount() {
+    m_navigator->UpdateResultCount();
+}
+
+void frmMain::LayoutNavigator() {
+    m_navigator->LayoutNavigator();
 }
