@@ -1,28 +1,488 @@
 #include "mainwindow/navigator.h"
 
+#include "controls/tlmbmparrow.h"
+#include "controls/tlmdragger.h"
+#include "controls/tlmmaskpicture.h"
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/globals.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/lineshape.h"
+#include "host/services.h"
+#include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
+#include "panels/tlmatlas.h"
+#include "panels/tlmclassif.h"
+#include "search/frmfiltre.h"
+#include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <algorithm>
+#include <functional>
 
-NavigatorPane::NavigatorPane(frmMain& window, MainState& state) : w(window), st(state) {}
+// Geometry: Qt places the children of the navigator's frames in whole pixels, so the
+// twips of the frames' children convert exactly and no rounding is left to do.
+
+namespace {
+
+using ListPtr = std::shared_ptr<outside::DocumentList>;
+
+// Row of a filtered copy matched in another copy of the same list: -1 without a row.
+qint32 mapRow(const ListPtr& from, qint32 row, const ListPtr& to) {
+    if (!from || !to || row < 0)
+        return -1;
+    return to->IndexFromSource(from->SourceIndex(row));
+}
+
+// Runs a handler of the window's design so that no error leaves it: the error is reported
+// under the handler's name.
+void handle(const char* name, const std::function<void()>& body) {
+    host::guarded(body, QStringLiteral("frmMain.") + QLatin1String(name));
+}
+
+} // namespace
+
+NavigatorPane::NavigatorPane(frmMain& window, MainState& state) : w(window), st(state) {
+    connectHandlers();
+}
 
 NavigatorPane::~NavigatorPane() = default;
 
-void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl) {
-    st.m_DocList = dl;
-    w.tltList->setDocList(dl);
+void NavigatorPane::connectHandlers() {
+    QObject* r = &m_receiver;
+    QObject::connect(w.cmdNavig, &tlmSimpleButton::Click, r,
+                     [this] { handle("cmdNavig_Click", [&] { cmdNavig_Click(); }); });
+    QObject::connect(w.tltList, &tlmVirtualList::ItemClickQZ, r, [this](qint32 index, qint32) {
+        handle("tltList_ItemClickQZ", [&] { tltList_ItemClickQZ(index); });
+    });
+    QObject::connect(w.plList, &tlmPicList::PreviewClick, r,
+                     [this] { handle("plList_PreviewClick", [&] { plList_PreviewClick(); }); });
+    for (int i = 0; i < 2; ++i) {
+        QObject::connect(w.cmdNavList[i], &tlmSimpleButton::Click, r,
+                         [this, i] { handle("cmdNavList_Click", [&] { cmdNavList_Click(i); }); });
+        QObject::connect(w.cmdNavHist[i], &tlmBmpArrow::Click, r,
+                         [this, i] { handle("cmdNavHist_Click", [&] { cmdNavHist_Click(i); }); });
+    }
+    QObject::connect(w.cmdNavShow, &tlmSimpleButton::Click, r,
+                     [this] { handle("cmdNavShow_Click", [&] { cmdNavShow_Click(); }); });
+    QObject::connect(w.imgCourbeG, &tlmMaskPicture::MouseMove, r,
+                     [this] { handle("imgCourbeG_MouseMove", [&] { imgCourbeG_MouseMove(); }); });
+    QObject::connect(w.cmdFiltrer, &tlmSimpleButton::Click, r,
+                     [this] { handle("cmdFiltrer_Click", [&] { cmdFiltrer_Click(); }); });
+    // The bar's bound setters report inside the setter: the layout that sets them reads the
+    // widths this handler writes back, so the connection is direct. drgNavig(1)'s own
+    // reports change nothing.
+    QObject::connect(
+        w.drgNavig[0], &tlmDragger::ChangeSize, r,
+        [this](int, int top, int width, int) {
+            handle("drgNavig_ChangeSize", [&] { drgNavig_ChangeSize(width, top); });
+        },
+        Qt::DirectConnection);
+    QObject::connect(w.classif, &tlmClassif::FoldingChange, r,
+                     [this] { handle("classif_FoldingChange", [&] { classif_FoldingChange(); }); });
+    QObject::connect(w.classif, &tlmClassif::NewDocList, r, [this](const ListPtr& dl) {
+        handle("classif_NewDocList", [&] { classif_NewDocList(dl); });
+    });
+    QObject::connect(w.aclList, &tlmAutoCompList::ItemSelected, r, [this](qint32, qint32 index) {
+        handle("aclList_ItemSelected", [&] { aclList_ItemSelected(index); });
+    });
+    QObject::connect(w.ppRub, &tlmDynMenu::ItemSelect, r,
+                     [this](int, const QString& caption, qint32 value) {
+                         handle("ppRub_ItemSelect", [&] { ppRub_ItemSelect(caption, value); });
+                     });
+    QObject::connect(w.cmdRub, &tlmSimpleButton::Click, r,
+                     [this] { handle("cmdRub_Click", [&] { cmdRub_Click(); }); });
 }
+
+int NavigatorPane::listKind() const {
+    return w.cmdNavig->Value() ? 0 : 1;
+}
+
+// ---- applying a list ----
+
+void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl) {
+    // The caller's reference may be a field that a nested apply rewrites.
+    const ListPtr list = dl;
+    // Every test of the origin comes before the view switch: a display inside the switch
+    // may apply another list, and that apply ends by resetting the origin.
+    st.m_DocList = list;
+    w.tltList->setDocList(nullptr);
+    w.plList->setDocList(nullptr);
+    w.cmdFiltrer->setEnabled(false);
+    if (w.SearchOrigin() != 150) {
+        if (frmFiltre* filter = frmFiltre::existing())
+            filter->unload(host::UnloadMode::Code);
+        w.bUserForceNoHilite = false;
+    }
+    if (w.SearchOrigin() != 150 && w.SearchOrigin() != 160) {
+        w.classif->setFolded(true);
+        const QPointer<frmMain> alive(&w);
+        host::doEvents();
+        if (!alive)
+            return;
+    }
+    const qint32 n = list ? list->Count() : 0;
+    if (n == 0) {
+        w.cmdNavig->setEnabled(false);
+        w.cmdNavig->setValue(true);
+        cmdNavig_Click();
+        if (w.classif->Folded()) {
+            w.drgNavig[0]->setdraggable(false);
+            LayoutNavigator();
+        }
+        if (w.m_searchWnd && w.m_searchWnd->isVisible() && w.m_searchWnd->WindowType() == 110)
+            w.m_searchWnd->hide();
+    } else {
+        const qint32 origin = w.SearchOrigin();
+        if (origin != 10 && origin != 110 && origin != 130)
+            if (frmThesaurus* keywords = frmThesaurus::existing())
+                keywords->setHilites(nullptr);
+        w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
+        w.tltList->setBoldIfContext(w.SearchOrigin() == 10);
+        const qint32 mode = w.NavMode();
+        w.tltList->setAutoSelect(mode == 10 || mode == 20 || list->ItemType(0) == 1);
+        w.drgNavig[0]->setdraggable(true);
+        LayoutNavigator();
+        setNavigator(true);
+        if ((list->TypeFilter() & kMediaTypes) == 0) {
+            w.cmdNavig->setEnabled(false);
+            w.cmdNavig->setValue(true);
+        } else {
+            w.cmdNavig->setEnabled(true);
+        }
+        cmdNavig_Click();
+        // The list in force now: the switch may have applied another one.
+        const ListPtr now = st.m_DocList;
+        const qint32 count = now ? now->Count() : 0;
+        if (w.m_searchWnd && w.m_searchWnd->isVisible()) {
+            const qint32 scope = w.m_searchWnd->WindowType();
+            if ((scope == 110 && count < 2) || scope == 130)
+                w.m_searchWnd->hide();
+        }
+    }
+    const ListPtr now = st.m_DocList;
+    const bool steps = (now ? now->Count() : 0) > 1;
+    w.cmdNavList[0]->setEnabled(steps);
+    w.cmdNavList[1]->setEnabled(steps);
+}
+
+// ---- the two views ----
+
+void NavigatorPane::cmdNavig_Click() {
+    tlmVirtualList* text = w.tltList;
+    tlmPicList* pictures = w.plList;
+    if (listKind() == 0) {
+        if (text->ListCount() == 0) {
+            text->setHasIcon(w.NavMode() != 80);
+            // With AutoSelect on, a shown list opens its first row here.
+            text->setDocList(st.m_DocList);
+        }
+        text->show();
+        const qint32 row = pictures->isHidden() ? -1
+                                                : mapRow(pictures->DocList(), pictures->ListIndex(),
+                                                         text->DocList());
+        const bool autoSelect = text->AutoSelect();
+        if (!pictures->isHidden())
+            text->setAutoSelect(false);
+        pictures->hide();
+        if (row >= 0)
+            text->setListIndex(row);
+        text->setAutoSelect(autoSelect);
+    } else {
+        text->hide();
+        // Built on its first showing after each new list.
+        if (!pictures->DocList() && st.m_DocList) {
+            const ListPtr list = st.m_DocList;
+            pictures->setDocList(list->Filter(list->TypeFilter() & kMediaTypes));
+        }
+        const qint32 row = pictures->DocList() && pictures->isHidden()
+                               ? mapRow(text->DocList(), text->ListIndex(), pictures->DocList())
+                               : -1;
+        pictures->show();
+        if (row >= 0)
+            pictures->setListIndex(row);
+    }
+    UpdateResultCount();
+    LayoutNavigator();
+}
+
+void NavigatorPane::UpdateResultCount() {
+    qint32 n = 0, i = -1;
+    if (w.cmdNavig->Value()) {
+        n = w.tltList->ListCount();
+        i = w.tltList->ListIndex();
+    } else {
+        n = w.plList->ListCount();
+        i = w.plList->ListIndex();
+    }
+    QString caption;
+    if (n == 1)
+        caption = QStringLiteral("1 résultat");
+    else if (n > 1 && i > -1)
+        caption = QStringLiteral("%1/%2 résultats").arg(i + 1).arg(n);
+    else if (n > 1)
+        caption = QStringLiteral("%1 résultats").arg(n);
+    w.lblResCount->setText(caption);
+}
+
+// ---- opening a row ----
+
+void NavigatorPane::tltList_ItemClickQZ(qint32 index) {
+    if (index < 0)
+        return;
+    if (frmThesaurus* keywords = frmThesaurus::existing())
+        if (const auto hits = keywords->Hilites())
+            w.setHilites(hits);
+    const ListPtr list = st.m_DocList;
+    if (!list)
+        return;
+    w.SetDocument(list->Item(index), 1);
+    UpdateResultCount();
+}
+
+// The picture row is matched in the result list, which may itself be a filtered copy.
+void NavigatorPane::plList_PreviewClick() {
+    tltList_ItemClickQZ(mapRow(w.plList->DocList(), w.plList->ListIndex(), st.m_DocList));
+}
+
+void NavigatorPane::cmdNavList_Click(int index) {
+    const int step = index == 0 ? -1 : 1;
+    if (!w.cmdNavList[index]->Enabled())
+        return;
+    // A view without rows has nowhere to go (a picture view can be empty while the result
+    // list is long).
+    if (listKind() == 0) {
+        const qint32 n = w.tltList->ListCount();
+        if (n <= 0)
+            return;
+        host::ignoringErrors(
+            [&] { w.tltList->setListIndex((w.tltList->ListIndex() + step + n) % n); });
+        host::ignoringErrors([&] { tltList_ItemClickQZ(w.tltList->ListIndex()); });
+    } else {
+        const qint32 n = w.plList->ListCount();
+        if (n <= 0)
+            return;
+        host::ignoringErrors(
+            [&] { w.plList->setListIndex((w.plList->ListIndex() + step + n) % n); });
+        host::ignoringErrors([&] { plList_PreviewClick(); });
+    }
+}
+
+void NavigatorPane::cmdNavHist_Click(int index) {
+    const std::shared_ptr<outside::HistoryList> history = g_History;
+    if (!history)
+        return;
+    std::shared_ptr<outside::Document> doc;
+    if (index == 0)
+        history->Back(doc);
+    else
+        history->Forward(doc);
+    w.SetDocument(doc, 3);
+}
+
+void NavigatorPane::cmdFiltrer_Click() {
+    if (st.m_DocList)
+        frmFiltre::instance()->showForm();
+}
+
+// ---- showing the pane ----
 
 bool NavigatorPane::Navigator() const {
     return !w.frmNavig[0]->isHidden();
 }
 
 void NavigatorPane::setNavigator(bool show) {
+    if (show == Navigator())
+        return;
+    w.cmdNavShow->setValue(show);
+    if (show)
+        w.cmdNavShow->setEnabled(true);
     w.frmNavig[0]->setVisible(show);
+    w.frmNavig[1]->setVisible(show);
+    w.drgNavig[0]->setVisible(show);
+    w.drgNavig[1]->setVisible(show && w.frmNavig[1]->width() > w.frmNavig[0]->width());
+    w.Line1->setVisible(show);
+    w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
+    if (w.NavMode() == 80 && show)
+        w.frmAtlas->setDocument(st.m_Document);
+    w.UpdateLeftCorner();
 }
 
-void NavigatorPane::UpdateResultCount() {}
+void NavigatorPane::cmdNavShow_Click() {
+    setNavigator(w.cmdNavShow->Value());
+}
 
-void NavigatorPane::LayoutNavigator() {}
+// The two small buttons inside the curve lose their hover look when the mouse reaches it.
+void NavigatorPane::imgCourbeG_MouseMove() {
+    w.cmdNavList[0]->setState(0);
+    w.cmdNavList[1]->setState(0);
+}
+
+// ---- layout and drag bar ----
+
+void NavigatorPane::LayoutNavigator() {
+    tlmDragger* bar = w.drgNavig[0];
+    const int kind = listKind();
+    const int tree = w.classif->width();
+    if (!w.classif->Folded())
+        bar->setdraggable(true);
+    // Each bound setter may report a new width, which the drag handler writes back into
+    // m_NavigWidth: the order of the setters is part of the result.
+    if (w.NavMode() == 80) {
+        for (int k = 0; k < 2; ++k) {
+            bar->setminWidth(kHeaderWidth);
+            bar->setmaxWidth(kHeaderWidth);
+        }
+        bar->resize(kHeaderWidth, bar->height());
+    } else {
+        const int low = tree + 250;
+        const int high = std::max(w.width(), low);
+        for (int k = 0; k < 2; ++k) {
+            if (kind == 0) {
+                bar->setminWidth(low);
+                bar->setmaxWidth(high);
+            } else {
+                bar->setmaxWidth(high);
+                bar->setminWidth(low);
+            }
+        }
+        bar->resize(tree + st.m_NavigWidth[kind], bar->height());
+    }
+    const int left = w.classif->x() + w.classif->width() + 1;
+    w.tltList->move(left, w.tltList->y());
+    w.plList->move(left, w.plList->y());
+    if (bar->y() > st.m_NavigTop)
+        st.m_NavigSplitOffset = bar->y() - st.m_NavigTop;
+    const int maxHeight = bar->maxHeight();
+    bar->setmaxHeight(3000);
+    if (!w.classif->Folded())
+        bar->setminHeight(st.m_NavigTop + 300);
+    if (w.classif->Folded()) {
+        const bool draggable = bar->draggable();
+        bar->setdraggable(true);
+        if (!st.m_DocList) {
+            // No list: the lists get no height (the atlas panel keeps its place).
+            bar->setminHeight(st.m_NavigTop);
+            bar->move(bar->x(), st.m_NavigTop);
+        } else {
+            bar->setminHeight(st.m_NavigTop + 160);
+            bar->move(bar->x(), st.m_NavigTop + st.m_NavigSplitOffset);
+        }
+        bar->setdraggable(draggable);
+        bar->CheckCurrentSize();
+        bar->RaiseChangeSize();
+    }
+    bar->setmaxHeight(maxHeight);
+}
+
+// Runs from the first layout of the window's load on: nothing here may assume a list,
+// a document or a mode.
+void NavigatorPane::drgNavig_ChangeSize(int width, int top) {
+    QFrame* frame = w.frmNavig[1];
+    const int h = std::max(0, top - frame->y());
+    frame->resize(width, h);
+    const int listWidth = std::max(0, width - 2 - w.classif->width() - w.classif->x());
+    const int listHeight = std::max(0, h - w.tltList->y());
+    w.tltList->resize(listWidth, listHeight);
+    w.plList->resize(w.tltList->size());
+    w.classif->resize(w.classif->width(),
+                      std::max(0, w.tltList->y() + w.tltList->height() - w.classif->y()));
+    if (frame->width() > w.frmNavig[0]->width()) {
+        if (Navigator())
+            w.drgNavig[1]->show();
+        w.drgNavig[1]->resize(frame->width() - w.frmNavig[0]->width() + 1, w.drgNavig[1]->height());
+    } else {
+        w.drgNavig[1]->hide();
+    }
+    const int kind = listKind();
+    st.m_NavigWidth[kind] = w.drgNavig[0]->width() - w.classif->width();
+    st.m_NavigWidth[1 - kind] = st.m_NavigWidth[kind];
+}
+
+// ---- the classification tree ----
+
+void NavigatorPane::classif_FoldingChange() {
+    LayoutNavigator();
+    const Qt::FocusPolicy policy = w.classif->focusPolicy();
+    w.classif->setFocusPolicy(w.classif->Folded() ? Qt::FocusPolicy(policy & ~Qt::TabFocus)
+                                                  : Qt::FocusPolicy(policy | Qt::TabFocus));
+}
+
+void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl) {
+    const bool autoSelect = w.tltList->AutoSelect();
+    w.tltList->setAutoSelect(false);
+    w.SetDoclist(dl, QString(), 160);
+    w.tltList->setAutoSelect(autoSelect);
+    host::ignoringErrors([this] { w.tltList->setFocus(); });
+}
+
+// ---- theme list and rubrics ----
+
+// Each step goes on after a failure of the one before: a document that cannot be read ends
+// its own step only.
+void NavigatorPane::aclList_ItemSelected(qint32 index) {
+    std::shared_ptr<outside::Document> doc;
+    host::ignoringErrors([&] {
+        if (const ListPtr themes = w.aclList->DocList())
+            doc = themes->Item(index);
+    });
+    QString title;
+    host::ignoringErrors([&] {
+        if (!doc)
+            return;
+        const qint32 mode = w.NavMode();
+        if (mode >= 20 && mode <= 70) {
+            const ListPtr themes = w.aclList->DocList();
+            QString caption = themes ? themes->Caption() : QString();
+            if (caption.isEmpty())
+                caption = w.lblRub->Caption();
+            title = caption + QStringLiteral(" - ") + doc->Title();
+        } else if (mode == 100) {
+            title = QStringLiteral("Liste des articles correspondant à l'auteur : ") + doc->Title();
+        }
+    });
+    host::ignoringErrors([&] {
+        if (doc)
+            w.SetDoclist(doc->Links(), title, 170);
+    });
+}
+
+void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
+    host::ignoringErrors([&] { w.cmdRub->setCaption(caption); });
+    std::shared_ptr<outside::Document> doc;
+    host::ignoringErrors([&] { doc = w.GetDoc(value); });
+    bool hasChildren = false;
+    host::ignoringErrors([&] { hasChildren = doc && doc->HasChildren(); });
+    if (hasChildren) {
+        host::ignoringErrors([&] {
+            const ListPtr children = doc->Children();
+            children->SetCaption(doc->TextPart(1));
+            w.aclList->setDocList(children);
+        });
+        host::setTag(w.aclList, QStringLiteral("1"));
+        if (Navigator())
+            w.aclList->show();
+        host::ignoringErrors([&] { w.SetDoclist(nullptr, QString(), 0); });
+    } else {
+        host::ignoringErrors([&] {
+            if (doc && doc->HasLinks())
+                w.SetDoclist(doc->Links(), QString(), w.NavMode());
+        });
+    }
+    host::ignoringErrors([&] { setNavigator(true); });
+}
+
+// The tag holds a link command from the content: it goes to the command interpreter only.
+void NavigatorPane::cmdRub_Click() {
+    const QString command = host::tag(w.cmdRub);
+    if (!command.isEmpty() && !w.cmdRub->PopupMenu())
+        host::ignoringErrors([&] { w.DoCommandHotspot(command, nullptr); });
+}

@@ -1,7 +1,20 @@
 #pragma once
 // The navigator: the pane at the left of the main window that shows the current result
-// list in a text view and a picture view, with its header, drag bars, previous/next
-// buttons, history arrows, theme list and rubric menu.
+// list in a text view (every entry) and a picture view (its media entries), with its
+// header, drag bars, previous/next buttons, history arrows, theme list and rubric menu.
+//
+// The handlers of the pane's controls are connected here and run guarded: no error leaves
+// them. Other pieces of work reach a handler the way the reader does, through the control
+// (CallClick), or by raising the control's event (emit cmdNavig->Click(), emit
+// tltList->ItemClickQZ(index, 0)).
+//
+// Re-entrance: applying a list may show its first document, and showing a keyword document
+// applies that keyword's list inside the first apply. So nothing here keeps a list or the
+// list's origin across a display: lists are held by shared pointer and the window's fields
+// are read again after anything that may show a document.
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
 #include <memory>
 
 class frmMain;
@@ -13,6 +26,13 @@ class DocumentList;
 
 class NavigatorPane {
 public:
+    // Entries of these types are the picture view's (types 3 to 16).
+    static constexpr qint64 kMediaTypes = 0x1FFF8;
+    // Articles and text pages (types 17 to 22): a list of these only has nothing to filter.
+    static constexpr qint64 kTextTypes = 0x7E0000;
+    // Width of the navigator in the countries mode: the header's.
+    static constexpr int kHeaderWidth = 218;
+
     NavigatorPane(frmMain& window, MainState& state);
     ~NavigatorPane();
 
@@ -25,6 +45,29 @@ public:
     void LayoutNavigator();
 
 private:
+    // 0 text view, 1 picture view, from the view button.
+    int listKind() const;
+    void connectHandlers();
+
+    // The handlers of the pane's controls.
+    void cmdNavig_Click();
+    void tltList_ItemClickQZ(qint32 index);
+    void plList_PreviewClick();
+    void cmdNavList_Click(int index);
+    void cmdNavHist_Click(int index);
+    void cmdNavShow_Click();
+    void imgCourbeG_MouseMove();
+    void cmdFiltrer_Click();
+    void drgNavig_ChangeSize(int width, int top);
+    void classif_FoldingChange();
+    void classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl);
+    void aclList_ItemSelected(qint32 index);
+    void ppRub_ItemSelect(const QString& caption, qint32 value);
+    void cmdRub_Click();
+
     frmMain& w;
     MainState& st;
+    // Receiver of the control connections: they end with the pane, before the window's
+    // controls are destroyed.
+    QObject m_receiver;
 };

@@ -261,8 +261,8 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
              EXPECT_FALSE(m.classif->Folded());
              EXPECT_TRUE(m.Navigator());
          }},
-        {"keyword: its links become the list, the document stays", 5001, -1, 0, -1, -1, nullptr,
-         [](frmMain& m) { m.setNavMode(40); },
+        {"keyword: its links become the list, whose first entry opens", 5001, -1, 2001, 2001, 1,
+         nullptr, [](frmMain& m) { m.setNavMode(40); },
          [](frmMain& m) {
              EXPECT_EQ(m.NavMode(), 10);
              ASSERT_NE(m.DocList(), nullptr);

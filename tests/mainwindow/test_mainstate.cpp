@@ -99,9 +99,11 @@ TEST_F(MainOverBase, StateAfterLoadAndAfterDoInitialize) {
 TEST_F(MainOverBase, SetDoclistHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithATitle) {
     main->load();
     std::optional<qint32> originInside;
-    main->tltList->setAutoSelect(true);
-    QObject::connect(main->tltList, &tlmVirtualList::ItemClickQZ,
-                     [&](qint32, qint32) { originInside = main->SearchOrigin(); });
+    // The text list takes the list inside the apply.
+    QObject::connect(main->tltList, &tlmVirtualList::propertyChanged, [&](const QString& name) {
+        if (name == QLatin1String("DocList") && main->tltList->DocList())
+            originInside = main->SearchOrigin();
+    });
     struct Case {
         QString title;
         bool withList;
@@ -151,9 +153,10 @@ TEST_F(MainOverBase, ListFilterAppliesTheFilteredListUnderTheFilterOrigin) {
     const auto whole = main->DocList();
     EXPECT_EQ(main->ListFilter(), whole->TypeFilter());
     std::optional<qint32> originInside;
-    main->tltList->setAutoSelect(true);
-    QObject::connect(main->tltList, &tlmVirtualList::ItemClickQZ,
-                     [&](qint32, qint32) { originInside = main->SearchOrigin(); });
+    QObject::connect(main->tltList, &tlmVirtualList::propertyChanged, [&](const QString& name) {
+        if (name == QLatin1String("DocList") && main->tltList->DocList())
+            originInside = main->SearchOrigin();
+    });
     main->setListFilter(qint64(1) << 11);
     ASSERT_NE(main->DocList(), whole);
     EXPECT_EQ(main->ListFilter(), qint64(1) << 11);
