@@ -12,6 +12,7 @@
 #include "host/services.h"
 #include "listcontrols/tlmpiclist.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/basewriter.h"
@@ -37,27 +38,10 @@ namespace {
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
-// The main window over a content base, initialised (the home page shown), with every
-// message and disc request answered by a script: messages are recorded and closed with
-// OK; the disc dialog is cancelled.
-class DisplayWindow : public ::testing::Test {
+// The main window over a content base, initialised (the home page shown), with the
+// history read back.
+class DisplayWindow : public mainwindow_test::InitialisedMainWindow {
 protected:
-    void open(const QString& folder) {
-        g_ContentBase = std::make_shared<outside::ContentBase>(folder);
-        g_History = ContentBaseHistory(g_ContentBase);
-        main = new frmMain;
-        main->DoInitialize();
-        ASSERT_EQ(main->DocumentID(), 0);
-        messages.clear();
-    }
-    void TearDown() override {
-        if (main)
-            main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_History.reset();
-        g_ContentBase.reset();
-    }
-
     DocPtr doc(qint32 id, qint32 context = -1) {
         DocPtr d = g_ContentBase->GetDocument(id);
         d->SetContext(context);
@@ -69,30 +53,11 @@ protected:
         const qint32 p = g_History->Position();
         return {g_History->ItemID(p), g_History->ItemContext(p)};
     }
-
-    QStringList messages;
-    int discRequests = 0;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w))
-            messages << m->lbl->text();
-        if (auto* d = qobject_cast<frmDialog*>(w)) {
-            ++discRequests;
-            QTest::keyClick(d, Qt::Key_Escape);
-            return 0;
-        }
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> use{runner};
-    QPointer<frmMain> main;
 };
 
 class SampleDisplay : public DisplayWindow {
 protected:
-    void SetUp() override {
-        const QString db = qEnvironmentVariable("TALMORA_SAMPLE_DB");
-        ASSERT_TRUE(QFile::exists(db)) << "no sample base at " << db.toStdString();
-        open(QFileInfo(db).absolutePath());
-    }
+    void SetUp() override { openSample(); }
 };
 
 // What the sample lacks: a type-7 document, country maps with sheet links, a chronology

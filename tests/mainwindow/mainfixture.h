@@ -2,12 +2,22 @@
 // The real main window, loaded and shown over the small content base of the fixture, with
 // the user's settings cleared around each test; its shutdown runs at the end of the test.
 #include "core/contentfixture.h"
+#include "core/globals.h"
+#include "core/library.h"
+#include "core/ui/frmdialog.h"
+#include "core/ui/frmmessage.h"
 #include "host/form.h"
+#include "host/services.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
+#include <QStringList>
+#include <QTest>
 
 namespace mainwindow_test {
 
@@ -36,6 +46,49 @@ protected:
         WithContentBase::TearDown();
     }
 
+    QPointer<frmMain> main;
+};
+
+// The real main window initialised over the content base of a folder (its home page shown),
+// as the start routine leaves it, with every message recorded and answered with OK and
+// every disc request cancelled.
+class InitialisedMainWindow : public ::testing::Test {
+protected:
+    void open(const QString& folder) {
+        g_ContentBase = std::make_shared<outside::ContentBase>(folder);
+        g_History = ContentBaseHistory(g_ContentBase);
+        main = new frmMain;
+        main->DoInitialize();
+        ASSERT_EQ(main->DocumentID(), 0);
+        messages.clear();
+    }
+    // The sample base the build makes.
+    void openSample() {
+        const QString db = qEnvironmentVariable("TALMORA_SAMPLE_DB");
+        ASSERT_TRUE(QFile::exists(db)) << "no sample base at " << db.toStdString();
+        open(QFileInfo(db).absolutePath());
+    }
+    void TearDown() override {
+        if (main)
+            main->unload(host::UnloadMode::Code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_History.reset();
+        g_ContentBase.reset();
+    }
+
+    QStringList messages;
+    int discRequests = 0;
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            messages << m->lbl->text();
+        if (auto* d = qobject_cast<frmDialog*>(w)) {
+            ++discRequests;
+            QTest::keyClick(d, Qt::Key_Escape);
+            return 0;
+        }
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{runner};
     QPointer<frmMain> main;
 };
 
