@@ -669,3 +669,22 @@ TEST_F(SampleNavigator, KeywordLists) {
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
+
+// The window's own layout reaches the navigator's handlers before any base, list, mode or
+// document exists.
+TEST(NavigatorUnloaded, HandlersCopeWithAWindowNotYetSetUp) {
+    frmMain main;
+    emit main.drgNavig[0]->ChangeSize(0, main.frmNavig[1]->y() + 200, 400, 17);
+    EXPECT_EQ(main.frmNavig[1]->size(), QSize(400, 200));
+    emit main.cmdNavig->Click();
+    main.LayoutNavigator();
+    main.UpdateResultCount();
+    emit main.cmdNavList[1]->Click();
+    emit main.cmdNavHist[0]->Click();
+    emit main.tltList->ItemClickQZ(0, 0);
+    emit main.plList->PreviewClick(nullptr, 0);
+    emit main.cmdFiltrer->Click();
+    EXPECT_EQ(main.DocumentID(), -1);
+    EXPECT_EQ(frmFiltre::existing(), nullptr);
+    EXPECT_TRUE(main.lblResCount->text().isEmpty());
+}

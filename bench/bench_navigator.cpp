@@ -1,0 +1,205 @@
+// Navigator figures on the synthetic base, over a result list of 100,000 entries (articles,
+// every tenth a picture): the list applied without opening a document, the first switch
+// to the picture view, a previous/next step, one drag step of the bar. Prints one line per
+// figure, "name: median unit".
+//
+//   bench_navigator [--base DIR]
+// Without --base, the synthetic base that scripts/bench makes beside the bench programs
+// (synthetic-N, N from TALMORA_BENCH_ARTICLES, default 50000). The run adds to it, once,
+// two documents whose links are the lists measured.
+#include "benchutil.h"
+
+#include "controls/tlmdragger.h"
+#include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
+#include "core/library.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "listcontrols/tlmpiclist.h"
+#include "listcontrols/tlmvirtuallist.h"
+#include "mainwindow/frmmain.h"
+#include "outside/library/library.h"
+#include "outside/library/sqlite.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using benchutil::median;
+using benchutil::timeMs;
+
+constexpr qint32 kEntries = 100000;
+constexpr qint32 kMixedHub = 524284; // articles, every tenth entry a picture
+constexpr qint32 kSameHub = 524283;  // one article 100,000 times: showing it again costs nothing
+
+QVector<qint32> idsOfTypes(outside::sql::Database& db, const char* sql) {
+    QVector<qint32> ids;
+    auto st = db.prepare(sql);
+    while (st.step())
+        ids.append(static_cast<qint32>(st.int64(0)));
+    return ids;
+}
+
+// Adds the two list documents when the base lacks them.
+void ensureHubs(const QString& dbPath) {
+    outside::sql::Database db;
+    db.open(dbPath, false, [](int code, const QString& m) { throw host::Error(code, m); });
+    {
+        auto st = db.prepare("SELECT 1 FROM document WHERE id = ?1");
+        st.bind(1, kMixedHub);
+        if (st.step())
+            return;
+    }
+    const QVector<qint32> articles =
+        idsOfTypes(db, "SELECT id FROM document WHERE type IN (17, 18, 20) ORDER BY id");
+    const QVector<qint32> pictures =
+        idsOfTypes(db, "SELECT id FROM document WHERE type = 11 ORDER BY id");
+    if (articles.isEmpty() || pictures.isEmpty())
+        throw host::Error(1, QStringLiteral("la base synthétique n'a ni articles ni images"));
+    db.execScript("BEGIN");
+    for (qint32 hub : {kMixedHub, kSameHub})
+        db.prepare("INSERT INTO document(id, type, title, sort_key) VALUES (?1, 47, 'Liste', "
+                   "'liste')")
+            .bind(1, hub)
+            .exec();
+    auto link = db.prepare("INSERT INTO link(from_id, pos, to_id) VALUES (?1, ?2, ?3)");
+    for (qint32 k = 0; k < kEntries; ++k) {
+        const qint32 to = k % 10 == 3 ? pictures[(k / 10) % pictures.size()]
+                                      : articles[k % articles.size()];
+        link.bind(1, kMixedHub).bind(2, k).bind(3, to).exec();
+        link.bind(1, kSameHub).bind(2, k).bind(3, articles.front()).exec();
+    }
+    db.execScript("COMMIT");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchutil::useOffscreenByDefault();
+    QTemporaryDir settings;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path() + "/system");
+    QApplication app(argc, argv);
+
+    QString dir;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--base"))
+            dir = args[i + 1];
+    if (dir.isEmpty()) {
+        const QString n = qEnvironmentVariableIsEmpty("TALMORA_BENCH_ARTICLES")
+                              ? QStringLiteral("50000")
+                              : qEnvironmentVariable("TALMORA_BENCH_ARTICLES");
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../synthetic-") + n;
+    }
+    if (!QFile::exists(dir + QStringLiteral("/talmora.db"))) {
+        std::fprintf(stderr, "bench_navigator : pas de base dans %s\n", qPrintable(dir));
+        return 1;
+    }
+    host::ScriptedModalRunner answer([](QWidget*) { return 1; });
+    host::ServiceOverride<host::ModalRunner> noBlocking(answer);
+
+    try {
+        ensureHubs(dir + QStringLiteral("/talmora.db"));
+        g_ContentBase = std::make_shared<outside::ContentBase>(dir);
+        g_History = ContentBaseHistory(g_ContentBase);
+        auto* main = new frmMain;
+        main->DoInitialize();
+        main->show();
+        QCoreApplication::processEvents();
+        // A section whose lists open nothing by themselves; the lists' frame where the mode
+        // switch puts it.
+        main->setNavMode(30);
+        main->state().m_NavigTop = main->frmNavig[1]->y();
+        main->state().m_NavigSplitOffset = 300;
+        const auto hub = g_ContentBase->GetDocument(kMixedHub);
+        const auto same = g_ContentBase->GetDocument(kSameHub);
+
+        // The list applied: a new list each time (its types are read on its first apply),
+        // then the same list again.
+        std::vector<double> applyNew, applyAgain, firstPictures;
+        for (int i = 0; i < 9; ++i) {
+            main->SetDoclist(nullptr, QString(), 0);
+            const auto list = hub->Links();
+            applyNew.push_back(timeMs([&] { main->SetDoclist(list, QString(), 0); }));
+            applyAgain.push_back(timeMs([&] { main->SetDoclist(list, QString(), 0); }));
+            // The picture view, built on its first showing after the list.
+            main->cmdNavig->setValue(false);
+            firstPictures.push_back(timeMs([&] { emit main->cmdNavig->Click(); }));
+            main->cmdNavig->setValue(true);
+            emit main->cmdNavig->Click();
+        }
+        if (main->DocList()->Count() != kEntries || main->DocumentID() == hub->Links()->ItemID(0)) {
+            std::fprintf(stderr, "bench_navigator : la liste n'est pas celle attendue\n");
+            return 1;
+        }
+        std::printf("navigator_setdoclist_100000_new_list: %.2f ms\n", median(applyNew));
+        std::printf("navigator_setdoclist_100000_same_list: %.2f ms\n", median(applyAgain));
+        std::printf("navigator_first_picture_view_100000: %.2f ms\n", median(firstPictures));
+
+        // Previous/next. On the one-article list the display of the entry is the document
+        // already shown, which costs nothing: the step alone. Then with the display.
+        main->setNavMode(10);
+        main->SetDoclist(same->Links(), QString(), 0);
+        std::vector<double> stepAlone;
+        for (int i = 0; i < 201; ++i) {
+            main->tltList->setListIndex((i * 7919) % kEntries);
+            stepAlone.push_back(timeMs([&] { emit main->cmdNavList[i % 2]->Click(); }));
+        }
+        std::printf("navigator_previous_next_100000_without_display: %.3f ms\n",
+                    median(stepAlone));
+        main->SetDoclist(hub->Links(), QString(), 0);
+        std::vector<double> stepShown;
+        for (int i = 0; i < 41; ++i) {
+            main->tltList->setListIndex((i * 7919) % kEntries);
+            stepShown.push_back(timeMs([&] { emit main->cmdNavList[1]->Click(); }));
+        }
+        std::printf("navigator_previous_next_100000_with_display: %.3f ms\n", median(stepShown));
+
+        // One drag step of the bar: the mouse moves the bar's corner, the bar resizes and
+        // reports, the handler lays out the lists' frame and the lists. And one layout.
+        tlmDragger* bar = main->drgNavig[0];
+        const QPointF grab(bar->width() - 8, bar->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, grab, bar->mapToGlobal(grab), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        std::vector<double> dragStep;
+        for (int i = 0; i < 201; ++i) {
+            const QPointF to = grab + QPointF(i % 2 ? 0 : 60, 0);
+            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            const int before = bar->width();
+            dragStep.push_back(timeMs([&] { QApplication::sendEvent(bar, &move); }));
+            if (bar->width() == before) {
+                std::fprintf(stderr, "bench_navigator : la barre n'a pas bougé\n");
+                return 1;
+            }
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, grab, bar->mapToGlobal(grab),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &release);
+        std::printf("navigator_drag_step_100000: %.3f ms\n", median(dragStep));
+        std::vector<double> layout;
+        for (int i = 0; i < 201; ++i)
+            layout.push_back(timeMs([&] { main->LayoutNavigator(); }));
+        std::printf("navigator_layout_100000: %.3f ms\n", median(layout));
+
+        main->unload(host::UnloadMode::Code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } catch (const host::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}
