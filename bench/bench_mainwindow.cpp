@@ -20,9 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -88,29 +85,12 @@ void closeWindow(frmMain* main) {
 
 int main(int argc, char** argv) {
     benchutil::useOffscreenByDefault();
-    // Never the reader's own settings: the window reads and writes its recent requests.
     QTemporaryDir settings;
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path() + "/system");
+    benchutil::useSettingsIn(settings.path());
     QApplication app(argc, argv);
-
-    QString dir;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--base"))
-            dir = args[i + 1];
-    if (dir.isEmpty()) {
-        const QString n = qEnvironmentVariableIsEmpty("TALMORA_BENCH_ARTICLES")
-                              ? QStringLiteral("50000")
-                              : qEnvironmentVariable("TALMORA_BENCH_ARTICLES");
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../synthetic-") + n;
-    }
-    if (!QFile::exists(dir + QStringLiteral("/talmora.db"))) {
-        std::fprintf(stderr, "bench_mainwindow : pas de base dans %s\n", qPrintable(dir));
+    const QString dir = benchutil::syntheticBaseFolder("bench_mainwindow");
+    if (dir.isEmpty())
         return 1;
-    }
     // A message would wait for a click: every one is answered at once.
     host::ScriptedModalRunner answer([](QWidget*) { return 1; });
     host::ServiceOverride<host::ModalRunner> noBlocking(answer);

@@ -23,11 +23,8 @@
 #include "outside/library/sqlite.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -73,8 +70,8 @@ void ensureHubs(const QString& dbPath) {
             .exec();
     auto link = db.prepare("INSERT INTO link(from_id, pos, to_id) VALUES (?1, ?2, ?3)");
     for (qint32 k = 0; k < kEntries; ++k) {
-        const qint32 to = k % 10 == 3 ? pictures[(k / 10) % pictures.size()]
-                                      : articles[k % articles.size()];
+        const qint32 to =
+            k % 10 == 3 ? pictures[(k / 10) % pictures.size()] : articles[k % articles.size()];
         link.bind(1, kMixedHub).bind(2, k).bind(3, to).exec();
         link.bind(1, kSameHub).bind(2, k).bind(3, articles.front()).exec();
     }
@@ -86,27 +83,11 @@ void ensureHubs(const QString& dbPath) {
 int main(int argc, char** argv) {
     benchutil::useOffscreenByDefault();
     QTemporaryDir settings;
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path() + "/system");
+    benchutil::useSettingsIn(settings.path());
     QApplication app(argc, argv);
-
-    QString dir;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--base"))
-            dir = args[i + 1];
-    if (dir.isEmpty()) {
-        const QString n = qEnvironmentVariableIsEmpty("TALMORA_BENCH_ARTICLES")
-                              ? QStringLiteral("50000")
-                              : qEnvironmentVariable("TALMORA_BENCH_ARTICLES");
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../synthetic-") + n;
-    }
-    if (!QFile::exists(dir + QStringLiteral("/talmora.db"))) {
-        std::fprintf(stderr, "bench_navigator : pas de base dans %s\n", qPrintable(dir));
+    const QString dir = benchutil::syntheticBaseFolder("bench_navigator");
+    if (dir.isEmpty())
         return 1;
-    }
     host::ScriptedModalRunner answer([](QWidget*) { return 1; });
     host::ServiceOverride<host::ModalRunner> noBlocking(answer);
 
@@ -144,7 +125,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_navigator : la liste n'est pas celle attendue\n");
             return 1;
         }
+        // Of which the library reading the types of a new list's entries.
+        std::vector<double> types;
+        for (int i = 0; i < 9; ++i) {
+            const auto list = hub->Links();
+            types.push_back(timeMs([&] { list->TypesPresent(); }));
+        }
         std::printf("navigator_setdoclist_100000_new_list: %.2f ms\n", median(applyNew));
+        std::printf("navigator_setdoclist_100000_new_list_library_types: %.2f ms\n", median(types));
         std::printf("navigator_setdoclist_100000_same_list: %.2f ms\n", median(applyAgain));
         std::printf("navigator_first_picture_view_100000: %.2f ms\n", median(firstPictures));
 
@@ -154,11 +142,15 @@ int main(int argc, char** argv) {
         main->SetDoclist(same->Links(), QString(), 0);
         std::vector<double> stepAlone;
         for (int i = 0; i < 201; ++i) {
-            main->tltList->setListIndex((i * 7919) % kEntries);
+            const qint32 from = (i * 7919) % kEntries;
+            main->tltList->setListIndex(from);
             stepAlone.push_back(timeMs([&] { emit main->cmdNavList[i % 2]->Click(); }));
+            if (main->tltList->ListIndex() != (from + (i % 2 ? 1 : -1) + kEntries) % kEntries) {
+                std::fprintf(stderr, "bench_navigator : le pas n'a pas eu lieu\n");
+                return 1;
+            }
         }
-        std::printf("navigator_previous_next_100000_without_display: %.3f ms\n",
-                    median(stepAlone));
+        std::printf("navigator_previous_next_100000_without_display: %.4f ms\n", median(stepAlone));
         main->SetDoclist(hub->Links(), QString(), 0);
         std::vector<double> stepShown;
         for (int i = 0; i < 41; ++i) {
@@ -193,7 +185,7 @@ int main(int argc, char** argv) {
         std::vector<double> layout;
         for (int i = 0; i < 201; ++i)
             layout.push_back(timeMs([&] { main->LayoutNavigator(); }));
-        std::printf("navigator_layout_100000: %.3f ms\n", median(layout));
+        std::printf("navigator_layout_100000: %.4f ms\n", median(layout));
 
         main->unload(host::UnloadMode::Code);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,8 +3,13 @@
 // own QApplication and so cannot use the benchmark library's main).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -28,6 +33,38 @@ inline double timeMs(const std::function<void()>& f) {
 inline void useOffscreenByDefault() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Never the reader's own settings: the main window reads and writes its recent requests.
+// Every setting goes under folder (a temporary folder the caller keeps); call before the
+// QApplication exists.
+inline void useSettingsIn(const QString& folder) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder + "/system");
+}
+
+// The content base a bench runs on: "--base DIR", else the synthetic base that scripts/bench
+// makes beside the bench programs (synthetic-N, N from TALMORA_BENCH_ARTICLES, default
+// 50000). "" (and a line on stderr naming program) when it holds no base.
+inline QString syntheticBaseFolder(const char* program) {
+    QString dir;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--base"))
+            dir = args[i + 1];
+    if (dir.isEmpty()) {
+        const QString n = qEnvironmentVariableIsEmpty("TALMORA_BENCH_ARTICLES")
+                              ? QStringLiteral("50000")
+                              : qEnvironmentVariable("TALMORA_BENCH_ARTICLES");
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../synthetic-") + n;
+    }
+    if (!QFile::exists(dir + QStringLiteral("/talmora.db"))) {
+        std::fprintf(stderr, "%s : pas de base dans %s\n", program, qPrintable(dir));
+        return QString();
+    }
+    return dir;
 }
 
 // An article of about 200 KB: sections with anchors, hotspots, lists and tables.

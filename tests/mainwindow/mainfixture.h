@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -90,6 +91,32 @@ protected:
     }};
     host::ServiceOverride<host::ModalRunner> use{runner};
     QPointer<frmMain> main;
+};
+
+// The reader about to be started by the start routine on the sample base: the user's
+// settings cleared before and after, every message box recorded and answered with OK.
+class SampleReader {
+public:
+    SampleReader() {
+        core_test::userSettings().clear();
+        qputenv("TALMORA_DATA", QByteArrayLiteral(TALMORA_BINARY_DIR "/sample/"));
+    }
+    ~SampleReader() {
+        qunsetenv("TALMORA_DATA");
+        core_test::userSettings().clear();
+    }
+    SampleReader(const SampleReader&) = delete;
+    SampleReader& operator=(const SampleReader&) = delete;
+
+    QStringList messages;
+
+private:
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            messages << box->text();
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{runner};
 };
 
 } // namespace mainwindow_test

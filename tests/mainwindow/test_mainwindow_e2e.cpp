@@ -6,6 +6,7 @@
 #include "host/services.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "panels/tlmephemeride.h"
 
 #include <QApplication>
@@ -15,26 +16,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talmora"),
-                     QStringLiteral("CD-Talmora"));
-}
-
-} // namespace
-
 TEST(ReaderEndToEnd, StartsOnTheHomePageTakesTypingAndClosesForGood) {
-    userSettings().clear();
-    qputenv("TALMORA_DATA", QByteArrayLiteral(TALMORA_BINARY_DIR "/sample/"));
-    QStringList messages;
-    host::ScriptedModalRunner runner([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w))
-            messages << box->text();
-        return 1;
-    });
-    host::ServiceOverride<host::ModalRunner> use(runner);
-
+    mainwindow_test::SampleReader reader;
+    const QStringList& messages = reader.messages;
     ASSERT_EQ(Main(), StartResult::Running);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     QPointer<frmMain> main = frmMain::instance();
@@ -79,10 +63,8 @@ TEST(ReaderEndToEnd, StartsOnTheHomePageTakesTypingAndClosesForGood) {
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(g_History, nullptr);
     EXPECT_EQ(g_ContentBase, nullptr);
-    QSettings stored = userSettings();
+    QSettings stored = core_test::userSettings();
     for (int n = 1; n <= 20; ++n)
         EXPECT_TRUE(stored.contains(QStringLiteral("Recent %1").arg(n))) << n;
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    qunsetenv("TALMORA_DATA");
-    userSettings().clear();
 }

@@ -10,23 +10,17 @@
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
 #include "outside/library/library.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talmora"),
-                     QStringLiteral("CD-Talmora"));
-}
 
 void click(QWidget* w, QPoint at = QPoint()) {
     QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
@@ -45,15 +39,7 @@ void drag(tlmDragger* bar, QPoint grab, QPoint delta) {
 } // namespace
 
 TEST(NavigatorEndToEnd, AKeywordsResultListReadByMouse) {
-    userSettings().clear();
-    qputenv("TALMORA_DATA", QByteArrayLiteral(TALMORA_BINARY_DIR "/sample/"));
-    QStringList messages;
-    host::ScriptedModalRunner runner([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w))
-            messages << box->text();
-        return 1;
-    });
-    host::ServiceOverride<host::ModalRunner> use(runner);
+    mainwindow_test::SampleReader reader;
     ASSERT_EQ(Main(), StartResult::Running);
     QPointer<frmMain> main = frmMain::instance();
     ASSERT_NE(main, nullptr);
@@ -127,7 +113,5 @@ TEST(NavigatorEndToEnd, AKeywordsResultListReadByMouse) {
     main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main, nullptr);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    qunsetenv("TALMORA_DATA");
-    userSettings().clear();
+    EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('\n').toStdString();
 }
