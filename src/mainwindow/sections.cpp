@@ -46,11 +46,13 @@ void hideIfShown(host::Form* f) {
 } // namespace
 
 SectionModes::SectionModes(frmMain& window, MainState& state) : w(window), st(state) {
-    QObject::connect(w.cmdSection, &tlmControl::Click, &w,
-                     [this] { host::guarded([this] { cmdSection_Click(); }); });
+    m_sectionClick = QObject::connect(w.cmdSection, &tlmControl::Click, &w,
+                                      [this] { host::guarded([this] { cmdSection_Click(); }); });
 }
 
-SectionModes::~SectionModes() = default;
+SectionModes::~SectionModes() {
+    QObject::disconnect(m_sectionClick);
+}
 
 bool SectionModes::isThematic(qint32 mode) {
     return mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;

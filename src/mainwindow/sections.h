@@ -7,6 +7,7 @@
 // button's tip) and bitmaps m + 1001..1003 (the button's normal, hovered and pressed
 // pictures). Modes 0 and 10 have no tip and no pictures: their button is hidden and keeps
 // what the previous section gave it.
+#include <QMetaObject>
 #include <QtGlobal>
 
 class frmMain;
@@ -41,4 +42,5 @@ public:
 private:
     frmMain& w;
     MainState& st;
+    QMetaObject::Connection m_sectionClick;
 };
