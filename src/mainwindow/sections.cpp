@@ -159,6 +159,10 @@ void SectionModes::showSectionButton(qint32 mode) {
                 button->setPicture(faces[i], host::resBitmap(id));
         });
     }
+    // A new picture shows by itself only in the look it belongs to; the button is often
+    // disabled here (the previous section's home page is on screen), and disabling it
+    // again when the new home page opens changes no flag, so nothing would re-choose it.
+    host::ignoringErrors([&] { button->ApplyState(button->State()); });
     host::ignoringErrors([&] {
         if (host::hasResString(kSectionName + mode))
             button->setCaption(host::resString(kSectionName + mode));

@@ -212,7 +212,10 @@ TEST_F(Sections, TheSectionButtonShowsTheSectionAndKeepsItThroughTheHomeModes) {
     tlmSimpleButton* b = main->cmdSection;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.mode);
+        // As while the previous section's home page is shown.
+        b->setEnabled(false);
         main->setNavMode(s.mode);
+        EXPECT_TRUE(samePicture(b->currentPicture(), s.faces));
         EXPECT_TRUE(samePicture(b->picture(tlmSimpleButton::PicNormal), s.faces));
         EXPECT_TRUE(samePicture(b->picture(tlmSimpleButton::PicOver), s.faces + 1));
         EXPECT_TRUE(samePicture(b->picture(tlmSimpleButton::PicDown), s.faces + 2));
