@@ -148,8 +148,12 @@ public:
     void InitLayout();
     void ResetMediaButtons(qint32 t);
     void UpdateLeftCorner();
-    // Menus.
+    // Sections: the current section's home page.
+    void cmdSection_Click();
+    // Menus. A section chosen (also called directly with a mode as value): switches to it
+    // and opens its home page.
     void InitPopupMenus();
+    void ppNav_ItemSelect(qint32 value);
     // Search hits: bOn comes back as the effective state.
     void SetHilitesButtonState(bool& bOn);
     // Article view.

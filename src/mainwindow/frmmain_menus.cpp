@@ -1,4 +1,43 @@
 // The main window's popup menus.
 #include "mainwindow/frmmain.h"
 
-void frmMain::InitPopupMenus() {}
+#include "controls/tlmsimplebutton.h"
+#include "host/error.h"
+#include "host/resources.h"
+#include "listcontrols/tlmdynmenu.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The sections menu from top to bottom; each row's value is its navigation mode and its
+// caption the section's name (string 1500 + mode).
+constexpr qint32 kSectionRows[] = {0, 10, 110, 20, 90, 60, 80, 50, 30, 40, 70, 100};
+constexpr qint32 kSectionName = 1500;
+// The menus open right below the menu bar.
+constexpr int kBelowMenuBar = 21;
+constexpr int kSectionsMenuWidth = 146;
+
+} // namespace
+
+void frmMain::InitPopupMenus() {
+    for (qint32 mode : kSectionRows)
+        ppNav->AddItem(host::resString(kSectionName + mode), mode);
+    ppNav->setGeometry(cmdNav->x(), kBelowMenuBar, kSectionsMenuWidth, ppNav->height());
+    cmdNav->setPopupMenu(ppNav);
+    connect(ppNav, &tlmDynMenu::ItemSelect, this, [this](int, const QString&, qint32 value) {
+        host::guarded([&] { ppNav_ItemSelect(value); });
+    });
+}
+
+// Only the value counts: the search menu and the link commands call this with a mode.
+void frmMain::ppNav_ItemSelect(qint32 value) {
+    setNavMode(value);
+    if (host::hasResString(kSectionName + NavMode()))
+        cmdSection->setCaption(host::resString(kSectionName + NavMode()));
+    // Choosing the current section again still opens its home page.
+    cmdSection_Click();
+    if (!txtSearch->isHidden())
+        host::ignoringErrors([this] { txtSearch->setFocus(); });
+    PlayPicture();
+}

@@ -1,12 +1,190 @@
 #include "mainwindow/sections.h"
 
+#include "controls/tlmdragger.h"
+#include "controls/tlmmaskpicture.h"
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "docview/frmsecond.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/lineshape.h"
+#include "host/resources.h"
+#include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "outside/library/library.h"
+#include "panels/frmbiblio.h"
+#include "panels/tlmatlas.h"
+#include "panels/tlmclassif.h"
+#include "search/frmfiltre.h"
+#include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
 
-SectionModes::SectionModes(frmMain& window, MainState& state) : w(window), st(state) {}
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
 
-SectionModes::~SectionModes() = default;
+namespace {
 
+constexpr qint32 kSectionName = 1500;
+constexpr qint32 kSectionTip = 2000;
+constexpr qint32 kSectionPicture = 1001; // + mode: normal, then hovered and pressed
+constexpr qint32 kCountries = 80;
+constexpr qint32 kAuthors = 100;
+
+// The header's height: thematic sections show the rubric line below the search band.
+constexpr int kHeaderThematic = 132;
+constexpr int kHeaderPlain = 106;
+
+// Hides a window of the program when it is there and shown; asking never loads it.
+void hideIfShown(host::Form* f) {
+    if (f && f->isLoaded() && f->isVisible())
+        f->hideForm();
+}
+
+} // namespace
+
+SectionModes::SectionModes(frmMain& window, MainState& state) : w(window), st(state) {
+    m_sectionClick = QObject::connect(w.cmdSection, &tlmControl::Click, &w,
+                                      [this] { host::guarded([this] { cmdSection_Click(); }); });
+}
+
+SectionModes::~SectionModes() {
+    QObject::disconnect(m_sectionClick);
+}
+
+bool SectionModes::isThematic(qint32 mode) {
+    return mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;
+}
+
+// Every failure up to the section button reaches the caller: a half-switched window is no
+// state to go on from.
 void SectionModes::setNavMode(qint32 mode) {
+    if (mode == st.m_NavMode)
+        return;
+
+    w.StopPicture();
+    hideIfShown(frmThesaurus::existing());
+    hideIfShown(w.m_secondWnd.data());
+    hideIfShown(w.m_searchWnd.data());
+
+    st.bThematic = isThematic(mode);
     st.m_NavMode = mode;
-    st.bThematic = mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;
+    const bool searchGroup = mode == 0 || mode == 10;
+
+    // The search box enables it again once it holds a word.
+    w.cmdSearchInternet->setVisible(mode == 10);
+    w.cmdSearchInternet->setEnabled(false);
+    w.cmdRub->hide();
+    w.lblRub->hide();
+    w.txtSearch->setVisible(searchGroup);
+    w.frmSearchIndent->setVisible(searchGroup);
+    w.cadreTxtSearch->setVisible(searchGroup);
+    w.cmdSearch->setVisible(searchGroup);
+    w.cmdHistReq->setVisible(searchGroup);
+    w.cmdSection->setVisible(!searchGroup);
+    w.imgCourbeG->setHasLines(!searchGroup);
+    w.cmdFiltrer->setVisible(mode == 0 || mode == 10 || mode == 20);
+    w.cmdSearchAgain->setVisible(searchGroup);
+    w.cmdPlanisphere->setVisible(mode == kCountries);
+    w.cmdPlanisphere->setEnabled(mode == kCountries);
+    // The navigator's show button returns with the next result list.
+    w.cmdNavShow->setEnabled(false);
+    host::setTag(w.aclList, mode == kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
+    w.setNavigator(false);
+    w.frmAtlas->setDocument(nullptr);
+
+    // The header, with the result count at its bottom; the list frame right below it.
+    QFrame* header = w.frmNavig[0];
+    QFrame* lists = w.frmNavig[1];
+    const int headerHeight = st.bThematic ? kHeaderThematic : kHeaderPlain;
+    header->resize(header->width(), headerHeight);
+    w.frmResCount->move(w.frmResCount->x(), headerHeight - w.frmResCount->height());
+    lists->move(lists->x(), header->y() + header->height());
+    // In the countries the lists start below the atlas panel.
+    st.m_NavigTop = lists->y() + (mode == kCountries ? w.frmAtlas->height() : 0);
+    // The bar beside the header overlaps the list frame's top edge by one pixel.
+    w.drgNavig[1]->move(w.drgNavig[1]->x(), lists->y() - w.drgNavig[1]->height() + 1);
+    w.frmAtlas->setVisible(mode == kCountries);
+    placeTextList(mode);
+    w.classif->setFolded(true);
+    w.classif->setEnabled(mode == 10);
+
+    w.tltList->setDocList(nullptr);
+    w.lblResCount->clear();
+    if (mode == kAuthors && st.m_Tlm) {
+        const std::shared_ptr<outside::DocumentList> authors = st.m_Tlm->AuthorList();
+        authors->SetCaption(QStringLiteral("Recherchez dans la liste..."));
+        w.aclList->setDocList(authors);
+    } else {
+        w.aclList->setDocList(nullptr);
+    }
+    if (mode == 10 || mode == 20)
+        w.tltList->setAutoSelect(true);
+
+    // At once: the next list applied in this same turn asks whether the dialog is there.
+    if (frmFiltre* filter = frmFiltre::existing())
+        filter->unload(host::UnloadMode::Code);
+    hideIfShown(frmBiblio::existing());
+
+    w.SetDoclist(nullptr, QString(), 0);
+    w.setHilites(nullptr);
+    w.LayoutNavigator();
+    w.Ln[3]->setVisible(st.bThematic);
+    w.Ln[4]->setVisible(st.bThematic);
+
+    showSectionButton(mode);
+
+    if (searchGroup)
+        host::ignoringErrors([this] { w.txtSearch->setFocus(); });
+}
+
+void SectionModes::placeTextList(qint32 mode) {
+    tlmVirtualList* list = w.tltList;
+    const int oldTop = list->y();
+    const int newTop = mode == kCountries ? w.frmAtlas->y() + w.frmAtlas->height() : 1;
+    const int height = std::max(0, list->height() + oldTop - newTop);
+    list->setGeometry(list->x(), newTop, list->width(), height);
+}
+
+void SectionModes::showSectionButton(qint32 mode) {
+    tlmSimpleButton* button = w.cmdSection;
+    const tlmSimpleButton::PictureSlot faces[] = {
+        tlmSimpleButton::PicNormal, tlmSimpleButton::PicOver, tlmSimpleButton::PicDown};
+    for (int i = 0; i < 3; ++i) {
+        const qint32 id = mode + kSectionPicture + i;
+        host::ignoringErrors([&] {
+            if (host::hasResBitmap(id))
+                button->setPicture(faces[i], host::resBitmap(id));
+        });
+    }
+    // A new picture shows by itself only in the look it belongs to; the button is often
+    // disabled here (the previous section's home page is on screen), and disabling it
+    // again when the new home page opens changes no flag, so nothing would re-choose it.
+    host::ignoringErrors([&] { button->ApplyState(button->State()); });
+    host::ignoringErrors([&] {
+        if (host::hasResString(kSectionName + mode))
+            button->setCaption(host::resString(kSectionName + mode));
+    });
+    // The tag keeps the tip for when tips are switched on; the tool tip itself follows the
+    // reader's tip setting, as every other control's does.
+    host::ignoringErrors([&] {
+        if (!host::hasResString(kSectionTip + mode))
+            return;
+        const QString tip = host::resString(kSectionTip + mode);
+        host::setTag(button, tip);
+        if (button->ShowTips())
+            host::setToolTipText(button, tip);
+    });
+}
+
+void SectionModes::cmdSection_Click() {
+    w.setDocument(w.GetDoc(st.m_NavMode / 10));
+}
+
+// ---- the façade's names ----
+
+void frmMain::cmdSection_Click() {
+    m_sections->cmdSection_Click();
 }

@@ -12,8 +12,10 @@
 
 namespace {
 
-// What the fuzzers treat as a hang is 2 s; a busy test machine gets some room more.
-constexpr qint64 kMaxMillis = 5000;
+// A guard against hangs, not a figure: the inputs that once took minutes now take about a
+// second under the sanitizers, and a test machine busy with other builds can take several
+// times that (6 s seen), so the bound leaves room while still catching a hang.
+constexpr qint64 kMaxMillis = 15000;
 
 struct KeptInput {
     const fuzz::Target* target;

@@ -11,6 +11,7 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +118,40 @@ private:
         return 1;
     }};
     host::ServiceOverride<host::ModalRunner> use{runner};
+};
+
+// The real main window over the build's sample base, initialised as the start routine
+// leaves it (mode 10, the home page shown), shown and active. Message boxes are answered
+// OK and recorded, so that no test waits on a modal loop.
+class WithSampleMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core_test::userSettings().clear();
+        g_ContentBase =
+            std::make_shared<outside::ContentBase>(QStringLiteral(TALMORA_BINARY_DIR "/sample/"));
+        g_History = ContentBaseHistory(g_ContentBase);
+        main = new frmMain;
+        main->DoInitialize();
+        main->showForm();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    void TearDown() override {
+        if (main)
+            main->unload(host::UnloadMode::Code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_History.reset();
+        g_ContentBase.reset();
+        core_test::userSettings().clear();
+    }
+
+    QStringList messages;
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        messages << w->objectName();
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> useRunner{runner};
+    QPointer<frmMain> main;
 };
 
 } // namespace mainwindow_test
