@@ -436,9 +436,10 @@ TEST_F(Navigator, TheCountriesModeKeepsTheHeadersWidth) {
     main->SetDoclist(links(Mixed), QString(), 0);
     tlmDragger* bar = main->drgNavig[0];
     bar->resize(400, bar->height());
+    // A list of place names, which the reader can drag.
     mode(80);
-    main->setNavigator(true);
-    main->LayoutNavigator();
+    main->SetDoclist(links(Mixed), QString(), 80);
+    ASSERT_TRUE(bar->draggable());
     EXPECT_EQ(bar->width(), 218);
     EXPECT_EQ(main->frmNavig[1]->width(), 218);
     EXPECT_FALSE(ownVisible(main->drgNavig[1]));
