@@ -10,6 +10,7 @@
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
+#include "outside/library/library.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +33,17 @@ inline void addHomeAndWorldMap(outside::BaseWriter& w,
     w.addMedia({0, 1, 1, 0, {}, {}, {}});
     w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
     w.setRootDocument(3, 8);
+}
+
+// A control's own Visible setting (on while only its container is hidden).
+inline bool ownVisible(const QWidget* w) {
+    return !w->isHidden();
+}
+
+// A hit set of no search, to hand around.
+inline std::shared_ptr<outside::HiliteSet> someHits() {
+    return std::make_shared<outside::HiliteSet>(nullptr, outside::SearchQuery(), QVector<qint32>(),
+                                                nullptr);
 }
 
 class WithMainWindow : public core_test::WithContentBase {
@@ -78,16 +90,27 @@ protected:
         g_ContentBase.reset();
     }
 
+    // Shown and active, as the start routine leaves it.
+    void showWindow() {
+        main->showForm();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+
+    // The program's messages by their text, other modal windows by their name; disc
+    // requests are counted apart.
     QStringList messages;
     int discRequests = 0;
     host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w))
-            messages << m->lbl->text();
         if (auto* d = qobject_cast<frmDialog*>(w)) {
             ++discRequests;
             QTest::keyClick(d, Qt::Key_Escape);
             return 0;
         }
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            messages << m->lbl->text();
+        else
+            messages << w->objectName();
         return 1;
     }};
     host::ServiceOverride<host::ModalRunner> use{runner};
@@ -121,37 +144,19 @@ private:
 };
 
 // The real main window over the build's sample base, initialised as the start routine
-// leaves it (mode 10, the home page shown), shown and active. Message boxes are answered
-// OK and recorded, so that no test waits on a modal loop.
-class WithSampleMainWindow : public ::testing::Test {
+// leaves it (mode 10, the home page shown), shown and active, the user's settings cleared
+// around it.
+class WithSampleMainWindow : public InitialisedMainWindow {
 protected:
     void SetUp() override {
         core_test::userSettings().clear();
-        g_ContentBase =
-            std::make_shared<outside::ContentBase>(QStringLiteral(TALMORA_BINARY_DIR "/sample/"));
-        g_History = ContentBaseHistory(g_ContentBase);
-        main = new frmMain;
-        main->DoInitialize();
-        main->showForm();
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        openSample();
+        showWindow();
     }
     void TearDown() override {
-        if (main)
-            main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_History.reset();
-        g_ContentBase.reset();
+        InitialisedMainWindow::TearDown();
         core_test::userSettings().clear();
     }
-
-    QStringList messages;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        messages << w->objectName();
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> useRunner{runner};
-    QPointer<frmMain> main;
 };
 
 } // namespace mainwindow_test

@@ -39,14 +39,8 @@ namespace {
 using ListPtr = std::shared_ptr<outside::DocumentList>;
 using outside::typeBit;
 
-bool ownVisible(const QWidget* w) {
-    return !w->isHidden();
-}
-
-std::shared_ptr<outside::HiliteSet> someHits() {
-    return std::make_shared<outside::HiliteSet>(nullptr, outside::SearchQuery(), QVector<qint32>(),
-                                                nullptr);
-}
+using mainwindow_test::ownVisible;
+using mainwindow_test::someHits;
 
 // Records the origin under which the text list is given a list, inside the apply.
 struct OriginSpy {
@@ -155,8 +149,7 @@ protected:
         }
         open(root.filePath(QStringLiteral("tlm")));
         // Shown, as the start routine leaves it: the drag bar reports its own resizes.
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        showWindow();
     }
     void TearDown() override {
         InitialisedMainWindow::TearDown();

@@ -30,14 +30,8 @@ namespace {
 
 using mainwindow_test::WithSampleMainWindow;
 
-bool ownVisible(const QWidget* w) {
-    return !w->isHidden();
-}
-
-std::shared_ptr<outside::HiliteSet> someHits() {
-    return std::make_shared<outside::HiliteSet>(nullptr, outside::SearchQuery(), QVector<qint32>(),
-                                                nullptr);
-}
+using mainwindow_test::ownVisible;
+using mainwindow_test::someHits;
 
 bool samePicture(const tlmControl::Picture& p, int bitmap) {
     return p && !p->isNull() && p->toImage() == host::resBitmap(bitmap).toImage();
