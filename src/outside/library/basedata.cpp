@@ -254,23 +254,16 @@ void BaseData::prefetch(const QVector<qint32>& ids) {
 
 QVector<qint8> BaseData::typesOf(const QVector<qint32>& ids) {
     QVector<qint8> types(ids.size(), -1);
-    QHash<qint32, qint8> found;
-    QVector<qint32> missing;
-    for (qint32 id : ids) {
-        if (auto it = m_rows.constFind(id); it != m_rows.cend())
-            found.insert(id, static_cast<qint8>(it.value()->type));
-        else
-            missing.append(id);
+    // One pass in the base, each answer put at its entry's place by the array index: no
+    // lookup table on our side, whatever the length of the list.
+    auto q = query("SELECT j.key, d.type FROM json_each(?1) AS j JOIN document AS d "
+                   "ON d.id = j.value");
+    q->bind(1, idArray(ids));
+    while (q->step()) {
+        const qint64 at = q->int64(0);
+        if (at >= 0 && at < types.size())
+            types[at] = static_cast<qint8>(q->integer(1));
     }
-    if (!missing.isEmpty()) {
-        auto q =
-            query("SELECT id, type FROM document WHERE id IN (SELECT value FROM json_each(?1))");
-        q->bind(1, idArray(missing));
-        while (q->step())
-            found.insert(static_cast<qint32>(q->int64(0)), static_cast<qint8>(q->integer(1)));
-    }
-    for (int i = 0; i < ids.size(); ++i)
-        types[i] = found.value(ids[i], -1);
     return types;
 }
 
