@@ -125,12 +125,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_navigator : la liste n'est pas celle attendue\n");
             return 1;
         }
-        // Of which the library reading the types of a new list's entries.
-        std::vector<double> types;
+        // The list read from the base (its entries' types come with it), and the type mask
+        // of a new list.
+        std::vector<double> types, reads;
         for (int i = 0; i < 9; ++i) {
-            const auto list = hub->Links();
+            std::shared_ptr<outside::DocumentList> list;
+            reads.push_back(timeMs([&] { list = hub->Links(); }));
             types.push_back(timeMs([&] { list->TypesPresent(); }));
         }
+        std::printf("navigator_links_100000_read: %.2f ms\n", median(reads));
         std::printf("navigator_setdoclist_100000_new_list: %.2f ms\n", median(applyNew));
         std::printf("navigator_setdoclist_100000_new_list_library_types: %.2f ms\n", median(types));
         std::printf("navigator_setdoclist_100000_same_list: %.2f ms\n", median(applyAgain));

@@ -227,18 +227,25 @@ std::shared_ptr<DocumentList> ContentBase::SortedList(qint64 typeMask) const {
     for (int t = 0; t <= 53; ++t)
         if (maskHasType(typeMask, t))
             types.append(t);
+    // The types come with the entries: a long list never reads them a second time.
+    QVector<qint8> entryTypes;
     if (types.size() == 1) {
         auto q = m_base->query("SELECT id FROM document WHERE type = ?1 ORDER BY sort_key, id");
         q->bind(1, types[0]);
-        while (q->step())
+        while (q->step()) {
             data->entries.append({static_cast<qint32>(q->int64(0)), -1});
+            entryTypes.append(static_cast<qint8>(types[0]));
+        }
     } else if (!types.isEmpty()) {
-        auto q = m_base->query("SELECT id FROM document WHERE type IN (SELECT value FROM "
+        auto q = m_base->query("SELECT id, type FROM document WHERE type IN (SELECT value FROM "
                                "json_each(?1)) ORDER BY sort_key, id");
         q->bind(1, idArray(types));
-        while (q->step())
+        while (q->step()) {
             data->entries.append({static_cast<qint32>(q->int64(0)), -1});
+            entryTypes.append(static_cast<qint8>(q->integer(1)));
+        }
     }
+    data->types = std::move(entryTypes);
     auto list = std::make_shared<DocumentList>(m_base, std::move(data));
     list->SetCaption(QString(""));
     return list;

@@ -14,9 +14,19 @@ namespace outside {
 
 namespace {
 
-std::shared_ptr<DocumentList> listOf(const BasePtr& base, QVector<ListEntry> entries) {
+// The entries of query (document id in column 0, context in column ctxColumn or -1 for
+// none, the document's type in the last column, NULL for a document the base lacks):
+// the types come with the entries, so a long list never reads them a second time.
+std::shared_ptr<DocumentList> listOf(const BasePtr& base, sql::Statement& q, int ctxColumn,
+                                     int typeColumn) {
     auto data = std::make_shared<ListData>();
-    data->entries = std::move(entries);
+    QVector<qint8> types;
+    while (q.step()) {
+        data->entries.append(
+            {static_cast<qint32>(q.int64(0)), ctxColumn < 0 ? -1 : q.integer(ctxColumn)});
+        types.append(q.isNull(typeColumn) ? qint8(-1) : static_cast<qint8>(q.integer(typeColumn)));
+    }
+    data->types = std::move(types);
     return std::make_shared<DocumentList>(base, std::move(data));
 }
 
@@ -146,31 +156,25 @@ bool Document::HasMedia(int role) const {
 }
 
 std::shared_ptr<DocumentList> Document::Children() const {
-    QVector<ListEntry> entries;
-    auto q = m_base->query("SELECT child_id FROM child WHERE parent_id = ?1 ORDER BY pos");
+    auto q = m_base->query("SELECT c.child_id, d.type FROM child AS c LEFT JOIN document AS d "
+                           "ON d.id = c.child_id WHERE c.parent_id = ?1 ORDER BY c.pos");
     q->bind(1, m_row->id);
-    while (q->step())
-        entries.append({static_cast<qint32>(q->int64(0)), -1});
-    return listOf(m_base, std::move(entries));
+    return listOf(m_base, *q, -1, 1);
 }
 
 std::shared_ptr<DocumentList> Document::Parents() const {
-    QVector<ListEntry> entries;
-    auto q = m_base->query(
-        "SELECT parent_id FROM child WHERE child_id = ?1 ORDER BY rank, parent_id, pos");
+    auto q = m_base->query("SELECT c.parent_id, d.type FROM child AS c LEFT JOIN document AS d "
+                           "ON d.id = c.parent_id WHERE c.child_id = ?1 "
+                           "ORDER BY c.rank, c.parent_id, c.pos");
     q->bind(1, m_row->id);
-    while (q->step())
-        entries.append({static_cast<qint32>(q->int64(0)), -1});
-    return listOf(m_base, std::move(entries));
+    return listOf(m_base, *q, -1, 1);
 }
 
 std::shared_ptr<DocumentList> Document::Links() const {
-    QVector<ListEntry> entries;
-    auto q = m_base->query("SELECT to_id, context FROM link WHERE from_id = ?1 ORDER BY pos");
+    auto q = m_base->query("SELECT l.to_id, l.context, d.type FROM link AS l LEFT JOIN document "
+                           "AS d ON d.id = l.to_id WHERE l.from_id = ?1 ORDER BY l.pos");
     q->bind(1, m_row->id);
-    while (q->step())
-        entries.append({static_cast<qint32>(q->int64(0)), q->integer(1)});
-    return listOf(m_base, std::move(entries));
+    return listOf(m_base, *q, 1, 2);
 }
 
 bool Document::HasLinks() const {
