@@ -485,11 +485,11 @@ TEST_F(MainControls, PictureAndCaptionPlacesInsideTheButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString spec = QString::fromLatin1(c.name);
-        const int paren = spec.indexOf(QLatin1Char('('));
+        const QString named = QString::fromLatin1(c.name);
+        const int paren = named.indexOf(QLatin1Char('('));
         auto* b = paren < 0 ? at<tlmSimpleButton>(c.name)
                             : qobject_cast<tlmSimpleButton*>(
-                                  widget(spec.left(paren), spec.mid(paren + 1).chopped(1).toInt()));
+                                  widget(named.left(paren), named.mid(paren + 1).chopped(1).toInt()));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->PictureAlignH(), c.pictureAlign);
         EXPECT_EQ(c.pictureAlign == 1 ? b->PicturePaddingRight() : b->PicturePaddingLeft(),
