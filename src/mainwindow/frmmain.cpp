@@ -16,8 +16,11 @@
 #include "host/services.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/initiallayout.h"
 #include "mainwindow/navigator.h"
+#include "mainwindow/resizelayout.h"
 #include "mainwindow/sections.h"
+#include "mainwindow/typelayout.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
@@ -53,6 +56,9 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     setWindowIcon(host::resIcon(1));
     setKeyPreview(true);
     createControls();
+    m_initialLayout = std::make_unique<InitialLayout>(*this, m_state);
+    m_typeLayout = std::make_unique<TypeLayout>(*this, m_state);
+    m_resizeLayout = std::make_unique<ResizeLayout>(*this, m_state);
     m_sections = std::make_unique<SectionModes>(*this, m_state);
     m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
     m_display = std::make_unique<DocumentDisplay>(*this, m_state);

@@ -19,6 +19,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QResizeEvent;
 class WindowHook;
 class frmOnglet;
 class frmSearchIn;
@@ -39,8 +40,11 @@ class tlmTitle;
 class tlmVirtualList;
 class tlmZoom;
 class DocumentDisplay;
+class InitialLayout;
 class NavigatorPane;
+class ResizeLayout;
 class SectionModes;
+class TypeLayout;
 
 namespace host {
 class LineShape;
@@ -148,6 +152,11 @@ public:
     void InitLayout();
     void ResetMediaButtons(qint32 t);
     void UpdateLeftCorner();
+    // Resizing: the home page's movie, the interactive piece player, and a player fitted
+    // into the media area (show) or parked outside the window.
+    void PlaceFlash();
+    void PlaceShockwave();
+    void PlaceMediaControl(QWidget* control, bool show);
     // Sections: the current section's home page.
     void cmdSection_Click();
     // Menus. A section chosen (also called directly with a mode as value): switches to it
@@ -318,6 +327,7 @@ protected:
     void onLoad() override;
     void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void createControls();
@@ -328,6 +338,9 @@ private:
     std::unique_ptr<DocumentDisplay> m_display;
     std::unique_ptr<NavigatorPane> m_navigator;
     std::unique_ptr<SectionModes> m_sections;
+    std::unique_ptr<InitialLayout> m_initialLayout;
+    std::unique_ptr<TypeLayout> m_typeLayout;
+    std::unique_ptr<ResizeLayout> m_resizeLayout;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.
