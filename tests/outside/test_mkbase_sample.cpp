@@ -176,7 +176,7 @@ TEST_F(SampleBase, MediaDocumentsHaveThumbnailsOnDisc) {
     while (st.step())
         types << st.integer(0);
     EXPECT_GE(types.size(), 4);
-    for (int kind : {2, 3, 4, 6, 7})
+    for (int kind : {2, 3, 4, 6, 7, 9})
         EXPECT_GT(number("SELECT count(*) FROM media WHERE kind = ?1", kind), 0) << kind;
 
     // Every file the base names is there, but the two left out on purpose, which say so
@@ -265,10 +265,11 @@ TEST_F(SampleBase, OpensThroughTheLibrary) {
 // At least one document of each type the layouts and panels are built for.
 TEST_F(SampleBase, HoldsTheDocumentTypesItClaims) {
     static const std::pair<int, int> minimum[] = {
-        {0, 10}, {1, 2},  {3, 1},  {4, 3},  {5, 1},   {8, 1},    {9, 1},  {10, 2}, {11, 3}, {12, 1},
-        {13, 1}, {16, 1}, {17, 3}, {18, 2}, {19, 1},  {20, 1},   {21, 1}, {22, 1}, {23, 1}, {24, 5},
-        {25, 6}, {26, 5}, {27, 2}, {28, 4}, {29, 15}, {30, 12},  {31, 1}, {32, 1}, {33, 1}, {34, 3},
-        {42, 1}, {43, 1}, {47, 3}, {48, 1}, {51, 1},  {52, 366}, {53, 1}};
+        {0, 10}, {1, 2},   {3, 3},   {4, 3},  {5, 1},    {6, 1},  {7, 1},  {8, 1},  {9, 1},
+        {10, 2}, {11, 3},  {12, 1},  {13, 1}, {14, 1},   {15, 2}, {16, 1}, {17, 3}, {18, 2},
+        {19, 1}, {20, 1},  {21, 1},  {22, 1}, {23, 1},   {24, 5}, {25, 6}, {26, 5}, {27, 2},
+        {28, 4}, {29, 15}, {30, 12}, {31, 1}, {32, 1},   {33, 1}, {34, 3}, {42, 1}, {43, 1},
+        {47, 3}, {48, 1},  {50, 1},  {51, 1}, {52, 366}, {53, 1}};
     for (const auto& [type, n] : minimum)
         EXPECT_GE(number("SELECT count(*) FROM document WHERE type = ?1", type), n) << type;
     // The parts of an article open it at one of its sections.
@@ -278,4 +279,176 @@ TEST_F(SampleBase, HoldsTheDocumentTypesItClaims) {
               1);
     // The experiment's lab page is on its disc.
     EXPECT_TRUE(QFile::exists(mediaFile(323, 9)));
+}
+
+namespace {
+
+QJsonObject readJson(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// The item the document display plays for a document with a thumbnail: the interactive
+// piece of a type 7, else the main media, else the map movie, else a commented picture
+// (sound and text). Nothing means the display shows nothing and stops.
+std::shared_ptr<outside::MediaItem> playedItem(const outside::Document& d) {
+    if (d.Type() == 7)
+        return d.Media(8);
+    for (int role : {5, 3})
+        if (d.HasMedia(role))
+            return d.Media(role);
+    return d.HasMedia(4) && d.HasMedia(1) ? d.Media(6) : nullptr;
+}
+
+// Whether the display puts the document on screen; when it plays a file, that file is
+// there (a missing one would show the DVD message instead of the layout).
+::testing::AssertionResult isShown(const outside::Document& d) {
+    const int t = d.Type();
+    if (t == 53 || t == 29)
+        return ::testing::AssertionSuccess();
+    if (!d.HasMedia(6))
+        return d.HasMedia(1) ? ::testing::AssertionSuccess()
+                             : ::testing::AssertionFailure() << "neither picture nor text";
+    const auto item = playedItem(d);
+    if (!item)
+        return ::testing::AssertionFailure() << "a thumbnail and nothing to play";
+    if (item->HasFile() && !QFile::exists(item->FilePath()))
+        return ::testing::AssertionFailure() << "missing " << item->FilePath().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// The frames of the movie a media item plays (our movie format), each checked on disc.
+int movieFrames(const outside::MediaItem& item) {
+    const QJsonObject movie = readJson(item.FilePath());
+    if (movie.value("format").toString() != QLatin1String("talmora-movie/1"))
+        return -1;
+    const QString folder = QFileInfo(item.FilePath()).absolutePath() + "/";
+    const QJsonArray frames = movie.value("frames").toArray();
+    for (const QJsonValue f : frames)
+        if (!QFile::exists(folder + f.toObject().value("image").toString()))
+            return -1;
+    return static_cast<int>(frames.size());
+}
+
+} // namespace
+
+// The layout keyword: searching it and stepping through its entries shows one document of
+// every layout, in type order.
+TEST_F(SampleBase, LayoutKeywordShowsOneDocumentOfEachLayout) {
+    outside::ContentBase base(m_root);
+    qint16 count = -1;
+    const auto found = base.KeywordIndex()->Lookup(QStringLiteral("voyage"), false, 3, 7, count);
+    ASSERT_TRUE(found);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(found->MatchKind(0), 1);
+    EXPECT_EQ(found->Item(0)->Type(), 30);
+    EXPECT_EQ(found->ItemTitle(0), QStringLiteral("voyage"));
+
+    static const int types[] = {1,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                14, 15, 16, 17, 19, 21, 22, 23, 29, 33, 50, 53};
+    const auto list = found->Results(0);
+    ASSERT_EQ(list->Count(), static_cast<qint32>(std::size(types)));
+    for (qint32 i = 0; i < list->Count(); ++i) {
+        const auto d = list->Item(i);
+        SCOPED_TRACE(QStringLiteral("entry %1, document %2").arg(i).arg(d->ID()).toStdString());
+        EXPECT_EQ(d->Type(), types[i]);
+        EXPECT_TRUE(isShown(*d));
+    }
+    // An entry of the chronology, not its page; a country map with both sheet buttons.
+    EXPECT_NE(list->Item(20)->ID(), base.RootDocumentId(29));
+    EXPECT_NE(list->Item(1)->ID(), base.RootDocumentId(3));
+    EXPECT_TRUE(list->Item(1)->Links()->HasType(15));
+    EXPECT_TRUE(list->Item(1)->Links()->HasType(14));
+}
+
+// The documents the type-specific buttons need: the two country maps and their sheets,
+// the animations with an interactive version and their pieces, the shown rubric.
+TEST_F(SampleBase, HoldsMapsSheetsAndPiecesForTheLayouts) {
+    outside::ContentBase base(m_root);
+    // Country A: three layers, both sheets; country B: "Pays" and relief, no economy sheet.
+    const struct {
+        qint32 id;
+        int frames;
+        bool economy;
+    } maps[] = {{400, 3, true}, {401, 2, false}};
+    for (const auto& m : maps) {
+        const auto d = base.GetDocument(m.id);
+        SCOPED_TRACE(m.id);
+        EXPECT_EQ(d->Type(), 3);
+        ASSERT_TRUE(d->HasMedia(6) && d->HasMedia(3));
+        EXPECT_EQ(d->Media(3)->Kind(), 4);
+        EXPECT_EQ(movieFrames(*d->Media(3)), m.frames);
+        EXPECT_TRUE(d->Links()->HasType(15));
+        EXPECT_EQ(d->Links()->HasType(14), m.economy);
+    }
+    EXPECT_EQ(readJson(base.GetDocument(401)->Media(3)->FilePath())
+                  .value("frames")
+                  .toArray()
+                  .at(0)
+                  .toObject()
+                  .value("label")
+                  .toString(),
+              QStringLiteral("pays"));
+
+    // Every sheet: a two-frame movie in role 3 (its context picks the frame).
+    auto sheets = m_db.prepare("SELECT id FROM document WHERE type IN (14, 15) ORDER BY id");
+    int economy = 0, country = 0;
+    while (sheets.step()) {
+        const auto d = base.GetDocument(static_cast<qint32>(sheets.int64(0)));
+        SCOPED_TRACE(d->ID());
+        (d->Type() == 14 ? economy : country)++;
+        ASSERT_TRUE(d->HasMedia(6) && d->HasMedia(3));
+        EXPECT_EQ(d->Media(3)->Kind(), 4);
+        EXPECT_EQ(movieFrames(*d->Media(3)), 2);
+    }
+    EXPECT_GE(economy, 1);
+    EXPECT_GE(country, 2);
+
+    // Plain and interactive versions: type 6 plays role 5 first, type 7 its piece.
+    auto animations = m_db.prepare("SELECT id FROM document WHERE type IN (6, 7)");
+    int animated = 0;
+    while (animations.step()) {
+        const auto d = base.GetDocument(static_cast<qint32>(animations.int64(0)));
+        SCOPED_TRACE(d->ID());
+        ++animated;
+        ASSERT_TRUE(d->HasMedia(6) && d->HasMedia(5) && d->HasMedia(8));
+        EXPECT_EQ(d->Media(8)->Kind(), 9);
+        EXPECT_TRUE(d->Media(5)->Kind() == 4 || (d->Type() == 6 && d->Media(5)->Kind() == 6));
+    }
+    EXPECT_GE(animated, 2);
+
+    // Every piece is written by hand: its frames and its sound are files beside it.
+    auto pieces = m_db.prepare("SELECT doc_id FROM media WHERE kind = 9");
+    int n = 0;
+    while (pieces.step()) {
+        const QString path = mediaFile(pieces.int64(0), 8);
+        SCOPED_TRACE(path.toStdString());
+        ++n;
+        const QJsonObject piece = readJson(path);
+        EXPECT_EQ(piece.value("format").toString(), QStringLiteral("talmora-piece/1"));
+        EXPECT_GT(piece.value("width").toInt(), 0);
+        EXPECT_GT(piece.value("height").toInt(), 0);
+        EXPECT_TRUE(piece.value("loop").isBool());
+        const QString folder = QFileInfo(path).absolutePath() + "/";
+        const QJsonArray frames = piece.value("frames").toArray();
+        EXPECT_GE(frames.size(), 2);
+        for (const QJsonValue f : frames) {
+            EXPECT_TRUE(QFile::exists(folder + f.toObject().value("image").toString()));
+            EXPECT_GT(f.toObject().value("duration").toInt(), 0);
+        }
+        if (piece.contains("sound")) {
+            EXPECT_TRUE(QFile::exists(folder + piece.value("sound").toString()));
+        }
+    }
+    EXPECT_GE(n, 2);
+
+    // A rubric of its own links out of the navigator, shown by its movie.
+    const qint64 rubric = number("SELECT id FROM document WHERE type = 50 LIMIT 1");
+    ASSERT_GT(rubric, 0);
+    const auto d = base.GetDocument(static_cast<qint32>(rubric));
+    EXPECT_TRUE(d->HasLinks());
+    ASSERT_TRUE(d->HasMedia(6) && d->HasMedia(3));
+    EXPECT_GE(movieFrames(*d->Media(3)), 1);
 }
