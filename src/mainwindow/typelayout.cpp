@@ -424,24 +424,25 @@ void TypeLayout::ResetMediaButtons(qint32 t) {
         w.cmdPlay->setEnabled(false);
         w.cmdStop->setEnabled(true);
         break;
-    case 10: {
-        const bool sound = w.wmpAMP->SoundAvailable();
-        w.cmdPlaySon->setValue(sound);
-        w.cmdPlaySon->setEnabled(sound);
+    case 10:
+        presetSoundButton(w.cmdPlaySon);
         break;
-    }
     case 12:
         w.cmdAnalyse->setValue(true);
         break;
-    case 16: {
-        const bool sound = w.wmpAMP->SoundAvailable();
-        w.cmdPlayCommentaire->setValue(sound);
-        w.cmdPlayCommentaire->setEnabled(sound);
+    case 16:
+        presetSoundButton(w.cmdPlayCommentaire);
         break;
-    }
     default:
         break;
     }
+}
+
+// Pressed and usable exactly when the machine has a sound output.
+void TypeLayout::presetSoundButton(tlmSimpleButton* b) {
+    const bool sound = w.wmpAMP->SoundAvailable();
+    b->setValue(sound);
+    b->setEnabled(sound);
 }
 
 void TypeLayout::UpdateLeftCorner() {

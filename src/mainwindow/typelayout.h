@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 class frmMain;
+class tlmSimpleButton;
 struct MainState;
 
 class TypeLayout {
@@ -43,6 +44,7 @@ private:
     void firstPass(qint32 t);
     void secondPass(qint32 t);
     void giveChronologyKeywords();
+    void presetSoundButton(tlmSimpleButton* b);
 
     frmMain& w;
     MainState& st;
