@@ -1,5 +1,7 @@
 #include "outside/media/flashplayer.h"
 
+#include <QPalette>
+
 namespace outside {
 
 FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {}
@@ -25,6 +27,14 @@ void FlashPlayer::Stop() {
 QString FlashPlayer::GetVariable(const QString& name) const {
     Q_UNUSED(name);
     return QString();
+}
+
+void FlashPlayer::setBackgroundColor(host::ColorRef c) {
+    m_background = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, host::toQColor(c));
+    setPalette(pal);
+    setAutoFillBackground(true);
 }
 
 } // namespace outside

@@ -4,6 +4,8 @@
 // before movies play: the movie name, the play state and the movie's variables.
 //
 // The movie "a" or "" is the empty player: no frames, nothing to play.
+#include "host/colors.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +29,11 @@ public:
     // A movie variable as text; "" when the player holds no movie or no such variable.
     QString GetVariable(const QString& name) const;
 
+    // The colour behind the movie (&HBBGGRR), white until set; once set the player fills
+    // its area with it.
+    host::ColorRef BackgroundColor() const { return m_background; }
+    void setBackgroundColor(host::ColorRef c);
+
 signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
@@ -34,6 +41,7 @@ signals:
 private:
     QString m_movie;
     bool m_playing = false;
+    host::ColorRef m_background = 0xFFFFFF;
 };
 
 } // namespace outside
