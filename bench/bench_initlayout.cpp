@@ -7,6 +7,7 @@
 // category tree and the template folder, whatever the size of the base.
 #include "benchutil.h"
 
+#include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "host/error.h"
