@@ -37,7 +37,8 @@ using mainwindow_test::ownVisible;
 
 // A content base with or without the tree of chronology filter categories: three
 // categories of 3, 1 and 0 entries.
-class InitLayout : public ::testing::Test {
+// The window's messages are recorded and answered, as the start routine's are.
+class InitLayout : public mainwindow_test::InitialisedMainWindow {
 protected:
     enum : qint32 {
         Tree = 700,
@@ -86,16 +87,11 @@ protected:
     }
 
     void TearDown() override {
-        if (main)
-            main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_History.reset();
-        g_ContentBase.reset();
+        InitialisedMainWindow::TearDown();
         core_test::userSettings().clear();
     }
 
     QTemporaryDir dir;
-    QPointer<frmMain> main;
 };
 
 // The rows of a menu as caption and value.
@@ -182,6 +178,7 @@ TEST_F(InitLayout, WithoutTheCategoryTreeTheStripKeepsItsDesignAndTheLayoutGoesO
     EXPECT_EQ(main->lblCopyright->geometry(), QRect(10, 305, 200, 800));
     EXPECT_TRUE(windowhook::isHooked(main->swfAMP));
     EXPECT_FALSE(main->frmCmdnHilites->isEnabled());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 // Geometry as the layout leaves it: -1 for a value the layout keeps.
@@ -359,19 +356,7 @@ TEST_F(InitLayout, AtTwelveTwipsAPixelTheColumnKeepsItsPixels) {
     EXPECT_EQ(main->Lnform[4]->line(), QLine(217, 76, main->width(), 76));
 }
 
-namespace {
-class InitLayoutOverSample : public mainwindow_test::InitialisedMainWindow {
-protected:
-    void SetUp() override {
-        core_test::userSettings().clear();
-        openSample();
-    }
-    void TearDown() override {
-        InitialisedMainWindow::TearDown();
-        core_test::userSettings().clear();
-    }
-};
-} // namespace
+using InitLayoutOverSample = mainwindow_test::WithSampleMainWindow;
 
 // Six categories: six enabled buttons with their menus, chained from x 130.
 TEST_F(InitLayoutOverSample, SixCategoriesGiveSixFilters) {
