@@ -24,3 +24,8 @@ void frmMain::SetTimeLine() {
 }
 
 void frmMain::SyncFlashWithDoc() {}
+
+bool frmMain::SWF_WindowProc(QEvent* event) {
+    Q_UNUSED(event);
+    return false;
+}

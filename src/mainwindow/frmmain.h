@@ -15,6 +15,7 @@
 
 class CTimer;
 class QAction;
+class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -180,6 +181,9 @@ public:
     void PlayPicture();
     void SetTimeLine();
     void SyncFlashWithDoc();
+    // The Flash player's hooked events: true when the event was handled here and the
+    // player must not see it.
+    bool SWF_WindowProc(QEvent* event);
     // Secondary windows.
     void cmdSources_Click();
     void cmdLegende_Click();
@@ -330,6 +334,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Installs the Flash player's hook, which the shutdown removes.
+    friend class InitialLayout;
+
     void createControls();
     void applyDesign();
     void runShutdown();

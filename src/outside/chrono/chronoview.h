@@ -21,10 +21,15 @@ public:
     // The filter document's id, -1 while unfiltered.
     qint32 FilterID() const { return m_filter; }
 
+    // A setting of the control whose effect is left open: only its value is kept.
+    qint32 Option13() const { return m_option13; }
+    void setOption13(qint32 v) { m_option13 = v; }
+
 private:
     bool m_initialised = false;
     qint32 m_selected = -1;
     qint32 m_filter = -1;
+    qint32 m_option13 = 0;
 };
 
 } // namespace outside

@@ -40,6 +40,10 @@ public:
     // The file played; "" (or the placeholder picture) empties the player.
     QString FileName() const { return m_fileName; }
     void setFileName(const QString& path) { m_fileName = path; }
+    // Whether a file given to FileName starts playing at once. Kept only, until the
+    // player plays.
+    bool AutoStart() const { return m_autoStart; }
+    void setAutoStart(bool on) { m_autoStart = on; }
     // Stops playback and goes back to the start.
     void Stop() {}
 
@@ -48,6 +52,7 @@ public:
 
 private:
     QString m_fileName;
+    bool m_autoStart = true;
     qint32 m_volume = kFullLevel;
     QAudioOutput* m_output = nullptr;
 };
