@@ -27,6 +27,11 @@ public:
     // A movie variable as text; "" when the player holds no movie or no such variable.
     QString GetVariable(const QString& name) const;
 
+    // How the movie is aligned in the player, 0 centred. Writing it, even the same value,
+    // aligns the movie again: the main window does so after each size change.
+    qint32 AlignMode() const { return m_alignMode; }
+    void setAlignMode(qint32 mode);
+
 signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
@@ -34,6 +39,7 @@ signals:
 private:
     QString m_movie;
     bool m_playing = false;
+    qint32 m_alignMode = 0;
 };
 
 } // namespace outside
