@@ -65,7 +65,8 @@ ResizeLayout::~ResizeLayout() = default;
 // until the resize is over: a modal message inside the window system's size change would
 // run the event loop in the middle of a frame drag.
 void ResizeLayout::onResize() {
-    if (w.isMinimized())
+    // Before its load handler the window holds its design only; minimised, it shows nothing.
+    if (!w.isLoaded() || w.isMinimized())
         return;
     host::Error error;
     const QString source = QStringLiteral("frmMain.Form_Resize");

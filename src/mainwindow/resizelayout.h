@@ -19,7 +19,8 @@ public:
     ResizeLayout(frmMain& window, MainState& state);
     ~ResizeLayout();
 
-    // The window's resize handler. Nothing moves while the window is minimised. The first
+    // The window's resize handler. Nothing moves before the window is loaded nor while it is
+    // minimised. The first
     // error ends the run; it is reported once the resize is over, never inside it.
     void onResize();
 
