@@ -20,8 +20,8 @@ public:
     ~ResizeLayout();
 
     // The window's resize handler. Nothing moves before the window is loaded nor while it is
-    // minimised. The first
-    // error ends the run; it is reported once the resize is over, never inside it.
+    // minimised. The first error ends the run; it is reported once the resize is over,
+    // never inside it.
     void onResize();
 
     // The home page's movie, as large as the area below the menu row allows at the ratio
