@@ -492,7 +492,9 @@ void tlmScrollBar::enabledChanged(bool enabled) {
 void tlmScrollBar::resizeEvent(QResizeEvent* e) {
     tlmControl::resizeEvent(e);
     ComputeThumb();
-    Refresh();
+    // Painted with the rest of the window: a synchronous repaint inside the resize of the
+    // main window would repaint the whole window at every step of a frame drag.
+    update();
 }
 
 void tlmScrollBar::hideEvent(QHideEvent* e) {

@@ -154,10 +154,12 @@ public:
     void ResetMediaButtons(qint32 t);
     void UpdateLeftCorner();
     // Resizing: the home page's movie, the interactive piece player, and a player fitted
-    // into the media area (show) or parked outside the window.
+    // into the client area less the margins left, top, right, bottom (show) or parked
+    // outside the window.
     void PlaceFlash();
     void PlaceShockwave();
-    void PlaceMediaControl(QWidget* control, bool show);
+    void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
+                           qint32 bottom);
     // Sections: the current section's home page.
     void cmdSection_Click();
     // Menus. A section chosen (also called directly with a mode as value): switches to it
@@ -332,6 +334,7 @@ protected:
     void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // Installs the Flash player's hook, which the shutdown removes.

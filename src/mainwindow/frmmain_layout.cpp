@@ -4,6 +4,8 @@
 #include "mainwindow/resizelayout.h"
 #include "mainwindow/typelayout.h"
 
+#include <QWindowStateChangeEvent>
+
 void frmMain::InitLayout() {
     m_initialLayout->run();
 }
@@ -28,12 +30,24 @@ void frmMain::PlaceShockwave() {
     m_resizeLayout->PlaceShockwave();
 }
 
-void frmMain::PlaceMediaControl(QWidget* control, bool show) {
-    m_resizeLayout->PlaceMediaControl(control, show);
+void frmMain::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
+                                qint32 bottom) {
+    m_resizeLayout->PlaceMediaControl(control, show, left, top, right, bottom);
 }
 
 void frmMain::resizeEvent(QResizeEvent* e) {
     host::Form::resizeEvent(e);
     if (m_resizeLayout)
+        m_resizeLayout->onResize();
+}
+
+// A window restored from the task bar may get no resize at all when its size did not
+// change: it is laid out again all the same. Minimising moves nothing.
+void frmMain::changeEvent(QEvent* e) {
+    host::Form::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !m_resizeLayout)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
         m_resizeLayout->onResize();
 }

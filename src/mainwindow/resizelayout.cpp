@@ -1,18 +1,299 @@
 #include "mainwindow/resizelayout.h"
 
+#include "controls/tlmdragger.h"
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/ui/errorhandler.h"
+#include "host/error.h"
+#include "host/lineshape.h"
+#include "host/units.h"
+#include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmpiclist.h"
+#include "listcontrols/tlmpicture.h"
 #include "mainwindow/frmmain.h"
+#include "outside/chrono/chronoview.h"
+#include "outside/graph/graphview.h"
+#include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
+#include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
+#include "outside/textengine/medview.h"
+
+#include <QFrame>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Margins of the media area: 35 pixels from the left, right and bottom edges, 130 from the
+// top (below the top band and the chronology strip).
+constexpr int kMediaSide = 35;
+constexpr int kMediaTop = 130;
+
+// Geometry in Qt is whole pixels: a computed size or place is rounded, halves to even,
+// when it is applied, and what is read back afterwards is the rounded value.
+void setLeft(QWidget* c, int x) {
+    c->move(x, c->y());
+}
+
+void setWidth(QWidget* c, double width) {
+    c->resize(host::roundHalfEven(width), c->height());
+}
+
+void setHeight(QWidget* c, double height) {
+    c->resize(c->width(), host::roundHalfEven(height));
+}
+
+// a overlaps b: a stands left of b, their touching border columns on the same pixel.
+void overlap(QWidget* a, const QWidget* b) {
+    setLeft(a, b->x() - a->width() + 1);
+}
+
+// a is flush with b: a ends exactly where b begins.
+void flush(QWidget* a, const QWidget* b) {
+    setLeft(a, b->x() - a->width());
+}
+
+} // namespace
 
 ResizeLayout::ResizeLayout(frmMain& window, MainState& state) : w(window), st(state) {}
 
 ResizeLayout::~ResizeLayout() = default;
 
-void ResizeLayout::onResize() {}
+// One trap for the whole run: the first error skips what is left of it. The report waits
+// until the resize is over: a modal message inside the window system's size change would
+// run the event loop in the middle of a frame drag.
+void ResizeLayout::onResize() {
+    // Before its load handler the window holds its design only; minimised, it shows nothing.
+    if (!w.isLoaded() || w.isMinimized())
+        return;
+    host::Error error;
+    const QString source = QStringLiteral("frmMain.Form_Resize");
+    try {
+        layOut();
+        return;
+    } catch (const host::Error& e) {
+        error = e.source().isEmpty() ? host::Error(e.number(), e.description(), source) : e;
+    } catch (const std::exception& e) {
+        error = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()), source);
+    } catch (...) {
+        error =
+            host::Error(host::makeErrorNumber(0xFFFF), QStringLiteral("Erreur inconnue"), source);
+    }
+    QTimer::singleShot(
+        0, &w, [error] { host::ignoringErrors([&] { HandleDataError(error, nullptr, 0); }); });
+}
 
-void ResizeLayout::PlaceFlash() {}
+void ResizeLayout::layOut() {
+    const int W = w.width();
+    const int H = w.height();
+    placeTopBand(W);
+    placeArchiveButtons(W);
+    stretchDocumentArea(W, H);
+    placeMediaPlayers(W, H);
 
-void ResizeLayout::PlaceShockwave() {}
+    for (int i : {0, 1, 4, 6}) {
+        const QLine l = w.Lnform[i]->line();
+        w.Lnform[i]->setLine(l.x1(), l.y1(), W, l.y2());
+    }
+    w.drgNavig[0]->setmaxHeight(H - w.drgNavig[0]->height());
+    w.LayoutNavigator();
+}
 
-void ResizeLayout::PlaceMediaControl(QWidget* control, bool show) {
-    Q_UNUSED(control);
-    Q_UNUSED(show);
+// Each row reads the places the rows above it have just written.
+void ResizeLayout::placeTopBand(int W) {
+    const bool doc = st.m_Document != nullptr;
+    const qint32 type = w.DocumentType();
+    // The last column one pixel beyond the client area: the buttons' right borders
+    // fall outside the window.
+    const auto atRightEdge = [W](QWidget* c) { setLeft(c, W - c->width() + 1); };
+
+    atRightEdge(w.cmdDocLinks[0]);
+    atRightEdge(w.cmdDocLinks[1]);
+    atRightEdge(w.frmSearchYear);
+    flush(w.aclKeywords, w.frmSearchYear);
+    flush(w.frmSelectKeyword, w.aclKeywords);
+    atRightEdge(w.cmdMvZoom);
+    setLeft(w.ppMvZoom, w.cmdMvZoom->x());
+    atRightEdge(w.cmdMedZoom);
+    overlap(w.frmCmdHilites, w.cmdMvZoom);
+    if (doc) {
+        // The layout per type places the media hit frame with + 5 for type 10; after a
+        // resize it stands 4 pixels further left, as it always did.
+        QWidget* f = w.frmCmdnHilites;
+        if (type == 10)
+            setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlaySon->width() -
+                           f->width() + 1);
+        else if (type == 16)
+            setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlayCommentaire->width() -
+                           w.cmdAnalyse->width() - f->width() + 5);
+        else
+            overlap(f, w.cmdMvZoom);
+    }
+    overlap(w.cmdLegende, w.cmdMedZoom);
+    overlap(w.cmdPlay, w.cmdLegende);
+    overlap(w.cmdStop, w.cmdPlay);
+    overlap(w.cmdSources, doc && type == 13 ? static_cast<QWidget*>(w.cmdStop)
+                                            : static_cast<QWidget*>(w.frmCmdHilites));
+    // Where cmdSources stands beside the hit frame, even while type 13 puts it elsewhere.
+    setLeft(w.cmdSom, w.frmCmdHilites->x() - w.cmdSources->width() + 1 - w.cmdSom->width() + 1);
+    overlap(w.cmdChronologie, w.cmdSom);
+    overlap(w.cmdAnalyse, w.cmdLegende);
+    overlap(w.cmdPlaySon, w.cmdLegende);
+    flush(w.frmBackCmdFrames, w.cmdLegende);
+    overlap(w.cmdPlayCommentaire, w.cmdLegende);
+    overlap(w.cmdPlayLabo, w.cmdPlayCommentaire);
+    overlap(w.cmdInteractivite, w.cmdStop);
+    // The timeline strip's right end reaches 20 pixels into the year search box.
+    setLeft(w.swfTL, type == 29 ? w.frmSearchYear->x() - w.swfTL->width() + 20 : 218);
+    atRightEdge(w.backCmdZoom);
+    overlap(w.cmdAtlasFrames[2], w.backCmdZoom);
+    overlap(w.cmdAtlasFrames[1], w.cmdAtlasFrames[2]);
+    overlap(w.cmdAtlasFrames[0], w.cmdAtlasFrames[1]);
+    overlap(w.cmdFicheEconomie, w.cmdAtlasFrames[0]);
+    overlap(w.cmdFichePays, w.cmdFicheEconomie);
+}
+
+// At the right edge while the menu row has room for them; else right after the tool-menu
+// button, even beyond the edge.
+void ResizeLayout::placeArchiveButtons(int W) {
+    tlmSimpleButton* panier = w.cmdPanier;
+    tlmSimpleButton* add0 = w.cmdPanierAdd[0];
+    tlmSimpleButton* add1 = w.cmdPanierAdd[1];
+    const int a = W - panier->width() - add0->width();
+    const int b = w.cmdTool->x() + w.cmdTool->width();
+    if (b < a) {
+        setLeft(panier, W - panier->width());
+        setLeft(add0, panier->x() - add0->width());
+        setLeft(add1, panier->x() - add1->width());
+    } else {
+        setLeft(add0, b);
+        setLeft(add1, b);
+        setLeft(panier, add0->x() + add0->width());
+    }
+}
+
+// A control whose Left or Top is at or beyond the edge keeps its size. Inside its frame
+// the viewer stays 2 pixels shorter than the frame.
+void ResizeLayout::stretchDocumentArea(int W, int H) {
+    QFrame* article = w.frmArticle;
+    if (article->x() < W) {
+        setWidth(article, W - article->x());
+        setWidth(w.mvArticle, article->width());
+    }
+    const int linksWidth = w.cmdDocLinks[0]->width();
+    if (w.lblTitle->x() + linksWidth < W)
+        setWidth(w.lblTitle, W - w.lblTitle->x() - linksWidth);
+    if (article->y() < H) {
+        setHeight(article, H - article->y());
+        setHeight(w.mvArticle, std::max(0, article->height() - 2));
+    }
+    if (w.plMedia->y() < H)
+        setHeight(w.plMedia, H - w.plMedia->y());
+}
+
+void ResizeLayout::placeMediaPlayers(int W, int H) {
+    tlmPicture* pic = w.picAMP;
+    if (!w.frmArticle->isHidden())
+        pic->setGeometry(10, 105, 200, 200); // beside the article, in the navigation column
+    else if (pic->FullScreen())
+        PlaceMediaControl(pic, !pic->isHidden(), 0, 0, 0, 0);
+    else
+        PlaceMediaControl(pic, !pic->isHidden(), kMediaSide, kMediaTop, kMediaSide, kMediaSide);
+
+    for (QWidget* view : {static_cast<QWidget*>(w.qzGraph), static_cast<QWidget*>(w.qzChrono)}) {
+        setWidth(view, std::max(0, W - view->x()));
+        setHeight(view, std::max(0, H - view->y()));
+    }
+
+    // Without a document the Flash player is left where the media display put it.
+    if (st.m_Document) {
+        if (w.DocumentType() == 0) {
+            PlaceFlash();
+        } else {
+            outside::FlashPlayer* swf = w.swfAMP;
+            setWidth(swf, std::max(0, W - kMediaSide - swf->x()));
+            setHeight(swf, std::max(0, H - kMediaSide - swf->y()));
+        }
+    }
+
+    if (!w.swdAMP->isHidden())
+        PlaceShockwave();
+    else
+        PlaceMediaControl(w.swdAMP, false, kMediaSide, kMediaTop, kMediaSide, kMediaSide);
+
+    // The video frame's visibility is the media display's: it is never changed here.
+    QFrame* video = w.frmWMP;
+    const bool shown = !video->isHidden();
+    if (w.DocumentType() == 10)
+        PlaceMediaControl(video, shown, W + 1, H + 1, kMediaSide, kMediaSide);
+    else if (video->y() <= 0) // the full-screen video
+        PlaceMediaControl(video, shown, 0, 0, 0, kMediaSide);
+    else
+        PlaceMediaControl(video, shown, 0, kMediaTop, 0, 0);
+    w.wmpAMP->resize(video->size());
+}
+
+void ResizeLayout::PlaceFlash() {
+    const int W = w.width();
+    const int H = w.height();
+    const int wide = std::max(W, 0);
+    const int high = std::max(H - 21, 0);
+    // No room below the menu row: there is no ratio to keep.
+    if (high <= 0)
+        return;
+    outside::FlashPlayer* swf = w.swfAMP;
+    if (static_cast<double>(wide) / high > 1024.0 / 727.0) {
+        setWidth(swf, (high * 1024) / 727.0);
+        setHeight(swf, high);
+    } else {
+        setHeight(swf, (wide * 727) / 1024.0);
+        setWidth(swf, wide);
+    }
+    swf->move(wide - swf->width(), 22);
+}
+
+void ResizeLayout::PlaceShockwave() {
+    if (!st.m_Document)
+        outside::raise(outside::code::InvalidArgument,
+                       QStringLiteral("Aucun document n'est affiché"));
+    const int W = w.width();
+    const int H = w.height();
+    outside::ShockwavePlayer* swd = w.swdAMP;
+    if (st.m_Document->Type() == 7) {
+        setWidth(swd, std::clamp(W, 800, 954));
+        setHeight(swd, swd->width() * 508.0 / 954.0);
+    } else {
+        swd->resize(784, 514);
+    }
+    const int x = std::max(0, host::roundHalfEven((W - swd->width()) / 2.0));
+    const int y = std::max(0, host::roundHalfEven((H - 96 - swd->height()) / 2.0));
+    swd->move(x, 96 + y);
+}
+
+void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top,
+                                     qint32 right, qint32 bottom) {
+    const int W = w.width();
+    const int H = w.height();
+    if (!show) {
+        control->move(W + 1, H + 1);
+        if (!control->isHidden())
+            control->hide();
+        return;
+    }
+    // Only a changed place is written: an outside player may redraw on any write.
+    if (control->x() != left)
+        setLeft(control, left);
+    if (control->y() != top)
+        control->move(control->x(), top);
+    if (W > qint64(left) + right)
+        setWidth(control, double(W) - left - right);
+    if (H > qint64(top) + bottom)
+        setHeight(control, double(H) - top - bottom);
+    // The movie is aligned again in its new frame.
+    if (control == w.swfAMP)
+        w.swfAMP->setAlignMode(w.swfAMP->AlignMode());
+    if (control->isHidden())
+        control->show();
 }

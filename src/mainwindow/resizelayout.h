@@ -1,6 +1,15 @@
 #pragma once
 // The main window's layout at every size: the tool-row chains from the right edge, the
 // archive buttons, the document area, the media players and the navigator.
+//
+// Only the Lefts of the top band's controls and the sizes of the stretched ones change
+// here; their Tops, Heights, button widths and visibility come from the initial layout
+// and the layout per document type. Every member of a chain is placed, shown or not, so
+// that a button the next document shows is already where it belongs. Nothing is kept
+// between runs: each one recomputes every place from the client size, the controls'
+// widths and the document shown.
+#include <QtGlobal>
+
 class frmMain;
 struct MainState;
 class QWidget;
@@ -10,15 +19,32 @@ public:
     ResizeLayout(frmMain& window, MainState& state);
     ~ResizeLayout();
 
-    // The window's resize handler.
+    // The window's resize handler. Nothing moves before the window is loaded nor while it is
+    // minimised. The first error ends the run; it is reported once the resize is over,
+    // never inside it.
     void onResize();
-    // The home page's movie, the interactive piece player, and any player fitted into
-    // the media area (show) or parked outside the window (not show).
+
+    // The home page's movie, as large as the area below the menu row allows at the ratio
+    // 1024:727, against the right edge. A client area with no height below the menu row
+    // (a window not sized yet) changes nothing.
     void PlaceFlash();
+    // The interactive piece player: a width between 800 and 954 at the ratio 954:508 for
+    // type 7, else 784 x 514; centred below y 96, never left of 0 nor above 96. Raises
+    // the library's invalid-argument error when no document is shown.
     void PlaceShockwave();
-    void PlaceMediaControl(QWidget* control, bool show);
+    // show: control fills the client area less the four margins (a size the margins leave
+    // no room for is kept) and is shown. Not show: it is parked just outside the client
+    // area, at (W + 1, H + 1), hidden, its size kept.
+    void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
+                           qint32 bottom);
 
 private:
+    void layOut();
+    void placeTopBand(int W);
+    void placeArchiveButtons(int W);
+    void stretchDocumentArea(int W, int H);
+    void placeMediaPlayers(int W, int H);
+
     frmMain& w;
     MainState& st;
 };

@@ -24,6 +24,11 @@ void FlashPlayer::Stop() {
     m_playing = false;
 }
 
+void FlashPlayer::setAlignMode(qint32 mode) {
+    m_alignMode = mode;
+    update();
+}
+
 QString FlashPlayer::GetVariable(const QString& name) const {
     Q_UNUSED(name);
     return QString();

@@ -34,6 +34,11 @@ public:
     host::ColorRef BackgroundColor() const { return m_background; }
     void setBackgroundColor(host::ColorRef c);
 
+    // How the movie is aligned in the player, 0 centred. Writing it, even the same value,
+    // aligns the movie again: the main window does so after each size change.
+    qint32 AlignMode() const { return m_alignMode; }
+    void setAlignMode(qint32 mode);
+
 signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
@@ -42,6 +47,7 @@ private:
     QString m_movie;
     bool m_playing = false;
     host::ColorRef m_background = 0xFFFFFF;
+    qint32 m_alignMode = 0;
 };
 
 } // namespace outside
