@@ -1,6 +1,7 @@
 #pragma once
 // The real main window, loaded and shown over the small content base of the fixture, with
 // the user's settings cleared around each test; its shutdown runs at the end of the test.
+#include "controls/tlmsimplebutton.h"
 #include "core/contentfixture.h"
 #include "core/globals.h"
 #include "core/library.h"
@@ -8,6 +9,7 @@
 #include "core/ui/frmmessage.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
@@ -21,6 +23,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 
 namespace mainwindow_test {
 
@@ -158,5 +161,22 @@ protected:
         core_test::userSettings().clear();
     }
 };
+
+// Presses and releases "Parcours" with the mouse, then clicks row `row` of its menu (0
+// "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
+inline void chooseSection(frmMain* main, int row) {
+    QWindow* win = main->windowHandle();
+    const QPoint onNav = main->cmdNav->mapTo(main, main->cmdNav->rect().center());
+    QTest::mouseMove(win, onNav);
+    QTest::mousePress(win, Qt::LeftButton, {}, onNav);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onNav);
+    ASSERT_TRUE(main->ppNav->isVisible());
+    const int h = main->ppNav->ItemHeight();
+    const QPoint onRow = main->ppNav->mapTo(main, QPoint(50, h * row + h / 2));
+    QTest::mouseMove(win, onRow);
+    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    ASSERT_FALSE(main->ppNav->isVisible());
+}
 
 } // namespace mainwindow_test

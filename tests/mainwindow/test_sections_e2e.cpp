@@ -14,21 +14,7 @@ namespace {
 
 class SectionsByMouse : public mainwindow_test::WithSampleMainWindow {
 protected:
-    // Presses and releases "Parcours", then clicks the menu's row.
-    void choose(int row) {
-        QWindow* win = main->windowHandle();
-        const QPoint onNav = main->cmdNav->mapTo(main, main->cmdNav->rect().center());
-        QTest::mouseMove(win, onNav);
-        QTest::mousePress(win, Qt::LeftButton, {}, onNav);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, onNav);
-        ASSERT_TRUE(main->ppNav->isVisible());
-        const int h = main->ppNav->ItemHeight();
-        const QPoint onRow = main->ppNav->mapTo(main, QPoint(50, h * row + h / 2));
-        QTest::mouseMove(win, onRow);
-        QTest::mousePress(win, Qt::LeftButton, {}, onRow);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
-        ASSERT_FALSE(main->ppNav->isVisible());
-    }
+    void choose(int row) { mainwindow_test::chooseSection(main, row); }
     bool showsPicture(qint32 bitmap) const {
         const tlmControl::Picture& p = main->cmdSection->currentPicture();
         return p && p->toImage() == host::resBitmap(bitmap).toImage();

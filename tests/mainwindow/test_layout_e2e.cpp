@@ -1,0 +1,207 @@
+// The window's grid as a reader meets it on the sample base: resized, minimised and
+// restored, through the sections' home pages, and stepping through a list that holds one
+// document of every layout.
+#include "mainfixture.h"
+
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "host/lineshape.h"
+#include "listcontrols/tlmautocomplist.h"
+#include "outside/library/library.h"
+
+#include <QFrame>
+#include <QSet>
+
+namespace {
+
+using mainwindow_test::ownVisible;
+
+class LayoutByHand : public mainwindow_test::WithSampleMainWindow {
+protected:
+    // Lets the window take a new size as a reader's frame drag gives it.
+    void resizeTo(int w, int h) {
+        main->resize(w, h);
+        QCoreApplication::processEvents();
+    }
+    int W() const { return main->width(); }
+    int H() const { return main->height(); }
+
+    // The places the resize handler gives whatever the document: right-edge columns, the
+    // chains left of them, the document area and the rules.
+    void expectGrid() {
+        SCOPED_TRACE(::testing::Message() << "client " << W() << " x " << H());
+        const auto atRightEdge = [&](const QWidget* c) {
+            EXPECT_EQ(c->x(), W() - c->width() + 1) << c->objectName().toStdString();
+        };
+        const auto overlaps = [](const QWidget* a, const QWidget* b) {
+            EXPECT_EQ(a->x(), b->x() - a->width() + 1) << a->objectName().toStdString();
+        };
+        atRightEdge(main->cmdDocLinks[0]);
+        atRightEdge(main->cmdDocLinks[1]);
+        atRightEdge(main->cmdMvZoom);
+        atRightEdge(main->cmdMedZoom);
+        atRightEdge(main->frmSearchYear);
+        atRightEdge(main->backCmdZoom);
+        overlaps(main->frmCmdHilites, main->cmdMvZoom);
+        overlaps(main->cmdLegende, main->cmdMedZoom);
+        overlaps(main->cmdPlay, main->cmdLegende);
+        overlaps(main->cmdStop, main->cmdPlay);
+        overlaps(main->cmdAtlasFrames[2], main->backCmdZoom);
+        overlaps(main->cmdAtlasFrames[1], main->cmdAtlasFrames[2]);
+        overlaps(main->cmdAtlasFrames[0], main->cmdAtlasFrames[1]);
+        EXPECT_EQ(main->aclKeywords->x(), main->frmSearchYear->x() - main->aclKeywords->width());
+        // The article view covers the document area, the title ends where the links
+        // button begins, the rules of the top band reach the right edge.
+        EXPECT_EQ(main->frmArticle->geometry(), QRect(218, 77, W() - 218, H() - 77));
+        EXPECT_EQ(main->lblTitle->x() + main->lblTitle->width(),
+                  W() - main->cmdDocLinks[0]->width());
+        for (int i : {0, 1, 4, 6})
+            EXPECT_EQ(main->Lnform[i]->line().x2(), W()) << "Lnform " << i;
+        // The archive buttons: at the right edge while there is room after "Outils", else
+        // right after it.
+        const int a = W() - main->cmdPanier->width() - main->cmdPanierAdd[0]->width();
+        const int b = main->cmdTool->x() + main->cmdTool->width();
+        if (b < a) {
+            EXPECT_EQ(main->cmdPanier->x() + main->cmdPanier->width(), W());
+            EXPECT_EQ(main->cmdPanierAdd[0]->x() + main->cmdPanierAdd[0]->width(),
+                      main->cmdPanier->x());
+        } else {
+            EXPECT_EQ(main->cmdPanierAdd[0]->x(), b);
+            EXPECT_EQ(main->cmdPanier->x(), b + main->cmdPanierAdd[0]->width());
+        }
+    }
+
+    void clickNext() { QTest::mouseClick(main->cmdNavList[1], Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(LayoutByHand, ResizedMinimisedRestoredAndMaximisedTheWindowKeepsItsGrid) {
+    main->setDocument(g_ContentBase->GetDocument(2001));
+    ASSERT_EQ(main->DocumentID(), 2001);
+    resizeTo(1024, 768);
+    EXPECT_EQ(main->size(), QSize(1024, 768));
+    expectGrid();
+    resizeTo(100, 100); // as small as the reader can drag it
+    // The smallest window, frame included.
+    EXPECT_EQ(main->frameGeometry().size(), QSize(600, 400));
+    expectGrid();
+
+    // Minimised, nothing moves; restored, it is laid out again for its size.
+    resizeTo(900, 700);
+    const QRect before = main->frmArticle->geometry();
+    main->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->isMinimized());
+    main->resize(1000, 720);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->frmArticle->geometry(), before);
+    main->showNormal();
+    QCoreApplication::processEvents();
+    expectGrid();
+
+    main->showMaximized();
+    QCoreApplication::processEvents();
+    expectGrid();
+}
+
+TEST_F(LayoutByHand, EachSectionsHomePageWearsItsLayout) {
+    resizeTo(960, 700);
+    const auto background = [&] { return main->palette().color(QPalette::Window); };
+
+    mainwindow_test::chooseSection(main, 6); // Les pays: the world map
+    ASSERT_EQ(main->DocumentType(), 3);
+    for (QWidget* c :
+         {static_cast<QWidget*>(main->cmdFichePays), static_cast<QWidget*>(main->cmdFicheEconomie),
+          static_cast<QWidget*>(main->cmdAtlasFrames[0]),
+          static_cast<QWidget*>(main->cmdAtlasFrames[1]),
+          static_cast<QWidget*>(main->cmdAtlasFrames[2]), static_cast<QWidget*>(main->backCmdZoom)})
+        EXPECT_TRUE(ownVisible(c)) << c->objectName().toStdString();
+    EXPECT_FALSE(ownVisible(main->cmdLegende));
+    EXPECT_EQ(background(), host::toQColor(0x2D1405));
+    expectGrid();
+
+    mainwindow_test::chooseSection(main, 2); // Chronologie
+    ASSERT_EQ(main->DocumentType(), 29);
+    EXPECT_EQ(background(), host::toQColor(0xFFFFFF));
+    const auto categories = g_ContentBase->GetKindTree(35)->Root()->Children();
+    ASSERT_EQ(categories->Count(), 6);
+    int left = 130;
+    for (int i = 0; i < 6; ++i) {
+        tlmSimpleButton* f = main->cmdChronoFilter[i];
+        EXPECT_TRUE(ownVisible(f)) << i;
+        EXPECT_EQ(f->Caption(), categories->ItemTitle(i)) << i;
+        EXPECT_EQ(f->x(), left) << i;
+        left = f->x() + f->width() - 1;
+    }
+    EXPECT_TRUE(ownVisible(main->frmSearchYear));
+    expectGrid();
+
+    mainwindow_test::chooseSection(main, 0); // Accueil
+    ASSERT_EQ(main->DocumentID(), 0);
+    EXPECT_FALSE(ownVisible(main->lblTitle));
+    EXPECT_TRUE(ownVisible(main->cmdPanierAdd[1]));
+    EXPECT_FALSE(main->cmdPanierAdd[1]->Enabled());
+    expectGrid();
+}
+
+// The layout keyword's list, handed as the keyword search hands it: the reader steps
+// through it with the next-entry button and resizes the window at each document.
+TEST_F(LayoutByHand, SteppingThroughEveryLayoutKeepsEachTypesControlsAndTheGrid) {
+    struct Expected {
+        qint32 type;
+        bool docLinks0, docLinks1, textZoom, mediaZoom;
+        QWidget* own = nullptr; // a control the type's layout alone shows
+    };
+    frmMain* m = main;
+    // clang-format off
+    const std::vector<Expected> rows = {
+        {1, false, false, true, false},          {3, false, true, false, true, m->backCmdZoom},
+        {4, false, true, false, true, m->cmdPlay}, {5, false, true, false, true, m->cmdPlay},
+        {6, false, true, false, true, m->cmdInteractivite},
+        {7, false, true, false, true, m->cmdPlay}, {8, false, true, false, true, m->cmdPlay},
+        {9, false, true, false, true},           {10, false, true, true, false, m->cmdPlaySon},
+        {11, false, true, false, true},          {12, false, true, false, true, m->cmdAnalyse},
+        {13, false, true, false, true, m->cmdPlay}, {14, false, true, false, true},
+        {15, false, true, false, true},          {16, false, true, true, false, m->cmdPlayCommentaire},
+        {17, true, false, true, false},          {19, true, false, true, false},
+        {21, false, true, true, false},          {22, false, true, true, false},
+        {23, false, true, true, false},          {29, true, false, false, false, m->frmSearchYear},
+        {33, false, true, false, false},         {50, false, false, false, false},
+        {53, true, false, false, false},
+    };
+    // clang-format on
+    std::shared_ptr<outside::DocumentList> list;
+    {
+        const auto all = g_ContentBase->SortedList(outside::typeBit(30));
+        for (qint32 i = 0; i < all->Count() && !list; ++i)
+            if (all->ItemTitle(i) == QStringLiteral("voyage"))
+                list = all->Item(i)->Links();
+    }
+    ASSERT_NE(list, nullptr) << "the sample has no keyword « voyage »";
+    ASSERT_EQ(list->Count(), static_cast<qint32>(rows.size()));
+    main->SetDoclist(list, QString(), 10);
+    if (main->DocumentID() != list->ItemID(0))
+        clickNext();
+    const QList<QSize> sizes = {{900, 650}, {1100, 780}, {800, 600}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            clickNext();
+        const Expected& e = rows[i];
+        SCOPED_TRACE(::testing::Message() << "entry " << i << ", type " << e.type);
+        ASSERT_EQ(main->DocumentType(), e.type);
+        EXPECT_EQ(main->state().m_LayoutType, e.type);
+        EXPECT_TRUE(ownVisible(main->lblTitle));
+        EXPECT_EQ(ownVisible(main->cmdDocLinks[0]), e.docLinks0);
+        EXPECT_EQ(ownVisible(main->cmdDocLinks[1]), e.docLinks1);
+        EXPECT_EQ(ownVisible(main->cmdMvZoom), e.textZoom);
+        EXPECT_EQ(ownVisible(main->cmdMedZoom), e.mediaZoom);
+        if (e.own) {
+            EXPECT_TRUE(ownVisible(e.own)) << e.own->objectName().toStdString();
+        }
+        const QSize s = sizes[i % sizes.size()];
+        resizeTo(s.width(), s.height());
+        expectGrid();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
