@@ -31,6 +31,7 @@
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
+#include "search/hitswitches.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -62,6 +63,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_sections = std::make_unique<SectionModes>(*this, m_state);
     m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
     m_display = std::make_unique<DocumentDisplay>(*this, m_state);
+    connectHitSwitches(*this);
     currentMain() = this;
     setMainWindowWidget(this);
 }
