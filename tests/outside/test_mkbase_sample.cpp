@@ -6,6 +6,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -451,4 +453,151 @@ TEST_F(SampleBase, HoldsMapsSheetsAndPiecesForTheLayouts) {
     EXPECT_TRUE(d->HasLinks());
     ASSERT_TRUE(d->HasMedia(6) && d->HasMedia(3));
     EXPECT_GE(movieFrames(*d->Media(3)), 1);
+}
+
+namespace {
+
+// Optimal string alignment distance (Damerau-Levenshtein with adjacent transpositions).
+int editDistance(const QString& a, const QString& b) {
+    const auto n = a.size(), m = b.size();
+    QVector<QVector<int>> d(n + 1, QVector<int>(m + 1));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[i][0] = static_cast<int>(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][j] = static_cast<int>(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+} // namespace
+
+// Every road of the keyword search has a word in the sample that takes it, as the
+// keyword window and the end-to-end tests expect.
+TEST_F(SampleBase, KeywordIndexTakesEachRoadOfTheSearch) {
+    outside::ContentBase base(m_root);
+    const auto index = base.KeywordIndex();
+    auto lookup = [&](const char* word, qint16& count) {
+        count = -1;
+        return index->Lookup(QString::fromUtf8(word), false, 3, 7, count);
+    };
+    auto titles = [](const std::shared_ptr<outside::KeywordMatches>& m, qint16 count) {
+        QStringList t;
+        for (qint32 i = 0; i < count; ++i)
+            t << m->ItemTitle(i);
+        t.sort();
+        return t;
+    };
+    // Documents whose title or text hold the word, as the full-text search reads it.
+    auto inTexts = [&](const QString& word) {
+        auto st = m_db.prepare("SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1");
+        st.bind(1, outside::SearchQuery::parse(word).ftsExpression());
+        return st.step() ? st.int64(0) : -1;
+    };
+
+    qint16 count = -1;
+    auto m = lookup("volcan", count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(m->MatchKind(0), 1);
+    EXPECT_EQ(m->ItemTitle(0), QStringLiteral("volcan"));
+
+    m = lookup("vulcain", count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(m->MatchKind(0), 4);
+    EXPECT_EQ(m->ItemTitle(0), QStringLiteral("volcan"));
+
+    // "guerre": the window's three rows, "Guerres de religion" with its three documents.
+    m = lookup("guerre", count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(titles(m, count),
+              QStringList({QStringLiteral("Art de la guerre"), QStringLiteral("Guerre de Cent Ans"),
+                           QStringLiteral("Guerres de religion")}));
+    for (qint32 i = 0; i < count; ++i) {
+        EXPECT_EQ(m->MatchKind(i), 2) << i;
+        if (m->ItemTitle(i) == QStringLiteral("Guerres de religion")) {
+            EXPECT_EQ(m->ResultCount(i), 3);
+        }
+    }
+    EXPECT_GT(inTexts(QStringLiteral("guerre")), 0);
+
+    // One partial match, with and without the word in the texts; several without.
+    struct Partial {
+        const char* word;
+        qint16 keywords;
+        bool inTexts;
+    };
+    for (const Partial& p : {Partial{"religion", 1, true}, Partial{"photosynth", 1, false},
+                             Partial{"guer", 3, false}}) {
+        m = lookup(p.word, count);
+        ASSERT_EQ(count, p.keywords) << p.word;
+        for (qint32 i = 0; i < count; ++i)
+            EXPECT_EQ(m->MatchKind(i), 2) << p.word;
+        EXPECT_EQ(inTexts(QString::fromUtf8(p.word)) > 0, p.inTexts) << p.word;
+    }
+    m = lookup("religion", count);
+    EXPECT_EQ(m->ItemTitle(0), QStringLiteral("Guerres de religion"));
+
+    // Keywords of the articles' words: exact, and the full-text search finds the word
+    // in one of the keyword's own results.
+    for (const char* word : {"plante", "roi", "course", "musique"}) {
+        m = lookup(word, count);
+        ASSERT_GE(count, 1) << word;
+        EXPECT_EQ(m->MatchKind(0), 1) << word;
+        EXPECT_GT(m->ResultCount(0), 0) << word;
+        auto st = m_db.prepare("SELECT count(*) FROM text_fts f JOIN link l ON l.to_id = "
+                               "f.rowid AND l.from_id = ?1 WHERE text_fts MATCH ?2");
+        st.bind(1, static_cast<qint64>(m->ItemID(0)))
+            .bind(2, outside::SearchQuery::parse(QString::fromUtf8(word)).ftsExpression());
+        ASSERT_TRUE(st.step());
+        EXPECT_GT(st.int64(0), 0) << word;
+    }
+    EXPECT_GE(number("SELECT count(*) FROM keyword_form WHERE match_kind = 1"), 15);
+
+    // Misspellings: no keyword, no text; the intended word comes first among the
+    // vocabulary's approximate forms (same phonetic key, or an edit distance of at most 1
+    // up to 5 letters and 2 beyond; by distance, then frequency).
+    struct Row {
+        QString norm, surface, phon;
+        qint64 freq;
+    };
+    QVector<Row> vocabulary;
+    for (auto st = m_db.prepare("SELECT norm, surface, phon, freq FROM vocabulary"); st.step();)
+        vocabulary.append({st.text(0), st.text(1), st.text(2), st.int64(3)});
+    for (const auto& [typed, intended] :
+         {std::pair{"volquan", "volcan"}, {"érupsion", "éruption"}, {"muzique", "musique"}}) {
+        const QString word = QString::fromUtf8(typed);
+        EXPECT_THROW(lookup(typed, count), host::Error) << typed;
+        EXPECT_EQ(inTexts(word), 0) << typed;
+        const QString folded = outside::foldText(word);
+        const QString key = outside::phoneticKey(word);
+        const int limit = folded.size() <= 5 ? 1 : 2;
+        QVector<std::pair<int, const Row*>> forms;
+        for (const Row& r : vocabulary) {
+            const int d = editDistance(folded, r.norm);
+            if (r.norm != folded && (d <= limit || r.phon == key))
+                forms.append({d, &r});
+        }
+        ASSERT_FALSE(forms.isEmpty()) << typed;
+        std::stable_sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->freq > b.second->freq;
+        });
+        EXPECT_EQ(forms[0].second->surface, QString::fromUtf8(intended)) << typed;
+        // Still first if the forms that sound alike were ranked on frequency alone.
+        for (const auto& f : forms) {
+            if (f.second->phon == key) {
+                EXPECT_LE(f.second->freq, forms[0].second->freq) << typed;
+            }
+        }
+        // Not a tie that the library's order could break the other way.
+        if (forms.size() > 1) {
+            EXPECT_TRUE(forms[1].first > forms[0].first ||
+                        forms[1].second->freq < forms[0].second->freq)
+                << typed;
+        }
+    }
 }
