@@ -231,6 +231,48 @@ void BM_LongList(benchmark::State& state) {
     (void)keyword;
 }
 
+// Approximate forms of a word that found nothing: the common word misspelt (two letters
+// swapped, one doubled) and a word near nothing of the base.
+QString misspelt() {
+    QString w = g_common;
+    if (w.size() >= 4)
+        std::swap(w[1], w[2]);
+    return w + w.back();
+}
+
+void approxForms(benchmark::State& state, const QString& word) {
+    auto forms = base()->GetApproxFormList();
+    forms->Find(word); // the vocabulary index is built once per base, measured apart
+    for (auto _ : state) {
+        forms->Find(word);
+        benchmark::DoNotOptimize(forms->Count());
+    }
+    state.counters["forms"] = forms->Count();
+}
+
+void BM_ApproxFormsMisspelt(benchmark::State& state) {
+    approxForms(state, misspelt());
+}
+void BM_ApproxFormsNone(benchmark::State& state) {
+    approxForms(state, QStringLiteral("xqzwkjvy"));
+}
+
+// The first call on a freshly opened base, the vocabulary index built with it.
+void BM_ApproxFormsFirstCall(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<ContentBase>(g_dir);
+        auto forms = fresh->GetApproxFormList();
+        state.ResumeTiming();
+        forms->Find(misspelt());
+        benchmark::DoNotOptimize(forms->Count());
+        state.PauseTiming();
+        forms.reset();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+
 // Prints the median of each figure as "name: value unit".
 class MedianReporter : public benchmark::BenchmarkReporter {
 public:
@@ -299,6 +341,9 @@ int main(int argc, char** argv) {
     reg("search_common_word", BM_SearchCommon, benchmark::kMillisecond);
     reg("search_500_a_star", BM_SearchTyped, benchmark::kMillisecond);
     reg("document_list_10000", BM_LongList, benchmark::kMillisecond);
+    reg("approx_forms_first_call", BM_ApproxFormsFirstCall, benchmark::kMillisecond);
+    reg("approx_forms_misspelt", BM_ApproxFormsMisspelt, benchmark::kMillisecond);
+    reg("approx_forms_none", BM_ApproxFormsNone, benchmark::kMillisecond);
 
     int bargc = 1;
     char* bargv[] = {argv[0], nullptr};

@@ -1,5 +1,6 @@
 #pragma once
 // The whole document library: include this to use the content base and its objects.
+#include "outside/library/approxforms.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"

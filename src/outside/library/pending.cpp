@@ -89,10 +89,6 @@ void EphemerisDay::SetDate(qint16, qint16) {
     raiseNotAvailable(QStringLiteral("EphemerisDay.SetDate"));
 }
 
-void ApproxFormList::Find(const QString&) {
-    raiseNotAvailable(QStringLiteral("ApproxFormList.Find"));
-}
-
 void LibraryAssistant::Restart(qint32) {
     raiseNotAvailable(QStringLiteral("LibraryAssistant.Restart"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Objects of the document library whose interface is fixed here but whose work comes
 // with the windows that use them (archives, template pages, printing and export,
-// almanac, library assistant, approximate forms). Until then each operation raises
+// almanac, library assistant). Until then each operation raises
 // 109 "(109) Fonction non disponible dans cette version : <Object.Operation>", and
 // their list views are empty (Count 0), so a caller's error path is exercised, never
 // a crash.
@@ -89,16 +89,6 @@ public:
     void SetDate(qint16 day, qint16 month);
     qint16 Month() const { return 0; }
     qint16 Day() const { return 0; }
-};
-
-// Forms close to a word (spelling and sound), for a search that found nothing.
-class ApproxFormList : public EmptyEntryList {
-public:
-    explicit ApproxFormList(BasePtr base) : m_base(std::move(base)) {}
-    void Find(const QString& expression);
-
-private:
-    BasePtr m_base;
 };
 
 // Reading lists by criteria (genres, actions, worlds, tones, univers).

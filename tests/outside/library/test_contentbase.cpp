@@ -629,8 +629,6 @@ TEST_F(Library, ObjectsOfLaterVersionsRaiseANumberedFrenchError) {
     EXPECT_EQ(d, "(109) Fonction non disponible dans cette version : ArchiveFolder.Open");
     EXPECT_EQ(m_base->NewArchiveFolder()->Count(), 0);
     EXPECT_EQ(codeOf([&] { m_base->GetEphemerisDay()->SetDate(1, 1); }), code::NotAvailable);
-    EXPECT_EQ(codeOf([&] { m_base->GetApproxFormList()->Find("volquan"); }), code::NotAvailable);
-    EXPECT_EQ(codeOf([&] { m_base->GetApproxFormList()->ItemTitle(0); }), code::IndexOutOfRange);
     EXPECT_EQ(codeOf([&] { m_base->GetLibraryAssistant()->CriterionIndex("Poésie"); }),
               code::NotAvailable);
 }
