@@ -11,9 +11,9 @@
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/units.h"
+#include "outside/library/approxforms.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
-#include "outside/library/pending.h"
 #include "outside/tlist/tlist.h"
 
 #include <QKeyEvent>

@@ -7,8 +7,8 @@
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "outside/library/approxforms.h"
 #include "outside/library/errors.h"
-#include "outside/library/pending.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
 
@@ -343,12 +343,6 @@ TEST_F(Phon, LooksAndKeepsItsDistancesAsDesigned) {
 
 TEST_F(Phon, TheLibrarysFormsOfAMisspeltWord) {
     // The library's approximate forms over the small base, whose texts say "volcan".
-    try {
-        g_ContentBase->GetApproxFormList()->Find(QStringLiteral("volquan"));
-    } catch (const host::Error& e) {
-        if (e.code() == outside::code::NotAvailable)
-            GTEST_SKIP() << "the library offers no approximate forms yet";
-    }
     QString first;
     reader.act = [&](frmPhon* d) {
         first = d->tlist->itemText(d->tlist->listIndex());
