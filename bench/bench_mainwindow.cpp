@@ -7,6 +7,7 @@
 // (synthetic-N, N from TALMORA_BENCH_ARTICLES, default 50000). The run adds to it, once, a
 // 200 KB article of its own.
 #include "benchutil.h"
+#include "windowbench.h"
 
 #include "core/globals.h"
 #include "core/library.h"
@@ -70,17 +71,6 @@ void ensureBigArticle(const QString& dbPath) {
     db.execScript("COMMIT");
 }
 
-void openBase(const QString& dir) {
-    g_ContentBase = std::make_shared<outside::ContentBase>(dir);
-    g_History = ContentBaseHistory(g_ContentBase);
-}
-
-// The window's close: its shutdown releases the history and the base.
-void closeWindow(frmMain* main) {
-    main->unload(host::UnloadMode::Code);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,31 +81,25 @@ int main(int argc, char** argv) {
     const QString dir = benchutil::syntheticBaseFolder("bench_mainwindow");
     if (dir.isEmpty())
         return 1;
-    // A message would wait for a click: every one is answered at once.
-    host::ScriptedModalRunner answer([](QWidget*) { return 1; });
-    host::ServiceOverride<host::ModalRunner> noBlocking(answer);
+    benchutil::MessagesAnswered noBlocking;
 
     try {
         ensureBigArticle(dir + QStringLiteral("/talmora.db"));
 
         std::vector<double> start;
         for (int i = 0; i < 7; ++i) {
-            openBase(dir);
+            benchutil::openBase(dir);
             frmMain* main = nullptr;
             start.push_back(timeMs([&] {
                 main = new frmMain;
                 main->DoInitialize();
             }));
-            closeWindow(main);
+            benchutil::closeMainWindow(main);
         }
         std::printf("mainwindow_create_load_initialise_first: %.1f ms\n", start.front());
         std::printf("mainwindow_create_load_initialise: %.1f ms\n", median(start));
 
-        openBase(dir);
-        auto* main = new frmMain;
-        main->DoInitialize();
-        main->show();
-        QCoreApplication::processEvents();
+        frmMain* main = benchutil::openMainWindow(dir);
         const auto big = g_ContentBase->GetDocument(kBigArticle);
         const auto other = g_ContentBase->GetDocument(1000); // the first synthetic article
         std::vector<double> show;
@@ -137,7 +121,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 1000; ++i)
             again.push_back(timeMs([&] { main->setDocument(big); }));
         std::printf("mainwindow_same_document_again: %.4f ms\n", median(again));
-        closeWindow(main);
+        benchutil::closeMainWindow(main);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

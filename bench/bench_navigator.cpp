@@ -8,6 +8,7 @@
 // (synthetic-N, N from TALMORA_BENCH_ARTICLES, default 50000). The run adds to it, once,
 // two documents whose links are the lists measured.
 #include "benchutil.h"
+#include "windowbench.h"
 
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
@@ -88,17 +89,11 @@ int main(int argc, char** argv) {
     const QString dir = benchutil::syntheticBaseFolder("bench_navigator");
     if (dir.isEmpty())
         return 1;
-    host::ScriptedModalRunner answer([](QWidget*) { return 1; });
-    host::ServiceOverride<host::ModalRunner> noBlocking(answer);
+    benchutil::MessagesAnswered noBlocking;
 
     try {
         ensureHubs(dir + QStringLiteral("/talmora.db"));
-        g_ContentBase = std::make_shared<outside::ContentBase>(dir);
-        g_History = ContentBaseHistory(g_ContentBase);
-        auto* main = new frmMain;
-        main->DoInitialize();
-        main->show();
-        QCoreApplication::processEvents();
+        frmMain* main = benchutil::openMainWindow(dir);
         // A section whose lists open nothing by themselves; the lists' frame where the mode
         // switch puts it.
         main->setNavMode(30);
@@ -190,8 +185,7 @@ int main(int argc, char** argv) {
             layout.push_back(timeMs([&] { main->LayoutNavigator(); }));
         std::printf("navigator_layout_100000: %.4f ms\n", median(layout));
 
-        main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchutil::closeMainWindow(main);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

@@ -5,6 +5,7 @@
 //   bench_resize [--base DIR]
 // Without --base, the synthetic base that scripts/bench makes beside the bench programs.
 #include "benchutil.h"
+#include "windowbench.h"
 
 #include "core/globals.h"
 #include "core/library.h"
@@ -59,16 +60,10 @@ int main(int argc, char** argv) {
     const QString dir = benchutil::syntheticBaseFolder("bench_resize");
     if (dir.isEmpty())
         return 1;
-    // A message would wait for a click: every one is answered at once.
-    host::ScriptedModalRunner answer([](QWidget*) { return 1; });
-    host::ServiceOverride<host::ModalRunner> noBlocking(answer);
+    benchutil::MessagesAnswered noBlocking;
 
     try {
-        g_ContentBase = std::make_shared<outside::ContentBase>(dir);
-        g_History = ContentBaseHistory(g_ContentBase);
-        auto* main = new frmMain;
-        main->DoInitialize();
-        main->show();
+        frmMain* main = benchutil::openMainWindow(dir);
         main->setDocument(g_ContentBase->GetDocument(kArticle));
         QCoreApplication::processEvents();
         if (main->DocumentID() != kArticle) {
@@ -120,8 +115,7 @@ int main(int argc, char** argv) {
         std::printf("resize_media_strip_alone: %.4f ms\n",
                     alone(main->plMedia, strip, strip + QSize(0, 28)));
 
-        main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchutil::closeMainWindow(main);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

@@ -7,6 +7,7 @@
 // Without --base, the synthetic base that scripts/bench makes beside the bench programs
 // (synthetic-N, N from TALMORA_BENCH_ARTICLES, default 50000).
 #include "benchutil.h"
+#include "windowbench.h"
 
 #include "core/globals.h"
 #include "core/library.h"
@@ -46,24 +47,16 @@ int main(int argc, char** argv) {
     const QString dir = benchutil::syntheticBaseFolder("bench_typelayout");
     if (dir.isEmpty())
         return 1;
-    // A message would wait for a click: every one is answered at once.
-    host::ScriptedModalRunner answer([](QWidget*) { return 1; });
-    host::ServiceOverride<host::ModalRunner> noBlocking(answer);
+    benchutil::MessagesAnswered noBlocking;
 
     try {
-        g_ContentBase = std::make_shared<outside::ContentBase>(dir);
-        g_History = ContentBaseHistory(g_ContentBase);
-        auto* main = new frmMain;
-        main->DoInitialize();
-        main->show();
-        QCoreApplication::processEvents();
+        frmMain* main = benchutil::openMainWindow(dir);
 
         std::printf("typelayout_article_to_map_and_back: %.3f ms\n", alternate(main, 17, 3));
         std::printf("typelayout_text_page_to_map_and_back: %.3f ms\n", alternate(main, 1, 3));
 
         // The window's close: its shutdown releases the history and the base.
-        main->unload(host::UnloadMode::Code);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchutil::closeMainWindow(main);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
