@@ -32,6 +32,7 @@
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 #include "search/hitswitches.h"
+#include "search/searchbar.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -64,6 +65,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
     m_display = std::make_unique<DocumentDisplay>(*this, m_state);
     connectHitSwitches(*this);
+    m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     currentMain() = this;
     setMainWindowWidget(this);
 }

@@ -44,6 +44,7 @@ class DocumentDisplay;
 class InitialLayout;
 class NavigatorPane;
 class ResizeLayout;
+class SearchBar;
 class SectionModes;
 class TypeLayout;
 
@@ -168,6 +169,16 @@ public:
     void ppNav_ItemSelect(qint32 value);
     // Search hits: bOn comes back as the effective state.
     void SetHilitesButtonState(bool& bOn);
+    // The search bar: "chercher" (also Enter in the box, a recent request, the article
+    // menu's search), "Préciser la recherche", "Rechercher sur Internet".
+    void cmdSearch_Click();
+    void cmdSearchAgain_Click();
+    void cmdSearchInternet_Click();
+    void SelectAllSearchText();
+    // The Internet search page for word.
+    void SearchWordOnInternet(const QString& word);
+    // Records a request (text as typed, navigation mode kind) among the recent requests.
+    void AddHistReq(const QString& text, qint32 kind);
     // Article view.
     void GotoHilite(qint32 step);
     void SetMvZoom();
@@ -180,6 +191,8 @@ public:
     void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                     const QString& credit);
     void StopPicture();
+    // Nothing is paused, and nothing sets the resume flag that PlayPicture waits for.
+    void PausePicture() {}
     void PlayPicture();
     void SetTimeLine();
     void SyncFlashWithDoc();
@@ -351,6 +364,7 @@ private:
     std::unique_ptr<InitialLayout> m_initialLayout;
     std::unique_ptr<TypeLayout> m_typeLayout;
     std::unique_ptr<ResizeLayout> m_resizeLayout;
+    std::unique_ptr<SearchBar> m_searchBar;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.

@@ -82,3 +82,9 @@ void frmMain::SaveHistReq() {
         });
     }
 }
+
+// The recent-request menu learns its new entries with the recent requests' own work.
+void frmMain::AddHistReq(const QString& text, qint32 kind) {
+    Q_UNUSED(text);
+    Q_UNUSED(kind);
+}

@@ -1,13 +1,41 @@
 #pragma once
-// The keyword search window: the keywords that match the search box's words, and the hit
-// set of its last search.
+// The keyword search and its window "Préciser la recherche ".
+//
+// One object for the whole run holds the state of the last search from the main window's
+// search box: its expression, the keywords the keyword index returned, the result list and
+// its hit set. Search runs the road from a typed expression to a result list: one keyword
+// of a plain kind gives its documents at once; otherwise the full text gives the list and,
+// when keywords were found, the window opens so that the reader narrows the search to one
+// of them; nothing found at all offers the approximate forms, then an Internet page.
+// Results reach the main window only through its Hilites and SetDoclist (origin 10).
+//
+// The window is never modal and never unloaded while the program runs: the reader's
+// close hides it; the main window's shutdown unloads it with the others.
+#include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 
+#include <QPointer>
+#include <QString>
+#include <array>
 #include <memory>
 
-namespace outside {
-class HiliteSet;
+class QFrame;
+class QLabel;
+class tlmSimpleButton;
+
+namespace host {
+class LineShape;
 }
+
+namespace outside {
+class DocumentList;
+class HiliteSet;
+class KeywordIndex;
+class KeywordMatches;
+class Medview;
+class TList;
+} // namespace outside
 
 class frmThesaurus : public host::Form {
     Q_OBJECT
@@ -15,15 +43,104 @@ public:
     explicit frmThesaurus(QWidget* parent = nullptr);
     ~frmThesaurus() override;
 
-    // The window of the run, created (not loaded) on first use.
+    // The search object of the run, created and loaded (hidden) on first use.
     static frmThesaurus* instance();
-    // The window while it exists; asking never creates or loads it.
+    // The object while it exists; asking never creates or loads it.
     static frmThesaurus* existing();
 
-    // The hit set of the last search, nullptr when none.
+    // ---- the search ----
+
+    // The whole search of expr in the viewer's title. expr comes back trimmed, or replaced
+    // by the approximate form the reader chose; mode comes back as 10. True when a result
+    // list went to the main window or the keyword window was shown.
+    bool Search(outside::Medview* viewer, QString& expr, qint32& mode);
+    // Full-text search of expr in the viewer's title with MediaviewFilter: sets DocList
+    // (with its caption) and Hilites. True when the searcher returned a list. The library's
+    // errors reach the caller.
+    bool FullText(outside::Medview* viewer, const QString& expr);
+    // Shows the keyword window of the last search again, as the reader left it.
+    void SearchAgain();
+
+    // A search from the main window (its button, Enter, a recent request, the article's
+    // menu) or SearchAgain is running: the pending-event points inside it must not start
+    // another over the same state. Held by RunningSearch.
+    static bool SearchRunning();
+    class RunningSearch {
+    public:
+        RunningSearch();
+        ~RunningSearch();
+        RunningSearch(const RunningSearch&) = delete;
+        RunningSearch& operator=(const RunningSearch&) = delete;
+    };
+
+    // The list of the last keyword, full-text or chosen-keyword search, and its hits.
+    std::shared_ptr<outside::DocumentList> DocList() const { return m_DocList; }
+    void setDocList(const std::shared_ptr<outside::DocumentList>& dl) { m_DocList = dl; }
     std::shared_ptr<outside::HiliteSet> Hilites() const { return m_Hilites; }
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) { m_Hilites = hil; }
+    // The group filter handed to the full-text and hit searches.
+    QString MediaviewFilter() const { return m_MediaviewFilter; }
+    void setMediaviewFilter(const QString& filter) { m_MediaviewFilter = filter; }
+    // The expression of the last lookup that returned keywords, "" otherwise; stored trimmed.
+    QString LastSearch() const { return m_LastSearch; }
+    void setLastSearch(const QString& expr) { m_LastSearch = expr.trimmed(); }
+    // The last Search showed the keyword window.
+    bool UserChoice() const { return m_UserChoice; }
+    // The number of keywords of the last lookup, 0 without a keyword set.
+    qint32 Found() const;
+    // The keyword set of the last lookup, nullptr when it returned none.
+    std::shared_ptr<outside::KeywordMatches> Keywords() const { return m_Keywords; }
+
+    // ---- the window ----
+
+    // Fills list with one row per keyword (" " keyword, tab, its number of results), the
+    // exact matches in bold, and Lbl(1) with the count; no row is selected.
+    void FillKeywordList(outside::TList* list,
+                         const std::shared_ptr<outside::KeywordMatches>& keywords);
+
+    std::array<QLabel*, 2> Lbl{};
+    QLabel* LblRequete = nullptr;
+    host::LineShape* shapeTList = nullptr;
+    QFrame* cadreTlist = nullptr;
+    outside::TList* lstThesaurus = nullptr;
+    host::LineShape* ln = nullptr;
+    // Indices 1 "Annuler la précision" and 2 "Étendre la recherche sur Internet"; 0 unused.
+    std::array<tlmSimpleButton*, 3> cmdSearch{};
+    QLabel* Picture1 = nullptr;
+    tlmTitleBar titleBar;
+
+    // A row chosen (item click, Enter or Space): that keyword's documents become the
+    // result list, with the hits of the whole search expression.
+    void lstThesaurus_ItemClick(int index);
+    // 1 "Annuler la précision", 2 "Étendre la recherche sur Internet".
+    void cmdSearch_Click(int index);
+
+protected:
+    void onLoad() override;
+    void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
+    void onUnload(bool& cancel) override;
+    bool formKeyDown(QKeyEvent* e) override;
+    bool formKeyUp(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void createControls();
+    void layOut();
+
+    // The search's state.
+    std::shared_ptr<outside::KeywordIndex> m_KeywordIndex;
+    std::shared_ptr<outside::KeywordMatches> m_Keywords;
+    QPointer<outside::Medview> m_Viewer;
+    bool m_UserChoice = false;
+    std::shared_ptr<outside::DocumentList> m_DocList;
     std::shared_ptr<outside::HiliteSet> m_Hilites;
+    QString m_MediaviewFilter;
+    QString m_LastSearch;
+
+    // The window's.
+    qint32 m_LoadWidth = 0;
+    qint32 m_LoadHeight = 0;
+    host::KeyTracker m_keys;
 };
