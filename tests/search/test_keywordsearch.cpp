@@ -1,0 +1,365 @@
+// The keyword search over the real main window and a small base made here: one row per
+// road from a typed expression to a result list, the relocation of lost data, the forms
+// and Internet offers, "Préciser la recherche" after a search, and typed expressions
+// that must stay text.
+#include "controls/tlmsimplebutton.h"
+#include "core/ui/frmmessage.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
+#include "outside/library/basewriter.h"
+#include "outside/library/library.h"
+#include "outside/textengine/medview.h"
+#include "outside/tlist/tlist.h"
+#include "search/frmphon.h"
+#include "search/frmthesaurus.h"
+#include "search/keywordsearch.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// A base whose keywords and texts make each road happen: "volcan" an exact keyword,
+// "basaltes" a variant, "eruption" and "photosynth" one partial keyword each (found in
+// the texts or not), "guerre" and "guer" three partial keywords (found in the texts or
+// not), "volcanologie" a word of the sources only (out of the searched groups).
+class KeywordSearch : public mainwindow_test::InitialisedMainWindow {
+protected:
+    enum : qint32 {
+        Volcan = 100,
+        Basalte = 101,
+        CentAns = 102,
+        Religion = 103,
+        Chlorophylle = 104,
+        Fissures = 105,
+        Sources = 106,
+        Before = 800, // the list standing before each search
+        KwVolcan = 900,
+        KwBasalte = 901,
+        KwEruption = 902,
+        KwPhotosynthese = 903,
+        KwCentAns = 904,
+        KwReligion = 905,
+        KwFroide = 906,
+    };
+
+    void SetUp() override {
+        {
+            outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
+            mainwindow_test::addHomeAndWorldMap(w);
+            auto article = [&](qint32 id, const QString& title, const QString& text,
+                               int type = 17) {
+                w.addDocument(outside::DocumentRecord::of(id, type, title));
+                w.addTopic(id, outside::TopicKind::Text, QString(),
+                           QStringLiteral("<p><a name=\"0x000\"></a>%1</p>").arg(text));
+                w.addMedia({id, 1, 1, 0, {}, {}, {}});
+            };
+            article(Volcan, QStringLiteral("Le volcan"),
+                    QStringLiteral("Le volcan crache sa lave lors d'une éruption."));
+            article(Basalte, QStringLiteral("Basalte"),
+                    QStringLiteral("Une roche née de la lave refroidie."));
+            article(CentAns, QStringLiteral("Cent Ans"),
+                    QStringLiteral("La guerre dura plus de cent ans."));
+            article(Religion, QStringLiteral("Religions"),
+                    QStringLiteral("Huit guerres en France au seizième siècle."));
+            article(Chlorophylle, QStringLiteral("Chlorophylle"),
+                    QStringLiteral("Le pigment vert des plantes."));
+            article(Fissures, QStringLiteral("Fissures"),
+                    QStringLiteral("Une éruption le long d'une fente."));
+            article(Sources, QStringLiteral("Bibliographie"),
+                    QStringLiteral("Traité de volcanologie."), 24);
+            auto keyword = [&](qint32 id, const QString& title, QList<qint32> links) {
+                w.addDocument(outside::DocumentRecord::of(id, 30, title));
+                w.addKeyword(id);
+                for (qint32 to : links)
+                    w.addLink(id, to);
+            };
+            keyword(KwVolcan, QStringLiteral("volcan"), {Volcan, Basalte});
+            keyword(KwBasalte, QStringLiteral("basalte"), {Basalte});
+            w.addKeywordForm(KwBasalte, QStringLiteral("basaltes"));
+            keyword(KwEruption, QStringLiteral("Éruption fissurale"), {Fissures});
+            keyword(KwPhotosynthese, QStringLiteral("Photosynthèse"), {Chlorophylle});
+            keyword(KwCentAns, QStringLiteral("Guerre de Cent Ans"), {CentAns});
+            keyword(KwReligion, QStringLiteral("Guerres de religion"), {Religion});
+            keyword(KwFroide, QStringLiteral("Guerre froide"), {CentAns, Religion});
+            w.addDocument(outside::DocumentRecord::of(Before, 47, QStringLiteral("Avant")));
+            w.addLink(Before, Chlorophylle);
+            w.finish();
+        }
+        open(root.filePath(QStringLiteral("tlm")));
+        showWindow();
+        // A section whose lists do not open their first entry: what the search hands the
+        // main window stays the current list (a keyword document opened from it would
+        // replace it with that keyword's own list).
+        main->setNavMode(30);
+    }
+    void TearDown() override {
+        InitialisedMainWindow::TearDown();
+        delete frmThesaurus::existing();
+    }
+
+    frmThesaurus* thesaurus() const { return frmThesaurus::instance(); }
+
+    // A search as the search bar starts it.
+    bool search(QString& expr) {
+        qint32 mode = main->NavMode();
+        return thesaurus()->Search(main->mvArticle, expr, mode);
+    }
+
+    // The state every row starts from: a list of another search standing, no hits, the
+    // keyword window hidden, nothing seen.
+    void startOver() {
+        main->SetDoclist(g_ContentBase->GetDocument(Before)->Links(), QStringLiteral("avant"), 10);
+        main->setHilites(nullptr);
+        thesaurus()->hideForm();
+        formsOffered.clear();
+        offers.clear();
+        otherMessages.clear();
+    }
+
+    QString caption() const {
+        return main->DocList() ? main->DocList()->Caption() : QStringLiteral("<aucune>");
+    }
+
+    // The reader: takes the first approximate form or cancels, answers "Non" to the
+    // Internet question; every other message is kept apart.
+    bool takeForm = true;
+    QStringList formsOffered; // the first form of each window, "" for a window without
+    QStringList offers;
+    QStringList otherMessages;
+    host::ScriptedModalRunner reader{[this](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
+            const QString text = m->lbl->text();
+            if (text.startsWith(QStringLiteral("Aucun résultat trouvé"))) {
+                offers << text;
+                m->ReturnValue = 7;
+            } else {
+                otherMessages << text;
+                m->ReturnValue = 1;
+            }
+            return m->ReturnValue;
+        }
+        if (auto* d = qobject_cast<frmPhon*>(w)) {
+            formsOffered << (d->tlist->listCount() > 0 ? d->tlist->itemText(0) : QString());
+            d->show();
+            d->activateWindow();
+            d->tlist->setFocus();
+            QTest::keyClick(d, takeForm ? Qt::Key_Return : Qt::Key_Escape);
+            d->hide();
+            return 1;
+        }
+        otherMessages << w->objectName();
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> useReader{reader};
+
+    QTemporaryDir root;
+};
+
+const QString kOffer =
+    QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la recherche sur Internet ?");
+
+QString listOf(const char* what) {
+    return ResultListCaption(QString::fromUtf8(what));
+}
+
+} // namespace
+
+TEST(KeywordKinds, OnlyKindsMadeOfExactAndVariantArePlain) {
+    for (qint32 k = 0; k <= 7; ++k)
+        EXPECT_EQ(IsPlainMatchKind(k), k == 0 || k == 1 || k == 4 || k == 5) << k;
+}
+
+TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
+    const QString before = QStringLiteral("avant");
+    const struct {
+        const char* name;
+        const char* typed;
+        bool takeForm;
+        bool result;
+        const char* exprAfter;
+        QString caption; // of the main window's list
+        qint32 entries;  // -1: no list
+        bool hits;
+        bool windowShown;
+        const char* lastSearch;
+        bool formsAsked;
+        bool offered;
+    } rows[] = {
+        {"exact", "  volcan ", true, true, "volcan", listOf("volcan"), 2, true, false, "volcan",
+         false, false},
+        {"variant", "basaltes", true, true, "basaltes", listOf("basalte"), 1, true, false,
+         "basaltes", false, false},
+        {"one partial, in the texts", "eruption", true, true, "eruption", listOf("eruption"), 3,
+         true, true, "eruption", false, false},
+        {"one partial, in no text", "photosynth", true, true, "photosynth", listOf("Photosynthèse"),
+         1, false, false, "photosynth", false, false},
+        {"several, in the texts", "guerre", true, true, "guerre", listOf("guerre"), 3, true, true,
+         "guerre", false, false},
+        {"several, in no text", "guer", true, true, "guer", QStringLiteral("<aucune>"), -1, false,
+         true, "guer", false, false},
+        {"nothing, a form taken", "volquan", true, true, "volcan", listOf("volcan"), 2, true, false,
+         "volcan", true, false},
+        {"nothing, the forms cancelled", "volquan", false, false, "volquan", before, 1, false,
+         false, "", true, true},
+        {"nothing, ignored words only", "le la", true, false, "le la", before, 1, false, false, "",
+         false, true},
+    };
+    for (const auto& r : rows) {
+        startOver();
+        takeForm = r.takeForm;
+        QString expr = QString::fromUtf8(r.typed);
+        qint32 mode = 30;
+        EXPECT_EQ(thesaurus()->Search(main->mvArticle, expr, mode), r.result) << r.name;
+        EXPECT_EQ(mode, 10) << r.name;
+        EXPECT_EQ(expr, QString::fromUtf8(r.exprAfter)) << r.name;
+        EXPECT_EQ(caption(), r.caption) << r.name;
+        EXPECT_EQ(main->DocList() ? main->DocList()->Count() : -1, r.entries) << r.name;
+        EXPECT_EQ(main->Hilites() != nullptr, r.hits) << r.name;
+        if (r.hits) {
+            EXPECT_EQ(main->Hilites(), thesaurus()->Hilites()) << r.name;
+        }
+        EXPECT_EQ(thesaurus()->isVisible(), r.windowShown) << r.name;
+        EXPECT_EQ(thesaurus()->UserChoice(), r.windowShown) << r.name;
+        EXPECT_EQ(thesaurus()->LastSearch(), QString::fromUtf8(r.lastSearch)) << r.name;
+        EXPECT_EQ(formsOffered,
+                  r.formsAsked ? QStringList{QStringLiteral("volcan")} : QStringList())
+            << r.name;
+        EXPECT_EQ(offers, r.offered ? QStringList{kOffer} : QStringList()) << r.name;
+        EXPECT_EQ(thesaurus()->MediaviewFilter(), QStringLiteral("E;M;P;D;T;V;C;")) << r.name;
+        EXPECT_TRUE(otherMessages.isEmpty())
+            << r.name << ": " << otherMessages.join('|').toStdString();
+        if (r.windowShown) {
+            EXPECT_EQ(thesaurus()->LblRequete->text(),
+                      QStringLiteral("\" ") + expr + QStringLiteral(" \""))
+                << r.name;
+        }
+    }
+}
+
+TEST_F(KeywordSearch, LostDataIsFoundAgainAndTheSearchCompletes) {
+    startOver();
+    const QString title = main->mvArticle->TitlePath();
+    ASSERT_FALSE(title.isEmpty());
+    main->mvArticle->setTitlePath(QString());
+    QString expr = QStringLiteral("volcan");
+    EXPECT_TRUE(search(expr));
+    EXPECT_EQ(main->mvArticle->TitlePath(), title);
+    EXPECT_EQ(caption(), listOf("volcan"));
+    EXPECT_NE(main->Hilites(), nullptr);
+    EXPECT_TRUE(otherMessages.isEmpty()) << otherMessages.join('|').toStdString();
+    EXPECT_EQ(discRequests, 0);
+}
+
+TEST_F(KeywordSearch, ATakenFormThatFindsNothingIsOfferedTheInternetOnce) {
+    // "volcanologie" is a word of the base, but only of its sources, which a keyword
+    // search does not cover.
+    startOver();
+    QString expr = QStringLiteral("volcanollogie");
+    // As the search bar runs it: the repeat of the taken form is part of the same request.
+    const frmThesaurus::RunningSearch running;
+    EXPECT_FALSE(search(expr));
+    EXPECT_EQ(formsOffered.value(0), QStringLiteral("volcanologie"));
+    EXPECT_EQ(expr, QStringLiteral("volcanologie"));
+    EXPECT_EQ(offers, QStringList{kOffer});
+    EXPECT_EQ(caption(), QStringLiteral("avant"));
+    EXPECT_TRUE(otherMessages.isEmpty()) << otherMessages.join('|').toStdString();
+}
+
+TEST_F(KeywordSearch, SearchAgainShowsOnlyAWindowTheLastSearchFilled) {
+    startOver();
+    QString expr = QStringLiteral("guerre");
+    ASSERT_TRUE(search(expr));
+    ASSERT_TRUE(thesaurus()->isVisible());
+    thesaurus()->hideForm();
+
+    // A one-keyword search keeps the keyword set but fills no window.
+    expr = QStringLiteral("volcan");
+    ASSERT_TRUE(search(expr));
+    ASSERT_NE(thesaurus()->Keywords(), nullptr);
+    const auto hits = thesaurus()->Hilites();
+    thesaurus()->SearchAgain();
+    EXPECT_FALSE(thesaurus()->isVisible());
+    EXPECT_EQ(thesaurus()->Hilites(), hits);
+
+    // Nothing found: no keyword set either.
+    takeForm = false;
+    expr = QStringLiteral("le la");
+    ASSERT_FALSE(search(expr));
+    thesaurus()->SearchAgain();
+    EXPECT_FALSE(thesaurus()->isVisible());
+}
+
+TEST_F(KeywordSearch, SearchAgainWaitsForTheRunningSearchAndHoldsItsOwn) {
+    startOver();
+    QString expr = QStringLiteral("guerre");
+    ASSERT_TRUE(search(expr));
+    thesaurus()->hideForm();
+    {
+        const frmThesaurus::RunningSearch running;
+        thesaurus()->SearchAgain();
+        EXPECT_FALSE(thesaurus()->isVisible());
+        EXPECT_NE(thesaurus()->DocList(), nullptr);
+    }
+    // Its pending events see a search running.
+    std::optional<bool> runningMeanwhile;
+    QTimer::singleShot(0, [&] { runningMeanwhile = frmThesaurus::SearchRunning(); });
+    thesaurus()->SearchAgain();
+    EXPECT_TRUE(thesaurus()->isVisible());
+    EXPECT_EQ(thesaurus()->DocList(), nullptr);
+    EXPECT_EQ(thesaurus()->Hilites(), nullptr);
+    EXPECT_EQ(runningMeanwhile, std::optional<bool>(true));
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+}
+
+TEST_F(KeywordSearch, TypedSyntaxStaysText) {
+    const QString longWord = QStringLiteral("volcan") + QString(1994, QLatin1Char('x'));
+    const QStringList typed = {
+        QStringLiteral("\""),
+        QStringLiteral("volcan\""),
+        QStringLiteral("\"volcan"),
+        QStringLiteral("*"),
+        QStringLiteral("vol*"),
+        QStringLiteral(":"),
+        QStringLiteral("norm: volcan"),
+        QStringLiteral("("),
+        QStringLiteral("(volcan"),
+        QStringLiteral("-"),
+        QStringLiteral("-volcan"),
+        QStringLiteral("%"),
+        QStringLiteral("vol%"),
+        QStringLiteral("_"),
+        QStringLiteral("v_lcan"),
+        QStringLiteral("'"),
+        QStringLiteral("l'volcan'"),
+        QStringLiteral("NEAR"),
+        QStringLiteral("volcan NEAR lave"),
+        QStringLiteral("OR"),
+        QStringLiteral("volcan OR guerre"),
+        QStringLiteral("'; DROP TABLE document; --"),
+        longWord,
+    };
+    takeForm = false;
+    for (const QString& t : typed) {
+        startOver();
+        QString expr = t;
+        const bool found = search(expr);
+        EXPECT_TRUE(otherMessages.isEmpty())
+            << t.left(40).toStdString() << ": " << otherMessages.join('|').toStdString();
+        // A result, or the nothing-found road with its question.
+        EXPECT_EQ(offers, found ? QStringList() : QStringList{kOffer}) << t.left(40).toStdString();
+    }
+    // The base is intact.
+    startOver();
+    QString expr = QStringLiteral("volcan");
+    EXPECT_TRUE(search(expr));
+    EXPECT_EQ(caption(), listOf("volcan"));
+}
