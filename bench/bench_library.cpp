@@ -8,6 +8,8 @@
 // The base is normally made by talmora-mkbase --synthetic N --out DIR (scripts/bench);
 // --make-base is the stand-in when that tool is not built. Either way the run adds, when
 // the base has none, a keyword whose links are 10,000 articles (the long result list).
+// The keyword lookups take their words from the base: a keyword of one word, and the
+// three letters that begin words of the most keywords.
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "outside/library/basewriter.h"
@@ -16,8 +18,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -99,6 +104,18 @@ int makeBase(const QString& dir, int articles) {
         body += QStringLiteral("fin.</p>");
         w.addTopic(id, TopicKind::Text, QString(), body);
     }
+    // Keywords as the base maker writes them: one in 20 articles, a few results each.
+    const qint32 keywordFirst = 1000 + articles;
+    for (int i = 0; i < std::max(1, articles / 20); ++i) {
+        const qint32 id = keywordFirst + i;
+        QString title = words[rng.bounded(vocab)];
+        if (i % 4 == 0)
+            title += QLatin1Char(' ') + words[rng.bounded(vocab)];
+        w.addDocument(outside::DocumentRecord::of(id, 30, title));
+        w.addKeyword(id);
+        for (int k = 0; k < 5; ++k)
+            w.addLink(id, 1000 + static_cast<qint32>(rng.bounded(articles)));
+    }
     w.finish();
     std::printf("Base synthétique de %d articles écrite dans %s\n", articles,
                 qPrintable(QDir::toNativeSeparators(dir)));
@@ -141,6 +158,73 @@ std::unique_ptr<ContentBase>& base() {
     static std::unique_ptr<ContentBase> b = std::make_unique<ContentBase>(g_dir);
     return b;
 }
+
+// The words of the keyword lookups, read from the base's keyword forms.
+struct KeywordWords {
+    QString exact;  // a keyword of one word
+    QString prefix; // three letters beginning words of many keywords
+    int prefixKeywords = 0;
+};
+
+// Candidates: the one-word keywords, and the three-letter prefixes by the number of
+// keywords that have a word beginning with them, most first.
+void keywordCandidates(const QString& dbPath, QStringList& single,
+                       QVector<QPair<int, QString>>& prefixes) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT norm FROM keyword_form WHERE match_kind = 1 ORDER BY norm", -1,
+                       &st, nullptr);
+    QHash<QString, int> byPrefix;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString norm =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QStringList parts = norm.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 1)
+            single << norm;
+        QSet<QString> own;
+        for (const QString& w : parts)
+            if (w.size() >= 3)
+                own.insert(w.left(3));
+        for (const QString& p : own)
+            ++byPrefix[p];
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    for (auto it = byPrefix.cbegin(); it != byPrefix.cend(); ++it)
+        prefixes.append({it.value(), it.key()});
+    std::sort(prefixes.begin(), prefixes.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+}
+
+// The words the lookups measure: a prefix the index takes (not an ignored word).
+KeywordWords keywordWords(const QString& dbPath) {
+    QStringList single;
+    QVector<QPair<int, QString>> prefixes;
+    keywordCandidates(dbPath, single, prefixes);
+    KeywordWords k;
+    if (!single.isEmpty())
+        k.exact = single[single.size() / 2];
+    auto index = base()->KeywordIndex();
+    for (const auto& [n, p] : prefixes) {
+        try {
+            qint16 count = -1;
+            index->Lookup(p, false, 3, 7, count);
+            k.prefix = p;
+            k.prefixKeywords = n;
+            break;
+        } catch (const host::Error&) {
+        }
+    }
+    return k;
+}
+
+KeywordWords g_keywords;
 
 QVector<qint32> articleIds() {
     static QVector<qint32> ids = base()->SortedList(typeBit(17) | typeBit(18) | typeBit(20))->Ids();
@@ -273,6 +357,28 @@ void BM_ApproxFormsFirstCall(benchmark::State& state) {
     }
 }
 
+void keywordLookup(benchmark::State& state, const QString& word) {
+    if (word.isEmpty()) {
+        state.SkipWithError("la base n'a pas de mot clé");
+        return;
+    }
+    auto index = base()->KeywordIndex();
+    qint16 count = -1;
+    for (auto _ : state) {
+        count = -1;
+        auto found = index->Lookup(word, false, 3, 7, count);
+        benchmark::DoNotOptimize(found->ItemTitle(0));
+    }
+    state.counters["keywords"] = count;
+}
+
+void BM_KeywordLookupExact(benchmark::State& state) {
+    keywordLookup(state, g_keywords.exact);
+}
+void BM_KeywordLookupPrefix(benchmark::State& state) {
+    keywordLookup(state, g_keywords.prefix);
+}
+
 // Prints the median of each figure as "name: value unit".
 class MedianReporter : public benchmark::BenchmarkReporter {
 public:
@@ -325,6 +431,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
+    g_keywords = keywordWords(g_dir + QStringLiteral("/talmora.db"));
+    std::printf("keyword_words: exact \"%s\", prefix \"%s\" (%d keywords)\n",
+                qPrintable(g_keywords.exact), qPrintable(g_keywords.prefix),
+                g_keywords.prefixKeywords);
 
     constexpr int kRepetitions = 9;
     auto reg = [&](const char* name, void (*fn)(benchmark::State&), benchmark::TimeUnit unit) {
@@ -344,6 +454,8 @@ int main(int argc, char** argv) {
     reg("approx_forms_first_call", BM_ApproxFormsFirstCall, benchmark::kMillisecond);
     reg("approx_forms_misspelt", BM_ApproxFormsMisspelt, benchmark::kMillisecond);
     reg("approx_forms_none", BM_ApproxFormsNone, benchmark::kMillisecond);
+    reg("keyword_lookup_exact", BM_KeywordLookupExact, benchmark::kMillisecond);
+    reg("keyword_lookup_prefix", BM_KeywordLookupPrefix, benchmark::kMillisecond);
 
     int bargc = 1;
     char* bargv[] = {argv[0], nullptr};

@@ -3,6 +3,7 @@
 // and Internet offers, "Préciser la recherche" after a search, and typed expressions
 // that must stay text.
 #include "controls/tlmsimplebutton.h"
+#include "core/ui/frmdialog.h"
 #include "core/ui/frmmessage.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -18,6 +19,7 @@
 #include "search/keywordsearch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +149,11 @@ protected:
             }
             return m->ReturnValue;
         }
+        if (auto* d = qobject_cast<frmDialog*>(w)) {
+            ++discRequests;
+            QTest::keyClick(d, Qt::Key_Escape);
+            return 0;
+        }
         if (auto* d = qobject_cast<frmPhon*>(w)) {
             formsOffered << (d->tlist->listCount() > 0 ? d->tlist->itemText(0) : QString());
             d->show();
@@ -257,6 +264,21 @@ TEST_F(KeywordSearch, LostDataIsFoundAgainAndTheSearchCompletes) {
     EXPECT_NE(main->Hilites(), nullptr);
     EXPECT_TRUE(otherMessages.isEmpty()) << otherMessages.join('|').toStdString();
     EXPECT_EQ(discRequests, 0);
+}
+
+TEST_F(KeywordSearch, DataThatCannotBeFoundIsReportedAndTheSearchEnds) {
+    startOver();
+    const QString db = root.filePath(QStringLiteral("tlm/talmora.db"));
+    ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".ailleurs")));
+    QString expr = QStringLiteral("volcan");
+    EXPECT_FALSE(search(expr));
+    ASSERT_TRUE(QFile::rename(db + QStringLiteral(".ailleurs"), db));
+    EXPECT_GE(discRequests, 1);
+    EXPECT_EQ(otherMessages, QStringList{QStringLiteral("Les données ne sont pas disponibles")});
+    // Not a search that found nothing: no forms, no Internet.
+    EXPECT_TRUE(offers.isEmpty());
+    EXPECT_TRUE(formsOffered.isEmpty());
+    EXPECT_EQ(caption(), QStringLiteral("avant"));
 }
 
 TEST_F(KeywordSearch, ATakenFormThatFindsNothingIsOfferedTheInternetOnce) {
