@@ -3,18 +3,151 @@
 #include "search/frmthesaurus.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/dataerror.h"
+#include "core/globals.h"
+#include "core/ui/dialoglook.h"
+#include "core/ui/errorhandler.h"
+#include "host/colors.h"
+#include "host/error.h"
 #include "host/lineshape.h"
+#include "host/resources.h"
+#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "search/pageparams.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <optional>
+
+namespace {
+
+// The design, in pixels of the window.
+constexpr int kDesignWidth = 451;
+constexpr int kDesignHeight = 434;
+constexpr int kRolledUpMinWidth = 430;
+constexpr int kRolledUpHeight = 100;
+constexpr int kIconResource = 2007;
+
+constexpr int kLabelLeft = 21;
+constexpr int kLabelTops[] = {15, 34, 52}; // Lbl(0), LblRequete, Lbl(1)
+constexpr QSize kCancelSize(117, 20);
+constexpr QSize kInternetSize(184, 17);
+constexpr QSize kPictureSize(10, 20);
+constexpr int kHeaderHeight = 30;
+constexpr int kRuleY = 29;
+constexpr int kRowHeight = 22;
+// The list draws a header's text 3 pixels inside its cell on each side.
+constexpr int kHeaderTextMargins = 8;
+// Room for the list's vertical scroll bar once the rows no longer fit.
+constexpr int kScrollBarRoom = 13;
+
+constexpr host::ColorRef kLabelColour = 0x69412D;
+constexpr host::ColorRef kListFrame = 0xE6D2C8;
+constexpr host::ColorRef kText = 0x7D4123;
+constexpr host::ColorRef kListBack = 0xFFF5F0;
+constexpr host::ColorRef kSelectedBack = 0xD5B6A8;
+
+const QString kResultsCaption = QStringLiteral("Liste des résultats correspondant à la requête: ");
+
+// Origin of every result list of the keyword search.
+constexpr qint32 kKeywordOrigin = 10;
+
+QLabel* makeLabel(QWidget* parent, const QString& text, bool bold, bool wrap) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(dialoglook::font("Arial", 8.25, bold));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(kLabelColour));
+    l->setPalette(pal);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+// "Annuler la précision": the look of the dialogs' cancelling button, with a frame of its
+// own under the mouse and when pressed; its toggled looks repeat the plain ones.
+void applyCancelLook(tlmSimpleButton* b) {
+    b->setBorderSize(0);
+    struct Look {
+        host::ColorRef fore, back, shadow, border;
+    };
+    const Look looks[] = {
+        {0x7D4123, 0xFFF5F0, 0xFFF5F0, 0xFFF5F0}, // normal
+        {0x7D4123, 0x00A0FF, 0xC8F0FF, 0x4BC3FA}, // hovered
+        {0x7D4123, 0x00EAFF, 0x034D69, 0xC8F0FF}, // pressed
+        {0xC29484, 0xDBC5C0, 0xCCCCCC, 0x666666}, // disabled
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto state = static_cast<tlmSimpleButton::ColorSlot>(i);
+        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::ForeNormal + state),
+                    looks[i].fore);
+        b->setColor(
+            static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::ForeToggleNormal + state),
+            looks[i].fore);
+        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::BackNormal + state),
+                    looks[i].back);
+        b->setColor(
+            static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::BackToggleNormal + state),
+            looks[i].back);
+        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::ShadowNormal + state),
+                    looks[i].shadow);
+        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::BorderNormal + state),
+                    looks[i].border);
+    }
+}
+
+// "Étendre la recherche sur Internet": a link-like button, only its text changes colour
+// on the window's background.
+void applyInternetLook(tlmSimpleButton* b) {
+    b->setBorderSize(0);
+    const host::ColorRef fore[] = {0xC29484, 0x00A0FF, 0x00EAFF, 0xBEBEBE};
+    for (int i = 0; i < 4; ++i) {
+        const auto state = static_cast<tlmSimpleButton::ColorSlot>(i);
+        for (int family : {tlmSimpleButton::ForeNormal, tlmSimpleButton::ForeToggleNormal})
+            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), fore[i]);
+        for (int family : {tlmSimpleButton::BackNormal, tlmSimpleButton::BackToggleNormal})
+            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), dialoglook::kBack);
+    }
+}
+
+// A small arrow pointing right, in colour: the Internet button's picture.
+QPixmap arrowPicture(host::ColorRef colour) {
+    QPixmap pix(14, 14);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(3, 2);
+    path.lineTo(11, 7);
+    path.lineTo(3, 12);
+    path.closeSubpath();
+    p.fillPath(path, host::toQColor(colour));
+    return pix;
+}
+
+// The decorative mark beside "Annuler la précision".
+QPixmap markPicture() {
+    QPixmap pix(kPictureSize);
+    pix.fill(host::toQColor(dialoglook::kBack));
+    QPainter p(&pix);
+    p.fillRect(QRect(3, 4, 4, 12), host::toQColor(dialoglook::kOutline));
+    p.fillRect(QRect(4, 5, 2, 10), host::toQColor(kText));
+    return pix;
+}
+
+} // namespace
 
 frmThesaurus::frmThesaurus(QWidget* parent)
     : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmThesaurus"));
     setWindowTitle(QStringLiteral("Préciser la recherche "));
+    dialoglook::initDialog(this);
     createControls();
 }
 
@@ -33,36 +166,298 @@ frmThesaurus* frmThesaurus::existing() {
 }
 
 void frmThesaurus::createControls() {
-    for (int i = 0; i < 2; ++i)
-        Lbl[i] = new QLabel(this);
-    LblRequete = new QLabel(this);
+    Lbl[0] = makeLabel(
+        this,
+        QStringLiteral("Vous pouvez préciser le mot clé qui correspond le mieux à votre requête :"),
+        false, false);
+    LblRequete = makeLabel(this, QString(), true, false);
+    Lbl[1] = makeLabel(this, QString(), false, true);
+    Lbl[0]->setObjectName(QStringLiteral("Lbl"));
+    host::setControlIndex(Lbl[0], 0);
+    Lbl[1]->setObjectName(QStringLiteral("Lbl"));
+    host::setControlIndex(Lbl[1], 1);
+    LblRequete->setObjectName(QStringLiteral("LblRequete"));
+
+    // The frame's outline is drawn by the window's own painting (see paintEvent).
+    shapeTList = new host::LineShape(host::LineShape::Kind::Rectangle, this);
+    shapeTList->setColor(dialoglook::kOutline);
+
     cadreTlist = new QFrame(this);
+    cadreTlist->setObjectName(QStringLiteral("cadreTlist"));
+    cadreTlist->setFrameShape(QFrame::NoFrame);
+    cadreTlist->setAutoFillBackground(true);
+    QPalette pal = cadreTlist->palette();
+    pal.setColor(QPalette::Window, host::toQColor(kListFrame));
+    cadreTlist->setPalette(pal);
     lstThesaurus = new outside::TList(cadreTlist);
     lstThesaurus->setObjectName(QStringLiteral("lstThesaurus"));
-    for (int i = 1; i <= 2; ++i)
+
+    // The rule under the list's header lies over the list: it is drawn on a clear strip
+    // that lets the mouse through to the header.
+    auto* ruleStrip = new QWidget(cadreTlist);
+    ruleStrip->setObjectName(QStringLiteral("lnStrip"));
+    ruleStrip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ruleStrip->setFocusPolicy(Qt::NoFocus);
+    ruleStrip->raise();
+    ln = new host::LineShape(host::LineShape::Kind::Line, ruleStrip);
+    ln->setColor(kText);
+
+    for (int i = 1; i <= 2; ++i) {
         cmdSearch[i] = new tlmSimpleButton(this);
+        cmdSearch[i]->setObjectName(QStringLiteral("cmdSearch"));
+        host::setControlIndex(cmdSearch[i], i);
+    }
+    tlmSimpleButton* cancel = cmdSearch[1];
+    cancel->setCaption(QStringLiteral("Annuler la précision"));
+    cancel->setFont(dialoglook::font("Arial", 8.25));
+    applyCancelLook(cancel);
+    const QString cancelTip = QStringLiteral("Annuler le choix dans la liste des mots-clés");
+    host::setTag(cancel, cancelTip);
+    host::setToolTipText(cancel, cancelTip);
+    cancel->resize(kCancelSize);
+
+    tlmSimpleButton* internet = cmdSearch[2];
+    internet->setCaption(QStringLiteral("Étendre la recherche sur Internet"));
+    internet->setFont(dialoglook::font("MS Sans Serif", 8.25));
+    applyInternetLook(internet);
+    internet->setCaptionAlignH(0);
+    internet->setCaptionPaddingLeft(28);
+    internet->setPictureAlignH(0);
+    internet->setPicturePaddingRight(10);
+    internet->setPicture(arrowPicture(0xC29484));
+    internet->setPictureOver(arrowPicture(0x00A0FF));
+    internet->setPictureDown(arrowPicture(0x00EAFF));
+    internet->setPictureDisabled(arrowPicture(0xBEBEBE));
+    internet->resize(kInternetSize);
+
     Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    pal = Picture1->palette();
+    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
+    Picture1->setPalette(pal);
+    Picture1->setPixmap(markPicture());
+    Picture1->resize(kPictureSize);
+
+    const QString where = QStringLiteral("frmThesaurus");
+    for (int i = 1; i <= 2; ++i)
+        connect(cmdSearch[i], &tlmControl::Click, this, [this, i, where] {
+            host::guarded([this, i] { cmdSearch_Click(i); }, where + ".cmdSearch");
+        });
+    connect(lstThesaurus, &outside::TList::itemClick, this, [this, where](int row, int) {
+        host::guarded([this, row] { lstThesaurus_ItemClick(row); }, where + ".lstThesaurus");
+    });
+    // Our list raises its cell click for the header only, which is no row: nothing is chosen
+    // then, whatever the button.
+    connect(lstThesaurus, &outside::TList::cellClick, this,
+            [this, where](outside::TListCell cell, int button) {
+                if (button != 1)
+                    return;
+                host::guarded([this, cell] { lstThesaurus_ItemClick(cell.gridRow - 1); },
+                              where + ".lstThesaurus");
+            });
+    connect(lstThesaurus, &outside::TList::keyPress, this, [this, where](int& keyAscii) {
+        if (keyAscii != 13 && keyAscii != 32)
+            return;
+        const int row = lstThesaurus->listIndex();
+        keyAscii = 0;
+        host::guarded([this, row] { lstThesaurus_ItemClick(row); }, where + ".lstThesaurus");
+    });
+    // The clicks before the double click have chosen the row already.
+    connect(lstThesaurus, &outside::TList::cellDblClick, this,
+            [this](outside::TListCell) { hideForm(); });
+    // The close button closed the window already (the close is refused and hides it).
+    connect(&titleBar, &tlmTitleBar::Click, this, [this](int button) {
+        if (button == 1)
+            hideForm();
+    });
+    connect(&titleBar, &tlmTitleBar::Resize, this,
+            [this](int w, int h) { setGeometry(x(), y(), w, h); });
 }
 
 void frmThesaurus::FillKeywordList(outside::TList* list,
                                    const std::shared_ptr<outside::KeywordMatches>& keywords) {
-    Q_UNUSED(list);
-    Q_UNUSED(keywords);
+    Lbl[1]->setText(QString());
+    if (!list)
+        return;
+    host::Error error;
+    {
+        // Painting and the pointer come back however the filling ends.
+        struct RedrawOn {
+            outside::TList* list;
+            ~RedrawOn() { list->setRedraw(true); }
+        } redrawOn{list};
+        std::optional<host::WaitCursor> wait;
+        if (keywords) {
+            list->setRedraw(false);
+            list->clear();
+            try {
+                wait.emplace();
+                list->setAppendFlag(false);
+                const qint32 n = keywords->Count();
+                for (qint32 i = 0; i < n; ++i) {
+                    list->addItem(QStringLiteral(" ") + keywords->ItemTitle(i) + QLatin1Char('\t') +
+                                  QString::number(keywords->ResultCount(i)));
+                    const int row = list->newIndex();
+                    list->setRowStyle(row, 1);
+                    list->setRowFlag(row, -1);
+                    list->setCellBold(row, 0, keywords->MatchKind(i) == 1);
+                }
+                Lbl[1]->setText(QStringLiteral("( %1 possibilité%2 )")
+                                    .arg(n)
+                                    .arg(n > 1 ? QStringLiteral("s") : QString()));
+                if (list->listCount() > 0)
+                    list->setRowHeight(kRowHeight);
+                layOut();
+            } catch (const host::Error& e) {
+                error = e;
+            }
+        }
+        // An error leaves the rows added so far as they are, the selection too.
+        if (!error.isSet())
+            list->setListIndex(-1);
+    }
+    HandleDataError(error, nullptr, 0);
 }
 
 void frmThesaurus::lstThesaurus_ItemClick(int index) {
-    Q_UNUSED(index);
+    if (index == -1)
+        return;
+    cmdSearch[1]->setEnabled(true);
+    cmdSearch[2]->setEnabled(true);
+    if (!m_Keywords)
+        return; // no search has filled the list
+    if (!RunDataStep(m_Viewer, 0, [&] { m_DocList = m_Keywords->Results(index); }))
+        return;
+    if (!RunDataStep(m_Viewer, 0, [&] {
+            if (m_DocList)
+                m_DocList->SetCaption(kResultsCaption + m_Keywords->ItemTitle(index));
+        }))
+        return;
+    frmMain* main = frmMain::instance();
+    if (m_DocList) {
+        if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
+            return;
+        // From the hit search on nothing stops the choice: without hits the list is
+        // shown all the same, never with the hits of an earlier search.
+        m_Hilites = nullptr;
+        host::ignoringErrors([&] {
+            if (m_Viewer)
+                m_Hilites = m_DocList->Hits(m_Viewer->ScrollingPane(), m_LastSearch);
+        });
+        host::ignoringErrors([&] {
+            if (main)
+                main->setHilites(m_Hilites);
+        });
+        host::ignoringErrors([&] {
+            if (main && m_Hilites) {
+                bool on = true;
+                main->SetHilitesButtonState(on);
+            }
+        });
+    }
+    host::ignoringErrors([&] {
+        if (main)
+            main->SetDoclist(m_DocList, QString(), kKeywordOrigin);
+    });
 }
 
 void frmThesaurus::cmdSearch_Click(int index) {
-    Q_UNUSED(index);
+    if (index == 1) {
+        cmdSearch[2]->setEnabled(false);
+        if (lstThesaurus->listIndex() != -1) {
+            lstThesaurus->setListIndex(-1);
+            if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
+                return;
+            bool found = false;
+            if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }))
+                return;
+            if (found) {
+                frmMain* main = frmMain::instance();
+                if (!RunDataStep(m_Viewer, 0, [&] {
+                        if (main)
+                            main->setHilites(m_Hilites);
+                    }))
+                    return;
+                if (!RunDataStep(m_Viewer, 0, [&] {
+                        if (main)
+                            main->SetDoclist(m_DocList, QString(), kKeywordOrigin);
+                    }))
+                    return;
+            }
+        }
+        cmdSearch[1]->setEnabled(false);
+        return;
+    }
+    if (index != 2)
+        return;
+    const int row = lstThesaurus->listIndex();
+    if (row == -1 || !m_Keywords || !g_ContentBase)
+        return;
+    // The page names the keyword itself, not the row with its count.
+    QString params;
+    if (!RunDataStep(m_Viewer, 0, [&] {
+            params = qznappParams(g_ContentBase->DataPath(), m_Keywords->ItemTitle(row),
+                                  m_Keywords->ItemID(row));
+        }))
+        return;
+    RunDataStep(m_Viewer, 0, [&] {
+        outside::HtmlPage page;
+        page.FillTemplate(g_ContentBase->TemplateFolder() + QStringLiteral("qznapp.htp"),
+                          g_ContentBase->PageFolder() + QStringLiteral("qznapp.htm"), params);
+    });
 }
 
-void frmThesaurus::onLoad() {}
+void frmThesaurus::onLoad() {
+    resize(kDesignWidth, kDesignHeight);
+    m_LoadWidth = width();
+    m_LoadHeight = height();
+
+    outside::TList* list = lstThesaurus;
+    list->setLeftMargin(10);
+    list->setFont(dialoglook::font("Arial", 10));
+    const QString countHeader = QStringLiteral("Nombre de résultats");
+    list->setColumnHeader(1, countHeader);
+    // The count column is as wide as its header needs.
+    list->setColumnWidth(1, std::max(list->columnWidth(1),
+                                     QFontMetrics(list->font()).horizontalAdvance(countHeader) +
+                                         kHeaderTextMargins));
+    list->setColumnHeader(0, QStringLiteral("   Mots clés"));
+    list->setHeaderHeight(kHeaderHeight);
+    list->setBackColor(kListBack);
+    list->setForeColor(kText);
+    list->setSelForeColor(kText);
+    list->setSelBackColor(kSelectedBack);
+
+    cmdSearch[2]->setEnabled(false);
+    cmdSearch[1]->setEnabled(false);
+
+    // A sizable window: the frame is set before the title bar hooks it.
+    tlmTitleBar::setThickFrame(this, true);
+    titleBar.setAutosize(true);
+    titleBar.SubClass(this);
+    titleBar.setSizeX(m_LoadWidth);
+    titleBar.setSizeY(m_LoadHeight);
+    titleBar.setSizeXMin(kRolledUpMinWidth);
+    titleBar.setSizeYMin(kRolledUpHeight);
+    titleBar.setResIcon(host::resBitmap(kIconResource));
+
+    ln->setLine(0, kRuleY, list->width(), kRuleY);
+
+    dialoglook::setMainWindowOwner(this);
+    m_keys.clear();
+    // A disc change drops the hits of the old disc's documents.
+    if (frmMain* main = frmMain::instance())
+        connect(main, &frmMain::DiscChanged, this, [this] { m_Hilites = nullptr; });
+    layOut();
+}
 
 void frmThesaurus::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    Q_UNUSED(cancel);
-    Q_UNUSED(mode);
+    // The reader's close only hides the window; the program's unloads go through.
+    if (mode != host::UnloadMode::ControlMenu)
+        return;
+    cancel = true;
+    hideForm();
 }
 
 void frmThesaurus::onUnload(bool& cancel) {
@@ -75,25 +470,86 @@ void frmThesaurus::onUnload(bool& cancel) {
 }
 
 bool frmThesaurus::formKeyDown(QKeyEvent* e) {
-    Q_UNUSED(e);
+    m_keys.press(e);
     return false;
 }
 
 bool frmThesaurus::formKeyUp(QKeyEvent* e) {
-    Q_UNUSED(e);
+    // Enter is the list's (it chooses the selected row): the window takes Esc and Ctrl+W.
+    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
+    case dialoglook::KeyAction::Hide:
+    case dialoglook::KeyAction::Cancel:
+        hideForm();
+        return true;
+    case dialoglook::KeyAction::Validate:
+    case dialoglook::KeyAction::None:
+        break;
+    }
     return false;
 }
 
 void frmThesaurus::paintEvent(QPaintEvent* e) {
     host::Form::paintEvent(e);
+    QPainter p(this);
+    dialoglook::paintOutline(p, contentsRect());
+    // The title bar takes the window's painting over, so the frame around the list is
+    // drawn here rather than by the shapes' own painter.
+    if (shapeTList->isOwnVisible())
+        shapeTList->paint(p);
 }
 
 void frmThesaurus::resizeEvent(QResizeEvent* e) {
     host::Form::resizeEvent(e);
+    if (isLoaded())
+        layOut();
 }
 
 void frmThesaurus::showEvent(QShowEvent* e) {
     host::Form::showEvent(e);
+    host::ignoringErrors([this] { lstThesaurus->setFocus(); });
 }
 
-void frmThesaurus::layOut() {}
+void frmThesaurus::changeEvent(QEvent* e) {
+    host::Form::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        host::ignoringErrors([this] { lstThesaurus->setFocus(); });
+}
+
+void frmThesaurus::layOut() {
+    // Smaller than at load (rolled up): the height goes back to the load height, which the
+    // title bar holds at the rolled-up height while the window is rolled up.
+    if (width() < m_LoadWidth || height() < m_LoadHeight) {
+        resize(width(), m_LoadHeight);
+        return;
+    }
+    const QRect c = contentsRect();
+    const QPoint o = c.topLeft();
+    const int W = c.width(), H = c.height();
+
+    const int labelWidth = std::max(0, W - 2 * kLabelLeft);
+    QLabel* const labels[] = {Lbl[0], LblRequete, Lbl[1]};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = labels[i];
+        const int h = l->wordWrap() ? l->heightForWidth(labelWidth) : l->sizeHint().height();
+        l->setGeometry(o.x() + kLabelLeft, o.y() + kLabelTops[i], labelWidth, std::max(0, h));
+    }
+
+    cmdSearch[1]->move(o + QPoint(18, H - 49));
+    cmdSearch[2]->move(o + QPoint(W - cmdSearch[2]->width() - 12, H - 44));
+    Picture1->move(o + QPoint(8, cmdSearch[1]->y() - o.y() - 7));
+    cadreTlist->setGeometry(o.x() + 9, o.y() + 86, std::max(0, W - 17), std::max(0, H - 143));
+    shapeTList->setRect(
+        QRect(o.x() + 8, o.y() + 85, cadreTlist->width() + 2, cadreTlist->height() + 2));
+    lstThesaurus->setGeometry(0, 0, cadreTlist->width(), cadreTlist->height());
+
+    outside::TList* list = lstThesaurus;
+    const bool overflow = list->rowHeight() * list->listCount() > list->height();
+    list->setColumnWidth(0, list->width() - list->columnWidth(1) - (overflow ? kScrollBarRoom : 0));
+    QWidget* ruleStrip = ln->container();
+    ruleStrip->setGeometry(0, 0, list->width(), kRuleY + 1);
+    ruleStrip->raise();
+    ln->setLine(0, kRuleY, list->width(), kRuleY);
+
+    titleBar.setSizeXMin(titleBar.SizeX());
+    update();
+}

@@ -23,10 +23,14 @@ void initDialog(host::Form* dialog) {
     dialog->setKeyPreview(true);
 }
 
+void setMainWindowOwner(QWidget* window) {
+    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
+        window->setParent(owner, window->windowFlags());
+}
+
 void setUpFrame(host::Form* dialog, tlmTitleBar& titleBar, int clientWidthTwips,
                 int clientHeightTwips) {
-    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
-        dialog->setParent(owner, dialog->windowFlags());
+    setMainWindowOwner(dialog);
     titleBar.setAutosize(false);
     titleBar.SubClass(dialog);
     const QMargins frame = dialog->contentsMargins();

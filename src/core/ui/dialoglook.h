@@ -32,6 +32,10 @@ enum class ButtonRole { Accept, Cancel };
 // The background colour and key preview of a dialog (its constructor's part).
 void initDialog(host::Form* dialog);
 
+// The main window, once it is loaded, becomes the window's owner: the window stays above it
+// and goes with it.
+void setMainWindowOwner(QWidget* window);
+
 // The load handler's part: the main window becomes the owner once it is loaded; the title
 // bar (no roll-up) hooks the dialog; the window takes the size that gives its client area
 // the design size in twips, and that size is its minimum.
