@@ -139,8 +139,8 @@ TEST_F(SearchBox, BlanksOnlyStartNothing) {
 
 // A search shows in the box: it ends trimmed. Each row is a way Enter can reach the box.
 TEST_F(SearchBox, OnlyAnEnterPressedAndReleasedInTheBoxSearches) {
+    // Another window: its keys never pass through the box.
     QWidget elsewhere;
-    elsewhere.show();
     const QString typed = QStringLiteral("  volcan  ");
     struct Row {
         const char* what;
