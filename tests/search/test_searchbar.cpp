@@ -34,8 +34,8 @@ const QString kFoundNowhere = QStringLiteral("zqxwkj");
 // A key event as the window system sends it, auto-repeat included.
 void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, bool autoRepeat = false,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
-                                                                       : QString();
+    const QString text =
+        key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
     QKeyEvent e(type, key, modifiers, text, autoRepeat);
     QApplication::sendEvent(to, &e);
 }
