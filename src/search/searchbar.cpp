@@ -1,31 +1,206 @@
 #include "search/searchbar.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
+#include "core/ui/errorhandler.h"
+#include "host/error.h"
+#include "host/keys.h"
+#include "host/services.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "outside/library/contentbase.h"
+#include "outside/library/errors.h"
+#include "outside/library/pending.h"
+#include "panels/tlmclassif.h"
+#include "search/frmthesaurus.h"
+#include "search/pageparams.h"
 
-SearchBar::SearchBar(frmMain& window, MainState& state) : w(window), st(state) {}
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+constexpr qint32 kKeywordSearchMode = 10;
+
+outside::ContentBase& contentBase() {
+    if (!g_ContentBase)
+        outside::raise(outside::code::BaseUnusable,
+                       QStringLiteral("La base documentaire n'est pas ouverte."));
+    return *g_ContentBase;
+}
+
+bool isEnterKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+SearchBar::SearchBar(frmMain& window, MainState& state) : w(window), st(state) {
+    QObject::connect(w.txtSearch, &QLineEdit::textChanged, this, [this] {
+        host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));
+    });
+    w.txtSearch->installEventFilter(this);
+    QObject::connect(w.cmdSearch, &tlmControl::Click, this, [this] {
+        host::guarded([this] { cmdSearch_Click(); }, QStringLiteral("cmdSearch.Click"));
+    });
+    QObject::connect(w.cmdSearchAgain, &tlmControl::Click, this, [this] {
+        host::guarded([this] { cmdSearchAgain_Click(); }, QStringLiteral("cmdSearchAgain.Click"));
+    });
+    QObject::connect(w.cmdSearchInternet, &tlmControl::Click, this, [this] {
+        host::guarded([this] { cmdSearchInternet_Click(); },
+                      QStringLiteral("cmdSearchInternet.Click"));
+    });
+}
 
 SearchBar::~SearchBar() = default;
 
-void SearchBar::cmdSearch_Click() {}
-void SearchBar::cmdSearchAgain_Click() {}
-void SearchBar::cmdSearchInternet_Click() {}
-void SearchBar::SelectAllSearchText() {}
-void SearchBar::SearchWordOnInternet(const QString& word) {
-    Q_UNUSED(word);
+void SearchBar::cmdSearch_Click() {
+    // The pending-event points below (and the modal windows the search may open) let a
+    // click, an Enter, a recent request or the article menu reach this handler again;
+    // a second search over the same state would interleave with this one.
+    if (frmThesaurus::SearchRunning())
+        return;
+    QString text = w.txtSearch->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const frmThesaurus::RunningSearch running;
+
+    if (!w.classif->Folded()) {
+        w.classif->setFolded(true);
+        host::doEvents();
+    }
+    if (w.NavMode() == 0)
+        w.setNavMode(kKeywordSearchMode);
+    w.cmdSearchAgain->setEnabled(false);
+    w.PausePicture();
+    if (frmThesaurus* shown = frmThesaurus::existing(); shown && shown->isVisible())
+        shown->hideForm();
+
+    qint32 mode = w.NavMode();
+    const QPointer<frmThesaurus> search = frmThesaurus::instance();
+    const bool ok = search->Search(w.mvArticle, text, mode);
+
+    // The search is over: what is left only tidies the window up.
+    if (ok) {
+        host::ignoringErrors([] { host::doEvents(); });
+        host::ignoringErrors([this] { w.AddHistReq(w.txtSearch->text(), kKeywordSearchMode); });
+        host::ignoringErrors([this, &search] {
+            if (search)
+                w.cmdSearchAgain->setEnabled(search->UserChoice());
+        });
+        host::ignoringErrors([this] {
+            const frmThesaurus* keywords = frmThesaurus::existing();
+            if (!(keywords && keywords->isVisible()) && w.tltList->isVisible())
+                w.tltList->setFocus();
+        });
+    } else {
+        host::ignoringErrors([this] { w.txtSearch->setFocus(); });
+    }
+    host::ignoringErrors([this] { w.PlayPicture(); });
+    host::ignoringErrors([this, &text] {
+        w.txtSearch->setText(text);
+        // The rewrite is a change of the box even when the text stays the same: the mode
+        // change above may have disabled the Internet button.
+        txtSearch_Change();
+    });
 }
-void SearchBar::txtSearch_Change() {}
-void SearchBar::txtSearch_GotFocus() {}
+
+void SearchBar::cmdSearchAgain_Click() {
+    frmThesaurus::instance()->SearchAgain();
+    host::doEvents();
+}
+
+void SearchBar::cmdSearchInternet_Click() {
+    SearchWordOnInternet(w.txtSearch->text());
+}
+
+void SearchBar::SelectAllSearchText() {
+    host::ignoringErrors([this] { w.txtSearch->selectAll(); });
+}
+
+void SearchBar::SearchWordOnInternet(const QString& word) {
+    try {
+        outside::ContentBase& base = contentBase();
+        const QString params = qzsearchParams(word, base.DataPath());
+        outside::HtmlPage page;
+        page.FillTemplate(base.TemplateFolder() + QStringLiteral("qzsearch.htp"),
+                          base.PageFolder() + QStringLiteral("qzsearch.htm"), params);
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+    }
+}
+
+void SearchBar::txtSearch_Change() {
+    w.cmdSearchInternet->setEnabled(!w.txtSearch->text().trimmed().isEmpty());
+}
+
+void SearchBar::txtSearch_GotFocus() {
+    SelectAllSearchText();
+}
+
 void SearchBar::txtSearch_KeyDown(int keyCode) {
     m_lastKeyDown = keyCode;
 }
+
 void SearchBar::txtSearch_KeyPress(int& keyAscii) {
-    Q_UNUSED(keyAscii);
+    if (keyAscii == host::VK_RETURN)
+        keyAscii = 0;
 }
+
 void SearchBar::txtSearch_KeyUp(int& keyCode) {
-    Q_UNUSED(keyCode);
+    if (m_lastKeyDown != host::VK_RETURN || keyCode != host::VK_RETURN)
+        return;
+    // The press is used up by this release whatever the search does.
+    m_lastKeyDown = 0;
+    keyCode = 0;
+    if (!w.txtSearch->text().isEmpty())
+        cmdSearch_Click();
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != w.txtSearch)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        host::guarded([this] { txtSearch_GotFocus(); }, QStringLiteral("txtSearch.GotFocus"));
+        break;
+    case QEvent::FocusOut:
+        // A key pressed here and released elsewhere is no press for the next release here.
+        m_lastKeyDown = 0;
+        break;
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        // A held key's repeats are no new press: a key held down while the focus came here
+        // was pressed elsewhere.
+        if (!e->isAutoRepeat())
+            host::guarded([this, e] { txtSearch_KeyDown(host::virtualKey(e)); },
+                          QStringLiteral("txtSearch.KeyDown"));
+        if (isEnterKey(e)) {
+            int keyAscii = host::VK_RETURN;
+            host::guarded([this, &keyAscii] { txtSearch_KeyPress(keyAscii); },
+                          QStringLiteral("txtSearch.KeyPress"));
+            // Dropped: the line edit never sees it (no returnPressed, no editingFinished).
+            if (keyAscii == 0)
+                return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->isAutoRepeat())
+            break;
+        const int released = host::virtualKey(e);
+        int keyCode = released;
+        host::guarded([this, &keyCode] { txtSearch_KeyUp(keyCode); },
+                      QStringLiteral("txtSearch.KeyUp"));
+        if (released != 0 && keyCode == 0)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
