@@ -15,6 +15,7 @@
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "search/keywordsearch.h"
 #include "search/pageparams.h"
 
 #include <QEvent>
@@ -52,8 +53,6 @@ constexpr host::ColorRef kListFrame = 0xE6D2C8;
 constexpr host::ColorRef kText = 0x7D4123;
 constexpr host::ColorRef kListBack = 0xFFF5F0;
 constexpr host::ColorRef kSelectedBack = 0xD5B6A8;
-
-const QString kResultsCaption = QStringLiteral("Liste des résultats correspondant à la requête: ");
 
 // Origin of every result list of the keyword search.
 constexpr qint32 kKeywordOrigin = 10;
@@ -331,7 +330,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
         return;
     if (!RunDataStep(m_Viewer, 0, [&] {
             if (m_DocList)
-                m_DocList->SetCaption(kResultsCaption + m_Keywords->ItemTitle(index));
+                m_DocList->SetCaption(ResultListCaption(m_Keywords->ItemTitle(index)));
         }))
         return;
     frmMain* main = frmMain::instance();

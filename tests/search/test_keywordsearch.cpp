@@ -99,8 +99,7 @@ protected:
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
         // A section whose lists do not open their first entry: what the search hands the
-        // main window stays the current list (a keyword document opened from it would
-        // replace it with that keyword's own list).
+        // main window stays the current list, whatever document it holds.
         main->setNavMode(30);
     }
     void TearDown() override {
@@ -205,11 +204,11 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
          false, false},
         {"variant", "basaltes", true, true, "basaltes", listOf("basalte"), 1, true, false,
          "basaltes", false, false},
-        {"one partial, in the texts", "eruption", true, true, "eruption", listOf("eruption"), 3,
+        {"one partial, in the texts", "eruption", true, true, "eruption", listOf("eruption"), 2,
          true, true, "eruption", false, false},
         {"one partial, in no text", "photosynth", true, true, "photosynth", listOf("Photosynthèse"),
          1, false, false, "photosynth", false, false},
-        {"several, in the texts", "guerre", true, true, "guerre", listOf("guerre"), 3, true, true,
+        {"several, in the texts", "guerre", true, true, "guerre", listOf("guerre"), 1, true, true,
          "guerre", false, false},
         {"several, in no text", "guer", true, true, "guer", QStringLiteral("<aucune>"), -1, false,
          true, "guer", false, false},

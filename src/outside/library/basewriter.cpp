@@ -40,7 +40,10 @@ QChar BaseWriter::groupOfType(int type) {
         return QLatin1Char('P');
     if (type == 0 || (type >= 33 && type <= 50))
         return QLatin1Char('D');
-    if (type == 27 || type == 28 || type == 30)
+    // Keywords (30) are found through the keyword index, not the full text: a keyword in a
+    // search's list would open its own list in place of the search's as soon as the list
+    // opens its first entry.
+    if (type == 27 || type == 28)
         return QLatin1Char('T');
     if (type == 25)
         return QLatin1Char('V');

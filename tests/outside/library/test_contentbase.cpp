@@ -264,8 +264,9 @@ TEST_F(Library, FullTextSearchKeepsToTheGroupsOfTheFilter) {
         {"E;", {Volcano, Eruption}},
         {"S;", {Sources}},
         {"M;", {Artwork}},
-        {"E;M;P;D;T;V;C;", {Volcano, Eruption, Artwork, KwVolcano}},
-        {"T;", {KwVolcano}},
+        // Keywords only with every group: the keyword index finds them for the keyword search.
+        {"E;M;P;D;T;V;C;", {Volcano, Eruption, Artwork}},
+        {"T;", {}},
         {"e ; s", {Volcano, Eruption, Sources}},
         {"V;", {}},
         {"Z;", {}},

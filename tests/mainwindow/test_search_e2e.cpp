@@ -1,0 +1,171 @@
+// The keyword search as a reader uses it, on the real main window over the sample base:
+// typing in the search box, Enter, the keyword window, the approximate forms and the
+// Internet question, each answered with the keys and clicks a person would use.
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/ui/frmmessage.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
+#include "search/frmphon.h"
+#include "search/frmthesaurus.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête: ");
+
+// The sample reader whose modal windows (the forms window, the Internet question) are
+// shown and answered by `answer`, as a person would.
+class SearchByHand : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+    }
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+
+    void type(const QString& text) {
+        main->txtSearch->setFocus();
+        main->txtSearch->selectAll();
+        QTest::keyClicks(main->txtSearch, text);
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    }
+
+    QStringList titles(const std::shared_ptr<outside::DocumentList>& dl) const {
+        QStringList out;
+        for (qint32 i = 0; dl && i < dl->Count(); ++i)
+            out << dl->ItemTitle(i);
+        return out;
+    }
+
+    // What the modal windows saw: forms offered (the selected one first), questions asked.
+    QStringList formsOffered;
+    QString formSelected;
+    QStringList questions;
+    std::function<void(QWidget*)> answer;
+    host::ScriptedModalRunner hand{[this](QWidget* w) {
+        w->show();
+        if (auto* phon = qobject_cast<frmPhon*>(w)) {
+            for (int i = 0; i < phon->tlist->listCount(); ++i)
+                formsOffered << phon->tlist->itemText(i);
+            const int row = phon->tlist->listIndex();
+            formSelected = row >= 0 ? phon->tlist->itemText(row) : QString();
+            formsOffered.prepend(phon->windowTitle());
+        }
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            questions << m->lbl->text();
+        if (answer)
+            answer(w);
+        const int result =
+            qobject_cast<host::Form*>(w) ? static_cast<host::Form*>(w)->modalResult() : 0;
+        w->hide();
+        return result;
+    }};
+    host::ServiceOverride<host::ModalRunner> useHand{hand};
+};
+
+QPoint rowCentre(const outside::TList* list, int row) {
+    return QPoint(40, list->headerHeight() + row * list->rowHeight() + list->rowHeight() / 2);
+}
+
+TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
+    type(QStringLiteral("volcan"));
+
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Volcan"));
+    ASSERT_TRUE(main->Hilites());
+    EXPECT_GT(main->Hilites()->Count(), 0);
+    EXPECT_TRUE(main->Hilites()->Visible());
+    EXPECT_TRUE(main->cmdHilitesOF->Value());
+    EXPECT_FALSE(main->cmdSearchAgain->Enabled());
+    frmThesaurus* keywords = frmThesaurus::existing();
+    EXPECT_TRUE(!keywords || !keywords->isVisible());
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("volcan"));
+}
+
+TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList) {
+    type(QStringLiteral("guerre"));
+
+    // The full text's list stays in front of the reader beside the keyword window.
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("guerre"));
+    frmThesaurus* keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords);
+    ASSERT_TRUE(keywords->isVisible());
+    outside::TList* list = keywords->lstThesaurus;
+    ASSERT_EQ(list->listCount(), 3);
+    EXPECT_EQ(keywords->Lbl[1]->text(), QStringLiteral("( 3 possibilités )"));
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_TRUE(main->cmdSearchAgain->Enabled());
+
+    int religion = -1;
+    for (int i = 0; i < list->listCount(); ++i)
+        if (list->cellValue(i, 0).trimmed() == QStringLiteral("Guerres de religion"))
+            religion = i;
+    ASSERT_GE(religion, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, religion));
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Count(), 3);
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("Guerres de religion"));
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(keywords->isVisible());
+
+    QTest::mouseClick(main->cmdSearchAgain, Qt::LeftButton);
+    ASSERT_TRUE(keywords->isVisible());
+    EXPECT_EQ(list->listIndex(), religion);
+}
+
+TEST_F(SearchByHand, AMisspeltWordOffersItsFormAndEnterSearchesIt) {
+    answer = [](QWidget* w) {
+        if (auto* phon = qobject_cast<frmPhon*>(w))
+            QTest::keyClick(phon->tlist, Qt::Key_Return);
+    };
+    type(QStringLiteral("volquan"));
+
+    ASSERT_FALSE(formsOffered.isEmpty());
+    EXPECT_EQ(formsOffered.first(), QStringLiteral("Formes approchantes"));
+    EXPECT_EQ(formSelected, QStringLiteral("volcan"));
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("volcan"));
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
+}
+
+TEST_F(SearchByHand, AWordFoundNowhereAsksAboutTheInternetAndNoLeavesTheList) {
+    type(QStringLiteral("volcan"));
+    const std::shared_ptr<outside::DocumentList> before = main->DocList();
+    ASSERT_TRUE(before);
+    answer = [](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            QTest::mouseClick(m->cmdMessage[0], Qt::LeftButton);
+    };
+
+    type(QStringLiteral("zzxqwv"));
+
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(
+        questions.first(),
+        QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la recherche sur Internet ?"));
+    EXPECT_EQ(main->DocList(), before);
+    EXPECT_EQ(QApplication::focusWidget(), main->txtSearch);
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("zzxqwv"));
+}
+
+} // namespace
