@@ -307,6 +307,12 @@ def corner_right(light):
     return svg(134, 22, body)
 
 
+# The left corner's band: the search bar's strip across the column, with its curve at the
+# right, and a narrow strip down the left for the navigator's buttons. Below the strip and
+# right of it the corner is see-through: the navigator's header shows there when it is open.
+CORNER_BAND = ("M0 0 L218 0 L218 24 L196 24 Q182 24 182 38 L182 46 L38 46 L38 100 L0 100 Z")
+
+
 def corner_left(kind):
     # 203 light, 204 dark, 205 dark with the navigator pane below.
     if kind == 203:
@@ -314,11 +320,11 @@ def corner_left(kind):
     else:
         bg, band, line = NIGHT, NAVY, BLUE
     body = (f'<rect width="218" height="102" fill="{bg}"/>'
-            f'<path d="M0 0 L218 0 L218 24 L196 24 Q182 24 182 38 L182 102 L0 102 Z" '
-            f'fill="{band}"/>'
+            f'<path d="{CORNER_BAND}" fill="{band}"/>'
             f'<rect x="0" y="44" width="180" height="1" fill="{line}"/>')
     if kind == 205:
-        body += f'<rect x="0" y="96" width="218" height="6" fill="{BLUE}"/>'
+        # The edge of the band along the navigator's header.
+        body += f'<rect x="38" y="46" width="144" height="2" fill="{BLUE}"/>'
     return svg(218, 102, body)
 
 
@@ -553,8 +559,7 @@ BUTTON_PICTURES = [
 def corner_left_mask():
     """Mask of the left corner picture (219 x 113): black where the band is, white elsewhere."""
     body = (f'<rect width="219" height="113" fill="#FFFFFF"/>'
-            f'<path d="M0 0 L218 0 L218 24 L196 24 Q182 24 182 38 L182 102 L0 102 Z" '
-            f'fill="#000000"/>')
+            f'<path d="{CORNER_BAND}" fill="#000000"/>')
     return svg(219, 113, body)
 
 

@@ -488,8 +488,8 @@ TEST_F(MainControls, PictureAndCaptionPlacesInsideTheButtons) {
         const QString named = QString::fromLatin1(c.name);
         const int paren = named.indexOf(QLatin1Char('('));
         auto* b = paren < 0 ? at<tlmSimpleButton>(c.name)
-                            : qobject_cast<tlmSimpleButton*>(
-                                  widget(named.left(paren), named.mid(paren + 1).chopped(1).toInt()));
+                            : qobject_cast<tlmSimpleButton*>(widget(
+                                  named.left(paren), named.mid(paren + 1).chopped(1).toInt()));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->PictureAlignH(), c.pictureAlign);
         EXPECT_EQ(c.pictureAlign == 1 ? b->PicturePaddingRight() : b->PicturePaddingLeft(),
@@ -860,11 +860,14 @@ TEST_F(MainControls, OtherControlsSettings) {
         EXPECT_EQ((*pic)->size(), QSize(82, 10));
     }
 
-    // The left corner: shaped by its mask (the top right of the box is not part of it).
+    // The left corner: shaped by its mask. The search bar's strip and the navigator
+    // buttons' strip are part of it; where the navigator's header opens it is see-through.
     ASSERT_TRUE(main->imgCourbeG->maskPicture());
     const QRegion corner = main->imgCourbeG->shapeRegion();
     EXPECT_TRUE(corner.contains(QPoint(10, 10)));
-    EXPECT_TRUE(corner.contains(QPoint(100, 60)));
+    EXPECT_TRUE(corner.contains(QPoint(100, 30)));
+    EXPECT_TRUE(corner.contains(QPoint(20, 90)));
+    EXPECT_FALSE(corner.contains(QPoint(100, 70)));
     EXPECT_FALSE(corner.contains(QPoint(210, 60)));
     ASSERT_TRUE(main->imgCourbeG->picture());
     EXPECT_FALSE(main->imgCourbeG->picture()->isNull());

@@ -78,6 +78,15 @@ protected:
     host::ServiceOverride<host::ModalRunner> useHand{hand};
 };
 
+// A click at the place of w in the main window, on whatever is shown there.
+void clickOnWindow(QWidget* w) {
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    QWidget* under = top->childAt(at);
+    ASSERT_EQ(under, w) << "covered by " << (under ? under->objectName().toStdString() : "-");
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
 QPoint rowCentre(const outside::TList* list, int row) {
     return QPoint(40, list->headerHeight() + row * list->rowHeight() + list->rowHeight() / 2);
 }
@@ -97,6 +106,15 @@ TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
     frmThesaurus* keywords = frmThesaurus::existing();
     EXPECT_TRUE(!keywords || !keywords->isVisible());
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("volcan"));
+
+    // With the result list open, the box and "chercher" are still the reader's.
+    QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+    main->txtSearch->selectAll();
+    QTest::keyClicks(main->txtSearch, QStringLiteral("vulcain"));
+    clickOnWindow(main->cmdSearch);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("vulcain"));
 }
 
 TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList) {
@@ -127,7 +145,8 @@ TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(keywords->isVisible());
 
-    QTest::mouseClick(main->cmdSearchAgain, Qt::LeftButton);
+    // Clicked where the reader sees it: nothing of the left column covers it.
+    clickOnWindow(main->cmdSearchAgain);
     ASSERT_TRUE(keywords->isVisible());
     EXPECT_EQ(list->listIndex(), religion);
 }
