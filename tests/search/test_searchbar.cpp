@@ -8,7 +8,9 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
 #include "panels/tlmclassif.h"
+#include "search/frmphon.h"
 #include "search/frmthesaurus.h"
 #include "search/pageparams.h"
 
@@ -354,5 +356,41 @@ TEST_F(SearchBox, AClickFromInsideTheInternetQuestionDoesNothing) {
     // The outer search ended as a search that found nothing ends.
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->text(), kFoundNowhere);
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+}
+
+TEST_F(SearchBox, AClickFromInsideTheFormsWindowDoesNothingAndTheFormIsSearched) {
+    QString offered;
+    QStringList questions;
+    host::ScriptedModalRunner reader{[&](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
+            questions << m->lbl->text();
+            m->ReturnValue = 7;
+            return 7;
+        }
+        auto* phon = qobject_cast<frmPhon*>(w);
+        if (!phon)
+            return 0;
+        offered = phon->tlist->itemText(phon->tlist->listIndex());
+        // The reader turns to the main window while the forms are offered.
+        box->setText(QStringLiteral("guerre"));
+        clickSearch();
+        phon->show();
+        QTest::keyClick(phon->tlist, Qt::Key_Return);
+        phon->hide();
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{reader};
+
+    prepare(QStringLiteral("volquan"), 10);
+    clickSearch();
+
+    EXPECT_EQ(offered, QStringLiteral("volcan"));
+    EXPECT_TRUE(questions.isEmpty());
+    frmThesaurus* keywords = frmThesaurus::existing();
+    EXPECT_TRUE(!keywords || !keywords->isVisible()); // "guerre" opened nothing
+    ASSERT_NE(main->DocList(), nullptr);
+    EXPECT_EQ(main->DocList()->Caption(), kListTitle + QStringLiteral("volcan"));
+    EXPECT_EQ(box->text(), QStringLiteral("volcan"));
     EXPECT_FALSE(frmThesaurus::SearchRunning());
 }
