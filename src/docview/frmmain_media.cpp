@@ -1,21 +1,24 @@
-// The main window's media area: the services the document display calls.
+// The main window's media area and media controls: the names other windows call, handed to
+// the two components.
 #include "mainwindow/frmmain.h"
 
+#include "docview/mediaarea.h"
+#include "docview/mediacontrols.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 
 void frmMain::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
-    Q_UNUSED(item);
+    m_mediaArea->RemovePicture(item);
 }
 
 void frmMain::SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                          const QString& credit) {
-    Q_UNUSED(item);
-    Q_UNUSED(title);
-    Q_UNUSED(credit);
+    m_mediaArea->SetPicture(item, title, credit);
 }
 
-void frmMain::StopPicture() {}
+void frmMain::StopPicture() {
+    m_mediaArea->StopPicture();
+}
 
 void frmMain::PlayPicture() {}
 
@@ -26,6 +29,32 @@ void frmMain::SetTimeLine() {
 void frmMain::SyncFlashWithDoc() {}
 
 bool frmMain::SWF_WindowProc(QEvent* event) {
-    Q_UNUSED(event);
-    return false;
+    return m_mediaArea->SWF_WindowProc(event);
+}
+
+void frmMain::Update_CmdFrames() {
+    m_mediaControls->Update_CmdFrames();
+}
+
+void frmMain::SetWmpFullScreen(bool full) {
+    m_mediaControls->SetWmpFullScreen(full);
+}
+
+void frmMain::StartPlayWatch() {
+    m_mediaControls->StartPlayWatch();
+}
+
+void frmMain::EndPlayWatch() {
+    m_mediaControls->EndPlayWatch();
+}
+
+qint32 frmMain::ShowContextMedia(qint32 index, qint32 docId) {
+    Q_UNUSED(index);
+    Q_UNUSED(docId);
+    return 1;
+}
+
+void frmMain::Doc_GoContext(qint32 context, bool noScroll) {
+    Q_UNUSED(context);
+    Q_UNUSED(noScroll);
 }

@@ -10,6 +10,8 @@
 #include "core/windowhook.h"
 #include "docview/documentdisplay.h"
 #include "docview/frmsecond.h"
+#include "docview/mediaarea.h"
+#include "docview/mediacontrols.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -64,6 +66,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_sections = std::make_unique<SectionModes>(*this, m_state);
     m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
     m_display = std::make_unique<DocumentDisplay>(*this, m_state);
+    m_mediaArea = std::make_unique<MediaArea>(*this, m_state);
+    m_mediaControls = std::make_unique<MediaControls>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     currentMain() = this;

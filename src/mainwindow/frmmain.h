@@ -42,6 +42,8 @@ class tlmVirtualList;
 class tlmZoom;
 class DocumentDisplay;
 class InitialLayout;
+class MediaArea;
+class MediaControls;
 class NavigatorPane;
 class ResizeLayout;
 class SearchBar;
@@ -194,6 +196,18 @@ public:
     // Nothing is paused, and nothing sets the resume flag that PlayPicture waits for.
     void PausePicture() {}
     void PlayPicture();
+    // The drawing-level buttons follow the Flash movie's current frame.
+    void Update_CmdFrames();
+    // The video in full screen over the client area, or back in its frame.
+    void SetWmpFullScreen(bool full);
+    // The play watch of a playing Flash movie (tmrSWF, 100 ms): started once, ended with it.
+    void StartPlayWatch();
+    void EndPlayWatch();
+    // The media gallery of a document (docId -1: the shown one) opened at index; the number
+    // of its media (1 when it has none).
+    qint32 ShowContextMedia(qint32 index, qint32 docId);
+    // Goes to a context number (document id × 4096 + a 12-bit part).
+    void Doc_GoContext(qint32 context, bool noScroll);
     void SetTimeLine();
     void SyncFlashWithDoc();
     // The Flash player's hooked events: true when the event was handled here and the
@@ -365,6 +379,8 @@ private:
     std::unique_ptr<TypeLayout> m_typeLayout;
     std::unique_ptr<ResizeLayout> m_resizeLayout;
     std::unique_ptr<SearchBar> m_searchBar;
+    std::unique_ptr<MediaArea> m_mediaArea;
+    std::unique_ptr<MediaControls> m_mediaControls;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.

@@ -1,9 +1,13 @@
 #pragma once
-// The movie player of the main window (swfAMP, and the timeline strip swfTL): plays the
-// base's movies in our own movie format. This part holds what the main window needs
-// before movies play: the movie name, the play state and the movie's variables.
+// The movie player of the main window (swfAMP), of the timeline strip (swfTL) and of the
+// atlas map: plays the base's movies in our own movie format ("talmora-movie/1", JSON:
+// frames of images, a frame rate, stop frames, named sprites, hotspots that send link
+// commands, variables with watch rules, named actions).
 //
-// The movie "a" or "" is the empty player: no frames, nothing to play.
+// The movie "a" or "" is the empty player: no frames, nothing to play. Loading is
+// synchronous: OnReadyStateChange(4) comes before setMovie returns; a movie that cannot be
+// read leaves the player empty and sends no 4. The player keeps no keys: they reach the
+// window. With Menu on, its context menu acts and then reports the command (menuCommand).
 #include "host/colors.h"
 
 #include <QString>
@@ -15,6 +19,7 @@ class FlashPlayer : public QWidget {
     Q_OBJECT
 public:
     explicit FlashPlayer(QWidget* parent = nullptr);
+    ~FlashPlayer() override;
 
     QString Movie() const { return m_movie; }
     void setMovie(const QString& movie);
@@ -25,14 +30,45 @@ public:
     void Play();
     // Stops where the movie is.
     void Stop();
+    // Pauses.
+    void StopPlay();
+    // Back to frame 0, stopped.
+    void Rewind();
+    // Shows frame (from 0) and stops there.
+    void GotoFrame(qint32 frame);
+    qint32 TotalFrames() const;
+    qint32 CurrentFrame() const;
+
+    // The last frame stops the movie unless it loops.
+    bool Loop() const { return m_loop; }
+    void setLoop(bool on);
+    // The context menu (on: the full menu; off: none).
+    bool Menu() const { return m_menu; }
+    void setMenu(bool on);
+
+    // 50 shows half the area around the view's centre (zoom in), 200 twice (zoom out,
+    // never beyond the whole movie), 0 the whole movie.
+    void Zoom(qint32 percent);
+    // Shows the rectangle of the movie (movie units); an empty one shows the whole movie.
+    void SetZoomRect(qint32 left, qint32 top, qint32 right, qint32 bottom);
+
+    // A named sprite ("5H") shows its frame (0 hidden, 1 shown).
+    void TGotoFrame(const QString& target, qint32 frame);
+    // Runs a named action ("/synchro").
+    void TPlay(const QString& target);
 
     // A movie variable as text; "" when the player holds no movie or no such variable.
     QString GetVariable(const QString& name) const;
+    // Writes a variable; a watch rule on that name acts.
+    void SetVariable(const QString& name, const QString& value);
 
     // The colour behind the movie (&HBBGGRR), white until set; once set the player fills
     // its area with it.
     host::ColorRef BackgroundColor() const { return m_background; }
     void setBackgroundColor(host::ColorRef c);
+    // The same as six hexadecimal digits red, green, blue; "" goes back to the movie's own.
+    QString BGColor() const { return m_bgColor; }
+    void setBGColor(const QString& rrggbb);
 
     // How the movie is aligned in the player, 0 centred. Writing it, even the same value,
     // aligns the movie again: the main window does so after each size change.
@@ -42,11 +78,20 @@ public:
 signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
+    // A hotspot of the shown frame was clicked: its link command.
+    void FSCommand(const QString& command, const QString& args);
+    // A command of the context menu, after the player carried it out: 20025 stop,
+    // 20030 zoom out, 20034 show all, 20039 play/pause, 20040 frame on, 20041 frame back,
+    // 20042 zoom in.
+    void menuCommand(int id);
 
 private:
     QString m_movie;
     bool m_playing = false;
+    bool m_loop = true;
+    bool m_menu = true;
     host::ColorRef m_background = 0xFFFFFF;
+    QString m_bgColor;
     qint32 m_alignMode = 0;
 };
 

@@ -1,8 +1,11 @@
 #include "outside/media/mediaplayer.h"
 
 #include "outside/media/audiodevices.h"
+#include "outside/media/mediaengine.h"
 
 #include <QAudioOutput>
+#include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +39,40 @@ QAudioOutput* MediaPlayer::audioOutput() {
         m_output->setVolume(gainOf(m_volume));
     }
     return m_output;
+}
+
+void MediaPlayer::setFileName(const QString& path) {
+    m_fileName = path;
+}
+
+void MediaPlayer::Play() {}
+
+void MediaPlayer::Pause() {}
+
+void MediaPlayer::Stop() {}
+
+qint32 MediaPlayer::PlayState() const {
+    return 0;
+}
+
+double MediaPlayer::CurrentPosition() const {
+    return 0.0;
+}
+
+void MediaPlayer::setCurrentPosition(double seconds) {
+    Q_UNUSED(seconds);
+}
+
+void MediaPlayer::setDisplaySize(qint32 size) {
+    m_displaySize = size;
+}
+
+void MediaPlayer::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+}
+
+void MediaPlayer::mousePressEvent(QMouseEvent* e) {
+    QWidget::mousePressEvent(e);
 }
 
 } // namespace outside

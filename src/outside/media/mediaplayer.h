@@ -1,17 +1,27 @@
 #pragma once
-// The video and sound player of the main window (wmpAMP). This part holds what the
-// options dialog uses: whether the machine has a sound device, and the volume.
+// The video and sound player of the main window (wmpAMP), over the media engine
+// (mediaengine.h; by default Qt Multimedia).
+//
+// FileName "" or the placeholder (a file named "black.avi") empties the player: no source,
+// a black picture, no error, nothing started. Any other path is checked at once: a missing
+// or unreadable file sets HasError (ErrorCode &HC00D1197, "Impossible d'ouvrir le fichier :
+// " + path). Later decoding failures only stop the player (PlayStateChange to 0).
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
 // which playback goes: 10 ^ (volume / 2000), so -2000 is a gain of 0.1.
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
+#include <memory>
 
 class QAudioOutput;
 
 namespace outside {
+
+class MediaSession;
 
 class MediaPlayer : public QWidget {
     Q_OBJECT
@@ -21,6 +31,7 @@ class MediaPlayer : public QWidget {
 public:
     static constexpr qint32 kSilence = -10000;
     static constexpr qint32 kFullLevel = 0;
+    static constexpr qint32 kErrCannotOpen = static_cast<qint32>(0xC00D1197u);
 
     explicit MediaPlayer(QWidget* parent = nullptr);
     ~MediaPlayer() override;
@@ -39,22 +50,59 @@ public:
 
     // The file played; "" (or the placeholder picture) empties the player.
     QString FileName() const { return m_fileName; }
-    void setFileName(const QString& path) { m_fileName = path; }
-    // Whether a file given to FileName starts playing at once. Kept only, until the
-    // player plays.
+    void setFileName(const QString& path);
+    // Whether a file given to FileName starts playing at once.
     bool AutoStart() const { return m_autoStart; }
     void setAutoStart(bool on) { m_autoStart = on; }
+
+    void Play();
+    void Pause();
     // Stops playback and goes back to the start.
-    void Stop() {}
+    void Stop();
+    // 0 stopped, 1 paused, 2 playing.
+    qint32 PlayState() const;
+    // Seconds from the start; setting 0 rewinds.
+    double CurrentPosition() const;
+    void setCurrentPosition(double seconds);
+
+    // 0 the video's own size (centred), 1 half, 2 double, 4 fitted to the player.
+    qint32 DisplaySize() const { return m_displaySize; }
+    void setDisplaySize(qint32 size);
+
+    // The error of the last FileName.
+    bool HasError() const { return m_errorCode != 0; }
+    qint32 ErrorCode() const { return m_errorCode; }
+    QString ErrorDescription() const { return m_errorDescription; }
+
+    // The player's numbered options (1021, 23, 1014), kept only.
+    bool option(qint32 id) const { return m_options.value(id); }
+    void setOption(qint32 id, bool on) { m_options.insert(id, on); }
 
     // The audio output that playback goes through, made on first use, at the volume's gain.
     QAudioOutput* audioOutput();
+
+signals:
+    // The play state changed (0, 1, 2).
+    void PlayStateChange(qint32 oldState, qint32 newState);
+    // A mouse button pressed over the player: button 1 left, 2 right, 4 middle; shift
+    // 1 Shift, 2 Ctrl, 4 Alt; x, y in the player's pixels.
+    void MouseButton(qint16 button, qint16 shift, qint32 x, qint32 y);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QString m_fileName;
     bool m_autoStart = true;
     qint32 m_volume = kFullLevel;
+    qint32 m_displaySize = 0;
+    qint32 m_errorCode = 0;
+    QString m_errorDescription;
+    QHash<qint32, bool> m_options;
     QAudioOutput* m_output = nullptr;
+    std::unique_ptr<MediaSession> m_session;
+    QImage m_frame;
 };
 
 } // namespace outside

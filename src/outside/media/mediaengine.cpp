@@ -1,0 +1,91 @@
+#include "outside/media/mediaengine.h"
+
+namespace outside {
+
+namespace {
+MediaEngine*& current() {
+    static MediaEngine* e = nullptr;
+    return e;
+}
+
+// Until the Qt Multimedia engine lands: the scripted one, so nothing plays.
+ScriptedMediaEngine& fallbackEngine() {
+    static ScriptedMediaEngine e;
+    return e;
+}
+} // namespace
+
+MediaEngine& mediaEngine() {
+    return current() ? *current() : fallbackEngine();
+}
+
+MediaEngine* installService(MediaEngine* engine) {
+    MediaEngine* previous = current();
+    current() = engine;
+    return previous;
+}
+
+void ScriptedMediaSession::setSource(const QString& localPath) {
+    calls << QStringLiteral("source:") + localPath;
+    m_source = localPath;
+    m_position = 0.0;
+    setState(0);
+}
+
+void ScriptedMediaSession::play() {
+    calls << QStringLiteral("play");
+    if (!m_source.isEmpty())
+        setState(2);
+}
+
+void ScriptedMediaSession::pause() {
+    calls << QStringLiteral("pause");
+    if (m_state == 2)
+        setState(1);
+}
+
+void ScriptedMediaSession::stop() {
+    calls << QStringLiteral("stop");
+    setState(0);
+}
+
+void ScriptedMediaSession::setPosition(double seconds) {
+    calls << QStringLiteral("position:") + QString::number(seconds);
+    m_position = seconds;
+}
+
+void ScriptedMediaSession::finish() {
+    setState(0);
+}
+
+void ScriptedMediaSession::fail(const QString& description) {
+    m_state = 0;
+    emit errorOccurred(description);
+    emit stateChanged(0);
+}
+
+void ScriptedMediaSession::setState(int s) {
+    if (s == m_state)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+ScriptedMediaEngine::ScriptedMediaEngine() = default;
+ScriptedMediaEngine::~ScriptedMediaEngine() = default;
+
+std::unique_ptr<MediaSession> ScriptedMediaEngine::createSession(QAudioOutput*) {
+    auto s = std::make_unique<ScriptedMediaSession>();
+    sessions << s.get();
+    // The list forgets a session when it goes, as long as the engine is there.
+    std::weak_ptr<bool> engineAlive = m_alive;
+    QList<ScriptedMediaSession*>* list = &sessions;
+    ScriptedMediaSession* p = s.get();
+    QObject::connect(p, &QObject::destroyed, [engineAlive, list, p] {
+        if (engineAlive.lock())
+            list->removeAll(p);
+    });
+    return s;
+}
+
+} // namespace outside

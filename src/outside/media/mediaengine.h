@@ -1,0 +1,100 @@
+#pragma once
+// What plays a file for the video and sound player: a playback session per player.
+// Replaceable, so that the main window's tests script playback while the players' own
+// tests and the reader play for real over Qt Multimedia:
+//
+//     outside::ScriptedMediaEngine engine;
+//     host::ServiceOverride<outside::MediaEngine> useEngine(engine);
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QAudioOutput;
+
+namespace outside {
+
+// One player's playback. States: 0 stopped (also at the end of the media and after an
+// error), 1 paused, 2 playing.
+class MediaSession : public QObject {
+    Q_OBJECT
+public:
+    ~MediaSession() override = default;
+
+    // An existing local file (never an address parsed from text); "" clears the source
+    // and starts nothing.
+    virtual void setSource(const QString& localPath) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual int state() const = 0;
+    // Seconds from the start.
+    virtual double position() const = 0;
+    virtual void setPosition(double seconds) = 0;
+
+signals:
+    void stateChanged(int newState);
+    // A decoding or playback failure; the session is stopped (state 0) by then.
+    void errorOccurred(const QString& description);
+    // A video frame to paint.
+    void frameReady(const QImage& frame);
+};
+
+class MediaEngine {
+public:
+    virtual ~MediaEngine() = default;
+    // A new session for a player; audio (never null) is the player's output, attached to
+    // every playback so that a machine without a sound device still plays to the end.
+    virtual std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) = 0;
+};
+
+// The engine in use (by default Qt Multimedia's); install one for a scope with
+// host::ServiceOverride.
+MediaEngine& mediaEngine();
+MediaEngine* installService(MediaEngine* engine);
+
+// A session that does what it is told at once and remembers it: play → 2, pause → 1,
+// stop → 0, each with its stateChanged; a test ends the media (finish), makes it fail
+// (fail) or sends frames (emitFrame).
+class ScriptedMediaSession : public MediaSession {
+    Q_OBJECT
+public:
+    void setSource(const QString& localPath) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    int state() const override { return m_state; }
+    double position() const override { return m_position; }
+    void setPosition(double seconds) override;
+
+    QString source() const { return m_source; }
+    // Every call in order: "source:<path>", "play", "pause", "stop", "position:<s>".
+    QStringList calls;
+
+    void finish();
+    void fail(const QString& description);
+    void emitFrame(const QImage& frame) { emit frameReady(frame); }
+
+private:
+    void setState(int s);
+    QString m_source;
+    int m_state = 0;
+    double m_position = 0.0;
+};
+
+class ScriptedMediaEngine : public MediaEngine {
+public:
+    ScriptedMediaEngine();
+    ~ScriptedMediaEngine() override;
+    std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) override;
+    // The sessions made so far (owned by their players), the last one last.
+    QList<ScriptedMediaSession*> sessions;
+    ScriptedMediaSession* last() const { return sessions.isEmpty() ? nullptr : sessions.last(); }
+
+private:
+    // Sessions may outlive the engine (a player closed after the test's engine is gone).
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace outside
