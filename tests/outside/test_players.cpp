@@ -14,15 +14,14 @@ TEST(FlashPlayer, AnEmptyMovieNeverPlaysAndHasNoVariables) {
     swf.Play();
     EXPECT_FALSE(swf.Playing());
 
+    // A movie that cannot be read keeps its name but has no frames: nothing plays.
     swf.setMovie(QStringLiteral("cartes/monde.swf"));
     EXPECT_FALSE(swf.IsEmpty());
     swf.Play();
-    EXPECT_TRUE(swf.Playing());
-    swf.Stop();
     EXPECT_FALSE(swf.Playing());
-    EXPECT_EQ(swf.Movie(), QStringLiteral("cartes/monde.swf")); // stopping keeps the movie
-    swf.setPlaying(true);
-    EXPECT_TRUE(swf.Playing());
+    EXPECT_EQ(swf.TotalFrames(), 0);
+    swf.Stop();
+    EXPECT_EQ(swf.Movie(), QStringLiteral("cartes/monde.swf"));
     EXPECT_EQ(swf.GetVariable(QStringLiteral("mov")), QString());
 
     // The shutdown's order: Playing off, Stop, then the empty movie "a".

@@ -10,8 +10,13 @@
 // window. With Menu on, its context menu acts and then reports the command (menuCommand).
 #include "host/colors.h"
 
+#include <QRectF>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
+
+class QMenu;
 
 namespace outside {
 
@@ -21,7 +26,10 @@ public:
     explicit FlashPlayer(QWidget* parent = nullptr);
     ~FlashPlayer() override;
 
+    // The path last set, even when that movie could not be read (it then has no frames).
     QString Movie() const { return m_movie; }
+    // Loads a movie; once loaded it plays from frame 0 unless frame 0 is a stop frame. The
+    // loop setting becomes the movie's own until Loop is written.
     void setMovie(const QString& movie);
     bool IsEmpty() const { return m_movie.isEmpty() || m_movie == QLatin1String("a"); }
 
@@ -38,6 +46,9 @@ public:
     void GotoFrame(qint32 frame);
     qint32 TotalFrames() const;
     qint32 CurrentFrame() const;
+    // One tick of the movie's clock, as its frame timer gives it at the movie's rate: the
+    // next frame while it plays.
+    void advance();
 
     // The last frame stops the movie unless it loops.
     bool Loop() const { return m_loop; }
@@ -85,11 +96,42 @@ signals:
     // 20042 zoom in.
     void menuCommand(int id);
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
 private:
+    struct Loaded;
+
+    void unload();
+    void showFrame(int frame);
+    void setRunning(bool on);
+    void applyWatch(const QString& name);
+    void setHighlight(int id);
+    void setCaption(const QString& text);
+    void runMenuCommand(int id);
+    void setView(const QRectF& view);
+    // Movie units to the widget's pixels, for the present view, size and alignment.
+    QRectF placement() const;
+    QRectF toWidget(const QRectF& movieRect) const;
+    QRect captionRect() const;
+    QRect highlightRect() const;
+    int hotspotAt(const QPointF& pos) const;
+
     QString m_movie;
+    std::unique_ptr<Loaded> m_data; // null: no frames
+    int m_frame = 0;
     bool m_playing = false;
     bool m_loop = true;
     bool m_menu = true;
+    QTimer m_clock;
+    QRectF m_view;        // movie units; null: the whole movie
+    int m_highlight = -1; // hotspot id of the "step" rule
+    QString m_caption;    // the "year" rule's text
+    int m_pressed = -1;   // the hotspot under the left button's press
+    QMenu* m_contextMenu = nullptr;
+    int m_menuChoice = 0;
     host::ColorRef m_background = 0xFFFFFF;
     QString m_bgColor;
     qint32 m_alignMode = 0;

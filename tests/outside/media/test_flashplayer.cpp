@@ -1,0 +1,512 @@
+// The movie player on small movies written here: loading and its refusals, the play head,
+// the view, sprites, hotspots, variables and the context menu, seen through its signals
+// and its painted pixels.
+#include "host/services.h"
+#include "outside/media/flashplayer.h"
+#include "support/testing.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using outside::FlashPlayer;
+using testing_support::pixel;
+
+namespace {
+
+const QColor kFrameColors[] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200),
+                               QColor(200, 200, 0)};
+
+// Colours compared with some slack: scaled pictures are filtered.
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
+
+// A folder of movies and their pictures.
+class MovieFolder {
+public:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void picture(const QString& name, int w, int h, const QColor& c) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(c);
+        ASSERT_TRUE(img.save(path(name), "PNG"));
+    }
+
+    // A 200 x 100 picture in four quarters (red, green, blue, yellow from the top left)
+    // with a black block of 20 x 10 in its middle.
+    void quarters(const QString& name) {
+        QImage img(200, 100, QImage::Format_RGB32);
+        QPainter p(&img);
+        p.fillRect(0, 0, 100, 50, kFrameColors[0]);
+        p.fillRect(100, 0, 100, 50, kFrameColors[1]);
+        p.fillRect(0, 50, 100, 50, kFrameColors[2]);
+        p.fillRect(100, 50, 100, 50, kFrameColors[3]);
+        p.fillRect(90, 45, 20, 10, Qt::black);
+        p.end();
+        ASSERT_TRUE(img.save(path(name), "PNG"));
+    }
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path(name);
+    }
+    QString write(const QString& name, const QJsonObject& movie) {
+        return write(name, QJsonDocument(movie).toJson());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A movie of 200 x 100 units whose frames are the pictures f0.png, f1.png...
+QJsonObject movieOf(MovieFolder& folder, int frames, const QList<int>& stops = {}) {
+    QJsonArray list;
+    for (int i = 0; i < frames; ++i) {
+        const QString name = QStringLiteral("f%1.png").arg(i);
+        folder.picture(name, 200, 100, kFrameColors[i % 4]);
+        QJsonObject f{{"image", name}};
+        if (stops.contains(i))
+            f.insert("stop", true);
+        list.append(f);
+    }
+    return QJsonObject{{"format", "talmora-movie/1"},
+                       {"width", 200},
+                       {"height", 100},
+                       {"rate", 1},
+                       {"loop", false},
+                       {"frames", list}};
+}
+
+// A player of the movie's own size, shown.
+struct Player {
+    FlashPlayer swf;
+    QSignalSpy ready{&swf, &FlashPlayer::OnReadyStateChange};
+    explicit Player(const QString& movie = QString(), QSize size = QSize(200, 100)) {
+        swf.resize(size);
+        swf.show();
+        if (!movie.isEmpty())
+            swf.setMovie(movie);
+    }
+};
+
+// Answers the context menu by choosing the row with this caption.
+host::ScriptedModalRunner choose(const QString& caption) {
+    return host::ScriptedModalRunner([caption](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        EXPECT_NE(menu, nullptr);
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (a->text() == caption)
+                    a->trigger();
+        return 0;
+    });
+}
+
+void rightClick(QWidget* w, QPoint at = QPoint(5, 5)) {
+    QTest::mouseClick(w, Qt::RightButton, {}, at);
+}
+
+} // namespace
+
+TEST(FlashMovie, LoadedAndReadyBeforeTheSetterReturns) {
+    MovieFolder folder;
+    const QString movie = folder.write("m.qzm", movieOf(folder, 3));
+    FlashPlayer swf;
+    int framesWhenReady = -1;
+    QObject::connect(&swf, &FlashPlayer::OnReadyStateChange, &swf,
+                     [&](qint32 state) { framesWhenReady = state == 4 ? swf.TotalFrames() : -2; });
+    swf.setMovie(movie);
+    EXPECT_EQ(framesWhenReady, 3);
+    EXPECT_EQ(swf.Movie(), movie);
+    EXPECT_EQ(swf.CurrentFrame(), 0);
+    EXPECT_TRUE(swf.Playing()); // frame 0 is no stop frame
+
+    // Emptying it sends nothing and leaves no frames.
+    swf.setMovie(QStringLiteral("a"));
+    EXPECT_EQ(swf.TotalFrames(), 0);
+    EXPECT_FALSE(swf.Playing());
+    EXPECT_EQ(framesWhenReady, 3);
+}
+
+TEST(FlashMovie, UnreadableMoviesLeaveThePlayerEmptyWithoutReadyState) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(MovieFolder&)> bytes;
+    };
+    auto edited = [](std::function<void(QJsonObject&, MovieFolder&)> edit) {
+        return [edit](MovieFolder& f) {
+            QJsonObject m = movieOf(f, 2);
+            edit(m, f);
+            return QJsonDocument(m).toJson();
+        };
+    };
+    auto frameImage = [](const QString& image) {
+        return [image](QJsonObject& m, MovieFolder&) {
+            QJsonArray frames = m["frames"].toArray();
+            frames[1] = QJsonObject{{"image", image}};
+            m["frames"] = frames;
+        };
+    };
+    const Case cases[] = {
+        {"bad JSON", [](MovieFolder&) { return QByteArray("{\"format\": \"talmora-movie/1\", "); }},
+        {"another format", edited([](QJsonObject& m, MovieFolder&) { m["format"] = "x/1"; })},
+        {"a picture above the folder", edited(frameImage("../f0.png"))},
+        {"an absolute picture path", edited(frameImage("/etc/passwd"))},
+        {"a missing picture", edited(frameImage("absent.png"))},
+        {"a file that is no picture", edited([&](QJsonObject& m, MovieFolder& f) {
+             f.write("text.png", QByteArray("not a picture at all"));
+             frameImage("text.png")(m, f);
+         })},
+        {"a picture wider than 4096", edited([&](QJsonObject& m, MovieFolder& f) {
+             f.picture("wide.png", 4097, 1, Qt::white);
+             frameImage("wide.png")(m, f);
+         })},
+        {"no frames", edited([](QJsonObject& m, MovieFolder&) { m["frames"] = QJsonArray(); })},
+        {"2001 frames", edited([](QJsonObject& m, MovieFolder&) {
+             QJsonArray frames;
+             for (int i = 0; i < 2001; ++i)
+                 frames.append(QJsonObject{{"image", "f0.png"}});
+             m["frames"] = frames;
+         })},
+        {"a hotspot on a frame the movie lacks", edited([](QJsonObject& m, MovieFolder&) {
+             m["hotspots"] = QJsonArray{QJsonObject{{"id", 1},
+                                                    {"rect", QJsonArray{0, 0, 10, 10}},
+                                                    {"frames", QJsonArray{0, 2}},
+                                                    {"command", "qz:cmd?nav=1"}}};
+         })},
+        {"a sprite outside the folder", edited([](QJsonObject& m, MovieFolder&) {
+             m["sprites"] = QJsonObject{
+                 {"5H", QJsonObject{{"rect", QJsonArray{0, 0, 10, 10}}, {"image", "../x.png"}}}};
+         })},
+        {"a zero width", edited([](QJsonObject& m, MovieFolder&) { m["width"] = 0; })},
+        {"a file over 2 MB",
+         [](MovieFolder& f) {
+             QByteArray json = QJsonDocument(movieOf(f, 1)).toJson();
+             json.append(QByteArray(2 * 1024 * 1024, ' '));
+             return json;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MovieFolder folder;
+        const QString movie = folder.write("m.qzm", c.bytes(folder));
+        Player p(movie);
+        EXPECT_EQ(p.ready.count(), 0);
+        EXPECT_EQ(p.swf.TotalFrames(), 0);
+        p.swf.Play();
+        EXPECT_FALSE(p.swf.Playing());
+    }
+}
+
+TEST(FlashMovie, FramesPlayToAStopFrameAndTheLastStopsUnlessLooping) {
+    MovieFolder folder;
+    Player p(folder.write("m.qzm", movieOf(folder, 4, {2})));
+    FlashPlayer& swf = p.swf;
+    ASSERT_TRUE(swf.Playing());
+    swf.advance();
+    EXPECT_EQ(swf.CurrentFrame(), 1);
+    EXPECT_TRUE(swf.Playing());
+    swf.advance();
+    EXPECT_EQ(swf.CurrentFrame(), 2); // the stop frame
+    EXPECT_FALSE(swf.Playing());
+    swf.advance();
+    EXPECT_EQ(swf.CurrentFrame(), 2);
+
+    swf.Play(); // on from the stop frame
+    swf.advance();
+    EXPECT_EQ(swf.CurrentFrame(), 3);
+    EXPECT_FALSE(swf.Playing()); // the last frame of a movie that does not loop
+    EXPECT_EQ(pixel(&swf, 50, 50), kFrameColors[3]);
+
+    swf.Play(); // from the last frame: again from the start
+    EXPECT_EQ(swf.CurrentFrame(), 0);
+    EXPECT_TRUE(swf.Playing());
+
+    swf.setLoop(true);
+    swf.GotoFrame(3);
+    swf.Play();
+    EXPECT_EQ(swf.CurrentFrame(), 3);
+    swf.advance();
+    EXPECT_EQ(swf.CurrentFrame(), 0);
+    EXPECT_TRUE(swf.Playing());
+}
+
+TEST(FlashMovie, TheFrameTimerKeepsTheMovieRate) {
+    MovieFolder folder;
+    QJsonObject m = movieOf(folder, 3, {2});
+    m["rate"] = 50;
+    Player p(folder.write("m.qzm", m));
+    QElapsedTimer t;
+    t.start();
+    while (p.swf.Playing() && t.elapsed() < 3000)
+        QTest::qWait(5);
+    EXPECT_EQ(p.swf.CurrentFrame(), 2);
+    EXPECT_GE(t.elapsed(), 30); // two frames at 20 ms
+}
+
+TEST(FlashMovie, GotoFrameRewindAndPauseStopOnTheirFrame) {
+    MovieFolder folder;
+    Player p(folder.write("m.qzm", movieOf(folder, 4)));
+    FlashPlayer& swf = p.swf;
+    swf.GotoFrame(2);
+    EXPECT_EQ(swf.CurrentFrame(), 2);
+    EXPECT_FALSE(swf.Playing());
+    EXPECT_EQ(pixel(&swf, 50, 50), kFrameColors[2]);
+    swf.GotoFrame(4); // no such frame
+    swf.GotoFrame(-1);
+    EXPECT_EQ(swf.CurrentFrame(), 2);
+
+    swf.setPlaying(true);
+    EXPECT_TRUE(swf.Playing());
+    swf.StopPlay();
+    EXPECT_FALSE(swf.Playing());
+    EXPECT_EQ(swf.CurrentFrame(), 2);
+    swf.Play();
+    swf.Stop();
+    EXPECT_EQ(swf.CurrentFrame(), 2); // stopped where it was
+    swf.Rewind();
+    EXPECT_EQ(swf.CurrentFrame(), 0);
+    EXPECT_FALSE(swf.Playing());
+    EXPECT_EQ(pixel(&swf, 50, 50), kFrameColors[0]);
+}
+
+TEST(FlashMovie, ZoomInOutWholeAndZoomRectangle) {
+    MovieFolder folder;
+    folder.quarters("q.png");
+    QJsonObject m = movieOf(folder, 1);
+    m["frames"] = QJsonArray{QJsonObject{{"image", "q.png"}}};
+    Player p(folder.write("m.qzm", m));
+    FlashPlayer& swf = p.swf;
+    // The black block spans 90..110 across: at 85 only once zoomed in.
+    auto blockAt85 = [&] { return near(pixel(&swf, 85, 50), Qt::black); };
+    EXPECT_FALSE(blockAt85());
+    swf.Zoom(50);
+    EXPECT_TRUE(blockAt85());
+    EXPECT_TRUE(near(pixel(&swf, 5, 5), kFrameColors[0]));
+    swf.Zoom(200);
+    EXPECT_FALSE(blockAt85());
+    swf.Zoom(200); // never beyond the whole movie
+    EXPECT_TRUE(near(pixel(&swf, 195, 95), kFrameColors[3]));
+    EXPECT_TRUE(near(pixel(&swf, 5, 5), kFrameColors[0]));
+    swf.Zoom(50);
+    swf.Zoom(50);
+    swf.Zoom(0);
+    EXPECT_FALSE(blockAt85());
+    EXPECT_TRUE(near(pixel(&swf, 195, 95), kFrameColors[3]));
+
+    // The top left quarter fills the player; the bottom right corner shows red.
+    swf.SetZoomRect(0, 0, 100, 50);
+    EXPECT_TRUE(near(pixel(&swf, 150, 80), kFrameColors[0]));
+    swf.SetZoomRect(0, 0, 0, 0);
+    EXPECT_TRUE(near(pixel(&swf, 150, 80), kFrameColors[3]));
+}
+
+TEST(FlashMovie, SpritesShowOnFrameOneAndHideOnFrameZero) {
+    MovieFolder folder;
+    QJsonObject m = movieOf(folder, 2);
+    folder.picture("5H.png", 8, 8, Qt::magenta);
+    m["sprites"] =
+        QJsonObject{{"5H", QJsonObject{{"rect", QJsonArray{20, 20, 60, 60}}, {"image", "5H.png"}}}};
+    Player p(folder.write("m.qzm", m), QSize(400, 200)); // twice the movie's size
+    FlashPlayer& swf = p.swf;
+    swf.GotoFrame(0);
+    EXPECT_EQ(pixel(&swf, 80, 80), kFrameColors[0]);
+    swf.TGotoFrame(QStringLiteral("5H"), 1);
+    EXPECT_EQ(pixel(&swf, 80, 80), QColor(Qt::magenta));
+    EXPECT_EQ(pixel(&swf, 125, 80), kFrameColors[0]); // right of the sprite
+    swf.GotoFrame(1);
+    EXPECT_EQ(pixel(&swf, 80, 80), QColor(Qt::magenta)); // over every frame
+    swf.TGotoFrame(QStringLiteral("7H"), 1);             // no such sprite
+    swf.TGotoFrame(QStringLiteral("5H"), 0);
+    EXPECT_EQ(pixel(&swf, 80, 80), kFrameColors[1]);
+}
+
+TEST(FlashMovie, AHotspotSendsItsCommandOnlyOnItsFramesAndForAClickOnItself) {
+    MovieFolder folder;
+    QJsonObject m = movieOf(folder, 3);
+    m["hotspots"] = QJsonArray{
+        QJsonObject{{"id", 1},
+                    {"rect", QJsonArray{10, 10, 60, 40}},
+                    {"frames", QJsonArray{1, 1}},
+                    {"command", "qz:cmd?nav=1"}},
+        QJsonObject{{"id", 2}, {"rect", QJsonArray{100, 10, 150, 40}}, {"command", "qz:nav?x=2"}}};
+    Player p(folder.write("m.qzm", m));
+    FlashPlayer& swf = p.swf;
+    QSignalSpy commands(&swf, &FlashPlayer::FSCommand);
+    const QPoint one(30, 20), two(120, 20);
+
+    swf.GotoFrame(0);
+    QTest::mouseClick(&swf, Qt::LeftButton, {}, one);
+    EXPECT_EQ(commands.count(), 0); // not on frame 0
+    QTest::mouseClick(&swf, Qt::LeftButton, {}, two);
+    ASSERT_EQ(commands.count(), 1); // everywhere
+    EXPECT_EQ(commands.takeFirst().at(0).toString(), QStringLiteral("qz:nav?x=2"));
+
+    swf.GotoFrame(1);
+    QTest::mouseClick(&swf, Qt::LeftButton, {}, one);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.takeFirst().at(0).toString(), QStringLiteral("qz:cmd?nav=1"));
+
+    // Pressed on one, released over another or outside: nothing.
+    QTest::mousePress(&swf, Qt::LeftButton, {}, one);
+    QTest::mouseRelease(&swf, Qt::LeftButton, {}, two);
+    QTest::mousePress(&swf, Qt::LeftButton, {}, one);
+    QTest::mouseRelease(&swf, Qt::LeftButton, {}, QPoint(190, 90));
+    QTest::mousePress(&swf, Qt::LeftButton, {}, QPoint(190, 90));
+    QTest::mouseRelease(&swf, Qt::LeftButton, {}, one);
+    EXPECT_EQ(commands.count(), 0);
+}
+
+TEST(FlashMovie, WatchRulesShowAFrameHighlightAStepAndDrawAYear) {
+    MovieFolder folder;
+    QJsonObject m = movieOf(folder, 4);
+    m["hotspots"] = QJsonArray{
+        QJsonObject{{"id", 3}, {"rect", QJsonArray{10, 10, 60, 40}}, {"command", "qz:a"}}};
+    m["variables"] = QJsonObject{{"mov", "0"}, {"/:numchr", "0"}};
+    m["watch"] = QJsonObject{{"mov", "frame"}, {"/:numchr", "step"}, {"/:date", "year"}};
+    m["actions"] = QJsonObject{{"/synchro", "step"}};
+    Player p(folder.write("m.qzm", m));
+    FlashPlayer& swf = p.swf;
+
+    EXPECT_EQ(swf.GetVariable(QStringLiteral("mov")), QStringLiteral("0"));
+    EXPECT_EQ(swf.GetVariable(QStringLiteral("nothing")), QString());
+    ASSERT_TRUE(swf.Playing());
+    swf.SetVariable(QStringLiteral("mov"), QStringLiteral("2"));
+    EXPECT_EQ(swf.CurrentFrame(), 2);
+    EXPECT_TRUE(swf.Playing()); // the play state is kept
+    swf.SetVariable(QStringLiteral("mov"), QStringLiteral("9"));
+    EXPECT_EQ(swf.CurrentFrame(), 2);
+    EXPECT_EQ(swf.GetVariable(QStringLiteral("mov")), QStringLiteral("9"));
+    swf.GotoFrame(0);
+
+    const QColor plain = pixel(&swf, 30, 25);
+    swf.SetVariable(QStringLiteral("/:numchr"), QStringLiteral("3"));
+    const QColor lit = pixel(&swf, 30, 25);
+    EXPECT_NE(lit, plain);
+    EXPECT_EQ(pixel(&swf, 80, 25), kFrameColors[0]); // beside the hotspot
+    swf.TPlay(QStringLiteral("/synchro"));
+    EXPECT_EQ(pixel(&swf, 30, 25), lit);
+    swf.SetVariable(QStringLiteral("/:numchr"), QStringLiteral("4")); // no such hotspot
+    EXPECT_EQ(pixel(&swf, 30, 25), plain);
+
+    const QImage before = testing_support::grabImage(&swf);
+    swf.SetVariable(QStringLiteral("/:date"), QStringLiteral("1789"));
+    const QImage after = testing_support::grabImage(&swf);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after.pixelColor(5, 5), before.pixelColor(5, 5)); // the caption sits bottom right
+    EXPECT_EQ(swf.GetVariable(QStringLiteral("/:date")), QStringLiteral("1789"));
+}
+
+TEST(FlashMovie, BackgroundColoursAndAlignment) {
+    MovieFolder folder;
+    Player p(folder.write("m.qzm", movieOf(folder, 1)), QSize(400, 100));
+    FlashPlayer& swf = p.swf;
+    // 200 x 100 centred in 400 x 100: 100 pixels of background on each side.
+    EXPECT_EQ(pixel(&swf, 50, 50), QColor(Qt::white));
+    EXPECT_EQ(pixel(&swf, 200, 50), kFrameColors[0]);
+    swf.setBGColor(QStringLiteral("05142D"));
+    EXPECT_EQ(pixel(&swf, 50, 50), QColor(0x05, 0x14, 0x2D));
+    EXPECT_EQ(swf.BackgroundColor(), host::rgb(0x05, 0x14, 0x2D));
+    swf.setBGColor(QString());
+    EXPECT_EQ(pixel(&swf, 50, 50), QColor(Qt::white));
+    swf.setBackgroundColor(host::rgb(10, 20, 30));
+    EXPECT_EQ(pixel(&swf, 50, 50), QColor(10, 20, 30));
+    EXPECT_EQ(swf.BGColor(), QStringLiteral("0A141E"));
+
+    swf.setAlignMode(1); // left
+    EXPECT_EQ(pixel(&swf, 50, 50), kFrameColors[0]);
+    EXPECT_EQ(pixel(&swf, 350, 50), QColor(10, 20, 30));
+    swf.setAlignMode(2); // right
+    EXPECT_EQ(pixel(&swf, 50, 50), QColor(10, 20, 30));
+    EXPECT_EQ(pixel(&swf, 350, 50), kFrameColors[0]);
+}
+
+TEST(FlashMovie, TheContextMenuActsThenReportsItsCommand) {
+    MovieFolder folder;
+    folder.quarters("q.png");
+    QJsonObject m = movieOf(folder, 3);
+    m["frames"] = QJsonArray{QJsonObject{{"image", "q.png"}}, QJsonObject{{"image", "f1.png"}},
+                             QJsonObject{{"image", "f2.png"}}};
+    Player p(folder.write("m.qzm", m));
+    FlashPlayer& swf = p.swf;
+    struct Seen {
+        int id, frame;
+        bool playing, zoomedIn;
+    };
+    QList<Seen> seen;
+    QObject::connect(&swf, &FlashPlayer::menuCommand, &swf, [&](int id) {
+        seen << Seen{id, swf.CurrentFrame(), swf.Playing(), near(pixel(&swf, 85, 50), Qt::black)};
+    });
+    auto menu = [&](const char* caption) {
+        host::ScriptedModalRunner runner = choose(QString::fromUtf8(caption));
+        host::ServiceOverride<host::ModalRunner> over(runner);
+        rightClick(&swf);
+        EXPECT_EQ(runner.count(), 1);
+    };
+    ASSERT_TRUE(swf.Playing());
+    menu("Lecture/Pause");
+    menu("Image suivante");
+    menu("Image suivante");
+    menu("Image suivante"); // at the last frame already
+    menu("Image précédente");
+    menu("Lecture/Pause");
+    menu("Arrêter");
+    swf.GotoFrame(0);
+    menu("Zoom avant");
+    menu("Zoom arrière");
+    menu("Zoom avant");
+    menu("Afficher tout");
+    const QList<std::tuple<int, int, bool, bool>> expected = {
+        {20039, 0, false, false}, {20040, 1, false, false}, {20040, 2, false, false},
+        {20040, 2, false, false}, {20041, 1, false, false}, {20039, 1, true, false},
+        {20025, 1, false, false}, {20042, 0, false, true},  {20030, 0, false, false},
+        {20042, 0, false, true},  {20034, 0, false, false},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (int i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [id, frame, playing, zoomed] = expected[i];
+        EXPECT_EQ(seen[i].id, id);
+        EXPECT_EQ(seen[i].frame, frame);
+        EXPECT_EQ(seen[i].playing, playing);
+        EXPECT_EQ(seen[i].zoomedIn, zoomed);
+    }
+
+    // A menu closed without a choice reports nothing; Menu off opens none.
+    host::ScriptedModalRunner nothing([](QWidget*) { return 0; });
+    host::ServiceOverride<host::ModalRunner> over(nothing);
+    rightClick(&swf);
+    EXPECT_EQ(nothing.count(), 1);
+    swf.setMenu(false);
+    rightClick(&swf);
+    EXPECT_EQ(nothing.count(), 1);
+    EXPECT_EQ(seen.size(), expected.size());
+}
+
+TEST(FlashMovie, KeysGoOnToTheWindow) {
+    struct Window : QWidget {
+        QList<int> keys;
+        void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
+    } window;
+    MovieFolder folder;
+    auto* swf = new FlashPlayer(&window);
+    swf->setMovie(folder.write("m.qzm", movieOf(folder, 2)));
+    window.show();
+    QTest::keyClick(swf, Qt::Key_F3);
+    QTest::keyClick(swf, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(window.keys, (QList<int>{Qt::Key_F3, Qt::Key_Alt, Qt::Key_Right}));
+    EXPECT_EQ(swf->CurrentFrame(), 0);
+}
