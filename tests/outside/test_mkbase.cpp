@@ -171,6 +171,17 @@ const BadCase kBadCases[] = {
      "[file 1:labo/x.htm]", "sort du dossier des sources"},
     {"file copied from nowhere", "[file 1:labo/x.htm]\nfrom: files/absent.htm\n",
      "[file 1:labo/x.htm]", "introuvable"},
+    {"movie target without picture",
+     "[image 1:m/a.png]\nsize: 8x8\n[movie 1:m/x.qzm]\nframe: a.png\nsprite: 5H rect=0,0,4,4\n",
+     "[movie 1:m/x.qzm]", "image="},
+    {"movie target twice",
+     "[image 1:m/a.png]\nsize: 8x8\n[movie 1:m/x.qzm]\nframe: a.png\n"
+     "sprite: 5H rect=0,0,4,4 image=a.png\nsprite: 5H rect=0,0,2,2 image=a.png\n",
+     "[movie 1:m/x.qzm]", "5H"},
+    {"movie target picture made by no source",
+     "[image 1:m/a.png]\nsize: 8x8\n[movie 1:m/x.qzm]\nframe: a.png\n"
+     "sprite: 5H rect=0,0,4,4 image=absent.png\n",
+     "[movie 1:m/x.qzm]", "1:m/absent.png"},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {

@@ -175,6 +175,9 @@ private:
             for (const auto& f : s.frames)
                 requireFile(MediaPath{s.out.disc, folderOf(s.out.path) + f.image}, s.pos, false,
                             {Produced::Kind::Image, Produced::Kind::File});
+            for (const auto& sp : s.sprites)
+                requireFile(MediaPath{s.out.disc, folderOf(s.out.path) + sp.image}, s.pos, false,
+                            {Produced::Kind::Image, Produced::Kind::File});
             for (const auto& h : s.hotspots) {
                 if (h.firstFrame >= s.frames.size() || h.lastFrame >= s.frames.size() ||
                     h.lastFrame < h.firstFrame)

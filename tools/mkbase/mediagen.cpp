@@ -583,6 +583,14 @@ QByteArray movieJson(const MovieSource& m) {
         frames.append(fo);
     }
     o.insert(QStringLiteral("frames"), frames);
+    if (!m.sprites.isEmpty()) {
+        QJsonObject sprites;
+        for (const auto& sp : m.sprites)
+            sprites.insert(sp.name,
+                           QJsonObject{{QStringLiteral("rect"), QJsonArray{sp.l, sp.t, sp.r, sp.b}},
+                                       {QStringLiteral("image"), sp.image}});
+        o.insert(QStringLiteral("sprites"), sprites);
+    }
     QJsonArray hotspots;
     for (const auto& h : m.hotspots) {
         QJsonObject ho;

@@ -175,6 +175,13 @@ struct MovieSource {
         int lastFrame = -1;
     };
     QList<Hotspot> hotspots;
+    // A named target's picture, hidden until the target is set to frame 1.
+    struct Sprite {
+        QString name;
+        int l = 0, t = 0, r = 0, b = 0;
+        QString image; // relative to the movie's folder
+    };
+    QList<Sprite> sprites;
     QList<QPair<QString, QString>> variables; // initial values
     QList<QPair<QString, QString>> watches;   // name -> rule ("frame", "step", "year")
     QList<QPair<QString, QString>> actions;   // name -> rule ("step")

@@ -694,6 +694,34 @@ void Reader::movieKey(const QString& key, const QString& value) {
         if (!o.named.contains(QStringLiteral("rect")) || h.command.isEmpty())
             fail(QStringLiteral("zone sans « rect= » ou sans « cmd= »"));
         s.hotspots << h;
+    } else if (key == QLatin1String("sprite")) {
+        const Options o = splitOptions(value, pos());
+        if (o.plain.size() != 1)
+            fail(QStringLiteral("cible « %1 » : il faut son nom puis « rect= » et « image= »")
+                     .arg(value));
+        MovieSource::Sprite sp;
+        sp.name = o.plain[0];
+        for (const auto& x : s.sprites)
+            if (x.name == sp.name)
+                fail(QStringLiteral("cible « %1 » en double").arg(sp.name));
+        for (auto it = o.named.begin(); it != o.named.end(); ++it) {
+            if (it.key() == QLatin1String("rect")) {
+                int r[4];
+                rect(it.value(), r);
+                sp.l = r[0];
+                sp.t = r[1];
+                sp.r = r[2];
+                sp.b = r[3];
+            } else if (it.key() == QLatin1String("image")) {
+                sp.image = it.value();
+            } else {
+                fail(QStringLiteral("option « %1 » inconnue dans une cible").arg(it.key()));
+            }
+        }
+        if (!o.named.contains(QStringLiteral("rect")) || sp.image.isEmpty())
+            fail(QStringLiteral("cible sans « rect= » ou sans « image= »"));
+        parseMediaPath(QStringLiteral("%1:%2").arg(s.out.disc).arg(sp.image), pos());
+        s.sprites << sp;
     } else if (key == QLatin1String("variable")) {
         s.variables << pair(QStringLiteral("variable"));
     } else if (key == QLatin1String("watch")) {

@@ -1,11 +1,15 @@
 // The movie player on small movies written here: loading and its refusals, the play head,
 // the view, sprites, hotspots, variables and the context menu, seen through its signals
 // and its painted pixels.
+#include "mediagen.h"
+#include "reader.h"
+
 #include "host/services.h"
 #include "outside/media/flashplayer.h"
 #include "support/testing.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -509,4 +513,52 @@ TEST(FlashMovie, KeysGoOnToTheWindow) {
     QTest::keyClick(swf, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(window.keys, (QList<int>{Qt::Key_F3, Qt::Key_Alt, Qt::Key_Right}));
     EXPECT_EQ(swf->CurrentFrame(), 0);
+}
+
+TEST(FlashMovie, AMovieWrittenByTheBaseBuilderShowsItsTargets) {
+    mkbase::Model model;
+    mkbase::readSourceText(QStringLiteral("content/zz.txt"),
+                           QStringLiteral("[movie 1:cartes/m.qzm]\nsize: 200x100\nrate: 12\n"
+                                          "frame: f0.png stop\nframe: f1.png stop\n"
+                                          "sprite: 5H rect=20,20,60,60 image=5H.png\n"),
+                           model);
+    ASSERT_EQ(model.movies.size(), 1);
+    MovieFolder folder;
+    (void)movieOf(folder, 2); // the frame pictures
+    folder.picture("5H.png", 8, 8, Qt::magenta);
+    Player p(folder.write("m.qzm", mkbase::movieJson(model.movies[0])));
+    ASSERT_EQ(p.ready.count(), 1);
+    EXPECT_EQ(p.swf.TotalFrames(), 2);
+    EXPECT_FALSE(p.swf.Playing()); // frame 0 is a stop frame
+    p.swf.TGotoFrame(QStringLiteral("5H"), 1);
+    EXPECT_EQ(pixel(&p.swf, 40, 40), QColor(Qt::magenta));
+    EXPECT_EQ(pixel(&p.swf, 70, 40), kFrameColors[0]);
+}
+
+// Every movie of the sample base loads, and the home movie's hotspots answer on its menu
+// frame.
+TEST(FlashMovie, TheSampleMoviesLoad) {
+    const QString db = qEnvironmentVariable("TALMORA_SAMPLE_DB");
+    if (db.isEmpty() || !QFileInfo::exists(db))
+        GTEST_SKIP() << "no sample base";
+    const QString media = QFileInfo(db).absolutePath() + QStringLiteral("/media");
+    QDirIterator it(media, {QStringLiteral("*.qzm")}, QDir::Files, QDirIterator::Subdirectories);
+    int movies = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        Player p(path);
+        EXPECT_EQ(p.ready.count(), 1);
+        EXPECT_GT(p.swf.TotalFrames(), 0);
+        ++movies;
+        if (path.endsWith(QLatin1String("films/accueil.qzm"))) {
+            p.swf.resize(1024, 727);
+            p.swf.GotoFrame(1);
+            QSignalSpy commands(&p.swf, &FlashPlayer::FSCommand);
+            QTest::mouseClick(&p.swf, Qt::LeftButton, {}, QPoint(100, 200));
+            ASSERT_EQ(commands.count(), 1);
+            EXPECT_EQ(commands.at(0).at(0).toString(), QStringLiteral("qz:cmd?nav=1"));
+        }
+    }
+    EXPECT_GE(movies, 5);
 }
