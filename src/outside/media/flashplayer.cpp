@@ -511,6 +511,8 @@ int FlashPlayer::hotspotAt(const QPointF& pos) const {
     const QRectF v = m_view.isNull() ? m_data->whole() : m_view;
     const QRectF p = placement();
     const double s = p.width() / v.width();
+    if (!(s > 0))
+        return -1; // a player of no size
     const double x = v.left() + (pos.x() - p.left()) / s;
     const double y = v.top() + (pos.y() - p.top()) / s;
     const auto& hotspots = m_data->movie.hotspots;
