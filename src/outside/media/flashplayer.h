@@ -34,7 +34,10 @@ public:
     bool IsEmpty() const { return m_movie.isEmpty() || m_movie == QLatin1String("a"); }
 
     bool Playing() const { return m_playing; }
+    // true plays, false pauses.
     void setPlaying(bool on);
+    // Plays on from the shown frame; a stop frame stops it again. On the last frame of a
+    // movie that does not loop it starts again from frame 0.
     void Play();
     // Stops where the movie is.
     void Stop();
@@ -42,7 +45,7 @@ public:
     void StopPlay();
     // Back to frame 0, stopped.
     void Rewind();
-    // Shows frame (from 0) and stops there.
+    // Shows frame (from 0) and stops there; a frame the movie lacks changes nothing.
     void GotoFrame(qint32 frame);
     qint32 TotalFrames() const;
     qint32 CurrentFrame() const;
@@ -63,33 +66,39 @@ public:
     // Shows the rectangle of the movie (movie units); an empty one shows the whole movie.
     void SetZoomRect(qint32 left, qint32 top, qint32 right, qint32 bottom);
 
-    // A named sprite ("5H") shows its frame (0 hidden, 1 shown).
+    // A named sprite ("5H") shows its frame (0 hidden, 1 shown over every frame); other
+    // targets and frames change nothing.
     void TGotoFrame(const QString& target, qint32 frame);
-    // Runs a named action ("/synchro").
+    // Runs a named action ("/synchro"; "step" applies the variables' step rules again).
     void TPlay(const QString& target);
 
     // A movie variable as text; "" when the player holds no movie or no such variable.
     QString GetVariable(const QString& name) const;
-    // Writes a variable; a watch rule on that name acts.
+    // Writes a variable; a watch rule on that name acts: "frame" shows the frame of that
+    // number (playing or not, as before), "step" highlights the hotspot of that id, "year"
+    // writes the value as a caption at the movie's bottom right.
     void SetVariable(const QString& name, const QString& value);
 
-    // The colour behind the movie (&HBBGGRR), white until set; once set the player fills
-    // its area with it.
+    // The colour the player shows around the movie and behind its transparent parts
+    // (&HBBGGRR), white until set.
     host::ColorRef BackgroundColor() const { return m_background; }
     void setBackgroundColor(host::ColorRef c);
-    // The same as six hexadecimal digits red, green, blue; "" goes back to the movie's own.
+    // The same as six hexadecimal digits red, green, blue; "" goes back to white; text
+    // that is no such colour changes nothing.
     QString BGColor() const { return m_bgColor; }
     void setBGColor(const QString& rrggbb);
 
-    // How the movie is aligned in the player, 0 centred. Writing it, even the same value,
-    // aligns the movie again: the main window does so after each size change.
+    // How the movie is aligned in the player: 0 centred, else the bits 1 left, 2 right,
+    // 4 top, 8 bottom. Writing it, even the same value, aligns the movie again: the main
+    // window does so after each size change. The movie keeps its proportions.
     qint32 AlignMode() const { return m_alignMode; }
     void setAlignMode(qint32 mode);
 
 signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
-    // A hotspot of the shown frame was clicked: its link command.
+    // A hotspot of the shown frame was clicked (the left button pressed and released over
+    // it): its link command; args is always "".
     void FSCommand(const QString& command, const QString& args);
     // A command of the context menu, after the player carried it out: 20025 stop,
     // 20030 zoom out, 20034 show all, 20039 play/pause, 20040 frame on, 20041 frame back,
