@@ -23,6 +23,8 @@ void htmltext(const uint8_t* data, size_t size);
 void mkbase(const uint8_t* data, size_t size);
 // A help page of talmora-mkhelp, checked.
 void mkhelp(const uint8_t* data, size_t size);
+// An interactive piece ("talmora-piece/1") read with its files.
+void piece(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -30,7 +32,7 @@ struct Target {
 };
 inline constexpr Target kTargets[] = {
     {"markup", markup}, {"search", search}, {"htmltext", htmltext},
-    {"mkbase", mkbase}, {"mkhelp", mkhelp},
+    {"mkbase", mkbase}, {"mkhelp", mkhelp}, {"piece", piece},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.
