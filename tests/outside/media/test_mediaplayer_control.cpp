@@ -1,9 +1,9 @@
 // The video and sound player's own rules over a scripted playback: the empty player, the
 // play state it follows, the display sizes it paints and the mouse buttons it reports.
 #include "host/services.h"
+#include "mediatesting.h"
 #include "outside/media/mediaengine.h"
 #include "outside/media/mediaplayer.h"
-#include "samplemedia.h"
 #include "support/testing.h"
 
 #include <QFile>
@@ -16,14 +16,7 @@ using outside::MediaPlayer;
 
 namespace {
 
-using Changes = QList<std::pair<qint32, qint32>>;
-
-Changes changesOf(const QSignalSpy& spy) {
-    Changes out;
-    for (const auto& args : spy)
-        out.append({args.at(0).toInt(), args.at(1).toInt()});
-    return out;
-}
+using playstates::Changes;
 
 class ScriptedPlayer : public ::testing::Test {
 protected:
@@ -53,10 +46,10 @@ TEST_F(ScriptedPlayer, PlaceholderStartsNothingAndEndsAtOnce) {
         EXPECT_FALSE(player.HasError());
         EXPECT_TRUE(changes.isEmpty()); // AutoStart plays no placeholder
         player.Play();
-        EXPECT_EQ(changesOf(changes), (Changes{{0, 2}}));
+        EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}}));
         EXPECT_EQ(player.PlayState(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 1000);
-        EXPECT_EQ(changesOf(changes), (Changes{{0, 2}, {2, 0}}));
+        EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
         EXPECT_TRUE(engine.sessions.isEmpty()); // no playback was ever made
         player.resize(80, 60);
         const QImage shot = testing_support::grabImage(&player);
@@ -81,7 +74,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     s->fail(QStringLiteral("Internal data stream error"));
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_FALSE(player.HasError()); // a failure while playing only stops
-    EXPECT_EQ(changesOf(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
 
     // Stop rewinds; a new file stops the one playing.
     player.Play();
@@ -92,7 +85,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     changes.clear();
     player.setAutoStart(false);
     player.setFileName(QString());
-    EXPECT_EQ(changesOf(changes), (Changes{{2, 0}}));
+    EXPECT_EQ(playstates::of(changes), (Changes{{2, 0}}));
     EXPECT_EQ(s->source(), QString());
     EXPECT_EQ(engine.sessions.size(), 1); // one playback per player
 }

@@ -1,7 +1,7 @@
 // The video and sound player over Qt Multimedia for real, on the sample's files, headless
 // and without a sound device.
+#include "mediatesting.h"
 #include "outside/media/mediaplayer.h"
-#include "samplemedia.h"
 #include "support/testing.h"
 
 #include <QEvent>
@@ -17,14 +17,7 @@ using outside::MediaPlayer;
 
 namespace {
 
-using Changes = QList<std::pair<qint32, qint32>>;
-
-Changes changesOf(const QSignalSpy& spy) {
-    Changes out;
-    for (const auto& args : spy)
-        out.append({args.at(0).toInt(), args.at(1).toInt()});
-    return out;
-}
+using playstates::Changes;
 
 // Counts the distinct video frames the player painted.
 class PaintedFrames : public QObject {
@@ -67,7 +60,7 @@ TEST_F(QtMediaPlayer, VideoPlaysToItsEndWithItsFramesPaintedAtDoubleSize) {
     player.Play();
     QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 15000);
-    EXPECT_EQ(changesOf(changes), (Changes{{0, 2}, {2, 0}}));
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
     EXPECT_GE(painted.keys.size(), 20);
     EXPECT_EQ(painted.sizes, (QSet<std::pair<int, int>>{{320, 240}}));
 
@@ -101,7 +94,7 @@ TEST_F(QtMediaPlayer, PausesAndRewindsToTheStart) {
     player.Stop();
     EXPECT_EQ(player.PlayState(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(player.CurrentPosition() < 0.01, 3000);
-    EXPECT_EQ(changesOf(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
 }
 
 TEST_F(QtMediaPlayer, SoundEndsWithoutASoundDevice) {
@@ -112,7 +105,7 @@ TEST_F(QtMediaPlayer, SoundEndsWithoutASoundDevice) {
     EXPECT_FALSE(player.HasError());
     QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 10000);
-    EXPECT_EQ(changesOf(changes), (Changes{{0, 2}, {2, 0}}));
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
     EXPECT_FALSE(player.HasError());
 }
 

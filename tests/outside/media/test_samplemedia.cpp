@@ -2,13 +2,13 @@
 // movies, the Motion-JPEG video and the WAV sounds, the interactive pieces, the lab page.
 #include "host/error.h"
 #include "host/services.h"
+#include "mediatesting.h"
 #include "outside/library/pending.h"
 #include "outside/library/sqlite.h"
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaengine.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
-#include "samplemedia.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,10 +1,12 @@
 #pragma once
-// The sample base's media files, found through the document library as the reader finds
-// them.
+// Helpers of the players' tests: the sample base's media files, found through the
+// document library as the reader finds them, and the play-state changes a player reported.
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <QSignalSpy>
 #include <QString>
 
 namespace samplemedia {
@@ -35,3 +37,17 @@ inline QString sound() {
 }
 
 } // namespace samplemedia
+
+namespace playstates {
+
+using Changes = QList<std::pair<qint32, qint32>>;
+
+// The (old, new) pairs of a spy on PlayStateChange, in order.
+inline Changes of(const QSignalSpy& spy) {
+    Changes out;
+    for (const auto& args : spy)
+        out.append({args.at(0).toInt(), args.at(1).toInt()});
+    return out;
+}
+
+} // namespace playstates
