@@ -25,6 +25,8 @@ void mkbase(const uint8_t* data, size_t size);
 void mkhelp(const uint8_t* data, size_t size);
 // A movie file of the movie player, read, then loaded, played and painted.
 void flashmovie(const uint8_t* data, size_t size);
+// An interactive piece ("talmora-piece/1") read with its files.
+void piece(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -32,7 +34,7 @@ struct Target {
 };
 inline constexpr Target kTargets[] = {
     {"markup", markup}, {"search", search}, {"htmltext", htmltext},
-    {"mkbase", mkbase}, {"mkhelp", mkhelp}, {"flashmovie", flashmovie},
+    {"mkbase", mkbase}, {"mkhelp", mkhelp}, {"flashmovie", flashmovie}, {"piece", piece},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

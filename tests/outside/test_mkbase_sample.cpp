@@ -601,3 +601,35 @@ TEST_F(SampleBase, KeywordIndexTakesEachRoadOfTheSearch) {
         }
     }
 }
+
+// The video keywords: the video that plays, then the two left out on purpose; or the
+// missing one first.
+TEST_F(SampleBase, VideoKeywordsListThePlayedAndTheMissingVideos) {
+    outside::ContentBase base(m_root);
+    const struct {
+        const char* typed;
+        const char* keyword;
+        QList<qint32> results;
+    } cases[] = {
+        {"vidéo", "vidéo", {4006, 4009, 4010}},
+        {"films", "vidéo", {4006, 4009, 4010}},
+        {"haute définition", "haute définition", {4009, 4006}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qint16 count = -1;
+        const auto found =
+            base.KeywordIndex()->Lookup(QString::fromUtf8(c.typed), false, 3, 7, count);
+        ASSERT_TRUE(found);
+        ASSERT_GE(count, 1);
+        EXPECT_EQ(found->ItemTitle(0), QString::fromUtf8(c.keyword));
+        const auto list = found->Results(0);
+        QList<qint32> ids;
+        for (qint32 i = 0; i < list->Count(); ++i)
+            ids << list->Item(i)->ID();
+        EXPECT_EQ(ids, c.results);
+    }
+    EXPECT_EQ(base.GetDocument(4006)->Title(), QStringLiteral("Éruption de nuit"));
+    EXPECT_EQ(base.GetDocument(4009)->Title(),
+              QStringLiteral("Éruption en haute définition (fichier absent)"));
+}

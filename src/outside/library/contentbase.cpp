@@ -37,6 +37,11 @@ QString titleFileOf(const QString& location) {
     return info.absoluteFilePath();
 }
 
+QList<const ContentBase*>& openBases() {
+    static QList<const ContentBase*> bases;
+    return bases;
+}
+
 QString withSlash(QString folder) {
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -107,9 +112,16 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
     m_base->open(FindDataPath(location) + kTitleFile);
     m_history = std::make_shared<HistoryList>(m_base);
     m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    openBases().append(this);
 }
 
-ContentBase::~ContentBase() = default;
+ContentBase::~ContentBase() {
+    openBases().removeAll(this);
+}
+
+QList<const ContentBase*> ContentBase::OpenBases() {
+    return openBases();
+}
 
 std::shared_ptr<Document> ContentBase::GetDocument(qint32 id) const {
     return std::make_shared<Document>(m_base, m_base->row(id), -1);
@@ -328,6 +340,20 @@ QString ContentBase::DiscRoot(int disc) const {
 
 void ContentBase::SetDiscRoot(int disc, const QString& folder) {
     m_base->setDiscRoot(disc, folder);
+}
+
+QStringList ContentBase::PageRoots() const {
+    QStringList roots{DataPath(), TemplateFolder(), PageFolder()};
+    for (auto it = m_base->discs().cbegin(); it != m_base->discs().cend(); ++it) {
+        try {
+            const QString root = m_base->discRoot(it.key());
+            if (!root.isEmpty())
+                roots << root;
+        } catch (const host::Error&) {
+            // A disc whose folder would leave the data gives no root.
+        }
+    }
+    return roots;
 }
 
 } // namespace outside

@@ -121,6 +121,12 @@ public:
     QString DiscRoot(int disc) const;
     void SetDiscRoot(int disc, const QString& folder);
 
+    // The folders whose files may be shown as pages (HtmlPage::OpenPage): the data, the
+    // templates, the filled pages and every disc's folder, each ending with "/".
+    QStringList PageRoots() const;
+    // The content bases open now, oldest first (the reader has one; tests may open more).
+    static QList<const ContentBase*> OpenBases();
+
     // Clock of the give-up rule, in milliseconds (tests replace it).
     void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 

@@ -59,6 +59,11 @@ class HtmlPage {
 public:
     void FillTemplate(const QString& templatePath, const QString& pagePath,
                       const QString& parameters);
+    // Shows a page or a document unchanged, through the desktop's page opener: only an
+    // existing file under an open base's data, templates, filled pages or a disc's
+    // folder, of a kind a viewer shows (htm, html, txt, pdf, png, jpg, svg). Anything
+    // else, or a file the opener refuses, raises 103: a lab file or a page never starts
+    // a program.
     void OpenPage(const QString& path);
 };
 

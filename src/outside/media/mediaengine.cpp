@@ -1,5 +1,7 @@
 #include "outside/media/mediaengine.h"
 
+#include "outside/media/qtmediaengine.h"
+
 namespace outside {
 
 namespace {
@@ -8,15 +10,14 @@ MediaEngine*& current() {
     return e;
 }
 
-// Until the Qt Multimedia engine lands: the scripted one, so nothing plays.
-ScriptedMediaEngine& fallbackEngine() {
-    static ScriptedMediaEngine e;
+QtMediaEngine& qtEngine() {
+    static QtMediaEngine e;
     return e;
 }
 } // namespace
 
 MediaEngine& mediaEngine() {
-    return current() ? *current() : fallbackEngine();
+    return current() ? *current() : qtEngine();
 }
 
 MediaEngine* installService(MediaEngine* engine) {

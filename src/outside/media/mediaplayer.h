@@ -12,6 +12,7 @@
 // which playback goes: 10 ^ (volume / 2000), so -2000 is a gain of 0.1.
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -81,6 +82,11 @@ public:
     // The audio output that playback goes through, made on first use, at the volume's gain.
     QAudioOutput* audioOutput();
 
+    // The video frame last decoded (null when none) and where the player paints it for
+    // the display size; black around it.
+    const QImage& frame() const { return m_frame; }
+    QRect videoRect() const;
+
 signals:
     // The play state changed (0, 1, 2).
     void PlayStateChange(qint32 oldState, qint32 newState);
@@ -93,6 +99,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // The playback session, made when a file is first played (the empty player has none).
+    MediaSession& session();
+    void setState(int s);
+
     QString m_fileName;
     bool m_autoStart = true;
     qint32 m_volume = kFullLevel;
@@ -102,6 +112,8 @@ private:
     QHash<qint32, bool> m_options;
     QAudioOutput* m_output = nullptr;
     std::unique_ptr<MediaSession> m_session;
+    bool m_hasSource = false; // a readable file other than the placeholder
+    qint32 m_state = 0;
     QImage m_frame;
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+// The media engine the reader plays with: Qt Multimedia (over GStreamer on Linux).
+//
+// A session is one QMediaPlayer with the player's audio output always attached (without
+// an output, GStreamer fails a sound at once on a machine with no device while Qt still
+// reports it playing; with one, it plays silently to its end) and a video sink whose
+// frames come out as pictures. Only an existing local file becomes a source, and only as
+// a file address: the backend builds a pipeline from a "gst-pipeline:" address, so no
+// text is ever parsed as an address.
+#include "outside/media/mediaengine.h"
+
+#include <QMediaPlayer>
+#include <QVideoSink>
+
+namespace outside {
+
+class QtMediaSession : public MediaSession {
+    Q_OBJECT
+public:
+    explicit QtMediaSession(QAudioOutput* audio);
+    ~QtMediaSession() override;
+
+    void setSource(const QString& localPath) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    int state() const override { return m_state; }
+    double position() const override;
+    void setPosition(double seconds) override;
+
+private:
+    void follow(QMediaPlayer::PlaybackState s);
+    void fail(const QString& description);
+    void setState(int s);
+
+    QMediaPlayer m_player;
+    QVideoSink m_sink;
+    int m_state = 0;
+    bool m_hasSource = false;
+    bool m_failed = false; // the source failed: nothing more plays it
+};
+
+class QtMediaEngine : public MediaEngine {
+public:
+    std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) override;
+};
+
+} // namespace outside

@@ -1,0 +1,156 @@
+// The video and sound player's own rules over a scripted playback: the empty player, the
+// play state it follows, the display sizes it paints and the mouse buttons it reports.
+#include "host/services.h"
+#include "mediatesting.h"
+#include "outside/media/mediaengine.h"
+#include "outside/media/mediaplayer.h"
+#include "support/testing.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using outside::MediaPlayer;
+
+namespace {
+
+using playstates::Changes;
+
+class ScriptedPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("clip.avi"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    outside::ScriptedMediaEngine engine;
+    host::ServiceOverride<outside::MediaEngine> useEngine{engine};
+    QTemporaryDir dir;
+    QString file;
+};
+
+} // namespace
+
+TEST_F(ScriptedPlayer, PlaceholderStartsNothingAndEndsAtOnce) {
+    const QString placeholder = samplemedia::folder() + QStringLiteral("templates/black.avi");
+    for (const QString& path : {placeholder, QString(), QStringLiteral("/ailleurs/BLACK.AVI")}) {
+        SCOPED_TRACE(path.toStdString());
+        MediaPlayer player;
+        QSignalSpy changes(&player, &MediaPlayer::PlayStateChange);
+        player.setAutoStart(true);
+        player.setFileName(path);
+        EXPECT_FALSE(player.HasError());
+        EXPECT_TRUE(changes.isEmpty()); // AutoStart plays no placeholder
+        player.Play();
+        EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}}));
+        EXPECT_EQ(player.PlayState(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 1000);
+        EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
+        EXPECT_TRUE(engine.sessions.isEmpty()); // no playback was ever made
+        player.resize(80, 60);
+        const QImage shot = testing_support::grabImage(&player);
+        EXPECT_EQ(shot.pixelColor(40, 30), QColor(Qt::black));
+    }
+}
+
+TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
+    MediaPlayer player;
+    QSignalSpy changes(&player, &MediaPlayer::PlayStateChange);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
+    EXPECT_EQ(player.PlayState(), 2);
+    player.Pause();
+    EXPECT_EQ(player.PlayState(), 1);
+    player.setCurrentPosition(0);
+    EXPECT_EQ(s->calls.last(), QStringLiteral("position:0"));
+    player.Play();
+    s->fail(QStringLiteral("Internal data stream error"));
+    EXPECT_EQ(player.PlayState(), 0);
+    EXPECT_FALSE(player.HasError()); // a failure while playing only stops
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
+
+    // Stop rewinds; a new file stops the one playing.
+    player.Play();
+    s->calls.clear();
+    player.Stop();
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("stop"), QStringLiteral("position:0")}));
+    player.Play();
+    changes.clear();
+    player.setAutoStart(false);
+    player.setFileName(QString());
+    EXPECT_EQ(playstates::of(changes), (Changes{{2, 0}}));
+    EXPECT_EQ(s->source(), QString());
+    EXPECT_EQ(engine.sessions.size(), 1); // one playback per player
+}
+
+TEST_F(ScriptedPlayer, PaintsTheFrameAtItsDisplaySize) {
+    MediaPlayer player;
+    player.resize(640, 400);
+    player.setAutoStart(false);
+    player.setFileName(file);
+    QImage frame(160, 120, QImage::Format_RGB32);
+    frame.fill(QColor(200, 60, 20));
+    engine.last()->emitFrame(frame);
+
+    const struct {
+        qint32 size;
+        QRect where;
+    } cases[] = {
+        {0, QRect(240, 140, 160, 120)}, // its own size, centred
+        {1, QRect(280, 170, 80, 60)},
+        {2, QRect(160, 80, 320, 240)},
+        {4, QRect(53, 0, 533, 400)}, // fitted, in proportion
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        player.setDisplaySize(c.size);
+        EXPECT_EQ(player.DisplaySize(), c.size);
+        ASSERT_EQ(player.videoRect(), c.where);
+        const QImage shot = testing_support::grabImage(&player);
+        EXPECT_EQ(shot.pixelColor(c.where.center()), QColor(200, 60, 20));
+        EXPECT_EQ(shot.pixelColor(c.where.topLeft() + QPoint(2, 2)), QColor(200, 60, 20));
+        if (c.where.left() > 2) {
+            EXPECT_EQ(shot.pixelColor(c.where.left() - 2, c.where.center().y()), QColor(Qt::black));
+        }
+        if (c.where.top() > 2) {
+            EXPECT_EQ(shot.pixelColor(c.where.center().x(), c.where.top() - 2), QColor(Qt::black));
+        }
+    }
+    // A new file drops the old picture.
+    player.setFileName(QString());
+    EXPECT_TRUE(player.frame().isNull());
+    EXPECT_EQ(testing_support::grabImage(&player).pixelColor(320, 200), QColor(Qt::black));
+}
+
+TEST(MediaPlayerMouse, ReportsButtonsModifiersAndPosition) {
+    MediaPlayer player;
+    player.resize(200, 150);
+    player.show();
+    QSignalSpy spy(&player, &MediaPlayer::MouseButton);
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        qint16 number, shift;
+    } cases[] = {
+        {Qt::LeftButton, Qt::NoModifier, 1, 0},
+        {Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, 2, 3},
+        {Qt::MiddleButton, Qt::AltModifier, 4, 4},
+    };
+    for (const auto& c : cases) {
+        spy.clear();
+        QTest::mousePress(&player, c.button, c.modifiers, QPoint(30, 40));
+        QTest::mouseRelease(&player, c.button, c.modifiers, QPoint(30, 40));
+        ASSERT_EQ(spy.size(), 1) << c.number;
+        EXPECT_EQ(spy[0][0].value<qint16>(), c.number);
+        EXPECT_EQ(spy[0][1].value<qint16>(), c.shift);
+        EXPECT_EQ(spy[0][2].toInt(), 30);
+        EXPECT_EQ(spy[0][3].toInt(), 40);
+    }
+}

@@ -1,0 +1,150 @@
+// The video and sound player over Qt Multimedia for real, on the sample's files, headless
+// and without a sound device.
+#include "mediatesting.h"
+#include "outside/media/mediaplayer.h"
+#include "support/testing.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using outside::MediaPlayer;
+
+namespace {
+
+using playstates::Changes;
+
+// Counts the distinct video frames the player painted.
+class PaintedFrames : public QObject {
+public:
+    explicit PaintedFrames(MediaPlayer& p) : m_player(p) { p.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !m_player.frame().isNull()) {
+            keys.insert(m_player.frame().cacheKey());
+            sizes.insert({m_player.videoRect().width(), m_player.videoRect().height()});
+        }
+        return false;
+    }
+    QSet<qint64> keys;
+    QSet<std::pair<int, int>> sizes;
+
+private:
+    MediaPlayer& m_player;
+};
+
+class QtMediaPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        player.setAutoStart(false);
+        player.resize(400, 300);
+        player.show();
+    }
+    MediaPlayer player;
+    QSignalSpy changes{&player, &MediaPlayer::PlayStateChange};
+};
+
+} // namespace
+
+TEST_F(QtMediaPlayer, VideoPlaysToItsEndWithItsFramesPaintedAtDoubleSize) {
+    const QString video = samplemedia::video();
+    ASSERT_TRUE(QFile::exists(video)) << video.toStdString();
+    player.setDisplaySize(2);
+    PaintedFrames painted(player);
+    player.setFileName(video);
+    EXPECT_FALSE(player.HasError());
+    player.Play();
+    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 15000);
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
+    EXPECT_GE(painted.keys.size(), 20);
+    EXPECT_EQ(painted.sizes, (QSet<std::pair<int, int>>{{320, 240}}));
+
+    // The last frame stays, centred at double size, black around it.
+    const QImage shot = testing_support::grabImage(&player);
+    const QRect video2x(40, 30, 320, 240);
+    EXPECT_EQ(player.videoRect(), video2x);
+    int lit = 0;
+    for (int y = video2x.top(); y <= video2x.bottom(); y += 8)
+        for (int x = video2x.left(); x <= video2x.right(); x += 8)
+            lit += qGray(shot.pixel(x, y)) > 40;
+    EXPECT_GT(lit, 20);
+    for (const QPoint at : {QPoint(2, 2), QPoint(38, 150), QPoint(362, 150), QPoint(200, 28)})
+        EXPECT_EQ(shot.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
+}
+
+TEST_F(QtMediaPlayer, PausesAndRewindsToTheStart) {
+    player.setFileName(samplemedia::video());
+    player.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.PlayState() == 2 && player.CurrentPosition() > 0.5, 5000);
+    player.Pause();
+    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 1, 3000);
+    const double pausedAt = player.CurrentPosition();
+    EXPECT_GT(pausedAt, 0.5);
+    player.setCurrentPosition(0);
+    QTRY_VERIFY_WITH_TIMEOUT(player.CurrentPosition() < 0.2, 3000);
+    EXPECT_EQ(player.PlayState(), 1);
+
+    player.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.PlayState() == 2 && player.CurrentPosition() > 0.3, 5000);
+    player.Stop();
+    EXPECT_EQ(player.PlayState(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(player.CurrentPosition() < 0.01, 3000);
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
+}
+
+TEST_F(QtMediaPlayer, SoundEndsWithoutASoundDevice) {
+    const QString sound = samplemedia::sound();
+    ASSERT_TRUE(QFile::exists(sound)) << sound.toStdString();
+    player.setAutoStart(true); // plays on load
+    player.setFileName(sound);
+    EXPECT_FALSE(player.HasError());
+    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 10000);
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
+    EXPECT_FALSE(player.HasError());
+}
+
+TEST_F(QtMediaPlayer, MissingOrUnreadableFileErrsAtOnce) {
+    QTemporaryDir dir;
+    for (const QString& path : {dir.filePath(QStringLiteral("absente.avi")), dir.path()}) {
+        player.setAutoStart(true);
+        player.setFileName(path);
+        EXPECT_TRUE(player.HasError()) << path.toStdString();
+        EXPECT_EQ(player.ErrorCode(), static_cast<qint32>(0xC00D1197u));
+        EXPECT_EQ(player.ErrorDescription(),
+                  QStringLiteral("Impossible d'ouvrir le fichier : ") + path);
+        player.Play();
+        EXPECT_EQ(player.PlayState(), 0);
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(changes.isEmpty());
+    // The next file clears the error.
+    player.setFileName(samplemedia::video());
+    EXPECT_FALSE(player.HasError());
+    EXPECT_EQ(player.ErrorCode(), 0);
+}
+
+TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bruit.avi"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray noise(64 * 1024, '\0');
+    QRandomGenerator gen(21);
+    for (char& c : noise)
+        c = static_cast<char>(gen.bounded(256));
+    f.write(noise);
+    f.close();
+
+    player.setFileName(path);
+    EXPECT_FALSE(player.HasError()); // the file is there; decoding fails later
+    player.Play();
+    // Either it never starts or it starts and stops; it ends stopped, soon.
+    QTRY_VERIFY_WITH_TIMEOUT(!changes.isEmpty() && changes.last().at(1).toInt() == 0, 5000);
+    EXPECT_EQ(player.PlayState(), 0);
+}
