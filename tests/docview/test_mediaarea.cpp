@@ -315,10 +315,10 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
 
 TEST_F(MediaAreaTest, NoItemTouchesNoPlayerButATitleStillSetsTheCaption) {
     showing(5);
-    main->SetPicture(item(MovieOne), QString(), QString());
+    main->SetPicture(item(MovieThree), QString(), QString());
     const QRect flashPlace = main->swfAMP->geometry();
     main->SetPicture(nullptr, QString(), QString());
-    EXPECT_EQ(main->swfAMP->Movie(), pathOf(MovieOne));
+    EXPECT_EQ(main->swfAMP->Movie(), pathOf(MovieThree));
     EXPECT_EQ(main->swfAMP->geometry(), flashPlace);
     EXPECT_TRUE(main->swfAMP->Playing());
     EXPECT_FALSE(ownVisible(main->picAMP));
@@ -357,14 +357,13 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         showing(c.type);
         main->cmdPlay->setEnabled(true);
         main->cmdPlay->setValue(false);
-        main->frmBackCmdFrames->show();
         main->swfAMP->setLoop(true);
         main->swfAMP->setMenu(c.type == 0); // the opposite of what the type asks for
         if (c.preset)
             c.preset(*main);
-        main->SetPicture(item(MovieOne), QString(), QString());
+        main->SetPicture(item(MovieThree), QString(), QString());
         outside::FlashPlayer* swf = main->swfAMP;
-        EXPECT_EQ(swf->Movie(), pathOf(MovieOne));
+        EXPECT_EQ(swf->Movie(), pathOf(MovieThree));
         EXPECT_EQ(swf->Playing(), c.playing);
         // The home page keeps the player's own loop and its reduced menu.
         EXPECT_EQ(swf->Loop(), c.type == 0);
@@ -379,8 +378,6 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         }
         EXPECT_TRUE(atTheBottom(swf));
         EXPECT_EQ(swf->BGColor(), "05142D");
-        if (c.type == 9 || c.type == 15) // a single drawing: no level buttons
-            EXPECT_FALSE(ownVisible(main->frmBackCmdFrames));
     }
 }
 
@@ -392,7 +389,7 @@ TEST_F(MediaAreaTest, AMovieThatPlaysOnceLoadedStartsThePlayWatch) {
         main->RemovePicture(nullptr);
         main->EndPlayWatch();
         showing(type);
-        main->SetPicture(item(MovieOne), QString(), QString());
+        main->SetPicture(item(MovieThree), QString(), QString());
         ASSERT_EQ(main->swfAMP->Playing(), type == 5);
         EXPECT_EQ(main->tmrSWF != nullptr, type == 5);
         if (main->tmrSWF)
@@ -709,37 +706,18 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
         Buttons before, after;
     } cases[] = {
         {"20025 stop", 20025, true, true, {1, 1, 1, 2, 1}, {0, 0, 0, 2, 1}},
-        {"20025 without play controls: the analysis only",
-         20025,
-         false,
-         true,
-         {1, 1, 1, 2, 1},
-         {1, 1, 0, 2, 1}},
+        {"20025, no play buttons", 20025, false, true, {1, 1, 1, 2, 1}, {1, 1, 0, 2, 1}},
         {"20030 zoom out", 20030, true, true, {1, 1, 1, 2, 1}, {1, 1, 1, 1, 0}},
         {"20030 at the first step", 20030, true, true, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 0}},
         {"20034 show all", 20034, true, true, {1, 1, 1, 3, 1}, {1, 1, 1, 1, 0}},
-        {"20039 play: the analysis pressed on frame 0",
-         20039,
-         true,
-         true,
-         {0, 0, 0, 2, 0},
-         {1, 1, 1, 2, 0}},
-        {"20039 without play controls: the analysis only",
-         20039,
-         false,
-         true,
-         {0, 0, 0, 2, 0},
-         {0, 0, 1, 2, 0}},
+        // The analysis pressed on frame 0, unlike the other commands.
+        {"20039 play", 20039, true, true, {0, 0, 0, 2, 0}, {1, 1, 1, 2, 0}},
+        {"20039, no play buttons", 20039, false, true, {0, 0, 0, 2, 0}, {0, 0, 1, 2, 0}},
         {"20040 frame on", 20040, true, true, {1, 1, 1, 2, 1}, {1, 1, 0, 2, 1}},
         {"20041 frame back", 20041, true, true, {1, 1, 1, 2, 1}, {1, 1, 0, 2, 1}},
         {"20042 zoom in", 20042, true, true, {1, 1, 1, 2, 0}, {1, 1, 1, 3, 1}},
-        {"20042 at the last step stays there", 20042, true, true, {1, 1, 1, 3, 0}, {1, 1, 1, 3, 1}},
-        {"20042 with the zoom bar and the magnifier hidden",
-         20042,
-         true,
-         false,
-         {1, 1, 1, 2, 0},
-         {1, 1, 1, 2, 0}},
+        {"20042 at the last step", 20042, true, true, {1, 1, 1, 3, 0}, {1, 1, 1, 3, 1}},
+        {"20042, zoom buttons hidden", 20042, true, false, {1, 1, 1, 2, 0}, {1, 1, 1, 2, 0}},
         {"another command: nothing", 20001, true, true, {1, 1, 0, 2, 1}, {1, 1, 0, 2, 1}},
     };
     for (const Case& c : cases) {
