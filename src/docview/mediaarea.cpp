@@ -1,32 +1,465 @@
 #include "docview/mediaarea.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmzoom.h"
+#include "core/dataerror.h"
+#include "core/ui/frmmessage.h"
+#include "host/error.h"
+#include "host/resources.h"
+#include "listcontrols/tlmpicture.h"
 #include "mainwindow/frmmain.h"
+#include "outside/library/errors.h"
 #include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
+#include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
 
-MediaArea::MediaArea(frmMain& window, MainState& state) : w(window), st(state) {}
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <array>
+#include <functional>
+#include <utility>
 
-MediaArea::~MediaArea() = default;
+namespace {
+
+// The media area: the client area less these margins.
+constexpr qint32 kAreaLeft = 35;
+constexpr qint32 kAreaTop = 130;
+constexpr qint32 kAreaRight = 35;
+constexpr qint32 kAreaBottom = 35;
+// The video frame spans the client width below the media buttons.
+constexpr qint32 kVideoTop = 130;
+// A picture beside an article.
+constexpr QRect kBesideArticle(10, 105, 200, 200);
+
+// What the picture shows when the players are emptied.
+constexpr int kPlaceholderPicture = 404;
+// The dark scheme's background (&H2D1405) as red, green, blue.
+const QString kFlashBackground = QStringLiteral("05142D");
+const QString kEmptyMovie = QStringLiteral("a");
+
+// Media kinds (2 and 3 are both pictures).
+enum Kind { FlashKind = 4, VideoKind = 6, SoundKind = 7, PieceKind = 9 };
+
+bool isPicture(qint32 kind) {
+    return kind == 2 || kind == 3;
+}
+// The role whose item reads no file path.
+constexpr qint32 kNoPathCategory = 4;
+// The document's main media: the plain version of a piece.
+constexpr int kMainMediaRole = 5;
+
+// The video player's options, set after every file in this order.
+constexpr std::array<std::pair<qint32, bool>, 3> kPlayerOptions{
+    {{1021, false}, {23, false}, {1014, true}}};
+
+const QString kVideoPlayerSource = QStringLiteral("Windows Media Player");
+
+const QString kOnlyOnDvd =
+    QStringLiteral("Ce document n'est disponible que dans la version DVD-Rom du CD-Talmora");
+
+// The menu commands of the Flash player.
+enum MenuCommand {
+    CmdStop = 20025,
+    CmdZoomOut = 20030,
+    CmdShowAll = 20034,
+    CmdPlayPause = 20039,
+    CmdFrameOn = 20040,
+    CmdFrameBack = 20041,
+    CmdZoomIn = 20042,
+};
+
+bool shown(const QWidget* w) {
+    return !w->isHidden();
+}
+
+} // namespace
+
+MediaArea::MediaArea(frmMain& window, MainState& state) : w(window), st(state) {
+    m_menuCommand = QObject::connect(w.swfAMP, &outside::FlashPlayer::menuCommand, w.swfAMP,
+                                     [this](int id) { swfMenuCommand(id); });
+}
+
+MediaArea::~MediaArea() {
+    QObject::disconnect(m_menuCommand);
+}
+
+void MediaArea::placePicture() {
+    if (shown(w.frmArticle)) {
+        w.picAMP->setGeometry(kBesideArticle);
+        w.picAMP->show();
+    } else {
+        w.PlaceMediaControl(w.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+    }
+}
 
 void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                            const QString& credit) {
-    Q_UNUSED(item);
-    Q_UNUSED(title);
-    Q_UNUSED(credit);
+    QString path;
+    bool ended = false;
+    // Each step on its own: a failure is passed over unless the failure rule ends the whole
+    // operation (the players emptied).
+    auto step = [&](const std::function<void()>& body) {
+        if (ended)
+            return;
+        host::PendingError failure;
+        if (!failure.run(body))
+            ended = endsOnFailure(failure.error(), path);
+    };
+    auto checkVideoPlayer = [this] {
+        if (w.wmpAMP->HasError())
+            throw host::Error(w.wmpAMP->ErrorCode(), w.wmpAMP->ErrorDescription(),
+                              kVideoPlayerSource);
+    };
+    auto setPlayerOptions = [this] {
+        for (const auto& [id, on] : kPlayerOptions)
+            w.wmpAMP->setOption(id, on);
+    };
+
+    // Preparation.
+    const qint32 kind = item ? item->Kind() : 0;
+    if (item)
+        step([&] {
+            qint32 category = 0;
+            item->Category(category);
+            if (category != kNoPathCategory)
+                path = item->FilePath();
+        });
+
+    tlmPicture* pic = w.picAMP;
+    outside::FlashPlayer* swf = w.swfAMP;
+    outside::MediaPlayer* wmp = w.wmpAMP;
+
+    if (isPicture(kind)) {
+        step([&] {
+            const auto picture = item->Picture();
+            if (picture)
+                pic->setPicture(QPixmap::fromImage(picture->image), picture->width,
+                                picture->height);
+            else
+                pic->setPicture(tlmControl::Picture());
+        });
+        step([&] {
+            if (st.m_Document) {
+                pic->setCopyright(st.m_Document->CreditLine());
+                pic->setCaption(st.m_Document->Title());
+            }
+        });
+        step([&] {
+            pic->setZoomFactor(w.cmdMedZoom->Value() && !shown(w.frmArticle) ? 2.0f : 1.0f);
+        });
+        // Beside an article the picture is too small for a menu of its own.
+        step([&] { pic->setMenu(!shown(w.frmArticle)); });
+        step([&] { placePicture(); });
+    } else if (kind == FlashKind) {
+        // The full menu everywhere but on the home page.
+        step([&] { swf->setMenu(w.DocumentType() != 0); });
+        // Parked while it loads.
+        step([&] {
+            swf->setPlaying(false);
+            swf->Stop();
+            w.PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+            swf->setMovie(path);
+            swf->setPlaying(false);
+            swf->Stop();
+        });
+        // The home page's movie keeps the player's own loop setting.
+        step([&] {
+            if (w.DocumentType() != 0)
+                swf->setLoop(false);
+        });
+        step([&] {
+            switch (w.DocumentType()) {
+            case 0:
+                swf->Play();
+                swf->setPlaying(true);
+                break;
+            case 3:
+                // A country map's layers: countries alone, or countries and cities.
+                if (swf->TotalFrames() == 2) {
+                    w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Pays"));
+                    w.cmdAtlasFrames[1]->setEnabled(false);
+                } else if (swf->TotalFrames() == 3) {
+                    w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Villes"));
+                    w.cmdAtlasFrames[1]->setEnabled(true);
+                }
+                w.SyncFlashWithDoc();
+                break;
+            case 8:
+                // The layout disables the play button of an animation that starts at once.
+                if (!w.cmdPlay->Enabled())
+                    swf->Play();
+                break;
+            case 9:
+            case 14:
+            case 15:
+                w.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
+                w.Update_CmdFrames();
+                break;
+            case 12:
+                // Frame 1 carries the analysis of the work.
+                swf->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
+                break;
+            case 13:
+                if (w.cmdPlay->Value())
+                    swf->Play();
+                break;
+            default:
+                swf->Play();
+                swf->setPlaying(true);
+                break;
+            }
+        });
+        step([&] {
+            if (w.DocumentType() == 0) {
+                w.PlaceFlash();
+                swf->setAlignMode(swf->AlignMode());
+                if (swf->isHidden())
+                    swf->show();
+            } else {
+                w.PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+            }
+        });
+        step([&] { swf->lower(); });
+        step([&] { swf->setBGColor(kFlashBackground); });
+        step([&] {
+            if (swf->Playing())
+                w.StartPlayWatch();
+        });
+    } else if (kind == VideoKind) {
+        // The video starts at double size.
+        step([&] {
+            w.cmdMedZoom->setEnabled(true);
+            w.cmdMedZoom->setValue(true);
+            w.cmdPlay->setToggle(true);
+            wmp->setEnabled(true);
+            wmp->setDisplaySize(2);
+            wmp->setAutoStart(w.cmdPlay->Value());
+            wmp->setFileName(path);
+        });
+        step([&] {
+            w.PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
+            wmp->resize(w.frmWMP->size());
+        });
+        step(checkVideoPlayer);
+        step(setPlayerOptions);
+    } else if (kind == SoundKind) {
+        // A sound plays with no player on screen.
+        step([&] {
+            w.frmWMP->hide();
+            wmp->setEnabled(true);
+        });
+        step([&] {
+            const bool sound = wmp->SoundAvailable();
+            for (tlmSimpleButton* b : {w.cmdPlaySon, w.cmdPlayCommentaire}) {
+                b->setValue(sound && b->Value());
+                b->setEnabled(sound);
+            }
+        });
+        // A sound button pressed by the layout starts the sound at once.
+        step([&] { wmp->setAutoStart(w.cmdPlaySon->Value() || w.cmdPlayCommentaire->Value()); });
+        step([&] {
+            if (item->HasFile()) {
+                path = item->FilePath();
+                wmp->setFileName(path);
+            } else {
+                w.cmdPlaySon->setValue(false);
+            }
+        });
+        step([&] {
+            checkVideoPlayer();
+            setPlayerOptions();
+        });
+    } else if (kind == PieceKind) {
+        // A piece plays by itself: the play button stays pressed and out of reach.
+        step([&] {
+            w.cmdPlay->setValue(true);
+            w.cmdPlay->setToggle(false);
+            w.cmdPlay->setEnabled(w.cmdPlay->Toggle());
+            w.cmdStop->setEnabled(true);
+            w.cmdMedZoom->setEnabled(false);
+        });
+        step([&] { w.PlaceShockwave(); });
+        step([&] {
+            if (!st.m_Document)
+                outside::raise(outside::code::InvalidArgument,
+                               QStringLiteral("Aucun document n'est affiché"));
+            const auto mainMedia = st.m_Document->Media(kMainMediaRole);
+            if (!mainMedia)
+                outside::raise(outside::code::InvalidArgument,
+                               QStringLiteral("Le document n'a pas de média principal"));
+            w.swdAMP->Open(path, mainMedia->FilePath());
+            w.swdAMP->show();
+        });
+    }
+
+    step([&] {
+        if (!title.isEmpty()) {
+            pic->setCaption(title);
+            pic->setCopyright(credit);
+        }
+    });
 }
 
-void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
-    Q_UNUSED(item);
-}
-
-void MediaArea::StopPicture() {}
-
-void MediaArea::emptyPlayers() {}
-
-bool MediaArea::SWF_WindowProc(QEvent* event) {
-    Q_UNUSED(event);
+bool MediaArea::endsOnFailure(const host::Error& error, const QString& path) {
+    if (!path.isEmpty() && !QFileInfo::exists(path)) {
+        host::ignoringErrors([&] { ShowMessage(kOnlyOnDvd, MsgOk, QString(), 0); });
+        emptyPlayers();
+        return true;
+    }
+    if (HResultCode(error.number()) == outside::code::OtherDisc) {
+        emptyPlayers();
+        return true;
+    }
     return false;
 }
 
+void MediaArea::emptyPlayers() {
+    using host::ignoringErrors;
+    ignoringErrors([&] { w.swfAMP->setMovie(kEmptyMovie); });
+    ignoringErrors([&] { w.swfAMP->hide(); });
+    ignoringErrors([&] { w.wmpAMP->setAutoStart(false); });
+    ignoringErrors([&] { w.wmpAMP->setFileName(st.m_EmptyMediaFile); });
+    ignoringErrors([&] { w.frmWMP->hide(); });
+    ignoringErrors([&] { w.picAMP->setPicture(host::resBitmap(kPlaceholderPicture)); });
+    // Placed, not only made visible: the picture may still be parked outside the window.
+    ignoringErrors([&] { placePicture(); });
+}
+
+void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
+    using host::ignoringErrors;
+    qint32 kind = 0;
+    ignoringErrors([&] { kind = item ? item->Kind() : 0; });
+    auto park = [this](QWidget* control) {
+        w.PlaceMediaControl(control, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+    };
+    outside::FlashPlayer* swf = w.swfAMP;
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    if (kind != FlashKind) {
+        ignoringErrors([&] { swf->setPlaying(false); });
+        ignoringErrors([&] { park(swf); });
+        ignoringErrors([&] { swf->Stop(); });
+        ignoringErrors([&] { swf->setMovie(kEmptyMovie); });
+        ignoringErrors([&] { swf->setBGColor(QString()); });
+    }
+    if (kind != VideoKind && kind != SoundKind) {
+        ignoringErrors([&] { wmp->Stop(); });
+        ignoringErrors([&] { w.SetWmpFullScreen(false); });
+        ignoringErrors([&] { wmp->setAutoStart(false); });
+        ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
+        ignoringErrors([&] { wmp->setEnabled(false); });
+        ignoringErrors([&] { park(w.frmWMP); });
+    }
+    if (kind != PieceKind) {
+        ignoringErrors([&] { w.swdAMP->StopMovie(); });
+        ignoringErrors([&] { park(w.swdAMP); });
+    }
+    ignoringErrors([&] { park(w.picAMP); });
+    ignoringErrors([&] { w.picAMP->setFullScreen(false); });
+    ignoringErrors([&] { w.picAMP->setCopyright(QString()); });
+    ignoringErrors([&] { w.picAMP->setCaption(QString()); });
+}
+
+void MediaArea::StopPicture() {
+    using host::ignoringErrors;
+    tlmPicture* pic = w.picAMP;
+    outside::FlashPlayer* swf = w.swfAMP;
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    ignoringErrors([&] { pic->setFullScreen(false); });
+    ignoringErrors([&] { pic->setCopyright(QString()); });
+    ignoringErrors([&] { pic->setCaption(QString()); });
+    ignoringErrors([&] { swf->setPlaying(false); });
+    ignoringErrors([&] { swf->Stop(); });
+    ignoringErrors([&] {
+        const qint32 type = w.DocumentType();
+        if (type == 4) // an animated map is emptied
+            swf->setMovie(kEmptyMovie);
+        else if (type == 13 || type == 8)
+            w.cmdStop->CallClick();
+    });
+    ignoringErrors([&] { w.SetWmpFullScreen(false); });
+    ignoringErrors([&] { wmp->setAutoStart(false); });
+    ignoringErrors([&] { wmp->Stop(); });
+    ignoringErrors([&] {
+        w.PlaceMediaControl(w.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+    });
+    ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
+    ignoringErrors([&] { w.swdAMP->StopMovie(); });
+    ignoringErrors([&] { w.cmdPlay->setEnabled(w.cmdPlay->Toggle()); });
+    ignoringErrors([&] { w.cmdPlay->setValue(false); });
+    ignoringErrors([&] { w.cmdStop->setEnabled(false); });
+}
+
+bool MediaArea::SWF_WindowProc(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    // The window's shortcuts work while the player has the focus: the key goes to the window
+    // as it came (Alt combinations too), and the player never sees it.
+    QCoreApplication::postEvent(&w, static_cast<QKeyEvent*>(event)->clone());
+    return true;
+}
+
 void MediaArea::swfMenuCommand(int id) {
-    Q_UNUSED(id);
+    using host::ignoringErrors;
+    outside::FlashPlayer* swf = w.swfAMP;
+    const bool playControls = shown(w.cmdPlay) || shown(w.cmdStop);
+    // The map zoom bar's marker only: the map is zoomed by a click on the bar itself.
+    auto moveZoomMarker = [this](int value) {
+        if (shown(w.cmdZoom))
+            w.cmdZoom->setValue(value);
+    };
+    auto setMagnifier = [this](bool on) {
+        if (shown(w.cmdMedZoom))
+            w.cmdMedZoom->setValue(on);
+    };
+    auto followFrame = [&] {
+        ignoringErrors([&] { w.cmdAnalyse->setValue(swf->CurrentFrame() > 0); });
+        ignoringErrors([&] { w.Update_CmdFrames(); });
+    };
+    switch (id) {
+    case CmdStop:
+        if (playControls) {
+            ignoringErrors([&] { w.cmdPlay->setValue(false); });
+            ignoringErrors([&] { w.cmdStop->setEnabled(false); });
+        }
+        followFrame();
+        break;
+    case CmdZoomOut:
+        ignoringErrors([&] { moveZoomMarker(w.cmdZoom->Value() - 1); });
+        ignoringErrors([&] { setMagnifier(false); });
+        break;
+    case CmdShowAll:
+        ignoringErrors([&] { moveZoomMarker(1); });
+        ignoringErrors([&] { setMagnifier(false); });
+        break;
+    case CmdPlayPause:
+        if (playControls) {
+            ignoringErrors([&] {
+                if (!swf->Playing())
+                    w.EndPlayWatch();
+            });
+            ignoringErrors([&] { w.cmdPlay->setValue(swf->Playing()); });
+            ignoringErrors([&] { w.cmdStop->setEnabled(true); });
+            ignoringErrors([&] {
+                if (swf->Playing())
+                    w.StartPlayWatch();
+            });
+        }
+        // On the first frame here, where the other commands ask for a later one.
+        ignoringErrors([&] { w.cmdAnalyse->setValue(swf->CurrentFrame() == 0); });
+        break;
+    case CmdFrameOn:
+    case CmdFrameBack:
+        followFrame();
+        break;
+    case CmdZoomIn:
+        ignoringErrors([&] { moveZoomMarker(w.cmdZoom->Value() + 1); });
+        ignoringErrors([&] { setMagnifier(true); });
+        break;
+    default:
+        break;
+    }
 }

@@ -5,6 +5,7 @@
 //
 // No variable records the player in use: the players themselves say it (picAMP and swfAMP
 // and swdAMP visible, wmpAMP enabled).
+#include <QMetaObject>
 #include <QString>
 #include <memory>
 
@@ -12,6 +13,9 @@ class QEvent;
 class frmMain;
 struct MainState;
 
+namespace host {
+class Error;
+}
 namespace outside {
 class MediaItem;
 }
@@ -21,11 +25,18 @@ public:
     MediaArea(frmMain& window, MainState& state);
     ~MediaArea();
 
+    // Shows item in the player of its kind (nothing for another kind or none) and sets that
+    // player's buttons; a non-empty title and credit replace the picture's full-screen
+    // caption and credit line. A failing step is passed over, except a missing file (the
+    // DVD-Rom message, the players emptied) and a file on another disc (emptied silently).
     void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                     const QString& credit);
+    // Stops and parks the players that item (nullptr: none) does not use; the picture is
+    // always parked.
     void RemovePicture(const std::shared_ptr<outside::MediaItem>& item);
+    // Stops every player and releases the play buttons; the picture and a stopped movie stay.
     void StopPicture();
-    // The players back to their empty state, the placeholder picture shown.
+    // The players back to their empty state, the placeholder picture shown in the media area.
     void emptyPlayers();
     // The Flash player's hooked events: true when handled here.
     bool SWF_WindowProc(QEvent* event);
@@ -33,6 +44,12 @@ public:
     void swfMenuCommand(int id);
 
 private:
+    // The picture in the media area, or small beside the article.
+    void placePicture();
+    // The failure rule of SetPicture: true when the failure ends it (the players emptied).
+    bool endsOnFailure(const host::Error& error, const QString& path);
+
     frmMain& w;
     MainState& st;
+    QMetaObject::Connection m_menuCommand;
 };
