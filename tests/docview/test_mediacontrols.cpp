@@ -350,7 +350,7 @@ TEST_F(MediaControls, PlayOnAPictureWithAnimationPressesPlay) {
     setShown(PictureAnim);
     use(Picture);
     arm(main->cmdPlay, true, false, true);
-    emit main->cmdPlay->Click(); // as if a plain button
+    emit main->cmdPlay->Click(); // released: the animation presses it
     EXPECT_TRUE(main->cmdPlay->Value());
 }
 
