@@ -1,62 +1,525 @@
 #include "docview/mediacontrols.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "core/ctimer.h"
+#include "core/dataerror.h"
+#include "core/docaddress.h"
+#include "core/globals.h"
+#include "core/ui/errorhandler.h"
+#include "host/error.h"
+#include "host/services.h"
+#include "listcontrols/tlmpiclist.h"
+#include "listcontrols/tlmpicture.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
+#include "outside/library/pending.h"
+#include "outside/media/flashplayer.h"
+#include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
+#include "search/frmthesaurus.h"
 
-MediaControls::MediaControls(frmMain& window, MainState& state) : w(window), st(state) {}
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QObject>
+#include <algorithm>
+
+namespace {
+
+constexpr qint32 kWatchInterval = 100;
+// The video frame's top in the normal layout; at 0 it covers the client area.
+constexpr int kVideoTop = 130;
+// The video player's display sizes: its own, half, double, fitted to the player.
+constexpr qint32 kOwnSize = 0;
+constexpr qint32 kHalfSize = 1;
+constexpr qint32 kDoubleSize = 2;
+constexpr qint32 kFitSize = 4;
+
+enum Role : int {
+    RoleMovie = 3,
+    RoleSound = 4,
+    RolePlain = 5,
+    RoleInteractive = 8,
+    RoleLab = 9,
+};
+
+// The player in use is asked of the players each time: the picture, the Flash and the
+// interactive piece player are in use while shown, the video and sound player while enabled.
+bool pictureInUse(const frmMain& w) {
+    return !w.picAMP->isHidden();
+}
+bool flashInUse(const frmMain& w) {
+    return !w.swfAMP->isHidden();
+}
+bool videoInUse(const frmMain& w) {
+    return w.wmpAMP->isEnabled();
+}
+bool pieceInUse(const frmMain& w) {
+    return !w.swdAMP->isHidden();
+}
+
+bool videoEmpty(const frmMain& w, const MainState& st) {
+    const QString f = w.wmpAMP->FileName();
+    return f.isEmpty() || f == st.m_EmptyMediaFile;
+}
+
+// The button's Enabled follows its Toggle: a toggle stays clickable, a plain button that
+// only shows a running media greys out.
+void enableAsToggle(tlmSimpleButton* b) {
+    b->setEnabled(b->Toggle());
+}
+
+void release(tlmSimpleButton* b) {
+    b->setValue(false);
+    enableAsToggle(b);
+}
+
+// The strip's anchor of a thumbnail; an index beyond the table fails as an array would.
+qint32 anchorPart(const MainState& st, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= st.m_MediaAnchors.size())
+        throw host::Error(9, QStringLiteral("L'indice n'appartient pas à la sélection."));
+    return st.m_MediaAnchors[static_cast<size_t>(index)].n;
+}
+
+} // namespace
+
+MediaControls::MediaControls(frmMain& window, MainState& state)
+    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+    QObject* r = m_receiver.get();
+    const auto onClick = [this, r](tlmSimpleButton* button, const QString& where,
+                                   void (MediaControls::*handler)()) {
+        QObject::connect(button, &tlmControl::Click, r, [this, where, handler] {
+            host::guarded([&] { (this->*handler)(); }, where);
+        });
+    };
+    onClick(w.cmdPlay, QStringLiteral("cmdPlay.Click"), &MediaControls::cmdPlay_Click);
+    onClick(w.cmdStop, QStringLiteral("cmdStop.Click"), &MediaControls::cmdStop_Click);
+    onClick(w.cmdMedZoom, QStringLiteral("cmdMedZoom.Click"), &MediaControls::cmdMedZoom_Click);
+    onClick(w.cmdAnalyse, QStringLiteral("cmdAnalyse.Click"), &MediaControls::cmdAnalyse_Click);
+    onClick(w.cmdInteractivite, QStringLiteral("cmdInteractivite.Click"),
+            &MediaControls::cmdInteractivite_Click);
+    onClick(w.cmdPlaySon, QStringLiteral("cmdPlaySon.Click"), &MediaControls::cmdPlaySon_Click);
+    onClick(w.cmdPlayCommentaire, QStringLiteral("cmdPlayCommentaire.Click"),
+            &MediaControls::cmdPlayCommentaire_Click);
+    onClick(w.cmdPlayLabo, QStringLiteral("cmdPlayLabo.Click"), &MediaControls::cmdPlayLabo_Click);
+    for (int i = 0; i < static_cast<int>(w.cmdFrames.size()); ++i) {
+        QObject::connect(w.cmdFrames[i], &tlmControl::Click, r, [this, i] {
+            host::guarded([&] { cmdFrames_Click(i); }, QStringLiteral("cmdFrames.Click"));
+        });
+    }
+
+    QObject::connect(w.plMedia, &tlmPicList::PreviewClick, r,
+                     [this](const std::shared_ptr<outside::Document>& doc, int index) {
+                         host::guarded([&] { plMedia_PreviewClick(doc, index); },
+                                       QStringLiteral("plMedia.PreviewClick"));
+                     });
+    QObject::connect(w.plMedia, &tlmPicList::PreviewDblClick, r,
+                     [this](const std::shared_ptr<outside::Document>& doc, int index) {
+                         host::guarded([&] { plMedia_PreviewDblClick(doc, index); },
+                                       QStringLiteral("plMedia.PreviewDblClick"));
+                     });
+
+    QObject::connect(w.swfAMP, &outside::FlashPlayer::OnReadyStateChange, r, [this](qint32 s) {
+        host::guarded([&] { swfAMP_OnReadyStateChange(s); },
+                      QStringLiteral("swfAMP.OnReadyStateChange"));
+    });
+    QObject::connect(w.wmpAMP, &outside::MediaPlayer::PlayStateChange, r,
+                     [this](qint32 oldState, qint32 newState) {
+                         host::guarded([&] { wmpAMP_PlayStateChange(oldState, newState); },
+                                       QStringLiteral("wmpAMP.PlayStateChange"));
+                     });
+    QObject::connect(w.wmpAMP, &outside::MediaPlayer::MouseButton, r,
+                     [this](qint16 button, qint16 shift, qint32 x, qint32 y) {
+                         host::guarded([&] { wmpAMP_MouseButton(button, shift, x, y); },
+                                       QStringLiteral("wmpAMP.MouseButton"));
+                     });
+    for (int i = 0; i < static_cast<int>(w.mnuWMP_Zoom.size()); ++i) {
+        QObject::connect(w.mnuWMP_Zoom[i], &QAction::triggered, r, [this, i] {
+            host::guarded([&] { mnuWMP_Zoom_Click(i); }, QStringLiteral("mnuWMP_Zoom.Click"));
+        });
+    }
+    QObject::connect(w.mnuWMP_FullScreen, &QAction::triggered, r, [this] {
+        host::guarded([&] { mnuWMP_FullScreen_Click(); },
+                      QStringLiteral("mnuWMP_FullScreen.Click"));
+    });
+    w.mnuWMP_FullScreen->setCheckable(true);
+}
 
 MediaControls::~MediaControls() = default;
 
-void MediaControls::cmdPlay_Click() {}
-void MediaControls::cmdStop_Click() {}
-void MediaControls::cmdMedZoom_Click() {}
-void MediaControls::cmdAnalyse_Click() {}
-void MediaControls::cmdFrames_Click(int index) {
-    Q_UNUSED(index);
+// ---- play and stop ----
+
+void MediaControls::cmdPlay_Click() {
+    try {
+        w.cmdStop->setEnabled(true);
+        const auto doc = w.Document();
+
+        if (videoInUse(w)) {
+            outside::MediaPlayer* wmp = w.wmpAMP;
+            if (w.cmdPlay->Value()) {
+                if (videoEmpty(w, st) && doc && doc->HasMedia(RolePlain)) {
+                    w.SetPicture(doc->Media(RolePlain), QString(), QString());
+                    return;
+                }
+                const qint32 s = wmp->PlayState();
+                if (s == 0 || s == 1)
+                    wmp->Play();
+            } else if (wmp->PlayState() == 2) {
+                wmp->Pause();
+            }
+        }
+
+        if (pieceInUse(w)) {
+            host::ignoringErrors([this] { cmdInteractivite_Click(); });
+            release(w.cmdPlay);
+        }
+
+        if (flashInUse(w)) {
+            outside::FlashPlayer* swf = w.swfAMP;
+            if (w.cmdPlay->Value() || (!w.cmdPlay->Toggle() && w.cmdPlay->Enabled())) {
+                if (swf->IsEmpty()) {
+                    std::shared_ptr<outside::MediaItem> item;
+                    if (doc && doc->HasMedia(RolePlain))
+                        item = doc->Media(RolePlain);
+                    else if (doc && doc->HasMedia(RoleMovie))
+                        item = doc->Media(RoleMovie);
+                    if (item)
+                        w.SetPicture(item, QString(), QString());
+                    return;
+                }
+                swf->Play();
+            } else {
+                swf->StopPlay();
+            }
+            enableAsToggle(w.cmdPlay);
+        }
+
+        if (w.swfAMP->Playing())
+            StartPlayWatch();
+
+        // A picture with an animation: play brings the animation in place of the picture.
+        if (pictureInUse(w) && doc && doc->Type() == 13 && doc->HasMedia(RolePlain)) {
+            w.cmdPlay->setValue(true);
+            const auto item = doc->Media(RolePlain);
+            w.RemovePicture(item);
+            w.SetPicture(item, QString(), QString());
+        }
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+        release(w.cmdPlay);
+        w.cmdStop->setEnabled(false);
+    }
 }
-void MediaControls::cmdInteractivite_Click() {}
-void MediaControls::cmdPlaySon_Click() {}
-void MediaControls::cmdPlayCommentaire_Click() {}
-void MediaControls::cmdPlayLabo_Click() {}
-void MediaControls::Update_CmdFrames() {}
+
+void MediaControls::cmdStop_Click() {
+    w.cmdPlay->setValue(false);
+    w.cmdStop->setEnabled(false);
+
+    if (videoInUse(w)) {
+        w.wmpAMP->Stop();
+        w.wmpAMP->setCurrentPosition(0.0);
+    }
+    if (pieceInUse(w)) {
+        w.swdAMP->Rewind();
+        w.swdAMP->StopMovie();
+        enableAsToggle(w.cmdPlay);
+    }
+
+    const auto doc = w.Document();
+    if (!flashInUse(w) || !doc)
+        return;
+    outside::FlashPlayer* swf = w.swfAMP;
+    const qint32 type = doc->Type();
+    if (type == 13) {
+        // The animation gives way to the document's picture again.
+        swf->Stop();
+        swf->Rewind();
+        swf->setMovie(QStringLiteral("a"));
+        enableAsToggle(w.cmdPlay);
+        if (const auto item = doc->Media(RoleMovie)) {
+            w.RemovePicture(item);
+            w.SetPicture(item, QString(), QString());
+        }
+    } else if (type == 8 || type == 4) {
+        swf->Stop();
+        swf->Rewind();
+        enableAsToggle(w.cmdPlay);
+    }
+    // Other movies keep running: only the buttons changed.
+}
+
+// ---- sound buttons ----
+
+void MediaControls::cmdPlaySon_Click() {
+    playSound(w.cmdPlaySon);
+}
+
+void MediaControls::cmdPlayCommentaire_Click() {
+    playSound(w.cmdPlayCommentaire);
+}
+
+void MediaControls::playSound(tlmSimpleButton* button) {
+    if (!videoInUse(w))
+        return;
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    try {
+        if (button->Value()) {
+            if (!wmp->SoundAvailable()) {
+                button->setValue(false);
+                return;
+            }
+            const auto doc = w.Document();
+            if (videoEmpty(w, st) && doc && doc->HasMedia(RoleSound)) {
+                QString path;
+                try {
+                    path = doc->Media(RoleSound)->FilePath();
+                } catch (const host::Error& e) {
+                    // The sound is on a disc that is not in the drive: no message.
+                    if (HResultCode(e.number()) == outside::code::OtherDisc) {
+                        button->setValue(false);
+                        return;
+                    }
+                    throw;
+                }
+                wmp->setFileName(path);
+            }
+            wmp->Play();
+        } else {
+            wmp->Stop();
+            // The commentary resumes where it was; the extract starts again.
+            if (button == w.cmdPlaySon)
+                wmp->setCurrentPosition(0.0);
+        }
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+        button->setValue(!button->Value());
+    }
+}
+
+// ---- interactivity, magnifier, analysis, drawing levels ----
+
+void MediaControls::cmdInteractivite_Click() {
+    const auto doc = w.Document();
+    if (!doc || (doc->Type() != 6 && doc->Type() != 7))
+        return;
+    w.cmdStop->CallClick();
+    w.cmdPlay->setToggle(true);
+    w.cmdPlay->setValue(true);
+    enableAsToggle(w.cmdPlay);
+    w.cmdStop->setEnabled(true);
+    const auto item = doc->Media(w.cmdInteractivite->Value() ? RoleInteractive : RolePlain);
+    w.RemovePicture(item);
+    w.SetPicture(item, QString(), QString());
+}
+
+void MediaControls::cmdMedZoom_Click() {
+    // Beside an article the media keeps its size.
+    if (!w.frmArticle->isHidden())
+        return;
+    const bool in = w.cmdMedZoom->Value();
+    if (pictureInUse(w))
+        w.picAMP->setZoomFactor(in ? 2.0f : 1.0f);
+    else if (!w.frmWMP->isHidden())
+        w.wmpAMP->setDisplaySize(in ? kDoubleSize : kOwnSize);
+    else if (flashInUse(w))
+        w.swfAMP->Zoom(in ? 50 : 200);
+}
+
+void MediaControls::cmdAnalyse_Click() {
+    if (flashInUse(w))
+        w.swfAMP->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
+}
+
+void MediaControls::cmdFrames_Click(int index) {
+    const qint32 step = index == 0 ? -1 : 1;
+    host::ignoringErrors([&] {
+        outside::FlashPlayer* swf = w.swfAMP;
+        const qint32 total = swf->TotalFrames();
+        // A movie without frames has no level to go to.
+        if (total > 0)
+            swf->GotoFrame((swf->CurrentFrame() + step + total) % total);
+    });
+    host::ignoringErrors([this] { Update_CmdFrames(); });
+}
+
+void MediaControls::Update_CmdFrames() {
+    outside::FlashPlayer* swf = w.swfAMP;
+    host::ignoringErrors([&] { w.cmdFrames[0]->setEnabled(swf->CurrentFrame() > 0); });
+    host::ignoringErrors(
+        [&] { w.cmdFrames[1]->setEnabled(swf->CurrentFrame() < swf->TotalFrames() - 1); });
+}
+
+// ---- media strip ----
 
 void MediaControls::plMedia_PreviewClick(const std::shared_ptr<outside::Document>& doc, int index) {
     Q_UNUSED(doc);
-    Q_UNUSED(index);
+    try {
+        const auto shown = w.Document();
+        if (!shown)
+            throw host::Error(91, QStringLiteral("Variable objet ou variable de bloc With non "
+                                                 "définie"));
+        const qint32 lctx = MakeDocAddress(shown->ID(), anchorPart(st, index));
+        w.Doc_GoContext(lctx, true);
+        st.m_MediaIndex = static_cast<qint16>(index);
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+    }
 }
 
 void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Document>& doc,
                                             int index) {
-    Q_UNUSED(doc);
-    Q_UNUSED(index);
+    if (!doc)
+        return;
+    qint32 n = 0;
+    host::ignoringErrors([&] { n = w.ShowContextMedia(index, -1); });
+    host::ignoringErrors([&] {
+        if (g_History)
+            g_History->SetContext(anchorPart(st, index));
+    });
+    host::ignoringErrors([&] {
+        if (frmThesaurus* th = frmThesaurus::existing(); th && th->Hilites())
+            w.setHilites(th->Hilites());
+    });
+    if (n > 1)
+        w.bMediaSelected = true;
+    host::ignoringErrors([&] { w.setDocument(doc); });
+    w.bMediaSelected = false;
 }
+
+// ---- Flash player ----
 
 void MediaControls::swfAMP_OnReadyStateChange(qint32 state) {
-    Q_UNUSED(state);
+    // Every new movie starts with the magnifier released.
+    if (state == 4)
+        w.cmdMedZoom->setValue(false);
 }
 
-void MediaControls::StartPlayWatch() {}
-void MediaControls::EndPlayWatch() {}
-void MediaControls::tmrSWF_ThatTime() {}
+// ---- the play watch ----
+
+void MediaControls::StartPlayWatch() {
+    if (!w.tmrSWF) {
+        w.tmrSWF = std::make_unique<CTimer>(&w);
+        QObject::connect(w.tmrSWF.get(), &CTimer::ThatTime, m_receiver.get(), [this] {
+            m_inTick = true;
+            host::guarded([this] { tmrSWF_ThatTime(); }, QStringLiteral("tmrSWF.ThatTime"));
+            m_inTick = false;
+        });
+    }
+    w.tmrSWF->setInterval(kWatchInterval);
+}
+
+void MediaControls::EndPlayWatch() {
+    if (!w.tmrSWF)
+        return;
+    w.tmrSWF->setInterval(0);
+    if (m_inTick) {
+        // The timer is still sending this tick: it goes once the tick has returned.
+        w.tmrSWF.release()->deleteLater();
+    } else {
+        w.tmrSWF.reset();
+    }
+}
+
+void MediaControls::tmrSWF_ThatTime() {
+    outside::FlashPlayer* swf = w.swfAMP;
+    const bool shown = !swf->isHidden();
+    if (!shown || !swf->Playing()) {
+        // A hidden player belongs to another document: its buttons are not this movie's.
+        if (shown) {
+            if (w.cmdPlay->isOwnVisible())
+                release(w.cmdPlay);
+            if (w.cmdStop->isOwnVisible()) {
+                const qint32 frame = swf->CurrentFrame();
+                w.cmdStop->setEnabled(frame < swf->TotalFrames() && frame > 0);
+            }
+        }
+        EndPlayWatch();
+    }
+    Update_CmdFrames();
+}
+
+// ---- the video player ----
 
 void MediaControls::wmpAMP_PlayStateChange(qint32 oldState, qint32 newState) {
     Q_UNUSED(oldState);
-    Q_UNUSED(newState);
+    if (newState < 0 || newState > 2)
+        return;
+    const bool playing = newState == 2;
+    w.cmdPlay->setValue(playing);
+    enableAsToggle(w.cmdPlay);
+    w.cmdStop->setEnabled(newState != 0);
+    w.cmdPlaySon->setValue(playing);
 }
 
 void MediaControls::wmpAMP_MouseButton(qint16 button, qint16 shift, qint32 x, qint32 y) {
-    Q_UNUSED(button);
     Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    if (!(button & 2))
+        return;
+    const bool full = w.frmWMP->y() == 0;
+    const qint32 size = w.wmpAMP->DisplaySize();
+    w.mnuWMP_Zoom[0]->setEnabled(!full && size != kDoubleSize);
+    w.mnuWMP_Zoom[1]->setEnabled(size == kDoubleSize);
+    w.mnuWMP_Zoom[2]->setEnabled(size != kDoubleSize);
+    w.mnuWMP_FullScreen->setChecked(full);
+    w.mnuWMP->move(w.wmpAMP->mapToGlobal(QPoint(x, y)));
+    host::modalRunner().run(w.mnuWMP);
 }
 
 void MediaControls::mnuWMP_Zoom_Click(int index) {
-    Q_UNUSED(index);
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    const qint32 size = wmp->DisplaySize();
+    switch (index) {
+    case 0:
+        wmp->setDisplaySize(size == kOwnSize ? kDoubleSize : kOwnSize);
+        break;
+    case 1:
+        wmp->setDisplaySize(size == kOwnSize ? kHalfSize : kOwnSize);
+        break;
+    case 2:
+        wmp->setDisplaySize(kDoubleSize);
+        break;
+    default:
+        return;
+    }
+    if (wmp->HasError())
+        ShowErrorMessage(wmp->ErrorCode(), wmp->ErrorDescription());
 }
 
-void MediaControls::mnuWMP_FullScreen_Click() {}
+void MediaControls::mnuWMP_FullScreen_Click() {
+    SetWmpFullScreen(w.frmWMP->y() > 0);
+}
 
 void MediaControls::SetWmpFullScreen(bool full) {
-    Q_UNUSED(full);
+    QFrame* frame = w.frmWMP;
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    const int width = w.width();
+    const int height = w.height();
+    if (full) {
+        wmp->setGeometry(0, 0, width, height);
+        frame->setGeometry(0, 0, width, height);
+        frame->raise();
+        wmp->setDisplaySize(kFitSize);
+    } else {
+        frame->setGeometry(0, kVideoTop, width, std::max(0, height - kVideoTop));
+        wmp->setGeometry(0, 0, frame->width(), frame->height());
+        frame->lower();
+        wmp->setDisplaySize(kDoubleSize);
+    }
+}
+
+// ---- the lab page ----
+
+void MediaControls::cmdPlayLabo_Click() {
+    const auto doc = w.Document();
+    if (!doc || !doc->HasMedia(RoleLab))
+        return;
+    try {
+        outside::HtmlPage page;
+        page.OpenPage(doc->Media(RoleLab)->FilePath());
+    } catch (const host::Error& e) {
+        // A lab file on a disc that is not in the drive is simply not opened.
+        if (HResultCode(e.number()) == outside::code::OtherDisc)
+            return;
+        ShowErrorMessage(e.number(), e.description());
+    }
 }

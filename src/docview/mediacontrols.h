@@ -6,7 +6,9 @@
 #include <QtGlobal>
 #include <memory>
 
+class QObject;
 class frmMain;
+class tlmSimpleButton;
 struct MainState;
 
 namespace outside {
@@ -51,6 +53,13 @@ public:
     void SetWmpFullScreen(bool full);
 
 private:
+    // A sound button's click (cmdPlaySon or cmdPlayCommentaire).
+    void playSound(tlmSimpleButton* button);
+
     frmMain& w;
     MainState& st;
+    // Receives the connected signals: they end with this object, before the controls go.
+    std::unique_ptr<QObject> m_receiver;
+    // The play watch's tick is running: a watch ended then is released once it returns.
+    bool m_inTick = false;
 };
