@@ -72,8 +72,9 @@ void writeMovie(const QString& folder, const QString& name, int frames) {
     }
     QFile f(folder + QLatin1Char('/') + name + QStringLiteral(".qzm"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // No loop of its own: the player's setting holds.
     f.write(QStringLiteral("{\"format\": \"talmora-movie/1\", \"width\": 32, \"height\": 24, "
-                           "\"rate\": 4, \"loop\": false, \"frames\": [%1]}")
+                           "\"rate\": 4, \"frames\": [%1]}")
                 .arg(list)
                 .toUtf8());
 }
@@ -382,8 +383,7 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
 }
 
 TEST_F(MediaAreaTest, AMovieThatPlaysOnceLoadedStartsThePlayWatch) {
-    if (!playWatchRuns())
-        GTEST_SKIP() << "the play watch is not built yet";
+    ASSERT_TRUE(playWatchRuns());
     for (qint32 type : {5, 12}) {
         SCOPED_TRACE(type);
         main->RemovePicture(nullptr);
@@ -399,8 +399,7 @@ TEST_F(MediaAreaTest, AMovieThatPlaysOnceLoadedStartsThePlayWatch) {
 }
 
 TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
-    if (!moviePlayerReadsFrames())
-        GTEST_SKIP() << "the movie player reads no frames yet";
+    ASSERT_TRUE(moviePlayerReadsFrames());
     struct Case {
         const char* name;
         qint32 type;
@@ -488,11 +487,12 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
          false, false, true},
         {"a device and Jouer pressed: starts at once", true, true, false, Sound, true, true, false,
          true},
-        {"a device and Commentaires pressed: starts at once", true, false, true, Sound, true, false,
+        // A sound that starts plays: the player's playing state presses "Jouer".
+        {"a device and Commentaires pressed: starts at once", true, false, true, Sound, true, true,
          true, true},
         {"a device, nothing pressed: waits", true, false, false, Sound, false, false, false, true},
         {"the commentary's file is read when it is played", true, false, true, Commentary, true,
-         false, true, true},
+         true, true, true},
         {"no file: Jouer released", true, true, false, SoundNoFile, true, false, false, false},
     };
     for (const Case& c : cases) {
@@ -582,8 +582,7 @@ TEST_F(MediaAreaTest, TheFailureRule) {
 }
 
 TEST_F(MediaAreaTest, AMissingVideoGivesOneMessageAndTheEmptiedPlayers) {
-    if (!videoPlayerChecksFiles())
-        GTEST_SKIP() << "the video player does not check its file yet";
+    ASSERT_TRUE(videoPlayerChecksFiles());
     const FailureCase missing{"missing video", 6, VideoMissing, Message,
                               [this] { EXPECT_FALSE(main->wmpAMP->option(1014)); }};
     for (bool article : {false, true})
@@ -751,8 +750,7 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
 }
 
 TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
-    if (!playWatchRuns())
-        GTEST_SKIP() << "the play watch is not built yet";
+    ASSERT_TRUE(playWatchRuns());
     showing(5);
     main->SetPicture(item(MovieThree), QString(), QString());
     main->cmdPlay->show();
@@ -771,8 +769,7 @@ TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
 }
 
 TEST_F(MediaAreaTest, AfterAFrameCommandTheAnalysisFollowsTheFrame) {
-    if (!moviePlayerReadsFrames())
-        GTEST_SKIP() << "the movie player reads no frames yet";
+    ASSERT_TRUE(moviePlayerReadsFrames());
     showing(12);
     main->SetPicture(item(MovieThree), QString(), QString());
     main->swfAMP->GotoFrame(2);

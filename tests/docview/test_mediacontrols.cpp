@@ -277,8 +277,7 @@ TEST_F(MediaControls, PlayOnAnEmptyFlashPlayerWithoutMovieOnlyEnablesStop) {
 }
 
 TEST_F(MediaControls, PlayOnAnEmptyFlashPlayerLoadsTheDocumentsMovieAndEndsThere) {
-    if (!mediaDisplayLoads())
-        GTEST_SKIP() << "waiting for the media display";
+    ASSERT_TRUE(mediaDisplayLoads());
     setShown(Animation);
     use(Flash);
     main->swfAMP->setMovie(QStringLiteral("a"));
@@ -288,8 +287,7 @@ TEST_F(MediaControls, PlayOnAnEmptyFlashPlayerLoadsTheDocumentsMovieAndEndsThere
 }
 
 TEST_F(MediaControls, PlayFollowsTheVideoPlayersState) {
-    if (!videoPlaysThroughEngine())
-        GTEST_SKIP() << "waiting for the video player";
+    ASSERT_TRUE(videoPlaysThroughEngine());
     setShown(VideoBare);
     use(Video);
     main->wmpAMP->setFileName(mediaPath("video.avi"));
@@ -306,8 +304,7 @@ TEST_F(MediaControls, PlayFollowsTheVideoPlayersState) {
 }
 
 TEST_F(MediaControls, PlayOnTheEmptyVideoPlayerLoadsTheDocumentsVideo) {
-    if (!videoPlaysThroughEngine() || !mediaDisplayLoads())
-        GTEST_SKIP() << "waiting for the video player and the media display";
+    ASSERT_TRUE(videoPlaysThroughEngine() && mediaDisplayLoads());
     setShown(VideoDoc);
     use(Video);
     main->wmpAMP->setFileName(main->state().m_EmptyMediaFile);
@@ -399,8 +396,7 @@ TEST_F(MediaControls, StopRewindsTheInteractivePiece) {
 }
 
 TEST_F(MediaControls, StopRewindsTheVideo) {
-    if (!videoPlaysThroughEngine())
-        GTEST_SKIP() << "waiting for the video player";
+    ASSERT_TRUE(videoPlaysThroughEngine());
     setShown(VideoBare);
     use(Video);
     main->wmpAMP->setFileName(mediaPath("video.avi"));
@@ -471,8 +467,7 @@ TEST_F(MediaControls, SoundButtonsDoNothingWithoutTheVideoPlayer) {
 }
 
 TEST_F(MediaControls, ReleasingTheExtractRewindsItButNotTheCommentary) {
-    if (!videoPlaysThroughEngine())
-        GTEST_SKIP() << "waiting for the video player";
+    ASSERT_TRUE(videoPlaysThroughEngine());
     setShown(Sound);
     use(Video);
     // The rewinds that a release adds beyond the player's own stop.
@@ -581,8 +576,7 @@ struct LevelCase {
 };
 
 TEST_F(MediaControls, DrawingLevelsWrapAroundTheMovie) {
-    if (!flashPlaysMovies())
-        GTEST_SKIP() << "waiting for the movie player";
+    ASSERT_TRUE(flashPlaysMovies());
     const LevelCase cases[] = {
         {"une.qzm", 0, 1, 0, false, false},  {"une.qzm", 0, 0, 0, false, false},
         {"trois.qzm", 0, 1, 1, true, true},  {"trois.qzm", 1, 1, 2, true, false},
@@ -602,8 +596,7 @@ TEST_F(MediaControls, DrawingLevelsWrapAroundTheMovie) {
 }
 
 TEST_F(MediaControls, AnalysisShowsTheSecondFrame) {
-    if (!flashPlaysMovies())
-        GTEST_SKIP() << "waiting for the movie player";
+    ASSERT_TRUE(flashPlaysMovies());
     useFlash("trois.qzm");
     arm(main->cmdAnalyse, true, false, true);
     ASSERT_TRUE(main->cmdAnalyse->CallClick());
@@ -662,8 +655,7 @@ TEST_F(MediaControls, TheFirstTickAfterTheMovieStopsReleasesTheButtonsAndTheWatc
 }
 
 TEST_F(MediaControls, AMovieStoppedBetweenItsFramesKeepsStopEnabled) {
-    if (!flashPlaysMovies())
-        GTEST_SKIP() << "waiting for the movie player";
+    ASSERT_TRUE(flashPlaysMovies());
     useFlash("trois.qzm");
     arm(main->cmdPlay, true, true, true);
     arm(main->cmdStop, false, false, false);
@@ -911,8 +903,6 @@ TEST_F(MediaControls, TheLabButtonOpensTheLabPage) {
     setShown(Lab);
     arm(main->cmdPlayLabo, false, false, true);
     ASSERT_TRUE(main->cmdPlayLabo->CallClick());
-    if (!messages.isEmpty() && messages[0].contains("(109)"))
-        GTEST_SKIP() << "waiting for the page opener of the library";
     ASSERT_EQ(pages.opened.size(), 1);
     EXPECT_EQ(pages.opened[0], QUrl::fromLocalFile(mediaPath("labo.htm")));
     EXPECT_TRUE(messages.isEmpty());

@@ -112,7 +112,8 @@ std::optional<FlashMovie> parseFlashMovie(const QByteArray& json) {
     const QJsonValue loop = o.value(QLatin1String("loop"));
     if (!loop.isUndefined() && !loop.isBool())
         return std::nullopt;
-    m.loop = loop.toBool(false);
+    if (loop.isBool())
+        m.loop = loop.toBool();
 
     const QJsonValue framesValue = o.value(QLatin1String("frames"));
     const QJsonArray frames = framesValue.toArray();

@@ -50,7 +50,8 @@ struct FlashMovie {
 
     QSize size;
     double rate = 12;
-    bool loop = false;
+    // The movie's own loop setting; a movie that gives none keeps the player's.
+    std::optional<bool> loop;
     QList<Frame> frames;
     QMap<QString, Sprite> sprites;
     QList<Hotspot> hotspots;

@@ -166,7 +166,8 @@ void FlashPlayer::setMovie(const QString& movie) {
             return;
     }
     m_data = std::move(data);
-    m_loop = m_data->movie.loop;
+    if (m_data->movie.loop)
+        m_loop = *m_data->movie.loop;
     m_clock.setInterval(std::max(1, int(std::lround(1000.0 / m_data->movie.rate))));
     if (m_data->last() > 0 && !m_data->movie.frames[0].stop)
         setRunning(true);

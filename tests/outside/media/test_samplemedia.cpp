@@ -127,9 +127,5 @@ TEST_F(SampleMedia, MoviesLoadInTheMoviePlayer) {
         if (ready.isEmpty() || ready.last().at(0).toInt() != 4 || player.TotalFrames() <= 0)
             notLoaded << i.path;
     }
-    // The movie player's own tests cover a player that reads nothing; here a player that
-    // does not read movies at all yet (its skeleton) is not the sample's fault.
-    if (notLoaded.size() == movies.size())
-        GTEST_SKIP() << "the movie player reads no movie";
     EXPECT_EQ(notLoaded, QStringList());
 }

@@ -1,0 +1,151 @@
+// The media area as a reader uses it, on the real main window over the sample base, with
+// the real players: a video found by its keyword, played, paused, shown full screen and
+// stopped; a video that is not on this edition; an animation with its interactive version;
+// a work of art with its analysis.
+#include "controls/tlmsimplebutton.h"
+#include "core/ui/frmmessage.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
+#include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
+#include "search/frmthesaurus.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class MediaByHand : public WithSampleMainWindow {
+protected:
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+
+    void search(const QString& text) {
+        main->txtSearch->setFocus();
+        main->txtSearch->selectAll();
+        QTest::keyClicks(main->txtSearch, text);
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    }
+
+    // Opens the first entry of the result list whose title is title, as a click does.
+    void open(const QString& title) {
+        const std::shared_ptr<outside::DocumentList> dl = main->DocList();
+        ASSERT_TRUE(dl);
+        for (qint32 i = 0; i < dl->Count(); ++i)
+            if (dl->ItemTitle(i) == title) {
+                main->SetDocument(dl->Item(i), 1);
+                return;
+            }
+        FAIL() << "no entry " << title.toStdString();
+    }
+
+    // The right-button menu of the video player, answered by choosing the item caption.
+    void chooseInVideoMenu(const QString& caption) {
+        host::ScriptedModalRunner menu([&](QWidget* w) {
+            if (auto* m = qobject_cast<QMenu*>(w)) {
+                for (QAction* a : m->actions())
+                    if (a->text() == caption && a->isEnabled())
+                        a->trigger();
+            }
+            return 0;
+        });
+        host::ServiceOverride<host::ModalRunner> useMenu(menu);
+        QTest::mouseClick(main->wmpAMP, Qt::RightButton, {}, QPoint(20, 20));
+        ASSERT_EQ(menu.count(), 1);
+    }
+
+    // The messages that closed themselves (modeless ones never reach the modal runner).
+    QStringList shownMessages() const {
+        QStringList out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<frmMessage*>(w))
+                if (m->isVisible())
+                    out << m->lbl->text();
+        return out;
+    }
+};
+
+TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
+    search(QStringLiteral("vidéo"));
+    open(QStringLiteral("Éruption de nuit"));
+    outside::MediaPlayer* wmp = main->wmpAMP;
+    ASSERT_TRUE(wmp->isEnabled());
+    EXPECT_TRUE(ownVisible(main->frmWMP));
+    EXPECT_EQ(main->frmWMP->geometry().top(), 130);
+    EXPECT_EQ(wmp->DisplaySize(), 2);
+    // It plays: "Pause" on the button, and frames reach the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 2, 3000);
+    EXPECT_TRUE(main->cmdPlay->Value());
+    QTRY_VERIFY_WITH_TIMEOUT(!wmp->frame().isNull(), 3000);
+
+    QTest::mouseClick(main->cmdPlay, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 1, 3000);
+    EXPECT_FALSE(main->cmdPlay->Value());
+    EXPECT_TRUE(main->cmdStop->Enabled());
+
+    chooseInVideoMenu(QStringLiteral("Plein écran"));
+    EXPECT_EQ(main->frmWMP->geometry(), main->rect());
+
+    QTest::mouseClick(main->cmdStop, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 0, 3000);
+    EXPECT_EQ(wmp->CurrentPosition(), 0.0);
+}
+
+TEST_F(MediaByHand, AVideoOfTheDvdEditionSaysSoOnceAndLeavesThePlaceholder) {
+    search(QStringLiteral("haute définition"));
+    // The first entry, the missing video, opened with the list.
+    EXPECT_EQ(shownMessages(),
+              QStringList{QStringLiteral(
+                  "Ce document n'est disponible que dans la version DVD-Rom du CD-Talmora")});
+    EXPECT_FALSE(ownVisible(main->frmWMP));
+    EXPECT_TRUE(ownVisible(main->picAMP));
+    EXPECT_TRUE(main->rect().contains(main->picAMP->geometry()));
+    EXPECT_EQ(main->wmpAMP->FileName(), main->state().m_EmptyMediaFile);
+}
+
+TEST_F(MediaByHand, AnInteractiveAnimationPlaysItsPieceThenItsPlainVersion) {
+    search(QStringLiteral("voyage"));
+    const std::shared_ptr<outside::DocumentList> dl = main->DocList();
+    ASSERT_TRUE(dl);
+    qint32 row = -1;
+    for (qint32 i = 0; i < dl->Count() && row < 0; ++i)
+        if (dl->ItemType(i) == 7)
+            row = i;
+    ASSERT_GE(row, 0);
+    main->SetDocument(dl->Item(row), 1);
+
+    EXPECT_TRUE(ownVisible(main->swdAMP));
+    EXPECT_TRUE(main->swdAMP->isPlaying());
+    EXPECT_TRUE(main->cmdPlay->Value());
+    EXPECT_FALSE(main->cmdPlay->Enabled());
+
+    ASSERT_TRUE(ownVisible(main->cmdInteractivite));
+    QTest::mouseClick(main->cmdInteractivite, Qt::LeftButton);
+    EXPECT_EQ(main->cmdInteractivite->Caption(), QStringLiteral("Avec interactivité"));
+    EXPECT_FALSE(main->swdAMP->isPlaying());
+    EXPECT_FALSE(main->rect().intersects(main->swdAMP->geometry()) && ownVisible(main->swdAMP));
+    EXPECT_TRUE(ownVisible(main->swfAMP));
+    EXPECT_GT(main->swfAMP->TotalFrames(), 0);
+    EXPECT_TRUE(main->swfAMP->Playing());
+}
+
+TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysis) {
+    search(QStringLiteral("peinture"));
+    open(QStringLiteral("Nature morte aux fruits"));
+    ASSERT_EQ(main->DocumentType(), 12);
+    ASSERT_TRUE(ownVisible(main->cmdAnalyse));
+    EXPECT_EQ(main->swfAMP->CurrentFrame(), 0);
+    QTest::mouseClick(main->cmdAnalyse, Qt::LeftButton);
+    EXPECT_EQ(main->swfAMP->CurrentFrame(), 1);
+}
+
+} // namespace
