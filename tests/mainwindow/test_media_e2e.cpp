@@ -4,6 +4,7 @@
 // a work of art with its analysis.
 #include "controls/tlmsimplebutton.h"
 #include "core/ui/frmmessage.h"
+#include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
@@ -32,7 +33,13 @@ protected:
     void search(const QString& text) {
         main->txtSearch->setFocus();
         main->txtSearch->selectAll();
-        QTest::keyClicks(main->txtSearch, text);
+        // Accented letters as a keyboard would insert them (QTest types ASCII only).
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(main->txtSearch, c.toLatin1());
+            else
+                main->txtSearch->insert(QString(c));
+        }
         QTest::keyClick(main->txtSearch, Qt::Key_Return);
     }
 
@@ -112,37 +119,61 @@ TEST_F(MediaByHand, AVideoOfTheDvdEditionSaysSoOnceAndLeavesThePlaceholder) {
     EXPECT_EQ(main->wmpAMP->FileName(), main->state().m_EmptyMediaFile);
 }
 
-TEST_F(MediaByHand, AnInteractiveAnimationPlaysItsPieceThenItsPlainVersion) {
-    search(QStringLiteral("voyage"));
+// The document of type t that the keyword "voyage" lists, opened as a click opens it.
+void openTypeFromVoyage(frmMain* main, qint32 t) {
     const std::shared_ptr<outside::DocumentList> dl = main->DocList();
     ASSERT_TRUE(dl);
-    qint32 row = -1;
-    for (qint32 i = 0; i < dl->Count() && row < 0; ++i)
-        if (dl->ItemType(i) == 7)
-            row = i;
-    ASSERT_GE(row, 0);
-    main->SetDocument(dl->Item(row), 1);
+    for (qint32 i = 0; i < dl->Count(); ++i)
+        if (dl->ItemType(i) == t) {
+            main->SetDocument(dl->Item(i), 1);
+            return;
+        }
+    FAIL() << "no document of type " << t;
+}
 
+TEST_F(MediaByHand, AnInteractiveAnimationPlaysItsPiece) {
+    search(QStringLiteral("voyage"));
+    openTypeFromVoyage(main, 7);
+    ASSERT_EQ(main->DocumentType(), 7);
     EXPECT_TRUE(ownVisible(main->swdAMP));
     EXPECT_TRUE(main->swdAMP->isPlaying());
     EXPECT_TRUE(main->cmdPlay->Value());
     EXPECT_FALSE(main->cmdPlay->Enabled());
+    EXPECT_TRUE(main->cmdStop->Enabled());
+}
 
+TEST_F(MediaByHand, AnAnimationSwitchesToItsInteractiveVersionAndBack) {
+    search(QStringLiteral("voyage"));
+    openTypeFromVoyage(main, 6);
+    ASSERT_EQ(main->DocumentType(), 6);
     ASSERT_TRUE(ownVisible(main->cmdInteractivite));
+    EXPECT_TRUE(ownVisible(main->swfAMP));
+    EXPECT_TRUE(main->swfAMP->Playing());
+
     QTest::mouseClick(main->cmdInteractivite, Qt::LeftButton);
-    EXPECT_EQ(main->cmdInteractivite->Caption(), QStringLiteral("Avec interactivité"));
+    EXPECT_TRUE(main->cmdInteractivite->Value()); // "Sans interactivité" shown
+    EXPECT_TRUE(ownVisible(main->swdAMP));
+    EXPECT_TRUE(main->swdAMP->isPlaying());
+    EXPECT_FALSE(ownVisible(main->swfAMP));
+
+    QTest::mouseClick(main->cmdInteractivite, Qt::LeftButton);
+    EXPECT_FALSE(main->cmdInteractivite->Value()); // "Avec interactivité" shown
     EXPECT_FALSE(main->swdAMP->isPlaying());
-    EXPECT_FALSE(main->rect().intersects(main->swdAMP->geometry()) && ownVisible(main->swdAMP));
+    EXPECT_FALSE(main->rect().intersects(main->swdAMP->geometry()));
     EXPECT_TRUE(ownVisible(main->swfAMP));
     EXPECT_GT(main->swfAMP->TotalFrames(), 0);
     EXPECT_TRUE(main->swfAMP->Playing());
 }
 
-TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysis) {
+TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysisUntilTheButtonIsReleased) {
     search(QStringLiteral("peinture"));
     open(QStringLiteral("Nature morte aux fruits"));
     ASSERT_EQ(main->DocumentType(), 12);
     ASSERT_TRUE(ownVisible(main->cmdAnalyse));
+    // A work of art opens with its analysis shown.
+    EXPECT_TRUE(main->cmdAnalyse->Value());
+    EXPECT_EQ(main->swfAMP->CurrentFrame(), 1);
+    QTest::mouseClick(main->cmdAnalyse, Qt::LeftButton);
     EXPECT_EQ(main->swfAMP->CurrentFrame(), 0);
     QTest::mouseClick(main->cmdAnalyse, Qt::LeftButton);
     EXPECT_EQ(main->swfAMP->CurrentFrame(), 1);
