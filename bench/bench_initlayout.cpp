@@ -50,10 +50,7 @@ void writeBase(const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchutil::useOffscreenByDefault();
-    QTemporaryDir settings;
-    benchutil::useSettingsIn(settings.path());
-    QApplication app(argc, argv);
+    benchutil::WindowBenchApplication app(argc, argv);
     host::ScriptedModalRunner answer([](QWidget*) { return 1; });
     host::ServiceOverride<host::ModalRunner> noBlocking(answer);
 

@@ -74,10 +74,7 @@ void ensureBigArticle(const QString& dbPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchutil::useOffscreenByDefault();
-    QTemporaryDir settings;
-    benchutil::useSettingsIn(settings.path());
-    QApplication app(argc, argv);
+    benchutil::WindowBenchApplication app(argc, argv);
     const QString dir = benchutil::syntheticBaseFolder("bench_mainwindow");
     if (dir.isEmpty())
         return 1;

@@ -82,10 +82,7 @@ void ensureHubs(const QString& dbPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchutil::useOffscreenByDefault();
-    QTemporaryDir settings;
-    benchutil::useSettingsIn(settings.path());
-    QApplication app(argc, argv);
+    benchutil::WindowBenchApplication app(argc, argv);
     const QString dir = benchutil::syntheticBaseFolder("bench_navigator");
     if (dir.isEmpty())
         return 1;

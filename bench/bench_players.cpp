@@ -162,10 +162,7 @@ double videoFrame(const QString& folder, QImage::Format format) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchutil::useOffscreenByDefault();
-    QTemporaryDir settings;
-    benchutil::useSettingsIn(settings.path());
-    QApplication app(argc, argv);
+    benchutil::WindowBenchApplication app(argc, argv);
     benchutil::MessagesAnswered noBlocking;
 
     QTemporaryDir root;

@@ -53,10 +53,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchutil::useOffscreenByDefault();
-    QTemporaryDir settings;
-    benchutil::useSettingsIn(settings.path());
-    QApplication app(argc, argv);
+    benchutil::WindowBenchApplication app(argc, argv);
     const QString dir = benchutil::syntheticBaseFolder("bench_resize");
     if (dir.isEmpty())
         return 1;

@@ -40,10 +40,7 @@ double alternate(frmMain* main, qint32 a, qint32 b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchutil::useOffscreenByDefault();
-    QTemporaryDir settings;
-    benchutil::useSettingsIn(settings.path());
-    QApplication app(argc, argv);
+    benchutil::WindowBenchApplication app(argc, argv);
     const QString dir = benchutil::syntheticBaseFolder("bench_typelayout");
     if (dir.isEmpty())
         return 1;

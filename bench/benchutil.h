@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -44,6 +45,24 @@ inline void useSettingsIn(const QString& folder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder + "/system");
 }
+
+// The first thing of a window bench's main: off screen unless the caller chose a platform,
+// every setting in a temporary folder kept for the run, then the application.
+class WindowBenchApplication {
+public:
+    WindowBenchApplication(int& argc, char** argv) : m_app(argc, argv) {}
+
+private:
+    struct Settings {
+        Settings() {
+            useOffscreenByDefault();
+            useSettingsIn(dir.path());
+        }
+        QTemporaryDir dir;
+    };
+    Settings m_settings; // before the application: its settings paths are read at creation
+    QApplication m_app;
+};
 
 // The content base a bench runs on: "--base DIR", else the synthetic base that scripts/bench
 // makes beside the bench programs (synthetic-N, N from TALMORA_BENCH_ARTICLES, default
