@@ -8,6 +8,8 @@
 #include "core/ui/frmmessage.h"
 #include "core/ui/htmlhelp.h"
 #include "core/windowhook.h"
+#include "docview/articlecommands.h"
+#include "docview/articleextras.h"
 #include "docview/documentdisplay.h"
 #include "docview/frmsecond.h"
 #include "docview/mediaarea.h"
@@ -68,6 +70,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_display = std::make_unique<DocumentDisplay>(*this, m_state);
     m_mediaArea = std::make_unique<MediaArea>(*this, m_state);
     m_mediaControls = std::make_unique<MediaControls>(*this, m_state);
+    m_articleExtras = std::make_unique<ArticleExtras>(*this, m_state);
+    m_articleCommands = std::make_unique<ArticleCommands>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     currentMain() = this;

@@ -41,6 +41,8 @@ class tlmTitle;
 class tlmVirtualList;
 class tlmZoom;
 class DocumentDisplay;
+class ArticleCommands;
+class ArticleExtras;
 class InitialLayout;
 class MediaArea;
 class MediaControls;
@@ -184,6 +186,11 @@ public:
     // Article view.
     void GotoHilite(qint32 step);
     void SetMvZoom();
+    // The article at its larger zoom (base 1) rather than its normal one (base 0).
+    bool FontZoom() const;
+    void setFontZoom(bool on);
+    // The dictionary on the article's selected word, or empty when there is none.
+    void DefineSelection();
     void SetDocExtras(const std::shared_ptr<outside::Document>& doc);
     void Doc_OnScroll();
     void UpdateHistoryButtons();
@@ -381,6 +388,8 @@ private:
     std::unique_ptr<SearchBar> m_searchBar;
     std::unique_ptr<MediaArea> m_mediaArea;
     std::unique_ptr<MediaControls> m_mediaControls;
+    std::unique_ptr<ArticleExtras> m_articleExtras;
+    std::unique_ptr<ArticleCommands> m_articleCommands;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.
