@@ -3,15 +3,29 @@
 // author button and its menu, the media strip's list, and the view's hook (scroll tracking,
 // the C key copy, the mouse state, the edge throttle); the viewer's events (hotspots, a new
 // topic, hits changed by the reader).
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
+class QEvent;
+class QWidget;
 class frmMain;
 struct MainState;
 
 namespace outside {
 class Document;
 }
+
+// The calls the article's events and its hook make into other pieces of work: link
+// commands, context jumps, the summary window and the scroll tracking itself. An empty
+// member makes the real call; tests put recorders in their place.
+struct ArticleOutlets {
+    std::function<bool(const QString& command)> commandHotspot;
+    std::function<void(qint32 context, bool noScroll)> goContext;
+    std::function<void(const std::shared_ptr<outside::Document>& doc, qint32 part)> showSummary;
+    std::function<void()> scrollTracked;
+};
 
 class ArticleExtras {
 public:
@@ -24,7 +38,32 @@ public:
     // Installs the view's hook once for the window's life.
     void installViewHook();
 
+    // The viewer's events.
+    void mvArticle_HotspotClick(int kind, const QString& text, qint32 data, bool& handled);
+    void mvArticle_TopicDisplayed();
+    void mvArticle_HighlightsChanged(int n);
+
+    // Shared by every main window of the run (there is one).
+    static ArticleOutlets& outlets();
+
+    // Mouse moves along the article's top or bottom edge closer together than this are
+    // held back, and delivered again after kEdgeDelayMs.
+    static constexpr qint32 kEdgeIntervalMs = 10;
+    static constexpr int kEdgeDelayMs = 25;
+    static constexpr int kEdgeMargin = 10;
+    // A command hotspot's text reaches the link commands cut to this length.
+    static constexpr int kMaxCommandLength = 64;
+
 private:
+    class ViewHook;
+
+    bool buildExtras(const std::shared_ptr<outside::Document>& doc);
+    void setAuthorButton();
+    void scrollTracked();
+    bool viewEvent(QWidget* window, QEvent* event);
+
     frmMain& w;
     MainState& st;
+    std::unique_ptr<ViewHook> m_hook;
+    bool m_redelivering = false;
 };

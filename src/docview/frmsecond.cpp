@@ -7,3 +7,8 @@ frmSecond::frmSecond(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
 }
 
 frmSecond::~frmSecond() = default;
+
+void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, qint32 context) {
+    Q_UNUSED(doc);
+    Q_UNUSED(context);
+}

@@ -373,6 +373,8 @@ protected:
 private:
     // Installs the Flash player's hook, which the shutdown removes.
     friend class InitialLayout;
+    // Installs the article viewer's hook.
+    friend class ArticleExtras;
 
     void createControls();
     void applyDesign();
