@@ -438,6 +438,16 @@ TEST_F(Viewer, MouseButtonsAndEndOfScroll) {
     EXPECT_EQ(settled.count(), 1); // not before the wheel rests
     EXPECT_TRUE(settled.wait(1000));
     EXPECT_EQ(settled.count(), 2);
+
+    // The handle dragged and let go: one end of scroll.
+    QScrollBar* bar = pane->verticalScrollBar();
+    bar->setValue(0);
+    const QPoint handle = testing_support::scrollBarHandleCentre(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(bar, handle + QPoint(0, 20));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, handle + QPoint(0, 20));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(settled.count(), 3);
 }
 
 TEST_F(Viewer, ColoursOfPanesAndHotspots) {

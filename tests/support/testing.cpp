@@ -4,6 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,6 +93,21 @@ FifoWatchdog::~FifoWatchdog() {
     }
     m_wake.notify_all();
     m_thread.join();
+}
+
+QPoint scrollBarHandleCentre(QScrollBar* bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    return bar->style()
+        ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
+        .center();
 }
 
 } // namespace testing_support

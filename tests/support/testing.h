@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScrollBar;
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -40,6 +42,9 @@ QString builtProgram(const QString& relative);
 
 // Makes a FIFO (named pipe) at path; false when the system refuses.
 bool makeFifo(const QString& path);
+
+// The centre of a scroll bar's handle, in the bar's coordinates (where a drag starts).
+QPoint scrollBarHandleCentre(QScrollBar* bar);
 
 // For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
 // writing (and closes it) again and again until destroyed, which releases any reader

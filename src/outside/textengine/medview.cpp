@@ -303,9 +303,9 @@ Medview::Medview(QWidget* parent)
     m_heading->hide();
     m_wheelTimer.setSingleShot(true);
     m_wheelTimer.setInterval(150);
+    // Every release on the scroll bar (the handle's too) comes through the pane's filter:
+    // one end of scroll per release.
     connect(&m_wheelTimer, &QTimer::timeout, this, &Medview::scrollSettled);
-    connect(m_body->verticalScrollBar(), &QScrollBar::sliderReleased, this,
-            &Medview::scrollSettled);
     applyZoom();
     applyColours();
 }
