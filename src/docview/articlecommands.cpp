@@ -1,32 +1,185 @@
 #include "docview/articlecommands.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "search/frmdico.h"
 
-ArticleCommands::ArticleCommands(frmMain& window, MainState& state) : w(window), st(state) {}
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaObject>
+
+namespace {
+
+// The search's navigation mode: the keyword and full-text search.
+constexpr qint32 kSearchMode = 10;
+
+bool hasBlank(const QString& text) {
+    return text.contains(QLatin1Char(' '));
+}
+
+} // namespace
+
+ArticleCommands::ArticleCommands(frmMain& window, MainState& state) : w(window), st(state) {
+    QWidget* r = w.mvArticle;
+    for (int i = 0; i < static_cast<int>(w.cmdHilites.size()); ++i) {
+        tlmSimpleButton* arrow = w.cmdHilites[static_cast<size_t>(i)];
+        QObject::connect(arrow, &tlmControl::Click, r, [this, i] {
+            host::guarded([&] { cmdHilites_Click(i); }, QStringLiteral("cmdHilites.Click"));
+        });
+        QObject::connect(arrow, &tlmControl::DblClick, r, [this, i] {
+            host::guarded([&] { cmdHilites_DblClick(i); }, QStringLiteral("cmdHilites.DblClick"));
+        });
+    }
+    QObject::connect(w.ppMvZoom, &tlmDynMenu::Show, r, [this] {
+        host::guarded([&] { ppMvZoom_Show(); }, QStringLiteral("ppMvZoom.Show"));
+    });
+    QObject::connect(w.ppMvZoom, &tlmDynMenu::ItemSelect, r, [this](int, const QString&, qint32) {
+        host::guarded([&] { ppMvZoom_ItemSelect(); }, QStringLiteral("ppMvZoom.ItemSelect"));
+    });
+    QObject::connect(w.cmdDefinir, &tlmControl::Click, r, [this] {
+        host::guarded([&] { DefineSelection(); }, QStringLiteral("cmdDefinir.Click"));
+    });
+    QObject::connect(w.mvArticle, &outside::Medview::MouseButton, r,
+                     [this](int button, int, int x, int y) {
+                         host::guarded([&] { viewer_MouseButton(w.mvArticle, button, x, y); },
+                                       QStringLiteral("mvArticle.MouseButton"));
+                     });
+    QObject::connect(w.mnuMV_Copy, &QAction::triggered, r, [this] {
+        host::guarded([&] { mnuMV_Copy_Click(); }, QStringLiteral("mnuMV_Copy.Click"));
+    });
+    QObject::connect(w.mnuMV_Define, &QAction::triggered, r, [this] {
+        host::guarded([&] { mnuMV_Define_Click(); }, QStringLiteral("mnuMV_Define.Click"));
+    });
+    QObject::connect(w.mnuMV_Search, &QAction::triggered, r, [this] {
+        host::guarded([&] { mnuMV_Search_Click(); }, QStringLiteral("mnuMV_Search.Click"));
+    });
+}
 
 ArticleCommands::~ArticleCommands() = default;
 
+// ---- hits ----
+
 void ArticleCommands::GotoHilite(qint32 step) {
-    Q_UNUSED(step);
+    const std::shared_ptr<outside::HiliteSet> hil = st.m_Hilites;
+    if (!hil)
+        return;
+    bool on = true;
+    w.SetHilitesButtonState(on);
+    // Switched off by the reader, or nothing to show.
+    if (!hil->Visible())
+        return;
+    // A position before the first hit reads as both ends at once.
+    if (hil->AtFirst() && hil->AtLast())
+        hil->SetPosition(0);
+    if ((step > 0 && hil->AtLast()) || (step < 0 && hil->AtFirst()))
+        return;
+    hil->Move(step);
+    // The new current hit is drawn before the arrows and the side panes follow.
+    w.RepaintArticle();
+    on = true;
+    w.SetHilitesButtonState(on);
+    w.Doc_OnScroll();
 }
+
 void ArticleCommands::cmdHilites_Click(int index) {
-    Q_UNUSED(index);
+    GotoHilite(index == 0 || index == 2 ? -1 : 1);
 }
+
 void ArticleCommands::cmdHilites_DblClick(int index) {
-    Q_UNUSED(index);
+    cmdHilites_Click(index);
 }
-void ArticleCommands::SetMvZoom() {}
+
+// ---- zoom ----
+
+void ArticleCommands::SetMvZoom() {
+    if (w.mvArticle->TitlePath().isEmpty())
+        return;
+    w.mvArticle->setZoom(w.ppMvZoom->Value(w.ppMvZoom->SelectedIndex()) + st.m_ZoomBase[0]);
+}
+
 void ArticleCommands::setFontZoom(bool on) {
-    Q_UNUSED(on);
+    st.bFontZoom = on;
+    const int target = st.m_ZoomBase[on ? 1 : 0];
+    if (!w.mvArticle->TitlePath().isEmpty() && w.mvArticle->Zoom() != target)
+        w.mvArticle->setZoom(target);
 }
-void ArticleCommands::ppMvZoom_Show() {}
-void ArticleCommands::ppMvZoom_ItemSelect() {}
-void ArticleCommands::DefineSelection() {}
-void ArticleCommands::showViewerMenu(outside::Medview* viewer) {
-    Q_UNUSED(viewer);
+
+void ArticleCommands::ppMvZoom_Show() {
+    w.ppMvZoom->setCurrentIndex(w.ppMvZoom->SelectedIndex());
 }
-void ArticleCommands::mnuMV_Copy_Click() {}
-void ArticleCommands::mnuMV_Define_Click() {}
-void ArticleCommands::mnuMV_Search_Click() {}
+
+void ArticleCommands::ppMvZoom_ItemSelect() {
+    SetMvZoom();
+}
+
+// ---- selection ----
+
+void ArticleCommands::DefineSelection() {
+    QString word;
+    outside::Medview* mv = w.mvArticle;
+    if (!mv->TitlePath().isEmpty() && mv->HasSelection() && mv->isVisible()) {
+        const QString text = mv->SelectedText().trimmed();
+        if (!hasBlank(text))
+            word = text;
+    }
+    if (word.isEmpty())
+        frmDico::instance()->ShowWithoutWord();
+    else
+        frmDico::instance()->Define(word);
+}
+
+void ArticleCommands::viewer_MouseButton(outside::Medview* viewer, int button, int x, int y) {
+    if (!(button & 2) || !viewer->HasSelection())
+        return;
+    showViewerMenu(viewer, viewer->mapToGlobal(QPoint(x, y)));
+}
+
+void ArticleCommands::showViewerMenu(outside::Medview* viewer, const QPoint& at) {
+    const QString selected = viewer->SelectedText();
+    const QString text = selected.trimmed();
+    if (text.isEmpty())
+        return;
+    w.mnuMV_Define->setEnabled(!hasBlank(text));
+    QString tag = selected;
+    tag.remove(QChar(0xAB)).remove(QChar(0xBB));
+    host::setTag(w.mnuMV, tag);
+    w.mnuMV_Search->setEnabled(!text.contains(QLatin1Char('\r')));
+    w.mnuMV_Copy->setEnabled(true);
+    w.mnuMV->move(at);
+    host::modalRunner().run(w.mnuMV);
+}
+
+void ArticleCommands::mnuMV_Copy_Click() {
+    host::ignoringErrors([] {
+        QWidget* window = QApplication::activeWindow();
+        QWidget* focused = window ? window->focusWidget() : nullptr;
+        if (!focused)
+            return;
+        if (auto* pane = qobject_cast<outside::MvPane*>(focused)) {
+            pane->viewer()->Copy(2);
+            return;
+        }
+        // Any other control copies its own selection when it knows how.
+        if (focused->metaObject()->indexOfMethod("copy()") >= 0)
+            QMetaObject::invokeMethod(focused, "copy", Qt::DirectConnection);
+    });
+}
+
+void ArticleCommands::mnuMV_Define_Click() {
+    frmDico::instance()->Define(host::tag(w.mnuMV).trimmed());
+}
+
+// The selection reaches the search as the search box's text: the search binds it.
+void ArticleCommands::mnuMV_Search_Click() {
+    w.setNavMode(kSearchMode);
+    w.txtSearch->setText(host::tag(w.mnuMV).trimmed());
+    w.cmdSearch_Click();
+}

@@ -153,6 +153,7 @@ void frmMain::DoInitialize() {
 void frmMain::setFontLarge(bool large) {
     m_state.m_ZoomBase[0] = large ? 110 : 95;
     m_state.m_ZoomBase[1] = large ? 130 : 110;
+    SetMvZoom();
 }
 
 qint32 frmMain::DocumentID() const {

@@ -18,6 +18,17 @@ constexpr qint32 kSectionName = 1500;
 constexpr int kBelowMenuBar = 21;
 constexpr int kSectionsMenuWidth = 146;
 
+// The zoom menu: each row's value is added to the normal zoom base. The captions are
+// labels, not the zoom applied ("125 %" brings the normal base to the zoomed one).
+struct ZoomRow {
+    const char* caption;
+    qint32 offset;
+};
+constexpr ZoomRow kZoomRows[] = {
+    {"75 %", -25}, {"100 %", 0}, {"125 %", 15}, {"150 %", 50}, {"175 %", 75}};
+// An article opens at the normal base.
+constexpr int kZoomRowNormal = 1;
+
 } // namespace
 
 void frmMain::InitPopupMenus() {
@@ -28,6 +39,12 @@ void frmMain::InitPopupMenus() {
     connect(ppNav, &tlmDynMenu::ItemSelect, this, [this](int, const QString&, qint32 value) {
         host::guarded([&] { ppNav_ItemSelect(value); });
     });
+    if (ppMvZoom->count() == 0) {
+        for (const ZoomRow& row : kZoomRows)
+            ppMvZoom->AddItem(QString::fromUtf8(row.caption), row.offset);
+        ppMvZoom->setSelectedIndex(kZoomRowNormal);
+    }
+    cmdMvZoom->setPopupMenu(ppMvZoom);
 }
 
 // Only the value counts: the search menu and the link commands call this with a mode.
