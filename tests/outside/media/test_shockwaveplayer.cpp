@@ -78,14 +78,18 @@ protected:
 TEST_F(Pieces, EachFrameShowsForItsDurationAndTheLastOneStays) {
     ShockwavePlayer p;
     QString path = write(piece({30, 400, 30}));
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     p.Open(path, QString());
     EXPECT_EQ(p.movie(), path);
     EXPECT_EQ(p.frameCount(), 3);
     EXPECT_EQ(p.currentFrame(), 0);
     EXPECT_TRUE(p.isPlaying());
     ASSERT_GE(untilFrame(p, 1), 0);
-    const qint64 second = untilFrame(p, 2);
-    EXPECT_GE(second, 380); // a timer never fires early beyond its coarse margin
+    ASSERT_GE(untilFrame(p, 2), 0);
+    // Frames 0 and 1 lasted their 430 ms at least, however late the test looked at them (a
+    // timer never fires early beyond its coarse margin).
+    EXPECT_GE(sinceOpen.elapsed(), 410);
     QTRY_VERIFY_WITH_TIMEOUT(!p.isPlaying(), 1000);
     QTest::qWait(100);
     EXPECT_EQ(p.currentFrame(), 2);

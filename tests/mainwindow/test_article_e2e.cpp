@@ -1,0 +1,116 @@
+// The article view as a reader uses it, on the real main window over the sample base: the
+// author button and its menu, the media strip following the reading place, the hit arrows,
+// the zoom menu and the right-button menu over a selected word.
+#include "controls/tlmsimplebutton.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmpiclist.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "outside/textengine/medview.h"
+#include "search/frmthesaurus.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class ArticleByHand : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        main->txtSearch->setFocus();
+        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        ASSERT_EQ(main->DocumentID(), 2001);
+    }
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+    outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }
+};
+
+TEST_F(ArticleByHand, TheAuthorsTheStripTheHitsAndTheZoom) {
+    // Two authors: the first, "et ...", and both in the button's menu.
+    EXPECT_EQ(main->cmdAuthor->Caption(), QStringLiteral("Claire Dumontel et ..."));
+    EXPECT_EQ(main->ppAuthor->count(), 2);
+
+    // Four thumbnails; a press on the third makes it the strip's media.
+    ASSERT_EQ(main->plMedia->ListCount(), 4) << main->plMedia->DocList()->Count();
+    main->plMedia->setListIndex(2);
+    emit main->plMedia->PreviewClick(main->plMedia->DocList()->Item(2), 2);
+    EXPECT_EQ(main->state().m_MediaIndex, 2);
+
+    // The end of the article, then Home: the strip follows the reading place back.
+    pane()->setFocus();
+    QTest::keyClick(pane(), Qt::Key_End, Qt::ControlModifier);
+    const int bottom = pane()->verticalScrollBar()->value();
+    ASSERT_GT(bottom, 100);
+    QTest::keyClick(pane(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_LT(pane()->verticalScrollBar()->value(), 20);
+    EXPECT_LE(main->plMedia->ListIndex(), 0);
+
+    // The next-hit arrow walks the hits of "volcan" and stops at the last.
+    const std::shared_ptr<outside::HiliteSet> hits = main->Hilites();
+    ASSERT_TRUE(hits);
+    ASSERT_GT(hits->Count(), 2);
+    int clicks = 0;
+    while (main->cmdHilites[1]->Enabled() && clicks < 1000) {
+        QTest::mouseClick(main->cmdHilites[1], Qt::LeftButton);
+        ++clicks;
+    }
+    EXPECT_TRUE(hits->AtLast());
+    EXPECT_EQ(hits->Position(), hits->Count() - 1);
+    EXPECT_FALSE(main->cmdHilites[1]->Enabled());
+    EXPECT_TRUE(main->cmdHilites[0]->Enabled());
+
+    // "150 %" in the zoom menu: the normal base 95 plus 50.
+    QWindow* win = main->windowHandle();
+    const QPoint onZoom = main->cmdMvZoom->mapTo(main, main->cmdMvZoom->rect().center());
+    QTest::mousePress(win, Qt::LeftButton, {}, onZoom);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onZoom);
+    ASSERT_TRUE(main->ppMvZoom->isVisible());
+    ASSERT_EQ(main->ppMvZoom->Caption(3), QStringLiteral("150 %"));
+    const int h = main->ppMvZoom->ItemHeight();
+    const QPoint onRow = main->ppMvZoom->mapTo(main, QPoint(20, h * 3 + h / 2));
+    QTest::mouseMove(win, onRow);
+    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    EXPECT_EQ(main->mvArticle->Zoom(), 145);
+}
+
+TEST_F(ArticleByHand, ASelectedWordIsDefinedOrSearched) {
+    pane()->moveCursor(QTextCursor::Start);
+    ASSERT_TRUE(pane()->find(QStringLiteral("magma")))
+        << pane()->toPlainText().left(300).toStdString();
+    const QPoint at = pane()->cursorRect().center();
+    bool defineEnabled = false;
+    host::ScriptedModalRunner menu([&](QWidget* w) {
+        if (auto* m = qobject_cast<QMenu*>(w)) {
+            defineEnabled = main->mnuMV_Define->isEnabled();
+            main->mnuMV_Search->trigger();
+        }
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> useMenu(menu);
+    QTest::mousePress(pane()->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(pane()->viewport(), Qt::RightButton, {}, at);
+
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_TRUE(defineEnabled);
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("magma"));
+    EXPECT_EQ(main->NavMode(), 10);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(),
+              QStringLiteral("Liste des résultats correspondant à la requête: magma"));
+}
+
+} // namespace
