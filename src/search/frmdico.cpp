@@ -1,8 +1,17 @@
 #include "search/frmdico.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 frmDico::frmDico(QWidget* parent) : host::Form(parent) {
     setObjectName(QStringLiteral("frmDico"));
     setWindowTitle(QStringLiteral("Dictionnaire"));
+    // Until the dictionary's data and look-up come, the window says so rather than opening
+    // empty.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Le dictionnaire n'est pas encore disponible dans cette version."), this));
+    resize(360, 80);
 }
 
 frmDico::~frmDico() = default;
