@@ -29,8 +29,7 @@ constexpr qint32 kAreaLeft = 35;
 constexpr qint32 kAreaTop = 130;
 constexpr qint32 kAreaRight = 35;
 constexpr qint32 kAreaBottom = 35;
-// The video frame spans the client width below the media buttons.
-constexpr qint32 kVideoTop = 130;
+constexpr qint32 kVideoTop = kVideoFrameTop;
 // A picture beside an article.
 constexpr QRect kBesideArticle(10, 105, 200, 200);
 

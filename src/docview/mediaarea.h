@@ -10,6 +10,10 @@
 #include <memory>
 
 class QEvent;
+
+// The video frame's top in the window's normal layout (it spans the client area below the
+// media buttons; at 0 it covers the whole client area, in full screen).
+inline constexpr int kVideoFrameTop = 130;
 class frmMain;
 struct MainState;
 

@@ -1,5 +1,7 @@
 #include "docview/mediacontrols.h"
 
+#include "docview/mediaarea.h"
+
 #include "controls/tlmsimplebutton.h"
 #include "core/ctimer.h"
 #include "core/dataerror.h"
@@ -27,8 +29,7 @@
 namespace {
 
 constexpr qint32 kWatchInterval = 100;
-// The video frame's top in the normal layout; at 0 it covers the client area.
-constexpr int kVideoTop = 130;
+constexpr int kVideoTop = kVideoFrameTop;
 // The video player's display sizes: its own, half, double, fitted to the player.
 constexpr qint32 kOwnSize = 0;
 constexpr qint32 kHalfSize = 1;
