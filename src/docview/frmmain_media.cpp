@@ -4,6 +4,7 @@
 
 #include "docview/mediaarea.h"
 #include "docview/mediacontrols.h"
+#include "docview/sidewindows.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 
@@ -48,10 +49,8 @@ void frmMain::EndPlayWatch() {
     m_mediaControls->EndPlayWatch();
 }
 
-qint32 frmMain::ShowContextMedia(qint32 index, qint32 docId) {
-    Q_UNUSED(index);
-    Q_UNUSED(docId);
-    return 1;
+qint32 frmMain::ShowContextMedia(qint32& index, qint32 docId) {
+    return m_sideWindows->ShowContextMedia(index, docId);
 }
 
 void frmMain::Doc_GoContext(qint32 context, bool noScroll) {

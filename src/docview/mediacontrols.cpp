@@ -372,7 +372,10 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
     if (!doc)
         return;
     qint32 n = 0;
-    host::ignoringErrors([&] { n = w.ShowContextMedia(index, -1); });
+    // The gallery corrects its row for the duplicates it drops; the strip's own index
+    // still names the anchor below.
+    qint32 row = index;
+    host::ignoringErrors([&] { n = w.ShowContextMedia(row, -1); });
     host::ignoringErrors([&] {
         if (g_History)
             g_History->SetContext(anchorPart(st, index));

@@ -14,6 +14,7 @@
 #include "docview/frmsecond.h"
 #include "docview/mediaarea.h"
 #include "docview/mediacontrols.h"
+#include "docview/sidewindows.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -72,6 +73,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_mediaControls = std::make_unique<MediaControls>(*this, m_state);
     m_articleExtras = std::make_unique<ArticleExtras>(*this, m_state);
     m_articleCommands = std::make_unique<ArticleCommands>(*this, m_state);
+    m_sideWindows = std::make_unique<SideWindows>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     currentMain() = this;

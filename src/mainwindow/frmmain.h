@@ -50,6 +50,7 @@ class NavigatorPane;
 class ResizeLayout;
 class SearchBar;
 class SectionModes;
+class SideWindows;
 class TypeLayout;
 
 namespace host {
@@ -210,9 +211,10 @@ public:
     // The play watch of a playing Flash movie (tmrSWF, 100 ms): started once, ended with it.
     void StartPlayWatch();
     void EndPlayWatch();
-    // The media gallery of a document (docId -1: the shown one) opened at index; the number
-    // of its media (1 when it has none).
-    qint32 ShowContextMedia(qint32 index, qint32 docId);
+    // The media gallery of a document (docId -1: the shown one) opened at row index,
+    // which comes back corrected for the duplicates the gallery drops; the number of its
+    // media (1 when it has none, and then nothing opens).
+    qint32 ShowContextMedia(qint32& index, qint32 docId);
     // Goes to a context number (document id × 4096 + a 12-bit part).
     void Doc_GoContext(qint32 context, bool noScroll);
     void SetTimeLine();
@@ -220,10 +222,21 @@ public:
     // The Flash player's hooked events: true when the event was handled here and the
     // player must not see it.
     bool SWF_WindowProc(QEvent* event);
-    // Secondary windows.
+    // Secondary windows and the side buttons.
     void cmdSources_Click();
     void cmdLegende_Click();
     void cmdSom_Click();
+    void cmdAuthor_Click();
+    void ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value);
+    void cmdMedias_Click();
+    void cmdDocLinks_Click(int index);
+    // The link assistant shows dl, the links of doc, no row chosen.
+    void ShowLinks(const std::shared_ptr<outside::Document>& doc,
+                   const std::shared_ptr<outside::DocumentList>& dl);
+    void cmdPanier_Click();
+    void cmdPanierAdd_Click(int index);
+    // The summary window's rectangle, twips: the left column below the top band.
+    void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const;
     // Link commands ("qz:" or "qz."): true when cmd was one and ran; dl may be nullptr.
     bool DoCommandHotspot(const QString& cmd, const std::shared_ptr<outside::DocumentList>& dl);
     // Recent requests: the settings "Recent 1".."Recent 20" and the menu ppHistReq.
@@ -392,6 +405,7 @@ private:
     std::unique_ptr<MediaControls> m_mediaControls;
     std::unique_ptr<ArticleExtras> m_articleExtras;
     std::unique_ptr<ArticleCommands> m_articleCommands;
+    std::unique_ptr<SideWindows> m_sideWindows;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.

@@ -3,9 +3,12 @@
 #include "core/globals.h"
 #include "host/error.h"
 #include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
 
 frmPanier::frmPanier(QWidget* parent) : host::Form(parent) {
     setObjectName(QStringLiteral("frmPanier"));
+    tlist = new outside::TList(this);
+    tlist->setObjectName(QStringLiteral("tlist"));
 }
 
 frmPanier::~frmPanier() = default;
@@ -40,3 +43,24 @@ void frmPanier::DefaultFolderLoad() {
             m_folder->Open(file);
     });
 }
+
+// The archives window itself comes with the archives' own work; until then the commands
+// that feed it reach these members, which keep nothing.
+void frmPanier::Show() {}
+
+void frmPanier::AddDocument(const std::shared_ptr<outside::Document>& doc, qint32 context,
+                            qint32 folderRow) {
+    Q_UNUSED(doc);
+    Q_UNUSED(context);
+    Q_UNUSED(folderRow);
+}
+
+qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
+    Q_UNUSED(folderType);
+    Q_UNUSED(title);
+    return -1;
+}
+
+void frmPanier::BeginUpdate() {}
+
+void frmPanier::EndUpdate() {}
