@@ -162,16 +162,6 @@ void frmSecond::SetTitle(const QString& title) {
 
 void frmSecond::Resize() {}
 
-void frmSecond::LayoutLinks(int top, int height) {
-    Q_UNUSED(top);
-    Q_UNUSED(height);
-}
-
-int frmSecond::ListBottom(int rows) const {
-    Q_UNUSED(rows);
-    return 0;
-}
-
 void frmSecond::mvText_HotspotClick(int kind, const QString& text, qint32 address, bool& handled) {
     Q_UNUSED(kind);
     Q_UNUSED(text);

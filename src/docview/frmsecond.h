@@ -81,6 +81,9 @@ public:
     // window's callers and tests.
     std::shared_ptr<outside::DocumentList> List() const { return m_List; }
     std::shared_ptr<outside::Document> Doc() const { return m_Doc; }
+    // The part of m_Doc the last DisplayDocument showed (256 for the summary of a type-20
+    // or type-23 article, whatever was asked).
+    qint32 ShownContext() const { return m_ShownContext; }
 
     // ---- controls (named as in the window's design) ----
     tlmTitle* lblTitle = nullptr;
@@ -151,6 +154,7 @@ private:
     std::shared_ptr<outside::Document> m_Doc;
     std::shared_ptr<outside::HiliteSet> m_Hilites;
     qint32 m_WindowType = 0;
+    qint32 m_ShownContext = 0;
     // The window size the current type gave, pixels.
     qint32 m_TypeWidth = 0;
     qint32 m_TypeHeight = 0;

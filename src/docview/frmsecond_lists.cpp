@@ -43,3 +43,13 @@ void frmSecond::cmdNavList_Click(int index) {
 void frmSecond::cmdBackDocPic_Click() {}
 
 void frmSecond::cmdPanierAdd_Click() {}
+
+void frmSecond::LayoutLinks(int top, int height) {
+    Q_UNUSED(top);
+    Q_UNUSED(height);
+}
+
+int frmSecond::ListBottom(int rows) const {
+    Q_UNUSED(rows);
+    return 0;
+}
