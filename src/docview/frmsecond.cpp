@@ -5,20 +5,135 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/dataerror.h"
+#include "core/docaddress.h"
+#include "core/mainmodule.h"
+#include "core/ui/dialoglook.h"
+#include "core/ui/errorhandler.h"
+#include "docview/neighbours.h"
+#include "host/colors.h"
 #include "host/error.h"
 #include "host/lineshape.h"
+#include "host/resources.h"
+#include "host/services.h"
+#include "host/units.h"
+#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
+#include "outside/library/search.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr host::ColorRef kText = 0x7D4123;
+constexpr host::ColorRef kHovered = 0x00A0FF;
+constexpr host::ColorRef kPressed = 0x00EAFF;
+constexpr host::ColorRef kHitBack = 0x2A4958;
+// Selections: a legend's pale text on its dark back, the other texts' beige.
+constexpr host::ColorRef kLegendSelection = 0x956938; // RGB(58, 105, 149)
+constexpr host::ColorRef kTextSelection = 0x91A3AE;   // RGB(174, 163, 145)
+
+// The title band, and the title's margins in it.
+constexpr int kTitleBand = 37;
+constexpr int kTitleLeft = 11;
+constexpr int kInfoLeft = 19;
+constexpr int kInfoHeight = 38;
+constexpr int kPanierLeft = 34;
+constexpr QSize kPanierSize(160, 17);
+constexpr QSize kArrowSize(17, 17);
+constexpr int kHistoryArrow = 4905;
+// A command hotspot's text lies in a buffer of this many characters.
+constexpr int kMaxCommandLength = 64;
+
+struct TypeLook {
+    qint32 type;
+    const char* caption;
+    int minWidthTwips, minHeightTwips;
+};
+constexpr TypeLook kTypes[] = {
+    {frmSecond::kSummary, "Sommaire", 3200, 4475},
+    {frmSecond::kSources, "Sources", 3200, 4475},
+    {frmSecond::kAuthor, "Auteur", 3825, 4725},
+    {frmSecond::kLegend, "Légende", 2700, 4560},
+    {frmSecond::kMedia, "Médias de l'article", 3825, 4725},
+    {frmSecond::kEvents, "Liste des événements", 3825, 4725},
+};
+
+const TypeLook* lookOf(qint32 type) {
+    for (const TypeLook& t : kTypes)
+        if (t.type == type)
+            return &t;
+    return nullptr;
+}
+
+void setLabelLook(QLabel* l, double points) {
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(dialoglook::font("Arial", points));
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(kText));
+    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
+    l->setPalette(pal);
+}
+
+void setFrameLook(QFrame* f) {
+    f->setFrameShape(QFrame::NoFrame);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, host::toQColor(dialoglook::kBack));
+    f->setPalette(pal);
+}
+
+// A borderless button on the window's background whose face changes colour under the
+// mouse and when pressed.
+void setFlatLook(tlmSimpleButton* b, host::ColorRef normal) {
+    b->setBorderSize(0);
+    const host::ColorRef fore[] = {normal, kHovered, kPressed, dialoglook::kOutline};
+    for (int i = 0; i < 4; ++i) {
+        const auto state = static_cast<tlmSimpleButton::ColorSlot>(i);
+        for (int family : {tlmSimpleButton::ForeNormal, tlmSimpleButton::ForeToggleNormal})
+            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), fore[i]);
+        for (int family : {tlmSimpleButton::BackNormal, tlmSimpleButton::BackToggleNormal})
+            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), dialoglook::kBack);
+        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::ShadowNormal + state),
+                    dialoglook::kBack);
+        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::BorderNormal + state),
+                    dialoglook::kBack);
+    }
+}
+
+// The back-to-article picture: an arrow pointing left.
+QPixmap backPicture(host::ColorRef colour) {
+    QPixmap pix(14, 14);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(11, 2);
+    path.lineTo(3, 7);
+    path.lineTo(11, 12);
+    path.closeSubpath();
+    p.fillPath(path, host::toQColor(colour));
+    return pix;
+}
+
+} // namespace
 
 frmSecond::frmSecond(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSecond"));
     // Closed by the user it hides; the main window's own windows stay for the run.
     setCloseMeansHide(true);
+    // The window's background, and every key seen here before its controls.
+    dialoglook::initDialog(this);
+    setWindowTitle(QStringLiteral("Titre"));
     createControls();
 }
 
@@ -27,23 +142,53 @@ frmSecond::~frmSecond() = default;
 void frmSecond::createControls() {
     lblTitle = new tlmTitle(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(dialoglook::font("Arial", 12, true));
+    lblTitle->setForeColor(kText);
+    lblTitle->setBackColor(dialoglook::kBack);
     cmdBackDocPic = new tlmSimpleButton(this);
     cmdBackDocPic->setObjectName(QStringLiteral("cmdBackDocPic"));
+    setFlatLook(cmdBackDocPic, kText);
+    cmdBackDocPic->setPicture(backPicture(kText));
+    cmdBackDocPic->setPictureOver(backPicture(kHovered));
+    cmdBackDocPic->setPictureDown(backPicture(kPressed));
+    cmdBackDocPic->setPictureAlignH(0);
+    cmdBackDocPic->setPicturePaddingLeft(6);
+    host::setToolTipText(cmdBackDocPic, QStringLiteral("Revenir à l'article"));
     Line1 = new host::LineShape(host::LineShape::Kind::Line, this);
     Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setColor(dialoglook::kOutline);
 
     frameNavig = new QFrame(this);
     frameNavig->setObjectName(QStringLiteral("frameNavig"));
+    setFrameLook(frameNavig);
+    const QString navTips[] = {QStringLiteral("Revenir au document précédent"),
+                               QStringLiteral("Aller au document suivant")};
     for (int i = 0; i < 2; ++i) {
-        cmdNavList[i] = new tlmBmpArrow(frameNavig);
-        cmdNavList[i]->setObjectName(QStringLiteral("cmdNavList"));
-        host::setControlIndex(cmdNavList[i], i);
+        tlmBmpArrow* a = new tlmBmpArrow(frameNavig);
+        cmdNavList[i] = a;
+        a->setObjectName(QStringLiteral("cmdNavList"));
+        host::setControlIndex(a, i);
+        a->setPicture(host::resBitmap(kHistoryArrow));
+        a->setShapeColor(kText);
+        a->setShapeColorOver(kHovered);
+        a->setShapeColorDown(kPressed);
+        a->setShapeColorDisabled(dialoglook::kOutline);
+        a->setBackColor(dialoglook::kBack);
+        a->setBackColorOver(dialoglook::kBack);
+        a->setBackColorDown(dialoglook::kBack);
+        a->setBackColorDisabled(dialoglook::kBack);
+        a->resize(kArrowSize);
+        a->setEnabled(false);
+        host::setToolTipText(a, navTips[i]);
     }
+    cmdNavList[1]->setFlipHorizontal(true);
 
     frameLinks = new QFrame(this);
     frameLinks->setObjectName(QStringLiteral("frameLinks"));
+    setFrameLook(frameLinks);
     shapetl = new host::LineShape(host::LineShape::Kind::Rectangle, frameLinks);
     shapetl->setObjectName(QStringLiteral("shapetl"));
+    shapetl->setColor(dialoglook::kOutline);
     tlist = new outside::TList(frameLinks);
     tlist->setObjectName(QStringLiteral("tlist"));
 
@@ -51,12 +196,18 @@ void frmSecond::createControls() {
     mvText->setObjectName(QStringLiteral("mvText"));
     cmdPanierAdd = new tlmSimpleButton(this);
     cmdPanierAdd->setObjectName(QStringLiteral("cmdPanierAdd"));
+    cmdPanierAdd->setCaption(QStringLiteral("Ajouter dans Mes archives"));
+    cmdPanierAdd->setFont(dialoglook::font("Arial", 8.25));
+    cmdPanierAdd->setCaptionAlignH(1);
+    setFlatLook(cmdPanierAdd, dialoglook::kOutline);
+    cmdPanierAdd->resize(kPanierSize);
     lblCopyright = new QLabel(this);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
-    lblCopyright->setTextFormat(Qt::PlainText);
+    setLabelLook(lblCopyright, 9.75);
+    lblCopyright->setWordWrap(true);
     lblArtInfos = new QLabel(this);
     lblArtInfos->setObjectName(QStringLiteral("lblArtInfos"));
-    lblArtInfos->setTextFormat(Qt::PlainText);
+    setLabelLook(lblArtInfos, 8.25);
 
     const QString where = QStringLiteral("frmSecond");
     connect(tlist, &outside::TList::itemClick, this, [this, where](int row, int button) {
@@ -88,6 +239,14 @@ void frmSecond::createControls() {
                 host::guarded([&] { mvText_HotspotClick(kind, text, address, handled); },
                               where + ".mvText_HotspotClick");
             });
+    connect(mvText, &outside::Medview::TopicDisplayed, this, [this, where](int) {
+        host::guarded(
+            [&] {
+                if (m_Hilites)
+                    m_Hilites->Refresh();
+            },
+            where + ".mvText_TopicDisplayed");
+    });
     connect(mvText, &outside::Medview::MouseButton, this,
             [this, where](int button, int shift, int x, int y) {
                 host::guarded([&] { mvText_MouseButton(button, shift, x, y); },
@@ -106,20 +265,174 @@ QString frmSecond::Title() const {
 }
 
 QString frmSecond::WordCountText(qint32 words) {
-    Q_UNUSED(words);
-    return QString();
+    // A half page goes to the even neighbour: 2250 words make 4 pages, not 5.
+    const qint32 pages = words < 500 ? 1 : host::roundHalfEven(words / 500.0);
+    QString second;
+    switch (pages) {
+    case 1:
+        second = QStringLiteral("Soit une page standard");
+        break;
+    case 2:
+        second = QStringLiteral("Soit deux pages standard");
+        break;
+    case 3:
+        second = QStringLiteral("Soit trois pages standard");
+        break;
+    default:
+        second = QStringLiteral("Soit environ %1 pages standard").arg(pages);
+        break;
+    }
+    return QStringLiteral("Cet article comporte %1 mots\r\n").arg(words) + second;
 }
 
 void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, qint32 context) {
-    Q_UNUSED(doc);
-    Q_UNUSED(context);
+    if (!doc)
+        return;
+    load();
+    const qint32 id = doc->ID();
+    auto step = [&](const std::function<void()>& f) { return RunDataStep(mvText, id, f); };
+
+    if (!step([&] {
+            tlist->clear();
+            frameLinks->hide();
+            frameNavig->hide();
+            lblArtInfos->hide();
+            lblCopyright->hide();
+        }))
+        return;
+    if (!step([&] {
+            const qint32 docType = doc->Type();
+            qint32 type = kLegend;
+            if (docType >= 17 && docType <= 23) {
+                type = kSummary;
+                if (docType == 20 || docType == 23)
+                    context = 256;
+            } else if (docType == 24) {
+                type = kSources;
+            } else if (docType == 25) {
+                type = kAuthor;
+            }
+            m_ShownContext = context;
+            SetWindowType(type);
+            m_Doc = doc;
+        }))
+        return;
+    if (!step([&] {
+            if (doc->Type() == 25)
+                SetTitle(doc->TextPart(1) + QLatin1Char(' ') + doc->TextPart(0));
+            else
+                SetTitle(m_WindowType == kSummary ? QString() : doc->Title());
+        }))
+        return;
+    if (!step([&] { CheckDataAvailable(mvText); }))
+        return;
+    if (!step([&] {
+            mvText->show();
+            if (m_Hilites)
+                m_Hilites->SetVisible(false);
+        }))
+        return;
+    qint32 address = 0;
+    if (!step([&] {
+            address = MakeDocAddress(id, context);
+            mvText->ShowContext(ContextStringFromAddress(address));
+        }))
+        return;
+    if (!step([&] {
+            if (m_WindowType == kLegend) {
+                const frmMain* main = frmMain::instance();
+                mvText->setZoom(main && main->FontLarge() ? 95 : 80);
+                outside::MVSetSelectionColor(mvText->ScrollingPane(), -1,
+                                             mvText->BackColorScrolling(), kLegendSelection);
+            } else {
+                mvText->setZoom(72);
+                outside::MVSetSelectionColor(mvText->ScrollingPane(), -1,
+                                             mvText->BackColorScrolling(), kTextSelection);
+                outside::MVSetSelectionColor(mvText->NonScrollingPane(), -1,
+                                             mvText->BackColorNonScrolling(), kTextSelection);
+            }
+        }))
+        return;
+    if (!step([&] {
+            if (mvText->HasNonScrollingRegion()) {
+                mvText->setOption21(m_WindowType == kSummary);
+                mvText->setOption22(m_WindowType == kSummary);
+                mvText->setOption19(false);
+            } else {
+                mvText->setOption19(true);
+                mvText->setOption20(0);
+            }
+        }))
+        return;
+    if (context != 0 && !step([&] { ScrollViewerToAddress(mvText, address, false); }))
+        return;
+    if (!step([&] {
+            switch (m_WindowType) {
+            case kSummary: {
+                qint32 words = 0;
+                doc->WordCount(words);
+                // A label breaks lines at the line feed alone.
+                lblArtInfos->setText(WordCountText(words).remove(QLatin1Char('\r')));
+                lblArtInfos->show();
+                break;
+            }
+            case kAuthor: {
+                m_List = doc->Links();
+                qint32 none = -1;
+                FillList(tlist, m_List, false, true, false, none);
+                frameLinks->setVisible(tlist->listCount() > 0);
+                break;
+            }
+            case kLegend:
+                lblCopyright->setText(doc->CreditLine());
+                lblCopyright->show();
+                break;
+            default:
+                break;
+            }
+        }))
+        return;
+    if (!step([&] { Resize(); }))
+        return;
+    if (m_Hilites && !step([&] {
+            m_Hilites->Refresh();
+            m_Hilites->SetVisible(true);
+            m_Hilites->SetPosition(0);
+            // Growing and shrinking the viewer repaints it with the hits, without reloading
+            // the topic.
+            mvText->resize(mvText->width(), mvText->height() + 1);
+            mvText->resize(mvText->width(), mvText->height() - 1);
+        }))
+        return;
+    if (!isVisible())
+        step([&] { showForm(); });
 }
 
-void frmSecond::onLoad() {}
+void frmSecond::onLoad() {
+    PlaceControls();
+    // A sizable window: the frame is set before the title bar hooks it.
+    tlmTitleBar::setThickFrame(this, true);
+    titleBar.SubClass(this);
+    // No minimum size before a type gives one; rolled up, 300 pixels wide and the frame
+    // and caption plus 36 pixels high.
+    titleBar.setSizeX(0);
+    titleBar.setSizeY(0);
+    titleBar.setSizeXMin(300);
+    const QMargins frame = contentsMargins();
+    titleBar.setSizeYMin(frame.top() + frame.bottom() + 36);
+    dialoglook::setMainWindowOwner(this);
+}
 
 void frmSecond::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    Q_UNUSED(cancel);
-    Q_UNUSED(mode);
+    host::ignoringErrors([] {
+        if (frmMain* main = frmMain::instance())
+            main->cmdMedias->setEnabled(true);
+    });
+    // The reader's close only hides the window; the program's end unloads it.
+    if (mode == host::UnloadMode::ControlMenu) {
+        host::ignoringErrors([this] { hideForm(); });
+        cancel = true;
+    }
 }
 
 void frmSecond::onUnload(bool& cancel) {
@@ -130,57 +443,285 @@ void frmSecond::onUnload(bool& cancel) {
 }
 
 bool frmSecond::formKeyUp(QKeyEvent* e) {
-    Q_UNUSED(e);
-    return false;
+    // The release alone counts: the press may have gone to another window.
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                         Qt::AltModifier | Qt::MetaModifier);
+    const bool esc = e->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool ctrlW = e->key() == Qt::Key_W && mods == Qt::ControlModifier;
+    if (!esc && !ctrlW)
+        return false;
+    hideForm();
+    return true;
 }
 
 void frmSecond::resizeEvent(QResizeEvent* e) {
     host::Form::resizeEvent(e);
+    if (isLoaded())
+        Resize();
 }
 
 void frmSecond::paintEvent(QPaintEvent* e) {
     host::Form::paintEvent(e);
+    QPainter p(this);
+    p.setPen(host::toQColor(dialoglook::kOutline));
+    const QRect c = contentsRect();
+    const QPoint o = c.topLeft();
+    const int right = c.width() - 1;
+    p.drawRect(QRect(o, QPoint(o.x() + right, o.y() + c.height() - 1)));
+    // Under the title band, even when a summary's text covers it.
+    p.drawLine(o + QPoint(0, kTitleBand), o + QPoint(right, kTitleBand));
+    if (m_WindowType == kSummary || m_WindowType == kLegend) {
+        const int y = mvText->y() + mvText->height();
+        p.drawLine(QPoint(o.x(), y), QPoint(o.x() + right, y));
+    }
+    // The title bar takes the window's painting over: the separator is drawn here rather
+    // than by the shapes' own painter.
+    if (Line1->isOwnVisible())
+        Line1->paint(p);
 }
 
 void frmSecond::changeEvent(QEvent* e) {
     host::Form::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        focusList();
 }
 
 void frmSecond::focusInEvent(QFocusEvent* e) {
     host::Form::focusInEvent(e);
+    focusList();
 }
 
-void frmSecond::PlaceControls() {}
+void frmSecond::focusList() {
+    host::ignoringErrors([this] {
+        if (tlist->isVisible())
+            tlist->setFocus();
+    });
+}
+
+void frmSecond::PlaceControls() {
+    lblTitle->move(kTitleLeft, 1);
+    lblTitle->resize(lblTitle->width(), kTitleBand - 1);
+    lblArtInfos->move(kInfoLeft, lblArtInfos->y());
+    lblArtInfos->resize(lblArtInfos->width(), kInfoHeight);
+    lblCopyright->move(kInfoLeft, lblCopyright->y());
+
+    cmdBackDocPic->setGeometry(host::twipsToPixelsX(15), host::twipsToPixelsY(120),
+                               host::twipsToPixelsX(435), host::twipsToPixelsY(360));
+    const int lineX = cmdBackDocPic->x() + cmdBackDocPic->width() + 3;
+    Line1->setLine(lineX, host::twipsToPixelsY(135), lineX, host::twipsToPixelsY(465));
+
+    frameLinks->move(1, frameLinks->y());
+    tlist->move(11, 11);
+    shapetl->setRect(QRect(10, 10, tlist->width() + 2, tlist->height() + 2));
+    tlist->clear();
+
+    frameNavig->move(frameLinks->x(), frameNavig->y());
+    cmdNavList[0]->move(tlist->x(), 11);
+    cmdNavList[1]->move(cmdNavList[1]->x(), cmdNavList[0]->y());
+    frameNavig->resize(frameNavig->width(), cmdNavList[0]->y() + cmdNavList[0]->height() + 1);
+
+    cmdBackDocPic->hide();
+    cmdPanierAdd->hide();
+    Line1->setVisible(false);
+    mvText->setColour44(kHitBack);
+}
 
 void frmSecond::SetWindowType(qint32 type) {
-    Q_UNUSED(type);
+    if (type != m_WindowType) {
+        m_WindowType = type;
+        const TypeLook* look = lookOf(type);
+        setWindowTitle(look ? QString::fromUtf8(look->caption) : QString());
+        titleBar.setAutosize(type == kLegend || type == kMedia || type == kEvents);
+
+        const int minW = host::twipsToPixelsX(look ? look->minWidthTwips : 3200);
+        const int minH = host::twipsToPixelsY(look ? look->minHeightTwips : 4475);
+        titleBar.setSizeX(minW);
+        titleBar.setSizeY(minH);
+        titleBar.setSizeXMin(minW);
+
+        if (type == kAuthor || type == kMedia || type == kEvents) {
+            m_TypeWidth = minW;
+            m_TypeHeight = minH;
+        } else if (type != kSummary) {
+            m_TypeWidth = 2 * minW;
+            m_TypeHeight = minH;
+        }
+        titleBar.setSizeXLast(m_TypeWidth);
+        titleBar.setSizeYLast(m_TypeHeight);
+        resize(m_TypeWidth, m_TypeHeight);
+
+        // A new type shows whatever of its look and place can be had.
+        host::ignoringErrors([&] {
+            setWindowIcon(host::resIcon(500 + type));
+            titleBar.setResIcon(host::resBitmap(2000 + type));
+            const bool media = type == kMedia;
+            if (media)
+                lblTitle->move(cmdBackDocPic->x() + cmdBackDocPic->width() + 7, lblTitle->y());
+            else
+                lblTitle->move(kTitleLeft, lblTitle->y());
+            cmdBackDocPic->setVisible(media);
+            cmdPanierAdd->move(kPanierLeft, cmdPanierAdd->y());
+            cmdPanierAdd->setVisible(media);
+            if (media)
+                cmdPanierAdd->raise();
+            Line1->setVisible(media);
+            placeWindow();
+        });
+        return;
+    }
+    placeWindow();
+}
+
+void frmSecond::placeWindow() {
+    if (isVisible())
+        return; // where the reader left it
+    if (m_WindowType == kSummary) {
+        frmMain* main = frmMain::instance();
+        if (!main)
+            return;
+        qint32 x = 0, y = 0, w = 0, h = 0;
+        main->GetSommaireRect(x, y, w, h);
+        m_TypeWidth = host::twipsToPixelsX(w);
+        m_TypeHeight = host::twipsToPixelsY(h);
+        titleBar.setSizeXLast(m_TypeWidth);
+        titleBar.setSizeYLast(m_TypeHeight);
+        move(host::twipsToPixelsX(x), host::twipsToPixelsY(y));
+        resize(m_TypeWidth, m_TypeHeight);
+        return;
+    }
+    int w = int(host::pixelsToTwipsX(titleBar.SizeXLast() + 15));
+    int h = int(host::pixelsToTwipsY(titleBar.SizeYLast()));
+    PlaceFormAtCursor(this, w, h);
 }
 
 void frmSecond::SetTitle(const QString& title) {
-    Q_UNUSED(title);
+    if (title == lblTitle->Caption())
+        return;
+    lblTitle->setCaption(title);
+    lblTitle->setVisible(!title.isEmpty());
 }
 
-void frmSecond::Resize() {}
+void frmSecond::Resize() {
+    const QRect c = contentsRect();
+    const QPoint o = c.topLeft();
+    const int W = c.width(), H = c.height();
+
+    const int titleLeft = lblTitle->x() - o.x();
+    if (W - titleLeft - 2 > 0)
+        lblTitle->resize(W - titleLeft - 2, lblTitle->height());
+
+    // Rolled up (smaller than the type's least size): nothing to lay out.
+    if (width() >= titleBar.SizeX() && height() >= titleBar.SizeY()) {
+        int top = 1 + (lblTitle->Caption().isEmpty() ? 0 : kTitleBand);
+        int bottom = H - 1;
+        if (m_WindowType == kSummary) {
+            const int infoTop = H - lblArtInfos->height() - 1;
+            lblArtInfos->setGeometry(o.x() + kInfoLeft, o.y() + infoTop, W - 2 * kInfoLeft,
+                                     lblArtInfos->height());
+            bottom = infoTop - 10;
+        }
+        if (m_WindowType == kLegend) {
+            const int w = W - 2 * kInfoLeft;
+            const int h = std::max(0, lblCopyright->heightForWidth(w));
+            const int labelTop = bottom - h - 1;
+            lblCopyright->setGeometry(o.x() + kInfoLeft, o.y() + labelTop, w, h);
+            bottom = labelTop - 1;
+        }
+        if (m_WindowType != kMedia && m_WindowType != kEvents) {
+            if (m_WindowType == kAuthor) {
+                mvText->resize(mvText->width(), host::twipsToPixelsY(4000));
+                // The text's height depends on the width it is given, so it is read again
+                // once the viewer has that width.
+                for (int i = 0; i < 2; ++i)
+                    mvText->setGeometry(o.x() + 1, o.y() + top, W - 2,
+                                        host::twipsToPixelsY(mvText->Option20()));
+            } else if (top < bottom) {
+                mvText->setGeometry(o.x() + 1, o.y() + top, W - 2, bottom - top);
+            }
+            top += mvText->height() + 1;
+        }
+        if (m_WindowType == kMedia) {
+            const int buttonTop = bottom - cmdPanierAdd->height() - 14;
+            cmdPanierAdd->move(o.x() + kPanierLeft, o.y() + buttonTop);
+            bottom = buttonTop - 7;
+        }
+        if (m_WindowType == kEvents) {
+            frameNavig->setGeometry(o.x() + 1, o.y() + top, W - 2, frameNavig->height());
+            cmdNavList[1]->move(frameNavig->width() - cmdNavList[0]->x() - cmdNavList[1]->width(),
+                                cmdNavList[1]->y());
+            top += frameNavig->height() + 1;
+        }
+        if (tlist->listCount() > 0) {
+            frameLinks->setGeometry(o.x() + 1, frameLinks->y(), W - 2, frameLinks->height());
+            tlist->resize(frameLinks->width() - 2 * tlist->x(), tlist->height());
+            shapetl->setRect(
+                QRect(tlist->x() - 1, tlist->y() - 1, tlist->width() + 2, tlist->height() + 2));
+            if (m_WindowType == kAuthor || m_WindowType == kEvents)
+                bottom -= 10;
+            // Window pixels: the client area's offset is included.
+            LayoutLinks(o.y() + top, bottom - top);
+        }
+    }
+    update();
+}
 
 void frmSecond::mvText_HotspotClick(int kind, const QString& text, qint32 address, bool& handled) {
-    Q_UNUSED(kind);
-    Q_UNUSED(text);
-    Q_UNUSED(address);
-    Q_UNUSED(handled);
+    host::Error last;
+    auto attempt = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const host::Error& e) {
+            last = e;
+        }
+    };
+    if (kind == 0) {
+        // Content text: handed over as text only, never longer than the buffer it had.
+        const QString command = text.left(kMaxCommandLength);
+        attempt([&] { handled = neighbours::DoCommandHotspot(command, nullptr); });
+    } else {
+        const qint32 part = address & 0xF00;
+        // The summary's own links and the notes are the viewer's.
+        if (part == 0x100 || part == 0x400) {
+            handled = false;
+        } else {
+            handled = true;
+            attempt([&] { neighbours::Doc_GoContext(address, false); });
+        }
+    }
+    if (last.isSet())
+        HandleDataError(last, nullptr, 0);
 }
 
 void frmSecond::mvText_MouseButton(int button, int shift, int x, int y) {
-    Q_UNUSED(button);
     Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    if (!(button & 2) || !mvText->HasSelection())
+        return;
+    frmMain* main = frmMain::instance();
+    if (!main)
+        return;
+    // Unlike the article, a selection of blanks still opens the menu, and the search
+    // entry keeps the state the main window gave it.
+    const QString selected = mvText->SelectedText();
+    main->mnuMV_Define->setEnabled(!selected.trimmed().contains(QLatin1Char(' ')));
+    QString tag = selected;
+    tag.remove(QChar(0xAB)).remove(QChar(0xBB));
+    host::setTag(main->mnuMV, tag);
+    main->mnuMV->move(mvText->mapToGlobal(QPoint(x, y)));
+    host::modalRunner().run(main->mnuMV);
 }
 
 void frmSecond::titleBar_Click(int nButtonNumber) {
-    Q_UNUSED(nButtonNumber);
+    if (nButtonNumber != 1)
+        return; // the title bar rolls the window up by itself
+    host::ignoringErrors([this] {
+        if (frmMain* main = frmMain::instance())
+            main->cmdMedias->setEnabled(true);
+        hideForm();
+    });
 }
 
 void frmSecond::titleBar_Resize(int width, int height) {
     Q_UNUSED(width);
-    Q_UNUSED(height);
+    // Rolling up and down changes the height only; the title bar gives whole-window sizes.
+    resize(this->width(), height);
 }

@@ -136,6 +136,10 @@ private:
     void createControls();
     void PlaceControls();
     void SetWindowType(qint32 type);
+    // A hidden window goes to its place: the summary rectangle, or the mouse pointer.
+    void placeWindow();
+    // The visible list takes the focus when the window is activated or focused.
+    void focusList();
     void SetTitle(const QString& title);
     // The layout of the window's parts for its type (also after every size change).
     void Resize();
