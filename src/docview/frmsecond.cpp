@@ -467,7 +467,8 @@ void frmSecond::paintEvent(QPaintEvent* e) {
     const QRect c = contentsRect();
     const QPoint o = c.topLeft();
     const int right = c.width() - 1;
-    p.drawRect(QRect(o, QPoint(o.x() + right, o.y() + c.height() - 1)));
+    // A one-pixel pen outlines width + 1 pixels: the rectangle ends on the last column.
+    p.drawRect(QRect(o, QSize(right, c.height() - 1)));
     // Under the title band, even when a summary's text covers it.
     p.drawLine(o + QPoint(0, kTitleBand), o + QPoint(right, kTitleBand));
     if (m_WindowType == kSummary || m_WindowType == kLegend) {

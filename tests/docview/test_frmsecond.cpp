@@ -14,6 +14,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "support/testing.h"
 
 #include <QAction>
 #include <QCursor>
@@ -222,6 +223,47 @@ TEST_F(FrmSecondTest, SummaryShowsTheWordCountAndALegendItsCreditAsText) {
     EXPECT_FALSE(w->lblArtInfos->isVisibleTo(w));
     // The title band: the text starts below it when there is a title.
     EXPECT_EQ(w->mvText->y() - w->contentsRect().top(), 1 + 37);
+}
+
+TEST_F(FrmSecondTest, AnAuthorsTextIsAsHighAsItNeeds) {
+    frmSecond* w = newWindow();
+    w->DisplayDocument(doc(Author), 0);
+    ASSERT_EQ(w->WindowType(), frmSecond::kAuthor);
+    EXPECT_EQ(w->mvText->height(), host::twipsToPixelsY(w->mvText->Option20()));
+    EXPECT_GT(w->mvText->height(), 0);
+    EXPECT_EQ(w->mvText->width(), w->contentsRect().width() - 2);
+}
+
+TEST_F(FrmSecondTest, TheOutlineAndTheTitleRuleArePainted) {
+    frmSecond* w = newWindow();
+    w->DisplayDocument(doc(Legend), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QPoint o = w->contentsRect().topLeft();
+    const QColor outline(0x84, 0x94, 0xC2);
+    EXPECT_EQ(testing_support::pixel(w, o.x(), o.y() + 60), outline);
+    EXPECT_EQ(testing_support::pixel(w, o.x() + 100, o.y() + 37), outline);
+    EXPECT_EQ(testing_support::pixel(w, o.x() + w->contentsRect().width() - 1, o.y() + 60),
+              outline);
+    // The legend's rule along the viewer's bottom edge.
+    EXPECT_EQ(testing_support::pixel(w, o.x() + 100, w->mvText->y() + w->mvText->height()),
+              outline);
+}
+
+TEST_F(FrmSecondTest, HitsAreShownFromTheFirstOne) {
+    frmSecond* w = newWindow();
+    w->DisplayDocument(doc(Sources), 0);
+    const auto hil = g_ContentBase->SortedList(qint64(1) << 24)
+                         ->Hits(w->mvText->ScrollingPane(), QStringLiteral("volcan"));
+    ASSERT_TRUE(hil);
+    hil->SetPosition(-1);
+    w->setHilites(hil);
+    const QSize size = w->mvText->size();
+    w->DisplayDocument(doc(Sources), 0);
+    EXPECT_TRUE(hil->Visible());
+    EXPECT_GT(hil->Count(), 0);
+    EXPECT_EQ(hil->Position(), 0);
+    EXPECT_FALSE(w->mvText->ScrollingPane()->hits().isEmpty());
+    EXPECT_EQ(w->mvText->size(), size);
 }
 
 TEST_F(FrmSecondTest, HotspotsGoToTheMainWindowOrStayWithTheViewer) {
