@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -92,39 +91,6 @@ void setFrameLook(QFrame* f) {
     f->setPalette(pal);
 }
 
-// A borderless button on the window's background whose face changes colour under the
-// mouse and when pressed.
-void setFlatLook(tlmSimpleButton* b, host::ColorRef normal) {
-    b->setBorderSize(0);
-    const host::ColorRef fore[] = {normal, kHovered, kPressed, dialoglook::kOutline};
-    for (int i = 0; i < 4; ++i) {
-        const auto state = static_cast<tlmSimpleButton::ColorSlot>(i);
-        for (int family : {tlmSimpleButton::ForeNormal, tlmSimpleButton::ForeToggleNormal})
-            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), fore[i]);
-        for (int family : {tlmSimpleButton::BackNormal, tlmSimpleButton::BackToggleNormal})
-            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), dialoglook::kBack);
-        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::ShadowNormal + state),
-                    dialoglook::kBack);
-        b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::BorderNormal + state),
-                    dialoglook::kBack);
-    }
-}
-
-// The back-to-article picture: an arrow pointing left.
-QPixmap backPicture(host::ColorRef colour) {
-    QPixmap pix(14, 14);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.moveTo(11, 2);
-    path.lineTo(3, 7);
-    path.lineTo(11, 12);
-    path.closeSubpath();
-    p.fillPath(path, host::toQColor(colour));
-    return pix;
-}
-
 } // namespace
 
 frmSecond::frmSecond(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
@@ -147,10 +113,10 @@ void frmSecond::createControls() {
     lblTitle->setBackColor(dialoglook::kBack);
     cmdBackDocPic = new tlmSimpleButton(this);
     cmdBackDocPic->setObjectName(QStringLiteral("cmdBackDocPic"));
-    setFlatLook(cmdBackDocPic, kText);
-    cmdBackDocPic->setPicture(backPicture(kText));
-    cmdBackDocPic->setPictureOver(backPicture(kHovered));
-    cmdBackDocPic->setPictureDown(backPicture(kPressed));
+    dialoglook::applyTextButtonLook(cmdBackDocPic, kText, dialoglook::kOutline);
+    cmdBackDocPic->setPicture(dialoglook::arrowPicture(kText, true));
+    cmdBackDocPic->setPictureOver(dialoglook::arrowPicture(kHovered, true));
+    cmdBackDocPic->setPictureDown(dialoglook::arrowPicture(kPressed, true));
     cmdBackDocPic->setPictureAlignH(0);
     cmdBackDocPic->setPicturePaddingLeft(6);
     host::setToolTipText(cmdBackDocPic, QStringLiteral("Revenir à l'article"));
@@ -199,7 +165,7 @@ void frmSecond::createControls() {
     cmdPanierAdd->setCaption(QStringLiteral("Ajouter dans Mes archives"));
     cmdPanierAdd->setFont(dialoglook::font("Arial", 8.25));
     cmdPanierAdd->setCaptionAlignH(1);
-    setFlatLook(cmdPanierAdd, dialoglook::kOutline);
+    dialoglook::applyTextButtonLook(cmdPanierAdd, dialoglook::kOutline, dialoglook::kOutline);
     cmdPanierAdd->resize(kPanierSize);
     lblCopyright = new QLabel(this);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));

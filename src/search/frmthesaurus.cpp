@@ -23,7 +23,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <optional>
 
 namespace {
@@ -99,35 +98,6 @@ void applyCancelLook(tlmSimpleButton* b) {
         b->setColor(static_cast<tlmSimpleButton::ColorSlot>(tlmSimpleButton::BorderNormal + state),
                     looks[i].border);
     }
-}
-
-// "Étendre la recherche sur Internet": a link-like button, only its text changes colour
-// on the window's background.
-void applyInternetLook(tlmSimpleButton* b) {
-    b->setBorderSize(0);
-    const host::ColorRef fore[] = {0xC29484, 0x00A0FF, 0x00EAFF, 0xBEBEBE};
-    for (int i = 0; i < 4; ++i) {
-        const auto state = static_cast<tlmSimpleButton::ColorSlot>(i);
-        for (int family : {tlmSimpleButton::ForeNormal, tlmSimpleButton::ForeToggleNormal})
-            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), fore[i]);
-        for (int family : {tlmSimpleButton::BackNormal, tlmSimpleButton::BackToggleNormal})
-            b->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), dialoglook::kBack);
-    }
-}
-
-// A small arrow pointing right, in colour: the Internet button's picture.
-QPixmap arrowPicture(host::ColorRef colour) {
-    QPixmap pix(14, 14);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.moveTo(3, 2);
-    path.lineTo(11, 7);
-    path.lineTo(3, 12);
-    path.closeSubpath();
-    p.fillPath(path, host::toQColor(colour));
-    return pix;
 }
 
 // The decorative mark beside "Annuler la précision".
@@ -218,15 +188,16 @@ void frmThesaurus::createControls() {
     tlmSimpleButton* internet = cmdSearch[2];
     internet->setCaption(QStringLiteral("Étendre la recherche sur Internet"));
     internet->setFont(dialoglook::font("MS Sans Serif", 8.25));
-    applyInternetLook(internet);
+    // A link-like button: only its text changes colour on the window's background.
+    dialoglook::applyTextButtonLook(internet, 0xC29484, 0xBEBEBE);
     internet->setCaptionAlignH(0);
     internet->setCaptionPaddingLeft(28);
     internet->setPictureAlignH(0);
     internet->setPicturePaddingRight(10);
-    internet->setPicture(arrowPicture(0xC29484));
-    internet->setPictureOver(arrowPicture(0x00A0FF));
-    internet->setPictureDown(arrowPicture(0x00EAFF));
-    internet->setPictureDisabled(arrowPicture(0xBEBEBE));
+    internet->setPicture(dialoglook::arrowPicture(0xC29484));
+    internet->setPictureOver(dialoglook::arrowPicture(0x00A0FF));
+    internet->setPictureDown(dialoglook::arrowPicture(0x00EAFF));
+    internet->setPictureDisabled(dialoglook::arrowPicture(0xBEBEBE));
     internet->resize(kInternetSize);
 
     Picture1 = new QLabel(this);

@@ -68,16 +68,7 @@ protected:
     }
 
     // Selects the first occurrence of text in the article's scrolling pane.
-    void select(const QString& text) {
-        outside::MvPane* pane = main->mvArticle->ScrollingPane();
-        const int at = pane->toPlainText().indexOf(text);
-        ASSERT_GE(at, 0) << text.toStdString();
-        QTextCursor c(pane->document());
-        c.setPosition(at);
-        c.setPosition(at + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
-        pane->setTextCursor(c);
-        ASSERT_TRUE(main->mvArticle->HasSelection());
-    }
+    void select(const QString& text) { mainwindow_test::selectInViewer(main->mvArticle, text); }
     void clearSelection() {
         outside::MvPane* pane = main->mvArticle->ScrollingPane();
         QTextCursor c = pane->textCursor();

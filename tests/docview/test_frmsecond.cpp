@@ -119,18 +119,6 @@ protected:
     }
     DocPtr doc(qint32 id) { return g_ContentBase->GetDocument(id); }
 
-    // Selects the first occurrence of text in the viewer's scrolling pane.
-    static void select(outside::Medview* mv, const QString& text) {
-        outside::MvPane* pane = mv->ScrollingPane();
-        const int at = pane->toPlainText().indexOf(text);
-        ASSERT_GE(at, 0) << text.toStdString();
-        QTextCursor c(pane->document());
-        c.setPosition(at);
-        c.setPosition(at + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
-        pane->setTextCursor(c);
-        ASSERT_TRUE(mv->HasSelection());
-    }
-
     QTemporaryDir root;
     QList<QPointer<frmSecond>> windows;
 };
@@ -466,7 +454,7 @@ TEST_F(FrmSecondTest, RightClickOpensTheMainWindowsMenuOverTheText) {
         none.clearSelection();
         w->mvText->ScrollingPane()->setTextCursor(none);
         if (!c.selection.isEmpty())
-            select(w->mvText, c.selection);
+            mainwindow_test::selectInViewer(w->mvText, c.selection);
         emit w->mvText->MouseButton(c.button, 0, 5, 5);
         EXPECT_EQ(messages.contains(main->mnuMV->objectName()), c.menu);
         EXPECT_EQ(main->mnuMV_Define->isEnabled(), c.define);

@@ -13,6 +13,7 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
+#include "outside/textengine/medview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTextCursor>
 #include <QWindow>
 
 namespace mainwindow_test {
@@ -47,6 +49,18 @@ inline bool ownVisible(const QWidget* w) {
 inline std::shared_ptr<outside::HiliteSet> someHits() {
     return std::make_shared<outside::HiliteSet>(nullptr, outside::SearchQuery(), QVector<qint32>(),
                                                 nullptr);
+}
+
+// Selects the first occurrence of text in the viewer's scrolling pane.
+inline void selectInViewer(outside::Medview* viewer, const QString& text) {
+    outside::MvPane* pane = viewer->ScrollingPane();
+    const int at = pane->toPlainText().indexOf(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    QTextCursor c(pane->document());
+    c.setPosition(at);
+    c.setPosition(at + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+    pane->setTextCursor(c);
+    ASSERT_TRUE(viewer->HasSelection());
 }
 
 class WithMainWindow : public core_test::WithContentBase {

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 
 namespace dialoglook {
@@ -109,6 +110,34 @@ KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWid
 void paintOutline(QPainter& p, const QRect& client) {
     host::gdiFrame(p, client.left(), client.top(), client.right(), client.bottom(),
                    host::toQColor(kOutline));
+}
+
+void applyTextButtonLook(tlmSimpleButton* button, host::ColorRef normal, host::ColorRef disabled) {
+    button->setBorderSize(0);
+    const host::ColorRef fore[] = {normal, 0x00A0FF, 0x00EAFF, disabled};
+    for (int i = 0; i < 4; ++i) {
+        const auto state = static_cast<tlmSimpleButton::ColorSlot>(i);
+        for (int family : {tlmSimpleButton::ForeNormal, tlmSimpleButton::ForeToggleNormal})
+            button->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), fore[i]);
+        for (int family : {tlmSimpleButton::BackNormal, tlmSimpleButton::BackToggleNormal})
+            button->setColor(static_cast<tlmSimpleButton::ColorSlot>(family + state), kBack);
+    }
+}
+
+QPixmap arrowPicture(host::ColorRef colour, bool pointingLeft) {
+    QPixmap pix(14, 14);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int tip = pointingLeft ? 3 : 11;
+    const int base = pointingLeft ? 11 : 3;
+    QPainterPath path;
+    path.moveTo(base, 2);
+    path.lineTo(tip, 7);
+    path.lineTo(base, 12);
+    path.closeSubpath();
+    p.fillPath(path, host::toQColor(colour));
+    return pix;
 }
 
 } // namespace dialoglook

@@ -5,6 +5,7 @@
 #include "host/colors.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -68,6 +69,13 @@ tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString&
 // control that has it (None).
 enum class KeyAction { None, Hide, Cancel, Validate };
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus);
+
+// A borderless button whose text alone changes colour on the window's background: normal,
+// &H00A0FF hovered, &H00EAFF pressed, disabled.
+void applyTextButtonLook(tlmSimpleButton* button, host::ColorRef normal, host::ColorRef disabled);
+
+// A small filled arrow of 14 x 14 pixels in colour, pointing right (or left).
+QPixmap arrowPicture(host::ColorRef colour, bool pointingLeft = false);
 
 // The one-pixel outline along the inner edges of a dialog's client area.
 void paintOutline(QPainter& p, const QRect& client);
