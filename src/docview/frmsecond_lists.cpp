@@ -124,9 +124,9 @@ void frmSecond::FillList(outside::TList* list, const std::shared_ptr<outside::Do
                             }
                         }
                         const qint32 type = dl->ItemType(i);
-                        const QString text = QLatin1Char(' ') + (type == kChronoEntryType
-                                                                     ? dl->ItemTextPart(i, 0)
-                                                                     : dl->ItemTitle(i));
+                        const QString text =
+                            QLatin1Char(' ') +
+                            (type == kChronoEntryType ? dl->ItemTextPart(i, 0) : dl->ItemTitle(i));
                         const qint32 source = dl->SourceIndex(i);
                         const int r = list->addItem(text);
                         list->setItemData(QStringLiteral("docid"), r, id);

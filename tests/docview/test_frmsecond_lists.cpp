@@ -14,11 +14,13 @@
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
 
+#include <QDir>
 #include <QFrame>
-#include <functional>
+#include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,7 @@ protected:
     };
 
     void SetUp() override {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("tlm")));
         {
             outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
             mainwindow_test::addHomeAndWorldMap(w);
@@ -60,12 +63,19 @@ protected:
             doc(A, 13, QStringLiteral("Coulée de lave"));
             doc(B, 13, QStringLiteral("Cratère"));
             doc(C, 13, QStringLiteral("Fumerolles"));
+            // Pictures with their thumbnails, as the main window shows them.
+            QImage img(40, 30, QImage::Format_RGB32);
+            img.fill(Qt::darkRed);
+            ASSERT_TRUE(img.save(root.filePath(QStringLiteral("tlm/image.png"))));
+            for (qint32 id : {qint32(A), qint32(B), qint32(C)})
+                for (int role : {3, 6})
+                    w.addMedia({id, role, 2, 0, QStringLiteral("image.png"), {}, {}});
             doc(Author, 25, QStringLiteral("Rioux"));
             // The media stand at parts 10 to 14 of the articles' text.
             const QString text = QStringLiteral("Le volcan gronde et la lave descend vers la mer.");
             for (qint32 article : {qint32(Article), qint32(Lone)}) {
-                w.addDocument(outside::DocumentRecord::of(article, 17,
-                                                          QStringLiteral("Volcan %1").arg(article)));
+                w.addDocument(outside::DocumentRecord::of(
+                    article, 17, QStringLiteral("Volcan %1").arg(article)));
                 w.addTopic(article, outside::TopicKind::Text, QString(),
                            QStringLiteral("<p>%1</p>").arg(text));
                 for (int part = 10; part < 15; ++part)
@@ -80,7 +90,8 @@ protected:
             for (int i = 0; i < 2; ++i)
                 w.addHotspot(lone, {A, i + 1, 10 + i, -1, {}, {}});
 
-            w.addDocument(outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
+            w.addDocument(
+                outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
             w.setRootDocument(29, ChronoPage);
             // The chronology's layout reads its keyword holder.
             w.addDocument(outside::DocumentRecord::of(12, 36, QStringLiteral("Mots clés")));
@@ -88,12 +99,14 @@ protected:
             const char* events[] = {"1815 : Waterloo", "1830 : les Trois Glorieuses",
                                     "1848 : la Deuxième République"};
             for (int i = 0; i < 3; ++i) {
-                auto r = outside::DocumentRecord::of(E1 + i, 29, QStringLiteral("Événement %1").arg(i));
+                auto r =
+                    outside::DocumentRecord::of(E1 + i, 29, QStringLiteral("Événement %1").arg(i));
                 r.part0 = QString::fromUtf8(events[i]);
                 w.addDocument(r);
                 w.addTopic(E1 + i, outside::TopicKind::Text, QString(), QStringLiteral("<p>É</p>"));
             }
-            for (qint32 filter : {qint32(Events3), qint32(Events1), qint32(Events0), qint32(Repeats)})
+            for (qint32 filter :
+                 {qint32(Events3), qint32(Events1), qint32(Events0), qint32(Repeats)})
                 doc(filter, 17, QStringLiteral("Filtre %1").arg(filter));
             for (qint32 to : {qint32(A), qint32(E1), qint32(E2), qint32(E3)})
                 w.addLink(Events3, to);
@@ -163,21 +176,18 @@ protected:
 TEST_F(SecondLists, GalleryRowsDropDuplicatesAndKeepTheChosenMedia) {
     // [A, B, A, C]: the second A is dropped, the row to select still shows the entry asked
     // for; the second A selects A's row, as the main window opens A.
-    const struct {
-        qint32 index, corrected;
-    } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, 0}, {3, 2}};
+    const struct { qint32 index, corrected; } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, 0}, {3, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(showGallery(Article, c.index), c.corrected);
         EXPECT_EQ(wnd->tlist->listIndex(), c.corrected);
-        EXPECT_EQ(rowTexts(), QStringList({QStringLiteral(" Coulée de lave"),
-                                           QStringLiteral(" Cratère"), QStringLiteral(" Fumerolles")}));
+        EXPECT_EQ(rowTexts(),
+                  QStringList({QStringLiteral(" Coulée de lave"), QStringLiteral(" Cratère"),
+                               QStringLiteral(" Fumerolles")}));
     }
     // Each row knows its document, its place in the list filled and its place in the
     // article's whole list (the author comes first there).
-    const struct {
-        qint32 docid, index, source;
-    } rows[] = {{A, 0, 1}, {B, 1, 2}, {C, 3, 4}};
+    const struct { qint32 docid, index, source; } rows[] = {{A, 0, 1}, {B, 1, 2}, {C, 3, 4}};
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(data("docid", r), rows[r].docid);
@@ -270,9 +280,7 @@ TEST_F(SecondLists, RowsOpenByClickEnterAndSpace) {
         std::function<void()> open;
     } ways[] = {
         {"click",
-         [this] {
-             QTest::mouseClick(wnd->tlist->viewport(), Qt::LeftButton, {}, rowCentre(1));
-         }},
+         [this] { QTest::mouseClick(wnd->tlist->viewport(), Qt::LeftButton, {}, rowCentre(1)); }},
         {"Enter",
          [this] {
              wnd->tlist->setListIndex(1);
@@ -335,7 +343,7 @@ TEST_F(SecondLists, MediaIsShownAsChosenInTheGalleryOnlyWhileItIsWritten) {
     wnd->tlist->setListIndex(2);
     int enter = 13;
     wnd->tlist_KeyPress(enter);
-    EXPECT_EQ(main->DocumentID(), C);
+    EXPECT_EQ(main->DocumentID(), C) << messages.join("|").toStdString();
     // The document display shows the gallery's button only for a media chosen here.
     EXPECT_TRUE(mainwindow_test::ownVisible(main->cmdMedias));
     EXPECT_FALSE(main->bMediaSelected);
@@ -356,14 +364,14 @@ TEST_F(SecondLists, ArrowsWrapAroundTheEventsList) {
         qint32 filter;
         int selected, arrow, opened;
     } cases[] = {
-        {Events0, -1, 0, -1}, {Events0, -1, 1, -1}, {Events1, -1, 0, -1},
-        {Events1, -1, 1, -1}, {Events1, 0, 0, -1},  {Events1, 0, 1, -1},
-        {Events3, -1, 0, 1},  {Events3, -1, 1, 0},  {Events3, 0, 0, 2},
-        {Events3, 0, 1, 1},   {Events3, 2, 0, 1},   {Events3, 2, 1, 0},
+        {Events0, -1, 0, -1}, {Events0, -1, 1, -1}, {Events1, -1, 0, -1}, {Events1, -1, 1, -1},
+        {Events1, 0, 0, -1},  {Events1, 0, 1, -1},  {Events3, -1, 0, 1},  {Events3, -1, 1, 0},
+        {Events3, 0, 0, 2},   {Events3, 0, 1, 1},   {Events3, 2, 0, 1},   {Events3, 2, 1, 0},
     };
     const qint32 events[] = {E1, E2, E3};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.filter << " row " << c.selected << " arrow " << c.arrow);
+        SCOPED_TRACE(testing::Message()
+                     << c.filter << " row " << c.selected << " arrow " << c.arrow);
         main->setDocument(doc(Article));
         showEvents(c.filter);
         wnd->tlist->setListIndex(c.selected);
@@ -405,7 +413,9 @@ struct ArchiveSpy {
         o.addDocument = [this](const DocPtr& d, qint32 context, qint32 folder) {
             calls << QStringLiteral("add %1 %2 in %3").arg(d->ID()).arg(context).arg(folder);
         };
-        o.collapseFolder = [this](qint32 folder) { calls << QStringLiteral("collapse %1").arg(folder); };
+        o.collapseFolder = [this](qint32 folder) {
+            calls << QStringLiteral("collapse %1").arg(folder);
+        };
         o.showArchives = [this] { calls << QStringLiteral("show"); };
     }
     QStringList calls;
@@ -417,14 +427,11 @@ TEST_F(SecondLists, EveryMediaGoesToTheArticlesArchiveFolder) {
     showGallery(Article, -1);
     const QString title = wnd->Title();
     ASSERT_EQ(title, QStringLiteral("Volcan 200"));
-    const QStringList once = {QStringLiteral("begin"),
-                              QStringLiteral("folder 6 Volcan 200"),
-                              QStringLiteral("add 301 21 in 7"),
-                              QStringLiteral("add 302 22 in 7"),
-                              QStringLiteral("add 301 23 in 7"),
-                              QStringLiteral("add 303 24 in 7"),
-                              QStringLiteral("collapse 7"),
-                              QStringLiteral("end")};
+    const QStringList once = {
+        QStringLiteral("begin"),           QStringLiteral("folder 6 Volcan 200"),
+        QStringLiteral("add 301 21 in 7"), QStringLiteral("add 302 22 in 7"),
+        QStringLiteral("add 301 23 in 7"), QStringLiteral("add 303 24 in 7"),
+        QStringLiteral("collapse 7"),      QStringLiteral("end")};
     wnd->cmdPanierAdd_Click();
     EXPECT_EQ(spy.calls, once);
     // Again: the archives find the folder of that type and title, which is collapsed again.
