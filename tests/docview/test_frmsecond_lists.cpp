@@ -400,6 +400,27 @@ TEST_F(SecondLists, BackToTheArticleAtTheChosenMedia) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+TEST_F(SecondLists, AnEntryThatFailsIsLeftOutAndReportedOnceAtTheEnd) {
+    // Two entries name documents the base lacks.
+    auto base = std::make_shared<outside::BaseData>();
+    base->open(root.filePath(QStringLiteral("tlm/talmora.db")));
+    auto entries = std::make_shared<outside::ListData>();
+    entries->entries = {{E1, -1}, {999, -1}, {E2, -1}, {998, -1}, {E3, -1}};
+    const auto list = std::make_shared<outside::DocumentList>(base, entries);
+    qint32 none = -1;
+    wnd->DisplayList(list, doc(Events3), frmSecond::kEvents, none);
+    EXPECT_EQ(rowTexts(), QStringList({QStringLiteral(" 1815 : Waterloo"),
+                                       QStringLiteral(" 1830 : les Trois Glorieuses"),
+                                       QStringLiteral(" 1848 : la Deuxième République")}));
+    EXPECT_EQ(data("index", 2), 4);
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    // The last failure is the one reported.
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("998"))) << messages[0].toStdString();
+    EXPECT_TRUE(wnd->tlist->redraw());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(wnd->isVisible());
+}
+
 // Watches the personal archives' calls.
 struct ArchiveSpy {
     ArchiveSpy() {
