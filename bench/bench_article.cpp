@@ -57,11 +57,7 @@ QVector<int> paragraphOffsets() {
 bool writeBase(const QTemporaryDir& root) {
     const QVector<int> offsets = paragraphOffsets();
     outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
-    w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
-    w.addTopic(0, outside::TopicKind::Text, QString(), QStringLiteral("<p>Accueil</p>"));
-    w.addMedia({0, 1, 1, 0, {}, {}, {}});
-    w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
-    w.setRootDocument(3, 8);
+    benchutil::addHomeAndWorldMap(w);
 
     w.addDocument(outside::DocumentRecord::of(Article, 17, QStringLiteral("Volcans")));
     w.addTopic(Article, outside::TopicKind::Text, QString(), bodyText());

@@ -6,6 +6,7 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
+#include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,16 @@ private:
 inline void openBase(const QString& dir) {
     g_ContentBase = std::make_shared<outside::ContentBase>(dir);
     g_History = ContentBaseHistory(g_ContentBase);
+}
+
+// The least a base needs for the main window to start on it: a home page with a text to
+// show, and the world map every base has (document 8).
+inline void addHomeAndWorldMap(outside::BaseWriter& w) {
+    w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+    w.addTopic(0, outside::TopicKind::Text, QString(), QStringLiteral("<p>Accueil</p>"));
+    w.addMedia({0, 1, 1, 0, {}, {}, {}});
+    w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
+    w.setRootDocument(3, 8);
 }
 
 // The main window over the base of dir, initialised and shown as the start routine leaves it.
