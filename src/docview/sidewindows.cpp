@@ -1,65 +1,191 @@
 #include "docview/sidewindows.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "docview/frmsecond.h"
+#include "docview/neighbours.h"
+#include "host/error.h"
+#include "host/units.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmpiclist.h"
 #include "mainwindow/frmmain.h"
+#include "outside/library/library.h"
 
 #include <QObject>
+#include <functional>
+
+namespace {
+
+// The summary's own start, where it opens when no section is known.
+constexpr qint32 kSummaryStart = 256;
+// The window's top band above the left column, pixels.
+constexpr qint32 kTopBand = 95;
+// The media types 3 to 16: what an article's media list shows in the gallery.
+constexpr qint64 kMediaTypes = 0x1FFF8;
+
+} // namespace
 
 SideWindows::SideWindows(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {}
+    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+    QObject* r = m_receiver.get();
+    const auto onClick = [&](tlmSimpleButton* button, const QString& where,
+                             std::function<void()> body) {
+        QObject::connect(button, &tlmControl::Click, r,
+                         [body = std::move(body), where] { host::guarded(body, where); });
+    };
+    onClick(w.cmdSom, QStringLiteral("cmdSom.Click"), [this] { cmdSom_Click(); });
+    onClick(w.cmdSources, QStringLiteral("cmdSources.Click"), [this] { cmdSources_Click(); });
+    onClick(w.cmdLegende, QStringLiteral("cmdLegende.Click"), [this] { cmdLegende_Click(); });
+    onClick(w.cmdAuthor, QStringLiteral("cmdAuthor.Click"), [this] { cmdAuthor_Click(); });
+    onClick(w.cmdMedias, QStringLiteral("cmdMedias.Click"), [this] { cmdMedias_Click(); });
+    onClick(w.cmdPanier, QStringLiteral("cmdPanier.Click"), [this] { cmdPanier_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        const auto k = static_cast<size_t>(i);
+        onClick(w.cmdDocLinks[k], QStringLiteral("cmdDocLinks.Click"),
+                [this, i] { cmdDocLinks_Click(i); });
+        onClick(w.cmdPanierAdd[k], QStringLiteral("cmdPanierAdd.Click"),
+                [this, i] { cmdPanierAdd_Click(i); });
+    }
+    QObject::connect(w.ppAuthor, &tlmDynMenu::ItemSelect, r,
+                     [this](int index, const QString& caption, qint32 value) {
+                         host::guarded([&] { ppAuthor_ItemSelect(index, caption, value); },
+                                       QStringLiteral("ppAuthor.ItemSelect"));
+                     });
+}
 
 SideWindows::~SideWindows() = default;
 
-void SideWindows::cmdSom_Click() {}
+void SideWindows::cmdSom_Click() {
+    const std::shared_ptr<outside::Document> doc = st.m_Document;
+    if (!doc || !doc->HasMedia(2))
+        return;
+    qint32 context = kSummaryStart;
+    // The table belongs to the article shown; an index it does not reach names no section.
+    if (st.m_SomIndex >= 0 && static_cast<size_t>(st.m_SomIndex) < st.m_SomAnchors.size())
+        context = static_cast<qint16>(st.m_SomAnchors[static_cast<size_t>(st.m_SomIndex)].key);
+    if (w.m_somWnd)
+        w.m_somWnd->DisplayDocument(doc, context);
+}
 
-void SideWindows::cmdSources_Click() {}
+void SideWindows::cmdSources_Click() {
+    // A window left on the sources of another document would mislead: whatever goes
+    // wrong, it goes away.
+    bool failed = false;
+    try {
+        const std::shared_ptr<outside::Document> doc = st.m_Document;
+        if (!doc) {
+            failed = true;
+        } else {
+            const bool children = doc->HasChildren();
+            const qint32 t = doc->Type();
+            if ((t == 13 || frmMain::IsArticleType(t)) && children) {
+                const std::shared_ptr<outside::Document> sources = doc->Children()->Item(0);
+                if (!w.m_secondWnd)
+                    failed = true;
+                else
+                    w.m_secondWnd->DisplayDocument(sources, 0);
+            }
+        }
+    } catch (const host::Error&) {
+        failed = true;
+    }
+    if (failed && w.m_secondWnd)
+        w.m_secondWnd->hide();
+}
 
-void SideWindows::cmdLegende_Click() {}
+void SideWindows::cmdLegende_Click() {
+    host::ignoringErrors([&] {
+        if (w.m_secondWnd)
+            w.m_secondWnd->DisplayDocument(st.m_Document, 0);
+    });
+}
 
-void SideWindows::cmdAuthor_Click() {}
+void SideWindows::cmdAuthor_Click() {
+    // With several authors the button opens the menu instead, whose choice does the work.
+    if (w.ppAuthor->count() != 1)
+        return;
+    const std::shared_ptr<outside::Document> d = w.GetDoc(w.ppAuthor->Value(0));
+    if (w.m_secondWnd)
+        w.m_secondWnd->DisplayDocument(d, 0);
+}
 
 void SideWindows::ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value) {
     Q_UNUSED(index);
     Q_UNUSED(caption);
-    Q_UNUSED(value);
+    const std::shared_ptr<outside::Document> d = w.GetDoc(value);
+    if (w.m_secondWnd)
+        w.m_secondWnd->DisplayDocument(d, 0);
 }
 
 qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
-    Q_UNUSED(index);
-    Q_UNUSED(docId);
-    return 1;
+    qint32 result = 1;
+    const std::shared_ptr<outside::Document> d = docId == -1 ? st.m_Document : w.GetDoc(docId);
+    if (!d || !frmMain::IsArticleType(d->Type()))
+        return result;
+    const std::shared_ptr<outside::MediaItem> m = d->Media(1);
+    if (!m)
+        return result;
+    const std::shared_ptr<outside::HotspotList> l = m->List();
+    if (!l)
+        return result;
+    const std::shared_ptr<outside::DocumentList> f = l->Filter(kMediaTypes);
+    result = f->Count();
+    // A single media is already in the media area: no gallery for it.
+    if (result > 1 && w.m_mediaWnd)
+        w.m_mediaWnd->DisplayList(f, d, frmSecond::kMedia, index);
+    return result;
 }
 
-void SideWindows::cmdMedias_Click() {}
+void SideWindows::cmdMedias_Click() {
+    qint32 index = 0;
+    ShowContextMedia(index, w.m_MediasDocId);
+    // Enabled again when the gallery is closed by its close button or the window system.
+    w.cmdMedias->setEnabled(false);
+}
 
 void SideWindows::cmdDocLinks_Click(int index) {
     Q_UNUSED(index);
+    const std::shared_ptr<outside::Document> doc = st.m_Document;
+    if (doc && doc->HasLinks())
+        ShowLinks(doc, doc->Links());
 }
 
 void SideWindows::ShowLinks(const std::shared_ptr<outside::Document>& doc,
                             const std::shared_ptr<outside::DocumentList>& dl) {
-    Q_UNUSED(doc);
-    Q_UNUSED(dl);
+    neighbours::ShowLinks(dl, doc, -1);
 }
 
-void SideWindows::cmdPanier_Click() {}
+void SideWindows::cmdPanier_Click() {
+    neighbours::ShowArchives();
+}
 
 void SideWindows::cmdPanierAdd_Click(int index) {
     Q_UNUSED(index);
+    // Added at the top of the archives, quietly: the archives window stays as it is.
+    const std::shared_ptr<outside::Document> doc = st.m_Document;
+    if (doc)
+        neighbours::AddToArchives(doc, doc->Context(), -1);
 }
 
 SideWindows::Rect SideWindows::SommaireRect(qint32 left, qint32 top, qint32 height,
                                             qint32 stripWidthPixels, qint32 twipsPerPixelX,
                                             qint32 twipsPerPixelY, qint32 captionFramePixels) {
-    Q_UNUSED(left);
-    Q_UNUSED(top);
-    Q_UNUSED(height);
-    Q_UNUSED(stripWidthPixels);
-    Q_UNUSED(twipsPerPixelX);
-    Q_UNUSED(twipsPerPixelY);
-    Q_UNUSED(captionFramePixels);
-    return {};
+    // 32 bits throughout: a tall window on a large screen passes 32767 twips.
+    const qint32 band = kTopBand * twipsPerPixelY;
+    const qint32 cy = captionFramePixels * twipsPerPixelY;
+    Rect r;
+    r.x = left;
+    r.y = top + band + cy;
+    r.w = stripWidthPixels * twipsPerPixelX;
+    r.h = height - band - cy;
+    return r;
 }
 
 SideWindows::Rect SideWindows::GetSommaireRect() const {
-    return {};
+    const int tx = host::twipsPerPixelX();
+    const int ty = host::twipsPerPixelY();
+    const QRect outer = w.frameGeometry();
+    // What the window system draws above the client area, however high it really is.
+    const qint32 captionFrame = w.geometry().y() - outer.y();
+    return SommaireRect(outer.x() * tx, outer.y() * ty, outer.height() * ty, w.plMedia->width(), tx,
+                        ty, captionFrame);
 }
