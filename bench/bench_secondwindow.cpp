@@ -12,6 +12,7 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
+#include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 
 #include <QCoreApplication>
@@ -66,24 +67,28 @@ double displayGallery(frmSecond* wnd) {
 }
 
 // The summary of "Volcan" shown once (the viewer's title opened on the way), then timed.
-double displaySummary(frmSecond* wnd, qint32 volcan) {
+// The summary of "Volcan" in a window whose title is open, shown after another article's
+// summary so that the topic is laid out again each time.
+double displaySummary(frmSecond* wnd, qint32 volcan, qint32 other) {
     const auto doc = g_ContentBase->GetDocument(volcan);
+    const auto otherDoc = g_ContentBase->GetDocument(other);
     wnd->DisplayDocument(doc, 0);
+    QCoreApplication::processEvents();
+    if (wnd->WindowType() != frmSecond::kSummary || wnd->mvText->TitlePath().isEmpty())
+        return -1;
     std::vector<double> times;
-    for (int i = 0; i < 24; ++i) {
-        const double t = timeMs([&] { wnd->DisplayDocument(doc, 0); });
-        if (i >= 4)
-            times.push_back(t);
+    for (int i = 0; i < 50; ++i) {
+        wnd->DisplayDocument(otherDoc, 0);
+        times.push_back(timeMs([&] { wnd->DisplayDocument(doc, 0); }));
     }
     return median(times);
 }
 
-// The id of the sample's article "Volcan", -1 when the sample has none.
-qint32 volcanOfSample() {
+// The id of the sample's article titled title, -1 when the sample has none.
+qint32 articleOfSample(const QString& title) {
     qint32 index = -1;
     const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
-    if (!articles->FindPrefix(QStringLiteral("Volcan"), index) ||
-        articles->ItemTitle(index) != QStringLiteral("Volcan"))
+    if (!articles->FindPrefix(title, index) || articles->ItemTitle(index) != title)
         return -1;
     return articles->ItemID(index);
 }
@@ -121,15 +126,21 @@ int main(int argc, char** argv) {
             return 1;
         }
         main = benchutil::openMainWindow(sample);
-        const qint32 volcan = volcanOfSample();
-        if (volcan < 0) {
+        const qint32 volcan = articleOfSample(QStringLiteral("Volcan"));
+        const qint32 ocean = articleOfSample(QStringLiteral("Océan"));
+        if (volcan < 0 || ocean < 0) {
             benchutil::closeMainWindow(main);
-            std::fprintf(stderr, "bench_secondwindow : « Volcan » manque à la base d'exemple\n");
+            std::fprintf(stderr, "bench_secondwindow : « Volcan » ou « Océan » manque à la "
+                                 "base d'exemple\n");
             return 1;
         }
         auto* summary = new frmSecond(main);
-        const double text = displaySummary(summary, volcan);
+        const double text = displaySummary(summary, volcan, ocean);
         benchutil::closeMainWindow(main);
+        if (text < 0) {
+            std::fprintf(stderr, "bench_secondwindow : le sommaire n'a pas été montré\n");
+            return 1;
+        }
         std::printf("displaydocument_volcan_summary: %.3f ms\n", text);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));

@@ -412,7 +412,6 @@ TEST_F(FrmSecondTest, AVisibleWindowStaysWhereTheReaderLeftIt) {
 }
 
 TEST_F(FrmSecondTest, AHiddenSummaryGoesToTheSummaryRectangle) {
-    GTEST_SKIP() << "until merged";
     main->setGeometry(50, 40, 1000, 760);
     frmSecond* w = newWindow();
     w->DisplayDocument(doc(Article), 0);

@@ -337,7 +337,6 @@ TEST_F(SecondLists, RightButtonAndNoSelectionOpenNothing) {
 }
 
 TEST_F(SecondLists, MediaIsShownAsChosenInTheGalleryOnlyWhileItIsWritten) {
-    GTEST_SKIP() << "until merged";
     showGallery(Article, -1);
     main->m_MediasDocId = 0;
     wnd->tlist->setListIndex(2);
@@ -443,7 +442,6 @@ struct ArchiveSpy {
 };
 
 TEST_F(SecondLists, EveryMediaGoesToTheArticlesArchiveFolder) {
-    GTEST_SKIP() << "until merged";
     ArchiveSpy spy;
     showGallery(Article, -1);
     const QString title = wnd->Title();

@@ -746,7 +746,8 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
         ASSERT_GE(p, 1);
         EXPECT_EQ(g_History->ItemID(p - 1), article);
         EXPECT_EQ(g_History->ItemContext(p - 1), 0x200 + 3 * last);
-        // The gallery answers one media for now: no media chosen in the strip.
+        // The strip shows the links; without a media list of its own the article has no
+        // gallery: no media chosen in the strip.
         EXPECT_FALSE(main->bMediaSelected);
         EXPECT_FALSE(ownVisible(main->cmdMedias));
         frmThesaurus::instance()->setHilites(nullptr);

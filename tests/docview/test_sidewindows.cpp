@@ -2,9 +2,6 @@
 // the link assistant and the archives) on the real main window over a small base made
 // here, with the three secondary windows the start routine gives it. The link assistant
 // and the archives are watched through the neighbours' slots.
-//
-// Checks that need the secondary window's own display or list (what it shows, its rows)
-// are skipped "until merged".
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
@@ -177,7 +174,6 @@ protected:
 // ---- summary ----
 
 TEST_F(SideWindowsTest, SummaryOpensAtTheCurrentSection) {
-    GTEST_SKIP() << "until merged";
     struct Case {
         qint16 index;
         bool table;
@@ -241,7 +237,6 @@ TEST_F(SideWindowsTest, AnyFailureOfTheSourcesHidesTheWindow) {
 }
 
 TEST_F(SideWindowsTest, SourcesShowTheFirstChildOfAnArticleOrPicture) {
-    GTEST_SKIP() << "until merged";
     const std::pair<qint32, qint32> cases[] = {
         {Article, Sources}, {Picture13, Sources13}, {Article19, -1}, {Bare17, -1}};
     for (auto [shown, expected] : cases) {
@@ -259,7 +254,6 @@ TEST_F(SideWindowsTest, SourcesShowTheFirstChildOfAnArticleOrPicture) {
 // ---- legend ----
 
 TEST_F(SideWindowsTest, LegendShowsTheShownDocument) {
-    GTEST_SKIP() << "until merged";
     setShown(Media1);
     emit main->cmdLegende->Click();
     EXPECT_EQ(idOf(main->m_secondWnd->Doc()), Media1);
@@ -276,7 +270,6 @@ TEST_F(SideWindowsTest, LegendWithoutDocumentSaysNothing) {
 // ---- authors ----
 
 TEST_F(SideWindowsTest, AuthorButtonOpensTheOnlyAuthor) {
-    GTEST_SKIP() << "until merged";
     setShown(Article);
     for (int rows : {0, 1, 2}) {
         SCOPED_TRACE(rows);
@@ -295,7 +288,6 @@ TEST_F(SideWindowsTest, AuthorButtonOpensTheOnlyAuthor) {
 }
 
 TEST_F(SideWindowsTest, ChosenAuthorOpensInTheSecondWindow) {
-    GTEST_SKIP() << "until merged";
     setShown(Article);
     main->ppAuthor->AddItem(QStringLiteral("Un"), Author1);
     main->ppAuthor->AddItem(QStringLiteral("Deux"), Author2);
@@ -325,19 +317,23 @@ TEST_F(SideWindowsTest, ContextMediaCountsTheArticlesMedia) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setShown(c.shown);
+        // A gallery of an earlier case is put away: nothing new may open it.
+        main->m_mediaWnd->hide();
+        const auto before = main->m_mediaWnd->List();
         qint32 index = 0;
         EXPECT_EQ(main->ShowContextMedia(index, c.docId), c.result);
         if (c.result <= 1) {
             EXPECT_FALSE(main->m_mediaWnd->isVisible());
-            EXPECT_EQ(main->m_mediaWnd->List(), nullptr);
+            EXPECT_EQ(main->m_mediaWnd->List(), before);
             EXPECT_EQ(index, 0);
+        } else {
+            EXPECT_TRUE(main->m_mediaWnd->isVisible());
         }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 TEST_F(SideWindowsTest, GalleryListsEachMediaOnce) {
-    GTEST_SKIP() << "until merged";
     setShown(Single);
     // Row 3 of the article's media is the second copy of its first one.
     qint32 index = 2;

@@ -473,3 +473,16 @@ TEST_F(Viewer, ColoursOfPanesAndHotspots) {
     EXPECT_EQ(pane->palette().color(QPalette::Highlight), QColor(174, 163, 145));
     EXPECT_EQ(hwndMVGetWindow(pane), pane);
 }
+
+TEST_F(Viewer, APlaceShownBeforeTheViewerIsShownStaysInView) {
+    // The main window fills its viewers before it first shows them.
+    Medview hidden;
+    hidden.resize(400, 300);
+    hidden.setTitlePath(base.path());
+    hidden.ShowContext("0x0000A003");
+    hidden.show();
+    QCoreApplication::processEvents();
+    qint32 address = 0, a = 0, b = 0;
+    MVGetAddress(hidden.ScrollingPane(), address, a, b);
+    EXPECT_EQ(address, va("0x0000A003"));
+}

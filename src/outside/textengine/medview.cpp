@@ -102,6 +102,14 @@ void MvPane::scrollToHit(const TextRange& hit) {
     m_viewer->scrollToAddress(this, TopicStore::MakeAddress(m_viewer->m_kind, hit.start));
 }
 
+void MvPane::showEvent(QShowEvent* e) {
+    // At its first show the text control brings its cursor into view; the place the viewer
+    // was scrolled to (a context, a hit) is the one the reader must find.
+    const int y = verticalScrollBar()->value();
+    QTextEdit::showEvent(e);
+    verticalScrollBar()->setValue(y);
+}
+
 void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
     QPalette p = palette();
     p.setColor(QPalette::Base, back);

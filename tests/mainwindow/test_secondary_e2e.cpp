@@ -1,0 +1,146 @@
+// The windows beside the article as a reader uses them, on the real main window over the
+// sample base: the summary following the reading place, the sources, an author chosen in
+// the authors menu and one of the author's articles opened from the list, the gallery of
+// the article's media, back to the article at a media, and Esc.
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "docview/frmsecond.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmpiclist.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "outside/textengine/medview.h"
+#include "outside/tlist/tlist.h"
+#include "search/frmthesaurus.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class SideWindowsByHand : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        // What the start routine makes after the main window.
+        main->m_secondWnd = new frmSecond(main);
+        main->m_mediaWnd = new frmSecond(main);
+        main->m_somWnd = new frmSecond(main);
+        searchVolcan();
+    }
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+    void searchVolcan() {
+        main->txtSearch->setFocus();
+        main->txtSearch->clear();
+        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        ASSERT_EQ(main->DocumentID(), 2001);
+    }
+    static QStringList rows(const outside::TList* list) {
+        QStringList r;
+        for (int i = 0; i < list->listCount(); ++i)
+            r << list->itemText(i);
+        return r;
+    }
+    static QPoint rowCentre(const outside::TList* list, int row) {
+        return QPoint(list->viewport()->width() / 2,
+                      list->headerHeight() + row * list->rowHeight() + list->rowHeight() / 2);
+    }
+};
+
+TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
+    // "Sommaire": over the left column, below the top band, with the word count.
+    QTest::mouseClick(main->cmdSom, Qt::LeftButton);
+    frmSecond* som = main->m_somWnd;
+    ASSERT_TRUE(som->isVisible());
+    EXPECT_EQ(som->windowTitle(), QStringLiteral("Sommaire"));
+    EXPECT_EQ(som->x(), main->frameGeometry().x());
+    EXPECT_EQ(som->frameGeometry().y(), main->geometry().y() + 95);
+    EXPECT_TRUE(som->lblArtInfos->isVisible());
+    EXPECT_TRUE(
+        som->lblArtInfos->text().startsWith(QStringLiteral("Cet article comporte 2000 mots")));
+    EXPECT_TRUE(som->lblArtInfos->text().endsWith(QStringLiteral("Soit environ 4 pages standard")));
+    EXPECT_TRUE(som->mvText->ScrollingPane()->toPlainText().contains(
+        QStringLiteral("Naissance d'un volcan")));
+
+    // The keyword opened the article at its first section: so does its summary.
+    EXPECT_EQ(som->ShownContext(), 0x101);
+
+    // To the end of the article: the summary follows the section read at the top.
+    outside::MvPane* pane = main->mvArticle->ScrollingPane();
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const MainState& st = main->state();
+    ASSERT_GT(st.m_SomIndex, 1);
+    ASSERT_LT(size_t(st.m_SomIndex), st.m_SomAnchors.size());
+    EXPECT_EQ(som->ShownContext(), st.m_SomAnchors[size_t(st.m_SomIndex)].key);
+
+    // "Sources".
+    QTest::mouseClick(main->cmdSources, Qt::LeftButton);
+    frmSecond* second = main->m_secondWnd;
+    ASSERT_TRUE(second->isVisible());
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Sources"));
+    EXPECT_EQ(second->Title(), QStringLiteral("Sources : Volcan"));
+
+    // "Bastien Rioux" in the authors menu: the author's notice and links.
+    int row = -1;
+    for (int i = 0; i < main->ppAuthor->count(); ++i)
+        if (main->ppAuthor->Caption(i) == QStringLiteral("Bastien Rioux"))
+            row = i;
+    ASSERT_GE(row, 0);
+    QWindow* win = main->windowHandle();
+    const QPoint onAuthor = main->cmdAuthor->mapTo(main, main->cmdAuthor->rect().center());
+    QTest::mousePress(win, Qt::LeftButton, {}, onAuthor);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onAuthor);
+    ASSERT_TRUE(main->ppAuthor->isVisible());
+    const int h = main->ppAuthor->ItemHeight();
+    const QPoint onRow = main->ppAuthor->mapTo(main, QPoint(20, h * row + h / 2));
+    QTest::mouseMove(win, onRow);
+    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Auteur"));
+    EXPECT_EQ(second->Title(), QStringLiteral("Bastien Rioux"));
+    ASSERT_EQ(rows(second->tlist),
+              (QStringList{QStringLiteral(" Volcan"), QStringLiteral(" Violon")}));
+
+    // "Violon" opens in the main window.
+    QTest::mouseClick(second->tlist->viewport(), Qt::LeftButton, {}, rowCentre(second->tlist, 1));
+    EXPECT_EQ(main->Document()->Title(), QStringLiteral("Violon"));
+
+    // Back to "Volcan"; a double click on the strip's first thumbnail opens the gallery.
+    searchVolcan();
+    ASSERT_GE(main->plMedia->ListCount(), 1);
+    const QPoint first(main->plMedia->height() / 2, main->plMedia->height() / 2);
+    QTest::mouseClick(main->plMedia, Qt::LeftButton, {}, first);
+    QTest::mouseDClick(main->plMedia, Qt::LeftButton, {}, first);
+    frmSecond* gallery = main->m_mediaWnd;
+    ASSERT_TRUE(gallery->isVisible());
+    EXPECT_EQ(gallery->windowTitle(), QStringLiteral("Médias de l'article"));
+    EXPECT_EQ(rows(gallery->tlist).size(), 3);
+    EXPECT_EQ(gallery->tlist->listIndex(), 0);
+    EXPECT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+
+    // "Revenir à l'article": "Volcan" at that media's place.
+    QTest::mouseClick(gallery->cmdBackDocPic, Qt::LeftButton);
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->Document()->Context(), 0x200);
+
+    // Esc hides the gallery.
+    gallery->activateWindow();
+    QTest::keyClick(gallery, Qt::Key_Escape);
+    EXPECT_FALSE(gallery->isVisible());
+}
+
+} // namespace
