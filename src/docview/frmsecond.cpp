@@ -111,6 +111,8 @@ void frmSecond::createControls() {
     lblTitle->setFont(dialoglook::font("Arial", 12, true));
     lblTitle->setForeColor(kText);
     lblTitle->setBackColor(dialoglook::kBack);
+    // Shown exactly while it has a title.
+    lblTitle->hide();
     cmdBackDocPic = new tlmSimpleButton(this);
     cmdBackDocPic->setObjectName(QStringLiteral("cmdBackDocPic"));
     dialoglook::applyTextButtonLook(cmdBackDocPic, kText, dialoglook::kOutline);
@@ -573,7 +575,15 @@ void frmSecond::Resize() {
     const QPoint o = c.topLeft();
     const int W = c.width(), H = c.height();
 
-    const int titleLeft = lblTitle->x() - o.x();
+    // The title band's controls stand in the client area, below the title bar.
+    cmdBackDocPic->move(o.x() + host::twipsToPixelsX(15), o.y() + host::twipsToPixelsY(120));
+    const int lineX = cmdBackDocPic->x() + cmdBackDocPic->width() + 3;
+    Line1->setLine(lineX, o.y() + host::twipsToPixelsY(135), lineX,
+                   o.y() + host::twipsToPixelsY(465));
+    const int titleLeft = m_WindowType == kMedia
+                              ? cmdBackDocPic->x() - o.x() + cmdBackDocPic->width() + 7
+                              : kTitleLeft;
+    lblTitle->move(o.x() + titleLeft, o.y() + 1);
     if (W - titleLeft - 2 > 0)
         lblTitle->resize(W - titleLeft - 2, lblTitle->height());
 

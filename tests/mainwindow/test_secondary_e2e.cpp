@@ -93,6 +93,9 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     ASSERT_TRUE(second->isVisible());
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Sources"));
     EXPECT_EQ(second->Title(), QStringLiteral("Sources : Volcan"));
+    // The title stands in the window, below its title bar.
+    EXPECT_TRUE(second->lblTitle->isVisible());
+    EXPECT_TRUE(second->titleBar.clientRect().contains(second->lblTitle->geometry()));
 
     // "Bastien Rioux" in the authors menu: the author's notice and links.
     int row = -1;
@@ -128,6 +131,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     frmSecond* gallery = main->m_mediaWnd;
     ASSERT_TRUE(gallery->isVisible());
     EXPECT_EQ(gallery->windowTitle(), QStringLiteral("Médias de l'article"));
+    EXPECT_TRUE(gallery->titleBar.clientRect().contains(gallery->cmdBackDocPic->geometry()));
     EXPECT_EQ(rows(gallery->tlist).size(), 3);
     EXPECT_EQ(gallery->tlist->listIndex(), 0);
     EXPECT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
