@@ -255,7 +255,8 @@ TEST(Mkbase, GoodSourcesGiveABaseThatReadsBack) {
         "<h2><a name=\"0x001\"></a>Second</h2>\n<p>Une <a name=\"0x200\"></a>photo et "
         "<a href=\"ctx:50/0x400\">une note</a>, <a href=\"qz:cmd?nav=3\">l'art</a>.</p>\n"
         "--- summary\n<p><a name=\"0x100\"></a>Début</p><p><a name=\"0x101\"></a>Second</p>\n"
-        "--- notes\n<p><a name=\"0x400\"></a>La note.</p>\n")};
+        "--- notes\n<p><a name=\"0x400\"></a>La note.</p>\n\n"
+        "# ------------------------------------------\n# Le document suivant.\n")};
     ASSERT_EQ(failureOf(s), QString());
     ASSERT_TRUE(QFile::exists(s.out() + "/media/disc1/p.png"));
     ASSERT_TRUE(QFile::exists(s.out() + "/media/disc1/v/p.png"));
@@ -276,6 +277,9 @@ TEST(Mkbase, GoodSourcesGiveABaseThatReadsBack) {
     EXPECT_EQ(textAt(0, 0x200, 5), QStringLiteral("photo"));
     EXPECT_EQ(textAt(1, 0x101, 6), QStringLiteral("Second"));
     EXPECT_EQ(textAt(2, 0x400, 2), QStringLiteral("La"));
+    // The comment after the last text introduces what follows: it is no text.
+    EXPECT_FALSE(value(db, "SELECT plain FROM topic WHERE doc_id = 50 AND kind = 2")
+                     .contains(QStringLiteral("suivant")));
     // Links in the stored text use the viewer's context strings.
     EXPECT_TRUE(value(db, "SELECT body FROM topic WHERE doc_id = 50 AND kind = 0")
                     .contains(QStringLiteral("ctx:0x00032400")));

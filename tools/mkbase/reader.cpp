@@ -754,7 +754,10 @@ void Reader::videoKey(const QString& key, const QString& value) {
 void Reader::endSection() {
     if (m_section.isEmpty())
         return;
-    while (!m_sectionLines.isEmpty() && m_sectionLines.last().trimmed().isEmpty())
+    // Comment lines between a text and the next block introduce that block: they are not
+    // part of the text.
+    while (!m_sectionLines.isEmpty() && (m_sectionLines.last().trimmed().isEmpty() ||
+                                         m_sectionLines.last().startsWith(QLatin1Char('#'))))
         m_sectionLines.removeLast();
     const QString body = m_sectionLines.join(QLatin1Char('\n'));
     const int dot = m_section.indexOf(QLatin1Char('.'));
