@@ -6,6 +6,7 @@
 #include "core/ui/errorhandler.h"
 #include "core/windowhook.h"
 #include "docview/frmsecond.h"
+#include "docview/neighbours.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/services.h"
@@ -341,8 +342,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
     if (kind == 0) {
         // Content text: handed over as data, never longer than the link commands take.
         const QString command = text.left(kMaxCommandLength);
-        handled = outlets().commandHotspot ? outlets().commandHotspot(command)
-                                           : w.DoCommandHotspot(command, nullptr);
+        handled = neighbours::DoCommandHotspot(command, nullptr);
         return;
     }
 
@@ -363,10 +363,8 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
                 w.setDocument(list->Item(entry));
             }
         }
-    } else if (outlets().goContext) {
-        outlets().goContext(data, false);
     } else {
-        w.Doc_GoContext(data, false);
+        neighbours::Doc_GoContext(data, false);
     }
     handled = true;
 }

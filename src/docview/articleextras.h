@@ -17,12 +17,10 @@ namespace outside {
 class Document;
 }
 
-// The calls the article's events and its hook make into other pieces of work: link
-// commands, context jumps, the summary window and the scroll tracking itself. An empty
+// The calls the article's hook makes into the summary window and the scroll tracking
+// itself (link commands and context jumps go through docview/neighbours.h). An empty
 // member makes the real call; tests put recorders in their place.
 struct ArticleOutlets {
-    std::function<bool(const QString& command)> commandHotspot;
-    std::function<void(qint32 context, bool noScroll)> goContext;
     std::function<void(const std::shared_ptr<outside::Document>& doc, qint32 part)> showSummary;
     std::function<void()> scrollTracked;
 };

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "docview/articleextras.h"
 #include "docview/frmsecond.h"
+#include "docview/neighbours.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
@@ -36,21 +37,25 @@ using DocPtr = std::shared_ptr<outside::Document>;
 // Records what the main window's events hand over; every call goes to the recorder.
 struct Recorder {
     Recorder() {
-        auto& o = ArticleExtras::outlets();
-        o.commandHotspot = [this](const QString& c) {
+        auto& n = neighbours::outlets();
+        n.commandHotspot = [this](const QString& c, const neighbours::ListPtr&) {
             commands << c;
             return true;
         };
-        o.goContext = [this](qint32 ctx, bool noScroll) {
+        n.goContext = [this](qint32 ctx, bool noScroll) {
             contexts << ctx;
             noScrolls << noScroll;
         };
+        auto& o = ArticleExtras::outlets();
         o.showSummary = [this](const DocPtr& doc, qint32 part) {
             summaries << qMakePair(doc ? doc->ID() : -1, part);
         };
         o.scrollTracked = [this] { ++scrolls; };
     }
-    ~Recorder() { ArticleExtras::outlets() = ArticleOutlets(); }
+    ~Recorder() {
+        ArticleExtras::outlets() = ArticleOutlets();
+        neighbours::outlets() = neighbours::Outlets();
+    }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
