@@ -52,8 +52,3 @@ void frmMain::EndPlayWatch() {
 qint32 frmMain::ShowContextMedia(qint32& index, qint32 docId) {
     return m_sideWindows->ShowContextMedia(index, docId);
 }
-
-void frmMain::Doc_GoContext(qint32 context, bool noScroll) {
-    Q_UNUSED(context);
-    Q_UNUSED(noScroll);
-}

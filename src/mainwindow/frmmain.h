@@ -237,8 +237,15 @@ public:
     void cmdPanierAdd_Click(int index);
     // The summary window's rectangle, twips: the left column below the top band.
     void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const;
-    // Link commands ("qz:" or "qz."): true when cmd was one and ran; dl may be nullptr.
+    // Link commands ("qz:" or "qz."): true when cmd was one (whatever came of it); dl, the
+    // caller's list through which numbers become documents, may be nullptr.
     bool DoCommandHotspot(const QString& cmd, const std::shared_ptr<outside::DocumentList>& dl);
+    // The link commands' reading: the first item of a parameter list, and a value cut at
+    // its first NUL and right-trimmed.
+    static QString GetNextParam(QString& text, QString* name = nullptr);
+    static QString Clean(const QString& s);
+    // The document id of a context number (bits 12 to 30).
+    static qint32 DocIDFromCtx(qint32 lctx);
     // Recent requests: the settings "Recent 1".."Recent 20" and the menu ppHistReq.
     void LoadHistReq();
     void SaveHistReq();

@@ -10,3 +10,17 @@ QString qznappParams(const QString& dataPath, const QString& entryTitle, qint32 
     return QStringLiteral("|dataPath=") + dataPath + QStringLiteral("|entryTitle=") + entryTitle +
            QStringLiteral("|entryID=") + QString::number(entryId);
 }
+
+QString qzlinksParams(const QString& dataPath, const QString& docTitle, qint32 docId) {
+    Q_UNUSED(dataPath);
+    Q_UNUSED(docTitle);
+    Q_UNUSED(docId);
+    return QString();
+}
+
+QString qzdocParams(const QString& linkParams, const QString& docTitle, const QString& dataPath) {
+    Q_UNUSED(linkParams);
+    Q_UNUSED(docTitle);
+    Q_UNUSED(dataPath);
+    return QString();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The link commands' actions on the real main window.
+#include "docview/linkcommands.h"
+
+class frmMain;
+
+class MainLinkActions : public LinkActions {
+public:
+    explicit MainLinkActions(frmMain& window) : w(window) {}
+
+    outside::ContentBase& contentBase() override;
+    qint32 navMode() const override;
+    void setNavMode(qint32 mode) override;
+    bool navigator() const override;
+    void setNavigator(bool show) override;
+    void updateResultCount() override;
+    void selectSection(qint16 index, const QString& caption, qint32 value) override;
+    DocPtr document() const override;
+    void setDocument(const DocPtr& doc) override;
+    void setDocumentFrom(const DocPtr& doc, qint32 origin) override;
+    qint32 documentType() const override;
+    ListPtr docList() const override;
+    void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) override;
+    void showLinks(const DocPtr& doc, const ListPtr& dl) override;
+    void selectResultRow(qint32 row) override;
+    QString sectionCaption() const override;
+    void showRubricLabel(const QString& caption) override;
+    void showRubricMenu(const ListPtr& siblings, qint32 selectedRow,
+                        const QString& caption) override;
+    void setSubList(const ListPtr& dl, const QString& tag, bool visible) override;
+    void showAssistantButton(const QString& command) override;
+    void showHelp() override;
+    void showOptions() override;
+    void showLibraryAssistant() override;
+    void showMessage(const QString& text) override;
+    void setChronoDate(double date) override;
+    void chronoGoToIndex(qint32 index) override;
+    void fillTemplate(const QString& templatePath, const QString& pagePath,
+                      const QString& params) override;
+    void openPage(const QString& path) override;
+    void reportError(const host::Error& error) override;
+
+private:
+    frmMain& w;
+};
