@@ -22,6 +22,7 @@
 #include "panels/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
+#include "search/pageparams.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -165,9 +166,9 @@ bool DocumentDisplay::dispatch(Request& r) {
     // Links pages: a page filled from the template and opened by the library.
     if (r.type == 51 || r.type == 26) {
         QString params;
-        if (!act(r, [&] { params = QStringLiteral("|dataPath=") + contentBase(st).DataPath(); }) ||
-            !act(r, [&] { params += QStringLiteral("|docTitle=") + r.doc->Title(); }) ||
-            !act(r, [&] { params += QStringLiteral("|docID=") + QString::number(r.doc->ID()); }))
+        if (!act(r, [&] {
+                params = qzlinksParams(contentBase(st).DataPath(), r.doc->Title(), r.doc->ID());
+            }))
             return false;
         act(r, [&] {
             outside::HtmlPage page;

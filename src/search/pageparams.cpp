@@ -12,15 +12,13 @@ QString qznappParams(const QString& dataPath, const QString& entryTitle, qint32 
 }
 
 QString qzlinksParams(const QString& dataPath, const QString& docTitle, qint32 docId) {
-    Q_UNUSED(dataPath);
-    Q_UNUSED(docTitle);
-    Q_UNUSED(docId);
-    return QString();
+    return QStringLiteral("|dataPath=") + dataPath + QStringLiteral("|docTitle=") + docTitle +
+           QStringLiteral("|docID=") + QString::number(docId);
 }
 
 QString qzdocParams(const QString& linkParams, const QString& docTitle, const QString& dataPath) {
-    Q_UNUSED(linkParams);
-    Q_UNUSED(docTitle);
-    Q_UNUSED(dataPath);
-    return QString();
+    QString fields = linkParams;
+    fields.replace(QLatin1Char('&'), QLatin1Char('|'));
+    return fields + QStringLiteral("|docTitle=") + docTitle.trimmed() +
+           QStringLiteral("|dataPath=") + dataPath;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The parameter strings of the search road's Internet pages: key=value fields separated by
-// vertical bars, which the page filler reads (and escapes into the page).
+// The parameter strings of the template pages, one builder per page: key=value fields
+// separated by vertical bars, values as they are (the page filler escapes them where they
+// land in the page).
 #include <QString>
 #include <QtGlobal>
 

@@ -10,7 +10,7 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
-#include "outside/library/pending.h"
+#include "outside/library/htmlpage.h"
 #include "panels/tlmclassif.h"
 #include "search/frmthesaurus.h"
 #include "search/pageparams.h"

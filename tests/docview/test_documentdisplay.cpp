@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -332,19 +333,29 @@ TEST_F(SampleDisplay, APartRecordsItselfWithItsOwnContext) {
 }
 
 TEST_F(SampleDisplay, LinksPagesLeaveTheWindowAsItWas) {
-    // The template filler is not offered yet: said once, nothing else moves.
-    for (qint32 id : {339, 8001}) {
+    // Only the links page is filled with the document's title and number, and opened.
+    host::RecordingPageOpener opener;
+    host::ServiceOverride<host::PageOpener> useOpener(opener);
+    const QString page = g_ContentBase->PageFolder() + QStringLiteral("qzlinks.htm");
+    for (const auto& [id, title] : {std::pair<qint32, QString>{339, "Liens : volcans du monde"},
+                                    {8001, "La Terre et ses paysages"}}) {
         SCOPED_TRACE(id);
         messages.clear();
+        opener.opened.clear();
         const int count = historyCount();
-        const QString title = main->lblTitle->Caption();
+        const QString caption = main->lblTitle->Caption();
         main->setDocument(doc(id));
         EXPECT_EQ(main->DocumentID(), 0);
-        EXPECT_EQ(main->lblTitle->Caption(), title);
+        EXPECT_EQ(main->lblTitle->Caption(), caption);
         EXPECT_EQ(historyCount(), count);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("(109)")))
-            << messages.first().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath()));
+        QFile filled(page);
+        ASSERT_TRUE(filled.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(filled.readAll());
+        EXPECT_TRUE(html.contains("<h1>" + title.toHtmlEscaped() + "</h1>")) << html.toStdString();
+        EXPECT_TRUE(html.contains(QString::number(id)));
     }
 }
 

@@ -17,6 +17,8 @@
 #include "search/pageparams.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -373,17 +375,36 @@ TEST_F(KeywordWindow, TheInternetPageIsAskedForTheChosenKeyword) {
     window->lstThesaurus->setListIndex(-1);
     window->cmdSearch_Click(2);
     EXPECT_TRUE(messages.isEmpty());
-    // A row: the page is asked of the page filler, which is not there yet (its error is
-    // reported); the buttons stay as they are.
+    // A row: the keyword's page is filled and opened; the buttons stay as they are.
+    host::RecordingPageOpener opener;
+    host::ServiceOverride<host::PageOpener> useOpener(opener);
+    const QString templ = g_ContentBase->TemplateFolder() + QStringLiteral("qznapp.htp");
+    QDir().mkpath(g_ContentBase->TemplateFolder());
+    {
+        QFile f(templ);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<h1>{{entryTitle}}</h1><p>{{entryID}}</p>");
+    }
     window->lstThesaurus->setListIndex(0);
     window->cmdSearch[1]->setEnabled(true);
     window->cmdSearch[2]->setEnabled(true);
     window->cmdSearch_Click(2);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().contains(QStringLiteral("HtmlPage.FillTemplate")))
-        << messages.front().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    ASSERT_EQ(opener.opened.size(), 1);
+    QFile page(opener.opened[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(page.readAll()),
+              QStringLiteral("<h1>guerre</h1><p>%1</p>").arg(KwWar));
     EXPECT_TRUE(window->cmdSearch[1]->Enabled());
     EXPECT_TRUE(window->cmdSearch[2]->Enabled());
+
+    // Without its template: the failure is reported, nothing opened.
+    QFile::remove(templ);
+    window->cmdSearch_Click(2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("(106)")))
+        << messages.front().toStdString();
+    EXPECT_EQ(opener.opened.size(), 1);
 }
 
 TEST_F(KeywordWindow, EscAndCtrlWHideTheWindowOtherKeysDoNot) {

@@ -2,6 +2,7 @@
 // box or "chercher" (what it does to the window before and after the search, and that
 // nothing starts a second search inside a running one), and the Internet search page.
 #include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
 #include "core/ui/frmmessage.h"
 #include "host/services.h"
 #include "listcontrols/tlmvirtuallist.h"
@@ -15,11 +16,14 @@
 #include "search/pageparams.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -298,15 +302,34 @@ TEST_F(SearchBox, WhileASearchRunsTheBarDoesNothing) {
     EXPECT_EQ(main->NavMode(), 10);
 }
 
-TEST_F(SearchBox, TheInternetPageFillersFailureIsReportedInOneMessage) {
-    main->SearchWordOnInternet(QStringLiteral("  le \"mot\"  "));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("HtmlPage.FillTemplate")))
-        << messages[0].toStdString();
+TEST_F(SearchBox, TheInternetPageHoldsTheWordEscaped) {
+    host::RecordingPageOpener opener;
+    host::ServiceOverride<host::PageOpener> useOpener(opener);
+    const QString page = g_ContentBase->PageFolder() + QStringLiteral("qzsearch.htm");
+    const auto filled = [&] {
+        QFile f(page);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    main->SearchWordOnInternet(QStringLiteral("  le \"<mot>\"  "));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath()));
+    EXPECT_TRUE(filled().contains(QStringLiteral("« <b>le &quot;&lt;mot&gt;&quot;</b> »")))
+        << filled().toStdString();
 
     box->setText(QStringLiteral("volcan"));
     QTest::mouseClick(main->cmdSearchInternet, Qt::LeftButton);
-    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(opener.opened.size(), 2);
+    EXPECT_TRUE(filled().contains(QStringLiteral("« <b>volcan</b> »")));
+}
+
+TEST_F(SearchBox, TheInternetPageFillersFailureIsReportedInOneMessage) {
+    host::RecordingPageOpener opener;
+    host::ServiceOverride<host::PageOpener> useOpener(opener);
+    opener.answer = false;
+    main->SearchWordOnInternet(QStringLiteral("volcan"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("(106)"))) << messages[0].toStdString();
 }
 
 // ---- with the keyword search itself ----

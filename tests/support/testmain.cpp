@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
         return 0;
     });
     host::ServiceOverride<host::ModalRunner> noBlocking(unscripted);
+    // No test opens the desktop's browser: pages filled or opened are only recorded.
+    host::RecordingPageOpener noBrowser;
+    host::ServiceOverride<host::PageOpener> noPages(noBrowser);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     g_settingsDir = nullptr;

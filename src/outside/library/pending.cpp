@@ -3,12 +3,6 @@
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
 
-#include "host/services.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
-
 namespace outside {
 
 namespace {
@@ -62,45 +56,6 @@ void ArchiveFolder::Save() {
 }
 void ArchiveFolder::SaveAs(const QString&) {
     raiseNotAvailable(QStringLiteral("ArchiveFolder.SaveAs"));
-}
-
-void HtmlPage::FillTemplate(const QString&, const QString&, const QString&) {
-    raiseNotAvailable(QStringLiteral("HtmlPage.FillTemplate"));
-}
-namespace {
-// Documents a reader's viewer shows; never a program or a script of the desktop.
-bool isPageDocument(const QFileInfo& file) {
-    static const QStringList kinds = {
-        QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("txt"), QStringLiteral("pdf"),
-        QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("svg")};
-    return kinds.contains(file.suffix().toLower());
-}
-
-// Whether canonical (a resolved path) lies in one of the open bases' page folders.
-bool underPageRoots(const QString& canonical) {
-    for (const ContentBase* base : ContentBase::OpenBases())
-        for (const QString& root : base->PageRoots()) {
-            QString folder = QFileInfo(root).canonicalFilePath();
-            if (folder.isEmpty())
-                continue;
-            if (!folder.endsWith(QLatin1Char('/')))
-                folder += QLatin1Char('/');
-            if (canonical.startsWith(folder))
-                return true;
-        }
-    return false;
-}
-} // namespace
-
-void HtmlPage::OpenPage(const QString& path) {
-    const QFileInfo file(path);
-    // Links resolved first, so that one in the data cannot lead elsewhere.
-    const QString canonical = file.canonicalFilePath();
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !file.isFile() || canonical.isEmpty() ||
-        !isPageDocument(QFileInfo(canonical)) || !underPageRoots(canonical))
-        raise(code::InvalidArgument, QStringLiteral("Page refusée : ") + path);
-    if (!host::pageOpener().open(QUrl::fromLocalFile(canonical)))
-        raise(code::InvalidArgument, QStringLiteral("Impossible d'ouvrir la page : ") + path);
 }
 
 void PrintJob::BeginJob(QPrinter*, const QString&) {

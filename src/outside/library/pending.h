@@ -1,6 +1,6 @@
 #pragma once
 // Objects of the document library whose interface is fixed here but whose work comes
-// with the windows that use them (archives, template pages, printing and export,
+// with the windows that use them (archives, printing and export,
 // almanac, library assistant). Until then each operation raises
 // 109 "(109) Fonction non disponible dans cette version : <Object.Operation>", and
 // their list views are empty (Count 0), so a caller's error path is exercised, never
@@ -52,19 +52,6 @@ public:
     void Clear() {}
     void Save();
     void SaveAs(const QString& path);
-};
-
-// Fills an HTML template into a page and brings it before the reader.
-class HtmlPage {
-public:
-    void FillTemplate(const QString& templatePath, const QString& pagePath,
-                      const QString& parameters);
-    // Shows a page or a document unchanged, through the desktop's page opener: only an
-    // existing file under an open base's data, templates, filled pages or a disc's
-    // folder, of a kind a viewer shows (htm, html, txt, pdf, png, jpg, svg). Anything
-    // else, or a file the opener refuses, raises 103: a lab file or a page never starts
-    // a program.
-    void OpenPage(const QString& path);
 };
 
 // Printing of topics and documents on the printer chosen by the print dialog.

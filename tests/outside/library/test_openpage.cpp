@@ -2,7 +2,7 @@
 // kinds a viewer shows, go to the desktop's page opener.
 #include "host/services.h"
 #include "outside/library/contentbase.h"
-#include "outside/library/pending.h"
+#include "outside/library/htmlpage.h"
 #include "smallbase.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "host/error.h"
 #include "host/services.h"
 #include "mediatesting.h"
-#include "outside/library/pending.h"
+#include "outside/library/htmlpage.h"
 #include "outside/library/sqlite.h"
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaengine.h"
