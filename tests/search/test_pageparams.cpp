@@ -2,6 +2,9 @@
 // pages' own rows are with the search bar's tests), and what the page filler reads back.
 #include "outside/library/htmlpage.h"
 #include "search/pageparams.h"
+#include "support/testing.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +66,31 @@ TEST(PageParams, TheFillerReadsBackEveryValueWhole) {
     f = outside::splitPageParameters(qznappParams(P, title, 3), known);
     EXPECT_EQ(f.value("entryTitle"), title);
     EXPECT_EQ(f.value("entryID"), "3");
+}
+
+// Every placeholder of the sample's templates is given a value by its page's builder (the
+// web link of the sample's "Volcan" article carries "theme").
+TEST(PageParams, TheSampleTemplatesNameOnlyWhatTheirBuildersGive) {
+    const struct {
+        const char* name;
+        QString parameters;
+    } pages[] = {
+        {"qzsearch", qzsearchParams(QStringLiteral("mot"), P)},
+        {"qzlinks", qzlinksParams(P, QStringLiteral("Volcan"), 17)},
+        {"qzdoc", qzdocParams(QStringLiteral("theme=volcans"), QStringLiteral("Volcan"), P)},
+        {"qznapp", qznappParams(P, QStringLiteral("volcan"), 12)},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        QFile f(
+            testing_support::sourcePath(QStringLiteral("sample/templates/%1.htp").arg(page.name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QSet<QString> used = outside::templateKeys(QString::fromUtf8(f.readAll()));
+        EXPECT_FALSE(used.isEmpty());
+        const QStringList& six = outside::pageParameterKeys();
+        const auto given = outside::splitPageParameters(
+            page.parameters, used + QSet<QString>(six.begin(), six.end()));
+        for (const QString& key : used)
+            EXPECT_TRUE(given.contains(key)) << key.toStdString();
+    }
 }
