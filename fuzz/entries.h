@@ -27,14 +27,17 @@ void mkhelp(const uint8_t* data, size_t size);
 void flashmovie(const uint8_t* data, size_t size);
 // An interactive piece ("talmora-piece/1") read with its files.
 void piece(const uint8_t* data, size_t size);
+// A link command ("qz:cmd?nav=3") read, its items taken and their numbers converted.
+void linkcommand(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
     void (*run)(const uint8_t*, size_t);
 };
 inline constexpr Target kTargets[] = {
-    {"markup", markup}, {"search", search}, {"htmltext", htmltext},
-    {"mkbase", mkbase}, {"mkhelp", mkhelp}, {"flashmovie", flashmovie}, {"piece", piece},
+    {"markup", markup}, {"search", search},           {"htmltext", htmltext},
+    {"mkbase", mkbase}, {"mkhelp", mkhelp},           {"flashmovie", flashmovie},
+    {"piece", piece},   {"linkcommand", linkcommand},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.
