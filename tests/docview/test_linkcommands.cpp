@@ -528,6 +528,9 @@ TEST_F(MainLinkActionsTest, TheAssistantButtonRunsItsCommandAgainWhenClicked) {
     messages.clear();
     QTest::mouseClick(main->cmdRub, Qt::LeftButton);
     EXPECT_EQ(main->NavMode(), 50);
+    // The theme box belongs to the navigator pane and is emptied.
+    EXPECT_EQ(host::tag(main->aclList), QStringLiteral("1"));
+    EXPECT_EQ(main->aclList->DocList(), nullptr);
     // The library assistant is not in this version yet: its error box.
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("109"))) << messages[0].toStdString();
