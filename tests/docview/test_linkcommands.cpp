@@ -310,6 +310,17 @@ TEST_F(LinkCommandsTest, TheEdgeCasesOfTheCommandFormat) {
     }
 }
 
+// The heads of the documents, lists and pages are known heads: never the unknown head's box.
+TEST_F(LinkCommandsTest, TheTargetHeadsAreKnown) {
+    for (const char* head : {"per", "chi", "lnk", "web", "atl", "chr", "mus", "nav", "me"}) {
+        SCOPED_TRACE(head);
+        rec.calls.clear();
+        EXPECT_TRUE(run(QStringLiteral("qz:%1?zz=1").arg(QLatin1String(head))));
+        for (const QString& call : rec.calls)
+            EXPECT_FALSE(call.startsWith(QLatin1String("showMessage"))) << call.toStdString();
+    }
+}
+
 TEST_F(LinkCommandsTest, AFailedSectionChangeShowsItsErrorInFrench) {
     run(QStringLiteral("qz:cmd?nav=12"));
     run(QStringLiteral("qz:cmd?nav=abc"));
