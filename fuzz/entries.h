@@ -29,6 +29,8 @@ void flashmovie(const uint8_t* data, size_t size);
 void piece(const uint8_t* data, size_t size);
 // The parameter string of a template page read into fields and filled into a template.
 void pageparams(const uint8_t* data, size_t size);
+// A link command ("qz:cmd?nav=3") read, its items taken and their numbers converted.
+void linkcommand(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -37,7 +39,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"markup", markup}, {"search", search},         {"htmltext", htmltext},
     {"mkbase", mkbase}, {"mkhelp", mkhelp},         {"flashmovie", flashmovie},
-    {"piece", piece},   {"pageparams", pageparams},
+    {"piece", piece},   {"pageparams", pageparams}, {"linkcommand", linkcommand},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

@@ -1,128 +1,158 @@
 #include "docview/mainlinkactions.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
 #include "core/globals.h"
+#include "core/ui/errorhandler.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/frmoptions.h"
+#include "core/ui/htmlhelp.h"
 #include "host/error.h"
+#include "host/form.h"
+#include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
+#include "panels/frmbiblio.h"
 
 outside::ContentBase& MainLinkActions::contentBase() {
     return *g_ContentBase;
 }
 
 qint32 MainLinkActions::navMode() const {
-    return 0;
+    return w.NavMode();
 }
 
 void MainLinkActions::setNavMode(qint32 mode) {
-    Q_UNUSED(mode);
+    w.setNavMode(mode);
 }
 
 bool MainLinkActions::navigator() const {
-    return false;
+    return w.Navigator();
 }
 
 void MainLinkActions::setNavigator(bool show) {
-    Q_UNUSED(show);
+    w.setNavigator(show);
 }
 
-void MainLinkActions::updateResultCount() {}
+void MainLinkActions::updateResultCount() {
+    w.UpdateResultCount();
+}
 
+// The section menu's handler acts on the value alone; index and caption are the menu's own.
 void MainLinkActions::selectSection(qint16 index, const QString& caption, qint32 value) {
     Q_UNUSED(index);
     Q_UNUSED(caption);
-    Q_UNUSED(value);
+    w.ppNav_ItemSelect(value);
 }
 
 LinkActions::DocPtr MainLinkActions::document() const {
-    return nullptr;
+    return w.Document();
 }
 
 void MainLinkActions::setDocument(const DocPtr& doc) {
-    Q_UNUSED(doc);
+    w.setDocument(doc);
 }
 
 void MainLinkActions::setDocumentFrom(const DocPtr& doc, qint32 origin) {
-    Q_UNUSED(doc);
-    Q_UNUSED(origin);
+    w.SetDocument(doc, origin);
 }
 
 qint32 MainLinkActions::documentType() const {
-    return 0;
+    return w.DocumentType();
 }
 
 LinkActions::ListPtr MainLinkActions::docList() const {
-    return nullptr;
+    return w.DocList();
 }
 
 void MainLinkActions::setDoclist(const ListPtr& dl, const QString& title, qint32 origin) {
-    Q_UNUSED(dl);
-    Q_UNUSED(title);
-    Q_UNUSED(origin);
+    w.SetDoclist(dl, title, origin);
 }
 
 void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {
-    Q_UNUSED(doc);
-    Q_UNUSED(dl);
+    w.ShowLinks(doc, dl);
 }
 
 void MainLinkActions::selectResultRow(qint32 row) {
-    Q_UNUSED(row);
+    w.tltList->setListIndex(row);
 }
 
 QString MainLinkActions::sectionCaption() const {
-    return QString();
+    return w.cmdSection->Caption();
 }
 
 void MainLinkActions::showRubricLabel(const QString& caption) {
-    Q_UNUSED(caption);
+    w.cmdRub->hide();
+    w.cmdRub->setEnabled(false);
+    w.lblRub->setCaption(caption);
+    w.lblRub->show();
 }
 
 void MainLinkActions::showRubricMenu(const ListPtr& siblings, qint32 selectedRow,
                                      const QString& caption) {
-    Q_UNUSED(siblings);
-    Q_UNUSED(selectedRow);
-    Q_UNUSED(caption);
+    w.ppRub->Clear();
+    if (siblings)
+        w.ppRub->AddList(*siblings);
+    w.ppRub->setSelectedIndex(selectedRow);
+    w.cmdRub->setPopupMenu(w.ppRub);
+    w.cmdRub->setCaption(caption);
+    w.cmdRub->setEnabled(true);
+    w.cmdRub->show();
+    w.lblRub->hide();
 }
 
 void MainLinkActions::setSubList(const ListPtr& dl, const QString& tag, bool visible) {
-    Q_UNUSED(dl);
-    Q_UNUSED(tag);
-    Q_UNUSED(visible);
+    host::setTag(w.aclList, tag);
+    w.aclList->setVisible(visible);
+    w.aclList->setDocList(dl);
 }
 
+// Without a menu the button's click runs its tag as a link command again.
 void MainLinkActions::showAssistantButton(const QString& command) {
-    Q_UNUSED(command);
+    w.cmdRub->setCaption(QStringLiteral("Assistant"));
+    w.cmdRub->setPopupMenu(nullptr);
+    host::setTag(w.cmdRub, command);
+    w.cmdRub->setEnabled(true);
+    w.cmdRub->show();
 }
 
-void MainLinkActions::showHelp() {}
+void MainLinkActions::showHelp() {
+    HtmlHelpShow();
+}
 
-void MainLinkActions::showOptions() {}
+void MainLinkActions::showOptions() {
+    frmOptions::instance()->showModal();
+}
 
-void MainLinkActions::showLibraryAssistant() {}
+void MainLinkActions::showLibraryAssistant() {
+    frmBiblio::showAssistant();
+}
 
+// The command comes from the content: shown as plain text, never as markup.
 void MainLinkActions::showMessage(const QString& text) {
-    Q_UNUSED(text);
+    ShowMessage(text, MsgOk, QStringLiteral("CD-Talmora"));
 }
 
 void MainLinkActions::setChronoDate(double date) {
-    Q_UNUSED(date);
+    w.qzChrono->setCurrentDate(date);
 }
 
 void MainLinkActions::chronoGoToIndex(qint32 index) {
-    Q_UNUSED(index);
+    w.qzChrono->setGoToIndex(index);
 }
 
 void MainLinkActions::fillTemplate(const QString& templatePath, const QString& pagePath,
                                    const QString& params) {
-    Q_UNUSED(templatePath);
-    Q_UNUSED(pagePath);
-    Q_UNUSED(params);
+    outside::HtmlPage().FillTemplate(templatePath, pagePath, params);
 }
 
 void MainLinkActions::openPage(const QString& path) {
-    Q_UNUSED(path);
+    outside::HtmlPage().OpenPage(path);
 }
 
 void MainLinkActions::reportError(const host::Error& error) {
-    Q_UNUSED(error);
+    HandleDataError(error, nullptr, 0);
 }

@@ -1,5 +1,7 @@
 #include "panels/frmbiblio.h"
 
+#include "outside/library/errors.h"
+
 frmBiblio::frmBiblio(QWidget* parent) : host::Form(parent) {
     setObjectName(QStringLiteral("frmBiblio"));
 }
@@ -12,4 +14,8 @@ frmBiblio* frmBiblio::instance() {
 
 frmBiblio* frmBiblio::existing() {
     return host::SingleForm<frmBiblio>::existing();
+}
+
+void frmBiblio::showAssistant() {
+    outside::raiseNotAvailable(QStringLiteral("l'assistant de bibliothèque"));
 }

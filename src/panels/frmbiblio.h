@@ -12,4 +12,7 @@ public:
     static frmBiblio* instance();
     // The window while it exists; asking never creates or loads it.
     static frmBiblio* existing();
+    // Shows the window modeless, created on first use. The library assistant is not in this
+    // version yet: raises 109 and creates nothing.
+    static void showAssistant();
 };

@@ -21,6 +21,16 @@ public:
     // The filter document's id, -1 while unfiltered.
     qint32 FilterID() const { return m_filter; }
 
+    // The year the timeline shows (a fraction is part of the year). A year outside
+    // -32768..32767 raises 103 and leaves the date as it was. Only the value is kept until
+    // the timeline moves with it.
+    double CurrentDate() const { return m_currentDate; }
+    void setCurrentDate(double year);
+    // The event the timeline brings into view, in the control's own numbering (the current
+    // filter's events from 0). Only the value is kept until the timeline moves with it.
+    qint32 GoToIndex() const { return m_goToIndex; }
+    void setGoToIndex(qint32 index) { m_goToIndex = index; }
+
     // A setting of the control whose effect is left open: only its value is kept.
     qint32 Option13() const { return m_option13; }
     void setOption13(qint32 v) { m_option13 = v; }
@@ -30,6 +40,8 @@ private:
     qint32 m_selected = -1;
     qint32 m_filter = -1;
     qint32 m_option13 = 0;
+    double m_currentDate = 0;
+    qint32 m_goToIndex = -1;
 };
 
 } // namespace outside
