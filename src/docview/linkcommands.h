@@ -146,5 +146,10 @@ private:
     void rubricMenu(const linkcmd::DocPtr& item);
     void closing();
 
+    friend class LinkTargetsTest;
+
     LinkActions& a;
+    // Set while a list head ("chr", "mus", "nav", "me") presents its item: a failing step
+    // of the presentation is then dropped and the next one runs.
+    bool skipping = false;
 };
