@@ -14,6 +14,10 @@
 #include "support/testing.h"
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -198,6 +202,48 @@ TEST_F(ContextJumps, AHotspotOfTheSummaryWindowMovesTheMainArticle) {
     EXPECT_EQ(viewerContext(), QStringLiteral("0x00005001"));
     EXPECT_EQ(main->state().m_SomIndex, 1);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The sample's "Violon": its author's name leads to the notice, beside the article.
+class SampleContextJumps : public mainwindow_test::WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        main->m_secondWnd = new frmSecond(main);
+        main->setDocument(main->GetDoc(2009));
+        ASSERT_EQ(main->DocumentID(), 2009);
+    }
+    outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }
+    QStringList hrefs() const {
+        QStringList out;
+        for (QTextBlock b = pane()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (const QString h = it.fragment().charFormat().anchorHref(); !h.isEmpty())
+                    out << h;
+        return out;
+    }
+};
+
+TEST_F(SampleContextJumps, TheAuthorsNameOpensTheNoticeBesideTheArticle) {
+    // The commands this article offers the reader, each closed so none ends on a bare word.
+    const QStringList links = hrefs();
+    for (const char* cmd : {"qz:cmd?web2&", "qz:cmd?chrono&", "qz:cmd?help&"})
+        EXPECT_TRUE(links.contains(QLatin1String(cmd))) << cmd;
+
+    const QTextCursor found = pane()->document()->find(QStringLiteral("Bastien Rioux"));
+    ASSERT_FALSE(found.isNull());
+    QTextCursor c(pane()->document());
+    c.setPosition(found.selectionStart() + 1);
+    pane()->setTextCursor(c);
+    pane()->ensureCursorVisible();
+    QTest::mouseClick(pane()->viewport(), Qt::LeftButton, {}, pane()->cursorRect(c).center());
+
+    ASSERT_TRUE(main->m_secondWnd->isVisible());
+    EXPECT_EQ(main->m_secondWnd->Title(), QStringLiteral("Bastien Rioux"));
+    EXPECT_EQ(main->DocumentID(), 2009);
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Violon"));
 }
 
 } // namespace
