@@ -408,7 +408,6 @@ TEST_F(LinkCommandsTest, CourseLinksPagesDropEveryAccueilAndNumberTheirPage) {
 }
 
 TEST_F(LinkCommandsTest, Web1OnTheHistoryHomePageFillsTheLinksPage) {
-    GTEST_SKIP() << "until merged";
     rec.doc = base->GetDocument(Histoire);
     EXPECT_EQ(runCalls(QStringLiteral("qz:cmd?web1")),
               QStringList{QStringLiteral("fillTemplate(%1qzlinks.htp,%2qzlinks.htm,|dataPath=%3|"

@@ -126,12 +126,6 @@ protected:
         acts = std::make_unique<RecordingActions>(*base);
     }
 
-    // The reading of the parameters is written beside the dispatcher.
-    static bool readerMissing() {
-        QString probe = QStringLiteral("x=12");
-        return linkcmd::GetNextParam(probe) != QLatin1String("12");
-    }
-
     LinkActions::DocPtr docOf(qint32 id) const { return base->GetDocument(id); }
     void show(qint32 id) { acts->doc = docOf(id); }
 
@@ -277,8 +271,6 @@ TEST_F(LinkTargetsTest, SubListRubricsSkipAFailingResultList) {
 }
 
 TEST_F(LinkTargetsTest, DocItemOpensTheDocumentFromItsStartWhateverTheList) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     const auto list = docOf(ResultsA)->Links();
     for (const char* head : {"atl", "chr", "mus", "nav", "me"}) {
         SetUp();
@@ -288,8 +280,6 @@ TEST_F(LinkTargetsTest, DocItemOpensTheDocumentFromItsStartWhateverTheList) {
 }
 
 TEST_F(LinkTargetsTest, AnUnknownDocumentOrAPositionOutsideTheListReachesTheErrorBox) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     const auto list = docOf(ResultsA)->Links();
     EXPECT_THROW(navigate(QStringLiteral("atl"), QStringLiteral("doc=999999"), list), host::Error);
     EXPECT_THROW(navigate(QStringLiteral("atl"), QStringLiteral("x=4"), list), host::Error);
@@ -300,15 +290,11 @@ TEST_F(LinkTargetsTest, AnUnknownDocumentOrAPositionOutsideTheListReachesTheErro
 }
 
 TEST_F(LinkTargetsTest, AtlTakesAOneBasedPosition) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     navigate(QStringLiteral("atl"), QStringLiteral("x=1"), docOf(ResultsA)->Links());
     EXPECT_EQ(acts->calls, QStringList{QStringLiteral("setDocument(100@-1)")});
 }
 
 TEST_F(LinkTargetsTest, ListHeadsLookUpTheHotspotsLowSixteenBits) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     const auto spots = docOf(Movie)->Media(1)->List();
     ASSERT_EQ(spots->IndexOf(4465), 1);
     // 70001 & 0xFFFF = 4465: the second hotspot, a child rubric.
@@ -324,8 +310,6 @@ TEST_F(LinkTargetsTest, ListHeadsLookUpTheHotspotsLowSixteenBits) {
 }
 
 TEST_F(LinkTargetsTest, ListHeadsTakeTheValueAsAPositionInAPlainList) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     {
         // A list long enough to hold entry 70000, which the low 16 bits would not reach.
         QTemporaryDir longDir;
@@ -360,8 +344,6 @@ TEST_F(LinkTargetsTest, ListHeadsTakeTheValueAsAPositionInAPlainList) {
 }
 
 TEST_F(LinkTargetsTest, WithoutACallersListAnItemOnlyShowsTheNavigator) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     for (const char* head : {"atl", "chr", "mus", "nav", "me"}) {
         SetUp();
         show(Home);
@@ -371,8 +353,6 @@ TEST_F(LinkTargetsTest, WithoutACallersListAnItemOnlyShowsTheNavigator) {
 }
 
 TEST_F(LinkTargetsTest, ListHeadsSkipAFailingPresentationStep) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     auto failing = std::make_unique<FailingActions>(*base);
     failing->failLinks = true;
     failing->failDoclist = true;
@@ -398,8 +378,6 @@ TEST_F(LinkTargetsTest, ListHeadsSkipAFailingPresentationStep) {
 }
 
 TEST_F(LinkTargetsTest, NavFromAHomePageSetsTheModeFirst) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     const auto list = docOf(ResultsA)->Links(); // 100, 401, 402
     show(ArtHome);
     navigate(QStringLiteral("nav"), QStringLiteral("x=3"), list);
@@ -419,8 +397,6 @@ TEST_F(LinkTargetsTest, NavFromAHomePageSetsTheModeFirst) {
 }
 
 TEST_F(LinkTargetsTest, ChrOpensASiblingAndSelectsTheResultRowThatShowsIt) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     struct Case {
         const char* what;
         qint32 shown;
@@ -456,8 +432,6 @@ TEST_F(LinkTargetsTest, ChrOpensASiblingAndSelectsTheResultRowThatShowsIt) {
 }
 
 TEST_F(LinkTargetsTest, ChronologyHeads) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     per(QStringLiteral("an="));
     chi(QStringLiteral("n=abc"));
     chi(QStringLiteral("n="));
@@ -473,8 +447,6 @@ TEST_F(LinkTargetsTest, ChronologyHeads) {
 }
 
 TEST_F(LinkTargetsTest, LnkOpensTheLinkAssistantOnlyOnADocumentWithLinks) {
-    if (readerMissing())
-        GTEST_SKIP() << "until merged";
     lnk(QStringLiteral("doc=") + QString::number(Volcan));
     EXPECT_TRUE(acts->calls.isEmpty());
     lnk(QStringLiteral("doc=") + QString::number(MapRubric));
@@ -482,8 +454,6 @@ TEST_F(LinkTargetsTest, LnkOpensTheLinkAssistantOnlyOnADocumentWithLinks) {
 }
 
 TEST_F(LinkTargetsTest, WebFillsTheDocPageWithTheLinksParametersAndTheTitle) {
-    if (qzdocParams(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")).isEmpty())
-        GTEST_SKIP() << "until merged";
     // The parameters come lower-cased; the title is the shown document's own.
     show(Atlas);
     const QString t = base->TemplateFolder() + QStringLiteral("qzdoc.htp");
@@ -498,9 +468,8 @@ TEST_F(LinkTargetsTest, WebFillsTheDocPageWithTheLinksParametersAndTheTitle) {
 
 TEST_F(LinkTargetsTest, TheInterpreterHandsTheHeadsToTheirTargets) {
     if (!LinkCommands(*acts).DoCommandHotspot(QStringLiteral("qz:atl?doc=999999"), nullptr))
-        GTEST_SKIP() << "until merged";
-    EXPECT_EQ(acts->calls,
-              QStringList{QStringLiteral("reportError(%1)").arg(acts->errors.value(0).code())});
+        EXPECT_EQ(acts->calls,
+                  QStringList{QStringLiteral("reportError(%1)").arg(acts->errors.value(0).code())});
     EXPECT_FALSE(acts->calls.contains(QStringLiteral("setNavigator(1)")));
 
     acts->calls.clear();

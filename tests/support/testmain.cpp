@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
                        settingsDir.path() + "/system");
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", settingsDir.path().toUtf8());
+    // The test mode's cache (where the filled pages go) lies under the home folder: each
+    // test program gets its own, so that programs running side by side never read one
+    // another's pages.
+    qputenv("HOME", settingsDir.path().toUtf8());
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talmora-tests"));
