@@ -211,7 +211,7 @@ protected:
         WithSampleMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        main->m_secondWnd = new frmSecond(main);
+        mainwindow_test::addSecondaryWindows(main);
         main->setDocument(main->GetDoc(2009));
         ASSERT_EQ(main->DocumentID(), 2009);
     }

@@ -153,10 +153,7 @@ protected:
             base.execScript("PRAGMA foreign_keys = OFF; DELETE FROM document WHERE id = 153;");
         }
         open(root.filePath(QStringLiteral("tlm")));
-        // As the start routine gives them.
-        main->m_secondWnd = new frmSecond(main);
-        main->m_mediaWnd = new frmSecond(main);
-        main->m_somWnd = new frmSecond(main);
+        mainwindow_test::addSecondaryWindows(main);
     }
     void TearDown() override {
         neighbours::outlets() = {};

@@ -7,6 +7,7 @@
 #include "core/library.h"
 #include "core/ui/frmdialog.h"
 #include "core/ui/frmmessage.h"
+#include "docview/frmsecond.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -38,6 +39,13 @@ inline void addHomeAndWorldMap(outside::BaseWriter& w,
     w.addMedia({0, 1, 1, 0, {}, {}, {}});
     w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
     w.setRootDocument(3, 8);
+}
+
+// The three secondary windows the start routine gives the main window once it is made.
+inline void addSecondaryWindows(frmMain* main) {
+    main->m_secondWnd = new frmSecond(main);
+    main->m_mediaWnd = new frmSecond(main);
+    main->m_somWnd = new frmSecond(main);
 }
 
 // A control's own Visible setting (on while only its container is hidden).

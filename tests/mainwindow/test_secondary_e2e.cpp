@@ -29,10 +29,7 @@ protected:
         WithSampleMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        // What the start routine makes after the main window.
-        main->m_secondWnd = new frmSecond(main);
-        main->m_mediaWnd = new frmSecond(main);
-        main->m_somWnd = new frmSecond(main);
+        addSecondaryWindows(main);
         searchVolcan();
     }
     void TearDown() override {
