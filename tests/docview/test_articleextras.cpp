@@ -20,6 +20,7 @@
 #include "support/testing.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -426,8 +427,12 @@ TEST_F(ArticleExtrasTest, EdgeMovesCloseTogetherAreDelayedWithARepaint) {
     counter.paintsAfterMove = 0;
     move(4);
     EXPECT_EQ(counter.moves, 2) << "5 ms apart: held back";
+    // Still held a little later; a loaded machine may oversleep past the delay itself.
+    QElapsedTimer waited;
+    waited.start();
     QTest::qWait(10);
-    EXPECT_EQ(counter.moves, 2);
+    if (waited.elapsed() < ArticleExtras::kEdgeDelayMs)
+        EXPECT_EQ(counter.moves, 2);
     QTRY_COMPARE_WITH_TIMEOUT(counter.moves, 3, 1000);
     EXPECT_GT(counter.paintsAfterMove, 0);
 
