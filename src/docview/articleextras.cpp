@@ -30,8 +30,6 @@ namespace {
 
 constexpr qint32 kAuthorType = 25;
 constexpr qint64 kAuthorBit = qint64(1) << kAuthorType;
-// Types 3 to 16: what the media strip shows.
-constexpr qint64 kMediaTypes = 0x1FFF8;
 // A context part has 12 bits: past the last one the part numbers would wrap.
 constexpr qint32 kPartCount = 0x1000;
 constexpr qint32 kSummaryKey = 0x100;
@@ -355,8 +353,8 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
             const auto list = item->List();
             const qint32 entry = list->IndexOf(local);
             const qint32 type = list->ItemType(entry);
-            if (type >= 0 && type < 63 && ((qint64(1) << type) & kMediaTypes)) {
-                const auto strip = list->Filter(kMediaTypes);
+            if (type >= 0 && type < 63 && ((qint64(1) << type) & frmMain::kMediaTypes)) {
+                const auto strip = list->Filter(frmMain::kMediaTypes);
                 const qint32 position = strip->IndexFromSource(entry);
                 emit w.plMedia->PreviewDblClick(strip->Item(position), position);
             } else {

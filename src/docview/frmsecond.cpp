@@ -468,16 +468,13 @@ void frmSecond::focusList() {
 }
 
 void frmSecond::PlaceControls() {
-    lblTitle->move(kTitleLeft, 1);
     lblTitle->resize(lblTitle->width(), kTitleBand - 1);
     lblArtInfos->move(kInfoLeft, lblArtInfos->y());
     lblArtInfos->resize(lblArtInfos->width(), kInfoHeight);
     lblCopyright->move(kInfoLeft, lblCopyright->y());
 
-    cmdBackDocPic->setGeometry(host::twipsToPixelsX(15), host::twipsToPixelsY(120),
-                               host::twipsToPixelsX(435), host::twipsToPixelsY(360));
-    const int lineX = cmdBackDocPic->x() + cmdBackDocPic->width() + 3;
-    Line1->setLine(lineX, host::twipsToPixelsY(135), lineX, host::twipsToPixelsY(465));
+    cmdBackDocPic->resize(host::twipsToPixelsX(435), host::twipsToPixelsY(360));
+    placeTitleBand();
 
     frameLinks->move(1, frameLinks->y());
     tlist->move(11, 11);
@@ -524,10 +521,7 @@ void frmSecond::SetWindowType(qint32 type) {
             setWindowIcon(host::resIcon(500 + type));
             titleBar.setResIcon(host::resBitmap(2000 + type));
             const bool media = type == kMedia;
-            if (media)
-                lblTitle->move(cmdBackDocPic->x() + cmdBackDocPic->width() + 7, lblTitle->y());
-            else
-                lblTitle->move(kTitleLeft, lblTitle->y());
+            placeTitleBand();
             cmdBackDocPic->setVisible(media);
             cmdPanierAdd->move(kPanierLeft, cmdPanierAdd->y());
             cmdPanierAdd->setVisible(media);
@@ -570,12 +564,10 @@ void frmSecond::SetTitle(const QString& title) {
     lblTitle->setVisible(!title.isEmpty());
 }
 
-void frmSecond::Resize() {
-    const QRect c = contentsRect();
-    const QPoint o = c.topLeft();
-    const int W = c.width(), H = c.height();
-
-    // The title band's controls stand in the client area, below the title bar.
+// The title band's controls stand in the client area, below the title bar; the title
+// moves right of the back button in the media window.
+void frmSecond::placeTitleBand() {
+    const QPoint o = contentsRect().topLeft();
     cmdBackDocPic->move(o.x() + host::twipsToPixelsX(15), o.y() + host::twipsToPixelsY(120));
     const int lineX = cmdBackDocPic->x() + cmdBackDocPic->width() + 3;
     Line1->setLine(lineX, o.y() + host::twipsToPixelsY(135), lineX,
@@ -584,6 +576,15 @@ void frmSecond::Resize() {
                               ? cmdBackDocPic->x() - o.x() + cmdBackDocPic->width() + 7
                               : kTitleLeft;
     lblTitle->move(o.x() + titleLeft, o.y() + 1);
+}
+
+void frmSecond::Resize() {
+    const QRect c = contentsRect();
+    const QPoint o = c.topLeft();
+    const int W = c.width(), H = c.height();
+
+    placeTitleBand();
+    const int titleLeft = lblTitle->x() - o.x();
     if (W - titleLeft - 2 > 0)
         lblTitle->resize(W - titleLeft - 2, lblTitle->height());
 

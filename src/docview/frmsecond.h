@@ -141,6 +141,7 @@ private:
     // The visible list takes the focus when the window is activated or focused.
     void focusList();
     void SetTitle(const QString& title);
+    void placeTitleBand();
     // The layout of the window's parts for its type (also after every size change).
     void Resize();
     void LayoutLinks(int top, int height);

@@ -23,8 +23,6 @@
 
 namespace {
 
-// The media types 3 to 16: the entries of an article's list that the gallery shows.
-constexpr qint64 kMediaTypes = 0x1FFF8;
 // A chronology entry: its row shows its text part 0 rather than its title.
 constexpr qint32 kChronoEntryType = 29;
 // The title band: frame and caption come on top of it.
@@ -59,7 +57,7 @@ void frmSecond::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         if (wndType == kMedia) {
             if (frmMain* main = frmMain::instance())
                 main->m_MediasDocId = pdoc->ID();
-            FillList(tlist, plist->Filter(kMediaTypes), false, true, true, indexToSelect);
+            FillList(tlist, plist->Filter(frmMain::kMediaTypes), false, true, true, indexToSelect);
         } else if (wndType == kEvents) {
             frameNavig->show();
             h += frameNavig->height();
@@ -244,7 +242,7 @@ void frmSecond::cmdPanierAdd_Click() {
     const auto endUpdate = qScopeGuard([] { neighbours::EndArchiveUpdate(); });
     const qint32 folder = neighbours::AddArchiveFolder(kMedia, lblTitle->Caption());
     // Every media entry, a media listed twice twice: only the gallery's rows are unique.
-    const auto media = m_List->Filter(kMediaTypes);
+    const auto media = m_List->Filter(frmMain::kMediaTypes);
     const qint32 count = media->Count();
     for (qint32 i = 0; i < count; ++i) {
         const auto d = media->Item(i);

@@ -19,8 +19,6 @@ namespace {
 constexpr qint32 kSummaryStart = 256;
 // The window's top band above the left column, pixels.
 constexpr qint32 kTopBand = 95;
-// The media types 3 to 16: what an article's media list shows in the gallery.
-constexpr qint64 kMediaTypes = 0x1FFF8;
 
 } // namespace
 
@@ -127,7 +125,7 @@ qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
     const std::shared_ptr<outside::HotspotList> l = m->List();
     if (!l)
         return result;
-    const std::shared_ptr<outside::DocumentList> f = l->Filter(kMediaTypes);
+    const std::shared_ptr<outside::DocumentList> f = l->Filter(frmMain::kMediaTypes);
     result = f->Count();
     // A single media is already in the media area: no gallery for it.
     if (result > 1 && w.m_mediaWnd)

@@ -115,6 +115,8 @@ public:
     void setDocumentType(qint32 t);
     // 17, 18 and 20: the article proper.
     static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
+    // The media types 3 to 16: what the picture view, the media strip and the gallery show.
+    static constexpr qint64 kMediaTypes = 0x1FFF8;
     // The content base's document whose id is docId rounded (halves to even); nullptr
     // without a content base.
     std::shared_ptr<outside::Document> GetDoc(double docId) const;

@@ -152,7 +152,7 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         w.drgNavig[0]->setdraggable(true);
         LayoutNavigator();
         setNavigator(true);
-        if ((list->TypeFilter() & kMediaTypes) == 0) {
+        if ((list->TypeFilter() & frmMain::kMediaTypes) == 0) {
             w.cmdNavig->setEnabled(false);
             w.cmdNavig->setValue(true);
         } else {
@@ -201,7 +201,7 @@ void NavigatorPane::cmdNavig_Click() {
         // Built on its first showing after each new list.
         if (!pictures->DocList() && st.m_DocList) {
             const ListPtr list = st.m_DocList;
-            pictures->setDocList(list->Filter(list->TypeFilter() & kMediaTypes));
+            pictures->setDocList(list->Filter(list->TypeFilter() & frmMain::kMediaTypes));
         }
         const qint32 row = pictures->DocList() && pictures->isHidden()
                                ? mapRow(text->DocList(), text->ListIndex(), pictures->DocList())

@@ -26,8 +26,6 @@ class DocumentList;
 
 class NavigatorPane {
 public:
-    // Entries of these types are the picture view's (types 3 to 16).
-    static constexpr qint64 kMediaTypes = 0x1FFF8;
     // Articles and text pages (types 17 to 22): a list of these only has nothing to filter.
     static constexpr qint64 kTextTypes = 0x7E0000;
     // Width of the navigator in the countries mode: the header's.

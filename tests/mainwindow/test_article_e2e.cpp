@@ -94,7 +94,7 @@ TEST_F(ArticleByHand, ASelectedWordIsDefinedOrSearched) {
     const QPoint at = pane()->cursorRect().center();
     bool defineEnabled = false;
     host::ScriptedModalRunner menu([&](QWidget* w) {
-        if (auto* m = qobject_cast<QMenu*>(w)) {
+        if (qobject_cast<QMenu*>(w)) {
             defineEnabled = main->mnuMV_Define->isEnabled();
             main->mnuMV_Search->trigger();
         }
