@@ -17,6 +17,7 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/library.h"
+#include "outside/library/packedtext.h"
 #include "outside/library/sqlite.h"
 
 #include <QApplication>
@@ -50,11 +51,10 @@ void ensureBigArticle(const QString& dbPath) {
                "'grand article')")
         .bind(1, kBigArticle)
         .exec();
-    db.prepare("INSERT INTO topic(doc_id, kind, heading, body, plain) VALUES (?1, 0, "
-               "'<h1>Grand article</h1>', ?2, ?3)")
+    db.prepare("INSERT INTO topic(doc_id, kind, heading, body) VALUES (?1, 0, ?2, ?3)")
         .bind(1, kBigArticle)
-        .bind(2, body)
-        .bind(3, plain)
+        .bindBlob(2, outside::packText(QStringLiteral("<h1>Grand article</h1>")))
+        .bindBlob(3, outside::packText(body))
         .exec();
     int from = 0;
     for (int s = 0; s < kSections; ++s) {

@@ -5,6 +5,7 @@
 
 #include "host/error.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/topicstore.h"
 #include "support/testing.h"
 
 #include <QDeadlineTimer>
@@ -265,12 +266,11 @@ TEST(Mkbase, GoodSourcesGiveABaseThatReadsBack) {
     outside::sql::Database db;
     openBase(db, s.out() + "/talmora.db");
     // Anchor offsets point at the text they name in the plain text the viewer shows.
+    auto store = outside::TopicStore::Open(s.out() + "/talmora.db");
     auto textAt = [&](int kind, int part, int length) {
-        auto st = db.prepare("SELECT substr(t.plain, a.offset + 1, ?3) FROM anchor a JOIN topic t "
-                             "ON t.doc_id = a.doc_id AND t.kind = ?2 WHERE a.doc_id = 50 AND "
-                             "a.part = ?1");
-        st.bind(1, part).bind(2, kind).bind(3, length);
-        return st.step() ? st.text(0) : QString();
+        const auto t = store->GetTopic(50, kind);
+        const qint32 at = store->AnchorOffset(50, part);
+        return t && at >= 0 ? t->plain.mid(at, length) : QString();
     };
     EXPECT_EQ(textAt(0, 0x000, 5), QStringLiteral("Début"));
     EXPECT_EQ(textAt(0, 0x001, 6), QStringLiteral("Second"));
@@ -278,11 +278,9 @@ TEST(Mkbase, GoodSourcesGiveABaseThatReadsBack) {
     EXPECT_EQ(textAt(1, 0x101, 6), QStringLiteral("Second"));
     EXPECT_EQ(textAt(2, 0x400, 2), QStringLiteral("La"));
     // The comment after the last text introduces what follows: it is no text.
-    EXPECT_FALSE(value(db, "SELECT plain FROM topic WHERE doc_id = 50 AND kind = 2")
-                     .contains(QStringLiteral("suivant")));
+    EXPECT_FALSE(store->GetTopic(50, 2)->plain.contains(QStringLiteral("suivant")));
     // Links in the stored text use the viewer's context strings.
-    EXPECT_TRUE(value(db, "SELECT body FROM topic WHERE doc_id = 50 AND kind = 0")
-                    .contains(QStringLiteral("ctx:0x00032400")));
+    EXPECT_TRUE(store->GetTopic(50, 0)->body.contains(QStringLiteral("ctx:0x00032400")));
     // Roles 1 and 2 follow the text and the summary; the list keeps its anchors.
     EXPECT_EQ(value(db, "SELECT group_concat(role || ':' || kind, ' ') FROM "
                         "(SELECT role, kind FROM media WHERE doc_id = 50 ORDER BY role)"),

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/packedtext.h"
 #include "outside/library/relpath.h"
 #include "outside/library/textfold.h"
 #include "schema_sql.h"
@@ -23,6 +24,15 @@ namespace {
                       QStringLiteral("(104) Écriture de la base de contenu impossible (%1) : %2")
                           .arg(code)
                           .arg(message));
+}
+
+// The plain text of a topic row being written: its own when stored, else the body's.
+QString storedPlain(const sql::Statement& st, int bodyColumn, int plainColumn) {
+    const bool own = !st.isNull(plainColumn);
+    const auto text = unpackText(st.blob(own ? plainColumn : bodyColumn));
+    // The writer packed these blobs itself a moment ago.
+    Q_ASSERT(text);
+    return own ? text.value_or(QString()) : plainTextOfHtml(text.value_or(QString()));
 }
 
 QString docLabel(qint32 id) {
@@ -67,7 +77,7 @@ BaseWriter::BaseWriter(const QString& path) : m_path(path), m_partPath(path + ".
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/1"));
+    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/2"));
 }
 
 BaseWriter::~BaseWriter() {
@@ -248,11 +258,17 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
     ensureOpen();
     auto st = m_db.prepare(
         "INSERT INTO topic(doc_id, kind, heading, body, plain) VALUES (?1, ?2, ?3, ?4, ?5)");
-    st.bind(1, docId)
-        .bind(2, static_cast<int>(kind))
-        .bind(3, heading.isEmpty() ? QString() : heading)
-        .bind(4, body.isNull() ? QStringLiteral("") : body)
-        .bind(5, plain.isNull() ? plainTextOfHtml(body) : plain);
+    st.bind(1, docId).bind(2, static_cast<int>(kind));
+    if (heading.isEmpty())
+        st.bindNull(3);
+    else
+        st.bindBlob(3, packText(heading));
+    st.bindBlob(4, packText(body));
+    // The plain text is stored only when it is not the body's own.
+    if (plain.isNull() || plain == plainTextOfHtml(body))
+        st.bindNull(5);
+    else
+        st.bindBlob(5, packText(plain));
     try {
         st.exec();
     } catch (const host::Error&) {
@@ -401,12 +417,12 @@ void BaseWriter::finish() {
 
     // Word counts of the documents that were given none.
     {
-        auto read = m_db.prepare("SELECT t.doc_id, t.plain FROM topic t JOIN document d ON "
-                                 "d.id = t.doc_id WHERE t.kind = 0 AND d.word_count = 0");
+        auto read = m_db.prepare("SELECT t.doc_id, t.body, t.plain FROM topic t JOIN document d "
+                                 "ON d.id = t.doc_id WHERE t.kind = 0 AND d.word_count = 0");
         QVector<QPair<qint32, int>> counts;
         while (read.step())
             counts.append({static_cast<qint32>(read.int64(0)),
-                           static_cast<int>(splitWords(read.text(1)).size())});
+                           static_cast<int>(splitWords(storedPlain(read, 1, 2)).size())});
         auto write = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
         for (const auto& [id, n] : counts) {
             write.bind(1, id).bind(2, n);
@@ -436,7 +452,7 @@ void BaseWriter::finish() {
             }
         };
         auto docs = m_db.prepare("SELECT id, type, title, grp FROM document ORDER BY id");
-        auto topics = m_db.prepare("SELECT doc_id, plain FROM topic ORDER BY doc_id, kind");
+        auto topics = m_db.prepare("SELECT doc_id, body, plain FROM topic ORDER BY doc_id, kind");
         auto insert =
             m_db.prepare("INSERT INTO text_fts(rowid, title, body, grp) VALUES (?1, ?2, ?3, ?4)");
         bool topicRow = topics.step();
@@ -452,7 +468,7 @@ void BaseWriter::finish() {
             while (topicRow && topics.int64(0) < id)
                 topicRow = topics.step();
             while (topicRow && topics.int64(0) == id) {
-                addWords(topics.text(1), body);
+                addWords(storedPlain(topics, 1, 2), body);
                 topicRow = topics.step();
             }
             insert.bind(1, id).bind(2, title).bind(3, body).bind(4, group.toLower());

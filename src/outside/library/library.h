@@ -10,5 +10,6 @@
 #include "outside/library/htmltext.h"
 #include "outside/library/pending.h"
 #include "outside/library/search.h"
+#include "outside/library/packedtext.h"
 #include "outside/library/topicstore.h"
 #include "outside/library/types.h"

@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/1.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/2.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/1', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/2', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
@@ -64,13 +64,15 @@ CREATE TABLE hotspot(                    -- MediaItem.List: DocumentList + Hotsp
   PRIMARY KEY (media_id, pos)) WITHOUT ROWID;
 CREATE INDEX hotspot_by_local ON hotspot(media_id, local_id);
 
-CREATE TABLE topic(                      -- the viewer's topics
+CREATE TABLE topic(                      -- the viewer's topics, each stored once, packed
   doc_id  INTEGER NOT NULL REFERENCES document(id),
   kind    INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 2),  -- 0 text, 1 summary, 2 notes
-  heading TEXT,                          -- HTML of the non-scrolling region; NULL = none
-  body    TEXT NOT NULL,                 -- HTML subset with <a name> anchors and <a href> hotspots
-  plain   TEXT NOT NULL,                 -- plain text of the body (anchor offsets, hits, export)
+  heading BLOB,                          -- packed HTML of the non-scrolling region; NULL = none
+  body    BLOB NOT NULL,                 -- packed HTML subset with <a name> anchors and <a href> hotspots
+  plain   BLOB,                          -- packed plain text when it is not the body's own text
+                                         -- (plainTextOfHtml); NULL = derived from the body
   PRIMARY KEY (doc_id, kind)) WITHOUT ROWID;
+-- Packed = a zstd frame of the UTF-8 text (outside/library/packedtext.h).
 
 CREATE TABLE anchor(
   doc_id INTEGER NOT NULL,

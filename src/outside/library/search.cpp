@@ -3,6 +3,7 @@
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
 #include "outside/library/textfold.h"
+#include "outside/library/topicstore.h"
 
 #include <QObject>
 #include <QSet>
@@ -233,12 +234,8 @@ bool HiliteSet::InScope(qint32 docId) const {
 QVector<TextRange> HiliteSet::HitsIn(qint32 docId, int topicKind) const {
     if (!InScope(docId))
         return {};
-    auto q = m_base->query("SELECT plain FROM topic WHERE doc_id = ?1 AND kind = ?2");
-    q->bind(1, docId).bind(2, topicKind);
-    if (!q->step())
-        return {};
-    const QString plain = q->text(0);
-    return m_query.find(plain);
+    const auto topic = TopicStore(m_base).GetTopic(docId, topicKind);
+    return topic ? m_query.find(topic->plain) : QVector<TextRange>();
 }
 
 void HiliteSet::sync() const {

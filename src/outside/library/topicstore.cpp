@@ -1,6 +1,8 @@
 #include "outside/library/topicstore.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/htmltext.h"
+#include "outside/library/packedtext.h"
 
 namespace outside {
 
@@ -34,9 +36,19 @@ std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
     Topic t;
     t.docId = docId;
     t.kind = topicKind;
-    t.heading = q->text(0);
-    t.body = q->text(1);
-    t.plain = q->text(2);
+    auto unpacked = [&](int column) {
+        auto text = unpackText(q->blob(column));
+        if (!text)
+            raise(code::NotATitle,
+                  QStringLiteral("Texte du document %1 illisible : la base de contenu est "
+                                 "endommagée.")
+                      .arg(docId));
+        return *text;
+    };
+    if (!q->isNull(0))
+        t.heading = unpacked(0);
+    t.body = unpacked(1);
+    t.plain = q->isNull(2) ? plainTextOfHtml(t.body) : unpacked(2);
     return t;
 }
 

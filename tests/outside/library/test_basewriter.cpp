@@ -4,6 +4,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/textfold.h"
+#include "outside/library/topicstore.h"
 
 #include "host/error.h"
 
@@ -54,11 +55,14 @@ TEST(BaseWriter, WritesAFinishedBaseInPlace) {
     }
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(path + ".part"));
-    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "1");
-    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/1");
+    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/2");
     EXPECT_EQ(scalar(path, "SELECT sort_key FROM document WHERE id=7"), "le coeur");
-    EXPECT_EQ(scalar(path, "SELECT plain FROM topic WHERE doc_id=7"),
-              QString::fromUtf8("Un cœur battant.\nDeux"));
+    // Stored once, packed: the plain text is the body's own, derived when read.
+    EXPECT_EQ(scalar(path, "SELECT plain IS NULL FROM topic WHERE doc_id=7"), "1");
+    const auto topic = TopicStore::Open(path)->GetTopic(7, 0);
+    ASSERT_TRUE(topic);
+    EXPECT_EQ(topic->plain, QString::fromUtf8("Un cœur battant.\nDeux"));
     EXPECT_EQ(scalar(path, "SELECT word_count FROM document WHERE id=7"), "4");
     EXPECT_EQ(scalar(path, "SELECT rowid FROM text_fts WHERE text_fts MATCH 'coeur'"), "7");
     EXPECT_EQ(scalar(path, "SELECT rowid FROM text_fts WHERE text_fts MATCH 'grp:e'"), "7");

@@ -63,10 +63,10 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
              execOn(d + "/talmora.db", "CREATE TABLE notes(x); INSERT INTO notes VALUES (1);");
          },
          "n'est pas une base de contenu"},
-        {"newer format",
+        {"other format version",
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);
-             execOn(d + "/talmora.db", "PRAGMA user_version = 2;");
+             execOn(d + "/talmora.db", "PRAGMA user_version = 1;");
          },
          "n'est pas une base de contenu"},
         {"format mark missing",
