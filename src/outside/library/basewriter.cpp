@@ -3,6 +3,7 @@
 #include "host/error.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
+#include "outside/library/rankdata.h"
 #include "outside/library/relpath.h"
 #include "outside/library/textfold.h"
 #include "schema_sql.h"
@@ -503,6 +504,7 @@ void BaseWriter::finish() {
         }
     }
 
+    writeRankData(m_db);
     m_db.execScript("INSERT INTO text_fts(text_fts) VALUES ('optimize');"
                     "INSERT INTO keyword_fts(keyword_fts) VALUES ('optimize');"
                     "ANALYZE; COMMIT;");

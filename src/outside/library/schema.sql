@@ -71,7 +71,9 @@ CREATE TABLE topic(                      -- the viewer's topics, each stored onc
   body    BLOB NOT NULL,                 -- packed HTML subset with <a name> anchors and <a href> hotspots
   plain   BLOB,                          -- packed plain text when it is not the body's own text
                                          -- (plainTextOfHtml); NULL = derived from the body
-  PRIMARY KEY (doc_id, kind)) WITHOUT ROWID;
+  PRIMARY KEY (doc_id, kind));
+-- A rowid table: its rows of a few kilobytes stay in their leaf pages, where an index
+-- b-tree (WITHOUT ROWID) would spill most of each into a half-empty overflow page.
 -- Packed = a zstd frame of the UTF-8 text (outside/library/packedtext.h).
 
 CREATE TABLE anchor(

@@ -1,0 +1,7 @@
+#include "outside/library/rankdata.h"
+
+namespace outside {
+
+void writeRankData(sql::Database&) {}
+
+} // namespace outside
