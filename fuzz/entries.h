@@ -31,15 +31,18 @@ void piece(const uint8_t* data, size_t size);
 void pageparams(const uint8_t* data, size_t size);
 // A link command ("qz:cmd?nav=3") read, its items taken and their numbers converted.
 void linkcommand(const uint8_t* data, size_t size);
+// An archive file (*.qz) opened over the sample base, then saved and read again.
+void archive(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
     void (*run)(const uint8_t*, size_t);
 };
 inline constexpr Target kTargets[] = {
-    {"markup", markup}, {"search", search},         {"htmltext", htmltext},
-    {"mkbase", mkbase}, {"mkhelp", mkhelp},         {"flashmovie", flashmovie},
-    {"piece", piece},   {"pageparams", pageparams}, {"linkcommand", linkcommand},
+    {"markup", markup},   {"search", search},         {"htmltext", htmltext},
+    {"mkbase", mkbase},   {"mkhelp", mkhelp},         {"flashmovie", flashmovie},
+    {"piece", piece},     {"pageparams", pageparams}, {"linkcommand", linkcommand},
+    {"archive", archive},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

@@ -3,42 +3,18 @@
 // plain text in which the hits are found. The index query is data, never syntax: SQLite
 // must run it whatever was typed.
 #include "entries.h"
+#include "samplebase.h"
 
-#include "compiler.h"
 #include "host/error.h"
 #include "outside/library/errors.h"
 #include "outside/library/search.h"
 #include "outside/library/textfold.h"
 
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace fuzz {
 
 namespace {
-
-// The sample base the build made (the tests name it), else one built here once.
-outside::BasePtr sampleBase() {
-    static const outside::BasePtr base = [] {
-        QString db = qEnvironmentVariable("TALMORA_SAMPLE_DB");
-        static QTemporaryDir built;
-        if (db.isEmpty() || !QFileInfo(db).isFile()) {
-            try {
-                mkbase::buildFromSources(QStringLiteral(TALMORA_SOURCE_DIR "/sample"),
-                                         built.path());
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s\n", e.what());
-                fail("search", "the sample base could not be built");
-            }
-            db = built.filePath(QStringLiteral("talmora.db"));
-        }
-        auto b = std::make_shared<outside::BaseData>();
-        b->open(db);
-        return b;
-    }();
-    return base;
-}
 
 void checkRanges(const QVector<outside::TextRange>& hits, qsizetype size, const char* what) {
     int end = 0;
@@ -66,7 +42,7 @@ void search(const uint8_t* data, size_t size) {
     const auto query = outside::SearchQuery::parse(expression);
     checkRanges(query.find(plain), plain.size(), "a hit outside its text, or overlapping");
 
-    auto base = sampleBase();
+    auto base = sampleBase("search");
     try {
         (void)outside::fullTextSearch(*base, query, filter, false);
         (void)outside::fullTextSearch(*base, query, filter, true);

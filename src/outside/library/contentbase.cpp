@@ -1,6 +1,7 @@
 #include "outside/library/contentbase.h"
 
 #include "outside/library/approxforms.h"
+#include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/library/errors.h"

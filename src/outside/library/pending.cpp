@@ -24,40 +24,6 @@ QString EmptyEntryList::ItemTextPart(qint32 index, int) const {
     outOfRange(index);
 }
 
-void ArchiveFolder::AddDocument(const std::shared_ptr<Document>&, qint32) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.AddDocument"));
-}
-void ArchiveFolder::AppendDocument(const std::shared_ptr<Document>&, qint32) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.AppendDocument"));
-}
-void ArchiveFolder::MoveDocument(qint32, qint32) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.MoveDocument"));
-}
-void ArchiveFolder::RemoveDocument(qint32) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.RemoveDocument"));
-}
-void ArchiveFolder::AddFolder(qint32, const QString&) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.AddFolder"));
-}
-std::shared_ptr<ArchiveFolder> ArchiveFolder::Folder(qint32) const {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.Folder"));
-}
-void ArchiveFolder::RemoveFolder(qint32) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.RemoveFolder"));
-}
-void ArchiveFolder::MoveFolder(qint32, qint32) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.MoveFolder"));
-}
-void ArchiveFolder::Open(const QString&) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.Open"));
-}
-void ArchiveFolder::Save() {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.Save"));
-}
-void ArchiveFolder::SaveAs(const QString&) {
-    raiseNotAvailable(QStringLiteral("ArchiveFolder.SaveAs"));
-}
-
 void PrintJob::BeginJob(QPrinter*, const QString&) {
     raiseNotAvailable(QStringLiteral("PrintJob.BeginJob"));
 }

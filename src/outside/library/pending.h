@@ -1,6 +1,6 @@
 #pragma once
 // Objects of the document library whose interface is fixed here but whose work comes
-// with the windows that use them (archives, printing and export,
+// with the windows that use them (printing and export,
 // almanac, library assistant). Until then each operation raises
 // 109 "(109) Fonction non disponible dans cette version : <Object.Operation>", and
 // their list views are empty (Count 0), so a caller's error path is exercised, never
@@ -27,31 +27,6 @@ public:
     qint32 ItemType(qint32 index) const override;
     qint32 ItemID(qint32 index) const override;
     QString ItemTextPart(qint32 index, int part) const override;
-};
-
-// A folder of the personal archives (also the DocumentList of its own documents).
-class ArchiveFolder : public DocumentList {
-public:
-    explicit ArchiveFolder(BasePtr base) : DocumentList(std::move(base), nullptr) {}
-    void AddDocument(const std::shared_ptr<Document>& doc, qint32 context);
-    void AppendDocument(const std::shared_ptr<Document>& doc, qint32 context);
-    void MoveDocument(qint32 position, qint32 index);
-    void RemoveDocument(qint32 index);
-    qint32 DocumentCount() const { return Count(); }
-    // type 0..6 (ArchiveFolderType), name.
-    void AddFolder(qint32 type, const QString& name);
-    std::shared_ptr<ArchiveFolder> Folder(qint32 index) const;
-    qint32 FolderCount() const { return 0; }
-    void RemoveFolder(qint32 index);
-    void MoveFolder(qint32 position, qint32 index);
-    QString Name() const { return QString(""); }
-    qint32 FolderType() const { return 0; }
-    QString Title() const { return QString(""); }
-    bool Modified() const { return false; }
-    void Open(const QString& path);
-    void Clear() {}
-    void Save();
-    void SaveAs(const QString& path);
 };
 
 // Printing of topics and documents on the printer chosen by the print dialog.

@@ -626,9 +626,8 @@ TEST_F(Library, FoldersEndWithASeparator) {
 }
 
 TEST_F(Library, ObjectsOfLaterVersionsRaiseANumberedFrenchError) {
-    const QString d = descriptionOf([&] { m_base->NewArchiveFolder()->Open("x.qz"); });
-    EXPECT_EQ(d, "(109) Fonction non disponible dans cette version : ArchiveFolder.Open");
-    EXPECT_EQ(m_base->NewArchiveFolder()->Count(), 0);
+    const QString d = descriptionOf([&] { m_base->GetEphemerisDay()->SetDate(1, 1); });
+    EXPECT_EQ(d, "(109) Fonction non disponible dans cette version : EphemerisDay.SetDate");
     EXPECT_EQ(codeOf([&] { m_base->GetEphemerisDay()->SetDate(1, 1); }), code::NotAvailable);
     EXPECT_EQ(codeOf([&] { m_base->GetLibraryAssistant()->CriterionIndex("Poésie"); }),
               code::NotAvailable);

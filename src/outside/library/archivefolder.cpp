@@ -1,0 +1,368 @@
+#include "outside/library/archivefolder.h"
+
+#include "outside/library/document.h"
+#include "outside/library/errors.h"
+#include "outside/library/regularfile.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+
+namespace outside {
+
+namespace {
+
+const QString kFormat = QStringLiteral("talmora-archive/1");
+constexpr qint32 kMaxDocumentId = 524287;
+
+// A folder as the file gives it, before the ids are checked against the base.
+struct ParsedFolder {
+    qint32 type = 0;
+    QString name;
+    QVector<ListEntry> documents;
+    QVector<ParsedFolder> folders;
+};
+
+struct BadFile {};
+
+bool integral(const QJsonValue& v, double lo, double hi, qint64& out) {
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || d < lo || d > hi)
+        return false;
+    out = static_cast<qint64>(d);
+    return true;
+}
+
+QVector<ListEntry> parseDocuments(const QJsonObject& o) {
+    QVector<ListEntry> out;
+    const QJsonValue v = o.value(QStringLiteral("documents"));
+    if (v.isUndefined())
+        return out;
+    if (!v.isArray())
+        throw BadFile{};
+    const QJsonArray a = v.toArray();
+    out.reserve(a.size());
+    for (const QJsonValue& e : a) {
+        if (!e.isObject())
+            throw BadFile{};
+        const QJsonObject d = e.toObject();
+        qint64 id = 0;
+        qint64 context = -1;
+        if (!integral(d.value(QStringLiteral("id")), 0, kMaxDocumentId, id))
+            throw BadFile{};
+        const QJsonValue c = d.value(QStringLiteral("context"));
+        if (!c.isUndefined() && !integral(c, std::numeric_limits<qint32>::min(),
+                                          std::numeric_limits<qint32>::max(), context))
+            throw BadFile{};
+        out.append({static_cast<qint32>(id), static_cast<qint32>(context)});
+    }
+    return out;
+}
+
+QVector<ParsedFolder> parseFolders(const QJsonObject& o, int depth) {
+    QVector<ParsedFolder> out;
+    const QJsonValue v = o.value(QStringLiteral("folders"));
+    if (v.isUndefined())
+        return out;
+    if (!v.isArray())
+        throw BadFile{};
+    const QJsonArray a = v.toArray();
+    if (!a.isEmpty() && depth > ArchiveFolder::kMaxDepth)
+        throw BadFile{};
+    for (const QJsonValue& e : a) {
+        if (!e.isObject())
+            throw BadFile{};
+        const QJsonObject f = e.toObject();
+        ParsedFolder p;
+        qint64 type = 0;
+        if (!integral(f.value(QStringLiteral("type")), 0, ArchiveFolder::kMaxFolderType, type))
+            throw BadFile{};
+        const QJsonValue name = f.value(QStringLiteral("name"));
+        if (!name.isString())
+            throw BadFile{};
+        p.type = static_cast<qint32>(type);
+        p.name = name.toString();
+        p.documents = parseDocuments(f);
+        p.folders = parseFolders(f, depth + 1);
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+void collectIds(const ParsedFolder& f, QHash<qint32, bool>& ids) {
+    for (const auto& e : f.documents)
+        ids.insert(e.id, false);
+    for (const auto& sub : f.folders)
+        collectIds(sub, ids);
+}
+
+QJsonArray documentsJson(const DocumentList& list) {
+    QJsonArray a;
+    for (qint32 i = 0, n = list.Count(); i < n; ++i) {
+        QJsonObject d;
+        d.insert(QStringLiteral("id"), list.ItemID(i));
+        d.insert(QStringLiteral("context"), list.ItemContext(i));
+        a.append(d);
+    }
+    return a;
+}
+
+QJsonArray foldersJson(const ArchiveFolder& folder) {
+    QJsonArray a;
+    for (qint32 i = 0, n = folder.FolderCount(); i < n; ++i) {
+        const auto sub = folder.Folder(i);
+        QJsonObject f;
+        f.insert(QStringLiteral("type"), sub->FolderType());
+        f.insert(QStringLiteral("name"), sub->Name());
+        f.insert(QStringLiteral("documents"), documentsJson(*sub));
+        f.insert(QStringLiteral("folders"), foldersJson(*sub));
+        a.append(f);
+    }
+    return a;
+}
+
+// "volcans.qz" -> "volcans"; another suffix stays.
+QString titleOfFile(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    if (name.endsWith(QStringLiteral(".qz"), Qt::CaseInsensitive))
+        name.chop(3);
+    return name;
+}
+
+} // namespace
+
+// Builds the folders of a parsed file, keeping the documents the base has.
+struct ArchiveReader {
+    static void fill(ArchiveFolder& folder, const QVector<ListEntry>& documents,
+                     const QVector<ParsedFolder>& folders, const QHash<qint32, bool>& known) {
+        QVector<ListEntry> kept;
+        kept.reserve(documents.size());
+        for (const auto& e : documents)
+            if (known.value(e.id))
+                kept.append(e);
+        folder.setEntries(std::move(kept));
+        for (const auto& p : folders) {
+            auto sub = std::shared_ptr<ArchiveFolder>(
+                new ArchiveFolder(folder.m_base, folder.m_root, p.type, p.name));
+            sub->m_isSub = true;
+            fill(*sub, p.documents, p.folders, known);
+            folder.m_folders.append(std::move(sub));
+        }
+    }
+};
+
+ArchiveFolder::ArchiveFolder(BasePtr base)
+    : ArchiveFolder(std::move(base), std::make_shared<RootState>(), 0, QString("")) {}
+
+ArchiveFolder::ArchiveFolder(BasePtr base, std::shared_ptr<RootState> root, qint32 type,
+                             QString name)
+    : DocumentList(base, nullptr), m_root(std::move(root)), m_data(std::make_shared<ListData>()),
+      m_type(type), m_name(std::move(name)) {
+    setRoot(m_data);
+}
+
+void ArchiveFolder::requireRoot(const char* operation) const {
+    if (!m_isSub)
+        return;
+    raise(code::InvalidArgument,
+          QStringLiteral("%1 ne s'applique qu'au dossier racine des archives")
+              .arg(QLatin1String(operation)));
+}
+
+QVector<ListEntry>& ArchiveFolder::entries() {
+    // This folder and its list share m_data; a filtered copy made from the list shares it
+    // too, and must keep what it was made from.
+    if (m_data.use_count() > 2) {
+        m_data = std::make_shared<ListData>(*m_data);
+        setRoot(m_data);
+    }
+    m_data->types.reset();
+    return m_data->entries;
+}
+
+void ArchiveFolder::setEntries(QVector<ListEntry> list) {
+    m_data = std::make_shared<ListData>();
+    m_data->entries = std::move(list);
+    setRoot(m_data);
+}
+
+void ArchiveFolder::AddDocument(const std::shared_ptr<Document>& doc, qint32 context) {
+    AppendDocument(doc, context);
+}
+
+void ArchiveFolder::AppendDocument(const std::shared_ptr<Document>& doc, qint32 context) {
+    if (!doc)
+        raise(code::InvalidArgument, QStringLiteral("Aucun document à archiver"));
+    entries().append({doc->ID(), context});
+    touch();
+}
+
+void ArchiveFolder::MoveDocument(qint32 position, qint32 index) {
+    const qint32 n = Count();
+    if (index < 0 || index >= n || position < 0 || position >= n)
+        raise(code::IndexOutOfRange, QStringLiteral("Déplacement du document %1 en position %2 "
+                                                    "impossible (0 à %3)")
+                                         .arg(index)
+                                         .arg(position)
+                                         .arg(n - 1));
+    auto& list = entries();
+    const ListEntry e = list.takeAt(index);
+    list.insert(position, e);
+    touch();
+}
+
+void ArchiveFolder::RemoveDocument(qint32 index) {
+    rootIndex(index); // 102 outside the list
+    entries().removeAt(index);
+    touch();
+}
+
+void ArchiveFolder::AddFolder(qint32 type, const QString& name) {
+    if (type < 0 || type > kMaxFolderType)
+        raise(code::InvalidArgument,
+              QStringLiteral("Type de dossier %1 invalide (0 à %2)").arg(type).arg(kMaxFolderType));
+    auto sub = std::shared_ptr<ArchiveFolder>(
+        new ArchiveFolder(m_base, m_root, type, name.isNull() ? QString("") : name));
+    sub->m_isSub = true;
+    m_folders.append(std::move(sub));
+    touch();
+}
+
+std::shared_ptr<ArchiveFolder> ArchiveFolder::Folder(qint32 index) const {
+    if (index < 0 || index >= FolderCount())
+        raise(code::IndexOutOfRange, QStringLiteral("Dossier %1 hors de la liste (0 à %2)")
+                                         .arg(index)
+                                         .arg(FolderCount() - 1));
+    return m_folders[index];
+}
+
+void ArchiveFolder::RemoveFolder(qint32 index) {
+    Folder(index); // 102
+    m_folders.removeAt(index);
+    touch();
+}
+
+void ArchiveFolder::MoveFolder(qint32 position, qint32 index) {
+    const qint32 n = FolderCount();
+    if (index < 0 || index >= n || position < 0 || position >= n)
+        raise(code::IndexOutOfRange, QStringLiteral("Déplacement du dossier %1 en position %2 "
+                                                    "impossible (0 à %3)")
+                                         .arg(index)
+                                         .arg(position)
+                                         .arg(n - 1));
+    auto f = m_folders.takeAt(index);
+    m_folders.insert(position, std::move(f));
+    touch();
+}
+
+QString ArchiveFolder::Title() const {
+    return m_root->title;
+}
+
+bool ArchiveFolder::Modified() const {
+    return m_root->modified;
+}
+
+QString ArchiveFolder::FileName() const {
+    return m_root->file;
+}
+
+void ArchiveFolder::clearContent() {
+    setEntries({});
+    m_folders.clear();
+    m_root->title = QString("");
+    m_root->file = QString("");
+    m_root->modified = false;
+}
+
+void ArchiveFolder::Clear() {
+    requireRoot("Clear");
+    clearContent();
+}
+
+void ArchiveFolder::Open(const QString& path) {
+    requireRoot("Open");
+    clearContent();
+    const QString failure = QStringLiteral("Impossible d'ouvrir le dossier : ") + path;
+    QFile file(path);
+    if (path.isEmpty() || !openRegularFile(file, QIODevice::ReadOnly))
+        raise(code::ArchiveFile, failure);
+    if (file.size() > kMaxFileBytes)
+        raise(code::ArchiveFile, failure);
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        raise(code::ArchiveFile, failure);
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        raise(code::ArchiveFile, failure);
+    const QJsonObject top = json.object();
+    ParsedFolder root;
+    QString title;
+    try {
+        if (top.value(QStringLiteral("format")).toString() != kFormat)
+            throw BadFile{};
+        const QJsonValue t = top.value(QStringLiteral("title"));
+        if (!t.isUndefined() && !t.isString())
+            throw BadFile{};
+        title = t.toString();
+        root.documents = parseDocuments(top);
+        root.folders = parseFolders(top, 1);
+    } catch (const BadFile&) {
+        raise(code::ArchiveFile, failure);
+    }
+    // Each id once, through the base's bound lookup: a document the base lacks is dropped.
+    QHash<qint32, bool> known;
+    collectIds(root, known);
+    try {
+        for (auto it = known.begin(); it != known.end(); ++it)
+            it.value() = m_base->findRow(it.key()) != nullptr;
+        ArchiveReader::fill(*this, root.documents, root.folders, known);
+    } catch (const host::Error&) {
+        clearContent();
+        raise(code::ArchiveFile, failure);
+    }
+    m_root->title = title.isNull() ? QString("") : title;
+    m_root->file = path;
+    m_root->modified = false;
+}
+
+void ArchiveFolder::writeFile(const QString& path, const QString& title) const {
+    QJsonObject top;
+    top.insert(QStringLiteral("format"), kFormat);
+    top.insert(QStringLiteral("title"), title);
+    top.insert(QStringLiteral("documents"), documentsJson(*this));
+    top.insert(QStringLiteral("folders"), foldersJson(*this));
+    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    // The old file is replaced only by a complete new one.
+    QSaveFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit())
+        raise(code::ArchiveFile, QStringLiteral("Impossible d'enregistrer le dossier : ") + path);
+}
+
+void ArchiveFolder::SaveAs(const QString& path) {
+    requireRoot("SaveAs");
+    const QString title = titleOfFile(path);
+    writeFile(path, title);
+    m_root->title = title;
+    m_root->file = path;
+    m_root->modified = false;
+}
+
+void ArchiveFolder::Save() {
+    requireRoot("Save");
+    if (m_root->file.isEmpty())
+        raise(code::ArchiveFile,
+              QStringLiteral("Impossible d'enregistrer le dossier : aucun fichier choisi"));
+    SaveAs(m_root->file);
+}
+
+} // namespace outside

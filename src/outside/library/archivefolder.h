@@ -1,0 +1,94 @@
+#pragma once
+// The personal archives: a root folder with a title, a modified flag and a file, its
+// documents (each with the context it was added with) and sub-folders (type 0..6, name,
+// their own documents and sub-folders). Every folder is the DocumentList of its own
+// documents, so the list controls, searches and exports read it as any list.
+//
+// File: UTF-8 JSON
+//   {"format": "talmora-archive/1", "title": "...",
+//    "documents": [{"id": 123, "context": -1}, ...],
+//    "folders": [{"type": 6, "name": "...", "documents": [...], "folders": [...]}, ...]}
+// An archive file is outside input: its size is checked before it is read, its nesting,
+// types and numbers are checked, ids the base lacks are dropped, names are plain text.
+#include "outside/library/documentlist.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace outside {
+
+class Document;
+
+class ArchiveFolder : public DocumentList {
+public:
+    // The largest archive file read, and the deepest nesting of folders in it.
+    static constexpr qint64 kMaxFileBytes = 10 * 1024 * 1024;
+    static constexpr int kMaxDepth = 8;
+    static constexpr int kMaxFolderType = 6;
+
+    // A new empty root (ContentBase::NewArchiveFolder).
+    explicit ArchiveFolder(BasePtr base);
+
+    // Both append the document with its context (duplicates allowed); 103 for no document.
+    void AddDocument(const std::shared_ptr<Document>& doc, qint32 context);
+    void AppendDocument(const std::shared_ptr<Document>& doc, qint32 context);
+    // Takes document index out and puts it at position of what remains; 102 for a bad
+    // index or position.
+    void MoveDocument(qint32 position, qint32 index);
+    void RemoveDocument(qint32 index); // 102 for a bad index
+    qint32 DocumentCount() const { return Count(); }
+
+    // Appends a sub-folder (then the last one); 103 for a type outside 0..6.
+    void AddFolder(qint32 type, const QString& name);
+    std::shared_ptr<ArchiveFolder> Folder(qint32 index) const; // 102 for a bad index
+    qint32 FolderCount() const { return static_cast<qint32>(m_folders.size()); }
+    void RemoveFolder(qint32 index);                // with its documents; 102
+    void MoveFolder(qint32 position, qint32 index); // as MoveDocument; 102
+    QString Name() const { return m_name; }         // "" for the root
+    qint32 FolderType() const { return m_type; }    // 0 for the root
+
+    // The root's: title ("" until a file gave one), whether anything changed since the
+    // last Open, Save, SaveAs or Clear, and the file ("" none).
+    QString Title() const;
+    bool Modified() const;
+    QString FileName() const;
+
+    // Root only (103 on a sub-folder). Open reads path in place of the whole archive;
+    // any failure raises 105 and leaves the archive cleared. SaveAs writes the whole
+    // file or nothing (the old file stays as it was), then the file is path and the title
+    // its name without ".qz"; a failed write raises 105 and changes nothing. Save writes
+    // to the current file, 105 when there is none. Clear empties the archive: no title,
+    // no file, not modified.
+    void Open(const QString& path);
+    void Clear();
+    void Save();
+    void SaveAs(const QString& path);
+
+private:
+    struct RootState {
+        QString title;
+        QString file;
+        bool modified = false;
+    };
+    ArchiveFolder(BasePtr base, std::shared_ptr<RootState> root, qint32 type, QString name);
+
+    void requireRoot(const char* operation) const;
+    void touch() { m_root->modified = true; }
+    // The entries, writable: copied first when a filtered copy still shares them.
+    QVector<ListEntry>& entries();
+    void setEntries(QVector<ListEntry> entries);
+    void clearContent();
+    void writeFile(const QString& path, const QString& title) const;
+
+    std::shared_ptr<RootState> m_root;
+    std::shared_ptr<ListData> m_data;
+    QVector<std::shared_ptr<ArchiveFolder>> m_folders;
+    qint32 m_type = 0;
+    QString m_name;
+    bool m_isSub = false;
+
+    friend struct ArchiveReader;
+};
+
+} // namespace outside
