@@ -38,7 +38,8 @@ struct VocabularyIndex {
 
 struct CachedIndex {
     std::weak_ptr<BaseData> base;
-    QString titlePath; // a base re-opened on another file gets a new index
+    quint64 generation =
+        0; // a base opened again (another file, or the same replaced) gets a new index
     std::shared_ptr<const VocabularyIndex> index;
 };
 
@@ -66,13 +67,13 @@ std::shared_ptr<const VocabularyIndex> indexOf(const BasePtr& base) {
     std::erase_if(cache, [](const CachedIndex& c) { return c.base.expired(); });
     for (auto& c : cache)
         if (c.base.lock() == base) {
-            if (c.titlePath != base->titlePath()) {
-                c.titlePath = base->titlePath();
+            if (c.generation != base->generation()) {
+                c.generation = base->generation();
                 c.index = buildIndex(*base);
             }
             return c.index;
         }
-    cache.push_back({base, base->titlePath(), buildIndex(*base)});
+    cache.push_back({base, base->generation(), buildIndex(*base)});
     return cache.back().index;
 }
 

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace outside {
 
@@ -68,6 +69,26 @@ QByteArray idArray(const QVector<qint32>& ids) {
     return out;
 }
 
+std::optional<FileIdentity> FileIdentity::of(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    FileIdentity id;
+    id.device = static_cast<quint64>(st.st_dev);
+    id.inode = static_cast<quint64>(st.st_ino);
+    id.size = static_cast<qint64>(st.st_size);
+    id.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.changedNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return id;
+}
+
+sql::Database::Access BaseData::accessFor(const QString& path) {
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) ||
+        QFileInfo::exists(path + QStringLiteral("-wal")))
+        return sql::Database::Access::ReadOnly;
+    return sql::Database::Access::Immutable;
+}
+
 void BaseData::openChecked(sql::Database& db, const QString& path) {
     const QFileInfo info(path);
     {
@@ -92,7 +113,7 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
     const QString foreign =
         QStringLiteral("Ce fichier n'est pas une base de contenu du CD-Talmora : ") + path;
     try {
-        db.open(path, true, [damaged, foreign](int rc, const QString&) {
+        db.open(path, accessFor(path), [damaged, foreign](int rc, const QString&) {
             if (rc == SQLITE_NOTADB)
                 raise(code::BaseUnusable, foreign);
             raise(code::BaseUnusable, damaged);
@@ -129,16 +150,18 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
 }
 
 void BaseData::open(const QString& titlePath) {
+    // Taken before the file is opened: a file replaced in between is then seen as replaced
+    // at the next check, never the other way round.
+    const auto identity = FileIdentity::of(titlePath);
     {
         // Checked on a connection of its own: a refused file leaves the open one in use.
         sql::Database probe;
         openChecked(probe, titlePath);
     }
-    m_statements.clear();
-    m_rows.clear();
-    m_discs.clear();
+    resetCaches();
     // From here on a failing read is a data error of the running program, not a start-up one.
-    m_db.open(titlePath, true, readFailure);
+    m_db.open(titlePath, accessFor(titlePath), readFailure);
+    m_identity = identity;
     m_db.execScript(
         "PRAGMA query_only = 1; PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
     m_titlePath = QFileInfo(titlePath).absoluteFilePath();
@@ -148,6 +171,17 @@ void BaseData::open(const QString& titlePath) {
     auto discs = query("SELECT number, label, subdir FROM disc ORDER BY number");
     while (discs->step())
         m_discs.insert(discs->integer(0), DiscRow{discs->text(1), discs->text(2)});
+}
+
+void BaseData::resetCaches() {
+    ++m_generation;
+    m_statements.clear();
+    m_rows.clear();
+    m_discs.clear();
+}
+
+bool BaseData::replacedOnDisc() const {
+    return m_db.isOpen() && FileIdentity::of(m_titlePath) != m_identity;
 }
 
 BaseData::Lease BaseData::query(const char* sqlText) {

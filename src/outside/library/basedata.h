@@ -31,14 +31,40 @@ struct DiscRow {
     QString subdir;
 };
 
+// What tells one file on disc from another at the same path: a file renamed over it, or
+// rewritten in place, differs in at least one field.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+    // The file at path now; nullopt when there is none.
+    static std::optional<FileIdentity> of(const QString& path);
+};
+
 class BaseData {
 public:
+    // How a base file is opened: immutable (no locks, pages kept from read to read), but
+    // plainly read-only while a journal or a WAL lies beside it, so that an interrupted
+    // write is not read as if it had never started.
+    static sql::Database::Access accessFor(const QString& path);
     // Opens path read-only and checks it is a content base of our format; raises 104
     // with a French description naming the file otherwise.
     static void openChecked(sql::Database& db, const QString& path);
 
-    // Re-points this base at another title file (already checked).
+    // Opens titlePath afresh (checked first: a refused file leaves the open one in use),
+    // even when it is the path already open: a new connection, new statements, and every
+    // per-base cache dropped (resetCaches).
     void open(const QString& titlePath);
+    // True when the file at the title path is no longer the one this base opened: renamed
+    // over, rewritten or removed since. The reader then opens it again.
+    bool replacedOnDisc() const;
+    // Counts the openings: a cache kept outside this object, keyed on a base, is stale
+    // once the generation it was built for has passed.
+    quint64 generation() const { return m_generation; }
+    bool immutable() const { return m_db.isImmutable(); }
     QString titlePath() const { return m_titlePath; }
     QString dataPath() const { return m_dataPath; } // ends with "/"
 
@@ -79,8 +105,13 @@ public:
 
 private:
     void readRow(sql::Statement& st, int firstColumn, DocRow& row) const;
+    // The one place where what was read from one opening of the file is forgotten: every
+    // cache of data from the base lives in this object and is cleared here.
+    void resetCaches();
 
     sql::Database m_db;
+    std::optional<FileIdentity> m_identity;
+    quint64 m_generation = 0;
     QString m_titlePath;
     QString m_dataPath;
     std::unordered_map<const char*, sql::Statement> m_statements;

@@ -178,8 +178,15 @@ bool ContentBase::LocateTitleData(qint32 which, QString& path) {
 bool ContentBase::locate(qint32 key, QString& path) {
     const QString title = m_base->titlePath();
     if (QFileInfo(title).isFile()) {
+        // Another file now lies at the title path (another disc in the drive, a rebuilt
+        // base renamed over the old one, a file rewritten): what the connection read from
+        // the old one must not serve it. A file refused here raises, and the old
+        // connection stays in use.
+        const bool reopened = m_base->replacedOnDisc();
+        if (reopened)
+            m_base->open(title);
         const qint64 now = m_clock();
-        const bool again = key == m_lastKey && m_lastTime >= 0 &&
+        const bool again = !reopened && key == m_lastKey && m_lastTime >= 0 &&
                            now - m_lastTime < kGiveUpWindowMs && path == title;
         m_lastKey = key;
         m_lastTime = now;

@@ -81,7 +81,9 @@ public:
     // with path already equal to it: then true, so a failure that relocation cannot
     // mend is reported once. When it is missing: AskForCD(1, path, cancel) until the
     // chosen folder holds a content base (adopted: path := its title, false), true on
-    // cancel, without a handler, or after 10 refused folders.
+    // cancel, without a handler, or after 10 refused folders. A title file that is there
+    // but no longer the file opened (replaced on disc) is opened again first; 104 when
+    // the new file is refused (the old connection stays in use).
     bool LocateDocumentData(qint32 docId, QString& path);
     // which: -1 or -2 (both name the one title of this base).
     bool LocateTitleData(qint32 which, QString& path);

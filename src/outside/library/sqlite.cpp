@@ -2,6 +2,8 @@
 
 #include "host/error.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace outside::sql {
@@ -147,14 +149,27 @@ Database::~Database() {
     close();
 }
 
-void Database::open(const QString& path, bool readOnly, ErrorFactory onError) {
+void Database::open(const QString& path, Access access, ErrorFactory onError) {
     close();
     m_onError = std::move(onError);
-    const int flags =
-        readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    QByteArray name;
+    switch (access) {
+    case Access::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        name = path.toUtf8();
+        break;
+    case Access::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        name = path.toUtf8();
+        break;
+    case Access::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = immutableUri(path);
+        break;
+    }
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -162,6 +177,13 @@ void Database::open(const QString& path, bool readOnly, ErrorFactory onError) {
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 0);
+}
+
+bool Database::isImmutable() const {
+    if (!m_db)
+        return false;
+    const char* file = sqlite3_db_filename(m_db, "main");
+    return file && sqlite3_uri_boolean(file, "immutable", 0) != 0;
 }
 
 void Database::close() {
@@ -208,6 +230,30 @@ void Database::raise(int code, const QString& message) const {
         m_onError(code, message);
     defaultRaise(code, message);
     std::abort(); // not reached: defaultRaise throws
+}
+
+QByteArray immutableUri(const QString& path) {
+    const QByteArray bytes = QFileInfo(path).absoluteFilePath().toUtf8();
+    // "file://" and a path that starts with "/": the authority is always empty, even for a
+    // path that starts with "//".
+    QByteArray uri = "file://";
+    uri.reserve(uri.size() + bytes.size() * 3 + 12);
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                           (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' || u == '~' ||
+                           u == '/';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[u >> 4];
+            uri += hex[u & 0xF];
+        }
+    }
+    uri += "?immutable=1";
+    return uri;
 }
 
 bool hasFts5() {

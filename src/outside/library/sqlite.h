@@ -72,8 +72,20 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    enum class Access {
+        ReadWrite, // created when missing
+        ReadOnly,  // an existing file only; SQLite still locks it and checks for changes
+        // An existing file that nobody changes while it is open: no locks, no change checks,
+        // pages read once stay valid. Wrong for a file with a journal or a WAL beside it.
+        Immutable,
+    };
+    void open(const QString& path, Access access, ErrorFactory onError);
     // Opens path; readOnly opens an existing file only. A failure goes to onError.
-    void open(const QString& path, bool readOnly, ErrorFactory onError);
+    void open(const QString& path, bool readOnly, ErrorFactory onError) {
+        open(path, readOnly ? Access::ReadOnly : Access::ReadWrite, std::move(onError));
+    }
+    // True when the open connection reads its file as immutable.
+    bool isImmutable() const;
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3* handle() const { return m_db; }
@@ -91,6 +103,11 @@ private:
     sqlite3* m_db = nullptr;
     ErrorFactory m_onError;
 };
+
+// The URI that opens path as an immutable file. Every byte of the absolute path outside
+// letters, digits, "-._~/" is percent-encoded, so no folder name can end the path or add
+// a parameter.
+QByteArray immutableUri(const QString& path);
 
 // True when this SQLite was compiled with FTS5.
 bool hasFts5();
