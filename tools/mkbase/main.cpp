@@ -16,7 +16,8 @@ namespace {
 
 int usage() {
     std::fputs("Usage : talmora-mkbase --src DOSSIER_DES_SOURCES --out DOSSIER\n"
-               "        talmora-mkbase --synthetic N --out DOSSIER\n",
+               "        talmora-mkbase --synthetic N --out DOSSIER\n"
+               "        (--threads N : fils de calcul, un par cœur sans cette option)\n",
                stderr);
     return 2;
 }
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     QString src, out;
     int synthetic = -1;
+    int threads = 0;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (i + 1 >= args.size())
@@ -54,6 +56,13 @@ int main(int argc, char** argv) {
                 say(QStringLiteral("talmora-mkbase : --synthetic attend un nombre de 1 à 400000"));
                 return 2;
             }
+        } else if (a == QLatin1String("--threads")) {
+            bool ok = false;
+            threads = args[++i].toInt(&ok);
+            if (!ok || threads < 1 || threads > 256) {
+                say(QStringLiteral("talmora-mkbase : --threads attend un nombre de 1 à 256"));
+                return 2;
+            }
         } else {
             return usage();
         }
@@ -66,13 +75,14 @@ int main(int argc, char** argv) {
         if (synthetic > 0) {
             mkbase::SyntheticOptions options;
             options.articles = synthetic;
+            options.threads = threads;
             const auto facts = mkbase::buildSynthetic(options, out);
             say(QStringLiteral("talmora-mkbase : base synthétique de %1 articles dans %2 (%3 ms)")
                     .arg(facts.articles)
                     .arg(out)
                     .arg(timer.elapsed()));
         } else {
-            mkbase::buildFromSources(src, out);
+            mkbase::buildFromSources(src, out, threads);
             say(QStringLiteral("talmora-mkbase : base d'exemple écrite dans %1 (%2 ms)")
                     .arg(out)
                     .arg(timer.elapsed()));
