@@ -49,20 +49,18 @@ int main(int argc, char** argv) {
             src = args[++i];
         } else if (a == QLatin1String("--out")) {
             out = args[++i];
-        } else if (a == QLatin1String("--synthetic")) {
+        } else if (a == QLatin1String("--synthetic") || a == QLatin1String("--threads")) {
+            const bool articles = a == QLatin1String("--synthetic");
+            const int most = articles ? 400000 : 256;
             bool ok = false;
-            synthetic = args[++i].toInt(&ok);
-            if (!ok || synthetic < 1 || synthetic > 400000) {
-                say(QStringLiteral("talmora-mkbase : --synthetic attend un nombre de 1 à 400000"));
+            const int n = args[++i].toInt(&ok);
+            if (!ok || n < 1 || n > most) {
+                say(QStringLiteral("talmora-mkbase : %1 attend un nombre de 1 à %2")
+                        .arg(a)
+                        .arg(most));
                 return 2;
             }
-        } else if (a == QLatin1String("--threads")) {
-            bool ok = false;
-            threads = args[++i].toInt(&ok);
-            if (!ok || threads < 1 || threads > 256) {
-                say(QStringLiteral("talmora-mkbase : --threads attend un nombre de 1 à 256"));
-                return 2;
-            }
+            (articles ? synthetic : threads) = n;
         } else {
             return usage();
         }
