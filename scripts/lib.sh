@@ -12,7 +12,7 @@ BASE_PACKAGES=(
     wfrench
 )
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev time)
 # clang 14 with its runtimes (libFuzzer, the sanitizers) for scripts/fuzz.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

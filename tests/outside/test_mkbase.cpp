@@ -470,3 +470,13 @@ TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
               QStringList{"out"});
     EXPECT_NE(testing_support::folderSnapshot(out).value("talmora.db"), before.value("talmora.db"));
 }
+
+// The bundled sample built twice, on one thread and on several, gives the same files.
+TEST(Mkbase, SampleBuildsToTheSameBytes) {
+    QTemporaryDir dir;
+    buildFromSources(testing_support::sourcePath(QStringLiteral("sample")), dir.filePath("a"), 1);
+    buildFromSources(testing_support::sourcePath(QStringLiteral("sample")), dir.filePath("b"), 6);
+    const auto a = testing_support::folderSnapshot(dir.filePath("a"));
+    ASSERT_TRUE(a.contains(QStringLiteral("talmora.db")));
+    EXPECT_TRUE(testing_support::folderSnapshot(dir.filePath("b")) == a);
+}

@@ -4,6 +4,7 @@
 
 #include "host/error.h"
 #include "outside/library/sqlite.h"
+#include "support/testing.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,4 +59,25 @@ TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {
     const QStringList words = loadWordList(QStringLiteral("/nonexistent/words"));
     EXPECT_GT(words.size(), 200);
     EXPECT_TRUE(words.contains(QStringLiteral("volcan")));
+}
+
+// The base is the same file byte for byte from run to run and whatever the number of
+// threads that compile it: topics are packed and texts folded on every core, and each
+// result is written in id order. 2,000 articles span several batches of each pass.
+TEST(MkbaseSynthetic, SameBytesWhateverTheThreads) {
+    auto build = [](int threads) {
+        QTemporaryDir dir;
+        SyntheticOptions options;
+        options.articles = 2000;
+        options.threads = threads;
+        buildSynthetic(options, dir.path());
+        return testing_support::folderSnapshot(dir.path());
+    };
+    const auto one = build(1);
+    ASSERT_TRUE(one.contains(QStringLiteral("talmora.db")));
+    EXPECT_GT(one.value(QStringLiteral("talmora.db")).size(), 100000);
+    for (const int threads : {4, 4, 7}) {
+        const auto other = build(threads);
+        EXPECT_TRUE(other == one) << threads << " threads";
+    }
 }

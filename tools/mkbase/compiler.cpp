@@ -689,7 +689,7 @@ void checkModel(const Model& model) {
     Checker(model).run();
 }
 
-void writeOutput(const Model& model, const QString& srcDir, const QString& outDir) {
+void writeOutput(const Model& model, const QString& srcDir, const QString& outDir, int threads) {
     // Everything is built beside the output and moved in at the end: the media and
     // templates folders are replaced whole (nothing stale stays), and a build that fails
     // or is killed leaves the previous base as it was.
@@ -757,6 +757,8 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
 
     // The base itself.
     outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
+    if (threads > 0)
+        w.setThreads(threads);
     for (auto it = model.meta.cbegin(); it != model.meta.cend(); ++it)
         w.setMeta(it.key(), it.value());
     for (const DiscSource& d : model.discs)
@@ -859,12 +861,12 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     staged.commit();
 }
 
-void buildFromSources(const QString& srcDir, const QString& outDir) {
+void buildFromSources(const QString& srcDir, const QString& outDir, int threads) {
     Model model;
     readSources(srcDir, model);
     compileModel(model);
     checkModel(model);
-    writeOutput(model, srcDir, outDir);
+    writeOutput(model, srcDir, outDir, threads);
 }
 
 } // namespace mkbase

@@ -15,10 +15,10 @@ void checkModel(const Model& model);
 
 // Writes the media files under outDir/media/<disc folder>/ and the templates under
 // outDir/templates/ (both replaced whole), then outDir/talmora.db. Throws Failure or
-// host::Error.
-void writeOutput(const Model& model, const QString& srcDir, const QString& outDir);
+// host::Error. threads: those of the base writer, 0 = one per core.
+void writeOutput(const Model& model, const QString& srcDir, const QString& outDir, int threads = 0);
 
 // Reads, compiles, checks and writes: the whole build of a base from its sources.
-void buildFromSources(const QString& srcDir, const QString& outDir);
+void buildFromSources(const QString& srcDir, const QString& outDir, int threads = 0);
 
 } // namespace mkbase

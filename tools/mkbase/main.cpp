@@ -16,7 +16,8 @@ namespace {
 
 int usage() {
     std::fputs("Usage : talmora-mkbase --src DOSSIER_DES_SOURCES --out DOSSIER\n"
-               "        talmora-mkbase --synthetic N --out DOSSIER\n",
+               "        talmora-mkbase --synthetic N --out DOSSIER\n"
+               "        (--threads N : fils de calcul, un par cœur sans cette option)\n",
                stderr);
     return 2;
 }
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     QString src, out;
     int synthetic = -1;
+    int threads = 0;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (i + 1 >= args.size())
@@ -47,13 +49,18 @@ int main(int argc, char** argv) {
             src = args[++i];
         } else if (a == QLatin1String("--out")) {
             out = args[++i];
-        } else if (a == QLatin1String("--synthetic")) {
+        } else if (a == QLatin1String("--synthetic") || a == QLatin1String("--threads")) {
+            const bool articles = a == QLatin1String("--synthetic");
+            const int most = articles ? 400000 : 256;
             bool ok = false;
-            synthetic = args[++i].toInt(&ok);
-            if (!ok || synthetic < 1 || synthetic > 400000) {
-                say(QStringLiteral("talmora-mkbase : --synthetic attend un nombre de 1 à 400000"));
+            const int n = args[++i].toInt(&ok);
+            if (!ok || n < 1 || n > most) {
+                say(QStringLiteral("talmora-mkbase : %1 attend un nombre de 1 à %2")
+                        .arg(a)
+                        .arg(most));
                 return 2;
             }
+            (articles ? synthetic : threads) = n;
         } else {
             return usage();
         }
@@ -66,13 +73,14 @@ int main(int argc, char** argv) {
         if (synthetic > 0) {
             mkbase::SyntheticOptions options;
             options.articles = synthetic;
+            options.threads = threads;
             const auto facts = mkbase::buildSynthetic(options, out);
             say(QStringLiteral("talmora-mkbase : base synthétique de %1 articles dans %2 (%3 ms)")
                     .arg(facts.articles)
                     .arg(out)
                     .arg(timer.elapsed()));
         } else {
-            mkbase::buildFromSources(src, out);
+            mkbase::buildFromSources(src, out, threads);
             say(QStringLiteral("talmora-mkbase : base d'exemple écrite dans %1 (%2 ms)")
                     .arg(out)
                     .arg(timer.elapsed()));

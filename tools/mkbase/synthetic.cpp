@@ -136,6 +136,8 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     }
 
     outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
+    if (options.threads > 0)
+        w.setThreads(options.threads);
     w.setMeta(QStringLiteral("title"), QStringLiteral("Base synthétique"));
     w.setMeta(QStringLiteral("dico_folder"), QStringLiteral("dico/"));
     for (int d = 1; d <= 6; ++d)

@@ -9,6 +9,7 @@ struct SyntheticOptions {
     int articles = 1000;
     quint32 seed = 1;
     QString wordList = QStringLiteral("/usr/share/dict/french"); // fallback: a built-in list
+    int threads = 0; // of the base writer; 0 = one per core
 };
 
 // What the synthetic base holds, for the benchmarks and their tests.

@@ -12,7 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -27,14 +34,176 @@ namespace {
                           .arg(message));
 }
 
-// The plain text of a topic row being written: its own when stored, else the body's.
-QString storedPlain(const sql::Statement& st, int bodyColumn, int plainColumn) {
-    const bool own = !st.isNull(plainColumn);
-    const auto text = unpackText(st.blob(own ? plainColumn : bodyColumn));
+// The plain text of a topic being written: its own when stored, else the body's.
+QString storedPlain(const QByteArray& body, const QByteArray& plain) {
+    const bool own = !plain.isNull();
+    const auto text = unpackText(own ? plain : body);
     // The writer packed these blobs itself a moment ago.
     Q_ASSERT(text);
     return own ? text.value_or(QString()) : plainTextOfHtml(text.value_or(QString()));
 }
+
+// Runs work(i) once for every i in [0, n) on up to `threads` threads. Each i writes only
+// its own result, so the results do not depend on which thread took which.
+void parallelFor(int n, int threads, const std::function<void(int)>& work) {
+    threads = std::min(threads, n);
+    if (threads <= 1) {
+        for (int i = 0; i < n; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto run = [&] {
+        try {
+            for (int i = next++; i < n && !failed; i = next++)
+                work(i);
+        } catch (...) {
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (auto& t : pool)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Lower case as QString::toLower, without a string when the word needs none of its
+// special cases (a surrogate pair, the dotted capital I).
+void appendLower(QStringView word, QString& out) {
+    for (const QChar c : word)
+        if (c.isSurrogate() || c.unicode() == 0x0130) {
+            out += word.toString().toLower();
+            return;
+        }
+    for (const QChar c : word)
+        out += c.toLower();
+}
+
+// One document on its way to the full-text index, and what the threads make of it.
+struct IndexedTopic {
+    QByteArray body;
+    QByteArray plain; // null = derived from the body
+};
+
+struct IndexedDoc {
+    qint32 id = 0;
+    QString group;
+    QString title;
+    bool countWords = false; // its word count is derived from its text topic
+    int textTopic = -1;      // index in topics of its text topic
+    std::vector<IndexedTopic> topics;
+
+    // Made by a thread:
+    QString foldedTitle, foldedBody; // the indexed texts, folded words separated by spaces
+    int words = 0;
+    // The words of the vocabulary, in text order: the folded form in norms and its
+    // lower-case surface in surfaces, each an (offset, length) span.
+    QString norms, surfaces;
+    std::vector<std::array<int, 4>> vocabWords; // norm start, length, surface start, length
+};
+
+void foldDocument(IndexedDoc& doc) {
+    auto addWords = [&doc](const QString& text, QString& foldedOut) {
+        int n = 0;
+        forEachWord(text, [&](const WordView& w) {
+            ++n;
+            if (!foldedOut.isEmpty())
+                foldedOut += QLatin1Char(' ');
+            foldedOut += w.folded;
+            if (w.elision || w.folded.size() < 2 || w.folded[0].isDigit())
+                return;
+            const int normStart = static_cast<int>(doc.norms.size());
+            doc.norms += w.folded;
+            const int surfaceStart = static_cast<int>(doc.surfaces.size());
+            appendLower(QStringView(text).mid(w.start, w.length), doc.surfaces);
+            doc.vocabWords.push_back({normStart, static_cast<int>(w.folded.size()), surfaceStart,
+                                      static_cast<int>(doc.surfaces.size()) - surfaceStart});
+        });
+        return n;
+    };
+    addWords(doc.title, doc.foldedTitle);
+    for (int k = 0; k < static_cast<int>(doc.topics.size()); ++k) {
+        const int n =
+            addWords(storedPlain(doc.topics[k].body, doc.topics[k].plain), doc.foldedBody);
+        if (k == doc.textTopic)
+            doc.words = n;
+    }
+    // The packed texts are no longer needed: only the folded ones travel on.
+    doc.topics.clear();
+    doc.topics.shrink_to_fit();
+}
+
+// The vocabulary of approximate forms, counted on views: a string is made only for each
+// new form (about twenty thousand), not for each of the millions of words.
+class VocabularyCount {
+public:
+    void add(QStringView norm, QStringView surface) {
+        auto it = m_index.constFind(norm);
+        int at;
+        if (it == m_index.cend()) {
+            at = static_cast<int>(m_entries.size());
+            m_entries.push_back({norm.toString(), 0, {}});
+            // The key views the entry's own characters, which stay where they are when
+            // the entry moves.
+            m_index.insert(QStringView(m_entries.back().norm), at);
+        } else {
+            at = it.value();
+        }
+        Entry& e = m_entries[static_cast<size_t>(at)];
+        ++e.freq;
+        // Eight spellings are enough to choose the usual one; later ones are not counted.
+        if (e.surfaces.size() >= 8)
+            return;
+        for (auto& [s, count] : e.surfaces)
+            if (QStringView(s) == surface) {
+                ++count;
+                return;
+            }
+        e.surfaces.push_back({surface.toString(), 1});
+    }
+
+    // (norm, surface, phon, freq) by norm, the surface being the most frequent spelling,
+    // the first in order among equals.
+    void write(sql::Database& db) {
+        std::vector<int> order(m_entries.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            return m_entries[static_cast<size_t>(a)].norm < m_entries[static_cast<size_t>(b)].norm;
+        });
+        auto voc =
+            db.prepare("INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
+        for (const int i : order) {
+            const Entry& e = m_entries[static_cast<size_t>(i)];
+            const QString* best = nullptr;
+            int bestCount = -1;
+            for (const auto& [s, count] : e.surfaces)
+                if (count > bestCount || (count == bestCount && s < *best)) {
+                    best = &s;
+                    bestCount = count;
+                }
+            voc.bind(1, e.norm).bind(2, *best).bind(3, phoneticKey(*best)).bind(4, e.freq);
+            voc.exec();
+        }
+    }
+
+private:
+    struct Entry {
+        QString norm;
+        qint64 freq = 0;
+        std::vector<std::pair<QString, int>> surfaces;
+    };
+    std::vector<Entry> m_entries;
+    QHash<QStringView, int> m_index;
+};
 
 QString docLabel(qint32 id) {
     return QStringLiteral("document %1").arg(id);
@@ -65,7 +234,16 @@ QChar BaseWriter::groupOfType(int type) {
     return QLatin1Char('X');
 }
 
-BaseWriter::BaseWriter(const QString& path) : m_path(path), m_partPath(path + ".part") {
+struct BaseWriter::PendingTopic {
+    qint32 docId = 0;
+    TopicKind kind = TopicKind::Text;
+    QString heading, body, plain;
+    QByteArray packedHeading, packedBody, packedPlain; // made by flushTopics
+};
+
+BaseWriter::BaseWriter(const QString& path)
+    : m_path(path), m_partPath(path + ".part"),
+      m_threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
     if (!sql::hasFts5())
         writeFailure(0, QStringLiteral("SQLite sans recherche plein texte (FTS5)"));
     const QFileInfo info(path);
@@ -83,9 +261,23 @@ BaseWriter::BaseWriter(const QString& path) : m_path(path), m_partPath(path + ".
 
 BaseWriter::~BaseWriter() {
     if (!m_finished) {
+        m_statements.clear();
         m_db.close();
         QFile::remove(m_partPath);
     }
+}
+
+sql::Statement& BaseWriter::statement(const char* sqlText) {
+    auto it = m_statements.find(sqlText);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sqlText, m_db.prepare(sqlText)).first;
+    // A failed run leaves its values bound; each call starts from none.
+    it->second.reset();
+    return it->second;
+}
+
+void BaseWriter::setThreads(int threads) {
+    m_threads = std::max(1, threads);
 }
 
 void BaseWriter::invalid(const QString& what) const {
@@ -140,7 +332,7 @@ void BaseWriter::addDocument(const DocumentRecord& doc) {
     static const char* sqlText =
         "INSERT INTO document(id, type, title, part0, part1, credit, word_count, value0, "
         "sort_key, grp) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
-    auto st = m_db.prepare(sqlText);
+    auto& st = statement(sqlText);
     st.bind(1, doc.id)
         .bind(2, doc.type)
         .bind(3, doc.title.isNull() ? QStringLiteral("") : doc.title)
@@ -168,8 +360,8 @@ void BaseWriter::addChild(qint32 parentId, qint32 childId, int pos, int rank) {
     if (rank < 0)
         rank = m_nextParentRank.value(childId, 0);
     m_nextParentRank[childId] = std::max(m_nextParentRank.value(childId, 0), rank + 1);
-    auto st =
-        m_db.prepare("INSERT INTO child(parent_id, pos, child_id, rank) VALUES (?1, ?2, ?3, ?4)");
+    auto& st =
+        statement("INSERT INTO child(parent_id, pos, child_id, rank) VALUES (?1, ?2, ?3, ?4)");
     st.bind(1, parentId).bind(2, pos).bind(3, childId).bind(4, rank);
     try {
         st.exec();
@@ -185,7 +377,7 @@ void BaseWriter::addLink(qint32 fromId, qint32 toId, int context, const QString&
     if (pos < 0)
         pos = m_nextLinkPos.value(fromId, 0);
     m_nextLinkPos[fromId] = std::max(m_nextLinkPos.value(fromId, 0), pos + 1);
-    auto st = m_db.prepare(
+    auto& st = statement(
         "INSERT INTO link(from_id, pos, to_id, context, category) VALUES (?1, ?2, ?3, ?4, ?5)");
     st.bind(1, fromId)
         .bind(2, pos)
@@ -208,8 +400,8 @@ qint64 BaseWriter::addMedia(const MediaRecord& media) {
         invalid(what + QStringLiteral(" : disque hors de 0..6"));
     const QString file = checkedRelativePath(media.file, what);
     const QString picture = checkedRelativePath(media.picture, what);
-    auto st = m_db.prepare("INSERT INTO media(doc_id, role, kind, disc, file, picture, list_of) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    auto& st = statement("INSERT INTO media(doc_id, role, kind, disc, file, picture, list_of) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     st.bind(1, media.docId)
         .bind(2, media.role)
         .bind(3, media.kind)
@@ -230,7 +422,7 @@ void BaseWriter::addHotspot(qint64 mediaId, const HotspotRecord& h, int pos) {
     if (pos < 0)
         pos = m_nextHotspotPos.value(mediaId, 0);
     m_nextHotspotPos[mediaId] = std::max(m_nextHotspotPos.value(mediaId, 0), pos + 1);
-    auto st = m_db.prepare(
+    auto& st = statement(
         "INSERT INTO hotspot(media_id, pos, doc_id, local_id, anchor, context, title, l, t, r, b) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     st.bind(1, mediaId)
@@ -257,24 +449,69 @@ void BaseWriter::addHotspot(qint64 mediaId, const HotspotRecord& h, int pos) {
 void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, const QString& body,
                           const QString& plain) {
     ensureOpen();
-    auto st = m_db.prepare(
-        "INSERT INTO topic(doc_id, kind, heading, body, plain) VALUES (?1, ?2, ?3, ?4, ?5)");
-    st.bind(1, docId).bind(2, static_cast<int>(kind));
-    if (heading.isEmpty())
-        st.bindNull(3);
-    else
-        st.bindBlob(3, packText(heading));
-    st.bindBlob(4, packText(body));
-    // The plain text is stored only when it is not the body's own.
-    if (plain.isNull() || plain == plainTextOfHtml(body))
-        st.bindNull(5);
-    else
-        st.bindBlob(5, packText(plain));
-    try {
-        st.exec();
-    } catch (const host::Error&) {
+    const qint64 key = (static_cast<qint64>(docId) << 8) | static_cast<int>(kind);
+    if (m_topicKeys.contains(key))
         invalid(docLabel(docId) +
                 QStringLiteral(" : texte de sorte %1 déjà présent").arg(static_cast<int>(kind)));
+    m_topicKeys.insert(key);
+    m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}});
+    // A few hundred topics at a time keep every thread busy and the memory small.
+    if (m_pendingTopics.size() >= 512)
+        flushTopics(false);
+}
+
+void BaseWriter::flushTopics(bool wait) {
+    // The batch packed before goes in first, so that topics keep their call order.
+    std::vector<PendingTopic> written;
+    if (m_packing.valid()) {
+        written = m_packing.get();
+        writeTopics(written);
+    }
+    if (!m_pendingTopics.empty()) {
+        m_packing =
+            std::async(std::launch::async, [threads = m_threads, batch = std::move(m_pendingTopics),
+                                            written = std::move(written)]() mutable {
+                // The written batch is freed here, by the threads that made its blobs, instead
+                // of holding up the caller.
+                written = {};
+                parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
+                    PendingTopic& t = batch[static_cast<size_t>(i)];
+                    if (!t.heading.isEmpty())
+                        t.packedHeading = packText(t.heading);
+                    t.packedBody = packText(t.body);
+                    // The plain text is stored only when it is not the body's own.
+                    if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
+                        t.packedPlain = packText(t.plain);
+                    t.heading = t.body = t.plain = QString();
+                });
+                return std::move(batch);
+            });
+        m_pendingTopics.clear();
+    }
+    if (wait && m_packing.valid())
+        writeTopics(m_packing.get());
+}
+
+void BaseWriter::writeTopics(const std::vector<PendingTopic>& topics) {
+    auto st = m_db.prepare(
+        "INSERT INTO topic(doc_id, kind, heading, body, plain) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const PendingTopic& t : topics) {
+        st.bind(1, t.docId).bind(2, static_cast<int>(t.kind));
+        if (t.packedHeading.isNull())
+            st.bindNull(3);
+        else
+            st.bindBlob(3, t.packedHeading);
+        st.bindBlob(4, t.packedBody);
+        if (t.packedPlain.isNull())
+            st.bindNull(5);
+        else
+            st.bindBlob(5, t.packedPlain);
+        try {
+            st.exec();
+        } catch (const host::Error&) {
+            invalid(docLabel(t.docId) +
+                    QStringLiteral(" : texte de sorte %1 invalide").arg(static_cast<int>(t.kind)));
+        }
     }
 }
 
@@ -284,7 +521,7 @@ void BaseWriter::addAnchor(qint32 docId, int part, int offset) {
         invalid(docLabel(docId) + QStringLiteral(" : ancre %1 hors de 0..4095").arg(part));
     if (offset < 0)
         invalid(docLabel(docId) + QStringLiteral(" : ancre %1 à une position négative").arg(part));
-    auto st = m_db.prepare("INSERT INTO anchor(doc_id, part, offset) VALUES (?1, ?2, ?3)");
+    auto& st = statement("INSERT INTO anchor(doc_id, part, offset) VALUES (?1, ?2, ?3)");
     st.bind(1, docId).bind(2, part).bind(3, offset);
     try {
         st.exec();
@@ -309,8 +546,8 @@ void BaseWriter::addKeywordForm(qint32 keywordId, const QString& form, int match
     const QString norm = foldKeyword(form);
     if (norm.isEmpty())
         invalid(docLabel(keywordId) + QStringLiteral(" : forme de mot clé vide"));
-    auto st = m_db.prepare("INSERT OR IGNORE INTO keyword_form(norm, keyword_id, match_kind) "
-                           "VALUES (?1, ?2, ?3)");
+    auto& st = statement("INSERT OR IGNORE INTO keyword_form(norm, keyword_id, match_kind) "
+                         "VALUES (?1, ?2, ?3)");
     st.bind(1, norm).bind(2, keywordId).bind(3, matchKind).exec();
 }
 
@@ -332,7 +569,7 @@ void BaseWriter::addChronoEvent(const ChronoRecord& e) {
         invalid(docLabel(e.docId) + QStringLiteral(" : mois %1 invalide").arg(*e.month));
     if (e.day && (*e.day < 1 || *e.day > 31))
         invalid(docLabel(e.docId) + QStringLiteral(" : jour %1 invalide").arg(*e.day));
-    auto st = m_db.prepare(
+    auto& st = statement(
         "INSERT INTO chrono_event(doc_id, year, month, day, seq) VALUES (?1, ?2, ?3, ?4, ?5)");
     st.bind(1, e.docId)
         .bind(2, e.year)
@@ -348,8 +585,8 @@ void BaseWriter::addChronoEvent(const ChronoRecord& e) {
 
 void BaseWriter::addToponym(const QString& name, qint32 docId, int context) {
     ensureOpen();
-    auto st = m_db.prepare(
-        "INSERT INTO toponym(name, sort_key, doc_id, context) VALUES (?1, ?2, ?3, ?4)");
+    auto& st =
+        statement("INSERT INTO toponym(name, sort_key, doc_id, context) VALUES (?1, ?2, ?3, ?4)");
     st.bind(1, name).bind(2, foldText(name)).bind(3, docId).bind(4, context).exec();
 }
 
@@ -366,8 +603,104 @@ void BaseWriter::addCriterion(int idx, const QString& name, const QString& crite
 
 void BaseWriter::addWork(qint32 docId, int criterionIdx) {
     ensureOpen();
-    auto st = m_db.prepare("INSERT OR IGNORE INTO la_work(doc_id, idx) VALUES (?1, ?2)");
+    auto& st = statement("INSERT OR IGNORE INTO la_work(doc_id, idx) VALUES (?1, ?2)");
     st.bind(1, docId).bind(2, criterionIdx).exec();
+}
+
+// Word counts where none was given, the full-text index and the vocabulary, in one pass
+// over the documents in id order. A batch of documents is read, then folded on every
+// thread while the previous batch is written: a few batches at most are in memory.
+void BaseWriter::indexTexts() {
+    constexpr int kBatch = 1024;
+    auto docs = m_db.prepare("SELECT id, type, title, grp, word_count FROM document WHERE id > ?1 "
+                             "ORDER BY id LIMIT ?2");
+    auto topics = m_db.prepare("SELECT doc_id, kind, body, plain FROM topic WHERE doc_id BETWEEN "
+                               "?1 AND ?2 ORDER BY doc_id, kind");
+    auto readBatch = [&](qint64 after) {
+        std::vector<IndexedDoc> batch;
+        docs.bind(1, after).bind(2, kBatch);
+        while (docs.step()) {
+            IndexedDoc d;
+            d.id = static_cast<qint32>(docs.int64(0));
+            d.group = docs.text(3);
+            if (d.group.isEmpty())
+                d.group = groupOfType(docs.integer(1));
+            d.title = docs.text(2);
+            d.countWords = docs.int64(4) == 0;
+            batch.push_back(std::move(d));
+        }
+        docs.reset();
+        if (batch.empty())
+            return batch;
+        topics.bind(1, batch.front().id).bind(2, batch.back().id);
+        size_t at = 0;
+        while (topics.step()) {
+            const qint64 id = topics.int64(0);
+            while (batch[at].id < id)
+                ++at;
+            IndexedDoc& d = batch[at];
+            if (topics.integer(1) == static_cast<int>(TopicKind::Text))
+                d.textTopic = static_cast<int>(d.topics.size());
+            d.topics.push_back({topics.blob(2), topics.isNull(3) ? QByteArray() : topics.blob(3)});
+        }
+        topics.reset();
+        return batch;
+    };
+    const int threads = m_threads;
+    auto fold = [threads](std::vector<IndexedDoc> batch) {
+        parallelFor(static_cast<int>(batch.size()), threads,
+                    [&batch](int i) { foldDocument(batch[static_cast<size_t>(i)]); });
+        return batch;
+    };
+
+    VocabularyCount vocabulary;
+    auto insert =
+        m_db.prepare("INSERT INTO text_fts(rowid, title, body, grp) VALUES (?1, ?2, ?3, ?4)");
+    auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
+    // The vocabulary is counted in document order on a thread of its own, beside the
+    // full-text inserts of the same batch.
+    std::future<void> counting;
+    auto write = [&](std::vector<IndexedDoc> folded) {
+        auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
+        if (counting.valid())
+            counting.get();
+        counting = std::async(std::launch::async, [&vocabulary, batch] {
+            for (const IndexedDoc& d : *batch)
+                for (const auto& [n, nl, s, sl] : d.vocabWords)
+                    vocabulary.add(QStringView(d.norms).mid(n, nl),
+                                   QStringView(d.surfaces).mid(s, sl));
+        });
+        for (const IndexedDoc& d : *batch) {
+            insert.bind(1, d.id)
+                .bind(2, d.foldedTitle)
+                .bind(3, d.foldedBody)
+                .bind(4, d.group.toLower());
+            insert.exec();
+            if (d.countWords && d.textTopic >= 0) {
+                setWords.bind(1, d.id).bind(2, d.words);
+                setWords.exec();
+            }
+        }
+    };
+
+    std::future<std::vector<IndexedDoc>> folding;
+    qint64 after = -1;
+    for (;;) {
+        std::vector<IndexedDoc> batch = readBatch(after);
+        if (!batch.empty())
+            after = batch.back().id;
+        std::vector<IndexedDoc> folded;
+        if (folding.valid())
+            folded = folding.get();
+        if (!batch.empty())
+            folding = std::async(std::launch::async, fold, std::move(batch));
+        write(std::move(folded));
+        if (!folding.valid())
+            break;
+    }
+    if (counting.valid())
+        counting.get();
+    vocabulary.write(m_db);
 }
 
 void BaseWriter::finish() {
@@ -416,79 +749,8 @@ void BaseWriter::finish() {
         }
     }
 
-    // Word counts of the documents that were given none.
-    {
-        auto read = m_db.prepare("SELECT t.doc_id, t.body, t.plain FROM topic t JOIN document d "
-                                 "ON d.id = t.doc_id WHERE t.kind = 0 AND d.word_count = 0");
-        QVector<QPair<qint32, int>> counts;
-        while (read.step())
-            counts.append({static_cast<qint32>(read.int64(0)),
-                           static_cast<int>(splitWords(storedPlain(read, 1, 2)).size())});
-        auto write = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
-        for (const auto& [id, n] : counts) {
-            write.bind(1, id).bind(2, n);
-            write.exec();
-        }
-    }
-
-    // Full text and vocabulary in one pass over the documents, in id order.
-    {
-        struct Vocab {
-            qint64 freq = 0;
-            QHash<QString, int> surfaces;
-        };
-        QHash<QString, Vocab> vocabulary;
-        auto addWords = [&](const QString& text, QString& foldedOut) {
-            const auto words = splitWords(text);
-            for (const auto& w : words) {
-                if (!foldedOut.isEmpty())
-                    foldedOut += QLatin1Char(' ');
-                foldedOut += w.folded;
-                if (w.elision || w.folded.size() < 2 || w.folded[0].isDigit())
-                    continue;
-                Vocab& v = vocabulary[w.folded];
-                ++v.freq;
-                if (v.surfaces.size() < 8)
-                    ++v.surfaces[text.mid(w.start, w.length).toLower()];
-            }
-        };
-        auto docs = m_db.prepare("SELECT id, type, title, grp FROM document ORDER BY id");
-        auto topics = m_db.prepare("SELECT doc_id, body, plain FROM topic ORDER BY doc_id, kind");
-        auto insert =
-            m_db.prepare("INSERT INTO text_fts(rowid, title, body, grp) VALUES (?1, ?2, ?3, ?4)");
-        bool topicRow = topics.step();
-        while (docs.step()) {
-            const qint32 id = static_cast<qint32>(docs.int64(0));
-            const int type = docs.integer(1);
-            QString group = docs.text(3);
-            if (group.isEmpty())
-                group = groupOfType(type);
-            QString title;
-            addWords(docs.text(2), title);
-            QString body;
-            while (topicRow && topics.int64(0) < id)
-                topicRow = topics.step();
-            while (topicRow && topics.int64(0) == id) {
-                addWords(storedPlain(topics, 1, 2), body);
-                topicRow = topics.step();
-            }
-            insert.bind(1, id).bind(2, title).bind(3, body).bind(4, group.toLower());
-            insert.exec();
-        }
-        auto voc = m_db.prepare(
-            "INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
-        for (auto it = vocabulary.cbegin(); it != vocabulary.cend(); ++it) {
-            QString best;
-            int bestCount = -1;
-            for (auto s = it->surfaces.cbegin(); s != it->surfaces.cend(); ++s)
-                if (s.value() > bestCount || (s.value() == bestCount && s.key() < best)) {
-                    best = s.key();
-                    bestCount = s.value();
-                }
-            voc.bind(1, it.key()).bind(2, best).bind(3, phoneticKey(best)).bind(4, it->freq);
-            voc.exec();
-        }
-    }
+    flushTopics(true);
+    indexTexts();
 
     // Partial keyword matches search the keywords' folded titles, elisions cut.
     {
@@ -504,6 +766,7 @@ void BaseWriter::finish() {
         }
     }
 
+    m_statements.clear();
     writeRankData(m_db);
     m_db.execScript("INSERT INTO text_fts(text_fts) VALUES ('optimize');"
                     "INSERT INTO keyword_fts(keyword_fts) VALUES ('optimize');"

@@ -21,9 +21,13 @@
 
 #include <QHash>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
+#include <future>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace outside {
 
@@ -126,10 +130,22 @@ public:
     // foreign keys, optimises, and moves the file to its place. The writer is then closed.
     void finish();
 
+    // Threads that pack topics and derive, fold and count their texts (default: one per
+    // core). The base is the same byte for byte whatever their number.
+    void setThreads(int threads);
+
     // The full-text group letter of a type (E, M, P, D, T, V, C, S or X).
     static QChar groupOfType(int type);
 
 private:
+    struct PendingTopic;
+    // The writer's statements, prepared once: a base of many documents runs each of them
+    // hundreds of thousands of times.
+    sql::Statement& statement(const char* sqlText);
+    void flushTopics(bool wait);
+    void writeTopics(const std::vector<PendingTopic>& topics);
+    void indexTexts();
+
     [[noreturn]] void invalid(const QString& what) const;
     void ensureOpen() const;
     static QString checkedRelativePath(const QString& path, const QString& what);
@@ -142,6 +158,14 @@ private:
     QHash<qint32, int> m_nextParentRank;
     QHash<qint32, int> m_nextLinkPos;
     QHash<qint64, int> m_nextHotspotPos;
+    std::unordered_map<const char*, sql::Statement> m_statements;
+    int m_threads = 1;
+    // Topics wait here to be packed a batch at a time on every thread while the caller
+    // goes on, then are written in call order. Their keys are known at once so that a duplicate is
+    // refused at once.
+    std::vector<PendingTopic> m_pendingTopics;
+    std::future<std::vector<PendingTopic>> m_packing; // the batch being packed
+    QSet<qint64> m_topicKeys;
 };
 
 } // namespace outside

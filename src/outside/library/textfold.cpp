@@ -1,6 +1,7 @@
 #include "outside/library/textfold.h"
 
 #include <QSet>
+#include <array>
 
 namespace outside {
 
@@ -10,8 +11,8 @@ bool isApostrophe(QChar c) {
     return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QChar(0x2018) || c == QChar(0x02BC);
 }
 
-// Appends the folded form of one character.
-void foldChar(QChar c, QString& out) {
+// Appends the folded form of one character, decomposed and stripped of its marks.
+void foldCharSlow(QChar c, QString& out) {
     const char16_t u = c.unicode();
     switch (u) {
     case 0x0153: // œ
@@ -51,16 +52,56 @@ void foldChar(QChar c, QString& out) {
     }
 }
 
+// The folds of the Latin letters, computed once: decomposing a character allocates, and
+// the writer folds every character of the encyclopedia. Read-only after its first use,
+// so every thread may read it.
+constexpr char16_t kFoldTableEnd = 0x0300;
+const std::array<QString, kFoldTableEnd>& foldTable() {
+    static const std::array<QString, kFoldTableEnd> table = [] {
+        std::array<QString, kFoldTableEnd> t;
+        for (char16_t u = 0; u < kFoldTableEnd; ++u)
+            foldCharSlow(QChar(u), t[u]);
+        return t;
+    }();
+    return table;
+}
+
+void foldChar(QChar c, QString& out) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        out += QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
+        return;
+    }
+    if (u < kFoldTableEnd) {
+        out += foldTable()[u];
+        return;
+    }
+    foldCharSlow(c, out);
+}
+
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing ||
            c.category() == QChar::Mark_SpacingCombining;
 }
 
-const QSet<QString>& elisions() {
-    static const QSet<QString> s = {QStringLiteral("l"), QStringLiteral("d"), QStringLiteral("qu"),
-                                    QStringLiteral("j"), QStringLiteral("n"), QStringLiteral("s"),
-                                    QStringLiteral("c"), QStringLiteral("m"), QStringLiteral("t")};
-    return s;
+bool isElision(QStringView folded) {
+    if (folded.size() == 2)
+        return folded == QLatin1String("qu");
+    if (folded.size() != 1)
+        return false;
+    switch (folded[0].unicode()) {
+    case u'l':
+    case u'd':
+    case u'j':
+    case u'n':
+    case u's':
+    case u'c':
+    case u'm':
+    case u't':
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -89,8 +130,8 @@ QString sortKeyFor(int type, const QString& title, const QString& part0, const Q
     return foldText(title);
 }
 
-QVector<WordToken> splitWords(QStringView text) {
-    QVector<WordToken> words;
+void forEachWord(QStringView text, const std::function<void(const WordView&)>& visit) {
+    QString folded;
     const int n = static_cast<int>(text.size());
     int i = 0;
     while (i < n) {
@@ -103,18 +144,25 @@ QVector<WordToken> splitWords(QStringView text) {
         const int start = i;
         while (i < n && isWordChar(text[i]))
             ++i;
-        WordToken w;
-        w.start = start;
-        w.length = i - start;
-        QString folded;
+        folded.resize(0); // keeps its capacity
         for (int k = start; k < i; ++k)
             foldChar(text[k], folded);
         if (folded.isEmpty())
             continue;
-        w.folded = std::move(folded);
-        w.elision = i < n && isApostrophe(text[i]) && elisions().contains(w.folded);
-        words.append(std::move(w));
+        WordView w;
+        w.folded = folded;
+        w.start = start;
+        w.length = i - start;
+        w.elision = i < n && isApostrophe(text[i]) && isElision(folded);
+        visit(w);
     }
+}
+
+QVector<WordToken> splitWords(QStringView text) {
+    QVector<WordToken> words;
+    forEachWord(text, [&](const WordView& v) {
+        words.append({v.folded.toString(), v.start, v.length, v.elision});
+    });
     return words;
 }
 
@@ -141,7 +189,7 @@ QString foldKeyword(QStringView text) {
             while (j < n && isWordChar(text[j]))
                 ++j;
             if (j < n && isApostrophe(text[j]) && j + 1 < n && isWordChar(text[j + 1]) &&
-                elisions().contains(foldText(text.mid(i, j - i)))) {
+                isElision(foldText(text.mid(i, j - i)))) {
                 i = j + 1;
                 continue;
             }

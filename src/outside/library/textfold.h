@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
+#include <functional>
 
 namespace outside {
 
@@ -30,6 +31,16 @@ struct WordToken {
 // Splits a text into words as the full-text index does: letters and digits form
 // words, everything else separates them.
 QVector<WordToken> splitWords(QStringView text);
+
+// The same words without a string each: folded views into a buffer that the next word
+// overwrites, for callers that walk millions of words (the base writer's counts).
+struct WordView {
+    QStringView folded; // valid during the call only
+    int start = 0;
+    int length = 0;
+    bool elision = false;
+};
+void forEachWord(QStringView text, const std::function<void(const WordView&)>& visit);
 
 // True for the short French words a search expression ignores (le, la, de, ...).
 bool isStopWord(const QString& folded);

@@ -83,6 +83,7 @@ TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
     QTemporaryDir dir;
     BaseWriter w(dir.filePath("talmora.db"));
     w.addDocument(outside::DocumentRecord::of(1, 0, "x"));
+    w.addTopic(1, TopicKind::Text, QString(), "<p>x</p>");
     struct Case {
         const char* what;
         std::function<void()> f;
@@ -105,6 +106,8 @@ TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
          [&] { w.addMedia({.docId = 1, .role = 6, .kind = 2, .picture = "C:\\x.png"}); }},
         {"anchor part 4096", [&] { w.addAnchor(1, 4096, 0); }},
         {"disc 7", [&] { w.addDisc(7, "x", "d7"); }},
+        // Refused at once, though topics are written a batch at a time.
+        {"duplicate topic", [&] { w.addTopic(1, TopicKind::Text, QString(), "<p>y</p>"); }},
     };
     for (const auto& c : cases)
         EXPECT_EQ(codeOf(c.f), 103) << c.what;
@@ -154,4 +157,36 @@ TEST(BaseWriter, AWordOfSilentLettersOnlyStillBuilds) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(phoneticKey(u"h"), QString(""));
     EXPECT_FALSE(phoneticKey(u"h").isNull());
+}
+
+// The vocabulary of approximate forms: each form's count over the whole base and its
+// usual spelling, chosen among the first eight spellings met in document order (the most
+// frequent, the smallest among equals). Short words, numbers and elisions are no forms.
+TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    {
+        BaseWriter w(path);
+        w.setThreads(3);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        w.addDocument(outside::DocumentRecord::of(10, 17, "Noël"));
+        w.addDocument(outside::DocumentRecord::of(11, 17, "Deux"));
+        // Eight spellings of "ee", the fourth twice; a ninth comes too late to count.
+        w.addTopic(10, TopicKind::Text, QString(),
+                   "<p>l'\u00e9t\u00e9 2e ee e\u00e9 e\u00e8 \u00e8e \u00e8e e\u00ea "
+                   "e\u00eb \u00e9e \u00e9\u00e9 noel</p>");
+        w.addTopic(11, TopicKind::Text, QString(),
+                   "<p>\u00ea\u00ea \u00ea\u00ea \u00ea\u00ea \u00c9T\u00c9</p>");
+        w.finish();
+    }
+    auto row = [&](const char* norm) {
+        const QByteArray sql =
+            QByteArray("SELECT surface || '/' || freq FROM vocabulary WHERE norm = '") + norm + "'";
+        return scalar(path, sql.constData());
+    };
+    EXPECT_EQ(row("ee"), QString::fromUtf8("èe/12"));
+    EXPECT_EQ(row("ete"), QString::fromUtf8("été/2"));
+    EXPECT_EQ(row("noel"), QString::fromUtf8("noel/2")); // "noël" in the title, "noel" in the text
+    EXPECT_EQ(row("deux"), QString::fromUtf8("deux/1"));
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE norm IN ('l', '2e', 'e')"), "0");
 }
