@@ -135,6 +135,7 @@ void BaseData::open(const QString& titlePath) {
         openChecked(probe, titlePath);
     }
     m_statements.clear();
+    m_rank.reset();
     m_rows.clear();
     m_discs.clear();
     // From here on a failing read is a data error of the running program, not a start-up one.
