@@ -124,6 +124,8 @@ public:
 
     // The ids of the list, in order (for searches and tests).
     QVector<qint32> Ids() const;
+    // Entries already in their places: a ranked search orders its list as it is read.
+    qint32 orderedCount() const { return m_rows ? Count() : m_root->orderedCount(); }
 
 protected:
     // Replaces the entries (a list that changes, such as the history).

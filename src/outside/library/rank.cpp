@@ -190,8 +190,8 @@ RankData::~RankData() {
 }
 
 void RankData::fail(int rc) {
-    const char* message = m_db.handle() ? sqlite3_errmsg(m_db.handle()) : sqlite3_errstr(rc);
-    m_db.raise(rc, QStringLiteral("données de classement : ") + QString::fromUtf8(message));
+    m_db.raise(rc,
+               QStringLiteral("données de classement : ") + QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 int RankData::loadChunk(qint32 chunk) noexcept {
