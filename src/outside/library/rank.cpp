@@ -187,6 +187,7 @@ RankData::RankData(sql::Database& db) : m_db(db) {
 RankData::~RankData() {
     sqlite3_finalize(m_chunkQuery);
     sqlite3_finalize(m_scoreQuery);
+    sqlite3_finalize(m_termQuery);
 }
 
 void RankData::fail(int rc) {
@@ -255,13 +256,15 @@ const RankedDoc& RankData::doc(qint32 id) {
 
 RankData::Term RankData::term(const QString& word) {
     Term t;
-    // Read through the base's own statements, whose failures raise as any read does.
     sqlite3* h = m_db.handle();
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v3(h, "SELECT docs, ranked FROM rank_term WHERE term = ?1", -1, 0, &st,
-                                nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
+    int rc = SQLITE_OK;
+    if (!m_termQuery) {
+        rc = sqlite3_prepare_v3(h, "SELECT docs, ranked FROM rank_term WHERE term = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &m_termQuery, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    sqlite3_stmt* st = m_termQuery;
     const QByteArray utf8 = word.toUtf8();
     sqlite3_bind_text(st, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     rc = sqlite3_step(st);
@@ -272,7 +275,8 @@ RankData::Term RankData::term(const QString& word) {
             t.ranked = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), n);
         rc = (n % 3 != 0 || (n > 0 && n / 3 != t.docs)) ? SQLITE_CORRUPT : SQLITE_DONE;
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE)
         fail(rc);
     return t;

@@ -86,6 +86,7 @@ private:
     sql::Database& m_db;
     sqlite3_stmt* m_chunkQuery = nullptr;
     sqlite3_stmt* m_scoreQuery = nullptr;
+    sqlite3_stmt* m_termQuery = nullptr;
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
 };
 
