@@ -379,6 +379,139 @@ void BM_KeywordLookupPrefix(benchmark::State& state) {
     keywordLookup(state, g_keywords.prefix);
 }
 
+// Ranking figures: our first page (Search, Count, 20 titles) beside the raw ranked query
+// of the index on the same base, in the same run.
+QString g_twoPercent; // the word whose documents are nearest 2 % of the articles
+QString g_third;      // a word in about a third of them
+sqlite3* g_raw = nullptr;
+
+QString wordNearest(double share) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(g_raw,
+                       "SELECT term FROM temp.bench_vocab WHERE length(term) >= 4 ORDER BY "
+                       "abs(doc - ?1 * (SELECT count(*) FROM document WHERE type IN (17, 18, "
+                       "20))), term LIMIT 1",
+                       -1, &st, nullptr);
+    sqlite3_bind_double(st, 1, share);
+    QString w;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        w = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return w;
+}
+
+void openRaw() {
+    sqlite3_open_v2((g_dir + QStringLiteral("/talmora.db")).toUtf8().constData(), &g_raw,
+                    SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(g_raw,
+                 "CREATE VIRTUAL TABLE temp.bench_vocab USING fts5vocab(main, text_fts, row)",
+                 nullptr, nullptr, nullptr);
+    g_twoPercent = wordNearest(0.02);
+    g_third = wordNearest(0.33);
+}
+
+void raw(benchmark::State& state, const QString& expression, bool limit) {
+    const QString expr = SearchQuery::parse(expression).ftsExpression(QString());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(g_raw,
+                       limit ? "SELECT rowid FROM text_fts WHERE text_fts MATCH ?1 ORDER BY "
+                               "bm25(text_fts) LIMIT 20"
+                             : "SELECT rowid FROM text_fts WHERE text_fts MATCH ?1 ORDER BY "
+                               "bm25(text_fts)",
+                       -1, &st, nullptr);
+    const QByteArray e = expr.toUtf8();
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, e.constData(), -1, SQLITE_STATIC);
+        qint64 n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            n += sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_finalize(st);
+}
+
+void firstPage(benchmark::State& state, const QString& expression) {
+    NoPane pane;
+    auto searcher = base()->GetSearchObject(&pane);
+    qint32 found = 0;
+    for (auto _ : state) {
+        auto list = searcher->Search(expression, QString());
+        found = list->Count();
+        for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
+            benchmark::DoNotOptimize(list->ItemTitle(i));
+    }
+    state.counters["documents"] = found;
+}
+
+QString twoWords() {
+    return g_twoPercent + QLatin1Char(' ') + g_third;
+}
+
+void BM_RawCommon(benchmark::State& s) {
+    raw(s, g_common, true);
+}
+void BM_RawTwoPercent(benchmark::State& s) {
+    raw(s, g_twoPercent, true);
+}
+void BM_RawRare(benchmark::State& s) {
+    raw(s, g_rare, true);
+}
+void BM_RawTwoWords(benchmark::State& s) {
+    raw(s, twoWords(), true);
+}
+void BM_RawCommonAll(benchmark::State& s) {
+    raw(s, g_common, false);
+}
+void BM_PageCommon(benchmark::State& s) {
+    firstPage(s, g_common);
+}
+void BM_PageTwoPercent(benchmark::State& s) {
+    firstPage(s, g_twoPercent);
+}
+void BM_PageRare(benchmark::State& s) {
+    firstPage(s, g_rare);
+}
+void BM_PageTwoWords(benchmark::State& s) {
+    firstPage(s, twoWords());
+}
+
+// The whole list of the common word ranked and walked to its end.
+void BM_WholeCommon(benchmark::State& state) {
+    NoPane pane;
+    auto searcher = base()->GetSearchObject(&pane);
+    for (auto _ : state) {
+        auto list = searcher->Search(g_common, QString());
+        const qint32 n = list->Count();
+        qint64 sum = 0;
+        for (qint32 i = 0; i < n; ++i)
+            sum += list->ItemID(i);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The first search of a process: a fresh base (its opening not counted), its first page
+// of the common word; beside it the same search warm.
+void BM_FirstSearch(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<ContentBase>(g_dir);
+        NoPane pane;
+        auto searcher = fresh->GetSearchObject(&pane);
+        state.ResumeTiming();
+        auto list = searcher->Search(g_common, QString());
+        for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
+            benchmark::DoNotOptimize(list->ItemTitle(i));
+        state.PauseTiming();
+        list.reset();
+        searcher.reset();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+
+QHash<QString, double> g_medians; // in milliseconds
+
 // Prints the median of each figure as "name: value unit".
 class MedianReporter : public benchmark::BenchmarkReporter {
 public:
@@ -388,6 +521,8 @@ public:
             if (run.aggregate_name != "median")
                 continue;
             const double value = run.GetAdjustedRealTime();
+            g_medians.insert(QString::fromStdString(run.run_name.function_name),
+                             value * (run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0));
             std::printf("%s: %.3g %s\n", run.run_name.function_name.c_str(), value,
                         benchmark::GetTimeUnitString(run.time_unit));
             std::fflush(stdout);
@@ -456,6 +591,20 @@ int main(int argc, char** argv) {
     reg("approx_forms_none", BM_ApproxFormsNone, benchmark::kMillisecond);
     reg("keyword_lookup_exact", BM_KeywordLookupExact, benchmark::kMillisecond);
     reg("keyword_lookup_prefix", BM_KeywordLookupPrefix, benchmark::kMillisecond);
+    openRaw();
+    std::printf("rank_words: 2 %% \"%s\", a third \"%s\"\n", qPrintable(g_twoPercent),
+                qPrintable(g_third));
+    reg("raw_common_limit20", BM_RawCommon, benchmark::kMillisecond);
+    reg("rank_common_first_page", BM_PageCommon, benchmark::kMillisecond);
+    reg("raw_2pct_limit20", BM_RawTwoPercent, benchmark::kMillisecond);
+    reg("rank_2pct_first_page", BM_PageTwoPercent, benchmark::kMillisecond);
+    reg("raw_rare_limit20", BM_RawRare, benchmark::kMillisecond);
+    reg("rank_rare_first_page", BM_PageRare, benchmark::kMillisecond);
+    reg("raw_two_words_limit20", BM_RawTwoWords, benchmark::kMillisecond);
+    reg("rank_two_words_first_page", BM_PageTwoWords, benchmark::kMillisecond);
+    reg("raw_common_all", BM_RawCommonAll, benchmark::kMillisecond);
+    reg("rank_common_whole_list", BM_WholeCommon, benchmark::kMillisecond);
+    reg("rank_first_search_cold", BM_FirstSearch, benchmark::kMillisecond);
 
     int bargc = 1;
     char* bargv[] = {argv[0], nullptr};
@@ -463,6 +612,21 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const char* ratios[][3] = {
+        {"ratio_common_first_page", "rank_common_first_page", "raw_common_limit20"},
+        {"ratio_2pct_first_page", "rank_2pct_first_page", "raw_2pct_limit20"},
+        {"ratio_rare_first_page", "rank_rare_first_page", "raw_rare_limit20"},
+        {"ratio_two_words_first_page", "rank_two_words_first_page", "raw_two_words_limit20"},
+        {"ratio_common_whole_list", "rank_common_whole_list", "raw_common_all"},
+        {"ratio_first_search_cold_to_warm (opening not counted)", "rank_first_search_cold",
+         "rank_common_first_page"},
+    };
+    for (const auto& r : ratios) {
+        const double ours = g_medians.value(QString::fromLatin1(r[1]));
+        const double ref = g_medians.value(QString::fromLatin1(r[2]));
+        std::printf("%s: %.3g (%.3g ms / %.3g ms)\n", r[0], ref > 0 ? ours / ref : 0.0, ours, ref);
+    }
+    sqlite3_close(g_raw);
     std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);
     base().reset();
     return 0;

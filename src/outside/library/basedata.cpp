@@ -176,6 +176,7 @@ void BaseData::open(const QString& titlePath) {
 void BaseData::resetCaches() {
     ++m_generation;
     m_statements.clear();
+    m_rank.reset(); // its statements and registered function belong to the old connection
     m_rows.clear();
     m_discs.clear();
 }

@@ -13,6 +13,8 @@
 
 namespace outside {
 
+class RankData;
+
 // One row of the document table, cached by id (the base is read-only).
 struct DocRow {
     qint32 id = 0;
@@ -102,6 +104,8 @@ public:
     QString folderInData(const QString& relative, const QString& what) const;
     void setDiscRoot(int disc, const QString& folder);
     QString meta(const QString& key);
+    // The ranking data of this base (rank.h), read as searches need it.
+    RankData& rankData();
 
 private:
     void readRow(sql::Statement& st, int firstColumn, DocRow& row) const;
@@ -117,7 +121,8 @@ private:
     std::unordered_map<const char*, sql::Statement> m_statements;
     QHash<qint32, std::shared_ptr<const DocRow>> m_rows;
     QHash<int, DiscRow> m_discs;
-    QHash<int, QString> m_discRoots; // re-pointed by the reader; kept across re-opening
+    QHash<int, QString> m_discRoots;  // re-pointed by the reader; kept across re-opening
+    std::shared_ptr<RankData> m_rank; // of the open file only; before the connection goes
 };
 
 using BasePtr = std::shared_ptr<BaseData>;

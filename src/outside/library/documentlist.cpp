@@ -16,6 +16,19 @@ namespace {
 constexpr qint32 kWindow = 64;
 } // namespace
 
+void ListData::ensureOrdered(qint32 n) const {
+    if (!order || n <= m_ordered)
+        return;
+    const qint32 size = static_cast<qint32>(entries.size());
+    // Growing by at least what is ordered already keeps a walk to the end near one sort.
+    const qint32 to = std::min(size, std::max({n, m_ordered + kWindow, 2 * m_ordered}));
+    // A ListData is always made mutable and shared as const: only its order may change.
+    order->place(const_cast<QVector<ListEntry>&>(entries), m_ordered, to);
+    m_ordered = to;
+    if (m_ordered == size)
+        order.reset();
+}
+
 DocumentList::DocumentList(BasePtr base, std::shared_ptr<const ListData> root)
     : m_base(std::move(base)), m_root(root ? std::move(root) : std::make_shared<ListData>()) {}
 
@@ -33,7 +46,11 @@ qint32 DocumentList::rootIndex(qint32 index) const {
     if (index < 0 || index >= Count())
         raise(code::IndexOutOfRange,
               QStringLiteral("Indice %1 hors de la liste (0 à %2)").arg(index).arg(Count() - 1));
-    return m_rows ? (*m_rows)[index] : index;
+    // A filtered copy exists only once its source is wholly ordered (its types were read).
+    if (m_rows)
+        return (*m_rows)[index];
+    m_root->ensureOrdered(index + 1);
+    return index;
 }
 
 std::shared_ptr<const DocRow> DocumentList::rowAt(qint32 index) const {
@@ -44,6 +61,8 @@ std::shared_ptr<const DocRow> DocumentList::rowAt(qint32 index) const {
     // Read the window that starts here in one statement.
     QVector<qint32> ids;
     const qint32 end = std::min(Count(), index + kWindow);
+    if (!m_rows)
+        m_root->ensureOrdered(end);
     ids.reserve(end - index);
     for (qint32 i = index; i < end; ++i)
         ids.append(m_root->entries[m_rows ? (*m_rows)[i] : i].id);
@@ -134,6 +153,7 @@ bool DocumentList::FindPrefix(const QString& text, qint32& index) const {
 
 const QVector<qint8>& DocumentList::rootTypes() const {
     if (!m_root->types) {
+        m_root->ensureAllOrdered();
         QVector<qint32> ids;
         ids.reserve(m_root->entries.size());
         for (const auto& e : m_root->entries)
@@ -199,6 +219,7 @@ qint32 DocumentList::IndexFromSource(qint32 sourceIndex) const {
 }
 
 QVector<qint32> DocumentList::Ids() const {
+    m_root->ensureAllOrdered();
     QVector<qint32> ids;
     const qint32 n = Count();
     ids.reserve(n);

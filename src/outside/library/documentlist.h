@@ -40,13 +40,34 @@ struct ListEntry {
     qint32 context = -1;
 };
 
+// Puts a list's entries in their places as they are needed: a ranked search orders
+// only what is read of its list.
+class ListOrder {
+public:
+    virtual ~ListOrder() = default;
+    // Entries [from, to) get their final ids; those before from already have them.
+    virtual void place(QVector<ListEntry>& entries, qint32 from, qint32 to) = 0;
+};
+
 // The entries of an unfiltered list, shared by its filtered copies.
 struct ListData {
+    // Every entry is there from the start (Count is exact), but with a pending order
+    // only the first orderedCount() are in their places: readers call ensureOrdered.
     QVector<ListEntry> entries;
     QVector<QString> titles; // empty, or one per entry (null: the document's own title)
     QVector<QString> keys;   // empty, or the folded key of each entry (sorted lists)
     bool sorted = false;     // entries ascend by key (keys, else the documents' sort keys)
     mutable std::optional<QVector<qint8>> types; // read once, when a mask is first asked
+    mutable std::unique_ptr<ListOrder> order;    // null: every entry is in place
+
+    qint32 orderedCount() const { return order ? m_ordered : static_cast<qint32>(entries.size()); }
+    // Entries [0, n) in their places (and usually a few more, so that reading a list
+    // entry by entry orders it in a few growing steps).
+    void ensureOrdered(qint32 n) const;
+    void ensureAllOrdered() const { ensureOrdered(static_cast<qint32>(entries.size())); }
+
+private:
+    mutable qint32 m_ordered = 0;
 };
 
 class DocumentList : public EntryList {
@@ -103,6 +124,8 @@ public:
 
     // The ids of the list, in order (for searches and tests).
     QVector<qint32> Ids() const;
+    // Entries already in their places: a ranked search orders its list as it is read.
+    qint32 orderedCount() const { return m_rows ? Count() : m_root->orderedCount(); }
 
 protected:
     // Replaces the entries (a list that changes, such as the history).

@@ -127,3 +127,15 @@ CREATE INDEX la_by_criterion ON la_work(idx, doc_id);
 
 CREATE TABLE disc(number INTEGER PRIMARY KEY CHECK (number BETWEEN 1 AND 6),
   label TEXT NOT NULL, subdir TEXT NOT NULL);
+
+-- Ranking of the full-text search (outside/library/rank.h), written after the index.
+CREATE TABLE rank_doc(                   -- documents chunk * 1024 .. chunk * 1024 + 1023
+  chunk INTEGER PRIMARY KEY,
+  data  BLOB NOT NULL);                  -- 12 bytes per id, little-endian: tokens of its row
+                                         -- (all columns), title rank (order of sort_key, id),
+                                         -- group letters (bit n = letter 'a' + n)
+CREATE TABLE rank_term(                  -- the index's words of two letters or more
+  term   TEXT PRIMARY KEY,
+  docs   INTEGER NOT NULL,               -- rows holding the word
+  ranked BLOB);                          -- words in 1 % of the rows: their ids in ranked
+                                         -- order, 3 bytes each, little-endian; else NULL

@@ -2,6 +2,7 @@
 
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
+#include "outside/library/rank.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
@@ -17,18 +18,6 @@ QString quoted(const QStringList& words) {
     QString w = words.join(QLatin1Char(' '));
     w.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + w + QLatin1Char('"');
-}
-
-// Group letters of a filter such as "E;M;P;": single letters A..Z only.
-QStringList groupLetters(const QString& filter) {
-    QStringList letters;
-    for (const QString& part : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString p = part.trimmed().toUpper();
-        if (p.size() == 1 && p[0] >= QLatin1Char('A') && p[0] <= QLatin1Char('Z') &&
-            !letters.contains(p))
-            letters.append(p);
-    }
-    return letters;
 }
 
 } // namespace
@@ -174,53 +163,26 @@ QVector<qint32> fullTextSearch(BaseData& base, const SearchQuery& query, const Q
             ids.append(static_cast<qint32>(q->int64(0)));
         return ids;
     }
-    // Ranked by bm25 (title weighted 5); equal scores in title order. Sorting here rather
-    // than in SQL spares a join with the documents for every match.
-    struct Hit {
-        double score;
-        qint32 id;
-    };
-    QVector<Hit> hits;
-    {
-        auto q = base.query(
-            "SELECT rowid, bm25(text_fts, 5.0, 1.0, 0.0) FROM text_fts WHERE text_fts MATCH ?1");
-        q->bind(1, expr);
-        while (q->step())
-            hits.append({q->real(1), static_cast<qint32>(q->int64(0))});
-    }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.score != b.score ? a.score < b.score : a.id < b.id;
-    });
-    ids.reserve(hits.size());
-    for (qsizetype i = 0; i < hits.size();) {
-        qsizetype j = i + 1;
-        while (j < hits.size() && hits[j].score == hits[i].score)
-            ++j;
-        if (j - i > 1) {
-            QVector<qint32> tied;
-            for (qsizetype k = i; k < j; ++k)
-                tied.append(hits[k].id);
-            base.prefetch(tied);
-            std::stable_sort(tied.begin(), tied.end(), [&](qint32 a, qint32 b) {
-                const auto ra = base.findRowCached(a);
-                const auto rb = base.findRowCached(b);
-                const QString ka = ra ? ra->sortKey : QString();
-                const QString kb = rb ? rb->sortKey : QString();
-                return ka != kb ? ka < kb : a < b;
-            });
-            ids.append(tied);
-        } else {
-            ids.append(hits[i].id);
-        }
-        i = j;
-    }
+    auto data = base.rankData().search(query, filter);
+    data->ensureAllOrdered();
+    ids.reserve(data->entries.size());
+    for (const ListEntry& e : data->entries)
+        ids.append(e.id);
     return ids;
 }
 
-HiliteSet::HiliteSet(BasePtr base, SearchQuery query, QVector<qint32> scope, HitPane* pane)
-    : m_base(std::move(base)), m_query(std::move(query)), m_scope(std::move(scope)), m_pane(pane),
+HiliteSet::HiliteSet(BasePtr base, SearchQuery query, const QVector<qint32>& scope, HitPane* pane)
+    : m_base(std::move(base)), m_query(std::move(query)), m_pane(pane),
       m_paneObject(pane ? pane->hitPaneObject() : nullptr) {
-    std::sort(m_scope.begin(), m_scope.end());
+    // A bit per id: a ranked search's tens of thousands of ids cost no sort.
+    for (qint32 id : scope) {
+        if (id < 0)
+            continue;
+        const size_t word = static_cast<size_t>(id) / 64;
+        if (word >= m_scope.size())
+            m_scope.resize(word + 1, 0);
+        m_scope[word] |= quint64(1) << (id % 64);
+    }
 }
 
 HitPane* HiliteSet::pane() const {
@@ -228,7 +190,9 @@ HitPane* HiliteSet::pane() const {
 }
 
 bool HiliteSet::InScope(qint32 docId) const {
-    return std::binary_search(m_scope.cbegin(), m_scope.cend(), docId);
+    if (docId < 0 || static_cast<size_t>(docId) / 64 >= m_scope.size())
+        return false;
+    return (m_scope[static_cast<size_t>(docId) / 64] >> (docId % 64)) & 1;
 }
 
 QVector<TextRange> HiliteSet::HitsIn(qint32 docId, int topicKind) const {
@@ -317,13 +281,14 @@ bool HiliteSet::AtLast() const {
 std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression,
                                                    const QString& filter) {
     const SearchQuery query = SearchQuery::parse(expression);
-    const QVector<qint32> ids = fullTextSearch(*m_base, query, filter, true);
-    if (ids.isEmpty())
+    // Ranked as the list is read: only its first page is ordered now.
+    auto data = m_base->rankData().search(query, filter);
+    if (data->entries.isEmpty())
         raiseNothingFound(expression);
-    auto data = std::make_shared<ListData>();
-    data->entries.reserve(ids.size());
-    for (qint32 id : ids)
-        data->entries.append({id, -1});
+    QVector<qint32> ids;
+    ids.reserve(data->entries.size());
+    for (const ListEntry& e : data->entries)
+        ids.append(e.id); // any order: the hit set keeps a membership
     m_hilites = std::make_shared<HiliteSet>(m_base, query, ids, m_pane);
     return std::make_shared<DocumentList>(m_base, std::move(data));
 }
@@ -354,6 +319,7 @@ std::shared_ptr<HiliteSet> DocumentList::SearchIn(HitPane* pane, const QString& 
     const QSet<qint32> matching(matches.cbegin(), matches.cend());
     auto data = std::make_shared<ListData>();
     QVector<qint32> scope;
+    m_root->ensureAllOrdered();
     const qint32 n = Count();
     for (qint32 i = 0; i < n; ++i) {
         const qint32 r = m_rows ? (*m_rows)[i] : i;

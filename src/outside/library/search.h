@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -77,7 +78,7 @@ public:
 // scope, else 0; it is computed when the shown topic changes.
 class HiliteSet {
 public:
-    HiliteSet(BasePtr base, SearchQuery query, QVector<qint32> scope, HitPane* pane);
+    HiliteSet(BasePtr base, SearchQuery query, const QVector<qint32>& scope, HitPane* pane);
 
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
@@ -104,7 +105,7 @@ private:
 
     BasePtr m_base;
     SearchQuery m_query;
-    QVector<qint32> m_scope; // sorted
+    std::vector<quint64> m_scope; // bit id % 64 of word id / 64: the id is in scope
     HitPane* m_pane = nullptr;
     QPointer<QObject> m_paneObject;
     bool m_visible = false;
