@@ -180,7 +180,9 @@ QVector<ListEntry>& ArchiveFolder::entries() {
     // This folder and its list share m_data; a filtered copy made from the list shares it
     // too, and must keep what it was made from.
     if (m_data.use_count() > 2) {
-        m_data = std::make_shared<ListData>(*m_data);
+        auto copy = std::make_shared<ListData>();
+        copy->entries = m_data->entries;
+        m_data = std::move(copy);
         setRoot(m_data);
     }
     m_data->types.reset();
