@@ -2,6 +2,7 @@
 #include "smallbase.h"
 
 #include "outside/library/library.h"
+#include "support/testing.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -229,6 +230,27 @@ TEST_F(Archives, AFailedSaveChangesNothing) {
     EXPECT_EQ(d, "(105) Impossible d'enregistrer le dossier : " + nowhere);
     EXPECT_EQ(m_root->FileName(), file);
     EXPECT_EQ(m_root->Title(), "garde");
+    EXPECT_TRUE(m_root->Modified());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// A disk that fills up during the write: the cut file never takes the old one's place.
+TEST_F(Archives, AWriteCutShortKeepsTheOldFile) {
+    m_root->AddDocument(doc(Volcano), -1);
+    const QString file = path("garde.qz");
+    m_root->SaveAs(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    for (int i = 0; i < 50; ++i)
+        m_root->AddDocument(doc(Water), i);
+    {
+        testing_support::FileSizeLimit limit(static_cast<unsigned long long>(before.size()) + 8);
+        EXPECT_EQ(descriptionOf([&] { m_root->Save(); }),
+                  "(105) Impossible d'enregistrer le dossier : " + file);
+    }
     EXPECT_TRUE(m_root->Modified());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
