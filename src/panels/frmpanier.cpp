@@ -487,17 +487,15 @@ bool frmPanier::formKeyUp(QKeyEvent* e) {
         }
         return true;
     case Qt::Key_O:
-        if (cmdOuvrir->isEnabled())
-            cmdOuvrir->CallClick();
-        return true;
     case Qt::Key_N:
-        if (cmdNouveau->isEnabled())
-            cmdNouveau->CallClick();
+    case Qt::Key_S: {
+        tlmSimpleButton* button = key == Qt::Key_O   ? cmdOuvrir
+                                  : key == Qt::Key_N ? cmdNouveau
+                                                     : cmdSave;
+        if (button->isEnabled())
+            button->CallClick();
         return true;
-    case Qt::Key_S:
-        if (cmdSave->isEnabled())
-            cmdSave->CallClick();
-        return true;
+    }
     case Qt::Key_W:
         hideForm();
         return true;
