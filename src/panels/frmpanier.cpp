@@ -237,14 +237,18 @@ void frmPanier::hideAndReset() {
 
 // ---- rows ----
 
-int frmPanier::DocumentIndexOfRow(int row) const {
-    if (row < 0 || row >= tlist->listCount())
+namespace {
+
+// Counts back from row over the rows of its level (documents only, or every one), passing
+// over deeper rows and stopping at the parent: the row's index among those siblings.
+int indexAmongSiblings(const outside::TList* tree, int row, bool documentsOnly) {
+    if (row < 0 || row >= tree->listCount())
         return -1;
-    const int level = tlist->itemLevel(row);
+    const int level = tree->itemLevel(row);
     int n = -1;
     for (int r = row; r >= 0; --r) {
-        const int l = tlist->itemLevel(r);
-        if (l == level && isDocumentRow(tlist, r))
+        const int l = tree->itemLevel(r);
+        if (l == level && (!documentsOnly || isDocumentRow(tree, r)))
             ++n;
         else if (l <= level)
             break;
@@ -252,19 +256,14 @@ int frmPanier::DocumentIndexOfRow(int row) const {
     return n;
 }
 
+} // namespace
+
+int frmPanier::DocumentIndexOfRow(int row) const {
+    return indexAmongSiblings(tlist, row, true);
+}
+
 int frmPanier::SiblingIndexOfRow(int row) const {
-    if (row < 0 || row >= tlist->listCount())
-        return -1;
-    const int level = tlist->itemLevel(row);
-    int n = -1;
-    for (int r = row; r >= 0; --r) {
-        const int l = tlist->itemLevel(r);
-        if (l == level)
-            ++n;
-        else if (l < level)
-            break;
-    }
-    return n;
+    return indexAmongSiblings(tlist, row, false);
 }
 
 int frmPanier::FirstDocumentChild(int row) const {
