@@ -120,8 +120,15 @@ QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QSt
 }
 
 QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& path,
-                              const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+                              const QString& filter, const QString& defaultSuffix) {
+    // The static helper has no default suffix: the same dialog, built by hand.
+    QFileDialog dialog(parent, caption, path, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 bool PageOpener::open(const QUrl& url) {

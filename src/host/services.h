@@ -120,24 +120,33 @@ private:
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    // The chosen path, or "" when the user cancelled. filter as QFileDialog's.
+    // The chosen path, or "" when the user cancelled. filter as QFileDialog's. The open
+    // dialog wants an existing file; the save dialog proposes path, asks before replacing a
+    // file and gives a name typed without one the defaultSuffix (no dot; "" none).
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter);
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& path,
-                             const QString& filter);
+                             const QString& filter, const QString& defaultSuffix = QString());
 };
 
-// Answers fixed paths and records the captions it was asked with.
+// Answers fixed paths and records what it was asked with.
 class ScriptedFileDialogs : public FileDialogs {
 public:
     QString openAnswer, saveAnswer;
     QStringList asked;
-    QString openFile(QWidget*, const QString& caption, const QString&, const QString&) override {
+    // The last save dialog's proposed path and default suffix, the last open dialog's folder.
+    QString proposedPath, defaultSuffix, openFolder;
+    QString openFile(QWidget*, const QString& caption, const QString& folder,
+                     const QString&) override {
         asked << caption;
+        openFolder = folder;
         return openAnswer;
     }
-    QString saveFile(QWidget*, const QString& caption, const QString&, const QString&) override {
+    QString saveFile(QWidget*, const QString& caption, const QString& path, const QString&,
+                     const QString& suffix = QString()) override {
         asked << caption;
+        proposedPath = path;
+        defaultSuffix = suffix;
         return saveAnswer;
     }
 };

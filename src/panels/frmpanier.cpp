@@ -1,14 +1,109 @@
+// The archives window: its design, the tree kept in line with the archive, the keys, the
+// opening of an archived document and the rows' colours.
 #include "panels/frmpanier.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "core/dpiscale.h"
 #include "core/globals.h"
+#include "core/mainmodule.h"
+#include "core/ui/dialoglook.h"
+#include "core/ui/errorhandler.h"
 #include "host/error.h"
-#include "outside/library/library.h"
+#include "host/gdi.h"
+#include "host/resources.h"
+#include "host/units.h"
+#include "mainwindow/frmmain.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/document.h"
 #include "outside/tlist/tlist.h"
+#include "search/frmsearchin.h"
 
-frmPanier::frmPanier(QWidget* parent) : host::Form(parent) {
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+const QString kDocId = QStringLiteral("docid");
+const QString kFolderType = QStringLiteral("fdtype");
+
+// The design, in pixels of the client area.
+constexpr int kClientWidth = 227;
+constexpr int kLoadHeight = 461;
+constexpr int kMinHeight = 265;
+constexpr int kStripHeight = 20;
+constexpr int kTitleTop = 34;
+constexpr int kTitleLeft = 34;
+constexpr int kTreeTop = 61;
+constexpr int kRuleTops[] = {21, 60};
+constexpr int kCaptionIcon = 2012;
+constexpr int kDragIcon = 401;
+// Folder pictures: open, closed, plus the folder's type.
+constexpr int kFolderOpenPicture = 300;
+constexpr int kFolderClosedPicture = 310;
+// The search-within scope of the archives.
+constexpr qint32 kScopeArchives = 140;
+
+constexpr host::ColorRef kWindowBack = 0xCCFFFF;
+constexpr host::ColorRef kText = 0x7D4123;
+constexpr host::ColorRef kDisabledText = 0xBEBEBE;
+
+bool isFolderRow(const outside::TList* tree, int row) {
+    return tree->itemDataExists(kFolderType, row);
+}
+
+bool isDocumentRow(const outside::TList* tree, int row) {
+    return tree->itemDataExists(kDocId, row);
+}
+
+void setBothPictures(outside::TList* tree, int row, const QPixmap& picture) {
+    tree->setItemPicture(row, 1, picture);
+    tree->setItemPicture(row, 2, picture);
+}
+
+void colourRow(outside::TList* tree, int row) {
+    if (row < 0 || row >= tree->listCount())
+        return;
+    if (isFolderRow(tree, row))
+        tree->setItemBackColor(row, frmPanier::kFolderBack);
+    else if (tree->itemLevel(row) > 0)
+        tree->setItemBackColor(row, frmPanier::kNestedDocumentBack);
+    else
+        tree->setItemBackColor(row, frmPanier::kTopDocumentBack);
+}
+
+void fillColour(QWidget* w, host::ColorRef back) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, host::toQColor(back));
+    pal.setColor(QPalette::Base, host::toQColor(back));
+    w->setPalette(pal);
+}
+
+tlmSimpleButton* makeFileButton(QWidget* strip, const char* name, const QString& caption, int left,
+                                int width, int captionLeft) {
+    auto* b = new tlmSimpleButton(strip);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(caption);
+    b->setFont(dialoglook::font("Arial", 8.25));
+    b->setCaptionAlignH(0);
+    b->setCaptionPaddingLeft(captionLeft);
+    dialoglook::applyTextButtonLook(b, kText, kDisabledText);
+    b->setGeometry(left, 0, width, kStripHeight);
+    return b;
+}
+
+} // namespace
+
+frmPanier::frmPanier(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmPanier"));
-    tlist = new outside::TList(this);
-    tlist->setObjectName(QStringLiteral("tlist"));
+    setWindowTitle(QStringLiteral("Mes archives"));
+    fillColour(this, kWindowBack);
+    setKeyPreview(true);
+    createControls();
 }
 
 frmPanier::~frmPanier() = default;
@@ -17,50 +112,475 @@ frmPanier* frmPanier::instance() {
     return host::SingleForm<frmPanier>::instance();
 }
 
+void frmPanier::createControls() {
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    fillColour(Frame1, dialoglook::kBack);
+    cmdNouveau = makeFileButton(Frame1, "cmdNouveau", QStringLiteral("Nouveau"), 0, 75, 27);
+    cmdOuvrir = makeFileButton(Frame1, "cmdOuvrir", QStringLiteral("Ouvrir"), 75, 62, 26);
+    cmdSave = makeFileButton(Frame1, "cmdSave", QStringLiteral("Enregistrer"), 137, 88, 25);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+
+    txtTitle = new QLineEdit(this);
+    txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    txtTitle->setFrame(false);
+    txtTitle->setFont(dialoglook::font("Arial", 12, true));
+    QPalette pal = txtTitle->palette();
+    pal.setColor(QPalette::Base, host::toQColor(kWindowBack));
+    pal.setColor(QPalette::Text, host::toQColor(kText));
+    txtTitle->setPalette(pal);
+    txtTitle->setText(QStringLiteral("TITRE DU DOSSIER"));
+    txtTitle->installEventFilter(this);
+
+    tlist = new outside::TList(this);
+    tlist->setObjectName(QStringLiteral("tlist"));
+    tlist->setBackColor(kWindowBack);
+
+    const QString where = objectName();
+    connect(cmdNouveau, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdNouveau_Click(); }, where + ".cmdNouveau");
+    });
+    connect(cmdOuvrir, &tlmControl::Click, this,
+            [this, where] { host::guarded([this] { cmdOuvrir_Click(); }, where + ".cmdOuvrir"); });
+    connect(cmdSave, &tlmControl::Click, this,
+            [this, where] { host::guarded([this] { SaveFolder(); }, where + ".cmdSave"); });
+
+    connect(tlist, &outside::TList::keyDown, this, [this, where](int& keyCode, int shift) {
+        host::guarded([&] { tlist_KeyDown(keyCode, shift); }, where + ".tlist_KeyDown");
+    });
+    connect(tlist, &outside::TList::keyPress, this, [this, where](int& keyAscii) {
+        host::guarded([&] { tlist_KeyPress(keyAscii); }, where + ".tlist_KeyPress");
+    });
+    connect(tlist, &outside::TList::itemClick, this, [this, where](int row, int button) {
+        host::guarded([&] { tlist_ItemClick(row, button); }, where + ".tlist_ItemClick");
+    });
+    connect(tlist, &outside::TList::cellClick, this,
+            [this, where](outside::TListCell cell, int button) {
+                host::guarded([&] { tlist_ItemClick(cell.gridRow - 1, button); },
+                              where + ".tlist_CellClick");
+            });
+    connect(tlist, &outside::TList::dblClick, this, [this, where] {
+        host::guarded([this] { tlist_DblClick(); }, where + ".tlist_DblClick");
+    });
+    connect(tlist, &outside::TList::collapse, this, [this](int row) { setFolderPicture(row); });
+    connect(tlist, &outside::TList::expand, this, [this](int row) { setFolderPicture(row); });
+
+    // The close button closed the window already (the close is refused and hides it).
+    connect(&titleBar, &tlmTitleBar::Click, this, [this](int button) {
+        if (button == 1)
+            hideForm();
+    });
+    connect(&titleBar, &tlmTitleBar::Resize, this,
+            [this](int w, int h) { setGeometry(x(), y(), w, h); });
+}
+
 void frmPanier::onLoad() {
+    m_TwipsPerPixelX = host::twipsPerPixelX();
+    m_TwipsPerPixelY = host::twipsPerPixelY();
+    tlist->move(1, kTreeTop);
+    tlist->clear();
+
+    // A sizable window: the frame is set before the title bar hooks it.
+    tlmTitleBar::setThickFrame(this, true);
+    titleBar.setAutosize(false);
+    titleBar.SubClass(this);
+    const QMargins frame = contentsMargins();
+    titleBar.setSizeX(kClientWidth);
+    titleBar.setSizeY(kMinHeight);
+    titleBar.setSizeXMin(kClientWidth);
+    titleBar.setSizeYMin(kTreeTop - 2 + frame.top() + frame.bottom());
+    titleBar.setResIcon(host::resBitmap(kCaptionIcon));
+
+    txtTitle->setText(kUntitled);
+    tlist->setDragIcon(host::resIcon(kDragIcon).pixmap(32, 32));
+
     DefaultFolderLoad();
+
+    resize(kClientWidth + frame.left() + frame.right(), kLoadHeight);
+    ScaleFormForDpi(this, true);
+    if (m_TwipsPerPixelX != 15) {
+        QFont f = txtTitle->font();
+        f.setPointSizeF(f.pointSizeF() * m_TwipsPerPixelX / 15.0);
+        txtTitle->setFont(f);
+    }
+    PlaceFormAtCursor(this);
+    dialoglook::setMainWindowOwner(this);
+    m_keys.clear();
+    layOut();
+}
+
+void frmPanier::onQueryUnload(bool& cancel, host::UnloadMode mode) {
+    // The reader's close only hides the window: the archive stays for the run.
+    if (mode != host::UnloadMode::ControlMenu)
+        return;
+    cancel = true;
+    hideAndReset();
 }
 
 void frmPanier::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
-    m_folder.reset();
+    saveAtUnload();
+    m_Folder.reset();
 }
 
-void frmPanier::DefaultFolderLoad() {
-    // Asking the window for its archive loads it (hidden), and loading it runs this once.
-    load();
-    // Once made, the root holds what the reader gathered since: the last file is not read
-    // over it again.
-    if (m_folder)
-        return;
-    host::ignoringErrors([this] {
-        if (!g_ContentBase)
-            return;
-        m_folder = g_ContentBase->NewArchiveFolder();
-        // The path is opened as stored; only a value of blanks alone counts as none.
-        const QString file = g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1);
-        if (!file.trimmed().isEmpty())
-            m_folder->Open(file);
-    });
+void frmPanier::Show() {
+    showForm();
 }
 
-// The archives window itself comes with the archives' own work; until then the commands
-// that feed it reach these members, which keep nothing.
-void frmPanier::Show() {}
-
-void frmPanier::AddDocument(const std::shared_ptr<outside::Document>& doc, qint32 context,
-                            qint32 folderRow) {
-    Q_UNUSED(doc);
-    Q_UNUSED(context);
-    Q_UNUSED(folderRow);
+void frmPanier::hideAndReset() {
+    ResetItemColors();
+    hideForm();
 }
 
-qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
-    Q_UNUSED(folderType);
-    Q_UNUSED(title);
+// ---- rows ----
+
+namespace {
+
+// Counts back from row over the rows of its level (documents only, or every one), passing
+// over deeper rows and stopping at the parent: the row's index among those siblings.
+int indexAmongSiblings(const outside::TList* tree, int row, bool documentsOnly) {
+    if (row < 0 || row >= tree->listCount())
+        return -1;
+    const int level = tree->itemLevel(row);
+    int n = -1;
+    for (int r = row; r >= 0; --r) {
+        const int l = tree->itemLevel(r);
+        if (l == level && (!documentsOnly || isDocumentRow(tree, r)))
+            ++n;
+        else if (l <= level)
+            break;
+    }
+    return n;
+}
+
+} // namespace
+
+int frmPanier::DocumentIndexOfRow(int row) const {
+    return indexAmongSiblings(tlist, row, true);
+}
+
+int frmPanier::SiblingIndexOfRow(int row) const {
+    return indexAmongSiblings(tlist, row, false);
+}
+
+int frmPanier::FirstDocumentChild(int row) const {
+    const int count = tlist->listCount();
+    const int level = row == -1 ? -1 : tlist->itemLevel(row);
+    if (row >= count - 1)
+        return -1;
+    for (int r = row + 1; r < count; ++r) {
+        const int l = tlist->itemLevel(r);
+        if (l == level + 1 && isDocumentRow(tlist, r))
+            return r;
+        if (l <= level)
+            break;
+    }
     return -1;
 }
 
-void frmPanier::BeginUpdate() {}
+std::shared_ptr<outside::ArchiveFolder> frmPanier::FolderOfRow(int row) const {
+    if (row == -1)
+        return m_Folder;
+    const auto parent = FolderOfRow(tlist->parentIndex(row));
+    return parent ? parent->Folder(SiblingIndexOfRow(row)) : nullptr;
+}
 
-void frmPanier::EndUpdate() {}
+void frmPanier::LoadFolderTree(outside::TList* tree,
+                               const std::shared_ptr<outside::ArchiveFolder>& folder, int parentRow,
+                               bool withPictures) {
+    if (!tree || !folder)
+        return;
+    int documentsParent = -1;
+    try {
+        if (parentRow != -2) {
+            const int r = tree->addItem(folder->Name(), parentRow);
+            tree->setItemData(kFolderType, r, folder->FolderType());
+            tree->setExpanded(r, false);
+            const int base = tree->expanded(r) ? kFolderOpenPicture : kFolderClosedPicture;
+            setBothPictures(tree, r, host::resBitmap(base + folder->FolderType()));
+            colourRow(tree, r);
+            documentsParent = r;
+        }
+        for (qint32 i = 0; i < folder->FolderCount(); ++i)
+            LoadFolderTree(tree, folder->Folder(i), documentsParent, withPictures);
+    } catch (const host::Error& e) {
+        // This folder's fill ends here; the caller's walk goes on with the next one.
+        HandleDataError(e, nullptr, 0);
+        return;
+    }
+    const qint32 n = folder->Count();
+    for (qint32 i = 0; i < n; ++i) {
+        host::ignoringErrors([&] {
+            const int r =
+                tree->addItem(QStringLiteral(" ") + folder->ItemTitle(i), documentsParent);
+            colourRow(tree, r);
+            tree->setItemData(kDocId, r, folder->ItemID(i));
+            if (withPictures)
+                setBothPictures(tree, r, GetResPicture(folder->ItemType(i)));
+        });
+    }
+}
+
+void frmPanier::SetItemColor(int index) {
+    colourRow(tlist, index);
+}
+
+void frmPanier::ResetItemColors() {
+    tlist->setListIndex(-1);
+    for (int r = 0; r < tlist->listCount(); ++r)
+        colourRow(tlist, r);
+}
+
+void frmPanier::BeginUpdate() {
+    setCursor(Qt::WaitCursor);
+    tlist->setRedraw(false);
+}
+
+void frmPanier::EndUpdate() {
+    tlist->setRedraw(true);
+    unsetCursor();
+}
+
+void frmPanier::AddDocument(const std::shared_ptr<outside::Document>& doc, qint32 context,
+                            qint32 folderRow) {
+    DefaultFolderLoad();
+    if (!m_Folder || !doc)
+        return;
+    // Only the root or a folder row takes documents: any other row would stand for a folder
+    // the row functions cannot name, and the document would land elsewhere than its row.
+    if (folderRow != -1 &&
+        (folderRow < 0 || folderRow >= tlist->listCount() || !isFolderRow(tlist, folderRow)))
+        return;
+    host::ignoringErrors([&] {
+        FolderOfRow(folderRow)->AddDocument(doc, context);
+        const int r = tlist->addItem(doc->Title(), folderRow);
+        setBothPictures(tlist, r, GetResPicture(doc->Type()));
+        tlist->setItemData(kDocId, r, doc->ID());
+        SetItemColor(r);
+    });
+}
+
+qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
+    DefaultFolderLoad();
+    qint32 result = -2;
+    if (!m_Folder)
+        return result;
+    host::ignoringErrors([&] {
+        for (int start = 0; start < tlist->listCount();) {
+            const int r = tlist->findText(title, start);
+            if (r == -1)
+                break;
+            if (isFolderRow(tlist, r) && tlist->itemData(kFolderType, r).toInt() == folderType) {
+                result = r;
+                return;
+            }
+            start = r + 1;
+        }
+        // Taken before the archive changes: the new folder follows the other folders and
+        // precedes the root's documents.
+        const int pos = FirstDocumentChild(-1);
+        m_Folder->AddFolder(folderType, title);
+        const int r = pos == -1 ? tlist->addItem(title, -1) : tlist->insertItem(title, pos);
+        tlist->setItemData(kFolderType, r, folderType);
+        setBothPictures(tlist, r, host::resBitmap(kFolderOpenPicture + folderType));
+        SetItemColor(r);
+        result = r;
+    });
+    return result;
+}
+
+void frmPanier::SearchIn(QString& expr) {
+    // The search inside the archive comes with the archive's drag and drop and search work.
+    Q_UNUSED(expr);
+}
+
+// ---- the tree's handlers ----
+
+void frmPanier::tlist_KeyDown(int& keyCode, int shift) {
+    Q_UNUSED(shift);
+    if (keyCode == host::VK_DELETE && tlist->isVisible())
+        deleteSelectedRow();
+}
+
+void frmPanier::deleteSelectedRow() {
+    const int row = tlist->listIndex();
+    if (row < 0)
+        return;
+    host::ignoringErrors([&] {
+        const auto folder = FolderOfRow(tlist->parentIndex(row));
+        if (isDocumentRow(tlist, row))
+            folder->RemoveDocument(DocumentIndexOfRow(row));
+        else
+            folder->RemoveFolder(SiblingIndexOfRow(row));
+        // The archive let it go: the row follows, and the row now in its place is selected.
+        tlist->removeItem(row);
+        if (row < tlist->listCount())
+            tlist->setListIndex(row);
+        else
+            tlist->setListIndex(tlist->listCount() - 1);
+    });
+}
+
+void frmPanier::tlist_KeyPress(int& keyAscii) {
+    if (keyAscii == host::VK_RETURN || keyAscii == host::VK_SPACE)
+        tlist_ItemClick(tlist->listIndex(), 1);
+}
+
+void frmPanier::tlist_ItemClick(int row, int button) {
+    if (button != 1 || row < 0 || !m_Folder || m_Dragging)
+        return;
+    // The selected row is the one opened, whatever row the event names.
+    const int selected = tlist->listIndex();
+    if (selected < 0 || !isDocumentRow(tlist, selected))
+        return;
+    const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
+    if (frmMain* main = frmMain::instance())
+        main->setDocument(doc);
+    // The archives window stays the active one.
+    host::ignoringErrors([this] { tlist->setFocus(); });
+}
+
+void frmPanier::tlist_DblClick() {
+    const int row = tlist->listIndex();
+    if (row < 0 || !isFolderRow(tlist, row))
+        return;
+    tlist->setExpanded(row, !tlist->expanded(row));
+    setFolderPicture(row);
+}
+
+void frmPanier::setFolderPicture(int row) {
+    if (row < 0 || row >= tlist->listCount() || !isFolderRow(tlist, row))
+        return;
+    const int type = tlist->itemData(kFolderType, row).toInt();
+    const int base = tlist->expanded(row) ? kFolderOpenPicture : kFolderClosedPicture;
+    setBothPictures(tlist, row, host::resBitmap(base + type));
+}
+
+// ---- keys ----
+
+bool frmPanier::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    return false;
+}
+
+bool frmPanier::formKeyUp(QKeyEvent* e) {
+    if (!m_keys.release(e))
+        return false;
+    const int shift = host::shiftState(e->modifiers());
+    const int key = e->key();
+    if (key == Qt::Key_Escape && shift == 0) {
+        hideAndReset();
+        return true;
+    }
+    if (shift != 2)
+        return false;
+    switch (key) {
+    case Qt::Key_F:
+        if (m_Folder && m_Folder->DocumentCount() > 0) {
+            frmSearchIn* dialog = frmSearchIn::instance();
+            dialog->setWindowType(kScopeArchives);
+            dialog->SearchIn();
+        }
+        return true;
+    case Qt::Key_O:
+    case Qt::Key_N:
+    case Qt::Key_S: {
+        tlmSimpleButton* button = key == Qt::Key_O   ? cmdOuvrir
+                                  : key == Qt::Key_N ? cmdNouveau
+                                                     : cmdSave;
+        if (button->isEnabled())
+            button->CallClick();
+        return true;
+    }
+    case Qt::Key_W:
+        hideForm();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- title box ----
+
+void frmPanier::setTitleEditable(bool on) {
+    txtTitle->setReadOnly(!on);
+    if (on)
+        txtTitle->selectAll();
+    else
+        txtTitle->deselect();
+}
+
+bool frmPanier::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtTitle) {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            m_titleClickSelects = false;
+            setTitleEditable(false);
+            break;
+        case QEvent::FocusIn:
+            if (txtTitle->isReadOnly()) {
+                setTitleEditable(true);
+                // A click gave the focus: its press must not drop the selection just made.
+                m_titleClickSelects =
+                    static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (m_titleClickSelects || txtTitle->isReadOnly()) {
+                m_titleClickSelects = false;
+                setTitleEditable(true);
+                txtTitle->setFocus(Qt::MouseFocusReason);
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                host::ignoringErrors([this] { tlist->setFocus(); });
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return host::Form::eventFilter(watched, event);
+}
+
+// ---- layout and painting ----
+
+void frmPanier::layOut() {
+    const QRect c = contentsRect();
+    const QPoint o = c.topLeft();
+    const int W = c.width(), H = c.height();
+    Image1->setGeometry(o.x() + 15, o.y() + kTitleTop, 13, 16);
+    txtTitle->setGeometry(o.x() + kTitleLeft, o.y() + kTitleTop, std::max(0, W - kTitleLeft - 1),
+                          19);
+    Frame1->move(o.x() + 1, o.y() + 1);
+    tlist->move(o.x() + 1, o.y() + kTreeTop);
+    // Below the title bar's least size the strip and the tree keep theirs.
+    if (width() >= titleBar.SizeX() && height() >= titleBar.SizeY()) {
+        Frame1->resize(std::max(0, W - 2), kStripHeight);
+        tlist->resize(std::max(0, W - 2), std::max(0, H - 1 - kTreeTop));
+    }
+    update();
+}
+
+void frmPanier::resizeEvent(QResizeEvent* e) {
+    host::Form::resizeEvent(e);
+    layOut();
+}
+
+void frmPanier::paintEvent(QPaintEvent* e) {
+    host::Form::paintEvent(e);
+    QPainter p(this);
+    const QRect c = contentsRect();
+    dialoglook::paintOutline(p, c);
+    p.setPen(host::toQColor(dialoglook::kOutline));
+    for (int y : kRuleTops)
+        p.drawLine(c.left(), c.top() + y, c.right(), c.top() + y);
+}

@@ -1,9 +1,29 @@
 #pragma once
-// The personal archives window: the reader's folders of documents, kept in archive files.
+// The personal archives window "Mes archives": the reader's archive shown as a tree, row for
+// row, and its files. One window for the run, loaded hidden at start-up, then only hidden and
+// shown; the main window's shutdown alone unloads it.
+//
+// The tree mirrors the archive: level-0 rows are the root's sub-folders then the root's
+// documents, a folder's documents are its children. Under one parent every folder row comes
+// before every document row, each in the archive's order: a folder row's index among its
+// siblings is its index in the parent's folders, a document row's index among the document
+// rows of its parent is its position in that folder's documents. The row functions below
+// and every change rely on it.
+//
+// The window (rows, keys, opening, colours, layout) is frmpanier.cpp; New, Open, Save and the
+// start-up and shutdown files are frmpanier_files.cpp.
+#include "core/ui/titlebar.h"
+#include "host/colors.h"
 #include "host/form.h"
+#include "host/keys.h"
 
 #include <QString>
 #include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class tlmSimpleButton;
 
 namespace outside {
 class ArchiveFolder;
@@ -17,40 +37,128 @@ public:
     explicit frmPanier(QWidget* parent = nullptr);
     ~frmPanier() override;
 
-    // The window of the run (created, not loaded, on first use).
+    // The window of the run (created, not loaded, on first use; made anew after an unload).
     static frmPanier* instance();
 
     // The setting naming the last archive file ("" or blanks: none).
     static inline const QString kSettingFile1 = QStringLiteral("File1");
+    // The title box of an archive that has no title yet.
+    static inline const QString kUntitled = QStringLiteral("Dossier Sans Titre");
+
+    // Row colours (&HBBGGRR) by kind, and a search hit's.
+    static constexpr host::ColorRef kFolderBack = 0xEFDED6;
+    static constexpr host::ColorRef kNestedDocumentBack = 0xFFF5F0;
+    static constexpr host::ColorRef kTopDocumentBack = 0xCCFFFF;
+    static constexpr host::ColorRef kHitBack = 0x64D7FD;
 
     // Loads the window (hidden) when it is not; on first use makes the archive root and
-    // reopens the archive file of kSettingFile1 when it names one; afterwards nothing.
-    // Failures are ignored: the reader starts with an empty archive.
+    // reopens the archive file of kSettingFile1 when it names one that opens; afterwards
+    // nothing. Failures are silent: the reader starts with an empty archive.
     void DefaultFolderLoad();
 
     // The root archive folder, nullptr before DefaultFolderLoad and after unloading.
-    std::shared_ptr<outside::ArchiveFolder> Folder() const { return m_folder; }
+    std::shared_ptr<outside::ArchiveFolder> Folder() const { return m_Folder; }
 
     // The archives window, shown modeless.
     void Show();
-    // Adds doc with its context value to the folder of tree row folderRow (-1: the top
-    // level), and a row for it in the tree. Failures are swallowed.
+    // Adds doc with its context value to the folder of tree row folderRow (-1: the root) and
+    // a row for it. A row that is neither -1 nor a folder row adds nothing. Failures are
+    // swallowed; a document the archive refused gets no row.
     void AddDocument(const std::shared_ptr<outside::Document>& doc, qint32 context,
                      qint32 folderRow);
-    // The tree row of the top-level folder of that type and title, made when there is
-    // none; the title is the folder's name, never a path.
+    // The row of the root's sub-folder of that type and name, made (after the other folders,
+    // before the root's documents) when there is none; -2 when the archive refused it.
     qint32 AddFolder(qint32 folderType, const QString& title);
     // Around a series of additions: the hourglass and the tree's painting off, then back.
     void BeginUpdate();
     void EndUpdate();
 
-    // The archive tree.
+    // Row index's back colour by its kind (folder, document inside a folder, document at the
+    // top).
+    void SetItemColor(int index);
+    // No selected row, every row coloured by its kind (search hits gone).
+    void ResetItemColors();
+
+    // Full-text search inside the archive, painting the found rows; expr comes back trimmed.
+    void SearchIn(QString& expr);
+
+    // Rows (-1 stands for the root), by the invariant above.
+    // Position of a document row among its folder's documents.
+    int DocumentIndexOfRow(int row) const;
+    // Index of a row among its siblings (folders first, then documents).
+    int SiblingIndexOfRow(int row) const;
+    // First document row directly under row (-1: at level 0); -1 when none.
+    int FirstDocumentChild(int row) const;
+    // The archive folder a row stands for (-1: the root).
+    std::shared_ptr<outside::ArchiveFolder> FolderOfRow(int row) const;
+    // Fills tree with folder's rows under parentRow (-2: folder is the root, no row of its own):
+    // sub-folders first, collapsed, then documents as " " + title.
+    void LoadFolderTree(outside::TList* tree, const std::shared_ptr<outside::ArchiveFolder>& folder,
+                        int parentRow, bool withPictures);
+
+    // Saves the archive ("Enregistrer"): a plain save when the title box equals the archive's
+    // title and is not empty, else a save under a new file proposing the box's text. True when
+    // saved, when the reader cancelled the dialog or when there was nothing to save; False
+    // after an error (reported).
+    bool SaveFolder();
+
+    // The controls.
+    QFrame* Frame1 = nullptr;
+    tlmSimpleButton* cmdNouveau = nullptr;
+    tlmSimpleButton* cmdOuvrir = nullptr;
+    tlmSimpleButton* cmdSave = nullptr;
+    QLabel* Image1 = nullptr;
+    QLineEdit* txtTitle = nullptr;
     outside::TList* tlist = nullptr;
+    tlmTitleBar titleBar;
 
 protected:
     void onLoad() override;
+    void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
+    bool formKeyDown(QKeyEvent* e) override;
+    bool formKeyUp(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    std::shared_ptr<outside::ArchiveFolder> m_folder;
+    void createControls();
+    void layOut();
+    void setTitleEditable(bool on);
+    void hideAndReset();
+
+    // The tree's handlers.
+    void tlist_KeyDown(int& keyCode, int shift);
+    void tlist_KeyPress(int& keyAscii);
+    void tlist_ItemClick(int row, int button);
+    void tlist_DblClick();
+    void setFolderPicture(int row);
+    void deleteSelectedRow();
+
+    // frmpanier_files.cpp
+    void cmdNouveau_Click();
+    void cmdOuvrir_Click();
+    bool archiveIsEmpty() const;
+    // The question before the archive is dropped: true to go on.
+    bool mayDropArchive(const QString& question);
+    void refillTree();
+    void setFile1(const QString& path);
+    void saveAtUnload();
+
+    std::shared_ptr<outside::ArchiveFolder> m_Folder;
+    int m_TwipsPerPixelX = 15;
+    int m_TwipsPerPixelY = 15;
+    // A row is being dragged: no document opens from the tree meanwhile.
+    bool m_Dragging = false;
+    // Where the left button went down on the tree, in twips; 0 when no drag may start.
+    float m_PressX = 0;
+    float m_PressY = 0;
+    // The tree's copy of the dragged row (its handle; 0 none).
+    int m_DragRow = 0;
+    // The folder of the last Save As, for every later dialog of the run.
+    QString m_InitDir;
+    // The title box took the focus from a click that is still to come in.
+    bool m_titleClickSelects = false;
+    host::KeyTracker m_keys;
 };

@@ -5,3 +5,7 @@ frmSearchIn::frmSearchIn(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fr
 }
 
 frmSearchIn::~frmSearchIn() = default;
+
+frmSearchIn* frmSearchIn::instance() {
+    return host::SingleForm<frmSearchIn>::instance();
+}

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -80,6 +81,38 @@ TEST(Services, ScriptedDialogsAnswerWithoutBlocking) {
                     .openFile(nullptr, QStringLiteral("Ouvrir"), QString(), QString())
                     .isEmpty()); // cancelled
     EXPECT_EQ(files.asked, QStringList({"Exporter", "Ouvrir"}));
+}
+
+// The save dialog proposes the path, asks before replacing a file and completes a bare name
+// with the default suffix.
+TEST(Services, SaveDialogCarriesItsDefaultSuffix) {
+    QString suffix, proposed;
+    bool asksBeforeReplacing = false;
+    ScriptedModalRunner runner([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        if (!dlg)
+            return 0;
+        suffix = dlg->defaultSuffix();
+        asksBeforeReplacing = !dlg->testOption(QFileDialog::DontConfirmOverwrite) &&
+                              dlg->acceptMode() == QFileDialog::AcceptSave;
+        proposed = dlg->selectedFiles().value(0);
+        return int(QDialog::Accepted);
+    });
+    ServiceOverride<ModalRunner> use(runner);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("volcans.qz"));
+    EXPECT_EQ(fileDialogs().saveFile(nullptr, QStringLiteral("Enregistrer sous"), path,
+                                     QStringLiteral("Dossiers (*.qz)"), QStringLiteral("qz")),
+              path);
+    EXPECT_EQ(suffix, QStringLiteral("qz"));
+    EXPECT_TRUE(asksBeforeReplacing);
+    EXPECT_EQ(proposed, path);
+
+    ScriptedModalRunner cancel([](QWidget*) { return int(QDialog::Rejected); });
+    ServiceOverride<ModalRunner> useCancel(cancel);
+    EXPECT_TRUE(fileDialogs()
+                    .saveFile(nullptr, QString(), path, QString(), QStringLiteral("qz"))
+                    .isEmpty());
 }
 
 TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using outside::TList;
@@ -122,6 +123,37 @@ TEST(TList, InsertTakesTheLevelOfTheRowItPrecedes) {
     t.insertItem("end", 99);
     EXPECT_EQ(t.itemText(t.listCount() - 1), "end");
     EXPECT_EQ(t.itemLevel(t.listCount() - 1), 0);
+}
+
+// Appends under one parent in a row take a shortcut to the end of the tree; every other
+// change in between must send the next append back to the parent's real subtree end.
+TEST(TList, AppendsUnderOneParentStayInItsSubtreeWhateverHappensBetween) {
+    TList t;
+    build(t, {"F", "a<F", "G", "x<G"}, {});
+    t.addItem("y", rowOf(t, "G")); // the shortcut is now armed for G
+    struct Step {
+        std::function<void()> change;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {[&] { t.addItem("b", rowOf(t, "F")); }, {"F", "a", "b", "G", "x", "y"}},
+        {[&] { t.addItem("z", rowOf(t, "G")); }, {"F", "a", "b", "G", "x", "y", "z"}},
+        {[&] { t.insertItem("H", rowOf(t, "G")); }, {"F", "a", "b", "H", "G", "x", "y", "z"}},
+        {[&] { t.addItem("h", rowOf(t, "H")); }, {"F", "a", "b", "H", "h", "G", "x", "y", "z"}},
+        {[&] { t.addItem("w", rowOf(t, "G")); },
+         {"F", "a", "b", "H", "h", "G", "x", "y", "z", "w"}},
+        {[&] { t.removeItem(rowOf(t, "F")); }, {"H", "h", "G", "x", "y", "z", "w"}},
+        {[&] { t.addItem("h2", rowOf(t, "H")); }, {"H", "h", "h2", "G", "x", "y", "z", "w"}},
+        {[&] { t.addItem("top", -1); }, {"H", "h", "h2", "G", "x", "y", "z", "w", "top"}},
+        {[&] { t.addItem("v", rowOf(t, "G")); },
+         {"H", "h", "h2", "G", "x", "y", "z", "w", "v", "top"}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(allTexts(t), s.expected);
+    }
+    EXPECT_EQ(t.parentIndex(rowOf(t, "v")), rowOf(t, "G"));
+    EXPECT_EQ(t.itemLevel(rowOf(t, "top")), 0);
 }
 
 TEST(TList, RemoveTakesTheDescendantsAndMovesTheSelection) {

@@ -8,7 +8,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +110,27 @@ QPoint scrollBarHandleCentre(QScrollBar* bar) {
     return bar->style()
         ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
         .center();
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+FileSizeLimit::FileSizeLimit(unsigned long long maxBytes) {
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    m_oldLimit = l.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    l.rlim_cur = static_cast<rlim_t>(maxBytes);
+    setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = static_cast<rlim_t>(m_oldLimit);
+    setrlimit(RLIMIT_FSIZE, &l);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace testing_support

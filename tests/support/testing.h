@@ -30,6 +30,20 @@ QPixmap solidPixmap(int w, int h, const QColor& c);
 // Folder holding this run's settings (a temporary folder made by the test main).
 QString settingsFolder();
 
+// While it lives, writes that would make a file larger than maxBytes fail with EFBIG in this
+// process (root included), without the signal that would end it: a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long maxBytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_oldLimit = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Path of a file in the source tree.
 QString sourcePath(const QString& relative);
 

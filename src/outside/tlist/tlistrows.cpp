@@ -35,6 +35,7 @@ bool sameItemValue(const QVariant& a, const QVariant& b) {
 }
 
 void TListRows::clear() {
+    m_appendParent = -2;
     m_rows.clear();
     m_ids.clear();
     m_current = -1;
@@ -42,6 +43,7 @@ void TListRows::clear() {
 }
 
 int TListRows::insertAt(size_t pos, std::vector<TListRow>&& rows) {
+    m_appendParent = -2;
     const int n = static_cast<int>(rows.size());
     std::vector<quint64> ids(rows.size());
     for (auto& id : ids)
@@ -65,7 +67,12 @@ int TListRows::append(const QString& text, int parent) {
     }
     r.level = at(parent).level + 1;
     one.push_back(std::move(r));
-    return insertAt(static_cast<size_t>(subtreeEnd(parent)), std::move(one));
+    const bool endsAtEnd = parent == m_appendParent;
+    const int row = insertAt(endsAtEnd ? m_rows.size() : static_cast<size_t>(subtreeEnd(parent)),
+                             std::move(one));
+    if (row == count() - 1)
+        m_appendParent = parent;
+    return row;
 }
 
 int TListRows::insertBefore(const QString& text, int row) {
@@ -86,6 +93,7 @@ int TListRows::remove(int row) {
         return 0;
     const int end = subtreeEnd(row);
     const int n = end - row;
+    m_appendParent = -2;
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + end);
     m_ids.erase(m_ids.begin() + row, m_ids.begin() + end);
     if (m_current >= end)
@@ -170,6 +178,7 @@ int TListRows::findText(const QString& text, int first) const {
 
 void TListRows::sortSiblings(
     const std::function<bool(const TListRow&, const TListRow&)>& lessThan) {
+    m_appendParent = -2;
     if (m_rows.empty())
         return;
     const quint64 selectedId = isValid(m_current) ? m_ids[static_cast<size_t>(m_current)] : 0;

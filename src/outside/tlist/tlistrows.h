@@ -97,6 +97,10 @@ private:
     quint64 nextId() { return ++m_lastId; }
 
     std::vector<TListRow> m_rows;
+    // The parent of the last append while that row is still the last one: the parent's
+    // subtree then ends at the end, so a run of appends under one parent (a folder's
+    // documents while a tree is filled) does not walk the subtree once per row.
+    int m_appendParent = -2;
     std::vector<quint64> m_ids; // identity of each row, so a sort can find the selection again
     int m_current = -1;
     quint64 m_lastId = 0;

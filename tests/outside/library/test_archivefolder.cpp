@@ -2,12 +2,14 @@
 #include "smallbase.h"
 
 #include "outside/library/library.h"
+#include "support/testing.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace outside;
 using namespace smallbase;
@@ -215,23 +217,34 @@ TEST_F(Archives, BadFilesRaise105AndLeaveTheArchiveCleared) {
     EXPECT_EQ(codeOf([&] { m_root->Open(m_dir.path()); }), code::ArchiveFile); // a folder
 }
 
+// A folder that does not exist, or a disk that fills up during the write (the cut file must
+// never take the old one's place): the old file, title, file name and flag stay.
 TEST_F(Archives, AFailedSaveChangesNothing) {
-    m_root->AddDocument(doc(Volcano), -1);
     const QString file = path("garde.qz");
-    m_root->SaveAs(file);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
-    m_root->AddDocument(doc(Water), -1);
-    const QString nowhere = path("absent/dossier/x.qz");
-    const QString d = descriptionOf([&] { m_root->SaveAs(nowhere); });
-    EXPECT_EQ(d, "(105) Impossible d'enregistrer le dossier : " + nowhere);
-    EXPECT_EQ(m_root->FileName(), file);
-    EXPECT_EQ(m_root->Title(), "garde");
-    EXPECT_TRUE(m_root->Modified());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull);
+        m_root->Clear();
+        m_root->AddDocument(doc(Volcano), -1);
+        m_root->SaveAs(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        for (int i = 0; i < 50; ++i)
+            m_root->AddDocument(doc(Water), i);
+        const QString target = diskFull ? file : path("absent/dossier/x.qz");
+        {
+            testing_support::FileSizeLimit limit(
+                diskFull ? static_cast<unsigned long long>(before.size()) + 8 : RLIM_INFINITY);
+            EXPECT_EQ(descriptionOf([&] { m_root->SaveAs(target); }),
+                      "(105) Impossible d'enregistrer le dossier : " + target);
+        }
+        EXPECT_EQ(m_root->FileName(), file);
+        EXPECT_EQ(m_root->Title(), "garde");
+        EXPECT_TRUE(m_root->Modified());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
 }
 
 TEST_F(Archives, OnlyTheRootOpensAndSaves) {

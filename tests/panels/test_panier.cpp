@@ -1,0 +1,567 @@
+// The archives window on the real tree: rows kept in line with the archive through every
+// change, the keys, the opening of a document, and the files (new, open, save, the last file
+// at start-up) with scripted dialogs and messages.
+#include "controls/tlmsimplebutton.h"
+#include "core/contentfixture.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/frmmessage.h"
+#include "host/services.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/document.h"
+#include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
+#include "panels/frmpanier.h"
+#include "support/testing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using outside::ArchiveFolder;
+
+namespace {
+
+constexpr qint32 Volcano = 10, Other = 11, Photo = 12, Trap = 13;
+
+std::shared_ptr<outside::Document> doc(qint32 id) {
+    return g_ContentBase->GetDocument(id);
+}
+
+// The archive as rows: "level F<type> <name>" for a folder, "level D<id>" for a document.
+void modelRows(const ArchiveFolder& f, int level, QStringList& out) {
+    for (qint32 i = 0; i < f.FolderCount(); ++i) {
+        const auto sub = f.Folder(i);
+        out << QStringLiteral("%1 F%2 %3").arg(level).arg(sub->FolderType()).arg(sub->Name());
+        modelRows(*sub, level + 1, out);
+    }
+    for (qint32 i = 0; i < f.Count(); ++i)
+        out << QStringLiteral("%1 D%2").arg(level).arg(f.ItemID(i));
+}
+
+QStringList modelRows(const frmPanier& w) {
+    QStringList out;
+    if (w.Folder())
+        modelRows(*w.Folder(), 0, out);
+    return out;
+}
+
+QStringList treeRows(const frmPanier& w) {
+    QStringList out;
+    const outside::TList* t = w.tlist;
+    for (int r = 0; r < t->listCount(); ++r) {
+        if (t->itemDataExists("fdtype", r))
+            out << QStringLiteral("%1 F%2 %3")
+                       .arg(t->itemLevel(r))
+                       .arg(t->itemData("fdtype", r).toInt())
+                       .arg(t->itemText(r));
+        else
+            out << QStringLiteral("%1 D%2")
+                       .arg(t->itemLevel(r))
+                       .arg(t->itemData("docid", r).toInt());
+    }
+    return out;
+}
+
+// The tree shows the archive, row for row.
+#define EXPECT_TREE_IS_MODEL(w) EXPECT_EQ(treeRows(w), modelRows(w))
+
+// Messages answered with a chosen button; texts recorded.
+struct Answers {
+    QStringList texts;
+    qint32 answer = host::ResultNo;
+    host::ScriptedModalRunner runner{[this](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
+            texts << m->lbl->text();
+            m->ReturnValue = answer;
+        }
+        return 1;
+    }};
+    host::ServiceOverride<host::ModalRunner> use{runner};
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ArchiveWindow : public core_test::WithContentBase {
+protected:
+    void SetUp() override {
+        WithContentBase::SetUp();
+        files.saveAnswer.clear();
+        // A Save As that would otherwise wait at shutdown.
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "0");
+    }
+    void TearDown() override {
+        if (w)
+            w->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WithContentBase::TearDown();
+    }
+    frmPanier* window() {
+        if (!w) {
+            w = frmPanier::instance();
+            w->DefaultFolderLoad();
+        }
+        return w;
+    }
+    QString path(const QString& name) const { return base.dir.filePath(name); }
+    QString file1() const { return g_ContentBase->GetSetting(outside::kUserRoot, "File1"); }
+
+    // A file with two folders, one nested, contexts and a duplicate:
+    //   0 A (6)   1 A1 (3)   2 D13   3 D10   4 D11   5 B (0)   6 D12   7 D10   8 D13
+    QString writeFixtureFile() {
+        auto root = g_ContentBase->NewArchiveFolder();
+        root->AddFolder(6, "A");
+        const auto a = root->Folder(0);
+        a->AddFolder(3, "A1");
+        a->Folder(0)->AddDocument(doc(Trap), -1);
+        a->AddDocument(doc(Volcano), 0xA003);
+        a->AddDocument(doc(Other), -1);
+        root->AddFolder(0, "B");
+        root->Folder(1)->AddDocument(doc(Photo), -1);
+        root->AddDocument(doc(Volcano), -1);
+        root->AddDocument(doc(Trap), 7);
+        const QString file = path("fixture.qz");
+        root->SaveAs(file);
+        return file;
+    }
+    frmPanier* loadFixture() {
+        g_ContentBase->SaveSetting(outside::kUserRoot, "File1", writeFixtureFile());
+        frmPanier* p = window();
+        EXPECT_EQ(p->tlist->listCount(), 9);
+        return p;
+    }
+
+    host::ScriptedFileDialogs files;
+    host::ServiceOverride<host::FileDialogs> useFiles{files};
+    QPointer<frmPanier> w;
+};
+
+} // namespace
+
+// ---- the tree and its rows ----
+
+TEST_F(ArchiveWindow, AddFolderFindsOrPlacesFoldersBeforeTheRootsDocuments) {
+    frmPanier* p = window();
+    const auto root = p->Folder();
+    p->AddDocument(doc(Volcano), -1, -1);
+    struct Step {
+        qint32 type;
+        const char* name;
+        qint32 row;
+        qint32 folders;
+    } steps[] = {
+        {6, "Médias", 0, 1},     // before the root's document
+        {6, "Médias", 0, 1},     // found again: same row, one folder
+        {0, "Médias", 1, 2},     // another type: a second folder, after the first
+        {9, "Hors type", -2, 2}, // refused: no row
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(p->AddFolder(s.type, QString::fromUtf8(s.name)), s.row);
+        EXPECT_EQ(root->FolderCount(), s.folders);
+        EXPECT_TREE_IS_MODEL(*p);
+    }
+    // A refused folder's answer, or a document row, files nothing anywhere.
+    for (qint32 row : {-2, 2, 99}) {
+        p->AddDocument(doc(Other), -1, row);
+        EXPECT_EQ(root->DocumentCount(), 1);
+        EXPECT_EQ(root->Folder(0)->Count() + root->Folder(1)->Count(), 0);
+        EXPECT_TREE_IS_MODEL(*p);
+    }
+    // Into a folder: the row ends the folder's rows, titled without a leading blank.
+    p->AddDocument(doc(Other), 5, 1);
+    EXPECT_EQ(root->Folder(1)->ItemID(0), Other);
+    EXPECT_EQ(root->Folder(1)->ItemContext(0), 5);
+    EXPECT_EQ(p->tlist->itemText(2), "Autre");
+    EXPECT_TREE_IS_MODEL(*p);
+}
+
+TEST_F(ArchiveWindow, AddFolderAppendsWhenTheRootHasNoDocument) {
+    frmPanier* p = window();
+    EXPECT_EQ(p->AddFolder(6, "A"), 0);
+    EXPECT_EQ(p->AddFolder(1, "B"), 1);
+    EXPECT_EQ(p->tlist->itemBackColor(1), frmPanier::kFolderBack);
+    EXPECT_TREE_IS_MODEL(*p);
+}
+
+TEST_F(ArchiveWindow, AddDocumentTwiceMakesTwoEntriesAndTwoRows) {
+    frmPanier* p = window();
+    p->AddDocument(doc(Volcano), 3, -1);
+    p->AddDocument(doc(Volcano), 4, -1);
+    EXPECT_EQ(p->Folder()->DocumentCount(), 2);
+    EXPECT_EQ(p->Folder()->ItemContext(1), 4);
+    EXPECT_EQ(p->tlist->itemText(1), "Volcan");
+    EXPECT_EQ(p->tlist->itemBackColor(1), frmPanier::kTopDocumentBack);
+    EXPECT_TREE_IS_MODEL(*p);
+}
+
+TEST_F(ArchiveWindow, RowFunctionsOnALoadedArchiveWithANestedFolder) {
+    frmPanier* p = loadFixture();
+    EXPECT_TREE_IS_MODEL(*p);
+    const struct {
+        int row, documentIndex, siblingIndex;
+    } rows[] = {{0, -1, 0}, {1, -1, 0}, {2, 0, 0}, {3, 0, 1}, {4, 1, 2},
+                {5, -1, 1}, {6, 0, 0},  {7, 0, 2}, {8, 1, 3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        if (r.documentIndex >= 0) {
+            EXPECT_EQ(p->DocumentIndexOfRow(r.row), r.documentIndex);
+        }
+        EXPECT_EQ(p->SiblingIndexOfRow(r.row), r.siblingIndex);
+    }
+    const std::pair<int, int> firstDocuments[] = {{-1, 7}, {0, 3},  {1, 2},
+                                                  {5, 6},  {2, -1}, {8, -1}};
+    for (const auto& [row, first] : firstDocuments)
+        EXPECT_EQ(p->FirstDocumentChild(row), first) << row;
+    const auto root = p->Folder();
+    EXPECT_EQ(p->FolderOfRow(-1), root);
+    EXPECT_EQ(p->FolderOfRow(1), root->Folder(0)->Folder(0));
+    EXPECT_EQ(p->FolderOfRow(5), root->Folder(1));
+    // Loaded rows: documents read " " + title, folders start closed.
+    EXPECT_EQ(p->tlist->itemText(7), " Volcan");
+    EXPECT_FALSE(p->tlist->expanded(0));
+    EXPECT_EQ(p->tlist->itemBackColor(2), frmPanier::kNestedDocumentBack);
+    EXPECT_EQ(p->txtTitle->text(), "fixture");
+    // A row added afterwards reads the title alone, and lands in the nested folder.
+    p->AddDocument(doc(Volcano), -1, 1);
+    EXPECT_EQ(p->tlist->itemText(3), "Volcan");
+    EXPECT_TREE_IS_MODEL(*p);
+}
+
+TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
+    const struct {
+        const char* name;
+        int row;
+        int rowsLeft;
+        int selected;
+    } cases[] = {
+        {"document in a folder", 4, 8, 4},
+        {"folder with its documents", 0, 4, 0},
+        {"last row", 8, 8, 7},
+        {"refused by the archive", 8, 9, 8},
+        {"tree hidden", 3, 9, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPanier* p = loadFixture();
+        const QString name = QString::fromUtf8(c.name);
+        if (name.startsWith("refused"))
+            p->Folder()->RemoveDocument(1); // behind the window's back: row 8 names no entry
+        if (!name.startsWith("tree hidden"))
+            p->Show();
+        p->tlist->setListIndex(c.row);
+        const QStringList before = treeRows(*p);
+        Answers answers;
+        QTest::keyClick(p->tlist, Qt::Key_Delete);
+        EXPECT_TRUE(answers.texts.isEmpty()); // nothing asked, nothing reported
+        EXPECT_EQ(p->tlist->listCount(), c.rowsLeft);
+        EXPECT_EQ(p->tlist->listIndex(), c.selected);
+        if (name.startsWith("refused")) {
+            EXPECT_EQ(treeRows(*p), before);
+        } else {
+            EXPECT_TREE_IS_MODEL(*p);
+        }
+        p->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// ---- keys and hiding ----
+
+TEST_F(ArchiveWindow, EscClearsHitColoursAndHidesCtrlWKeepsThem) {
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc);
+        frmPanier* p = loadFixture();
+        p->Show();
+        p->tlist->setItemBackColor(7, frmPanier::kHitBack);
+        p->tlist->setListIndex(7);
+        if (esc)
+            QTest::keyClick(p->tlist, Qt::Key_Escape);
+        else
+            QTest::keyClick(p->tlist, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_TRUE(p->isLoaded());
+        EXPECT_EQ(p->tlist->itemBackColor(7),
+                  esc ? frmPanier::kTopDocumentBack : frmPanier::kHitBack);
+        EXPECT_EQ(p->tlist->listIndex(), esc ? -1 : 7);
+        p->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ArchiveWindow, KeysPressedElsewhereOrWithOtherModifiersDoNothing) {
+    frmPanier* p = loadFixture();
+    p->AddDocument(doc(Other), -1, -1); // modified: Ctrl+N would ask
+    p->Show();
+    Answers answers;
+    QWidget elsewhere;
+    // Esc pressed in another window, released here.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&elsewhere, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(p->tlist, &release);
+    EXPECT_TRUE(p->isVisible());
+    // Ctrl+Shift+N is not Ctrl+N.
+    QTest::keyClick(p->tlist, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_EQ(p->tlist->listCount(), 10);
+    // Ctrl+N itself asks.
+    QTest::keyClick(p->tlist, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(answers.texts,
+              QStringList{"Voulez-vous enregistrer ce dossier et en créer un nouveau ?"});
+}
+
+TEST_F(ArchiveWindow, TheCloseRequestHidesAndKeepsTheArchive) {
+    frmPanier* p = loadFixture();
+    p->Show();
+    const auto root = p->Folder();
+    const QStringList rows = treeRows(*p);
+    p->tlist->setItemBackColor(8, frmPanier::kHitBack);
+    p->close();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(p->isLoaded());
+    EXPECT_EQ(p->Folder(), root);
+    EXPECT_EQ(treeRows(*p), rows);
+    EXPECT_EQ(p->tlist->itemBackColor(8), frmPanier::kTopDocumentBack);
+    p->Show();
+    EXPECT_EQ(treeRows(*p), rows);
+}
+
+TEST_F(ArchiveWindow, TheTitleBoxIsReadOnlyOutOfFocusAndEnterGoesToTheTree) {
+    frmPanier* p = window();
+    p->Show();
+    QApplication::setActiveWindow(p);
+    p->txtTitle->setFocus();
+    EXPECT_FALSE(p->txtTitle->isReadOnly());
+    QTest::keyClick(p->txtTitle, Qt::Key_Return);
+    EXPECT_TRUE(p->tlist->hasFocus());
+    EXPECT_TRUE(p->txtTitle->isReadOnly());
+    QTest::mouseClick(p->txtTitle, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(p->txtTitle->isReadOnly());
+    EXPECT_EQ(p->txtTitle->selectedText(), frmPanier::kUntitled);
+}
+
+// ---- files ----
+
+TEST_F(ArchiveWindow, SaveFolderTable) {
+    frmPanier* p = window();
+    Answers answers;
+    // Empty: nothing to save, no dialog.
+    EXPECT_TRUE(p->SaveFolder());
+    EXPECT_TRUE(files.asked.isEmpty());
+
+    // A box that differs from the archive's (empty) title: Save As proposing the box.
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+    p->AddDocument(doc(Volcano), -1, -1);
+    files.saveAnswer = path("premier.qz");
+    EXPECT_TRUE(p->SaveFolder());
+    EXPECT_EQ(files.proposedPath, frmPanier::kUntitled);
+    EXPECT_EQ(files.defaultSuffix, "qz");
+    EXPECT_EQ(p->txtTitle->text(), "premier");
+    EXPECT_EQ(file1(), path("premier.qz"));
+
+    // The box equal to the title: the same file, silently.
+    files.asked.clear();
+    p->AddDocument(doc(Other), -1, -1);
+    EXPECT_TRUE(p->SaveFolder());
+    EXPECT_TRUE(files.asked.isEmpty());
+    EXPECT_TRUE(fileBytes(path("premier.qz")).contains("11"));
+    EXPECT_FALSE(p->Folder()->Modified());
+
+    // An edited box: asked again, the text proposed in the folder of the last save.
+    p->txtTitle->setText("Mon dossier");
+    files.saveAnswer.clear(); // cancelled: True, nothing changed
+    EXPECT_TRUE(p->SaveFolder());
+    EXPECT_EQ(files.proposedPath, QDir(base.dir.path()).filePath("Mon dossier"));
+    EXPECT_EQ(p->txtTitle->text(), "Mon dossier");
+    EXPECT_EQ(file1(), path("premier.qz"));
+    EXPECT_EQ(p->Folder()->FileName(), path("premier.qz"));
+    EXPECT_TRUE(answers.texts.isEmpty());
+
+    // A failing write: False, reported, the old file byte for byte as it was.
+    const QByteArray old = fileBytes(path("premier.qz"));
+    for (int i = 0; i < 40; ++i)
+        p->AddDocument(doc(Trap), 123456, -1);
+    p->txtTitle->setText("premier");
+    {
+        testing_support::FileSizeLimit limit(static_cast<unsigned long long>(old.size()) + 16);
+        EXPECT_FALSE(p->SaveFolder());
+    }
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("Impossible d'enregistrer le dossier"));
+    EXPECT_EQ(fileBytes(path("premier.qz")), old);
+    EXPECT_TRUE(p->Folder()->Modified());
+}
+
+TEST_F(ArchiveWindow, AnEmptyTitleBoxProposesAnEmptyName) {
+    frmPanier* p = window();
+    p->AddDocument(doc(Volcano), -1, -1);
+    p->txtTitle->clear();
+    EXPECT_TRUE(p->SaveFolder());
+    EXPECT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.proposedPath, "");
+}
+
+TEST_F(ArchiveWindow, NewAndOpenAskOnlyForAModifiedArchiveAndStopOnAFailedSave) {
+    const QString question[] = {"Voulez-vous enregistrer ce dossier et en créer un nouveau ?",
+                                "Voulez-vous enregistrer ce dossier avant d'en ouvrir un autre ?"};
+    const struct {
+        const char* name;
+        bool modified;
+        qint32 answer;
+        const char* saveTo; // "" cancels the save dialog; "fail" fails the write
+        bool asked, goesOn;
+    } cases[] = {
+        {"not modified", false, host::ResultYes, "", false, true},
+        {"Non", true, host::ResultNo, "", true, true},
+        {"Oui, dialog cancelled", true, host::ResultYes, "", true, true},
+        {"Oui, saved", true, host::ResultYes, "sauve.qz", true, true},
+        {"Oui, failing save", true, host::ResultYes, "fail", true, false},
+    };
+    const QString other = writeFixtureFile();
+    for (int open = 0; open < 2; ++open) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(open ? "Open: " : "New: ") + c.name);
+            g_ContentBase->SaveSetting(outside::kUserRoot, "File1", "");
+            frmPanier* p = window();
+            p->AddDocument(doc(Volcano), -1, -1);
+            if (!c.modified) {
+                files.saveAnswer = path("propre.qz");
+                p->SaveFolder();
+            }
+            Answers answers;
+            answers.answer = c.answer;
+            const QString saveTo = QString::fromUtf8(c.saveTo);
+            files.saveAnswer = saveTo == "fail"   ? base.dir.filePath("absent/x.qz")
+                               : saveTo.isEmpty() ? QString()
+                                                  : path(saveTo);
+            files.openAnswer = other;
+            (open ? p->cmdOuvrir : p->cmdNouveau)->CallClick();
+            EXPECT_EQ(answers.texts.contains(question[open]), c.asked);
+            if (c.goesOn) {
+                EXPECT_EQ(modelRows(*p).size(), open ? 9 : 0);
+                EXPECT_EQ(p->txtTitle->text(), open ? "fixture" : frmPanier::kUntitled);
+            } else {
+                EXPECT_EQ(modelRows(*p), QStringList{"0 D10"});
+                EXPECT_EQ(answers.texts.size(), 2); // the question, then the failure
+            }
+            EXPECT_TREE_IS_MODEL(*p);
+            p->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w = nullptr;
+        }
+    }
+}
+
+TEST_F(ArchiveWindow, File1FollowsNewOpenAndSaveAsWithAutoSave) {
+    const QString fixture = writeFixtureFile();
+    for (const char* autoSave : {"0", "1"}) {
+        SCOPED_TRACE(autoSave);
+        const bool on = QLatin1String(autoSave) == QLatin1String("1");
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, autoSave);
+        g_ContentBase->SaveSetting(outside::kUserRoot, "File1", "avant.qz");
+        frmPanier* p = window();
+        files.openAnswer = fixture;
+        p->cmdOuvrir->CallClick();
+        EXPECT_EQ(file1(), on ? fixture : "avant.qz");
+        p->txtTitle->setText("copie");
+        files.saveAnswer = path("copie.qz");
+        EXPECT_TRUE(p->SaveFolder());
+        EXPECT_EQ(file1(), on ? path("copie.qz") : "avant.qz");
+        // New empties it, whatever AutoSave says.
+        p->cmdNouveau->CallClick();
+        EXPECT_EQ(file1(), "");
+        EXPECT_TRUE(modelRows(*p).isEmpty());
+        p->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+    }
+}
+
+TEST_F(ArchiveWindow, AtStartUpBlanksOrAFileThatDoesNotOpenGiveAnEmptyArchiveSilently) {
+    for (const QString& stored : {QString("   "), path("absent.qz"), path("")}) {
+        SCOPED_TRACE(stored.toStdString());
+        g_ContentBase->SaveSetting(outside::kUserRoot, "File1", stored);
+        Answers answers;
+        frmPanier* p = window();
+        EXPECT_TRUE(answers.texts.isEmpty());
+        EXPECT_TRUE(modelRows(*p).isEmpty());
+        EXPECT_EQ(p->tlist->listCount(), 0);
+        EXPECT_EQ(p->txtTitle->text(), frmPanier::kUntitled);
+        p->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+    }
+}
+
+TEST_F(ArchiveWindow, ARoundTripKeepsFoldersNestingContextsAndDuplicates) {
+    frmPanier* p = loadFixture();
+    const QStringList rows = modelRows(*p);
+    p->txtTitle->setText("retour");
+    files.saveAnswer = path("retour.qz");
+    ASSERT_TRUE(p->SaveFolder());
+    p->cmdNouveau->CallClick();
+    ASSERT_EQ(p->tlist->listCount(), 0);
+    files.openAnswer = path("retour.qz");
+    p->cmdOuvrir->CallClick();
+    EXPECT_EQ(modelRows(*p), rows);
+    EXPECT_TREE_IS_MODEL(*p);
+    EXPECT_EQ(p->txtTitle->text(), "retour");
+    EXPECT_EQ(p->Folder()->Folder(0)->ItemContext(0), 0xA003);
+    EXPECT_EQ(p->Folder()->ItemContext(1), 7);
+}
+
+// A file that does not open has emptied the archive: the tree and the title box follow it
+// (they kept the old rows and title before), "File1" keeps the last file that opened.
+TEST_F(ArchiveWindow, AFailedOpenShowsTheEmptiedArchive) {
+    QByteArray deep = R"({"type":0,"name":"x"})";
+    for (int i = 0; i < ArchiveFolder::kMaxDepth + 1; ++i)
+        deep = R"({"type":0,"name":"x","folders":[)" + deep + "]}";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"corrupt", "\x01\x02 pas du json"},
+        {"truncated", R"({"format":"talmora-archive/1","documents":[{"id":10)"},
+        {"foreign", R"({"format":"autre/1","documents":[]})"},
+        {"too deep", R"({"format":"talmora-archive/1","folders":[)" + deep + "]}"},
+        {"oversize", QByteArray(R"({"format":"talmora-archive/1","title":")") +
+                         QByteArray(ArchiveFolder::kMaxFileBytes, 'a') + "\"}"},
+    };
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+    frmPanier* p = loadFixture();
+    const QString good = file1();
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QFile f(path("bad.qz"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        Answers answers;
+        files.openAnswer = path("bad.qz");
+        p->cmdOuvrir->CallClick();
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains("Impossible d'ouvrir le dossier"));
+        EXPECT_TRUE(modelRows(*p).isEmpty());
+        EXPECT_TREE_IS_MODEL(*p);
+        EXPECT_EQ(p->txtTitle->text(), frmPanier::kUntitled);
+        EXPECT_EQ(file1(), good);
+    }
+}
+
+TEST_F(ArchiveWindow, DocumentsTheBaseLacksAreDropped) {
+    QFile f(path("inconnus.qz"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"talmora-archive/1","title":"t","documents":[{"id":99999},{"id":10}]})");
+    f.close();
+    g_ContentBase->SaveSetting(outside::kUserRoot, "File1", path("inconnus.qz"));
+    frmPanier* p = window();
+    EXPECT_EQ(modelRows(*p), QStringList{"0 D10"});
+    EXPECT_TREE_IS_MODEL(*p);
+    EXPECT_EQ(p->txtTitle->text(), "t");
+}
