@@ -1,6 +1,7 @@
 // The personal archives on the synthetic base: an archive of 10,000 documents in 50 folders
 // saved with Save As, and opened again through the archives window ("Ouvrir"), the tree
-// filled row by row. Prints "name: median unit".
+// filled row by row; then the search inside the archive, whose painting of the found rows
+// is timed beyond its full-text query. Prints "name: median unit".
 //
 //   bench_archives [--base DIR]
 // Without --base, the synthetic base that scripts/bench makes beside the bench programs.
@@ -9,7 +10,9 @@
 #include "core/globals.h"
 #include "host/services.h"
 #include "outside/library/archivefolder.h"
+#include "outside/library/document.h"
 #include "outside/library/library.h"
+#include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
 #include "windowbench.h"
@@ -26,6 +29,8 @@ namespace {
 constexpr int kFolders = 50;
 constexpr int kPerFolder = 200;
 constexpr qint32 kFirstArticle = 1000; // the first synthetic article
+// Root documents for the search, each also filed in a folder: the first of every folder's.
+constexpr int kRootPerFolder = 20;
 
 } // namespace
 
@@ -41,7 +46,8 @@ int main(int argc, char** argv) {
     QTemporaryDir out;
 
     try {
-        g_ContentBase = std::make_shared<outside::ContentBase>(dir);
+        // The search reads its data through the main window's article viewer.
+        frmMain* main = benchutil::openMainWindow(dir);
         g_ContentBase->SaveSetting(outside::kUserRoot, QStringLiteral("AutoSave"),
                                    QStringLiteral("0"));
         const auto root = g_ContentBase->NewArchiveFolder();
@@ -73,9 +79,38 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("archive_open_with_tree_10000: %.2f ms\n", median(opens));
-        window->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_ContentBase.reset();
+
+        const auto archive = window->Folder();
+        for (int f = 0; f < kFolders; ++f)
+            for (int i = 0; i < kRootPerFolder; ++i)
+                window->AddDocument(g_ContentBase->GetDocument(kFirstArticle + f * kPerFolder + i),
+                                    -1, -1);
+        // A word of a root document's title, so that the search finds it.
+        const QString expr = archive->Item(archive->DocumentCount() / 2)
+                                 ->Title()
+                                 .section(QLatin1Char(' '), 0, 0)
+                                 .toLower();
+        std::shared_ptr<outside::DocumentList> found;
+        outside::MvPane* pane = main->mvArticle->ScrollingPane();
+        std::vector<double> queries, searches;
+        for (int i = 0; i < 11; ++i) {
+            queries.push_back(timeMs([&] { archive->SearchIn(pane, expr, QString(), found); }));
+            QString text = expr;
+            searches.push_back(timeMs([&] { window->SearchIn(text); }));
+        }
+        int painted = 0;
+        for (int r = 0; r < window->tlist->listCount(); ++r)
+            painted += window->tlist->itemBackColor(r) == frmPanier::kHitBack;
+        if (!found || painted < found->Count()) {
+            std::fprintf(stderr, "bench_archives : recherche « %s » : %d lignes marquées\n",
+                         qPrintable(expr), painted);
+            return 1;
+        }
+        std::printf("archive_search_found: %d documents, %d rows of %d\n", found->Count(), painted,
+                    window->tlist->listCount());
+        std::printf("archive_search_marking_10000: %.2f ms\n",
+                    std::max(0.0, median(searches) - median(queries)));
+        benchutil::closeMainWindow(main);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_archives : %s\n", e.what());
         return 1;

@@ -165,6 +165,16 @@ void frmPanier::createControls() {
     connect(tlist, &outside::TList::dblClick, this, [this, where] {
         host::guarded([this] { tlist_DblClick(); }, where + ".tlist_DblClick");
     });
+    connect(tlist, &outside::TList::mouseDown, this,
+            [this](int button, int, int x, int y) { tlist_MouseDown(button, x, y); });
+    connect(tlist, &outside::TList::mouseMove, this, [this, where](int button, int, int x, int y) {
+        host::guarded([&] { tlist_MouseMove(button, x, y); }, where + ".tlist_MouseMove");
+    });
+    // Where a drop would land; the tree shows it itself.
+    connect(tlist, &outside::TList::dragOver, tlist, &outside::TList::dragOverFeedback);
+    connect(tlist, &outside::TList::dragDrop, this, [this, where](int x, int y) {
+        host::guarded([&] { tlist_DragDrop(x, y); }, where + ".tlist_DragDrop");
+    });
     connect(tlist, &outside::TList::collapse, this, [this](int row) { setFolderPicture(row); });
     connect(tlist, &outside::TList::expand, this, [this](int row) { setFolderPicture(row); });
 
@@ -273,7 +283,7 @@ int frmPanier::FirstDocumentChild(int row) const {
         return -1;
     for (int r = row + 1; r < count; ++r) {
         const int l = tlist->itemLevel(r);
-        if (l == level + 1 && isDocumentRow(tlist, r))
+        if (l == level + 1 && isDocumentRow(r))
             return r;
         if (l <= level)
             break;
@@ -352,15 +362,28 @@ void frmPanier::AddDocument(const std::shared_ptr<outside::Document>& doc, qint3
     // Only the root or a folder row takes documents: any other row would stand for a folder
     // the row functions cannot name, and the document would land elsewhere than its row.
     if (folderRow != -1 &&
-        (folderRow < 0 || folderRow >= tlist->listCount() || !isFolderRow(tlist, folderRow)))
+        (folderRow < 0 || folderRow >= tlist->listCount() || !isFolderRow(folderRow)))
         return;
     host::ignoringErrors([&] {
         FolderOfRow(folderRow)->AddDocument(doc, context);
-        const int r = tlist->addItem(doc->Title(), folderRow);
-        setBothPictures(tlist, r, GetResPicture(doc->Type()));
-        tlist->setItemData(kDocId, r, doc->ID());
-        SetItemColor(r);
+        addDocumentRow(*doc, folderRow);
     });
+}
+
+bool frmPanier::isFolderRow(int row) const {
+    return ::isFolderRow(tlist, row);
+}
+
+bool frmPanier::isDocumentRow(int row) const {
+    return ::isDocumentRow(tlist, row);
+}
+
+int frmPanier::addDocumentRow(const outside::Document& doc, int parentRow) {
+    const int r = tlist->addItem(doc.Title(), parentRow);
+    setBothPictures(tlist, r, GetResPicture(doc.Type()));
+    tlist->setItemData(kDocId, r, doc.ID());
+    SetItemColor(r);
+    return r;
 }
 
 qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
@@ -373,7 +396,7 @@ qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
             const int r = tlist->findText(title, start);
             if (r == -1)
                 break;
-            if (isFolderRow(tlist, r) && tlist->itemData(kFolderType, r).toInt() == folderType) {
+            if (isFolderRow(r) && tlist->itemData(kFolderType, r).toInt() == folderType) {
                 result = r;
                 return;
             }
@@ -392,11 +415,6 @@ qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
     return result;
 }
 
-void frmPanier::SearchIn(QString& expr) {
-    // The search inside the archive comes with the archive's drag and drop and search work.
-    Q_UNUSED(expr);
-}
-
 // ---- the tree's handlers ----
 
 void frmPanier::tlist_KeyDown(int& keyCode, int shift) {
@@ -411,7 +429,7 @@ void frmPanier::deleteSelectedRow() {
         return;
     host::ignoringErrors([&] {
         const auto folder = FolderOfRow(tlist->parentIndex(row));
-        if (isDocumentRow(tlist, row))
+        if (isDocumentRow(row))
             folder->RemoveDocument(DocumentIndexOfRow(row));
         else
             folder->RemoveFolder(SiblingIndexOfRow(row));
@@ -434,7 +452,7 @@ void frmPanier::tlist_ItemClick(int row, int button) {
         return;
     // The selected row is the one opened, whatever row the event names.
     const int selected = tlist->listIndex();
-    if (selected < 0 || !isDocumentRow(tlist, selected))
+    if (selected < 0 || !isDocumentRow(selected))
         return;
     const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
     if (frmMain* main = frmMain::instance())
@@ -445,14 +463,14 @@ void frmPanier::tlist_ItemClick(int row, int button) {
 
 void frmPanier::tlist_DblClick() {
     const int row = tlist->listIndex();
-    if (row < 0 || !isFolderRow(tlist, row))
+    if (row < 0 || !isFolderRow(row))
         return;
     tlist->setExpanded(row, !tlist->expanded(row));
     setFolderPicture(row);
 }
 
 void frmPanier::setFolderPicture(int row) {
-    if (row < 0 || row >= tlist->listCount() || !isFolderRow(tlist, row))
+    if (row < 0 || row >= tlist->listCount() || !isFolderRow(row))
         return;
     const int type = tlist->itemData(kFolderType, row).toInt();
     const int base = tlist->expanded(row) ? kFolderOpenPicture : kFolderClosedPicture;

@@ -11,7 +11,8 @@
 // and every change rely on it.
 //
 // The window (rows, keys, opening, colours, layout) is frmpanier.cpp; New, Open, Save and the
-// start-up and shutdown files are frmpanier_files.cpp.
+// start-up and shutdown files are frmpanier_files.cpp; the rows' drag and drop and the search
+// inside the archive are frmpanier_drag.cpp.
 #include "core/ui/titlebar.h"
 #include "host/colors.h"
 #include "host/form.h"
@@ -135,6 +136,24 @@ private:
     void tlist_DblClick();
     void setFolderPicture(int row);
     void deleteSelectedRow();
+
+    // Row kinds by their item data: "fdtype" a folder, "docid" a document.
+    bool isFolderRow(int row) const;
+    bool isDocumentRow(int row) const;
+    // Appends doc's row as the last child of parentRow (-1: at the end of level 0): its title
+    // alone, its pictures, its id, its colour. Returns the row.
+    int addDocumentRow(const outside::Document& doc, int parentRow);
+
+    // frmpanier_drag.cpp
+    void tlist_MouseDown(int button, int x, int y);
+    void tlist_MouseMove(int button, int x, int y);
+    void tlist_DragDrop(int x, int y);
+    // Moves document row s before row t, or to the end of the folder of row t (-1: the root);
+    // the row then to colour.
+    int dropDocument(int s, int t);
+    // Moves level-0 folder row s among the root's folders by target row t; the row then to
+    // colour, -1 when nothing moved.
+    int dropFolder(int s, int t);
 
     // frmpanier_files.cpp
     void cmdNouveau_Click();

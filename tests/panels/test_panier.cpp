@@ -2,149 +2,16 @@
 // change, the keys, the opening of a document, and the files (new, open, save, the last file
 // at start-up) with scripted dialogs and messages.
 #include "controls/tlmsimplebutton.h"
-#include "core/contentfixture.h"
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/ui/frmmessage.h"
-#include "host/services.h"
-#include "outside/library/archivefolder.h"
-#include "outside/library/document.h"
-#include "outside/library/library.h"
-#include "outside/tlist/tlist.h"
-#include "panels/frmpanier.h"
-#include "support/testing.h"
+#include "panierfixture.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
-using outside::ArchiveFolder;
-
-namespace {
-
-constexpr qint32 Volcano = 10, Other = 11, Photo = 12, Trap = 13;
-
-std::shared_ptr<outside::Document> doc(qint32 id) {
-    return g_ContentBase->GetDocument(id);
-}
-
-// The archive as rows: "level F<type> <name>" for a folder, "level D<id>" for a document.
-void modelRows(const ArchiveFolder& f, int level, QStringList& out) {
-    for (qint32 i = 0; i < f.FolderCount(); ++i) {
-        const auto sub = f.Folder(i);
-        out << QStringLiteral("%1 F%2 %3").arg(level).arg(sub->FolderType()).arg(sub->Name());
-        modelRows(*sub, level + 1, out);
-    }
-    for (qint32 i = 0; i < f.Count(); ++i)
-        out << QStringLiteral("%1 D%2").arg(level).arg(f.ItemID(i));
-}
-
-QStringList modelRows(const frmPanier& w) {
-    QStringList out;
-    if (w.Folder())
-        modelRows(*w.Folder(), 0, out);
-    return out;
-}
-
-QStringList treeRows(const frmPanier& w) {
-    QStringList out;
-    const outside::TList* t = w.tlist;
-    for (int r = 0; r < t->listCount(); ++r) {
-        if (t->itemDataExists("fdtype", r))
-            out << QStringLiteral("%1 F%2 %3")
-                       .arg(t->itemLevel(r))
-                       .arg(t->itemData("fdtype", r).toInt())
-                       .arg(t->itemText(r));
-        else
-            out << QStringLiteral("%1 D%2")
-                       .arg(t->itemLevel(r))
-                       .arg(t->itemData("docid", r).toInt());
-    }
-    return out;
-}
-
-// The tree shows the archive, row for row.
-#define EXPECT_TREE_IS_MODEL(w) EXPECT_EQ(treeRows(w), modelRows(w))
-
-// Messages answered with a chosen button; texts recorded.
-struct Answers {
-    QStringList texts;
-    qint32 answer = host::ResultNo;
-    host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w)) {
-            texts << m->lbl->text();
-            m->ReturnValue = answer;
-        }
-        return 1;
-    }};
-    host::ServiceOverride<host::ModalRunner> use{runner};
-};
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class ArchiveWindow : public core_test::WithContentBase {
-protected:
-    void SetUp() override {
-        WithContentBase::SetUp();
-        files.saveAnswer.clear();
-        // A Save As that would otherwise wait at shutdown.
-        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "0");
-    }
-    void TearDown() override {
-        if (w)
-            w->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WithContentBase::TearDown();
-    }
-    frmPanier* window() {
-        if (!w) {
-            w = frmPanier::instance();
-            w->DefaultFolderLoad();
-        }
-        return w;
-    }
-    QString path(const QString& name) const { return base.dir.filePath(name); }
-    QString file1() const { return g_ContentBase->GetSetting(outside::kUserRoot, "File1"); }
-
-    // A file with two folders, one nested, contexts and a duplicate:
-    //   0 A (6)   1 A1 (3)   2 D13   3 D10   4 D11   5 B (0)   6 D12   7 D10   8 D13
-    QString writeFixtureFile() {
-        auto root = g_ContentBase->NewArchiveFolder();
-        root->AddFolder(6, "A");
-        const auto a = root->Folder(0);
-        a->AddFolder(3, "A1");
-        a->Folder(0)->AddDocument(doc(Trap), -1);
-        a->AddDocument(doc(Volcano), 0xA003);
-        a->AddDocument(doc(Other), -1);
-        root->AddFolder(0, "B");
-        root->Folder(1)->AddDocument(doc(Photo), -1);
-        root->AddDocument(doc(Volcano), -1);
-        root->AddDocument(doc(Trap), 7);
-        const QString file = path("fixture.qz");
-        root->SaveAs(file);
-        return file;
-    }
-    frmPanier* loadFixture() {
-        g_ContentBase->SaveSetting(outside::kUserRoot, "File1", writeFixtureFile());
-        frmPanier* p = window();
-        EXPECT_EQ(p->tlist->listCount(), 9);
-        return p;
-    }
-
-    host::ScriptedFileDialogs files;
-    host::ServiceOverride<host::FileDialogs> useFiles{files};
-    QPointer<frmPanier> w;
-};
-
-} // namespace
+using namespace panels_test;
 
 // ---- the tree and its rows ----
 
