@@ -485,14 +485,6 @@ void applyMenuLook(tlmDynMenu* m, unsigned flags) {
 
 // ---- plain widgets ----
 
-void setBackground(QWidget* w, const QColor& c) {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    w->setPalette(pal);
-}
-
 struct LabelLook {
     const char* name;
     double points;
@@ -518,7 +510,7 @@ void applyLabelLook(QLabel* l, const LabelLook& look) {
     pal.setColor(QPalette::WindowText, host::toQColor(look.text));
     l->setPalette(pal);
     if (look.back)
-        setBackground(l, host::toQColor(*look.back));
+        dialoglook::fillBackground(l, host::toQColor(*look.back));
     else
         l->setAutoFillBackground(false);
     if (look.fitsText)
@@ -661,14 +653,14 @@ void frmMain::applyDesign() {
     for (const FrameLook& f : kFrames)
         forNamed<QFrame>(*this, f.name, f.index, [&](QFrame* fr) {
             fr->setFrameShape(QFrame::NoFrame);
-            setBackground(fr, host::toQColor(f.back));
+            dialoglook::fillBackground(fr, host::toQColor(f.back));
         });
     for (const LabelLook& l : kLabels)
         forNamed<QLabel>(*this, l.name, -1, [&](QLabel* lbl) { applyLabelLook(lbl, l); });
     for (QLineEdit* t : {txtSearch, txtSearchYear}) {
         t->setFont(dialoglook::font("Arial", 8.25));
         t->setFrame(false);
-        setBackground(t, Qt::white);
+        dialoglook::fillBackground(t, Qt::white);
     }
 
     // Lines and shapes.

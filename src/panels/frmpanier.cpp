@@ -27,9 +27,6 @@
 
 namespace {
 
-const QString kDocId = QStringLiteral("docid");
-const QString kFolderType = QStringLiteral("fdtype");
-
 // The design, in pixels of the client area.
 constexpr int kClientWidth = 227;
 constexpr int kLoadHeight = 461;
@@ -52,11 +49,11 @@ constexpr host::ColorRef kText = 0x7D4123;
 constexpr host::ColorRef kDisabledText = 0xBEBEBE;
 
 bool isFolderRow(const outside::TList* tree, int row) {
-    return tree->itemDataExists(kFolderType, row);
+    return tree->itemDataExists(frmPanier::kFolderType, row);
 }
 
 bool isDocumentRow(const outside::TList* tree, int row) {
-    return tree->itemDataExists(kDocId, row);
+    return tree->itemDataExists(frmPanier::kDocId, row);
 }
 
 void setBothPictures(outside::TList* tree, int row, const QPixmap& picture) {
@@ -73,14 +70,6 @@ void colourRow(outside::TList* tree, int row) {
         tree->setItemBackColor(row, frmPanier::kNestedDocumentBack);
     else
         tree->setItemBackColor(row, frmPanier::kTopDocumentBack);
-}
-
-void fillColour(QWidget* w, host::ColorRef back) {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, host::toQColor(back));
-    pal.setColor(QPalette::Base, host::toQColor(back));
-    w->setPalette(pal);
 }
 
 tlmSimpleButton* makeFileButton(QWidget* strip, const char* name, const QString& caption, int left,
@@ -101,7 +90,7 @@ tlmSimpleButton* makeFileButton(QWidget* strip, const char* name, const QString&
 frmPanier::frmPanier(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmPanier"));
     setWindowTitle(QStringLiteral("Mes archives"));
-    fillColour(this, kWindowBack);
+    dialoglook::fillBackground(this, host::toQColor(kWindowBack));
     setKeyPreview(true);
     createControls();
 }
@@ -116,7 +105,7 @@ void frmPanier::createControls() {
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::NoFrame);
-    fillColour(Frame1, dialoglook::kBack);
+    dialoglook::fillBackground(Frame1, host::toQColor(dialoglook::kBack));
     cmdNouveau = makeFileButton(Frame1, "cmdNouveau", QStringLiteral("Nouveau"), 0, 75, 27);
     cmdOuvrir = makeFileButton(Frame1, "cmdOuvrir", QStringLiteral("Ouvrir"), 75, 62, 26);
     cmdSave = makeFileButton(Frame1, "cmdSave", QStringLiteral("Enregistrer"), 137, 88, 25);

@@ -51,6 +51,9 @@ public:
     static constexpr host::ColorRef kNestedDocumentBack = 0xFFF5F0;
     static constexpr host::ColorRef kTopDocumentBack = 0xCCFFFF;
     static constexpr host::ColorRef kHitBack = 0x64D7FD;
+    // Item data keys of the tree's rows: a document row's id, a folder row's type.
+    static inline const QString kDocId = QStringLiteral("docid");
+    static inline const QString kFolderType = QStringLiteral("fdtype");
 
     // Loads the window (hidden) when it is not; on first use makes the archive root and
     // reopens the archive file of kSettingFile1 when it names one that opens; afterwards

@@ -8,6 +8,7 @@
 #include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
+#include "outside/library/types.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
@@ -18,11 +19,9 @@
 
 namespace {
 
-const QString kDocId = QStringLiteral("docid");
-
 // The root's articles (types 17 and 18): one of them names the title whose data a failed
 // search looks for again.
-constexpr qint64 kArticleTypes = (qint64(1) << 17) | (qint64(1) << 18);
+constexpr qint64 kArticleTypes = outside::typeBit(17) | outside::typeBit(18);
 
 } // namespace
 

@@ -128,7 +128,7 @@ void frmPanier::cmdOuvrir_Click() {
         return;
     host::Error failure;
     try {
-        m_Folder->Clear();
+        // Open empties the archive first, whether it then succeeds or fails.
         m_Folder->Open(path);
         if (autoSaveOn())
             setFile1(path);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QScreen>
 
 namespace dialoglook {
@@ -45,6 +46,14 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
     return QRect(dialog->contentsRect().topLeft() +
                      QPoint(host::twipsToPixelsX(left), host::twipsToPixelsY(top)),
                  QSize(host::twipsToPixelsX(width), host::twipsToPixelsY(height)));
+}
+
+void fillBackground(QWidget* w, const QColor& colour) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    pal.setColor(QPalette::Base, colour);
+    w->setPalette(pal);
 }
 
 QFont font(const char* family, double points, bool bold) {

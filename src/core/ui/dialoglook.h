@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+class QColor;
 class QKeyEvent;
 class QPainter;
 class QWidget;
@@ -49,6 +50,9 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
 
 // A font of the design: family at points, bold when asked.
 QFont font(const char* family, double points, bool bold = false);
+
+// Paints w's background (and the base of what it holds) in colour.
+void fillBackground(QWidget* w, const QColor& colour);
 
 // Moves a window to the middle of the primary screen.
 void centreOnScreen(QWidget* window);

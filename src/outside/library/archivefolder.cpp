@@ -128,6 +128,23 @@ QJsonArray foldersJson(const ArchiveFolder& folder) {
     return a;
 }
 
+// Raises 102 unless index and position both fall in a list of n entries.
+void checkMove(qint32 n, qint32 position, qint32 index, const char* what) {
+    if (index < 0 || index >= n || position < 0 || position >= n)
+        raise(code::IndexOutOfRange,
+              QStringLiteral("Déplacement du %1 %2 en position %3 impossible (0 à %4)")
+                  .arg(QLatin1String(what))
+                  .arg(index)
+                  .arg(position)
+                  .arg(n - 1));
+}
+
+// Takes entry index out, then puts it at position among what remains.
+template <typename List> void moveWithin(List& list, qint32 position, qint32 index) {
+    auto entry = list.takeAt(index);
+    list.insert(position, std::move(entry));
+}
+
 // "volcans.qz" -> "volcans"; another suffix stays.
 QString titleOfFile(const QString& path) {
     QString name = QFileInfo(path).fileName();
@@ -207,16 +224,8 @@ void ArchiveFolder::AppendDocument(const std::shared_ptr<Document>& doc, qint32 
 }
 
 void ArchiveFolder::MoveDocument(qint32 position, qint32 index) {
-    const qint32 n = Count();
-    if (index < 0 || index >= n || position < 0 || position >= n)
-        raise(code::IndexOutOfRange, QStringLiteral("Déplacement du document %1 en position %2 "
-                                                    "impossible (0 à %3)")
-                                         .arg(index)
-                                         .arg(position)
-                                         .arg(n - 1));
-    auto& list = entries();
-    const ListEntry e = list.takeAt(index);
-    list.insert(position, e);
+    checkMove(Count(), position, index, "document");
+    moveWithin(entries(), position, index);
     touch();
 }
 
@@ -252,15 +261,8 @@ void ArchiveFolder::RemoveFolder(qint32 index) {
 }
 
 void ArchiveFolder::MoveFolder(qint32 position, qint32 index) {
-    const qint32 n = FolderCount();
-    if (index < 0 || index >= n || position < 0 || position >= n)
-        raise(code::IndexOutOfRange, QStringLiteral("Déplacement du dossier %1 en position %2 "
-                                                    "impossible (0 à %3)")
-                                         .arg(index)
-                                         .arg(position)
-                                         .arg(n - 1));
-    auto f = m_folders.takeAt(index);
-    m_folders.insert(position, std::move(f));
+    checkMove(FolderCount(), position, index, "dossier");
+    moveWithin(m_folders, position, index);
     touch();
 }
 
