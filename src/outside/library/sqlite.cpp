@@ -233,27 +233,11 @@ void Database::raise(int code, const QString& message) const {
 }
 
 QByteArray immutableUri(const QString& path) {
-    const QByteArray bytes = QFileInfo(path).absoluteFilePath().toUtf8();
-    // "file://" and a path that starts with "/": the authority is always empty, even for a
-    // path that starts with "//".
-    QByteArray uri = "file://";
-    uri.reserve(uri.size() + bytes.size() * 3 + 12);
-    static const char hex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                           (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' || u == '~' ||
-                           u == '/';
-        if (plain) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += hex[u >> 4];
-            uri += hex[u & 0xF];
-        }
-    }
-    uri += "?immutable=1";
-    return uri;
+    // Every byte but the unreserved ones and "/" percent-encoded, so that no character of a
+    // folder name can end the path or add a parameter. "file://" and a path that starts with
+    // "/": the authority is always empty, even for a path that starts with "//".
+    return "file://" + QFileInfo(path).absoluteFilePath().toUtf8().toPercentEncoding("/") +
+           "?immutable=1";
 }
 
 bool hasFts5() {
