@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -131,6 +133,33 @@ QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
+QPrinter& appPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
+    // The dialog writes its choice into the printer only when accepted: a cancelled
+    // dialog leaves the program's printer as it was.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return modalRunner().run(&dialog) == QDialog::Accepted;
+}
+
+bool PdfPrintSetup::setup(QWidget*, QPrinter& printer) {
+    ++count;
+    if (!answer)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFile);
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return true;
+}
+
 bool PageOpener::open(const QUrl& url) {
     if (!url.isValid())
         return false;
@@ -180,6 +209,9 @@ ModalRunner& modalRunner() {
 FileDialogs& fileDialogs() {
     return Slot<FileDialogs>::get();
 }
+PrintSetup& printSetup() {
+    return Slot<PrintSetup>::get();
+}
 PageOpener& pageOpener() {
     return Slot<PageOpener>::get();
 }
@@ -198,6 +230,9 @@ ModalRunner* installService(ModalRunner* s) {
 }
 FileDialogs* installService(FileDialogs* s) {
     return Slot<FileDialogs>::install(s);
+}
+PrintSetup* installService(PrintSetup* s) {
+    return Slot<PrintSetup>::install(s);
 }
 PageOpener* installService(PageOpener* s) {
     return Slot<PageOpener>::install(s);

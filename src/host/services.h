@@ -1,15 +1,16 @@
 #pragma once
 // Services that tests replace: the clock (with sleep and "let pending messages
-// run"), random numbers, the modal dialog runner, the file dialogs, the page
-// opener and the program starter. Each has a default over Qt; install a fake for a scope with
+// run"), random numbers, the modal dialog runner, the file dialogs, the print setup
+// dialog, the page opener and the program starter. Each has a default over Qt; install a fake for a
+// scope with
 //
 //     host::ManualClock clock;
 //     host::ServiceOverride<host::Clock> useClock(clock);
 //
 // The override restores the previous service when it goes out of scope. Code reaches
 // the current service through host::appClock(), host::randomSource(), host::modalRunner(),
-// host::fileDialogs(), host::pageOpener() and host::programStarter(); never hold the reference
-// across an override's lifetime.
+// host::fileDialogs(), host::printSetup(), host::pageOpener() and host::programStarter(); never
+// hold the reference across an override's lifetime.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace host {
@@ -134,21 +136,48 @@ class ScriptedFileDialogs : public FileDialogs {
 public:
     QString openAnswer, saveAnswer;
     QStringList asked;
-    // The last save dialog's proposed path and default suffix, the last open dialog's folder.
-    QString proposedPath, defaultSuffix, openFolder;
+    // The last save dialog's proposed path, filter and default suffix, the last open
+    // dialog's folder.
+    QString proposedPath, saveFilter, defaultSuffix, openFolder;
     QString openFile(QWidget*, const QString& caption, const QString& folder,
                      const QString&) override {
         asked << caption;
         openFolder = folder;
         return openAnswer;
     }
-    QString saveFile(QWidget*, const QString& caption, const QString& path, const QString&,
+    QString saveFile(QWidget*, const QString& caption, const QString& path, const QString& filter,
                      const QString& suffix = QString()) override {
         asked << caption;
         proposedPath = path;
+        saveFilter = filter;
         defaultSuffix = suffix;
         return saveAnswer;
     }
+};
+
+// ---- print setup ----
+// The program's one printer: what the print setup dialog chose stays its choice for the
+// run; the system's default printer is never changed.
+QPrinter& appPrinter();
+
+class PrintSetup {
+public:
+    virtual ~PrintSetup() = default;
+    // The system's print setup dialog for printer, without page range or selection
+    // choice. True when the user confirmed: printer then holds the chosen device and
+    // orientation. Cancelled: printer is as it was.
+    virtual bool setup(QWidget* parent, QPrinter& printer);
+};
+
+// Confirms without showing anything: the printer writes a PDF file (pdfFile) in the
+// orientation asked; answer false plays a cancelled dialog. Counts the dialogs.
+class PdfPrintSetup : public PrintSetup {
+public:
+    QString pdfFile;
+    bool answer = true;
+    bool landscape = false;
+    int count = 0;
+    bool setup(QWidget* parent, QPrinter& printer) override;
 };
 
 // ---- page opener ----
@@ -196,6 +225,7 @@ Clock& appClock();
 RandomSource& randomSource();
 ModalRunner& modalRunner();
 FileDialogs& fileDialogs();
+PrintSetup& printSetup();
 PageOpener& pageOpener();
 ProgramStarter& programStarter();
 
@@ -204,6 +234,7 @@ Clock* installService(Clock* s);
 RandomSource* installService(RandomSource* s);
 ModalRunner* installService(ModalRunner* s);
 FileDialogs* installService(FileDialogs* s);
+PrintSetup* installService(PrintSetup* s);
 PageOpener* installService(PageOpener* s);
 ProgramStarter* installService(ProgramStarter* s);
 

@@ -14,6 +14,7 @@
 #include "docview/frmsecond.h"
 #include "docview/mediaarea.h"
 #include "docview/mediacontrols.h"
+#include "docview/printexport.h"
 #include "docview/sidewindows.h"
 #include "host/colors.h"
 #include "host/error.h"
@@ -74,6 +75,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_articleExtras = std::make_unique<ArticleExtras>(*this, m_state);
     m_articleCommands = std::make_unique<ArticleCommands>(*this, m_state);
     m_sideWindows = std::make_unique<SideWindows>(*this, m_state);
+    m_printExport = std::make_unique<PrintExportCommands>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     currentMain() = this;

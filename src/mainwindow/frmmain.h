@@ -44,6 +44,7 @@ class DocumentDisplay;
 class ArticleCommands;
 class ArticleExtras;
 class InitialLayout;
+class PrintExportCommands;
 class MediaArea;
 class MediaControls;
 class NavigatorPane;
@@ -252,6 +253,12 @@ public:
     void LoadHistReq();
     void SaveHistReq();
 
+    // Printing and export: selector what is an option of the print or export dialog; an
+    // empty file name prints, any other exports to that file.
+    bool IsPrintable(qint32 what) const;
+    void PrintExport(qint32 what, const QString& fileName);
+    void PrintArticle();
+
     // The content base's disc request: the players stop, the disc dialog answers, and
     // unless the reader cancelled the hit sets of the old data are dropped.
     void m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel);
@@ -415,6 +422,7 @@ private:
     std::unique_ptr<ArticleExtras> m_articleExtras;
     std::unique_ptr<ArticleCommands> m_articleCommands;
     std::unique_ptr<SideWindows> m_sideWindows;
+    std::unique_ptr<PrintExportCommands> m_printExport;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.

@@ -24,27 +24,6 @@ QString EmptyEntryList::ItemTextPart(qint32 index, int) const {
     outOfRange(index);
 }
 
-void PrintJob::BeginJob(QPrinter*, const QString&) {
-    raiseNotAvailable(QStringLiteral("PrintJob.BeginJob"));
-}
-void PrintJob::PrintTopic(HitPane*, HitPane*, QObject*, const QString&, const QString&) {
-    raiseNotAvailable(QStringLiteral("PrintJob.PrintTopic"));
-}
-void PrintJob::NewPage() {
-    raiseNotAvailable(QStringLiteral("PrintJob.NewPage"));
-}
-void PrintJob::EndJob() {
-    raiseNotAvailable(QStringLiteral("PrintJob.EndJob"));
-}
-void PrintJob::PrintDocument(HitPane*, HitPane*, QObject*, QPrinter*, const QString&,
-                             const QString&, const QString&) {
-    raiseNotAvailable(QStringLiteral("PrintJob.PrintDocument"));
-}
-
-void TopicExporter::Export(const QString&, const QString&, HitPane*) {
-    raiseNotAvailable(QStringLiteral("TopicExporter.Export"));
-}
-
 void EphemerisDay::SetDate(qint16, qint16) {
     raiseNotAvailable(QStringLiteral("EphemerisDay.SetDate"));
 }

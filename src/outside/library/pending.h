@@ -1,7 +1,6 @@
 #pragma once
 // Objects of the document library whose interface is fixed here but whose work comes
-// with the windows that use them (printing and export,
-// almanac, library assistant). Until then each operation raises
+// with the windows that use them (almanac, library assistant). Until then each operation raises
 // 109 "(109) Fonction non disponible dans cette version : <Object.Operation>", and
 // their list views are empty (Count 0), so a caller's error path is exercised, never
 // a crash.
@@ -10,13 +9,7 @@
 #include <QString>
 #include <memory>
 
-class QPrinter;
-class QObject;
-
 namespace outside {
-
-class Document;
-class HitPane;
 
 // A list view that stays empty until its object does its work: Count 0, and every item
 // asked for is out of range.
@@ -27,25 +20,6 @@ public:
     qint32 ItemType(qint32 index) const override;
     qint32 ItemID(qint32 index) const override;
     QString ItemTextPart(qint32 index, int part) const override;
-};
-
-// Printing of topics and documents on the printer chosen by the print dialog.
-class PrintJob {
-public:
-    void BeginJob(QPrinter* printer, const QString& deviceName);
-    void PrintTopic(HitPane* nonScrolling, HitPane* scrolling, QObject* nothing,
-                    const QString& title, const QString& creditLine);
-    void NewPage();
-    void EndJob();
-    void PrintDocument(HitPane* nonScrolling, HitPane* scrolling, QObject* printObject,
-                       QPrinter* printer, const QString& deviceName, const QString& title,
-                       const QString& creditLine);
-};
-
-// Writes the topic shown in a pane to an RTF file.
-class TopicExporter {
-public:
-    void Export(const QString& fileName, const QString& title, HitPane* scrolling);
 };
 
 // The almanac's entries of one day (a DocumentList of chronology entries).

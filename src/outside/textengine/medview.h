@@ -86,6 +86,8 @@ public:
     // title, 103 for a malformed string, 2010 when the title lacks the topic; an
     // absent anchor in a present topic shows the topic from its start.
     void ShowContext(const QString& context);
+    // The context string of the topic shown ("" when none).
+    QString Context() const { return m_context; }
     qint32 Topic() const { return m_topicNumber; }
     void setTopic(qint32 topic); // 0 empties both panes
     bool HasNonScrollingRegion() const { return !m_content.heading.trimmed().isEmpty(); }
