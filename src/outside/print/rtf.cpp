@@ -697,6 +697,12 @@ void readRtf(const QByteArray& data, QTextDocument& doc) {
         QString text = utf8(data);
         if (utf8.hasError())
             text = decodeCp1252(data);
+        // Controls show as nothing here as in RTF: the text is the same either way.
+        text.removeIf([](QChar c) {
+            const char16_t u = c.unicode();
+            return (isControl(u) && u != u'\t' && u != u'\n' && u != u'\r') ||
+                   u == QChar::ObjectReplacementCharacter;
+        });
         doc.setPlainText(text);
         return;
     }

@@ -210,6 +210,7 @@ TEST(RtfReader, ShowsOtherDataAsPlainText) {
         {"{\\rtf", ""},             // the start of RTF and nothing more
         {"", ""},
         {"  \r\n{\\rtf1 espaces devant}", "espaces devant"},
+        {QByteArray("a\0b\x90\tc\r\nd", 9), "ab\tc\nd"}, // controls show as nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data.toStdString());

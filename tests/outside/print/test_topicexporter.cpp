@@ -2,7 +2,7 @@
 // file, in which order, and that a file is replaced only whole.
 #include "outside/print/topicexporter.h"
 
-#include "host/error.h"
+#include "outside/library/smallbase.h"
 #include "outside/print/rtf.h"
 #include "outside/test_textengine_base.h"
 #include "outside/textengine/medview.h"
@@ -14,9 +14,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace outside;
+using smallbase::descriptionOf;
 using textengine_test::SmallBase;
 
 namespace {
@@ -52,14 +52,6 @@ protected:
     static QStringList paragraphsOf(const QString& path) {
         QTextDocument doc;
         return paragraphsOf(path, doc);
-    }
-    static QString errorOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const host::Error& e) {
-            return e.description();
-        }
-        return QString();
     }
     void select(const QString& text) {
         QTextCursor found = pane()->document()->find(text);
@@ -176,7 +168,7 @@ TEST_F(Exporter, OldFileStaysUnlessCommitted) {
         TopicExporter exporter;
         exporter.Export(out, "Volcan", pane());
         testing_support::FileSizeLimit limit(static_cast<unsigned long long>(old.size()) + 64);
-        EXPECT_EQ(errorOf([&] { exporter.Commit(); }),
+        EXPECT_EQ(descriptionOf([&] { exporter.Commit(); }),
                   "(105) Impossible d'écrire le fichier : " + out);
     }
     EXPECT_EQ(bytesOf(out), old);
@@ -188,12 +180,13 @@ TEST_F(Exporter, Refusals) {
     TopicExporter exporter;
     const QString absent = file("absent/dossier/x.rtf");
     // An unwritable place fails at the first export, before anything is gathered.
-    EXPECT_EQ(errorOf([&] { exporter.Export(absent, "Volcan", pane()); }),
+    EXPECT_EQ(descriptionOf([&] { exporter.Export(absent, "Volcan", pane()); }),
               "(105) Impossible d'écrire le fichier : " + absent);
-    EXPECT_EQ(errorOf([&] { exporter.Export(QString(), "Volcan", pane()); }),
+    EXPECT_EQ(descriptionOf([&] { exporter.Export(QString(), "Volcan", pane()); }),
               "(105) Impossible d'écrire le fichier : ");
-    EXPECT_TRUE(
-        errorOf([&] { exporter.Export(file("x.rtf"), "Volcan", nullptr); }).startsWith("(103) "));
+    EXPECT_TRUE(descriptionOf([&] {
+                    exporter.Export(file("x.rtf"), "Volcan", nullptr);
+                }).startsWith("(103) "));
     EXPECT_NO_THROW(exporter.Commit());
     EXPECT_FALSE(QFile::exists(file("x.rtf")));
 }
