@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         toPdf(printer, pdf);
         list.push_back(timeMs([&] { links->PrintList(&printer, QStringLiteral("Liste")); }));
     }
-    std::printf("list of %d entries printed to PDF: %.1f ms (%lld KB)\n", kEntries, median(list),
+    std::printf("print_list_%d_pdf: %.1f ms\n", kEntries, median(list));
+    std::printf("print_list_pdf_size: %lld KB\n",
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
 
     outside::Medview view;
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
                               QString(), QStringLiteral("Volcans"), QStringLiteral("Crédit"));
         }));
     }
-    std::printf("200 KB article printed to PDF: %.1f ms (%lld KB)\n", median(article),
+    std::printf("print_200k_article_pdf: %.1f ms\n", median(article));
+    std::printf("print_200k_article_pdf_size: %lld KB\n",
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
     return 0;
 }

@@ -1,10 +1,12 @@
 // The print job on a real viewer over a small base, printed to PDF files read back with
 // poppler's tools: what a page holds, where pages break, pictures and widgets, errors.
+#include "../library/smallbase.h"
 #include "../test_textengine_base.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/errors.h"
 #include "outside/print/printjob.h"
 #include "outside/textengine/medview.h"
+#include "printfixture.h"
 
 #include "host/error.h"
 #include "support/testing.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace outside;
 using testing_support::pdfImageCount;
@@ -31,15 +34,6 @@ const QString kCredit = QStringLiteral("Texte : équipe des volcans");
 
 // The heading pane's "Le volcan", not the body's "Le volcan numéro ...".
 const QRegularExpression kHeading(QStringLiteral("Le volcan(?! numéro)"));
-
-int errorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const host::Error& e) {
-        return e.code();
-    }
-    return 0;
-}
 
 // The text of each page of a PDF, in order.
 QStringList pagesOf(const QString& pdf) {
@@ -57,23 +51,21 @@ QString flat(const QString& s) {
 class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(out.isValid());
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf());
+        ASSERT_TRUE(out.dir.isValid());
         view.resize(400, 300);
         view.show();
         view.setTitlePath(base.path());
         view.ShowContext(QStringLiteral("0x0000A000"));
     }
-    QString pdf() const { return out.filePath(QStringLiteral("page.pdf")); }
+    QString pdf() const { return out.file(); }
     void printShown(const QString& title, const PrintObject& object = {}) {
         PrintJob job;
         job.PrintDocument(view.NonScrollingPane(), view.ScrollingPane(), object, &printer,
                           QString(), title, kCredit);
     }
 
-    QTemporaryDir out;
-    QPrinter printer{QPrinter::HighResolution};
+    print_test::PdfOutput out;
+    QPrinter& printer = out.printer;
     SmallBase base;
     Medview view;
 };
@@ -240,7 +232,7 @@ TEST_F(PrintJobTest, AWidgetObjectIsPrintedAsItStands) {
 TEST_F(PrintJobTest, ErrorsAreNumberedAndInFrench) {
     QPrinter nowhere(QPrinter::HighResolution);
     nowhere.setOutputFormat(QPrinter::PdfFormat);
-    nowhere.setOutputFileName(out.filePath(QStringLiteral("absent/dossier/page.pdf")));
+    nowhere.setOutputFileName(out.dir.filePath(QStringLiteral("absent/dossier/page.pdf")));
     PrintJob job;
     try {
         job.BeginJob(&nowhere, QStringLiteral("Imprimante PDF"));
@@ -250,63 +242,85 @@ TEST_F(PrintJobTest, ErrorsAreNumberedAndInFrench) {
         EXPECT_EQ(e.description(),
                   QStringLiteral("(105) Impossible d'ouvrir l'imprimante : Imprimante PDF"));
     }
-    EXPECT_EQ(errorCode([&] {
+    EXPECT_EQ(smallbase::codeOf([&] {
                   job.PrintDocument(nullptr, view.ScrollingPane(), {}, &nowhere, QString(),
                                     QString(), QString());
               }),
               code::ArchiveFile);
     // No job is open after a failed start.
-    EXPECT_EQ(
-        errorCode([&] { job.PrintTopic(nullptr, view.ScrollingPane(), {}, QString(), QString()); }),
-        code::InvalidArgument);
-    EXPECT_EQ(errorCode([&] { job.NewPage(); }), code::InvalidArgument);
-    EXPECT_EQ(errorCode([&] { job.EndJob(); }), 0);
+    EXPECT_EQ(smallbase::codeOf(
+                  [&] { job.PrintTopic(nullptr, view.ScrollingPane(), {}, QString(), QString()); }),
+              code::InvalidArgument);
+    EXPECT_EQ(smallbase::codeOf([&] { job.NewPage(); }), code::InvalidArgument);
+    EXPECT_EQ(smallbase::codeOf([&] { job.EndJob(); }), 0);
 }
 
 namespace {
-QString longBody(int paragraphs) {
-    QString body;
-    for (int i = 0; i < paragraphs; ++i)
-        body += QStringLiteral("<p>Paragraphe %1 : la lave descend lentement vers la mer.</p>")
-                    .arg(i, 3, 10, QLatin1Char('0'));
-    return body;
-}
+
+// One long topic shown in a viewer, printed alone to a PDF file.
+struct LongTopic {
+    explicit LongTopic(const QString& body) : base(body) {
+        view.resize(400, 300);
+        view.show();
+        view.setTitlePath(base.path());
+        view.ShowContext(QStringLiteral("0x0000A000"));
+    }
+    // The text of each page.
+    QStringList print() {
+        PrintJob job;
+        job.PrintDocument(nullptr, view.ScrollingPane(), {}, &out.printer, QString(),
+                          QStringLiteral("Sujet"), QString());
+        return pagesOf(out.file());
+    }
+    // The numbers of the matches of pattern's first group, in the order printed.
+    QVector<int> numbersOf(const QString& pattern) const {
+        QVector<int> seen;
+        const QRegularExpression re(pattern);
+        for (auto it = re.globalMatch(pdfText(out.file())); it.hasNext();)
+            seen << it.next().captured(1).toInt();
+        return seen;
+    }
+    QVector<int> firstNumbers(int n) const {
+        QVector<int> v(n);
+        std::iota(v.begin(), v.end(), 0);
+        return v;
+    }
+
+    OneTopicBase base;
+    Medview view;
+    print_test::PdfOutput out;
+};
+
 } // namespace
 
 TEST(PrintJobLong, ALongTopicIsPaginatedWithoutLosingOrRepeatingALine) {
-    OneTopicBase base(longBody(300));
-    Medview view;
-    view.resize(400, 300);
-    view.show();
-    view.setTitlePath(base.path());
-    view.ShowContext(QStringLiteral("0x0000A000"));
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("long.pdf"));
-    const auto print = [&](int zoom) {
-        view.setZoom(zoom);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        PrintJob job;
-        job.PrintDocument(nullptr, view.ScrollingPane(), {}, &printer, QString(),
-                          QStringLiteral("Sujet"), QString());
-        return pagesOf(pdf);
-    };
-    const QStringList pages = print(100);
+    QString body;
+    for (int i = 0; i < 300; ++i)
+        body += QStringLiteral("<p>Paragraphe %1 : la lave descend lentement vers la mer.</p>")
+                    .arg(i, 3, 10, QLatin1Char('0'));
+    LongTopic topic(body);
+    const QStringList pages = topic.print();
     ASSERT_GE(pages.size(), 3);
-    EXPECT_EQ(pdfPageCount(pdf), pages.size());
+    EXPECT_EQ(pdfPageCount(topic.out.file()), pages.size());
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1").arg(i + 1))) << i;
-    const QString all = pages.join(' ');
-    const QRegularExpression lineRe(QStringLiteral("Paragraphe (\\d{3}) : la lave descend"));
-    QVector<int> seen;
-    for (auto it = lineRe.globalMatch(all); it.hasNext();)
-        seen << it.next().captured(1).toInt();
-    ASSERT_EQ(seen.size(), 300);
-    for (int i = 0; i < 300; ++i)
-        EXPECT_EQ(seen[i], i);
+    EXPECT_EQ(topic.numbersOf(QStringLiteral("Paragraphe (\\d{3}) : la lave descend")),
+              topic.firstNumbers(300));
 
     // The viewer's zoom is the printed size.
-    EXPECT_GT(print(200).size(), pages.size());
-    EXPECT_LT(print(50).size(), pages.size());
+    topic.view.setZoom(200);
+    EXPECT_GT(topic.print().size(), pages.size());
+    topic.view.setZoom(50);
+    EXPECT_LT(topic.print().size(), pages.size());
+}
+
+TEST(PrintJobLong, ATableBreaksBetweenItsRows) {
+    QString body = QStringLiteral("<table border=\"1\">");
+    for (int i = 0; i < 200; ++i)
+        body += QStringLiteral("<tr><td>Ligne %1</td><td>coulée<br>de lave</td></tr>")
+                    .arg(i, 3, 10, QLatin1Char('0'));
+    LongTopic topic(body + QStringLiteral("</table>"));
+    ASSERT_GE(topic.print().size(), 2);
+    EXPECT_EQ(topic.numbersOf(QStringLiteral("Ligne (\\d{3})")), topic.firstNumbers(200));
+    EXPECT_EQ(pdfText(topic.out.file()).count(QStringLiteral("de lave")), 200);
 }

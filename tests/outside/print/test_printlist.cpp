@@ -1,6 +1,7 @@
 // A document list printed to PDF: its title, one row text per line in list order, page
 // numbers; an unopenable printer.
 #include "../library/smallbase.h"
+#include "printfixture.h"
 
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
@@ -22,15 +23,12 @@ namespace {
 
 class PrintListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf());
-    }
-    QString pdf() const { return dir.filePath(QStringLiteral("liste.pdf")); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString pdf() const { return out.file(); }
 
-    QTemporaryDir dir;
-    QPrinter printer{QPrinter::HighResolution};
+    QTemporaryDir dir; // the base
+    print_test::PdfOutput out{QStringLiteral("liste.pdf")};
+    QPrinter& printer = out.printer;
 };
 
 } // namespace
