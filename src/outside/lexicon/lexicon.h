@@ -37,6 +37,7 @@ inline constexpr qint32 kLexiconBadFixed = -3;      // fixed is not kLexiconFixe
 inline constexpr qint16 kLexiconOk = 0;
 inline constexpr qint16 kLexiconBadHandle = 2;
 inline constexpr qint16 kLexiconEmptyWord = 3;
+inline constexpr qint16 kLexiconUnreadable = 4; // a file failed while being read (damaged)
 
 // Opens both files read-only. A handle >= 1, or one of the negative codes above.
 qint32 Lexical_init(qint32 fixed, const QString& dicPath, const QString& refPath);
@@ -50,8 +51,8 @@ qint32 Lexical_init(qint32 fixed, const QString& dicPath, const QString& refPath
 // Cuts never split a surrogate pair (the cut moves one character back instead).
 // An unknown word is still a success: lemma empty and def the RTF text
 // "Aucune définition pour « word »." with up to five neighbouring headwords.
-// reserved is accepted and ignored. 2: handle not open; 3: word empty once folded
-// (lemma and def are then left as they were).
+// reserved is accepted and ignored. 2: handle not open; 3: word empty once folded;
+// 4: a file failed to read (lemma and def are then left as they were).
 qint16 Lexical_demande(const QString& word, qint32 reserved, QString& lemma, qint32 lemmaMax,
                        QString& def, qint32 defMax, qint32 handle);
 

@@ -1,0 +1,145 @@
+#include "outside/lexicon/lexiconwriter.h"
+
+#include "host/error.h"
+#include "outside/library/errors.h"
+#include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
+#include "outside/print/rtf.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace outside {
+
+namespace {
+
+// The font of the dictionary window's definition box.
+constexpr char kHeader[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}}"
+                           "{\\colortbl;\\red0\\green0\\blue0;}\\uc1\\f0\\fs17 ";
+
+[[noreturn]] void unwritable(const QString& path, const QString& why) {
+    throw host::Error(host::makeErrorNumber(code::BaseUnusable),
+                      QStringLiteral("Dictionnaire impossible à écrire : %1 (%2)").arg(path, why));
+}
+
+void writeDatabase(const QString& path, const char* schema,
+                   const std::function<void(sql::Database&)>& fill) {
+    if (QFile::exists(path) && !QFile::remove(path))
+        unwritable(path, QStringLiteral("fichier existant"));
+    sql::Database db;
+    db.open(path, sql::Database::Access::ReadWrite,
+            [path](int, const QString& message) { unwritable(path, message); });
+    db.execScript("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    db.execScript(schema);
+    db.execScript("BEGIN");
+    fill(db);
+    db.execScript("COMMIT");
+    // Read-only readers never see a journal: the file is complete when written.
+    db.close();
+}
+
+} // namespace
+
+LexiconRtf::LexiconRtf() : m_body(kHeader) {}
+
+LexiconRtf& LexiconRtf::text(const QString& t) {
+    m_body += rtfEscape(t);
+    return *this;
+}
+
+LexiconRtf& LexiconRtf::bold(bool on) {
+    m_body += on ? "\\b " : "\\b0 ";
+    return *this;
+}
+
+LexiconRtf& LexiconRtf::italic(bool on) {
+    m_body += on ? "\\i " : "\\i0 ";
+    return *this;
+}
+
+LexiconRtf& LexiconRtf::paragraph() {
+    m_body += "\\par\n";
+    return *this;
+}
+
+QByteArray LexiconRtf::finish() const {
+    return m_body + "}";
+}
+
+QByteArray markupToRtf(QStringView markup) {
+    LexiconRtf rtf;
+    bool bold = false;
+    bool italic = false;
+    QString run;
+    auto flush = [&] {
+        if (!run.isEmpty())
+            rtf.text(run);
+        run.clear();
+    };
+    const qsizetype n = markup.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = markup[i];
+        if (c == QLatin1Char('\\') && i + 1 < n && markup[i + 1] == QLatin1Char('*')) {
+            run += QLatin1Char('*');
+            ++i;
+        } else if (c == QLatin1Char('*') && i + 1 < n && markup[i + 1] == QLatin1Char('*')) {
+            flush();
+            bold = !bold;
+            rtf.bold(bold);
+            ++i;
+        } else if (c == QLatin1Char('*')) {
+            flush();
+            italic = !italic;
+            rtf.italic(italic);
+        } else if (c == QLatin1Char('\n')) {
+            flush();
+            rtf.paragraph();
+        } else if (c != QLatin1Char('\r')) {
+            run += c;
+        }
+    }
+    flush();
+    return rtf.finish();
+}
+
+void writeLexicon(const QString& dicPath, const QString& refPath,
+                  const QList<LexiconEntry>& entries) {
+    writeDatabase(dicPath,
+                  "CREATE TABLE entry(id INTEGER PRIMARY KEY, headword TEXT NOT NULL, "
+                  "rtf TEXT NOT NULL, folded TEXT NOT NULL);",
+                  [&](sql::Database& db) {
+                      auto add = db.prepare(
+                          "INSERT INTO entry(id, headword, rtf, folded) VALUES (?1, ?2, ?3, ?4)");
+                      qint64 id = 0;
+                      for (const LexiconEntry& e : entries) {
+                          add.reset();
+                          add.bind(1, ++id)
+                              .bind(2, e.headword)
+                              .bind(3, e.rtf)
+                              .bind(4, foldText(e.headword))
+                              .exec();
+                      }
+                      // Built once the rows are in: faster than keeping it up to date.
+                      db.execScript("CREATE INDEX entry_folded ON entry(folded);");
+                  });
+    writeDatabase(refPath, "CREATE TABLE form(norm TEXT NOT NULL, entry_id INTEGER NOT NULL);",
+                  [&](sql::Database& db) {
+                      auto add = db.prepare("INSERT INTO form(norm, entry_id) VALUES (?1, ?2)");
+                      qint64 id = 0;
+                      for (const LexiconEntry& e : entries) {
+                          ++id;
+                          QSet<QString> seen;
+                          for (const QString& f : QStringList(e.headword) + e.forms) {
+                              const QString norm = foldText(f);
+                              if (norm.isEmpty() || seen.contains(norm))
+                                  continue;
+                              seen.insert(norm);
+                              add.reset();
+                              add.bind(1, norm).bind(2, id).exec();
+                          }
+                      }
+                      db.execScript("CREATE INDEX form_norm ON form(norm, entry_id);");
+                  });
+}
+
+} // namespace outside
