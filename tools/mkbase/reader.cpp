@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include "dictionary.h"
 #include "outside/library/regularfile.h"
 
 #include <QDir>
@@ -921,6 +922,7 @@ void readSources(const QString& srcDir, Model& model) {
         for (const QString& name : templates.entryList(QDir::Files, QDir::Name))
             model.templates << QStringLiteral("templates/") + name;
     }
+    model.dictionary = readDictionarySources(srcDir);
 }
 
 } // namespace mkbase

@@ -1,5 +1,6 @@
 #include "synthetic.h"
 
+#include "dictionary.h"
 #include "mediagen.h"
 #include "staging.h"
 
@@ -225,7 +226,26 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
             w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
     }
     w.finish();
-    staged.commit();
+
+    // One headword per vocabulary word (and the two marked words), with its plural.
+    QList<outside::LexiconEntry> dictionary;
+    QStringList headwords = words;
+    headwords << facts.commonWord << facts.rareWord;
+    for (qsizetype i = 0; i < headwords.size(); ++i) {
+        const QString& h = headwords[i];
+        const QString markup = QStringLiteral("**%1** *n. m.* Mot de la base synthétique, rang %2 "
+                                              "du vocabulaire.\nVoir aussi **%3**.")
+                                   .arg(h)
+                                   .arg(i + 1)
+                                   .arg(headwords[(i + 1) % headwords.size()]);
+        dictionary.append(
+            {h, QString::fromLatin1(outside::markupToRtf(markup)), {h + QLatin1Char('s')}});
+    }
+    facts.dictionaryEntries = static_cast<int>(dictionary.size());
+    writeDictionary(staged.path(), QStringLiteral("dico"), dictionary);
+    QStringList entries = StagedOutput::baseEntries();
+    entries << QStringLiteral("dico");
+    staged.commit(entries);
     return facts;
 }
 

@@ -178,8 +178,8 @@ qint16 Lexical_demande(const QString& word, qint32 /*reserved*/, QString& lemma,
                 // Centred on the word: two before it when the list allows.
                 const qsizetype fromBefore =
                     std::min(before.size(), std::max<qsizetype>(2, kNeighbours - after.size()));
-                neighbours = before.mid(before.size() - fromBefore) +
-                             after.mid(0, kNeighbours - fromBefore);
+                neighbours =
+                    before.mid(before.size() - fromBefore) + after.mid(0, kNeighbours - fromBefore);
             }
         }
     } catch (const SqlFailure&) {
