@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -56,9 +57,10 @@ protected:
     QString dic() const { return m_dir.filePath(kLexiconDicName); }
     QString ref() const { return m_dir.filePath(kLexiconRefName); }
 
-    qint16 ask(const QString& word, qint32 handle = -1) {
+    static constexpr qint32 kOwn = std::numeric_limits<qint32>::min();
+    qint16 ask(const QString& word, qint32 handle = kOwn) {
         return Lexical_demande(word, 0, m_lemma, kLexiconLemmaMax, m_def, kLexiconDefinitionMax,
-                               handle < 0 ? m_handle : handle);
+                               handle == kOwn ? m_handle : handle);
     }
 
     QTemporaryDir m_dir;
