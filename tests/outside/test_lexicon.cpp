@@ -165,6 +165,18 @@ TEST_F(Lexicon, ANulInsideADefinitionDoesNotCutItShort) {
     m_handle = Lexical_init(kLexiconFixed, dic(), ref());
     ASSERT_EQ(ask("nul"), kLexiconOk);
     EXPECT_EQ(shownRtf(m_def), "{\\rtf1 ab}");
+    ASSERT_EQ(ask(QStringLiteral("z") + QChar(0) + QStringLiteral("z")), kLexiconOk);
+    EXPECT_EQ(m_def.indexOf(QChar(0)), m_def.size() - 1) << "an unknown word holding a NUL";
+}
+
+TEST_F(Lexicon, AnEntryWithoutTextIsWrittenEmpty) {
+    Lexical_fini(m_handle);
+    ASSERT_NO_THROW(write({{"vide", QString(), {}}, {QString(), QString(), {"rien"}}}));
+    m_handle = Lexical_init(kLexiconFixed, dic(), ref());
+    ASSERT_EQ(ask("vide"), kLexiconOk);
+    EXPECT_EQ(m_def, QStringLiteral("\n") + QChar(0));
+    ASSERT_EQ(ask("rien"), kLexiconOk);
+    EXPECT_EQ(m_lemma, "");
 }
 
 TEST_F(Lexicon, OpeningCodes) {

@@ -3,12 +3,10 @@
 #include "reader.h"
 
 #include "outside/lexicon/lexicon.h"
-#include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
 #include "outside/library/textfold.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 
 namespace mkbase {
@@ -76,13 +74,8 @@ QList<outside::LexiconEntry> readDictionarySources(const QString& srcDir) {
     QHash<QString, QString> seen; // folded headword -> its file
     for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         const QString rel = kSourceFolder + QLatin1Char('/') + name;
-        QFile f(dir.filePath(name));
-        if (!outside::openRegularFile(f))
-            throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
-        const std::optional<QString> text = decodeSource(f.readAll());
-        if (!text)
-            throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("le fichier n'est pas en UTF-8"));
-        for (outside::LexiconEntry& e : readDictionaryText(rel, *text)) {
+        const QString text = readSourceTextFile(dir.filePath(name), rel);
+        for (outside::LexiconEntry& e : readDictionaryText(rel, text)) {
             const QString key = outside::foldText(e.headword);
             if (seen.contains(key))
                 throw Failure(SourcePos{rel, 0, QStringLiteral("[mot %1]").arg(e.headword)},

@@ -38,6 +38,11 @@ void writeDatabase(const QString& path, const char* schema,
     db.close();
 }
 
+// A null QString binds NULL: stored as empty text, as the columns ask.
+QString notNull(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 } // namespace
 
 LexiconRtf::LexiconRtf() : m_body(kHeader) {}
@@ -114,8 +119,8 @@ void writeLexicon(const QString& dicPath, const QString& refPath,
                       for (const LexiconEntry& e : entries) {
                           add.reset();
                           add.bind(1, ++id)
-                              .bind(2, e.headword)
-                              .bind(3, e.rtf)
+                              .bind(2, notNull(e.headword))
+                              .bind(3, notNull(e.rtf))
                               .bind(4, foldText(e.headword))
                               .exec();
                       }
