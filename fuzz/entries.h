@@ -33,6 +33,8 @@ void pageparams(const uint8_t* data, size_t size);
 void linkcommand(const uint8_t* data, size_t size);
 // An archive file (*.qz) opened over the sample base, then saved and read again.
 void archive(const uint8_t* data, size_t size);
+// RTF read into a document, written again and read back unchanged.
+void rtf(const uint8_t* data, size_t size);
 // A dictionary pair (rows written by the dictionary writer, or the bytes of one of its two
 // files) looked up by the lexicon, its definitions read by the RTF reader.
 void lexicon(const uint8_t* data, size_t size);
@@ -42,10 +44,18 @@ struct Target {
     void (*run)(const uint8_t*, size_t);
 };
 inline constexpr Target kTargets[] = {
-    {"markup", markup},   {"search", search},         {"htmltext", htmltext},
-    {"mkbase", mkbase},   {"mkhelp", mkhelp},         {"flashmovie", flashmovie},
-    {"piece", piece},     {"pageparams", pageparams}, {"linkcommand", linkcommand},
-    {"archive", archive}, {"lexicon", lexicon},
+    {"markup", markup},
+    {"search", search},
+    {"htmltext", htmltext},
+    {"mkbase", mkbase},
+    {"mkhelp", mkhelp},
+    {"flashmovie", flashmovie},
+    {"piece", piece},
+    {"pageparams", pageparams},
+    {"linkcommand", linkcommand},
+    {"archive", archive},
+    {"rtf", rtf},
+    {"lexicon", lexicon},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.
