@@ -5,7 +5,7 @@
 
 #include "outside/lexicon/lexicon.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <vector>
 
@@ -31,7 +31,8 @@ double medianMs(const QString& word, qint32 handle, const QString& expectedLemma
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    benchutil::useOffscreenByDefault();
+    QGuiApplication app(argc, argv); // the unknown word's text is laid out as a document
     const QString base = benchutil::syntheticBaseFolder("bench_lexicon");
     if (base.isEmpty())
         return 1;

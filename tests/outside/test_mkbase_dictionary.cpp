@@ -3,10 +3,12 @@
 #include "dictionary.h"
 
 #include "outside/lexicon/lexicon.h"
+#include "outside/print/rtf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace mkbase;
@@ -27,12 +29,14 @@ TEST(MkbaseDictionary, ReadsBlocksFormsAndDefinitions) {
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].headword, "volcan");
     EXPECT_EQ(entries[0].forms, QStringList({"volcans", "Volcans"}));
-    EXPECT_TRUE(entries[0].rtf.startsWith("{\\rtf1"));
-    EXPECT_TRUE(entries[0].rtf.contains("\\b volcan\\b0"));
-    EXPECT_TRUE(entries[0].rtf.contains("\\i n. m.\\i0"));
-    EXPECT_TRUE(entries[0].rtf.contains("Relief.\\par"));
+    // The headword opens the definition; each line is a paragraph.
+    QTextDocument doc;
+    outside::readRtf(entries[0].rtf.toLatin1(), doc);
+    EXPECT_EQ(doc.toPlainText(), "volcan n. m. Relief.\nSecond paragraphe.");
     EXPECT_TRUE(entries[1].forms.isEmpty()) << "formes: after the definition is text";
-    EXPECT_TRUE(entries[1].rtf.contains("formes: ceci est du texte"));
+    outside::readRtf(entries[1].rtf.toLatin1(), doc);
+    EXPECT_EQ(doc.toPlainText(),
+              QString::fromUtf8("aller Se déplacer.\nformes: ceci est du texte"));
 }
 
 TEST(MkbaseDictionary, RefusesFaultySourcesNamingTheLine) {
