@@ -78,6 +78,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_printExport = std::make_unique<PrintExportCommands>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
+    connectSearchYear();
     currentMain() = this;
     setMainWindowWidget(this);
 }

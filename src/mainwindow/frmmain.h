@@ -185,8 +185,13 @@ public:
     void SelectAllSearchText();
     // The Internet search page for word.
     void SearchWordOnInternet(const QString& word);
-    // Records a request (text as typed, navigation mode kind) among the recent requests.
+    // Records a request (text as typed, navigation mode kind) as the newest recent request;
+    // a kind beyond 16 bits is reported and records nothing.
     void AddHistReq(const QString& text, qint32 kind);
+    // A recent request chosen: its mode, then its text searched again from the box.
+    void ppHistReq_ItemSelect(const QString& caption, qint32 value);
+    // "OK" of the year box (also Enter released in it): the chronology goes to the typed year.
+    void cmdSearchYear_Click();
     // Article view.
     void GotoHilite(qint32 step);
     void SetMvZoom();
@@ -407,6 +412,7 @@ private:
 
     void createControls();
     void applyDesign();
+    void connectSearchYear();
     void runShutdown();
 
     MainState m_state;

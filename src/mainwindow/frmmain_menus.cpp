@@ -39,6 +39,15 @@ void frmMain::InitPopupMenus() {
     connect(ppNav, &tlmDynMenu::ItemSelect, this, [this](int, const QString&, qint32 value) {
         host::guarded([&] { ppNav_ItemSelect(value); });
     });
+    // Emptied, the menu drops its design width: from the first request on, its width is
+    // that of the widest caption.
+    ppHistReq->Clear();
+    ppHistReq->move(cmdHistReq->x(), kBelowMenuBar);
+    cmdHistReq->setPopupMenu(ppHistReq);
+    connect(ppHistReq, &tlmDynMenu::ItemSelect, this,
+            [this](int, const QString& caption, qint32 value) {
+                host::guarded([&] { ppHistReq_ItemSelect(caption, value); });
+            });
     if (ppMvZoom->count() == 0) {
         for (const ZoomRow& row : kZoomRows)
             ppMvZoom->AddItem(QString::fromUtf8(row.caption), row.offset);

@@ -1,14 +1,22 @@
-// The recent requests: the menu ppHistReq and its settings "Recent 1".."Recent 20", each
-// "mode text" (the request's navigation mode, one blank, the request as typed).
+// The recent requests (the menu ppHistReq, opened by cmdHistReq, and its settings
+// "Recent 1".."Recent 20", each "mode text": the request's navigation mode, one blank, the
+// request as typed) and the search by year of the chronology page.
 #include "mainwindow/frmmain.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/docaddress.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/ui/errorhandler.h"
+#include "core/ui/frmmessage.h"
 #include "host/error.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,12 +29,18 @@ QString slotName(int n) {
     return QStringLiteral("Recent ") + QString::number(n);
 }
 
+// The navigation modes the window has: 0, 10, ..., 110.
+bool isNavMode(qint32 mode) {
+    return mode >= 0 && mode <= 110 && mode % 10 == 0;
+}
+
 struct StoredRequest {
     qint16 mode = 0;
     QString text;
 };
 
-// A stored value as written by SaveHistReq; anything else is passed over.
+// A stored value as written by SaveHistReq; anything else is passed over. The settings can
+// be edited by hand: a mode the window lacks would leave it in a state no section sets up.
 std::optional<StoredRequest> parseRequest(const QString& value) {
     const qsizetype blank = value.indexOf(QLatin1Char(' '));
     if (blank <= 0)
@@ -35,12 +49,36 @@ std::optional<StoredRequest> parseRequest(const QString& value) {
     const double mode = value.left(blank).toDouble(&ok);
     if (!ok || !std::isfinite(mode))
         return std::nullopt;
+    // Halves go to the even neighbour, as the 16-bit conversion rounds.
     const double rounded = std::nearbyint(mode);
     if (rounded < std::numeric_limits<qint16>::min() ||
         rounded > std::numeric_limits<qint16>::max())
         return std::nullopt;
-    return StoredRequest{static_cast<qint16>(rounded), value.mid(blank + 1).trimmed()};
+    const auto mode16 = static_cast<qint16>(rounded);
+    if (!isNavMode(mode16))
+        return std::nullopt;
+    return StoredRequest{mode16, value.mid(blank + 1).trimmed()};
 }
+
+// Enter released in the year box runs "OK", wherever the key went down.
+class YearBoxKeys : public QObject {
+public:
+    explicit YearBoxKeys(frmMain& window) : QObject(&window), w(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, event);
+        const auto* e = static_cast<const QKeyEvent*>(event);
+        if (e->isAutoRepeat() || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter))
+            return QObject::eventFilter(watched, event);
+        host::guarded([this] { w.cmdSearchYear_Click(); }, QStringLiteral("txtSearchYear.KeyUp"));
+        return true;
+    }
+
+private:
+    frmMain& w;
+};
 
 } // namespace
 
@@ -65,11 +103,11 @@ void frmMain::SaveHistReq() {
     const std::shared_ptr<outside::ContentBase> base = m_state.m_Tlm;
     if (!base)
         return;
-    // Only a reader who switched automatic saving off ("0") leaves no requests behind.
-    bool save = true;
+    // Anything but "1" keeps the requests private, an unreadable setting included.
+    bool save = false;
     host::ignoringErrors([&] {
-        save = ReadSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("1")) !=
-               QLatin1String("0");
+        save = ReadSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("1")) ==
+               QLatin1String("1");
     });
     for (int n = 1; n <= kRecentSlots; ++n) {
         host::ignoringErrors([&] {
@@ -83,8 +121,52 @@ void frmMain::SaveHistReq() {
     }
 }
 
-// The recent-request menu learns its new entries with the recent requests' own work.
 void frmMain::AddHistReq(const QString& text, qint32 kind) {
-    Q_UNUSED(text);
-    Q_UNUSED(kind);
+    try {
+        // A row's value is a 16-bit mode: the settings could not give a wider one back.
+        if (kind < std::numeric_limits<qint16>::min() || kind > std::numeric_limits<qint16>::max())
+            throw host::Error(kErrOverflow, QStringLiteral("Dépassement de capacité"));
+        const QString folded = text.toLower();
+        for (int i = ppHistReq->count() - 1; i >= 0; --i) {
+            if (ppHistReq->Caption(i).toLower() == folded)
+                ppHistReq->RemoveItem(i);
+        }
+        while (ppHistReq->count() >= kRecentSlots)
+            ppHistReq->RemoveItem(0);
+        ppHistReq->AddItem(text, kind);
+        cmdHistReq->setEnabled(true);
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+    }
+}
+
+// A replay is a search of the box like any other: when it succeeds it becomes the newest.
+void frmMain::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
+    setNavMode(value);
+    txtSearch->setText(caption.trimmed());
+    cmdSearch_Click();
+    PlayPicture();
+}
+
+void frmMain::connectSearchYear() {
+    txtSearchYear->installEventFilter(new YearBoxKeys(*this));
+    connect(cmdSearchYear, &tlmControl::Click, this, [this] {
+        host::guarded([this] { cmdSearchYear_Click(); }, QStringLiteral("cmdSearchYear.Click"));
+    });
+}
+
+void frmMain::cmdSearchYear_Click() {
+    bool ok = false;
+    try {
+        const double year = QLocale().toDouble(txtSearchYear->text(), &ok);
+        if (ok)
+            qzChrono->setCurrentDate(year);
+    } catch (const host::Error&) {
+        ok = false;
+    }
+    if (ok)
+        return;
+    ShowMessage(QStringLiteral("L'année saisie est invalide."), MsgOk,
+                QStringLiteral("Saisie de l'année incorrecte"));
+    txtSearchYear->clear();
 }

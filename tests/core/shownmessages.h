@@ -12,11 +12,14 @@ namespace core_test {
 
 struct ShownMessages {
     QStringList texts;     // the program's message window
+    QStringList titles;    // and its title
     QStringList boxTitles; // the system box
     QStringList boxTexts;
     host::ScriptedModalRunner runner{[this](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w))
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
             texts << m->lbl->text();
+            titles << m->windowTitle();
+        }
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             boxTitles << box->windowTitle();
             boxTexts << box->text();
