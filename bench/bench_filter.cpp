@@ -15,7 +15,6 @@
 #include "host/form.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
-#include "outside/library/sqlite.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmfiltre.h"
 
@@ -32,42 +31,15 @@ constexpr qint32 kEntries = 10000;
 constexpr qint32 kFilterHub = 524270;
 constexpr qint32 kWorldMap = 8;
 
-QVector<qint32> idsOfTypes(outside::sql::Database& db, const char* sql) {
-    QVector<qint32> ids;
-    auto st = db.prepare(sql);
-    while (st.step())
-        ids.append(static_cast<qint32>(st.int64(0)));
-    return ids;
-}
-
 // Adds the list document when the base lacks it.
 void ensureHub(const QString& dbPath) {
-    outside::sql::Database db;
-    db.open(dbPath, false, [](int code, const QString& m) { throw host::Error(code, m); });
-    {
-        auto st = db.prepare("SELECT 1 FROM document WHERE id = ?1");
-        st.bind(1, kFilterHub);
-        if (st.step())
-            return;
-    }
-    const QVector<qint32> articles =
-        idsOfTypes(db, "SELECT id FROM document WHERE type IN (17, 18, 20) ORDER BY id");
-    const QVector<qint32> pictures =
-        idsOfTypes(db, "SELECT id FROM document WHERE type = 11 ORDER BY id");
-    if (articles.isEmpty() || pictures.isEmpty())
-        throw host::Error(1, QStringLiteral("la base synthétique n'a ni articles ni images"));
-    db.execScript("BEGIN");
-    db.prepare("INSERT INTO document(id, type, title, sort_key) VALUES (?1, 47, 'Liste', 'liste')")
-        .bind(1, kFilterHub)
-        .exec();
-    auto link = db.prepare("INSERT INTO link(from_id, pos, to_id) VALUES (?1, ?2, ?3)");
-    for (qint32 k = 0; k < kEntries; ++k) {
-        const qint32 to = k % 500 == 499 ? kWorldMap
-                          : k % 10 == 3  ? pictures[(k / 10) % pictures.size()]
-                                         : articles[(k * 7) % articles.size()];
-        link.bind(1, kFilterHub).bind(2, k).bind(3, to).exec();
-    }
-    db.execScript("COMMIT");
+    benchutil::ensureListDocuments(
+        dbPath, {kFilterHub}, kEntries,
+        [](int, qint32 k, const QVector<qint32>& articles, const QVector<qint32>& pictures) {
+            return k % 500 == 499 ? kWorldMap
+                   : k % 10 == 3  ? pictures[(k / 10) % pictures.size()]
+                                  : articles[(k * 7) % articles.size()];
+        });
 }
 
 } // namespace
@@ -89,10 +61,12 @@ int main(int argc, char** argv) {
         // As the reader gets there: the list applied (its types read) before the window.
         main->SetDoclist(list, QString(), 0);
 
-        std::vector<double> build, apply, filterAlone;
+        std::vector<double> build, show, apply, filterAlone;
         for (int i = 0; i < 21; ++i) {
             frmFiltre* f = frmFiltre::instance();
-            build.push_back(timeMs([&] { f->showForm(); }));
+            // Loading builds the rows; the first showing creates the window on screen.
+            build.push_back(timeMs([&] { f->load(); }));
+            show.push_back(timeMs([&] { f->showForm(); }));
             const int photos = f->tlFiltres->findText(QStringLiteral("Les photos (1000)"));
             if (f->tlFiltres->listCount() != 5 || photos < 0) {
                 std::fprintf(stderr, "bench_filter : les lignes ne sont pas celles attendues\n");
@@ -111,6 +85,7 @@ int main(int argc, char** argv) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         std::printf("filter_build_rows_10000: %.3f ms\n", median(build));
+        std::printf("filter_first_show_10000: %.3f ms\n", median(show));
         std::printf("filter_apply_row_10000: %.3f ms\n", median(apply));
         std::printf("filter_apply_row_10000_library_filter: %.3f ms\n", median(filterAlone));
 
