@@ -21,7 +21,6 @@
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
-#include "outside/library/sqlite.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -39,44 +38,16 @@ constexpr qint32 kEntries = 100000;
 constexpr qint32 kMixedHub = 524284; // articles, every tenth entry a picture
 constexpr qint32 kSameHub = 524283;  // one article 100,000 times: showing it again costs nothing
 
-QVector<qint32> idsOfTypes(outside::sql::Database& db, const char* sql) {
-    QVector<qint32> ids;
-    auto st = db.prepare(sql);
-    while (st.step())
-        ids.append(static_cast<qint32>(st.int64(0)));
-    return ids;
-}
-
 // Adds the two list documents when the base lacks them.
 void ensureHubs(const QString& dbPath) {
-    outside::sql::Database db;
-    db.open(dbPath, false, [](int code, const QString& m) { throw host::Error(code, m); });
-    {
-        auto st = db.prepare("SELECT 1 FROM document WHERE id = ?1");
-        st.bind(1, kMixedHub);
-        if (st.step())
-            return;
-    }
-    const QVector<qint32> articles =
-        idsOfTypes(db, "SELECT id FROM document WHERE type IN (17, 18, 20) ORDER BY id");
-    const QVector<qint32> pictures =
-        idsOfTypes(db, "SELECT id FROM document WHERE type = 11 ORDER BY id");
-    if (articles.isEmpty() || pictures.isEmpty())
-        throw host::Error(1, QStringLiteral("la base synthétique n'a ni articles ni images"));
-    db.execScript("BEGIN");
-    for (qint32 hub : {kMixedHub, kSameHub})
-        db.prepare("INSERT INTO document(id, type, title, sort_key) VALUES (?1, 47, 'Liste', "
-                   "'liste')")
-            .bind(1, hub)
-            .exec();
-    auto link = db.prepare("INSERT INTO link(from_id, pos, to_id) VALUES (?1, ?2, ?3)");
-    for (qint32 k = 0; k < kEntries; ++k) {
-        const qint32 to =
-            k % 10 == 3 ? pictures[(k / 10) % pictures.size()] : articles[k % articles.size()];
-        link.bind(1, kMixedHub).bind(2, k).bind(3, to).exec();
-        link.bind(1, kSameHub).bind(2, k).bind(3, articles.front()).exec();
-    }
-    db.execScript("COMMIT");
+    benchutil::ensureListDocuments(
+        dbPath, {kMixedHub, kSameHub}, kEntries,
+        [](int hub, qint32 k, const QVector<qint32>& articles, const QVector<qint32>& pictures) {
+            if (hub == 1)
+                return articles.front();
+            return k % 10 == 3 ? pictures[(k / 10) % pictures.size()]
+                               : articles[k % articles.size()];
+        });
 }
 
 } // namespace

@@ -1,7 +1,111 @@
 #include "search/frmfiltre.h"
 
-frmFiltre::frmFiltre(QWidget* parent) : host::Form(parent) {
+#include "controls/tlmsimplebutton.h"
+#include "core/mainmodule.h"
+#include "core/settings.h"
+#include "core/ui/dialoglook.h"
+#include "host/error.h"
+#include "host/keys.h"
+#include "host/lineshape.h"
+#include "host/resources.h"
+#include "host/units.h"
+#include "mainwindow/frmmain.h"
+#include "outside/library/library.h"
+#include "outside/library/types.h"
+#include "outside/tlist/tlist.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Design values in pixels of the client area.
+constexpr int kClientWidth = 191; // the 197-pixel window less its 3-pixel frame each side
+constexpr int kListWidth = 179;
+constexpr int kShapeTop = 41;
+constexpr int kMargin = 10; // from the outline to the button, from the button to the bottom
+constexpr int kButtonLeft = 128;
+constexpr int kButtonWidth = 58;
+constexpr int kButtonHeight = 17;
+constexpr host::ColorRef kTextColour = 0x7D4123;
+constexpr host::ColorRef kDisabledBack = 0xBEBEBE;
+constexpr int kIconResource = 2011;
+constexpr int kAllMediaRow = 2;
+constexpr int kFirstMediaKind = 3;
+const QString kFilterKey = QStringLiteral("filter");
+
+struct FilterRow {
+    const char* prefix; // UTF-8; the leading blank sets a sub-row off
+    qint32 mask;        // as the program writes it: 32 bits
+};
+
+const FilterRow kRows[frmFiltre::kRowCount] = {
+    {"Tous les documents (", static_cast<qint32>(0xEFFFFFFFu)},
+    {" Les articles (", 0x7E0000},
+    {"Tous les médias (", 0x1FFF8},
+    {" Les photos (", 0x3800},
+    {" Les figures & tableaux (", 0x1C000},
+    {" Les vidéos & animations (", 0x1E0},
+    {" Les extraits musicaux (", 0x400},
+    {" Les cartes (", 0x218},
+};
+
+// The outline is one pixel larger than the list on every side; the button comes below it.
+int buttonTop(int rows) {
+    return kShapeTop + frmFiltre::kRowHeight * rows + 1 + kMargin;
+}
+
+int px(int designPixels) {
+    return host::twipsToPixelsX(designPixels * 15.0);
+}
+int py(int designPixels) {
+    return host::twipsToPixelsY(designPixels * 15.0);
+}
+
+} // namespace
+
+frmFiltre::frmFiltre(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmFiltre"));
+    setWindowTitle(QStringLiteral("Filtrer"));
+    dialoglook::initDialog(this);
+
+    lblTitre = new QLabel(QStringLiteral("Vous pouvez choisir d'afficher :"), this);
+    lblTitre->setObjectName(QStringLiteral("lblTitre"));
+    lblTitre->setTextFormat(Qt::PlainText);
+    lblTitre->setFont(dialoglook::font("Arial", 8.25));
+    QPalette pal = lblTitre->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(kTextColour));
+    lblTitre->setPalette(pal);
+
+    Shape1 = new host::LineShape(host::LineShape::Kind::Rectangle, this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setColor(kTextColour);
+
+    listFrame = new QWidget(this);
+    listFrame->setObjectName(QStringLiteral("listFrame"));
+    tlFiltres = new outside::TList(listFrame);
+    tlFiltres->setObjectName(QStringLiteral("tlFiltres"));
+    tlFiltres->setRowHeight(py(kRowHeight));
+    // Every row left is in view: the list is as high as its rows.
+    tlFiltres->setScrollBars(0);
+    for (int i = 0; i < kRowCount; ++i)
+        tlFiltres->addItem(QString());
+
+    btnOk = dialoglook::makeButton(this, QStringLiteral("btnOk"), QStringLiteral("Valider"),
+                                   dialoglook::ButtonRole::Accept, kDisabledBack);
+
+    const QString where = QStringLiteral("frmFiltre");
+    connect(btnOk, &tlmControl::Click, this,
+            [this, where] { host::guarded([this] { unload(); }, where + ".btnOk"); });
+    connect(tlFiltres, &outside::TList::itemClick, this, [this, where](int row, int button) {
+        if (row >= 0 && button == 1)
+            host::guarded([this] { ApplySelectedRow(); }, where + ".tlFiltres");
+    });
 }
 
 frmFiltre::~frmFiltre() = default;
@@ -12,4 +116,144 @@ frmFiltre* frmFiltre::instance() {
 
 frmFiltre* frmFiltre::existing() {
     return host::SingleForm<frmFiltre>::existing();
+}
+
+qint64 frmFiltre::FilterRowMask(int row) {
+    if (row < 0 || row >= kRowCount)
+        return 0;
+    return outside::maskFromLong(kRows[row].mask);
+}
+
+qint64 frmFiltre::rowFilter(int row) const {
+    if (row < 0 || row >= tlFiltres->listCount())
+        return 0;
+    return tlFiltres->itemData(kFilterKey, row).toLongLong();
+}
+
+QRect frmFiltre::clientRect(int x, int y, int w, int h) const {
+    return dialoglook::clientRect(this, x * 15, y * 15, w * 15, h * 15);
+}
+
+void frmFiltre::onLoad() {
+    try {
+        buildRows();
+    } catch (...) {
+        // A window half built would show rows of no list; the next opening builds anew.
+        unload();
+        throw;
+    }
+}
+
+void frmFiltre::buildRows() {
+    frmMain* main = frmMain::instance();
+    const std::shared_ptr<outside::DocumentList> list = main ? main->DocList() : nullptr;
+    const qint64 present = list ? list->TypesPresent() : 0;
+    std::array<qint64, kRowCount> masks{};
+    std::array<qint32, kRowCount> counts{};
+    for (int i = 0; i < kRowCount; ++i) {
+        masks[i] = present & FilterRowMask(i);
+        counts[i] = list ? list->CountOfTypes(masks[i]) : 0;
+        tlFiltres->setItemText(i, QString::fromUtf8(kRows[i].prefix) + QString::number(counts[i]) +
+                                      QLatin1Char(')'));
+        tlFiltres->setItemData(kFilterKey, i, QVariant::fromValue<qint64>(masks[i]));
+    }
+    // The fixed number of each row left, in the list's order.
+    std::vector<int> fixedRow(kRowCount);
+    std::iota(fixedRow.begin(), fixedRow.end(), 0);
+    for (int i = kRowCount - 1; i >= 0; --i) {
+        if (counts[i] <= 0) {
+            tlFiltres->removeItem(i);
+            fixedRow.erase(fixedRow.begin() + i);
+        }
+    }
+    // "All media" says nothing more than a kind that holds every medium of the list. The
+    // kinds are compared by their fixed row: the removals shifted the list's indexes.
+    const auto allMedia = std::find(fixedRow.begin(), fixedRow.end(), kAllMediaRow);
+    if (allMedia != fixedRow.end()) {
+        for (int i = kFirstMediaKind; i < kRowCount; ++i) {
+            if (counts[i] == counts[kAllMediaRow]) {
+                tlFiltres->removeItem(static_cast<int>(allMedia - fixedRow.begin()));
+                break;
+            }
+        }
+    }
+
+    // The client area ends below the button: its height follows the rows left.
+    const int rows = tlFiltres->listCount();
+    dialoglook::setUpFrame(this, titleBar, kClientWidth * 15,
+                           (buttonTop(rows) + kButtonHeight + kMargin) * 15);
+    layOut(rows);
+
+    const int selected =
+        list ? tlFiltres->findItemData(kFilterKey, QVariant::fromValue<qint64>(list->TypeFilter()))
+             : -1;
+    tlFiltres->setListIndex(selected);
+
+    titleBar.setResIcon(host::resBitmap(kIconResource));
+    PlaceFormAtCursor(this);
+    ApplyToolTips(this);
+}
+
+void frmFiltre::layOut(int rows) {
+    const int listHeight = kRowHeight * rows;
+    lblTitre->setGeometry(clientRect(12, 16, 163, 17));
+    Shape1->setRect(clientRect(8, kShapeTop, kListWidth + 2, listHeight + 1));
+    listFrame->setGeometry(clientRect(9, kShapeTop + 1, kListWidth, std::max(0, listHeight - 1)));
+    tlFiltres->setGeometry(0, 0, px(kListWidth), py(listHeight));
+    btnOk->setGeometry(clientRect(kButtonLeft, buttonTop(rows), kButtonWidth, kButtonHeight));
+}
+
+void frmFiltre::ApplySelectedRow() {
+    const int row = tlFiltres->listIndex();
+    if (row < 0)
+        return;
+    const qint64 mask = rowFilter(row);
+    frmMain* main = frmMain::instance();
+    const std::shared_ptr<outside::DocumentList> list = main ? main->DocList() : nullptr;
+    if (!list)
+        return;
+    if (mask == list->TypeFilter())
+        return;
+    if (list->CountOfTypes(mask) <= 0)
+        return;
+    main->SetDoclist(list->Filter(mask), QString(), 150);
+}
+
+bool frmFiltre::formKeyDown(QKeyEvent* e) {
+    // Enter belongs to the window, which acts at its release: the button that has the focus
+    // must not take its press for the start of a click it will never finish.
+    return host::virtualKey(e) == host::VK_RETURN && host::shiftState(e->modifiers()) == 0;
+}
+
+bool frmFiltre::formKeyUp(QKeyEvent* e) {
+    switch (dialoglook::releaseAction(e)) {
+    case dialoglook::KeyAction::Hide:
+        hideForm();
+        return true;
+    case dialoglook::KeyAction::Cancel:
+        unload();
+        return true;
+    case dialoglook::KeyAction::Validate: {
+        const QPointer<frmFiltre> alive(this);
+        host::ignoringErrors([this] { ApplySelectedRow(); });
+        if (alive && !alive->isUnloading())
+            host::ignoringErrors([this] {
+                activateWindow();
+                tlFiltres->setFocus();
+            });
+        return true;
+    }
+    case dialoglook::KeyAction::None:
+        break;
+    }
+    return false;
+}
+
+void frmFiltre::paintEvent(QPaintEvent* e) {
+    host::Form::paintEvent(e);
+    QPainter p(this);
+    dialoglook::paintOutline(p, contentsRect());
+    // The title bar's hook takes the window's paint events before the shapes' own painter
+    // sees them: the outline around the list is drawn here.
+    Shape1->paint(p);
 }

@@ -143,6 +143,15 @@ QWidget* makeFrame(QWidget* dialog, const QString& name) {
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus) {
     if (release->isAutoRepeat() || !keys.release(release))
         return KeyAction::None;
+    const KeyAction action = releaseAction(release);
+    if (action == KeyAction::Validate && qobject_cast<const tlmSimpleButton*>(focus))
+        return KeyAction::None;
+    return action;
+}
+
+KeyAction releaseAction(const QKeyEvent* release) {
+    if (release->isAutoRepeat())
+        return KeyAction::None;
     const int vk = host::virtualKey(release);
     const int shift = host::shiftState(release->modifiers());
     if (shift == 2 && vk == 'W')
@@ -151,7 +160,7 @@ KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWid
         return KeyAction::None;
     if (vk == host::VK_ESCAPE)
         return KeyAction::Cancel;
-    if (vk == host::VK_RETURN && !qobject_cast<const tlmSimpleButton*>(focus))
+    if (vk == host::VK_RETURN)
         return KeyAction::Validate;
     return KeyAction::None;
 }

@@ -99,6 +99,10 @@ QWidget* makeFrame(QWidget* dialog, const QString& name);
 // control that has it (None).
 enum class KeyAction { None, Hide, Cancel, Validate };
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus);
+// The same reading for the windows whose keys act on every release, wherever the press
+// went and whatever has the focus: Ctrl+W Hide, Esc Cancel, Enter Validate (Esc and Enter
+// with no Shift, Ctrl or Alt); an auto-repeat asks nothing.
+KeyAction releaseAction(const QKeyEvent* release);
 
 // A borderless button whose text alone changes colour on the window's background: normal,
 // &H00A0FF hovered, &H00EAFF pressed, disabled.

@@ -1,0 +1,77 @@
+// The result-type filter as a reader uses it, on the real main window over the sample base:
+// a search with a mixed result list, the filter button, a row clicked, "Valider".
+#include "controls/tlmsimplebutton.h"
+#include "listcontrols/tlmvirtuallist.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
+#include "search/frmfiltre.h"
+#include "search/frmthesaurus.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class FilterByHand : public WithSampleMainWindow {
+protected:
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+};
+
+TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
+    QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+    // Typed key by key; the test keyboard has no "é" key, so that one comes as its text.
+    for (const QChar c : QStringLiteral("découverte")) {
+        if (c.unicode() < 128)
+            QTest::keyClick(main->txtSearch, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, main->txtSearch, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    ASSERT_EQ(main->txtSearch->text(), QStringLiteral("découverte"));
+    QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    const std::shared_ptr<outside::DocumentList> found = main->DocList();
+    ASSERT_TRUE(found);
+    qint32 photos = 0;
+    for (qint32 i = 0; i < found->Count(); ++i)
+        photos += found->ItemType(i) >= 11 && found->ItemType(i) <= 13;
+    ASSERT_GT(photos, 0);
+    ASSERT_LT(photos, found->Count());
+
+    ASSERT_TRUE(main->cmdFiltrer->isVisible());
+    ASSERT_TRUE(main->cmdFiltrer->Enabled());
+    QTest::mouseClick(main->cmdFiltrer, Qt::LeftButton);
+    frmFiltre* filter = frmFiltre::existing();
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(filter->isVisible());
+    EXPECT_EQ(filter->tlFiltres->itemText(0),
+              QStringLiteral("Tous les documents (%1)").arg(found->Count()));
+    const int row = filter->tlFiltres->findText(QStringLiteral("Les photos (%1)").arg(photos));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(filter->tlFiltres->itemText(row), QStringLiteral(" Les photos (%1)").arg(photos));
+
+    const int h = filter->tlFiltres->rowHeight();
+    QTest::mouseClick(filter->tlFiltres->viewport(), Qt::LeftButton, {},
+                      QPoint(40, row * h + h / 2));
+    const std::shared_ptr<outside::DocumentList> shown = main->DocList();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Count(), photos);
+    for (qint32 i = 0; i < shown->Count(); ++i)
+        EXPECT_TRUE(shown->ItemType(i) >= 11 && shown->ItemType(i) <= 13) << i;
+    EXPECT_EQ(main->tltList->ListCount(), photos);
+    EXPECT_TRUE(filter->isVisible());
+
+    QTest::mouseClick(filter->btnOk, Qt::LeftButton);
+    EXPECT_EQ(frmFiltre::existing(), nullptr);
+    EXPECT_EQ(main->DocList(), shown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
+} // namespace
