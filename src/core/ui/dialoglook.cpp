@@ -100,15 +100,18 @@ tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString&
     return b;
 }
 
-KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus) {
+KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
+                    KeySet set) {
     if (release->isAutoRepeat() || !keys.release(release))
         return KeyAction::None;
     const int vk = host::virtualKey(release);
-    const int shift = host::shiftState(release->modifiers());
-    if (shift == 2 && vk == 'W')
-        return KeyAction::Hide;
-    if (shift != 0)
-        return KeyAction::None;
+    if (set == KeySet::Plain) {
+        const int shift = host::shiftState(release->modifiers());
+        if (shift == 2 && vk == 'W')
+            return KeyAction::Hide;
+        if (shift != 0)
+            return KeyAction::None;
+    }
     if (vk == host::VK_ESCAPE)
         return KeyAction::Cancel;
     if (vk == host::VK_RETURN && !qobject_cast<const tlmSimpleButton*>(focus))

@@ -70,9 +70,12 @@ tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString&
 // What a key release asks of a dialog. Keys act at release, and only a key whose press the
 // dialog saw (recorded in keys): Ctrl+W hides it; Esc cancels; Enter validates unless a
 // button has the focus (the button then takes Enter itself). Every other key is left to the
-// control that has it (None).
+// control that has it (None). With AnyModifiers, Esc and Enter count whatever modifiers are
+// held, and Ctrl+W means nothing (a prompt that has no hidden state to keep).
 enum class KeyAction { None, Hide, Cancel, Validate };
-KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus);
+enum class KeySet { Plain, AnyModifiers };
+KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
+                    KeySet set = KeySet::Plain);
 
 // A borderless button whose text alone changes colour on the window's background: normal,
 // &H00A0FF hovered, &H00EAFF pressed, disabled.
