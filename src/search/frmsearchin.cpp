@@ -39,14 +39,9 @@ QString question(qint32 scope) {
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = dialoglook::makeLabel(parent, text, dialoglook::font("Arial", 9), kLabelColour);
     l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setFont(dialoglook::font("Arial", 9));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, host::toQColor(kLabelColour));
-    l->setPalette(pal);
     return l;
 }
 

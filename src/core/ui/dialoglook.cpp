@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -46,6 +47,17 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
     return QRect(dialog->contentsRect().topLeft() +
                      QPoint(host::twipsToPixelsX(left), host::twipsToPixelsY(top)),
                  QSize(host::twipsToPixelsX(width), host::twipsToPixelsY(height)));
+}
+
+QLabel* makeLabel(QWidget* dialog, const QString& text, const QFont& font, host::ColorRef colour) {
+    auto* l = new QLabel(dialog);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(colour));
+    l->setPalette(pal);
+    return l;
 }
 
 void fillBackground(QWidget* w, const QColor& colour) {

@@ -11,6 +11,7 @@
 
 class QColor;
 class QKeyEvent;
+class QLabel;
 class QPainter;
 class QWidget;
 class tlmSimpleButton;
@@ -50,6 +51,9 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
 
 // A font of the design: family at points, bold when asked.
 QFont font(const char* family, double points, bool bold = false);
+
+// A plain-text label of a dialog in font and text colour.
+QLabel* makeLabel(QWidget* dialog, const QString& text, const QFont& font, host::ColorRef colour);
 
 // Paints w's background (and the base of what it holds) in colour.
 void fillBackground(QWidget* w, const QColor& colour);
