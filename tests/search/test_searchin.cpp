@@ -380,6 +380,18 @@ TEST_F(SearchInTest, SourcesGiveATitledListHitsToTheSourcesWindowAndHideThePromp
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+// The sources window never showed a document: its viewer has no data. The central handler
+// finds the title again for it, and the search runs once more and goes through.
+TEST_F(SearchInTest, SourcesWithoutDataAreFoundAgainAndSearched) {
+    showList();
+    search(130, QStringLiteral("basalte"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(discRequests, 0);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), QStringLiteral("Recherche \"basalte\" dans les sources"));
+    EXPECT_TRUE(main->m_secondWnd->Hilites());
+}
+
 TEST_F(SearchInTest, ArchivesMarkTheirFoundRows) {
     frmPanier* archives = frmPanier::instance();
     archives->AddDocument(doc(Desert), -1, -1);
