@@ -282,6 +282,32 @@ void BM_SearchCommon(benchmark::State& state) {
     search(state, g_common);
 }
 
+// A search within the long result list (the prompt's scope 110): the list's entries whose text
+// holds the word, and their hit set.
+void listSearchIn(benchmark::State& state, const QString& word) {
+    NoPane pane;
+    const auto list = base()->GetDocument(kLongListKeyword)->Links();
+    qint32 found = 0;
+    for (auto _ : state) {
+        std::shared_ptr<DocumentList> out;
+        try {
+            benchmark::DoNotOptimize(list->SearchIn(&pane, word, QString(), out));
+            found = out->Count();
+        } catch (const host::Error&) {
+            found = 0; // nothing found in the list
+        }
+    }
+    state.counters["entries"] = list->Count();
+    state.counters["documents"] = found;
+}
+
+void BM_ListSearchInRare(benchmark::State& state) {
+    listSearchIn(state, g_rare);
+}
+void BM_ListSearchInCommon(benchmark::State& state) {
+    listSearchIn(state, g_common);
+}
+
 // What a reader may type without meaning harm: "a* " 500 times (no document matches).
 void BM_SearchTyped(benchmark::State& state) {
     NoPane pane;
@@ -586,6 +612,8 @@ int main(int argc, char** argv) {
     reg("search_common_word", BM_SearchCommon, benchmark::kMillisecond);
     reg("search_500_a_star", BM_SearchTyped, benchmark::kMillisecond);
     reg("document_list_10000", BM_LongList, benchmark::kMillisecond);
+    reg("list_search_in_rare_10000", BM_ListSearchInRare, benchmark::kMillisecond);
+    reg("list_search_in_common_10000", BM_ListSearchInCommon, benchmark::kMillisecond);
     reg("approx_forms_first_call", BM_ApproxFormsFirstCall, benchmark::kMillisecond);
     reg("approx_forms_misspelt", BM_ApproxFormsMisspelt, benchmark::kMillisecond);
     reg("approx_forms_none", BM_ApproxFormsNone, benchmark::kMillisecond);

@@ -192,6 +192,13 @@ public:
     void ppHistReq_ItemSelect(const QString& caption, qint32 value);
     // "OK" of the year box (also Enter released in it): the chronology goes to the typed year.
     void cmdSearchYear_Click();
+    // Searches expr (trimmed in place) in the scope mode: 110 the current result list, 120
+    // the shown article, 130 the sources, 140 the personal archives (frmSearchIn's scopes).
+    // Nothing found shows the library's message and changes nothing.
+    void SearchIn(qint32& mode, QString& expr);
+    // The search menu's scope choice: the prompt "Rechercher dans..." opened on that scope;
+    // for the archives (140) only while they hold something, their window shown first.
+    void OpenSearchIn(qint32 scope);
     // Article view.
     void GotoHilite(qint32 step);
     void SetMvZoom();

@@ -2,7 +2,6 @@
 // the rows of the documents holding an expression.
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
-#include "core/ui/frmmessage.h"
 #include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/archivefolder.h"
@@ -182,22 +181,11 @@ void frmPanier::SearchIn(QString& expr) {
     if (!RunDataStep(viewer, docId, [&] { CheckDataAvailable(viewer); }))
         return;
     std::shared_ptr<outside::DocumentList> found;
-    QString nothingFound;
-    if (!RunDataStep(viewer, docId, [&] {
-            try {
-                list->SearchIn(viewer ? viewer->ScrollingPane() : nullptr, expr, QString(), found);
-            } catch (const host::Error& e) {
-                if (HResultCode(e.number()) != outside::code::NothingFound)
-                    throw;
-                nothingFound = e.description();
-            }
+    // Nothing found: the library's words for the reader; the colours stay reset.
+    if (!RunSearchStep(viewer, docId, [&] {
+            list->SearchIn(viewer ? viewer->ScrollingPane() : nullptr, expr, QString(), found);
         }))
         return;
-    if (!nothingFound.isEmpty()) {
-        // The library words it for the reader; the colours stay reset, nothing selected.
-        ShowMessage(nothingFound, MsgOk, QString(), 1);
-        return;
-    }
     if (!found)
         return;
     // One pass over the rows: a document filed in several places is painted in each.

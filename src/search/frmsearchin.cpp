@@ -1,11 +1,181 @@
 #include "search/frmsearchin.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "core/mainmodule.h"
+#include "core/settings.h"
+#include "core/ui/dialoglook.h"
+#include "host/error.h"
+#include "host/resources.h"
+#include "mainwindow/frmmain.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+// Design values in twips (client area, 15 twips a pixel).
+constexpr int kClientWidth = 3450;
+constexpr int kClientHeight = 2040;
+constexpr int kIconResource = 2014;
+constexpr host::ColorRef kLabelColour = 0x7D4123;
+constexpr host::ColorRef kDisabledBack = 0xBEBEBE;
+
+QString question(qint32 scope) {
+    switch (scope) {
+    case frmSearchIn::ScopeResults:
+        return QStringLiteral("dans les résultats ?");
+    case frmSearchIn::ScopeDocument:
+        return QStringLiteral("dans le document ?");
+    case frmSearchIn::ScopeSources:
+        return QStringLiteral("dans les sources ?");
+    case frmSearchIn::ScopeArchives:
+        return QStringLiteral("dans vos archives ?");
+    default:
+        return QString();
+    }
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+    QLabel* l = dialoglook::makeLabel(parent, text, dialoglook::font("Arial", 9), kLabelColour);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+} // namespace
+
 frmSearchIn::frmSearchIn(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSearchIn"));
+    setWindowTitle(QStringLiteral("Rechercher dans..."));
+    dialoglook::initDialog(this);
+    // Never unloaded by the reader: the next search finds it where it was left.
+    setCloseMeansHide(true);
+
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Vous voulez rechercher"));
+    Label2 = makeLabel(this, "Label2", QStringLiteral("le ou les termes suivants :"));
+    lblWhere = makeLabel(this, "lblWhere", question(ScopeDocument));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->installEventFilter(this);
+
+    const QFont buttonFont = dialoglook::font("Arial", 8.25);
+    cmdSearchIn =
+        dialoglook::makeButton(this, QStringLiteral("cmdSearchIn"), QStringLiteral("Rechercher"),
+                               dialoglook::ButtonRole::Accept, kDisabledBack);
+    // The prompt stays open after a search: the accepting button's "fermer" would be wrong.
+    host::setTag(cmdSearchIn, QString());
+    host::setToolTipText(cmdSearchIn, QString());
+    cmdCancel = dialoglook::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Annuler"),
+                                       dialoglook::ButtonRole::Cancel, kDisabledBack);
+    for (tlmSimpleButton* b : {cmdSearchIn, cmdCancel})
+        b->setFont(buttonFont);
+
+    connect(cmdSearchIn, &tlmControl::Click, this, [this] {
+        host::guarded([this] { cmdSearchIn_Click(); }, QStringLiteral("frmSearchIn.cmdSearchIn"));
+    });
+    connect(cmdCancel, &tlmControl::Click, this, [this] {
+        host::guarded([this] { cmdCancel_Click(); }, QStringLiteral("frmSearchIn.cmdCancel"));
+    });
 }
 
 frmSearchIn::~frmSearchIn() = default;
 
 frmSearchIn* frmSearchIn::instance() {
     return host::SingleForm<frmSearchIn>::instance();
+}
+
+void frmSearchIn::setWindowType(qint32 type) {
+    const QString text = question(type);
+    if (text.isEmpty()) {
+        m_WindowType = ScopeNone;
+        return;
+    }
+    m_WindowType = type;
+    lblWhere->setText(text);
+}
+
+void frmSearchIn::SearchIn() {
+    if (m_WindowType == ScopeNone)
+        return;
+    txtSearch->clear();
+    // A key pressed during an earlier showing and released now is not the reader's here.
+    m_keys.clear();
+    showForm();
+}
+
+void frmSearchIn::onLoad() {
+    dialoglook::setUpFrame(this, titleBar, kClientWidth, kClientHeight);
+    Label1->setGeometry(dialoglook::clientRect(this, 225, 90, 2085, 255));
+    Label2->setGeometry(dialoglook::clientRect(this, 225, 360, 2610, 270));
+    txtSearch->setGeometry(dialoglook::clientRect(this, 195, 660, 3000, 330));
+    lblWhere->setGeometry(dialoglook::clientRect(this, 225, 1110, 2205, 270));
+    cmdSearchIn->setGeometry(dialoglook::clientRect(this, 615, 1605, 1095, 255));
+    cmdCancel->setGeometry(dialoglook::clientRect(this, 1890, 1605, 885, 255));
+    titleBar.setResIcon(host::resBitmap(kIconResource));
+    // Loaded once and never unloaded: this is the only time it goes to the cursor.
+    PlaceFormAtCursor(this);
+    ApplyToolTips(this);
+}
+
+void frmSearchIn::cmdSearchIn_Click() {
+    QString expr = txtSearch->text().trimmed();
+    if (!expr.isEmpty()) {
+        if (frmMain* main = frmMain::instance()) {
+            qint32 mode = m_WindowType;
+            main->SearchIn(mode, expr);
+        }
+    }
+    host::ignoringErrors([this] { selectText(); });
+}
+
+void frmSearchIn::cmdCancel_Click() {
+    hideForm();
+}
+
+void frmSearchIn::selectText() {
+    txtSearch->setFocus();
+    txtSearch->selectAll();
+}
+
+bool frmSearchIn::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    const int vk = host::virtualKey(e);
+    // Typed in the box, Enter and Esc would only beep: they act at their release.
+    return (vk == host::VK_RETURN || vk == host::VK_ESCAPE) && focusWidget() == txtSearch;
+}
+
+bool frmSearchIn::formKeyUp(QKeyEvent* e) {
+    switch (dialoglook::keyAction(e, m_keys, focusWidget(), dialoglook::KeySet::AnyModifiers)) {
+    case dialoglook::KeyAction::Cancel:
+        cmdCancel_Click();
+        return true;
+    case dialoglook::KeyAction::Validate:
+        cmdSearchIn_Click();
+        return true;
+    case dialoglook::KeyAction::Hide:
+    case dialoglook::KeyAction::None:
+        break;
+    }
+    return false;
+}
+
+bool frmSearchIn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtSearch && event->type() == QEvent::FocusIn)
+        txtSearch->selectAll();
+    return host::Form::eventFilter(watched, event);
+}
+
+bool frmSearchIn::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        host::ignoringErrors([this] { txtSearch->setFocus(); });
+    return host::Form::event(e);
+}
+
+void frmSearchIn::paintEvent(QPaintEvent* e) {
+    host::Form::paintEvent(e);
+    QPainter p(this);
+    dialoglook::paintOutline(p, contentsRect());
 }

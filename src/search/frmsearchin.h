@@ -1,23 +1,66 @@
 #pragma once
-// The search-in window: a search within the results, the article, its sources or
-// the personal archives.
+// The prompt "Rechercher dans...": a small modeless window where the reader types an
+// expression to search in one scope (the result list, the article, its sources or the
+// personal archives). It stays open after a search, the expression selected, so that the
+// next one can be typed over it; its own close only hides it.
+//
+// The main window keeps one instance (frmMain::m_searchWnd), the archives window another.
+// Both hand the search to frmMain::SearchIn with their scope.
+#include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
+
+class QLabel;
+class QLineEdit;
+class tlmSimpleButton;
 
 class frmSearchIn : public host::Form {
     Q_OBJECT
 public:
+    // The scopes; the same numbers are the search menu's values and, for 110 and 130, the
+    // origin of the result list a search gives.
+    enum Scope : qint32 {
+        ScopeNone = 0,
+        ScopeResults = 110,
+        ScopeDocument = 120,
+        ScopeSources = 130,
+        ScopeArchives = 140,
+    };
+
     explicit frmSearchIn(QWidget* parent = nullptr);
     ~frmSearchIn() override;
 
-    // The shared dialog, for the windows that have none of their own.
+    // The archives window's own instance.
     static frmSearchIn* instance();
 
-    // The scope: 110 results, 120 document, 130 sources, 140 archives, 0 none.
+    // The scope. Setting one of the four scopes puts its question in lblWhere; any other
+    // value stores 0 and leaves the question as it was.
     qint32 WindowType() const { return m_WindowType; }
-    void setWindowType(qint32 type) { m_WindowType = type; }
-    // Asks for the text to search in the scope (comes with the search-within dialog).
-    void SearchIn() {}
+    void setWindowType(qint32 type);
+    // With a scope: the text box emptied and the prompt shown, modeless. Without: nothing.
+    void SearchIn();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QLabel* lblWhere = nullptr;
+    tlmSimpleButton* cmdSearchIn = nullptr;
+    tlmSimpleButton* cmdCancel = nullptr;
+    tlmTitleBar titleBar;
+
+protected:
+    void onLoad() override;
+    bool formKeyDown(QKeyEvent* e) override;
+    bool formKeyUp(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
-    qint32 m_WindowType = 0;
+    void cmdSearchIn_Click();
+    void cmdCancel_Click();
+    void selectText();
+
+    qint32 m_WindowType = ScopeNone;
+    host::KeyTracker m_keys;
 };

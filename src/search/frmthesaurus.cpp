@@ -57,13 +57,8 @@ constexpr host::ColorRef kSelectedBack = 0xD5B6A8;
 constexpr qint32 kKeywordOrigin = 10;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, bool bold, bool wrap) {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(dialoglook::font("Arial", 8.25, bold));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, host::toQColor(kLabelColour));
-    l->setPalette(pal);
+    QLabel* l =
+        dialoglook::makeLabel(parent, text, dialoglook::font("Arial", 8.25, bold), kLabelColour);
     l->setWordWrap(wrap);
     return l;
 }

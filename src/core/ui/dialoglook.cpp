@@ -50,6 +50,17 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
                  QSize(host::twipsToPixelsX(width), host::twipsToPixelsY(height)));
 }
 
+QLabel* makeLabel(QWidget* dialog, const QString& text, const QFont& font, host::ColorRef colour) {
+    auto* l = new QLabel(dialog);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(colour));
+    l->setPalette(pal);
+    return l;
+}
+
 void fillBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
@@ -140,24 +151,27 @@ QWidget* makeFrame(QWidget* dialog, const QString& name) {
     return frame;
 }
 
-KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus) {
+KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
+                    KeySet set) {
     if (release->isAutoRepeat() || !keys.release(release))
         return KeyAction::None;
-    const KeyAction action = releaseAction(release);
+    const KeyAction action = releaseAction(release, set);
     if (action == KeyAction::Validate && qobject_cast<const tlmSimpleButton*>(focus))
         return KeyAction::None;
     return action;
 }
 
-KeyAction releaseAction(const QKeyEvent* release) {
+KeyAction releaseAction(const QKeyEvent* release, KeySet set) {
     if (release->isAutoRepeat())
         return KeyAction::None;
     const int vk = host::virtualKey(release);
-    const int shift = host::shiftState(release->modifiers());
-    if (shift == 2 && vk == 'W')
-        return KeyAction::Hide;
-    if (shift != 0)
-        return KeyAction::None;
+    if (set == KeySet::Plain) {
+        const int shift = host::shiftState(release->modifiers());
+        if (shift == 2 && vk == 'W')
+            return KeyAction::Hide;
+        if (shift != 0)
+            return KeyAction::None;
+    }
     if (vk == host::VK_ESCAPE)
         return KeyAction::Cancel;
     if (vk == host::VK_RETURN)

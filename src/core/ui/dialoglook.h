@@ -53,6 +53,9 @@ QRect clientRect(const QWidget* dialog, int left, int top, int width, int height
 // A font of the design: family at points, bold when asked.
 QFont font(const char* family, double points, bool bold = false);
 
+// A plain-text label of a dialog in font and text colour.
+QLabel* makeLabel(QWidget* dialog, const QString& text, const QFont& font, host::ColorRef colour);
+
 // Paints w's background (and the base of what it holds) in colour.
 void fillBackground(QWidget* w, const QColor& colour);
 
@@ -96,13 +99,15 @@ QWidget* makeFrame(QWidget* dialog, const QString& name);
 // What a key release asks of a dialog. Keys act at release, and only a key whose press the
 // dialog saw (recorded in keys): Ctrl+W hides it; Esc cancels; Enter validates unless a
 // button has the focus (the button then takes Enter itself). Every other key is left to the
-// control that has it (None).
+// control that has it (None). With AnyModifiers, Esc and Enter count whatever modifiers are
+// held, and Ctrl+W means nothing (a prompt that has no hidden state to keep).
 enum class KeyAction { None, Hide, Cancel, Validate };
-KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus);
+enum class KeySet { Plain, AnyModifiers };
+KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
+                    KeySet set = KeySet::Plain);
 // The same reading for the windows whose keys act on every release, wherever the press
-// went and whatever has the focus: Ctrl+W Hide, Esc Cancel, Enter Validate (Esc and Enter
-// with no Shift, Ctrl or Alt); an auto-repeat asks nothing.
-KeyAction releaseAction(const QKeyEvent* release);
+// went and whatever has the focus; an auto-repeat asks nothing.
+KeyAction releaseAction(const QKeyEvent* release, KeySet set = KeySet::Plain);
 
 // A borderless button whose text alone changes colour on the window's background: normal,
 // &H00A0FF hovered, &H00EAFF pressed, disabled.

@@ -5,9 +5,11 @@
 #include "core/ui/frmmessage.h"
 #include "host/error.h"
 #include "outside/library/contentbase.h"
+#include "outside/library/errors.h"
 #include "outside/textengine/medview.h"
 
 #include <QPointer>
+#include <optional>
 
 namespace {
 
@@ -77,6 +79,23 @@ bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<voi
     if (last.isSet() && !reported)
         ShowErrorMessage(last.number(), last.description());
     return !last.isSet();
+}
+
+bool RunSearchStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step) {
+    std::optional<QString> nothingFound;
+    const bool ran = RunDataStep(viewer, docId, [&] {
+        try {
+            step();
+        } catch (const host::Error& e) {
+            if (HResultCode(e.number()) != outside::code::NothingFound)
+                throw;
+            nothingFound = e.description();
+        }
+    });
+    if (!nothingFound)
+        return ran;
+    ShowMessage(*nothingFound, MsgOk, QString(), 1);
+    return false;
 }
 
 void InstallCentralErrorHandler() {

@@ -34,6 +34,11 @@ inline constexpr int kDataStepRounds = 3;
 // the step succeeded.
 bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step);
 
+// RunDataStep for a search: "nothing found" (603) is no data error. Its description, worded
+// for the reader by the library, is shown in the program's message box ("Ok", the box's own
+// caption) and the step ends without a relocation. True when the step succeeded.
+bool RunSearchStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step);
+
 // Makes the central handler the destination of errors caught at event-handler
 // boundaries (host::guarded), for the rest of the run.
 void InstallCentralErrorHandler();

@@ -1,0 +1,123 @@
+// The search within a scope: the prompt's expression searched in the current result list,
+// the shown article, the article's sources or the personal archives, and the search menu's
+// way of opening the prompt on a scope.
+#include "mainwindow/frmmain.h"
+
+#include "core/dataerror.h"
+#include "core/ui/errorhandler.h"
+#include "docview/frmsecond.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/library.h"
+#include "outside/textengine/medview.h"
+#include "panels/frmpanier.h"
+#include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
+
+namespace {
+
+using ListPtr = std::shared_ptr<outside::DocumentList>;
+using HilitesPtr = std::shared_ptr<outside::HiliteSet>;
+
+// The index's group of the sources; a search in the article takes every group.
+const QString kFilterSources = QStringLiteral("S;");
+
+QString searchTitle(const QString& expr) {
+    return QStringLiteral("Recherche \"") + expr + QLatin1Char('"');
+}
+
+outside::HitPane* paneOf(const outside::Medview* viewer) {
+    return viewer ? viewer->ScrollingPane() : nullptr;
+}
+
+} // namespace
+
+void frmMain::SearchIn(qint32& mode, QString& expr) {
+    expr = expr.trimmed();
+    if (expr.isEmpty())
+        return;
+
+    if (mode == frmSearchIn::ScopeResults) {
+        outside::Medview* viewer = mvArticle;
+        if (!RunDataStep(viewer, 0, [&] { CheckDataAvailable(viewer); }))
+            return;
+        const ListPtr list = DocList();
+        if (!list)
+            return;
+        const QString title =
+            searchTitle(expr) + QStringLiteral(" dans la liste: ") + list->Caption();
+        HilitesPtr hil;
+        ListPtr found;
+        if (!RunSearchStep(viewer, 0,
+                           [&] { hil = list->SearchIn(paneOf(viewer), expr, QString(), found); }))
+            return;
+        // One set for both: opening a row of the new list takes the keyword window's.
+        RunDataStep(viewer, 0, [&] {
+            setHilites(hil);
+            frmThesaurus::instance()->setHilites(hil);
+            SetDoclist(found, title, frmSearchIn::ScopeResults);
+        });
+        return;
+    }
+
+    if (mode == frmSearchIn::ScopeArchives) {
+        if (RunDataStep(mvArticle, 0, [&] { CheckDataAvailable(mvArticle); }))
+            frmPanier::instance()->SearchIn(expr);
+        return;
+    }
+
+    if (mode != frmSearchIn::ScopeDocument && mode != frmSearchIn::ScopeSources)
+        return;
+    const bool inDocument = mode == frmSearchIn::ScopeDocument;
+    outside::Medview* viewer =
+        inDocument ? mvArticle : (m_secondWnd ? m_secondWnd->mvText : nullptr);
+    if (!RunDataStep(viewer, 0, [&] { CheckDataAvailable(viewer); }))
+        return;
+    ListPtr list;
+    HilitesPtr hil;
+    if (!RunSearchStep(viewer, 0, [&] {
+            const std::shared_ptr<outside::ContentBase> base = m_state.m_Tlm;
+            if (!base)
+                return;
+            const std::shared_ptr<outside::SearchObject> search =
+                base->GetSearchObject(paneOf(viewer));
+            list = search->Search(expr, inDocument ? QString() : kFilterSources);
+            hil = search->Hilites();
+            // Found elsewhere only, the article would show no hit and the reader would see
+            // nothing happen: it is nothing found here.
+            if (list && inDocument && !(hil && hil->InScope(DocumentID())))
+                outside::raiseNothingFound(expr);
+        }))
+        return;
+    if (!list)
+        return;
+    if (inDocument) {
+        RunDataStep(viewer, 0, [&] {
+            setHilites(hil);
+            bool on = true;
+            SetHilitesButtonState(on);
+            GotoHilite(+1);
+        });
+        return;
+    }
+    RunDataStep(viewer, 0, [&] {
+        if (m_secondWnd)
+            m_secondWnd->setHilites(hil);
+        SetDoclist(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
+                   frmSearchIn::ScopeSources);
+    });
+}
+
+void frmMain::OpenSearchIn(qint32 scope) {
+    if (!m_searchWnd)
+        return;
+    if (scope == frmSearchIn::ScopeArchives) {
+        frmPanier* archives = frmPanier::instance();
+        const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
+        if (!root || (root->DocumentCount() == 0 && root->FolderCount() == 0))
+            return;
+        if (!archives->isVisible())
+            archives->Show();
+    }
+    m_searchWnd->setWindowType(scope);
+    m_searchWnd->SearchIn();
+}

@@ -1,0 +1,94 @@
+// The search within a scope as a reader uses it, on the real main window over the sample
+// base: a keyword search, then the prompt "Rechercher dans..." on the result list and on the
+// article, typed into and validated with Enter.
+#include "controls/tlmsimplebutton.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête: ");
+
+class SearchInByHand : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        // As the start routine gives it.
+        main->m_searchWnd = new frmSearchIn(main);
+        prompt = main->m_searchWnd;
+        main->txtSearch->setFocus();
+        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        ASSERT_TRUE(main->DocList());
+        ASSERT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+    }
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+
+    // The search menu's choice, then the expression typed and Enter.
+    void searchIn(qint32 scope, const QString& text) {
+        main->OpenSearchIn(scope);
+        ASSERT_TRUE(prompt->isVisible());
+        QTest::keyClicks(prompt->txtSearch, text);
+        QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
+    }
+
+    QPointer<frmSearchIn> prompt;
+};
+
+TEST_F(SearchInByHand, WithinTheResultsAWordOfTwoDocumentsGivesTheirListAndThePromptStays) {
+    const qint32 before = main->DocList()->Count();
+    searchIn(frmSearchIn::ScopeResults, QStringLiteral("pacifique"));
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Count(), 2);
+    EXPECT_LT(main->DocList()->Count(), before);
+    EXPECT_EQ(main->DocList()->Caption(),
+              QStringLiteral("Recherche \"pacifique\" dans la liste: ") + kCaption +
+                  QStringLiteral("volcan"));
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->txtSearch->selectedText(), QStringLiteral("pacifique"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(SearchInByHand, WithinTheArticleTheFirstHitIsHighlightedAndInView) {
+    main->Hilites()->SetVisible(false);
+    searchIn(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+    EXPECT_TRUE(main->cmdHilitesOF->Value());
+    const auto hits = main->Hilites();
+    ASSERT_TRUE(hits);
+    ASSERT_GT(hits->Count(), 1);
+    EXPECT_EQ(hits->Position(), 0);
+    EXPECT_TRUE(hits->Visible());
+    // The first whole word "lave" of the article ("laves" comes before it, and is no hit).
+    outside::MvPane* pane = main->mvArticle->ScrollingPane();
+    const QTextCursor first =
+        pane->document()->find(QStringLiteral("lave"), 0, QTextDocument::FindWholeWords);
+    ASSERT_FALSE(first.isNull());
+    QTextCursor at(first);
+    at.setPosition(first.selectionStart());
+    const QRect where = pane->cursorRect(at);
+    EXPECT_GT(pane->verticalScrollBar()->value(), 0) << "the hit is below the first screen";
+    EXPECT_TRUE(pane->viewport()->rect().contains(where.center()))
+        << "first hit at " << where.y() << ", view " << pane->viewport()->height() << " high";
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+} // namespace
