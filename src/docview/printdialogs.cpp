@@ -1,15 +1,302 @@
 #include "docview/printdialogs.h"
 
-frmPrint::frmPrint(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("frmPrint"));
+#include "controls/tlmradio.h"
+#include "controls/tlmsimplebutton.h"
+#include "core/mainmodule.h"
+#include "core/settings.h"
+#include "core/ui/dialoglook.h"
+#include "docview/printexport.h"
+#include "host/error.h"
+#include "host/resources.h"
+#include "host/services.h"
+#include "host/units.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <functional>
+#include <span>
+
+namespace {
+
+constexpr host::ColorRef kText = 0x7D4123;
+constexpr host::ColorRef kDisabled = 0xBEBEBE;
+constexpr int kOptionHeight = 255;
+constexpr int kButtonWidth = 885;
+constexpr int kButtonHeight = 255;
+
+// An option of a dialog, in twips from its frame's top-left corner; group is the index of
+// its heading, whose text is the option's tag.
+struct OptionPlace {
+    int kind;
+    const char* caption;
+    int group;
+    int left, top, width;
+};
+
+struct HeadingPlace {
+    const char* text;
+    int left, top;
+};
+
+// What the two dialogs differ in; places are twips from the client area's top-left corner.
+struct Design {
+    const char* name;
+    const char* title;
+    int width, height;
+    int icon;
+    QRect frame;
+    std::span<const OptionPlace> options;
+    std::span<const HeadingPlace> headings;
+    QPoint action, cancel;
+    // Chosen at loading: the first enabled one of these.
+    std::span<const int> preferred;
+};
+
+constexpr OptionPlace kPrintOptions[] = {
+    {1, "Mode liste", 0, 180, 210, 1455},
+    {3, "En totalité", 1, 180, 825, 1455},
+    {2, "Sélection seulement", 1, 180, 1065, 2190},
+    {12, "Sommaire", 1, 180, 1305, 1530},
+    {10, "Sources", 1, 180, 1545, 1530},
+    {13, "Sommaire, article et sources", 1, 180, 1785, 2670},
+    {4, "Média plein écran", 2, 180, 2325, 1770},
+    {5, "Média et légende", 2, 180, 2565, 1725},
+    {6, "Liste", 3, 180, 3180, 1455},
+    {7, "Texte(s)", 3, 180, 3420, 1455},
+    {8, "Média(s)", 3, 180, 3660, 1455},
+    {9, "Texte(s) et média(s)", 3, 180, 3900, 2085},
+};
+constexpr HeadingPlace kPrintHeadings[] = {{"NAVIGATEUR EN COURS", 0, 0},
+                                           {"TEXTE AFFICHÉ", -15, 615},
+                                           {"MÉDIA AFFICHÉ", 0, 2130},
+                                           {"MES ARCHIVES", 0, 2970}};
+// The selection, else the whole text, else the media.
+constexpr int kPrintPreferred[] = {2, 3, 4};
+
+constexpr OptionPlace kExportOptions[] = {
+    {1, "liste de résultats", 0, 180, 225, 1785},
+    {2, "sélection", 1, 195, 795, 1455},
+    {3, "totalité", 1, 195, 1035, 1455},
+    {10, "sources", 1, 195, 1275, 1455},
+    {6, "liste", 2, 195, 1800, 1455},
+    {7, "texte", 2, 195, 2040, 1455},
+};
+constexpr HeadingPlace kExportHeadings[] = {
+    {"NAVIGATEUR", 0, 0}, {"TEXTE AFFICHÉ", 0, 570}, {"MES ARCHIVES", 0, 1575}};
+constexpr int kExportPreferred[] = {2, 3};
+
+const Design kPrintDesign{"frmPrint",
+                          "Impression",
+                          3390,
+                          4785,
+                          2013,
+                          QRect(210, 105, 2880, 4200),
+                          kPrintOptions,
+                          kPrintHeadings,
+                          QPoint(660, 4395),
+                          QPoint(1695, 4395),
+                          kPrintPreferred};
+const Design kExportDesign{"frmExport",
+                           "Exportation",
+                           3300,
+                           3015,
+                           2008,
+                           QRect(225, 120, 2475, 2340),
+                           kExportOptions,
+                           kExportHeadings,
+                           QPoint(615, 2610),
+                           QPoint(1665, 2610),
+                           kExportPreferred};
+
+// The dialog's look and its option frame, options and headings, all options disabled
+// until loading asks which ones have something to give.
+QWidget* buildDialog(host::Form* dialog, const Design& d, std::span<tlmRadio*> options,
+                     std::span<QLabel*> headings, const QString& arrayName) {
+    dialog->setObjectName(QString::fromLatin1(d.name));
+    dialog->setWindowTitle(QString::fromUtf8(d.title));
+    dialoglook::initDialog(dialog);
+    QWidget* frame = dialoglook::makeFrame(dialog, QStringLiteral("fraOptions"));
+    const QFont headingFont = dialoglook::font("Arial", 9, true);
+    for (size_t i = 0; i < d.headings.size(); ++i)
+        headings[i] =
+            dialoglook::makeHeading(frame, QStringLiteral("Lbl"), int(i),
+                                    QString::fromUtf8(d.headings[i].text), headingFont, kText);
+    dialoglook::OptionLook look;
+    look.font = dialoglook::font("Arial", 9);
+    look.colour = kText;
+    look.disabledColour = kDisabled;
+    look.marginH = 9;
+    look.alignV = 2;
+    for (const OptionPlace& o : d.options) {
+        tlmRadio* r = dialoglook::makeOption(frame, arrayName, o.kind, QString::fromUtf8(o.caption),
+                                             headings[size_t(o.group)]->text(), look);
+        r->setEnabled(false);
+        options[size_t(o.kind)] = r;
+    }
+    return frame;
+}
+
+// The action and the cancelling buttons below the options, in Arial 8.25, connected to
+// their clicks; the action button's tool tip is actionTip.
+tlmSimpleButton* makeButtons(host::Form* dialog, const QString& name, const QString& caption,
+                             const QString& actionTip, tlmSimpleButton*& cancel,
+                             const std::function<void()>& actionClick,
+                             const std::function<void()>& cancelClick) {
+    const auto make = [dialog](const QString& n, const QString& c, dialoglook::ButtonRole role,
+                               const std::function<void()>& click) {
+        tlmSimpleButton* b = dialoglook::makeButton(dialog, n, c, role, kDisabled);
+        b->setFont(dialoglook::font("Arial", 8.25));
+        const QString where = dialog->objectName() + QLatin1Char('.') + n;
+        QObject::connect(b, &tlmControl::Click, dialog,
+                         [click, where] { host::guarded(click, where); });
+        return b;
+    };
+    tlmSimpleButton* action = make(name, caption, dialoglook::ButtonRole::Accept, actionClick);
+    host::setTag(action, actionTip);
+    host::setToolTipText(action, actionTip);
+    cancel = make(QStringLiteral("cmdCancel"), QStringLiteral("Annuler"),
+                  dialoglook::ButtonRole::Cancel, cancelClick);
+    return action;
+}
+
+// The loading steps: frame and places, the options the target can give, the preselection,
+// the icon, tool tips and the place at the mouse.
+void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWidget* frame,
+                std::span<tlmRadio* const> options, std::span<QLabel* const> headings,
+                tlmSimpleButton* action, tlmSimpleButton* cancel, PrintExportTarget* target) {
+    using host::twipsToPixelsX;
+    using host::twipsToPixelsY;
+    dialoglook::setUpFrame(dialog, titleBar, d.width, d.height);
+    frame->setGeometry(dialoglook::clientRect(dialog, d.frame.x(), d.frame.y(), d.frame.width(),
+                                              d.frame.height()));
+    for (const OptionPlace& o : d.options)
+        options[size_t(o.kind)]->setGeometry(twipsToPixelsX(o.left), twipsToPixelsY(o.top),
+                                             twipsToPixelsX(o.width),
+                                             twipsToPixelsY(kOptionHeight));
+    for (size_t i = 0; i < d.headings.size(); ++i) {
+        headings[i]->adjustSize();
+        headings[i]->move(twipsToPixelsX(d.headings[i].left), twipsToPixelsY(d.headings[i].top));
+    }
+    action->setGeometry(
+        dialoglook::clientRect(dialog, d.action.x(), d.action.y(), kButtonWidth, kButtonHeight));
+    cancel->setGeometry(
+        dialoglook::clientRect(dialog, d.cancel.x(), d.cancel.y(), kButtonWidth, kButtonHeight));
+
+    for (size_t kind = 0; kind < options.size(); ++kind)
+        if (tlmRadio* r = options[kind])
+            r->setEnabled(target && target->IsPrintable(qint32(kind)));
+    for (int kind : d.preferred)
+        if (options[size_t(kind)]->Enabled()) {
+            options[size_t(kind)]->setValue(true);
+            break;
+        }
+
+    titleBar.setResIcon(host::resBitmap(d.icon));
+    ApplyToolTips(dialog);
+    PlaceFormAtCursor(dialog);
+}
+
+// The kind of the first selected option in array order; 0 when none is.
+qint32 firstSelected(std::span<tlmRadio* const> options) {
+    for (size_t kind = 0; kind < options.size(); ++kind)
+        if (options[kind] && options[kind]->Value())
+            return qint32(kind);
+    return 0;
+}
+
+} // namespace
+
+// ---- PrintExportDialog ----
+
+PrintExportDialog::PrintExportDialog(QWidget* parent)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {}
+
+PrintExportTarget* PrintExportDialog::target() const {
+    return m_target ? m_target : mainPrintExportTarget();
+}
+
+void PrintExportDialog::cmdCancel_Click() {
+    unload();
+}
+
+bool PrintExportDialog::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    return false;
+}
+
+bool PrintExportDialog::formKeyUp(QKeyEvent* e) {
+    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
+    case dialoglook::KeyAction::Hide:
+        ctrlW();
+        return true;
+    case dialoglook::KeyAction::Cancel:
+        if (!cmdCancel->Enabled())
+            return false;
+        cmdCancel_Click();
+        return true;
+    case dialoglook::KeyAction::Validate:
+        if (!actionButton()->Enabled())
+            return false;
+        actionClick();
+        return true;
+    case dialoglook::KeyAction::None:
+        break;
+    }
+    return false;
+}
+
+void PrintExportDialog::paintEvent(QPaintEvent* e) {
+    host::Form::paintEvent(e);
+    QPainter p(this);
+    dialoglook::paintOutline(p, contentsRect());
+}
+
+// ---- frmPrint ----
+
+frmPrint::frmPrint(QWidget* parent) : PrintExportDialog(parent) {
+    fraOptions = buildDialog(this, kPrintDesign, optPrint, Lbl, QStringLiteral("optPrint"));
+    // The print button says nothing more than its caption.
+    cmdPrint = makeButtons(
+        this, QStringLiteral("cmdPrint"), QStringLiteral("Imprimer"), QString(), cmdCancel,
+        [this] { cmdPrint_Click(); }, [this] { cmdCancel_Click(); });
 }
 
 frmPrint::~frmPrint() = default;
 
-void frmPrint::Open() {}
+void frmPrint::Open() {
+    (new frmPrint)->showModal();
+}
 
-frmExport::frmExport(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("frmExport"));
+void frmPrint::onLoad() {
+    loadDialog(this, titleBar, kPrintDesign, fraOptions, optPrint, Lbl, cmdPrint, cmdCancel,
+               target());
+}
+
+void frmPrint::cmdPrint_Click() {
+    if (const qint32 kind = firstSelected(optPrint))
+        DoPrint(kind);
+}
+
+void frmPrint::DoPrint(qint32 kind) {
+    PrintExportTarget* to = target();
+    // A cancelled setup leaves the dialog as it was, its choice with it.
+    if (!host::printSetup().setup(this, host::appPrinter()))
+        return;
+    // Gone before the printing starts: the printing may take a while.
+    unload();
+    if (to)
+        to->PrintExport(kind, QString());
+}
+
+// ---- frmExport ----
+
+frmExport::frmExport(QWidget* parent) : PrintExportDialog(parent) {
+    fraOptions = buildDialog(this, kExportDesign, optExport, Lbl, QStringLiteral("optExport"));
+    cmdExport = makeButtons(
+        this, QStringLiteral("cmdExport"), QStringLiteral("Exporter"),
+        QStringLiteral("Exporter votre sélection"), cmdCancel, [this] { cmdExport_Click(); },
+        [this] { cmdCancel_Click(); });
 }
 
 frmExport::~frmExport() = default;
@@ -22,8 +309,38 @@ frmExport* frmExport::existing() {
     return host::SingleForm<frmExport>::existing();
 }
 
-void frmExport::Open() {}
+void frmExport::Open() {
+    // A dialog hidden by Ctrl+W comes back as it was, without loading again.
+    instance()->showModal();
+}
 
-QString frmExport::GetSaveFile(qint32) {
-    return QString();
+void frmExport::onLoad() {
+    loadDialog(this, titleBar, kExportDesign, fraOptions, optExport, Lbl, cmdExport, cmdCancel,
+               target());
+}
+
+QString frmExport::GetSaveFile(qint32 kind) {
+    const bool list = kind == 1 || kind == 6;
+    // The save dialog asks before a file is replaced; the file itself is left to the export,
+    // which replaces it only once the new one is complete.
+    return host::fileDialogs().saveFile(
+        this, QStringLiteral("Enregistrer sous"), QString(),
+        list ? QStringLiteral("Fichiers Texte (*.txt);;Tous fichiers (*)")
+             : QStringLiteral("Fichiers RTF (*.rtf);;Tous fichiers (*)"),
+        list ? QStringLiteral("txt") : QStringLiteral("rtf"));
+}
+
+void frmExport::cmdExport_Click() {
+    if (const qint32 kind = firstSelected(optExport))
+        DoExport(kind);
+}
+
+void frmExport::DoExport(qint32 kind) {
+    PrintExportTarget* to = target();
+    const QString file = GetSaveFile(kind);
+    if (file.isEmpty())
+        return;
+    unload();
+    if (to)
+        to->PrintExport(kind, file);
 }

@@ -16,8 +16,41 @@ class QLabel;
 class tlmRadio;
 class tlmSimpleButton;
 
+// What the two dialogs share: the window they print from, their keys (Esc cancels, Enter
+// acts, Ctrl+W closes or hides) and their outline.
+class PrintExportDialog : public host::Form {
+    Q_OBJECT
+public:
+    // The window the dialog prints from; nullptr (the default) is the main window.
+    void setTarget(PrintExportTarget* target) { m_target = target; }
+
+    QWidget* fraOptions = nullptr; // the borderless frame of the options and headings
+    tlmSimpleButton* cmdCancel = nullptr;
+    tlmTitleBar titleBar;
+
+protected:
+    explicit PrintExportDialog(QWidget* parent);
+
+    // The target set, else the main window; nullptr while there is none.
+    PrintExportTarget* target() const;
+    // The action button ("Imprimer", "Exporter") and its click.
+    virtual tlmSimpleButton* actionButton() const = 0;
+    virtual void actionClick() = 0;
+    // Ctrl+W.
+    virtual void ctrlW() = 0;
+    void cmdCancel_Click();
+
+    bool formKeyDown(QKeyEvent* e) override;
+    bool formKeyUp(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    PrintExportTarget* m_target = nullptr;
+    host::KeyTracker m_keys;
+};
+
 // The print dialog, loaded anew at each opening.
-class frmPrint : public host::Form {
+class frmPrint : public PrintExportDialog {
     Q_OBJECT
 public:
     explicit frmPrint(QWidget* parent = nullptr);
@@ -26,22 +59,24 @@ public:
     // A new dialog shown modally: what the print button, the tool menu and Ctrl+P do.
     static void Open();
 
-    // The window the dialog prints from; nullptr (the default) is the main window.
-    void setTarget(PrintExportTarget* target) { m_target = target; }
-
     // optPrint(1..10, 12, 13); the other indexes are null.
     std::array<tlmRadio*, 14> optPrint{};
     std::array<QLabel*, 4> Lbl{};
     tlmSimpleButton* cmdPrint = nullptr;
-    tlmSimpleButton* cmdCancel = nullptr;
-    tlmTitleBar titleBar;
+
+protected:
+    void onLoad() override;
+    tlmSimpleButton* actionButton() const override { return cmdPrint; }
+    void actionClick() override { cmdPrint_Click(); }
+    void ctrlW() override { cmdCancel_Click(); }
 
 private:
-    PrintExportTarget* m_target = nullptr;
+    void cmdPrint_Click();
+    void DoPrint(qint32 kind);
 };
 
 // The export dialog: one kept instance, which Ctrl+W only hides.
-class frmExport : public host::Form {
+class frmExport : public PrintExportDialog {
     Q_OBJECT
 public:
     explicit frmExport(QWidget* parent = nullptr);
@@ -52,8 +87,6 @@ public:
     // The kept dialog shown modally: what the tool menu and Ctrl+S do.
     static void Open();
 
-    void setTarget(PrintExportTarget* target) { m_target = target; }
-
     // The save dialog for selector kind: the chosen path, or "" when there is none.
     QString GetSaveFile(qint32 kind);
 
@@ -61,9 +94,15 @@ public:
     std::array<tlmRadio*, 11> optExport{};
     std::array<QLabel*, 3> Lbl{};
     tlmSimpleButton* cmdExport = nullptr;
-    tlmSimpleButton* cmdCancel = nullptr;
-    tlmTitleBar titleBar;
+
+protected:
+    void onLoad() override;
+    tlmSimpleButton* actionButton() const override { return cmdExport; }
+    void actionClick() override { cmdExport_Click(); }
+    // Stays loaded with its options and choice: the next opening shows it as it was.
+    void ctrlW() override { hideForm(); }
 
 private:
-    PrintExportTarget* m_target = nullptr;
+    void cmdExport_Click();
+    void DoExport(qint32 kind);
 };

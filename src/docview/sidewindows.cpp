@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "docview/frmsecond.h"
 #include "docview/neighbours.h"
+#include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -36,6 +37,7 @@ SideWindows::SideWindows(frmMain& window, MainState& state)
     onClick(w.cmdAuthor, QStringLiteral("cmdAuthor.Click"), [this] { cmdAuthor_Click(); });
     onClick(w.cmdMedias, QStringLiteral("cmdMedias.Click"), [this] { cmdMedias_Click(); });
     onClick(w.cmdPanier, QStringLiteral("cmdPanier.Click"), [this] { cmdPanier_Click(); });
+    onClick(w.cmdPrint, QStringLiteral("cmdPrint.Click"), [] { frmPrint::Open(); });
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<size_t>(i);
         onClick(w.cmdDocLinks[k], QStringLiteral("cmdDocLinks.Click"),

@@ -2,7 +2,7 @@
 // The main window's commands that open the side windows around the shown document: the
 // summary, the sources, the legend and the author in the secondary windows, the gallery
 // of the article's media, the link assistant and the personal archives, to which the
-// shown document can also be added.
+// shown document can also be added; and the print dialog.
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -18,7 +18,7 @@ class DocumentList;
 
 class SideWindows {
 public:
-    // Connects the side buttons and the authors menu.
+    // Connects the side buttons, the print button and the authors menu.
     SideWindows(frmMain& window, MainState& state);
     ~SideWindows();
 

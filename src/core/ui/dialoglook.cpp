@@ -1,5 +1,6 @@
 #include "core/ui/dialoglook.h"
 
+#include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/ui/titlebar.h"
@@ -10,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -98,6 +100,44 @@ tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString&
     host::setTag(b, tip);
     host::setToolTipText(b, tip);
     return b;
+}
+
+tlmRadio* makeOption(QWidget* container, const QString& name, int index, const QString& caption,
+                     const QString& group, const OptionLook& look) {
+    auto* r = new tlmRadio(container);
+    r->setObjectName(name);
+    host::setControlIndex(r, index);
+    r->setFont(look.font);
+    r->setForeColor(look.colour);
+    r->setHiliteColor(look.colour);
+    r->setDisableColor(look.disabledColour);
+    r->setBackColor(kBack);
+    r->setMarginH(look.marginH);
+    r->setAlignV(look.alignV);
+    r->setCaption(caption);
+    host::setTag(r, group);
+    return r;
+}
+
+QLabel* makeHeading(QWidget* container, const QString& name, int index, const QString& text,
+                    const QFont& font, host::ColorRef colour) {
+    auto* l = new QLabel(text, container);
+    l->setObjectName(name);
+    host::setControlIndex(l, index);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, host::toQColor(colour));
+    l->setPalette(pal);
+    return l;
+}
+
+QWidget* makeFrame(QWidget* dialog, const QString& name) {
+    auto* frame = new QWidget(dialog);
+    frame->setObjectName(name);
+    fillBackground(frame, host::toQColor(kBack));
+    return frame;
 }
 
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus) {

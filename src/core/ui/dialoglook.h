@@ -11,8 +11,10 @@
 
 class QColor;
 class QKeyEvent;
+class QLabel;
 class QPainter;
 class QWidget;
+class tlmRadio;
 class tlmSimpleButton;
 class tlmTitleBar;
 
@@ -66,6 +68,30 @@ void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef di
 // MS Sans Serif 8.25 with the look above, whose tag and tool tip say what it does.
 tlmSimpleButton* makeButton(QWidget* dialog, const QString& name, const QString& caption,
                             ButtonRole role, host::ColorRef disabledBack);
+
+// The look of a dialog's option button: font, text and mark colour, the colour it takes
+// while disabled, the gap between mark and caption, and where mark and caption sit
+// (tlmRadio::AlignV); the background is the dialog's.
+struct OptionLook {
+    QFont font;
+    host::ColorRef colour = 0x7D4123;
+    host::ColorRef disabledColour = 0x555555;
+    int marginH = 8;
+    int alignV = 0;
+};
+
+// Member index of the option array name in container, with its caption; its tag (its tool
+// tip's source) is the title of its group.
+tlmRadio* makeOption(QWidget* container, const QString& name, int index, const QString& caption,
+                     const QString& group, const OptionLook& look);
+
+// Member index of a dialog's group headings array name: plain text in font and colour,
+// transparent over the dialog's background.
+QLabel* makeHeading(QWidget* container, const QString& name, int index, const QString& text,
+                    const QFont& font, host::ColorRef colour);
+
+// A borderless frame of the dialog's background that holds a group of controls.
+QWidget* makeFrame(QWidget* dialog, const QString& name);
 
 // What a key release asks of a dialog. Keys act at release, and only a key whose press the
 // dialog saw (recorded in keys): Ctrl+W hides it; Esc cancels; Enter validates unless a
