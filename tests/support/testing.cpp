@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -58,6 +60,48 @@ QMap<QString, QByteArray> folderSnapshot(const QString& dir) {
         entries.insert(root.relativeFilePath(info.filePath()), content);
     }
     return entries;
+}
+
+namespace {
+// Standard output of a tool, null when it could not run or failed.
+QByteArray toolOutput(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+} // namespace
+
+QString pdfText(const QString& pdf, int first, int last) {
+    QStringList args{"-enc", "UTF-8"};
+    if (first > 0)
+        args << "-f" << QString::number(first);
+    if (last > 0)
+        args << "-l" << QString::number(last);
+    return QString::fromUtf8(toolOutput("pdftotext", args << pdf << "-"));
+}
+
+int pdfPageCount(const QString& pdf) {
+    const QByteArray info = toolOutput("pdfinfo", {pdf});
+    const auto m = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption)
+                       .match(QString::fromUtf8(info));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int pdfImageCount(const QString& pdf) {
+    const QByteArray list = toolOutput("pdfimages", {"-list", pdf});
+    if (list.isEmpty())
+        return -1;
+    // Two heading lines, then one row per picture: page, number, type ("image", "smask"...).
+    int n = 0;
+    const QList<QByteArray> rows = list.split('\n');
+    for (qsizetype i = 2; i < rows.size(); ++i) {
+        const QList<QByteArray> cells = rows[i].simplified().split(' ');
+        if (cells.size() > 2 && cells[2] == "image")
+            ++n;
+    }
+    return n;
 }
 
 QString builtProgram(const QString& relative) {

@@ -54,6 +54,14 @@ QMap<QString, QByteArray> folderSnapshot(const QString& dir);
 // Path of a program built by this build (the tools under tools/), relative to the build folder.
 QString builtProgram(const QString& relative);
 
+// A PDF read back with poppler's tools (run directly, no shell). pdfText: the text of pages
+// first..last (0: from the first / to the last), pages separated by '\f'; pdfPageCount: the
+// number of pages, -1 when unreadable; pdfImageCount: the pictures it holds (masks not
+// counted), -1 when unreadable.
+QString pdfText(const QString& pdf, int first = 0, int last = 0);
+int pdfPageCount(const QString& pdf);
+int pdfImageCount(const QString& pdf);
+
 // Makes a FIFO (named pipe) at path; false when the system refuses.
 bool makeFifo(const QString& path);
 

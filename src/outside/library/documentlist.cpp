@@ -240,10 +240,6 @@ void DocumentList::ExportToFile(const QString& fileName, const QString& title) c
         raise(code::ArchiveFile, QStringLiteral("Impossible d'écrire le fichier : ") + fileName);
 }
 
-void DocumentList::PrintList(QPrinter*, const QString&) const {
-    raiseNotAvailable(QStringLiteral("DocumentList.PrintList"));
-}
-
 QString rowText(const EntryList& list, qint32 index) {
     const qint32 type = list.ItemType(index);
     if (type == 25)

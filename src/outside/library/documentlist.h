@@ -119,7 +119,9 @@ public:
     // Writes the list as UTF-8 text: title line (when not empty), a blank line, one row
     // text per entry. A file that cannot be written raises 105.
     void ExportToFile(const QString& fileName, const QString& title) const;
-    // Not offered yet (109).
+    // Prints the list on printer: the title (when not empty) as each page's header, one
+    // row text per line, page numbers in the footer. 105 when the printer cannot be opened.
+    // Its body lives with the print job (print/listprint.cpp).
     void PrintList(QPrinter* printer, const QString& title) const;
 
     // The ids of the list, in order (for searches and tests).
