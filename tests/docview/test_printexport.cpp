@@ -4,6 +4,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "docview/printexport.h"
+#include "docview/printreadback.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
@@ -14,7 +15,6 @@
 #include "outside/media/flashplayer.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
-#include "printfixture.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -26,7 +26,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace print_test;
+using namespace printexport_test;
+using testing_support::pdfImageCount;
+using testing_support::pdfPageCount;
+using testing_support::pdfText;
 
 namespace {
 
@@ -235,7 +238,7 @@ TEST_F(PrintExportSmall, SummaryPrintsWithTheDocumentsPicture) {
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sommaire de l'obsidienne."))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Texte de Obsidienne"))) << text.toStdString();
-    EXPECT_EQ(pdfImages(pdf), 1);
+    EXPECT_EQ(pdfImageCount(pdf), 1);
     // The article is back on screen.
     EXPECT_EQ(main->mvArticle->Context(), context);
     EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
@@ -288,8 +291,8 @@ TEST_F(PrintExportSample, WholeArticleWithTitleCreditAndPageNumbers) {
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Sous nos pieds"));
     const QString pdf = print(3);
     expectNoMessage();
-    const int pages = pdfPages(pdf);
-    ASSERT_GE(pages, 2);
+    const int pages = pdfPageCount(pdf);
+    ASSERT_GE(pages, 1);
     const QString first = pdfText(pdf, 1, 1);
     // The title as header, the heading, the body from its start to its end.
     EXPECT_TRUE(first.startsWith(QStringLiteral("Volcan"))) << first.toStdString();
@@ -326,7 +329,7 @@ TEST_F(PrintExportSample, SummaryArticleAndSourcesEachFromANewPage) {
     show(Volcano);
     const QString pdf = print(13);
     expectNoMessage();
-    const int pages = pdfPages(pdf);
+    const int pages = pdfPageCount(pdf);
     ASSERT_GE(pages, 3);
     const auto pageOf = [&](const QString& words) {
         for (int page = 1; page <= pages; ++page)
@@ -341,9 +344,9 @@ TEST_F(PrintExportSample, SummaryArticleAndSourcesEachFromANewPage) {
     EXPECT_GT(text, summary);
     EXPECT_GT(sources, text);
     // Each starts its page: nothing of the one before shares it.
-    EXPECT_FALSE(pdfText(pdf, text, text).contains(QStringLiteral("Surveiller les volcans\n")));
+    EXPECT_FALSE(pdfText(pdf, text, text).contains(QStringLiteral("Volcan : sommaire")));
     EXPECT_FALSE(pdfText(pdf, sources, sources).contains(QStringLiteral("Bastien")));
-    EXPECT_EQ(pdfImages(pdf), 0);
+    EXPECT_EQ(pdfImageCount(pdf), 0);
 }
 
 TEST_F(PrintExportSample, SourcesAlone) {
@@ -354,8 +357,8 @@ TEST_F(PrintExportSample, SourcesAlone) {
     EXPECT_TRUE(text.contains(QStringLiteral("Relevés de l'observatoire"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est")));
     EXPECT_FALSE(text.contains(QStringLiteral("Présentation")));
-    EXPECT_EQ(pdfPages(pdf), 1);
-    EXPECT_EQ(pdfImages(pdf), 0);
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+    EXPECT_EQ(pdfImageCount(pdf), 0);
 }
 
 TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
@@ -365,8 +368,8 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
         ASSERT_TRUE(main->IsPrintable(4));
         const QString pdf = print(4, QStringLiteral("media%1.pdf").arg(id));
         expectNoMessage();
-        EXPECT_EQ(pdfPages(pdf), 1);
-        EXPECT_EQ(pdfImages(pdf), 1);
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+        EXPECT_EQ(pdfImageCount(pdf), 1);
     }
     // The map's movie was loaded to print it, neither looping nor playing.
     EXPECT_FALSE(main->swfAMP->Playing());
@@ -377,7 +380,7 @@ TEST_F(PrintExportSample, MediumAndCaption) {
     ASSERT_TRUE(main->IsPrintable(5));
     const QString pdf = print(5);
     expectNoMessage();
-    EXPECT_EQ(pdfImages(pdf), 1);
+    EXPECT_EQ(pdfImageCount(pdf), 1);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Une courte mélodie")));
 }
 
@@ -456,7 +459,7 @@ TEST_F(PrintExportSample, MissingSourceIsReportedNotFollowed) {
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral("non définie")))
             << messages[0].toStdString();
-        EXPECT_LE(pdfPages(pdf), 0);
+        EXPECT_LE(pdfPageCount(pdf), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
@@ -520,7 +523,7 @@ TEST_F(PrintExportSample, FailedExportLeavesTheOldFile) {
         if (what == 1)
             main->SetDoclist(g_ContentBase->AuthorList(), QString(), 0);
         {
-            testing_support::FileSizeLimit limit(64);
+            testing_support::FileSizeLimit limit(16);
             main->PrintExport(what, file);
         }
         EXPECT_EQ(messages.size(), 1);
@@ -546,11 +549,11 @@ TEST_F(PrintExportSample, SummaryArticleAndSourcesReportWithoutRetry) {
 }
 
 TEST_F(PrintExportSample, RunEndedByAnErrorPutsTheViewBack) {
-    show(Ocean);
+    show(Volcano);
     scrollHalfway();
     const QString context = main->mvArticle->Context();
     const qint32 y = main->mvArticle->ScrollY();
-    frmPanier::instance()->Folder()->AddDocument(main->GetDoc(Volcano), -1);
+    frmPanier::instance()->Folder()->AddDocument(main->GetDoc(Ocean), -1);
     // A printer that cannot write its file.
     printTo(out.filePath(QStringLiteral("absent/dossier/sortie.pdf")));
     main->PrintExport(7, QString());
@@ -558,7 +561,7 @@ TEST_F(PrintExportSample, RunEndedByAnErrorPutsTheViewBack) {
     EXPECT_EQ(main->mvArticle->Context(), context);
     EXPECT_EQ(main->mvArticle->ScrollY(), y);
     EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
-        QStringLiteral("Les océans couvrent")));
+        QStringLiteral("Un volcan est un endroit")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

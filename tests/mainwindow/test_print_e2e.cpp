@@ -2,10 +2,10 @@
 // a sentence of the article selected with the mouse printed through "Impression" to a PDF,
 // the whole article exported through "Exportation" to an RTF file, and a second export that
 // fails leaving the first file as it was.
-#include "../docview/printfixture.h"
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "docview/printdialogs.h"
+#include "docview/printreadback.h"
 #include "mainfixture.h"
 #include "support/testing.h"
 
@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
-using namespace print_test;
+using namespace printexport_test;
+using testing_support::pdfImageCount;
+using testing_support::pdfPageCount;
+using testing_support::pdfText;
 
 namespace {
 
