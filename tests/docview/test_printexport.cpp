@@ -370,6 +370,8 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
         expectNoMessage();
         EXPECT_EQ(pdfPageCount(pdf), 1);
         EXPECT_EQ(pdfImageCount(pdf), 1);
+        // The hidden viewer had its heading moved into its text for the run only.
+        EXPECT_FALSE(main->mvArticle->Option19());
     }
     // The map's movie was loaded to print it, neither looping nor playing.
     EXPECT_FALSE(main->swfAMP->Playing());

@@ -89,6 +89,7 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
         shown = w->windowTitle();
         if (auto* dialog = qobject_cast<frmPrint*>(w)) {
             dialog->show();
+            QApplication::setActiveWindow(dialog);
             preselected = dialog->optPrint[2]->Value();
             click(dialog->cmdPrint);
         }
@@ -115,7 +116,9 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     host::ScriptedModalRunner exporting([&](QWidget* w) {
         if (auto* dialog = qobject_cast<frmExport*>(w)) {
             dialog->show();
+            QApplication::setActiveWindow(dialog);
             click(dialog->optExport[3]);
+            EXPECT_TRUE(dialog->optExport[3]->Value());
             click(dialog->cmdExport);
             return 1;
         }
