@@ -1,6 +1,7 @@
 // The reader's entry point.
 #include "core/ui/errorhandler.h"
 #include "host/services.h"
+#include "host/translations.h"
 #include "mainwindow/appmain.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talmora"));
     QApplication::setOrganizationName(QStringLiteral("Talmora"));
+    host::installFrenchSystemTexts(app);
     // Errors caught at the edge of an event handler are reported by the central handler.
     InstallCentralErrorHandler();
     StartResult started;

@@ -1,8 +1,33 @@
 #include "docview/printexport.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "core/dataerror.h"
+#include "core/docaddress.h"
+#include "core/mainmodule.h"
+#include "core/ui/errorhandler.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
+#include "outside/graph/graphview.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
+#include "outside/print/printjob.h"
+#include "outside/print/topicexporter.h"
+#include "outside/textengine/medview.h"
+#include "panels/frmpanier.h"
+
+#include <QFrame>
+#include <QPrinter>
+#include <functional>
+#include <vector>
 
 namespace {
+
+using DocPtr = std::shared_ptr<outside::Document>;
+using MediaPtr = std::shared_ptr<outside::MediaItem>;
 
 class MainTarget : public PrintExportTarget {
 public:
@@ -16,6 +41,39 @@ public:
     }
 };
 
+// Media roles and kinds as the selectors read them.
+enum Role { Text = 1, MapMovie = 3, MainMedia = 5, Thumbnail = 6 };
+enum Kind { Picture = 2, PictureJpeg = 3, Flash = 4, Video = 6, Other = 8 };
+
+// The topic part of a document's summary.
+constexpr qint32 kSummaryPart = 256;
+// At this many entries a list is too long to go out.
+constexpr qint32 kMaxListEntries = 5000;
+
+[[noreturn]] void raiseNoObject() {
+    throw host::Error(PrintExportCommands::kErrNoObject,
+                      QStringLiteral("Variable objet ou variable de bloc With non définie"));
+}
+
+template <class T> const T& present(const std::shared_ptr<T>& p) {
+    if (!p)
+        raiseNoObject();
+    return *p;
+}
+
+// The root archive folder, nullptr while the archives window has none.
+std::shared_ptr<outside::ArchiveFolder> archiveRoot() {
+    frmPanier* panier = host::SingleForm<frmPanier>::existing();
+    return panier ? panier->Folder() : nullptr;
+}
+
+bool shownAndEnabled(const tlmSimpleButton* button) {
+    return button->isOwnVisible() && button->Enabled();
+}
+
+// A step of the document run that failed and was reported: the call ends.
+struct Reported {};
+
 } // namespace
 
 PrintExportTarget* mainPrintExportTarget() {
@@ -23,15 +81,390 @@ PrintExportTarget* mainPrintExportTarget() {
     return frmMain::instance() ? &target : nullptr;
 }
 
+// ---- one call ----
+
+struct PrintExportCommands::Call {
+    QString fileName;
+    bool exporting() const { return !fileName.isEmpty(); }
+    // Made at their first use, shared by every document of the call.
+    std::unique_ptr<outside::PrintJob> job;
+    std::unique_ptr<outside::TopicExporter> exporter;
+
+    outside::PrintJob& printJob() {
+        if (!job)
+            job = std::make_unique<outside::PrintJob>();
+        return *job;
+    }
+    outside::TopicExporter& topicExporter() {
+        if (!exporter)
+            exporter = std::make_unique<outside::TopicExporter>();
+        return *exporter;
+    }
+};
+
+// What the reader sees before a run that brings other topics and media into the viewer
+// and the players, and putting it back.
+class PrintExportCommands::ShownView {
+public:
+    ShownView(frmMain& window, MainState& state) : w(window), st(state) {}
+
+    void save() {
+        saved = true;
+        doc = st.m_Document;
+        option19 = w.mvArticle->Option19();
+        if (!doc)
+            return;
+        text = !w.frmArticle->isHidden() && !w.mvArticle->TitlePath().isEmpty();
+        flash = !w.swfAMP->isHidden();
+        if (text) {
+            y = w.mvArticle->ScrollY();
+            x = w.mvArticle->ScrollX();
+            context = w.mvArticle->Context();
+        }
+        if (flash)
+            movie = w.swfAMP->Movie();
+    }
+
+    // The shown document stands for the run's document while the view is put back, when
+    // it has its text on screen.
+    qint32 currentId() const { return doc && text ? doc->ID() : 0; }
+
+    // Each step through run, which raises when the call must end.
+    void restore(const std::function<void(const std::function<void()>&)>& run) {
+        // A hidden viewer had its heading moved into the text for the run.
+        run([&] { w.mvArticle->setOption19(option19); });
+        if (!doc)
+            return;
+        if (text) {
+            run([&] { CheckDataAvailable(w.mvArticle); });
+            // The run may have left another topic in the viewer.
+            if (!context.isEmpty() && w.mvArticle->Context() != context)
+                run([&] { w.mvArticle->ShowContext(context); });
+            if (w.mvArticle->ScrollY() != y || w.mvArticle->ScrollX() != x)
+                run([&] { w.mvArticle->ScrollTo(x, y); });
+        }
+        if (flash && w.swfAMP->Movie() != movie)
+            run([&] { w.swfAMP->setMovie(movie); });
+        if (doc->Type() == 53)
+            run([&] { w.qzGraph->SetDocument(doc); });
+    }
+
+    // After a failure: as much of the view as can be put back, quietly.
+    void restoreQuietly() {
+        if (printZoom)
+            host::ignoringErrors([&] { w.SetMvZoom(); });
+        if (saved)
+            restore([](const std::function<void()>& step) { host::ignoringErrors(step); });
+    }
+
+    DocPtr doc;
+    bool text = false;
+    bool flash = false;
+    // The viewer is at the print zoom.
+    bool printZoom = false;
+
+private:
+    frmMain& w;
+    MainState& st;
+    bool saved = false;
+    bool option19 = false;
+    qint32 x = 0, y = 0;
+    QString context;
+    QString movie;
+};
+
 PrintExportCommands::PrintExportCommands(frmMain& window, MainState& state)
     : w(window), st(state) {}
 
 PrintExportCommands::~PrintExportCommands() = default;
 
-bool PrintExportCommands::IsPrintable(qint32) const {
-    return false;
+// ---- availability ----
+
+bool PrintExportCommands::printableText() const {
+    const DocPtr& doc = st.m_Document;
+    if (!doc)
+        return false;
+    const qint32 t = doc->Type();
+    return (t >= 17 && t <= 23) || (t == 0 && doc->HasMedia(Text));
 }
 
-void PrintExportCommands::PrintExport(qint32, const QString&) {}
+bool PrintExportCommands::IsPrintable(qint32 what) const {
+    try {
+        const DocPtr& doc = st.m_Document;
+        switch (what) {
+        case 1: {
+            const auto& list = st.m_DocList;
+            return list && list->Count() >= 1 && list->Count() < kMaxListEntries;
+        }
+        case 2:
+            // The heading pane's selection does not go out.
+            return printableText() && w.mvArticle->ScrollingPane()->textCursor().hasSelection();
+        case 3:
+            return printableText();
+        case 4: {
+            if (!doc || printableText())
+                return false;
+            const qint32 t = doc->Type();
+            for (qint32 none : {0, 5, 6, 7, 8, 10, 16, 29})
+                if (t == none)
+                    return false;
+            return true;
+        }
+        case 5:
+            return doc && doc->HasMedia(Text) &&
+                   (doc->HasMedia(MapMovie) || doc->HasMedia(MainMedia) ||
+                    doc->HasMedia(Thumbnail));
+        case 6:
+        case 7:
+        case 8:
+        case 9: {
+            const auto root = archiveRoot();
+            return root && root->DocumentCount() > 0;
+        }
+        case 10:
+        case 13:
+            return shownAndEnabled(w.cmdSources);
+        case 12:
+            return shownAndEnabled(w.cmdSom);
+        default:
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
 
-void PrintExportCommands::PrintArticle() {}
+// ---- printing and export ----
+
+void PrintExportCommands::PrintExport(qint32 what, const QString& fileName) {
+    host::WaitCursor wait;
+    Call call;
+    call.fileName = fileName;
+    try {
+        switch (what) {
+        case 1: {
+            const outside::DocumentList& list = present(st.m_DocList);
+            printOrExportList(call, list, list.Caption());
+            break;
+        }
+        case 2:
+        case 3:
+            shownTopic(call, what);
+            break;
+        case 13:
+            PrintArticle();
+            break;
+        case 6: {
+            const auto root = archiveRoot();
+            const outside::ArchiveFolder& folder = present(root);
+            printOrExportList(call, folder,
+                              QStringLiteral("Contenu du dossier : ") + folder.Title());
+            break;
+        }
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+            documentRun(call, what);
+            break;
+        default:
+            throw host::Error(kErrBadSelector,
+                              QStringLiteral("PrintExport : sélecteur invalide [") +
+                                  QString::number(what) + QStringLiteral("]"));
+        }
+        // Only a call that went through replaces the file.
+        if (call.exporter)
+            call.exporter->Commit();
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+    } catch (const Reported&) {
+        // The run's handler has said it.
+    }
+}
+
+void PrintExportCommands::printOrExportList(Call& call, const outside::DocumentList& list,
+                                            const QString& title) {
+    if (call.exporting())
+        list.ExportToFile(call.fileName, title);
+    else
+        list.PrintList(&host::appPrinter(), title);
+}
+
+// 2 and 3: the topic in the viewer as it stands, at the screen's zoom.
+void PrintExportCommands::shownTopic(Call& call, qint32 what) {
+    const outside::Document& doc = present(st.m_Document);
+    outside::MvPane* body = w.mvArticle->ScrollingPane();
+    QString title = doc.Title();
+    if (what == 3) {
+        if (call.exporting())
+            title.clear();
+        qint32 result = 0;
+        outside::fMVClearSelection(body, result);
+    }
+    if (call.exporting()) {
+        call.topicExporter().Export(call.fileName, title, body);
+    } else {
+        QPrinter& printer = host::appPrinter();
+        call.printJob().PrintDocument(w.mvArticle->NonScrollingPane(), body, {}, &printer,
+                                      printer.printerName(), title,
+                                      GetDocDisplayTitle(st.m_Document));
+    }
+}
+
+void PrintExportCommands::documentRun(Call& call, qint32 what) {
+    ShownView shown(w, st);
+    DocPtr current; // the document the failing step concerns
+    const auto run = [&](const std::function<void()>& step) {
+        outside::Medview* viewer = current ? w.mvArticle : nullptr;
+        if (!RunDataStep(viewer, current ? current->ID() : 0, step))
+            throw Reported{};
+    };
+    try {
+        // The documents.
+        std::vector<DocPtr> docs;
+        run([&] {
+            docs.clear();
+            if (what == 7 || what == 8 || what == 9) {
+                const auto root = archiveRoot();
+                for (qint32 i = 0; i < present(root).Count(); ++i)
+                    docs.push_back(root->Item(i));
+            } else if (what == 10) {
+                docs.push_back(present(st.m_Document).Children()->Item(0));
+            } else {
+                present(st.m_Document);
+                docs.push_back(st.m_Document);
+            }
+        });
+        run([&] { w.StopPicture(); });
+        run([&] { shown.save(); });
+        if (!shown.text) {
+            run([&] {
+                w.mvArticle->setOption19(true);
+                w.mvArticle->setOption20(0);
+            });
+        }
+
+        for (const DocPtr& d : docs) {
+            current = d;
+            MediaPtr medium;
+            outside::PrintObject object;
+            if (what != 7 && what != 10) {
+                run([&] {
+                    medium.reset();
+                    object = {};
+                    if (d->Type() == 53) {
+                        w.qzGraph->SetDocument(d);
+                        object.widget = w.qzGraph;
+                        return;
+                    }
+                    if (what == 4) {
+                        medium = d->Media(MapMovie);
+                        if (!medium)
+                            medium = d->Media(MainMedia);
+                        // Neither a video nor an "other" file prints: the picture does.
+                        if (medium && (!medium->HasFile() || medium->Kind() == Video ||
+                                       medium->Kind() == Other))
+                            medium.reset();
+                    }
+                    if (!medium)
+                        medium = d->Media(Thumbnail);
+                    if (!medium)
+                        return;
+                    if (medium->Kind() == Picture || medium->Kind() == PictureJpeg) {
+                        if (const auto picture = medium->Picture())
+                            object.picture = picture->image;
+                    } else if (medium->Kind() == Flash && medium->HasFile()) {
+                        w.swfAMP->setMovie(medium->FilePath());
+                        w.swfAMP->setLoop(false);
+                        w.swfAMP->setPlaying(false);
+                        object.widget = w.swfAMP;
+                    }
+                });
+            }
+
+            outside::MvPane* heading = nullptr;
+            outside::MvPane* body = nullptr;
+            const qint32 part = what == 12 ? kSummaryPart : 0;
+            if (what != 4 && what != 8 && d->HasMedia(Text)) {
+                QString context;
+                run([&] { context = DocContextString(d->ID(), part); });
+                run([&] { CheckDataAvailable(w.mvArticle); });
+                run([&] { w.mvArticle->ShowContext(context); });
+                if (call.exporting()) {
+                    const qint32 t = d->Type();
+                    const QString title = t == 17 || t == 18 ? QString() : d->Title();
+                    run([&] {
+                        call.topicExporter().Export(call.fileName, title,
+                                                    w.mvArticle->ScrollingPane());
+                    });
+                } else {
+                    body = w.mvArticle->ScrollingPane();
+                    heading = w.mvArticle->NonScrollingPane();
+                }
+            }
+
+            // An export goes to its file only; a document with nothing to print passes.
+            if (call.exporting() || (object.isEmpty() && !heading && !body))
+                continue;
+            run([&] {
+                shown.printZoom = true;
+                w.mvArticle->setZoom(
+                    PrintZoom(w.ppMvZoom->Value(w.ppMvZoom->SelectedIndex()), st.m_ZoomBase[0]));
+                QPrinter& printer = host::appPrinter();
+                call.printJob().PrintDocument(heading, body, object, &printer,
+                                              printer.printerName(), d->Title(),
+                                              GetDocDisplayTitle(d));
+            });
+            run([&] {
+                w.SetMvZoom();
+                shown.printZoom = false;
+            });
+        }
+
+        current = shown.currentId() != 0 ? shown.doc : nullptr;
+        shown.restore(run);
+    } catch (...) {
+        shown.restoreQuietly();
+        throw;
+    }
+}
+
+void PrintExportCommands::PrintArticle() {
+    ShownView shown(w, st);
+    shown.save();
+    const DocPtr d = st.m_Document;
+    const outside::Document& doc = present(d);
+    outside::Medview* mv = w.mvArticle;
+    try {
+        QPrinter& printer = host::appPrinter();
+        outside::PrintJob job;
+        job.BeginJob(&printer, printer.printerName());
+
+        CheckDataAvailable(mv);
+        mv->ShowContext(DocContextString(doc.ID(), kSummaryPart));
+        job.PrintTopic(mv->NonScrollingPane(), mv->ScrollingPane(), {}, doc.Title(),
+                       GetDocDisplayTitle(d));
+        job.NewPage();
+
+        mv->ShowContext(DocContextString(doc.ID(), 0));
+        job.PrintTopic(mv->NonScrollingPane(), mv->ScrollingPane(), {}, QString(),
+                       GetDocDisplayTitle(d));
+        job.NewPage();
+
+        if (doc.HasChildren()) {
+            const DocPtr s = doc.Children()->Item(0);
+            mv->ShowContext(DocContextString(s->ID(), 0));
+            job.PrintTopic(mv->NonScrollingPane(), mv->ScrollingPane(), {}, QString(),
+                           GetDocDisplayTitle(s));
+        }
+
+        shown.restore([](const std::function<void()>& step) { step(); });
+        job.EndJob();
+    } catch (...) {
+        shown.restoreQuietly();
+        throw;
+    }
+}

@@ -7,11 +7,23 @@
 //   medium alone, 5 medium and text, 6 the archive list, 7 the archive texts, 8 their
 //   media, 9 both, 10 the sources, 12 the summary, 13 summary, article and sources.
 // An empty file name prints on the program's printer, any other exports to that file.
+//
+// Topics go out through the article viewer: a run that shows other topics in it (the
+// summary, the sources, the archive's texts) puts the shown document's own topic back
+// at its place afterwards, also when the run ends on an error, so that the screen and
+// the window's document agree.
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 class frmMain;
 struct MainState;
+
+namespace outside {
+class DocumentList;
+class PrintJob;
+class TopicExporter;
+} // namespace outside
 
 // What the print and export dialogs ask of the window they print from.
 class PrintExportTarget {
@@ -36,7 +48,25 @@ public:
     // Raises what fails: its caller reports.
     void PrintArticle();
 
+    // The zoom a document prints at: the normal base for the zoom menu's items below 1
+    // ("75 %", "100 %"), 25 more for the larger ones.
+    static int PrintZoom(qint32 menuValue, int base) { return menuValue < 1 ? base : base + 25; }
+
+    // The error raised when what a selector names is not there (no list, no shown
+    // document, no archive) by the time the call runs.
+    static constexpr qint32 kErrNoObject = 91;
+    // The error of a selector that names nothing.
+    static constexpr qint32 kErrBadSelector = 33333;
+
 private:
+    struct Call;
+    class ShownView;
+
+    bool printableText() const;
+    void printOrExportList(Call& call, const outside::DocumentList& list, const QString& title);
+    void shownTopic(Call& call, qint32 what);
+    void documentRun(Call& call, qint32 what);
+
     frmMain& w;
     MainState& st;
 };

@@ -1,6 +1,7 @@
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "host/translations.h"
 
 #include <QDialog>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -198,4 +200,15 @@ TEST(Guard, ExceptionInASlotOrAnEventHandlerDoesNotEndTheProgram) {
     EXPECT_EQ(seen[0].code(), 29001);
     EXPECT_EQ(seen[0].source(), QStringLiteral("cmdTest_Click"));
     EXPECT_EQ(seen[2].description(), QStringLiteral("peinture"));
+}
+
+TEST(SystemTexts, QtsOwnDialogsSpeakFrench) {
+    QTranslator* french = host::installFrenchSystemTexts(*QCoreApplication::instance());
+    ASSERT_NE(french, nullptr) << "qtbase_fr.qm is missing";
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    const QString print = QCoreApplication::translate("QPrintDialog", "Print");
+    QCoreApplication::removeTranslator(french);
+    delete french;
+    EXPECT_EQ(cancel, QStringLiteral("Annuler"));
+    EXPECT_EQ(print, QStringLiteral("Imprimer"));
 }

@@ -235,8 +235,12 @@ void DocumentList::ExportToFile(const QString& fileName, const QString& title) c
     const qint32 n = Count();
     for (qint32 i = 0; i < n; ++i)
         text += rowText(*this, i) + QLatin1Char('\n');
+    // A write cut short (disk full, a size limit) shows only in the count or at flush time,
+    // and the commit alone would put the cut file in place of the old one.
+    const QByteArray bytes = text.toUtf8();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit())
         raise(code::ArchiveFile, QStringLiteral("Impossible d'écrire le fichier : ") + fileName);
 }
 

@@ -1,0 +1,570 @@
+// The main window's printing and export on the real window: which parts are available over
+// a base made here, then printed PDFs (read with the poppler tools) and exported RTF files
+// (read back with the program's reader) over the sample base and that small base.
+#include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
+#include "docview/printexport.h"
+#include "docview/printreadback.h"
+#include "host/services.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/basewriter.h"
+#include "outside/library/library.h"
+#include "outside/media/flashplayer.h"
+#include "outside/textengine/medview.h"
+#include "panels/frmpanier.h"
+#include "support/testing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace printexport_test;
+using testing_support::pdfImageCount;
+using testing_support::pdfPageCount;
+using testing_support::pdfText;
+
+namespace {
+
+using DocPtr = std::shared_ptr<outside::Document>;
+
+// Points the program's printer at a PDF file, as the print setup does once confirmed.
+void printTo(const QString& pdf) {
+    QFile::remove(pdf);
+    host::PdfPrintSetup setup;
+    setup.pdfFile = pdf;
+    setup.setup(nullptr, host::appPrinter());
+}
+
+// ---- over a base made here ----
+
+class PrintExportSmall : public mainwindow_test::InitialisedMainWindow {
+protected:
+    enum : qint32 {
+        Article = 100, // type 17: text, summary, sources
+        Bare17 = 101,  // type 17: text only
+        Page19 = 102,  // type 19: text
+        NoText0 = 103, // type 0 without text
+        Video5 = 104,  // type 5: video and its picture
+        Chrono29 = 105,
+        Photo11 = 106,     // type 11: picture and thumbnail
+        Text0 = 107,       // type 0 with a text
+        Illustrated = 108, // type 17: text, summary, role-6 picture and its commentary
+        Sources = 150,
+    };
+
+    void SetUp() override {
+        const QString db = root.filePath(QStringLiteral("tlm/talmora.db"));
+        {
+            outside::BaseWriter w(db);
+            w.addDisc(1, QStringLiteral("Disque 1"), QStringLiteral("disc1"));
+            mainwindow_test::addHomeAndWorldMap(w);
+            const auto doc = [&](qint32 id, int type, const QString& title, bool text) {
+                outside::DocumentRecord r = outside::DocumentRecord::of(id, type, title);
+                r.credit = QStringLiteral("Crédit ") + title;
+                w.addDocument(r);
+                if (text) {
+                    w.addTopic(id, outside::TopicKind::Text,
+                               QStringLiteral("<h1>%1</h1>").arg(title),
+                               QStringLiteral("<p>Texte de %1.</p>").arg(title));
+                    w.addMedia({id, 1, 1, 0, {}, {}, {}});
+                }
+            };
+            doc(Article, 17, QStringLiteral("Granit"), true);
+            doc(Bare17, 17, QStringLiteral("Basalte"), true);
+            doc(Page19, 19, QStringLiteral("Page"), true);
+            doc(NoText0, 0, QStringLiteral("Vide"), false);
+            doc(Video5, 5, QStringLiteral("Film"), false);
+            doc(Chrono29, 29, QStringLiteral("Chronologie"), false);
+            doc(Photo11, 11, QStringLiteral("Photo"), false);
+            doc(Text0, 0, QStringLiteral("Accueil bis"), true);
+            doc(Illustrated, 17, QStringLiteral("Obsidienne"), true);
+            doc(Sources, 24, QStringLiteral("Sources : Granit"), true);
+            w.addChild(Article, Sources);
+            w.addMedia({Article, 2, 1, 0, {}, {}, {}});
+            w.addTopic(Article, outside::TopicKind::Summary, QStringLiteral("<h2>Plan</h2>"),
+                       QStringLiteral("<p>Sommaire du granit.</p>"));
+            w.addMedia({Illustrated, 2, 1, 0, {}, {}, {}});
+            w.addTopic(Illustrated, outside::TopicKind::Summary, QStringLiteral("<h2>Plan</h2>"),
+                       QStringLiteral("<p>Sommaire de l'obsidienne.</p>"));
+            w.addMedia({Illustrated, 6, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
+            w.addMedia({Illustrated, 4, 7, 0, {}, {}, {}});
+            w.addMedia({Video5, 6, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
+            w.addMedia({Video5, 5, 6, 1, QStringLiteral("img/film.avi"), {}, {}});
+            w.addMedia({Photo11, 6, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
+            w.addMedia({Photo11, 5, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
+            w.finish();
+        }
+        QDir().mkpath(root.filePath(QStringLiteral("tlm/media/disc1/img")));
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        ASSERT_TRUE(picture.save(root.filePath(QStringLiteral("tlm/media/disc1/img/granit.png"))));
+        open(root.filePath(QStringLiteral("tlm")));
+        showWindow();
+    }
+
+    DocPtr doc(qint32 id) const { return g_ContentBase->GetDocument(id); }
+    // The document the commands work on, as far as they are concerned.
+    void setShown(qint32 id) { main->state().m_Document = id < 0 ? nullptr : doc(id); }
+    std::shared_ptr<outside::ArchiveFolder> archive() const {
+        return frmPanier::instance()->Folder();
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir out;
+};
+
+TEST_F(PrintExportSmall, ShownDocumentPartsByType) {
+    struct Case {
+        qint32 id;
+        bool whole, media, mediaAndText;
+    };
+    const Case cases[] = {
+        {Article, true, false, false}, {Illustrated, true, false, true},
+        {Bare17, true, false, false},  {Page19, true, false, false},
+        {Text0, true, false, false},   {NoText0, false, false, false},
+        {Video5, false, false, false}, {Chrono29, false, false, false},
+        {Photo11, false, true, false}, {-1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        setShown(c.id);
+        EXPECT_EQ(main->IsPrintable(3), c.whole);
+        EXPECT_EQ(main->IsPrintable(4), c.media);
+        EXPECT_EQ(main->IsPrintable(5), c.mediaAndText);
+        // Nothing selected.
+        EXPECT_FALSE(main->IsPrintable(2));
+    }
+}
+
+TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
+    main->setDocument(doc(Article));
+    ASSERT_EQ(main->DocumentID(), Article)
+        << messages.join(QLatin1Char('|')).toStdString() << discRequests;
+    EXPECT_FALSE(main->IsPrintable(2));
+    mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Texte de"));
+    EXPECT_TRUE(main->IsPrintable(2));
+
+    // A selection in the heading alone does not go out.
+    outside::MvPane* body = main->mvArticle->ScrollingPane();
+    QTextCursor none = body->textCursor();
+    none.clearSelection();
+    body->setTextCursor(none);
+    outside::MvPane* heading = main->mvArticle->NonScrollingPane();
+    QTextCursor c(heading->document());
+    c.select(QTextCursor::Document);
+    heading->setTextCursor(c);
+    ASSERT_TRUE(main->mvArticle->HasSelection());
+    EXPECT_FALSE(main->IsPrintable(2));
+
+    // A document without a printable text: no selection part.
+    mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Texte de"));
+    setShown(Photo11);
+    EXPECT_FALSE(main->IsPrintable(2));
+}
+
+TEST_F(PrintExportSmall, SourcesAndSummaryFollowTheirButtons) {
+    main->setDocument(doc(Article));
+    EXPECT_TRUE(main->IsPrintable(10));
+    EXPECT_TRUE(main->IsPrintable(12));
+    EXPECT_TRUE(main->IsPrintable(13));
+    main->cmdSources->setEnabled(false);
+    main->cmdSom->hide();
+    EXPECT_FALSE(main->IsPrintable(10));
+    EXPECT_FALSE(main->IsPrintable(12));
+    EXPECT_FALSE(main->IsPrintable(13));
+
+    main->setDocument(doc(Bare17));
+    ASSERT_EQ(main->DocumentID(), Bare17);
+    for (qint32 what : {10, 12, 13})
+        EXPECT_FALSE(main->IsPrintable(what)) << what;
+}
+
+TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
+    EXPECT_FALSE(main->IsPrintable(1)); // no list
+    for (auto [entries, printable] :
+         {std::pair{0, false}, {1, true}, {4999, true}, {5000, false}}) {
+        SCOPED_TRACE(entries);
+        auto list = g_ContentBase->NewArchiveFolder();
+        for (int i = 0; i < entries; ++i)
+            list->AddDocument(doc(Bare17), -1);
+        main->SetDoclist(list, QString(), 0);
+        ASSERT_EQ(main->DocList(), list);
+        EXPECT_EQ(main->IsPrintable(1), printable);
+    }
+}
+
+TEST_F(PrintExportSmall, ArchivePartsNeedADocumentAtTheRoot) {
+    const auto root = archive();
+    ASSERT_TRUE(root);
+    const auto archiveParts = [&] {
+        std::vector<bool> out;
+        for (qint32 what : {6, 7, 8, 9})
+            out.push_back(main->IsPrintable(what));
+        return out;
+    };
+    const std::vector<bool> none(4, false), all(4, true);
+    EXPECT_EQ(archiveParts(), none); // empty
+    root->AddFolder(1, QStringLiteral("Roches"));
+    root->Folder(0)->AddDocument(doc(Article), -1);
+    EXPECT_EQ(archiveParts(), none); // folders only
+    root->AddDocument(doc(Bare17), -1);
+    EXPECT_EQ(archiveParts(), all);
+}
+
+TEST_F(PrintExportSmall, SelectorsOfNoOptionAreNeverAvailable) {
+    main->setDocument(doc(Article));
+    archive()->AddDocument(doc(Article), -1);
+    for (qint32 what : {0, 11, 14, -1, 1000})
+        EXPECT_FALSE(main->IsPrintable(what)) << what;
+}
+
+TEST_F(PrintExportSmall, SummaryPrintsWithTheDocumentsPicture) {
+    main->setDocument(doc(Illustrated));
+    ASSERT_EQ(main->DocumentID(), Illustrated) << messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(main->IsPrintable(12));
+    const QString context = main->mvArticle->Context();
+    const QString pdf = out.filePath(QStringLiteral("sommaire.pdf"));
+    printTo(pdf);
+    main->PrintExport(12, QString());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sommaire de l'obsidienne."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Texte de Obsidienne"))) << text.toStdString();
+    EXPECT_EQ(pdfImageCount(pdf), 1);
+    // The article is back on screen.
+    EXPECT_EQ(main->mvArticle->Context(), context);
+    EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
+        QStringLiteral("Texte de Obsidienne")));
+}
+
+// ---- over the sample base ----
+
+class PrintExportSample : public mainwindow_test::WithSampleMainWindow {
+protected:
+    enum : qint32 {
+        Volcano = 2001,
+        Ocean = 2002,
+        LavaFlow = 4001,
+        Violin = 4004,
+        GeologyMap = 320,
+    };
+
+    void show(qint32 id) {
+        main->setDocument(main->GetDoc(id));
+        ASSERT_EQ(main->DocumentID(), id);
+    }
+    // Prints selector what into a new PDF; its path.
+    QString print(qint32 what, const QString& name = QStringLiteral("out.pdf")) {
+        const QString pdf = out.filePath(name);
+        printTo(pdf);
+        main->PrintExport(what, QString());
+        return pdf;
+    }
+    QString exportTo(qint32 what, const QString& name = QStringLiteral("out.rtf")) {
+        const QString file = out.filePath(name);
+        main->PrintExport(what, file);
+        return file;
+    }
+    // Scrolls the article halfway down.
+    void scrollHalfway() {
+        QScrollBar* bar = main->mvArticle->ScrollingPane()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        main->mvArticle->ScrollTo(0, bar->maximum() / 2);
+    }
+    void expectNoMessage() {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(PrintExportSample, WholeArticleWithTitleCreditAndPageNumbers) {
+    show(Volcano);
+    mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Sous nos pieds"));
+    const QString pdf = print(3);
+    expectNoMessage();
+    const int pages = pdfPageCount(pdf);
+    ASSERT_GE(pages, 1);
+    const QString first = pdfText(pdf, 1, 1);
+    // The title as header, the heading, the body from its start to its end.
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Volcan"))) << first.toStdString();
+    EXPECT_GE(first.count(QStringLiteral("Volcan")), 2) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Un volcan est un endroit")));
+    const QString all = pdfText(pdf);
+    EXPECT_TRUE(all.contains(QStringLiteral("Bastien")));
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = pdfText(pdf, page, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Texte : Claire Dumontel")));
+        EXPECT_TRUE(text.contains(QString::number(page)));
+    }
+    // The whole topic went out: the selection was dropped.
+    EXPECT_FALSE(main->mvArticle->HasSelection());
+}
+
+TEST_F(PrintExportSample, SelectionAlone) {
+    show(Volcano);
+    mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("chambre magmatique"));
+    const QString pdf = print(2);
+    expectNoMessage();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("chambre magmatique"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Sous nos pieds"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est"))) << text.toStdString();
+    // Printed under the document's title and credit line.
+    EXPECT_TRUE(text.contains(QStringLiteral("Volcan")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Texte : Claire Dumontel")));
+    EXPECT_TRUE(main->mvArticle->HasSelection());
+}
+
+TEST_F(PrintExportSample, SummaryArticleAndSourcesEachFromANewPage) {
+    show(Volcano);
+    const QString pdf = print(13);
+    expectNoMessage();
+    const int pages = pdfPageCount(pdf);
+    ASSERT_GE(pages, 3);
+    const auto pageOf = [&](const QString& words) {
+        for (int page = 1; page <= pages; ++page)
+            if (pdfText(pdf, page, page).contains(words))
+                return page;
+        return -1;
+    };
+    const int summary = pageOf(QStringLiteral("Naissance d'un volcan"));
+    const int text = pageOf(QStringLiteral("Un volcan est un endroit"));
+    const int sources = pageOf(QStringLiteral("Relevés de l'observatoire"));
+    EXPECT_EQ(summary, 1);
+    EXPECT_GT(text, summary);
+    EXPECT_GT(sources, text);
+    // Each starts its page: nothing of the one before shares it.
+    EXPECT_FALSE(pdfText(pdf, text, text).contains(QStringLiteral("Volcan : sommaire")));
+    EXPECT_FALSE(pdfText(pdf, sources, sources).contains(QStringLiteral("Bastien")));
+    EXPECT_EQ(pdfImageCount(pdf), 0);
+}
+
+TEST_F(PrintExportSample, SourcesAlone) {
+    show(Volcano);
+    const QString pdf = print(10);
+    expectNoMessage();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Relevés de l'observatoire"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Présentation")));
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+    EXPECT_EQ(pdfImageCount(pdf), 0);
+}
+
+TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
+    for (qint32 id : {qint32(LavaFlow), qint32(GeologyMap)}) {
+        SCOPED_TRACE(id);
+        show(id);
+        ASSERT_TRUE(main->IsPrintable(4));
+        const QString pdf = print(4, QStringLiteral("media%1.pdf").arg(id));
+        expectNoMessage();
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+        EXPECT_EQ(pdfImageCount(pdf), 1);
+        // The hidden viewer had its heading moved into its text for the run only.
+        EXPECT_FALSE(main->mvArticle->Option19());
+    }
+    // The map's movie was loaded to print it, neither looping nor playing.
+    EXPECT_FALSE(main->swfAMP->Playing());
+}
+
+TEST_F(PrintExportSample, MediumAndCaption) {
+    show(Violin);
+    ASSERT_TRUE(main->IsPrintable(5));
+    const QString pdf = print(5);
+    expectNoMessage();
+    EXPECT_EQ(pdfImageCount(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Une courte mélodie")));
+}
+
+TEST_F(PrintExportSample, ViewerComesBackToTheShownArticleAtItsScroll) {
+    for (qint32 what : {12, 13, 10}) {
+        SCOPED_TRACE(what);
+        show(Ocean);
+        show(Volcano);
+        scrollHalfway();
+        const QString context = main->mvArticle->Context();
+        const qint32 y = main->mvArticle->ScrollY();
+        print(what);
+        expectNoMessage();
+        EXPECT_EQ(main->mvArticle->Context(), context);
+        EXPECT_EQ(main->mvArticle->ScrollY(), y);
+        EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
+            QStringLiteral("Un volcan est un endroit")));
+        EXPECT_FALSE(main->mvArticle->Option19());
+    }
+}
+
+TEST_F(PrintExportSample, PrintZoomByTheZoomMenu) {
+    show(Volcano);
+    const int base = main->state().m_ZoomBase[0];
+    double atBase = -1;
+    for (int index = 0; index < 5; ++index) {
+        const qint32 value = main->ppMvZoom->Value(index);
+        SCOPED_TRACE(value);
+        main->ppMvZoom->setSelectedIndex(index);
+        main->SetMvZoom();
+        const QString pdf = print(10, QStringLiteral("zoom%1.pdf").arg(index));
+        expectNoMessage();
+        const double height = pdfWordHeight(pdf, QStringLiteral("Relevés"));
+        ASSERT_GT(height, 0);
+        if (index == 0)
+            atBase = height;
+        const double expected =
+            atBase * PrintExportCommands::PrintZoom(value, base) / static_cast<double>(base);
+        EXPECT_NEAR(height, expected, expected * 0.04);
+        // The screen zoom is back.
+        EXPECT_EQ(main->mvArticle->Zoom(), base + value);
+    }
+    const std::pair<qint32, int> table[] = {{-25, 95}, {0, 95}, {15, 120}, {50, 120}, {75, 120}};
+    for (auto [value, zoom] : table)
+        EXPECT_EQ(PrintExportCommands::PrintZoom(value, 95), zoom) << value;
+}
+
+TEST_F(PrintExportSample, InvalidSelectorIsReportedAndNothingGoesOut) {
+    show(Volcano);
+    bool waitCursorDuringMessage = false;
+    host::ScriptedModalRunner watch([&](QWidget* w) {
+        const QCursor* c = QApplication::overrideCursor();
+        waitCursorDuringMessage = c && c->shape() == Qt::WaitCursor;
+        return runner.run(w);
+    });
+    host::ServiceOverride<host::ModalRunner> useWatch(watch);
+    const QString pdf = out.filePath(QStringLiteral("none.pdf"));
+    printTo(pdf);
+    main->PrintExport(11, QString());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("PrintExport : sélecteur invalide [11]")});
+    EXPECT_TRUE(waitCursorDuringMessage);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PrintExportSample, MissingSourceIsReportedNotFollowed) {
+    show(Volcano);
+    const QString pdf = out.filePath(QStringLiteral("none.pdf"));
+    for (qint32 what : {1, 2, 3, 4, 5, 10, 12, 13}) {
+        SCOPED_TRACE(what);
+        messages.clear();
+        main->state().m_Document = nullptr;
+        main->state().m_DocList = nullptr;
+        printTo(pdf);
+        main->PrintExport(what, QString());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("non définie")))
+            << messages[0].toStdString();
+        EXPECT_LE(pdfPageCount(pdf), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(PrintExportSample, ExportOfTheWholeArticleHasNoTitleParagraph) {
+    show(Volcano);
+    mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Sous nos pieds"));
+    const QString file = exportTo(3);
+    expectNoMessage();
+    const QStringList paragraphs = rtfText(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(paragraphs.size(), 3);
+    EXPECT_EQ(paragraphs[0].trimmed(), QStringLiteral("Volcan"));
+    EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("Un volcan est un endroit")))
+        << paragraphs[1].toStdString();
+    EXPECT_TRUE(paragraphs.last().contains(QStringLiteral("Rioux")));
+}
+
+TEST_F(PrintExportSample, ExportOfTheSelectionUnderTheTitle) {
+    show(Volcano);
+    mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("chambre magmatique"));
+    const QString file = exportTo(2);
+    expectNoMessage();
+    const QStringList paragraphs = rtfText(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(paragraphs,
+              (QStringList{QStringLiteral("Volcan"), QStringLiteral("chambre magmatique")}));
+}
+
+TEST_F(PrintExportSample, ArchiveTextsGoIntoOneFileInOrder) {
+    show(Ocean);
+    const auto root = frmPanier::instance()->Folder();
+    ASSERT_TRUE(root);
+    for (qint32 id : {qint32(Volcano), qint32(LavaFlow), qint32(Ocean)})
+        root->AddDocument(main->GetDoc(id), -1);
+    const QString file = exportTo(7);
+    expectNoMessage();
+    const QByteArray rtf = fileBytes(file);
+    EXPECT_EQ(rtf.count("\\page"), 1) << rtf.toStdString();
+    const QString text = rtfText(file);
+    const auto volcano = text.indexOf(QStringLiteral("Un volcan est un endroit"));
+    const auto ocean = text.indexOf(QStringLiteral("Les océans couvrent"));
+    EXPECT_GE(volcano, 0);
+    EXPECT_GT(ocean, volcano);
+    EXPECT_FALSE(text.contains(QStringLiteral("Coulée de lave")));
+    // The shown article is back in the viewer.
+    EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
+        QStringLiteral("Les océans couvrent")));
+}
+
+TEST_F(PrintExportSample, FailedExportLeavesTheOldFile) {
+    show(Volcano);
+    const QString file = out.filePath(QStringLiteral("ancien.rtf"));
+    const QByteArray old(200, 'x');
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    for (qint32 what : {3, 1}) {
+        SCOPED_TRACE(what);
+        messages.clear();
+        if (what == 1)
+            main->SetDoclist(g_ContentBase->AuthorList(), QString(), 0);
+        {
+            testing_support::FileSizeLimit limit(16);
+            main->PrintExport(what, file);
+        }
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(fileBytes(file), old);
+    }
+}
+
+TEST_F(PrintExportSample, DataErrorInTheRunIsRetriedOnceTheDataIsFound) {
+    show(Volcano);
+    // The viewer lost its data file: the run locates it again and goes on.
+    main->mvArticle->setTitlePath(QString());
+    const QString pdf = print(10);
+    expectNoMessage();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Relevés de l'observatoire")));
+}
+
+TEST_F(PrintExportSample, SummaryArticleAndSourcesReportWithoutRetry) {
+    show(Volcano);
+    main->mvArticle->setTitlePath(QString());
+    const QString pdf = print(13);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("Naissance d'un volcan")));
+}
+
+TEST_F(PrintExportSample, RunEndedByAnErrorPutsTheViewBack) {
+    show(Volcano);
+    scrollHalfway();
+    const QString context = main->mvArticle->Context();
+    const qint32 y = main->mvArticle->ScrollY();
+    frmPanier::instance()->Folder()->AddDocument(main->GetDoc(Ocean), -1);
+    // A printer that cannot write its file.
+    printTo(out.filePath(QStringLiteral("absent/dossier/sortie.pdf")));
+    main->PrintExport(7, QString());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(main->mvArticle->Context(), context);
+    EXPECT_EQ(main->mvArticle->ScrollY(), y);
+    EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
+        QStringLiteral("Un volcan est un endroit")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// Printing and export as a reader does them, on the real main window over the sample base:
+// a sentence of the article selected with the mouse printed through "Impression" to a PDF,
+// the whole article exported through "Exportation" to an RTF file, and a second export that
+// fails leaving the first file as it was.
+#include "controls/tlmradio.h"
+#include "controls/tlmsimplebutton.h"
+#include "docview/printdialogs.h"
+#include "docview/printreadback.h"
+#include "mainfixture.h"
+#include "support/testing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+using namespace printexport_test;
+using testing_support::pdfImageCount;
+using testing_support::pdfPageCount;
+using testing_support::pdfText;
+
+namespace {
+
+constexpr qint32 Volcano = 2001;
+
+// The reader's sentence and the paragraph after it.
+const QString kSentence = QStringLiteral(
+    "Sous nos pieds, à quelques dizaines de kilomètres, la chaleur suffit à fondre une partie "
+    "des roches.");
+const QString kNextParagraph = QStringLiteral("La plupart des volcans");
+
+class PrintByHand : public WithSampleMainWindow {
+protected:
+    void search(const QString& text) {
+        main->txtSearch->setFocus();
+        main->txtSearch->setText(text);
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    }
+    // Drags the mouse over the text from the start of first to the end of last, in the
+    // scrolling pane's viewport, as a reader selects.
+    void dragOver(const QString& first, const QString& last) {
+        outside::MvPane* pane = main->mvArticle->ScrollingPane();
+        const QString plain = pane->toPlainText();
+        const int from = plain.indexOf(first);
+        const int to = plain.indexOf(last, from) + static_cast<int>(last.size());
+        ASSERT_GE(from, 0);
+        QTextCursor c(pane->document());
+        c.setPosition(from);
+        pane->setTextCursor(c);
+        pane->ensureCursorVisible();
+        const auto pointAt = [&](int position) {
+            QTextCursor at(pane->document());
+            at.setPosition(position);
+            const QRect r = pane->cursorRect(at);
+            return QPoint(r.left() + 1, r.center().y());
+        };
+        QWidget* viewport = pane->viewport();
+        const QPoint start = pointAt(from);
+        const QPoint end = pointAt(to);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, (start + end) / 2);
+        QTest::mouseMove(viewport, end);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    QTemporaryDir out;
+    host::PdfPrintSetup setup;
+    host::ServiceOverride<host::PrintSetup> useSetup{setup};
+    host::ScriptedFileDialogs files;
+    host::ServiceOverride<host::FileDialogs> useFiles{files};
+};
+
+TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    dragOver(QStringLiteral("Sous nos pieds"), QStringLiteral("partie des roches."));
+    ASSERT_EQ(main->mvArticle->SelectedText(), kSentence);
+    const QString context = main->mvArticle->Context();
+    const qint32 y = main->mvArticle->ScrollY();
+
+    // "Imprimer": "Impression" with "Sélection seulement" chosen, printed to a PDF.
+    setup.pdfFile = out.filePath(QStringLiteral("selection.pdf"));
+    bool preselected = false;
+    QString shown;
+    host::ScriptedModalRunner printing([&](QWidget* w) {
+        shown = w->windowTitle();
+        if (auto* dialog = qobject_cast<frmPrint*>(w)) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog);
+            preselected = dialog->optPrint[2]->Value();
+            click(dialog->cmdPrint);
+        }
+        return 1;
+    });
+    {
+        host::ServiceOverride<host::ModalRunner> use(printing);
+        click(main->cmdPrint);
+    }
+    EXPECT_EQ(shown, QStringLiteral("Impression"));
+    EXPECT_TRUE(preselected);
+    EXPECT_EQ(setup.count, 1);
+    const QString printed = pdfText(setup.pdfFile).simplified();
+    EXPECT_TRUE(printed.contains(kSentence)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(kNextParagraph)) << printed.toStdString();
+    // The article shows where it was.
+    EXPECT_EQ(main->DocumentID(), Volcano);
+    EXPECT_EQ(main->mvArticle->Context(), context);
+    EXPECT_EQ(main->mvArticle->ScrollY(), y);
+
+    // "Exportation" as the tool menu opens it, "totalité", a file chosen.
+    const QString file = out.filePath(QStringLiteral("volcan.rtf"));
+    files.saveAnswer = file;
+    host::ScriptedModalRunner exporting([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<frmExport*>(w)) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog);
+            click(dialog->optExport[3]);
+            EXPECT_TRUE(dialog->optExport[3]->Value());
+            click(dialog->cmdExport);
+            return 1;
+        }
+        return runner.run(w);
+    });
+    {
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        frmExport::Open();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QString exported = rtfText(file);
+    EXPECT_TRUE(exported.startsWith(QStringLiteral("Volcan"))) << exported.toStdString();
+    for (const QString& part :
+         {QStringLiteral("Un volcan est un endroit"), kNextParagraph,
+          QStringLiteral("Surveiller les volcans"), QStringLiteral("Bastien")})
+        EXPECT_TRUE(exported.contains(part)) << part.toStdString();
+    const QByteArray first = fileBytes(file);
+    ASSERT_FALSE(first.isEmpty());
+
+    // The same export again, on a disk that is full: the first file stays.
+    {
+        testing_support::FileSizeLimit full(first.size() / 2);
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        frmExport::Open();
+    }
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(fileBytes(file), first);
+}
+
+} // namespace
