@@ -33,16 +33,25 @@ void pageparams(const uint8_t* data, size_t size);
 void linkcommand(const uint8_t* data, size_t size);
 // An archive file (*.qz) opened over the sample base, then saved and read again.
 void archive(const uint8_t* data, size_t size);
+// RTF read into a document, written again and read back unchanged.
+void rtf(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
     void (*run)(const uint8_t*, size_t);
 };
 inline constexpr Target kTargets[] = {
-    {"markup", markup},   {"search", search},         {"htmltext", htmltext},
-    {"mkbase", mkbase},   {"mkhelp", mkhelp},         {"flashmovie", flashmovie},
-    {"piece", piece},     {"pageparams", pageparams}, {"linkcommand", linkcommand},
+    {"markup", markup},
+    {"search", search},
+    {"htmltext", htmltext},
+    {"mkbase", mkbase},
+    {"mkhelp", mkhelp},
+    {"flashmovie", flashmovie},
+    {"piece", piece},
+    {"pageparams", pageparams},
+    {"linkcommand", linkcommand},
     {"archive", archive},
+    {"rtf", rtf},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

@@ -1,17 +1,89 @@
 #include "outside/print/topicexporter.h"
 
 #include "outside/library/errors.h"
+#include "outside/print/rtf.h"
+#include "outside/textengine/medview.h"
+
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+#include <vector>
 
 namespace outside {
 
-struct TopicExporter::Files {};
+namespace {
 
-TopicExporter::TopicExporter() = default;
+[[noreturn]] void cannotWrite(const QString& fileName) {
+    raise(code::ArchiveFile, QStringLiteral("Impossible d'écrire le fichier : ") + fileName);
+}
+
+} // namespace
+
+struct TopicExporter::Files {
+    struct File {
+        QString name;
+        // Opened at the first export to it; an uncommitted save file is dropped with it.
+        std::unique_ptr<QSaveFile> save;
+        RtfWriter writer;
+    };
+    std::vector<std::unique_ptr<File>> files; // in the order of their first export
+
+    File& open(const QString& fileName) {
+        for (auto& f : files)
+            if (f->name == fileName)
+                return *f;
+        auto f = std::make_unique<File>();
+        f->name = fileName;
+        f->save = std::make_unique<QSaveFile>(fileName);
+        if (fileName.isEmpty() || !f->save->open(QIODevice::WriteOnly))
+            cannotWrite(fileName);
+        files.push_back(std::move(f));
+        return *files.back();
+    }
+};
+
+TopicExporter::TopicExporter() : m_files(std::make_unique<Files>()) {}
 TopicExporter::~TopicExporter() = default;
 
-void TopicExporter::Export(const QString&, const QString&, MvPane*) {
-    raiseNotAvailable(QStringLiteral("TopicExporter.Export"));
+void TopicExporter::Export(const QString& fileName, const QString& title, MvPane* scrolling) {
+    if (!scrolling)
+        raise(code::InvalidArgument, QStringLiteral("Export : aucun volet à exporter"));
+    Files::File& file = m_files->open(fileName);
+    RtfWriter& w = file.writer;
+    w.addPageBreak();
+
+    const QTextDocument* body = scrolling->document();
+    if (!title.isEmpty())
+        w.addBoldParagraph(title, body->defaultFont());
+    const QTextCursor selection = scrolling->textCursor();
+    if (selection.hasSelection()) {
+        w.addDocument(*body, selection.selectionStart(), selection.selectionEnd());
+        return;
+    }
+    // With the heading at the top of the scrolling pane the other pane is empty: the
+    // heading goes out once, with the body.
+    const Medview* viewer = scrolling->viewer();
+    const MvPane* heading = viewer ? viewer->NonScrollingPane() : nullptr;
+    if (heading && heading != scrolling && !heading->document()->toPlainText().trimmed().isEmpty())
+        w.addDocument(*heading->document());
+    w.addDocument(*body);
 }
-void TopicExporter::Commit() {}
+
+void TopicExporter::Commit() {
+    auto& files = m_files->files;
+    while (!files.empty()) {
+        // Taken out first: whatever happens, it is not committed twice nor dropped later.
+        std::unique_ptr<Files::File> f = std::move(files.front());
+        files.erase(files.begin());
+        const QByteArray bytes = f->writer.toRtf();
+        QSaveFile& save = *f->save;
+        // A write cut short shows only at flush time (disk full, a size limit), and the
+        // commit does not see it: it would put the cut file in place of the old one.
+        if (save.write(bytes) != bytes.size() || !save.flush() ||
+            save.error() != QFileDevice::NoError || !save.commit())
+            cannotWrite(f->name);
+    }
+}
 
 } // namespace outside
