@@ -67,6 +67,16 @@ bool isStripped(QChar c) {
     return u == u' ' || u == u'"' || u == u'\u00AB' || u == u'\u00BB';
 }
 
+// Only U+0020 goes: a tab or a non-breaking space at an end belongs to what was selected.
+QString trimBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
 struct FixedWord {
     const char16_t* word;
     const char16_t* text;
@@ -279,13 +289,7 @@ void frmDico::openLexicon() {
 }
 
 void frmDico::Define(const QString& expr) {
-    QString word = expr;
-    qsizetype from = 0, to = word.size();
-    while (from < to && word[from] == u' ')
-        ++from;
-    while (to > from && word[to - 1] == u' ')
-        --to;
-    txtMot->setText(word.mid(from, to - from));
+    txtMot->setText(trimBlanks(expr));
     txtDef->clear();
     if (!txtMot->text().isEmpty())
         Lookup(txtMot->text());
@@ -346,8 +350,9 @@ void frmDico::Lookup(const QString& word) {
 }
 
 void frmDico::cmdDefine_Click() {
-    if (!txtMot->text().trimmed().isEmpty())
-        Lookup(txtMot->text().trimmed());
+    const QString word = trimBlanks(txtMot->text());
+    if (!word.isEmpty())
+        Lookup(word);
 }
 
 void frmDico::txtDef_DblClick() {

@@ -133,6 +133,14 @@ TEST_F(DicoTest, DefineOpensTheLexiconOnceAndShowsTheDefinitionLessItsPadding) {
     EXPECT_EQ(frmDico::LexiconHandle(), 0);
 }
 
+TEST_F(DicoTest, TabsAndNonBreakingSpacesAtTheEndsReachTheLexicon) {
+    const QString word = QStringLiteral("\u00A0mot\t");
+    dico()->Define(QStringLiteral(" ") + word + QStringLiteral(" "));
+    EXPECT_EQ(dico()->txtMot->text(), word);
+    emit dico()->cmdDefine->Click();
+    EXPECT_EQ(fake.words, (QStringList{word, word}));
+}
+
 TEST_F(DicoTest, RelativeIndexFolderIsTheProgramsAndTheWorkingFolderStays) {
     g_ContentBase->SaveSetting(outside::kMachineRoot, QStringLiteral("Index"),
                                QStringLiteral("dico/"));
