@@ -5,7 +5,6 @@
 #include "mainfixture.h"
 #include "outside/textengine/medview.h"
 #include "search/frmdico.h"
-#include "search/frmthesaurus.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -15,22 +14,15 @@ using namespace mainwindow_test;
 
 namespace {
 
-class DefineByHand : public WithSampleMainWindow {
+// Each case a new run for the dictionary: its lexicon opened afresh.
+class DefineByHand : public WithSampleVolcanArticle {
 protected:
     void SetUp() override {
         frmDico::ForgetLexicon();
-        WithSampleMainWindow::SetUp();
-        if (HasFatalFailure())
-            return;
-        main->txtSearch->setFocus();
-        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
-        ASSERT_EQ(main->DocumentID(), 2001);
+        WithSampleVolcanArticle::SetUp();
     }
     void TearDown() override {
-        if (frmThesaurus* t = frmThesaurus::existing())
-            t->hide();
-        WithSampleMainWindow::TearDown();
+        WithSampleVolcanArticle::TearDown();
         frmDico::ForgetLexicon();
     }
 };
