@@ -35,6 +35,9 @@ void linkcommand(const uint8_t* data, size_t size);
 void archive(const uint8_t* data, size_t size);
 // RTF read into a document, written again and read back unchanged.
 void rtf(const uint8_t* data, size_t size);
+// A dictionary pair (rows written by the dictionary writer, or the bytes of one of its two
+// files) looked up by the lexicon, its definitions read by the RTF reader.
+void lexicon(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -52,6 +55,7 @@ inline constexpr Target kTargets[] = {
     {"linkcommand", linkcommand},
     {"archive", archive},
     {"rtf", rtf},
+    {"lexicon", lexicon},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

@@ -3,6 +3,7 @@
 #include "synthetic.h"
 
 #include "host/error.h"
+#include "outside/lexicon/lexicon.h"
 #include "outside/library/sqlite.h"
 #include "support/testing.h"
 
@@ -53,6 +54,24 @@ TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
     EXPECT_EQ(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
                     QStringLiteral("\"%1\"").arg(facts.rareWord)),
               3);
+
+    // One headword per vocabulary word, the two marked words among them.
+    const QString dico = dir.filePath("dico/");
+    const qint32 handle = outside::Lexical_init(
+        outside::kLexiconFixed, dico + outside::kLexiconDicName, dico + outside::kLexiconRefName);
+    ASSERT_GE(handle, 1);
+    QString lemma, def;
+    EXPECT_EQ(outside::Lexical_demande(facts.commonWord + "s", 0, lemma, 31, def, 10239, handle),
+              0);
+    EXPECT_EQ(lemma, facts.commonWord);
+    EXPECT_EQ(outside::Lexical_demande(facts.rareWord, 0, lemma, 31, def, 10239, handle), 0);
+    EXPECT_EQ(lemma, facts.rareWord);
+    outside::Lexical_fini(handle);
+    outside::sql::Database dic;
+    dic.open(dico + outside::kLexiconDicName, true,
+             [](int code, const QString& m) { throw host::Error(code, m); });
+    EXPECT_EQ(count(dic, "SELECT count(*) FROM entry"), facts.dictionaryEntries);
+    EXPECT_GT(facts.dictionaryEntries, 200);
 }
 
 TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {

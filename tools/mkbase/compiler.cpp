@@ -1,5 +1,7 @@
 #include "compiler.h"
 
+#include "dictionary.h"
+
 #include "mediagen.h"
 #include "reader.h"
 #include "staging.h"
@@ -858,7 +860,17 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
         }
     }
     w.finish();
-    staged.commit();
+    // Always written, empty without sources: no dictionary of an earlier build stays.
+    const QString dico = dictionaryFolder(model.meta);
+    writeDictionary(staged.path(), dico, model.dictionary);
+    QStringList entries = StagedOutput::baseEntries();
+    const QStringList made = dico.isEmpty() ? QStringList{QLatin1String(outside::kLexiconDicName),
+                                                          QLatin1String(outside::kLexiconRefName)}
+                                            : QStringList{dico.section(QLatin1Char('/'), 0, 0)};
+    for (const QString& e : made)
+        if (!entries.contains(e))
+            entries << e;
+    staged.commit(entries);
 }
 
 void buildFromSources(const QString& srcDir, const QString& outDir, int threads) {

@@ -1,6 +1,8 @@
 #pragma once
 // What the content sources describe, once read: documents, generated media, discs.
 // The compiler checks this model as a whole before anything is written.
+#include "outside/lexicon/lexiconwriter.h"
+
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -225,6 +227,7 @@ struct Model {
     QMap<int, DiscSource> discs;
     QMap<QString, QString> meta;
     QStringList templates; // relative to the sources folder, copied into templates/
+    QList<outside::LexiconEntry> dictionary; // from dictionnaire/*.txt
 };
 
 } // namespace mkbase

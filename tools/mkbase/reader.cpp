@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include "dictionary.h"
 #include "outside/library/regularfile.h"
 
 #include <QDir>
@@ -895,6 +896,16 @@ QByteArray readSourceFile(const QString& srcDir, const FileSource& f) {
     return in.readAll();
 }
 
+QString readSourceTextFile(const QString& path, const QString& rel) {
+    QFile f(path);
+    if (!outside::openRegularFile(f))
+        throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
+    std::optional<QString> text = decodeSource(f.readAll());
+    if (!text)
+        throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("le fichier n'est pas en UTF-8"));
+    return *std::move(text);
+}
+
 void readSources(const QString& srcDir, Model& model) {
     const QDir dir(srcDir + QStringLiteral("/content"));
     if (!dir.exists())
@@ -905,13 +916,7 @@ void readSources(const QString& srcDir, Model& model) {
         throw Failure(SourcePos{dir.path(), 0, {}}, QStringLiteral("aucune source *.txt"));
     for (const QString& name : names) {
         const QString rel = QStringLiteral("content/") + name;
-        QFile f(dir.filePath(name));
-        if (!outside::openRegularFile(f))
-            throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("lecture impossible"));
-        const std::optional<QString> text = decodeSource(f.readAll());
-        if (!text)
-            throw Failure(SourcePos{rel, 0, {}}, QStringLiteral("le fichier n'est pas en UTF-8"));
-        readSourceText(rel, *text, model);
+        readSourceText(rel, readSourceTextFile(dir.filePath(name), rel), model);
     }
     // A [file] block copies a regular file of the sources' folder, nothing else.
     for (const FileSource& f : model.files)
@@ -921,6 +926,7 @@ void readSources(const QString& srcDir, Model& model) {
         for (const QString& name : templates.entryList(QDir::Files, QDir::Name))
             model.templates << QStringLiteral("templates/") + name;
     }
+    model.dictionary = readDictionarySources(srcDir);
 }
 
 } // namespace mkbase

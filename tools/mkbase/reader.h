@@ -13,6 +13,10 @@ void readSources(const QString& srcDir, Model& model);
 // when they are not UTF-8.
 std::optional<QString> decodeSource(QByteArray bytes);
 
+// The text of the source file path, named rel in messages: a regular file in UTF-8.
+// Throws Failure.
+QString readSourceTextFile(const QString& path, const QString& rel);
+
 // Reads one source text into model; fileName is only used in messages.
 void readSourceText(const QString& fileName, const QString& text, Model& model);
 

@@ -1,10 +1,12 @@
 #include "synthetic.h"
 
+#include "dictionary.h"
 #include "mediagen.h"
 #include "staging.h"
 
 #include "outside/library/basewriter.h"
 #include "outside/library/regularfile.h"
+#include "outside/print/rtf.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,7 +227,30 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
             w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
     }
     w.finish();
-    staged.commit();
+
+    // One headword per vocabulary word (and the two marked words), with its plural. The
+    // definition is written once with markers that each entry's words replace: tens of
+    // thousands of documents through the writer would cost more than the whole base.
+    QList<outside::LexiconEntry> dictionary;
+    QStringList headwords = words;
+    headwords << facts.commonWord << facts.rareWord;
+    const QString pattern = QString::fromLatin1(
+        outside::markupToRtf(u"**@1@** *n. m.* Mot de la base synthétique, rang @2@ du "
+                             u"vocabulaire.\nVoir aussi **@3@**."));
+    for (qsizetype i = 0; i < headwords.size(); ++i) {
+        const QString& h = headwords[i];
+        QString rtf = pattern;
+        rtf.replace(QLatin1String("@1@"), QString::fromLatin1(outside::rtfEscape(h)))
+            .replace(QLatin1String("@2@"), QString::number(i + 1))
+            .replace(QLatin1String("@3@"), QString::fromLatin1(outside::rtfEscape(
+                                               headwords[(i + 1) % headwords.size()])));
+        dictionary.append({h, rtf, {h + QLatin1Char('s')}});
+    }
+    facts.dictionaryEntries = static_cast<int>(dictionary.size());
+    writeDictionary(staged.path(), QStringLiteral("dico"), dictionary);
+    QStringList entries = StagedOutput::baseEntries();
+    entries << QStringLiteral("dico");
+    staged.commit(entries);
     return facts;
 }
 

@@ -18,8 +18,9 @@ struct SyntheticFacts {
     int articles = 0;
     int keywords = 0;
     int mediaDocuments = 0;
-    QString commonWord; // in about nine articles out of ten
-    QString rareWord;   // in three articles
+    QString commonWord;        // in about nine articles out of ten
+    QString rareWord;          // in three articles
+    int dictionaryEntries = 0; // headwords of dico/dicotlm.dic: the vocabulary and both words
 };
 
 // Ids of the synthetic base: 0..11 the home pages, then the articles from 1000, the

@@ -178,8 +178,8 @@ qint16 Lexical_demande(const QString& word, qint32 /*reserved*/, QString& lemma,
                 // Centred on the word: two before it when the list allows.
                 const qsizetype fromBefore =
                     std::min(before.size(), std::max<qsizetype>(2, kNeighbours - after.size()));
-                neighbours = before.mid(before.size() - fromBefore) +
-                             after.mid(0, kNeighbours - fromBefore);
+                neighbours =
+                    before.mid(before.size() - fromBefore) + after.mid(0, kNeighbours - fromBefore);
             }
         }
     } catch (const SqlFailure&) {
@@ -191,12 +191,12 @@ qint16 Lexical_demande(const QString& word, qint32 /*reserved*/, QString& lemma,
     }
     if (found) {
         lemma = cut(headword, lemmaMax);
-        // The window reads up to the first NUL: one inside the text would cut it short.
-        rtf.remove(QChar(0));
     } else {
         lemma.clear();
         rtf = unknownWordRtf(word, neighbours);
     }
+    // The window reads up to the first NUL: one inside the text would cut it short.
+    rtf.remove(QChar(0));
     def = cut(rtf, defMax);
     def += QLatin1Char('\n');
     def += QChar(0);

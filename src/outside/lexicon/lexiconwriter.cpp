@@ -7,15 +7,19 @@
 #include "outside/print/rtf.h"
 
 #include <QFile>
+#include <QFont>
 #include <QSet>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace outside {
 
 namespace {
 
-// The font of the dictionary window's definition box.
-constexpr char kHeader[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}}"
-                           "{\\colortbl;\\red0\\green0\\blue0;}\\uc1\\f0\\fs17 ";
+// The definition box's text: Verdana 8.5 points.
+constexpr char kFont[] = "Verdana";
+constexpr qreal kPointSize = 8.5;
 
 [[noreturn]] void unwritable(const QString& path, const QString& why) {
     throw host::Error(host::makeErrorNumber(code::BaseUnusable),
@@ -38,32 +42,50 @@ void writeDatabase(const QString& path, const char* schema,
     db.close();
 }
 
+// A null QString binds NULL: stored as empty text, as the columns ask.
+QString notNull(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 } // namespace
 
-LexiconRtf::LexiconRtf() : m_body(kHeader) {}
+LexiconRtf::LexiconRtf() : m_doc(std::make_unique<QTextDocument>()) {
+    m_format.setFontPointSize(kPointSize);
+}
+
+LexiconRtf::~LexiconRtf() = default;
 
 LexiconRtf& LexiconRtf::text(const QString& t) {
-    m_body += rtfEscape(t);
+    QTextCursor c(m_doc.get());
+    c.movePosition(QTextCursor::End);
+    // Line breaks of a text stay inside its paragraph, as the writer's \line.
+    QString line = t;
+    line.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    c.insertText(line, m_format);
     return *this;
 }
 
 LexiconRtf& LexiconRtf::bold(bool on) {
-    m_body += on ? "\\b " : "\\b0 ";
+    m_format.setFontWeight(on ? QFont::Bold : QFont::Normal);
     return *this;
 }
 
 LexiconRtf& LexiconRtf::italic(bool on) {
-    m_body += on ? "\\i " : "\\i0 ";
+    m_format.setFontItalic(on);
     return *this;
 }
 
 LexiconRtf& LexiconRtf::paragraph() {
-    m_body += "\\par\n";
+    QTextCursor c(m_doc.get());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock(QTextBlockFormat(), m_format);
     return *this;
 }
 
 QByteArray LexiconRtf::finish() const {
-    return m_body + "}";
+    RtfWriter writer{QLatin1String(kFont)};
+    writer.addDocument(*m_doc);
+    return writer.toRtf();
 }
 
 QByteArray markupToRtf(QStringView markup) {
@@ -114,8 +136,8 @@ void writeLexicon(const QString& dicPath, const QString& refPath,
                       for (const LexiconEntry& e : entries) {
                           add.reset();
                           add.bind(1, ++id)
-                              .bind(2, e.headword)
-                              .bind(3, e.rtf)
+                              .bind(2, notNull(e.headword))
+                              .bind(3, notNull(e.rtf))
                               .bind(4, foldText(e.headword))
                               .exec();
                       }

@@ -7,14 +7,21 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTextCharFormat>
+#include <memory>
+
+class QTextDocument;
 
 namespace outside {
 
-// An RTF document of the lexicon's subset, built in order: text is escaped, so nothing a
-// caller passes becomes a control word or a group.
+// An RTF document of the lexicon's subset, built in order and written by the program's RTF
+// writer: text is escaped, so nothing a caller passes becomes a control word or a group.
 class LexiconRtf {
 public:
     LexiconRtf();
+    ~LexiconRtf();
+    LexiconRtf(const LexiconRtf&) = delete;
+    LexiconRtf& operator=(const LexiconRtf&) = delete;
     LexiconRtf& text(const QString& t);
     LexiconRtf& bold(bool on);
     LexiconRtf& italic(bool on);
@@ -23,7 +30,8 @@ public:
     QByteArray finish() const;
 
 private:
-    QByteArray m_body;
+    std::unique_ptr<QTextDocument> m_doc;
+    QTextCharFormat m_format;
 };
 
 // A definition written in the dictionary sources' markup as RTF: "**gras**", "*italique*",

@@ -1,0 +1,59 @@
+// Lexicon figures on the synthetic base's dictionary (one headword per vocabulary word, with
+// its plural as a form): Lexical_demande of a form, of a prefix and of an unknown word, each
+// asked many times; the opening of the files once. Prints "name: median unit".
+#include "benchutil.h"
+
+#include "outside/lexicon/lexicon.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 2000;
+
+double medianMs(const QString& word, qint32 handle, const QString& expectedLemma) {
+    std::vector<double> ms;
+    QString lemma, def;
+    for (int k = 0; k < kRuns; ++k) {
+        ms.push_back(benchutil::timeMs([&] {
+            outside::Lexical_demande(word, 0, lemma, outside::kLexiconLemmaMax, def,
+                                     outside::kLexiconDefinitionMax, handle);
+        }));
+    }
+    if (lemma != expectedLemma)
+        std::fprintf(stderr, "bench_lexicon : %s a donné « %s »\n", qPrintable(word),
+                     qPrintable(lemma));
+    return benchutil::median(ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchutil::useOffscreenByDefault();
+    QGuiApplication app(argc, argv); // the unknown word's text is laid out as a document
+    const QString base = benchutil::syntheticBaseFolder("bench_lexicon");
+    if (base.isEmpty())
+        return 1;
+    const QString dico = base + QStringLiteral("/dico/");
+    qint32 handle = 0;
+    const double open = benchutil::timeMs([&] {
+        handle = outside::Lexical_init(outside::kLexiconFixed, dico + outside::kLexiconDicName,
+                                       dico + outside::kLexiconRefName);
+    });
+    if (handle < 1) {
+        std::fprintf(stderr, "bench_lexicon : pas de dictionnaire dans %s (%d)\n", qPrintable(dico),
+                     handle);
+        return 1;
+    }
+    std::printf("lexicon_init: %.3f ms\n", open);
+    std::printf("lexicon_demande_form: %.4f ms\n",
+                medianMs(QStringLiteral("talmorines"), handle, QStringLiteral("talmorine")));
+    std::printf("lexicon_demande_prefix: %.4f ms\n",
+                medianMs(QStringLiteral("zéphyrel"), handle, QStringLiteral("zéphyrelle")));
+    std::printf("lexicon_demande_unknown: %.4f ms\n",
+                medianMs(QStringLiteral("zzzqxw"), handle, QString()));
+    outside::Lexical_fini(handle);
+    return 0;
+}
