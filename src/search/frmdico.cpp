@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <algorithm>
 
 const QString frmDico::kInvalid = QStringLiteral("Attention ! cette expression est invalide");
@@ -186,6 +187,11 @@ frmDico::frmDico(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessW
 
     txtDef = new DicoDefinitionBox(this);
     txtDef->setObjectName(QStringLiteral("txtDef"));
+    // The window's dark base must not reach the definition: black text on white.
+    dialoglook::fillBackground(txtDef, Qt::white);
+    QPalette defPalette = txtDef->palette();
+    defPalette.setColor(QPalette::Text, Qt::black);
+    txtDef->setPalette(defPalette);
     connect(txtDef, &DicoDefinitionBox::DblClick, this, [this] { txtDef_DblClick(); });
 
     imgDico->setGeometry(0, 0, kBannerWidth, kBannerHeight);

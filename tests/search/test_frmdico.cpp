@@ -365,6 +365,8 @@ TEST_F(DicoTest, LayoutFollowsTheWindowAndPaintsTheLineUnderTheBanner) {
         EXPECT_EQ(img.pixelColor(c.left() + SW / 2, c.top() + 80), outline);
         EXPECT_EQ(img.pixelColor(c.left(), c.top() + 90), outline);
         EXPECT_EQ(img.pixelColor(c.right(), c.top() + 90), outline);
+        // The definition reads black on white, whatever the window's own colour.
+        EXPECT_EQ(img.pixelColor(c.left() + SW / 2, c.bottom() - 5), QColor(Qt::white));
     }
 }
 
