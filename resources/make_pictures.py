@@ -591,6 +591,25 @@ def current_row_marker():
     return svg(6, 9, f'<path d="M0 0 L6 4.5 L0 9 Z" fill="{ORANGE}"/>', background="#000000")
 
 
+def dico_banner():
+    """406 x 79: the dictionary's banner, its title at the top left (the word box and its
+    button cover the bottom left) and an open book on the right."""
+    body = ('<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">'
+            f'<stop offset="0" stop-color="{NIGHT}"/><stop offset="1" stop-color="#053158"/>'
+            '</linearGradient></defs><rect width="406" height="79" fill="url(#g)"/>'
+            f'<text x="8" y="34" font-family="Verdana" font-size="22" font-weight="bold" '
+            f'fill="{WHITE}">Dictionnaire</text>'
+            f'<text x="10" y="49" font-family="Verdana" font-size="9" fill="{MAUVE}">'
+            'Définitions et formes des mots</text>'
+            f'<path d="M300 22 Q328 12 352 24 Q376 12 400 22 L400 70 Q376 60 352 72 '
+            f'Q328 60 300 70 Z" fill="{PALE}"/>'
+            f'<path d="M352 24 L352 72" stroke="{LILAC}" stroke-width="1.5"/>')
+    for y in (32, 40, 48, 56):
+        body += (f'<path d="M308 {y} Q328 {y - 6} 346 {y + 1} M358 {y + 1} Q376 {y - 6} 394 {y}" '
+                 f'fill="none" stroke="{LILAC}" stroke-width="1.2"/>')
+    return svg(406, 79, body)
+
+
 def main():
     for t, glyph in TYPE_ICONS.items():
         write("bitmaps", 100 + t, svg(16, 16, glyph, background="#000000"))
@@ -623,6 +642,7 @@ def main():
     write("bitmaps", 4905, history_arrow())
     write("bitmaps", 4906, current_row_marker())
     write("bitmaps", 3201, zoom(True))
+    write("bitmaps", 2100, dico_banner())
     # The program's icon: an open book.
     write("icons", 1, svg(16, 16,
                           f'<path d="M1 3 Q4 2 8 4 Q12 2 15 3 L15 14 Q12 13 8 15 Q4 13 1 14 Z" '

@@ -9,7 +9,8 @@
 // (16 x 16, black background), 201/202 (right corner, 134 x 22), 203..205 (left corner,
 // 218 x 102), 300..306 and 310..316 (archive folders open / closed, 27 x 25), 404 (media
 // placeholder), mode + 1001..1003 (section button normal / over / down, 180 x 21),
-// 2000 + window (caption pictures, 16 x 16, black background), 3200/3201 (text zoom,
+// 2000 + window (caption pictures, 16 x 16, black background), 2100 (the dictionary's
+// banner, 406 x 79), 3200/3201 (text zoom,
 // 16 x 20), 4000..4347 and 4900..4906 (main window button pictures per state, corner
 // mask, zoom bar, history arrow; listed in mainwindow/frmmain_looks.cpp); icons 1 (the
 // program), 401 (archive drag), 500 + window type; cursor 101 (pointing hand).

@@ -12,6 +12,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "search/fakelexicon.h"
 #include "search/frmdico.h"
 
 #include <QAction>
@@ -276,6 +277,7 @@ protected:
         return 0;
     }};
     host::ServiceOverride<host::ModalRunner> useMenus{menus};
+    search_test::UsingFakeLexicon lexicon;
 };
 
 TEST_F(ArticleSelectionTest, RightPressOverASelectionOpensTheMenuWithItsItemsEnabledByTheText) {
@@ -334,15 +336,18 @@ TEST_F(ArticleSelectionTest, DefineSelectionHandsOnlyOneWordToTheDictionary) {
             clearSelection();
         if (!c.title)
             main->mvArticle->setTitlePath(QString());
-        windows.clear();
         frmDico::instance()->Define(QStringLiteral("(rien)"));
+        lexicon.fake.words.clear();
+        windows.clear();
         emit main->cmdDefinir->Click();
+        // The window shows either way; only a word is looked up.
+        EXPECT_EQ(windows, QStringList{QStringLiteral("frmDico")});
         if (*c.word) {
-            EXPECT_EQ(frmDico::instance()->LastWord(), QString::fromUtf8(c.word));
-            EXPECT_TRUE(windows.isEmpty());
+            EXPECT_EQ(frmDico::instance()->txtMot->text(), QString::fromUtf8(c.word));
+            EXPECT_EQ(lexicon.fake.words, QStringList{QString::fromUtf8(c.word)});
         } else {
-            EXPECT_EQ(frmDico::instance()->LastWord(), QStringLiteral("(rien)"));
-            EXPECT_EQ(windows, QStringList{QStringLiteral("frmDico")});
+            EXPECT_EQ(frmDico::instance()->txtMot->text(), QStringLiteral("(rien)"));
+            EXPECT_TRUE(lexicon.fake.words.isEmpty());
         }
         main->mvArticle->setTitlePath(path);
         showDoc(NoHit);
@@ -354,7 +359,7 @@ TEST_F(ArticleSelectionTest, DefineItemLooksUpTheMenuTextTrimmed) {
     emit main->mvArticle->MouseButton(2, 0, 20, 20);
     ASSERT_EQ(seen.size(), 1u);
     main->mnuMV_Define->trigger();
-    EXPECT_EQ(frmDico::instance()->LastWord(), QStringLiteral("basalte"));
+    EXPECT_EQ(frmDico::instance()->txtMot->text(), QStringLiteral("basalte"));
 }
 
 TEST_F(ArticleSelectionTest, SearchItemRunsTheSearchOnTheSelection) {

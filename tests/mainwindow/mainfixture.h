@@ -15,12 +15,14 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "search/frmthesaurus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -181,6 +183,26 @@ protected:
     void TearDown() override {
         InitialisedMainWindow::TearDown();
         core_test::userSettings().clear();
+    }
+};
+
+// The sample's article "Volcan" (2001), reached as a reader does: "volcan" typed in the
+// search box and Enter.
+class WithSampleVolcanArticle : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        main->txtSearch->setFocus();
+        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        ASSERT_EQ(main->DocumentID(), 2001);
+    }
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
     }
 };
 

@@ -19,22 +19,8 @@ using namespace mainwindow_test;
 
 namespace {
 
-class ArticleByHand : public WithSampleMainWindow {
+class ArticleByHand : public WithSampleVolcanArticle {
 protected:
-    void SetUp() override {
-        WithSampleMainWindow::SetUp();
-        if (HasFatalFailure())
-            return;
-        main->txtSearch->setFocus();
-        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
-        ASSERT_EQ(main->DocumentID(), 2001);
-    }
-    void TearDown() override {
-        if (frmThesaurus* t = frmThesaurus::existing())
-            t->hide();
-        WithSampleMainWindow::TearDown();
-    }
     outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }
 };
 

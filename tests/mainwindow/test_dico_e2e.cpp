@@ -1,0 +1,62 @@
+// The dictionary as a reader reaches it, on the real main window over the sample base and
+// its dictionary: a word of the article selected, the Define command, the window read
+// while it is on screen, then closed with Esc.
+#include "controls/tlmsimplebutton.h"
+#include "mainfixture.h"
+#include "outside/textengine/medview.h"
+#include "search/frmdico.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+// Each case a new run for the dictionary: its lexicon opened afresh.
+class DefineByHand : public WithSampleVolcanArticle {
+protected:
+    void SetUp() override {
+        frmDico::ForgetLexicon();
+        WithSampleVolcanArticle::SetUp();
+    }
+    void TearDown() override {
+        WithSampleVolcanArticle::TearDown();
+        frmDico::ForgetLexicon();
+    }
+};
+
+TEST_F(DefineByHand, TheDefineCommandShowsTheHeadwordOfASelectedForm) {
+    selectInViewer(main->mvArticle, QStringLiteral("volcans"));
+    QString caption, word, definition;
+    bool visible = false;
+    host::ScriptedModalRunner hand([&](QWidget* w) {
+        auto* d = qobject_cast<frmDico*>(w);
+        if (!d)
+            return 1; // a message, answered OK (the count below then fails)
+        d->show();
+        visible = d->isVisible();
+        caption = d->windowTitle();
+        word = d->txtMot->text();
+        definition = d->txtDef->toPlainText();
+        QTest::keyClick(d->txtMot, Qt::Key_Escape);
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> useHand(hand);
+    QTest::mouseClick(main->cmdDefinir, Qt::LeftButton);
+
+    ASSERT_EQ(hand.count(), 1) << "the dictionary was not shown (or a message was)";
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(caption, QStringLiteral("Dictionnaire"));
+    EXPECT_EQ(word, QStringLiteral("volcans"));
+    EXPECT_TRUE(definition.startsWith(QStringLiteral("volcan"))) << definition.toStdString();
+    EXPECT_TRUE(definition.contains(QStringLiteral("Relief né de la sortie du magma")))
+        << definition.toStdString();
+    EXPECT_FALSE(definition.contains(QChar(0)));
+    ASSERT_TRUE(frmDico::existing());
+    EXPECT_FALSE(frmDico::existing()->isVisible());
+    EXPECT_GE(frmDico::LexiconHandle(), 1);
+}
+
+} // namespace
