@@ -1,11 +1,15 @@
 // Lexicon figures on the synthetic base's dictionary (one headword per vocabulary word, with
 // its plural as a form): Lexical_demande of a form, of a prefix and of an unknown word, each
-// asked many times; the opening of the files once. Prints "name: median unit".
+// asked many times; the opening of the files once; a definition of 10,000 characters read
+// into a rich text box as the dictionary window shows it. Prints "name: median unit".
 #include "benchutil.h"
 
 #include "outside/lexicon/lexicon.h"
+#include "outside/lexicon/lexiconwriter.h"
+#include "outside/print/rtf.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTextEdit>
 #include <cstdio>
 #include <vector>
 
@@ -32,7 +36,7 @@ double medianMs(const QString& word, qint32 handle, const QString& expectedLemma
 
 int main(int argc, char** argv) {
     benchutil::useOffscreenByDefault();
-    QGuiApplication app(argc, argv); // the unknown word's text is laid out as a document
+    QApplication app(argc, argv); // the definition box is a widget
     const QString base = benchutil::syntheticBaseFolder("bench_lexicon");
     if (base.isEmpty())
         return 1;
@@ -55,5 +59,26 @@ int main(int argc, char** argv) {
     std::printf("lexicon_demande_unknown: %.4f ms\n",
                 medianMs(QStringLiteral("zzzqxw"), handle, QString()));
     outside::Lexical_fini(handle);
+
+    // About 10,000 characters of definition in the lexicon's markup, some of it bold or
+    // italic, as the window receives it from the lexicon.
+    QString markup;
+    for (int line = 0; markup.size() < 10000; ++line)
+        markup += QStringLiteral("**Sens %1.** Une définition *assez longue* pour remplir la "
+                                 "boîte, avec des accents : éèàçô.\n")
+                      .arg(line);
+    const QByteArray rtf = outside::markupToRtf(markup);
+    QTextEdit box;
+    box.setReadOnly(true);
+    box.resize(355, 139);
+    box.show();
+    std::vector<double> ms;
+    for (int k = 0; k < 50; ++k)
+        ms.push_back(benchutil::timeMs([&] {
+            outside::readRtf(rtf, *box.document());
+            box.document()->size(); // laid out as the box shows it
+        }));
+    std::printf("dico_definition_10000_into_box: %.3f ms (%lld RTF bytes)\n", benchutil::median(ms),
+                static_cast<long long>(rtf.size()));
     return 0;
 }
