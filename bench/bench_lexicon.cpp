@@ -72,13 +72,15 @@ int main(int argc, char** argv) {
     box.setReadOnly(true);
     box.resize(355, 139);
     box.show();
-    std::vector<double> ms;
-    for (int k = 0; k < 50; ++k)
-        ms.push_back(benchutil::timeMs([&] {
-            outside::readRtf(rtf, *box.document());
-            box.document()->size(); // laid out as the box shows it
-        }));
-    std::printf("dico_definition_10000_into_box: %.3f ms (%lld RTF bytes)\n", benchutil::median(ms),
-                static_cast<long long>(rtf.size()));
+    // Read into the shown box (the box lays out what it shows, the rest as it needs it),
+    // then the whole text laid out, as a scroll to its end would need it.
+    std::vector<double> read, whole;
+    for (int k = 0; k < 50; ++k) {
+        read.push_back(benchutil::timeMs([&] { outside::readRtf(rtf, *box.document()); }));
+        whole.push_back(read.back() + benchutil::timeMs([&] { box.document()->size(); }));
+    }
+    std::printf("dico_definition_10000_into_box: %.3f ms (%lld RTF bytes)\n",
+                benchutil::median(read), static_cast<long long>(rtf.size()));
+    std::printf("dico_definition_10000_laid_out_whole: %.3f ms\n", benchutil::median(whole));
     return 0;
 }

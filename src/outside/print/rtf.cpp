@@ -709,7 +709,12 @@ void readRtf(const QByteArray& data, QTextDocument& doc) {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
+    // One edit for the whole text: a document shown in a box is laid out once, not after
+    // every run of text.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     RtfReader(data, doc).read(start);
+    edit.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }
 
