@@ -23,6 +23,8 @@
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/initiallayout.h"
+#include "mainwindow/mainkeys.h"
+#include "mainwindow/menubar.h"
 #include "mainwindow/navigator.h"
 #include "mainwindow/resizelayout.h"
 #include "mainwindow/sections.h"
@@ -76,6 +78,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_articleCommands = std::make_unique<ArticleCommands>(*this, m_state);
     m_sideWindows = std::make_unique<SideWindows>(*this, m_state);
     m_printExport = std::make_unique<PrintExportCommands>(*this, m_state);
+    m_menuBar = std::make_unique<MenuBar>(*this, m_state);
+    m_keys = std::make_unique<MainKeys>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     connectSearchYear();

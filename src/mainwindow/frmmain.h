@@ -16,6 +16,7 @@
 class CTimer;
 class QAction;
 class QEvent;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,8 @@ class DocumentDisplay;
 class ArticleCommands;
 class ArticleExtras;
 class InitialLayout;
+class MainKeys;
+class MenuBar;
 class PrintExportCommands;
 class MediaArea;
 class MediaControls;
@@ -175,6 +178,12 @@ public:
     // and opens its home page.
     void InitPopupMenus();
     void ppNav_ItemSelect(qint32 value);
+    // The other menus' choices, also called by the keys: a history row (row 0 the newest
+    // listed), a search scope (10, 90, 110 ... 140), a tool (1 dictionary, 2 print, 3
+    // export, 4 options, 5 help, 6 the server page).
+    void ppHist_ItemSelect(int index);
+    void ppFind_ItemSelect(qint32 value);
+    void ppTool_ItemSelect(qint32 value);
     // Search hits: bOn comes back as the effective state.
     void SetHilitesButtonState(bool& bOn);
     // The search bar: "chercher" (also Enter in the box, a recent request, the article
@@ -410,6 +419,8 @@ protected:
     void onUnload(bool& cancel) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Every shortcut of the window (key preview is on).
+    bool formKeyUp(QKeyEvent* e) override;
 
 private:
     // Installs the Flash player's hook, which the shutdown removes.
@@ -436,6 +447,8 @@ private:
     std::unique_ptr<ArticleCommands> m_articleCommands;
     std::unique_ptr<SideWindows> m_sideWindows;
     std::unique_ptr<PrintExportCommands> m_printExport;
+    std::unique_ptr<MenuBar> m_menuBar;
+    std::unique_ptr<MainKeys> m_keys;
     std::unique_ptr<tlmResize> m_Resize;
     // The article viewer's and the Flash player's event hooks while installed (owned by
     // the pieces of work that install them), and the windows they hook.
