@@ -1,41 +1,77 @@
 #pragma once
-// The chronology control of the main window: a timeline of the base's dated events.
+// The chronology control of the main window: a timeline of the base's dated events
+// (type-29 entries), a page at a time, all of them or those a filter document links.
+#include <QList>
+#include <QRect>
 #include <QWidget>
+#include <memory>
 
 namespace outside {
+
+class ContentBase;
 
 class ChronoView : public QWidget {
     Q_OBJECT
 public:
     explicit ChronoView(QWidget* parent = nullptr);
+    ~ChronoView() override;
 
-    // Makes the control ready; the main window calls it once, before it is shown.
+    // The base the events come from; the main window hands it over at its load.
+    void setContentBase(std::shared_ptr<ContentBase> base);
+
+    // Reads the events once; never raises (no base: an empty timeline).
     void Init();
     bool isInitialised() const { return m_initialised; }
 
     // Marks the event (a type-29 document id) and brings it into view.
-    void SelectEvent(qint32 id) { m_selected = id; }
+    void SelectEvent(qint32 id);
     qint32 selectedEvent() const { return m_selected; }
-    // Shows only the events linked to the filter document; -1 shows every event.
-    void SetFilter(qint32 docId) { m_filter = docId < 0 ? -1 : docId; }
+    // Shows only the events linked to the filter document; an id below 1 shows every event.
+    void SetFilter(qint32 docId);
     // The filter document's id, -1 while unfiltered.
     qint32 FilterID() const { return m_filter; }
 
-    // The year the timeline shows (a fraction is part of the year). A year outside
-    // -32768..32767 raises 103 and leaves the date as it was. Only the value is kept until
-    // the timeline moves with it.
-    double CurrentDate() const { return m_currentDate; }
+    // One page forward or back.
+    void Next();
+    void Previous();
+
+    // The year in view (that of the first event of the page). Setting it brings the first
+    // event of that year or later to the start of the page; a year outside -32768..32767
+    // (or NaN) raises 103 and moves nothing.
+    double CurrentDate() const;
     void setCurrentDate(double year);
-    // The event the timeline brings into view, in the control's own numbering (the current
-    // filter's events from 0). Only the value is kept until the timeline moves with it.
-    qint32 GoToIndex() const { return m_goToIndex; }
-    void setGoToIndex(qint32 index) { m_goToIndex = index; }
+    // The first event in view, in the control's own numbering (the current filter's events
+    // from 0); setting it (clamped) starts the view there.
+    qint32 GoToIndex() const;
+    void setGoToIndex(qint32 index);
+
+    // Events per page (from the width, at least 6), the index of the first one in view,
+    // and the number of events of the current filter.
+    qint32 PageSize() const;
+    qint32 FirstVisible() const;
+    qint32 Count() const;
+    // The ids of the events in view, in date order, and where each is drawn (an empty
+    // rectangle when it is not in view).
+    QList<qint32> visibleEvents() const;
+    QRect eventRect(qint32 id) const;
 
     // A setting of the control whose effect is left open: only its value is kept.
     qint32 Option13() const { return m_option13; }
     void setOption13(qint32 v) { m_option13 = v; }
 
+signals:
+    // Posted after a change of view, one report per event-loop turn, with the state then.
+    void PreviousAvailable(bool enabled);
+    void NextAvailable(bool enabled);
+    // The year in view changed.
+    void DateChanged(double year);
+    // A left click released on the event it was pressed on.
+    void EventClicked(qint32 id);
+    // After SetFilter (nothing handles it).
+    void FilterChanged();
+
 private:
+    std::shared_ptr<ContentBase> m_base;
     bool m_initialised = false;
     qint32 m_selected = -1;
     qint32 m_filter = -1;

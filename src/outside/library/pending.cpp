@@ -24,10 +24,6 @@ QString EmptyEntryList::ItemTextPart(qint32 index, int) const {
     outOfRange(index);
 }
 
-void EphemerisDay::SetDate(qint16, qint16) {
-    raiseNotAvailable(QStringLiteral("EphemerisDay.SetDate"));
-}
-
 void LibraryAssistant::Restart(qint32) {
     raiseNotAvailable(QStringLiteral("LibraryAssistant.Restart"));
 }

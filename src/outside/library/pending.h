@@ -1,6 +1,6 @@
 #pragma once
 // Objects of the document library whose interface is fixed here but whose work comes
-// with the windows that use them (almanac, library assistant). Until then each operation raises
+// with the windows that use them (the library assistant). Until then each operation raises
 // 109 "(109) Fonction non disponible dans cette version : <Object.Operation>", and
 // their list views are empty (Count 0), so a caller's error path is exercised, never
 // a crash.
@@ -20,16 +20,6 @@ public:
     qint32 ItemType(qint32 index) const override;
     qint32 ItemID(qint32 index) const override;
     QString ItemTextPart(qint32 index, int part) const override;
-};
-
-// The almanac's entries of one day (a DocumentList of chronology entries).
-class EphemerisDay : public DocumentList {
-public:
-    explicit EphemerisDay(BasePtr base) : DocumentList(std::move(base), nullptr) {}
-    // day, month; (-1, -1) = the library's default day.
-    void SetDate(qint16 day, qint16 month);
-    qint16 Month() const { return 0; }
-    qint16 Day() const { return 0; }
 };
 
 // Reading lists by criteria (genres, actions, worlds, tones, univers).
