@@ -3,13 +3,13 @@
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
 #include "outside/library/regularfile.h"
+#include "outside/library/savefile.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -345,12 +345,7 @@ void ArchiveFolder::writeFile(const QString& path, const QString& title) const {
     top.insert(QStringLiteral("documents"), documentsJson(*this));
     top.insert(QStringLiteral("folders"), foldersJson(*this));
     const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    // The old file is replaced only by a complete new one. The bytes are flushed and checked
-    // before the commit: a write cut short at flush time (disk full, a size limit) leaves the
-    // commit unaware, and it would put the cut file in place of the old one.
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+    if (!saveWhole(path, bytes))
         raise(code::ArchiveFile, QStringLiteral("Impossible d'enregistrer le dossier : ") + path);
 }
 

@@ -2,11 +2,11 @@
 
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
+#include "outside/library/savefile.h"
 #include "outside/library/textfold.h"
 #include "outside/library/types.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace outside {
@@ -235,12 +235,7 @@ void DocumentList::ExportToFile(const QString& fileName, const QString& title) c
     const qint32 n = Count();
     for (qint32 i = 0; i < n; ++i)
         text += rowText(*this, i) + QLatin1Char('\n');
-    // A write cut short (disk full, a size limit) shows only in the count or at flush time,
-    // and the commit alone would put the cut file in place of the old one.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || !file.commit())
+    if (!saveWhole(fileName, text.toUtf8()))
         raise(code::ArchiveFile, QStringLiteral("Impossible d'écrire le fichier : ") + fileName);
 }
 

@@ -2,13 +2,13 @@
 
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
+#include "outside/library/savefile.h"
 
 #include "host/services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace outside {
@@ -245,8 +245,7 @@ void HtmlPage::FillTemplate(const QString& templatePath, const QString& pagePath
         fillPageTemplate(templateText, splitPageParameters(parameters, keys)).toUtf8();
 
     // Written whole or not at all: a reader's browser never shows half a page.
-    QSaveFile out(page);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!saveWhole(page, bytes))
         raise(code::TemplatePage, QStringLiteral("Impossible d'écrire la page : ") + pagePath);
 
     if (!host::pageOpener().open(QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath())))

@@ -1,10 +1,10 @@
 #include "outside/print/topicexporter.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/savefile.h"
 #include "outside/print/rtf.h"
 #include "outside/textengine/medview.h"
 
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
@@ -77,11 +77,7 @@ void TopicExporter::Commit() {
         std::unique_ptr<Files::File> f = std::move(files.front());
         files.erase(files.begin());
         const QByteArray bytes = f->writer.toRtf();
-        QSaveFile& save = *f->save;
-        // A write cut short shows only at flush time (disk full, a size limit), and the
-        // commit does not see it: it would put the cut file in place of the old one.
-        if (save.write(bytes) != bytes.size() || !save.flush() ||
-            save.error() != QFileDevice::NoError || !save.commit())
+        if (!commitWhole(*f->save, bytes))
             cannotWrite(f->name);
     }
 }
