@@ -26,6 +26,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Paint events handed back to the window's other filters (see eventFilter).
+    QVarLengthArray<const QEvent*, 2> m_redelivering;
 };
 
 struct Registry {
@@ -69,6 +73,8 @@ bool stillHooked(const QObject* key, quint64 serial) {
 }
 
 bool Dispatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (m_redelivering.contains(event))
+        return false;
     const Registry& r = registry();
     auto it = r.windows.constFind(watched);
     if (it == r.windows.constEnd() || !it->window)
@@ -98,8 +104,15 @@ bool Dispatcher::eventFilter(QObject* watched, QEvent* event) {
     };
     const bool taken = runPhase(WindowHook::Phase::Before);
     if (window && anyAfter) {
-        if (!taken)
+        if (!taken && event->type() == QEvent::Paint) {
+            // A paint goes through the window's other filters too: one that paints over
+            // the window (its design's lines and shapes) would otherwise never see it.
+            m_redelivering.append(event);
+            QCoreApplication::sendEvent(window.data(), event);
+            m_redelivering.removeOne(event);
+        } else if (!taken) {
             static_cast<QObject*>(window.data())->event(event);
+        }
         runPhase(WindowHook::Phase::After);
     }
     // A window destroyed meanwhile must not see the event, nor may Qt pass it on to

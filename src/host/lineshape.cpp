@@ -3,8 +3,10 @@
 #include "host/colors.h"
 #include "host/gdi.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace host {
 
@@ -26,12 +28,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::Paint || watched != parent())
+        if (e->type() != QEvent::Paint || watched != parent() || e == m_painting)
             return false;
-        auto* container = static_cast<QWidget*>(watched);
+        QPointer<QWidget> container = static_cast<QWidget*>(watched);
         // The container's own painting first (its background, picture or text), so that
-        // nothing it draws covers the shapes; the paint event is handled here.
-        static_cast<QObject*>(container)->event(e);
+        // nothing it draws covers the shapes; the paint event is handled here. It goes
+        // through the container's other filters as well: one of them may paint too (a
+        // title bar drawing the window's frame) and must not be skipped.
+        const QEvent* outer = m_painting;
+        m_painting = e;
+        QCoreApplication::sendEvent(container.data(), e);
+        m_painting = outer;
+        if (!container)
+            return true;
         QPainter p(container);
         for (QObject* child : container->children()) {
             const auto* shape = qobject_cast<const LineShape*>(child);
@@ -40,6 +49,9 @@ protected:
         }
         return true;
     }
+
+private:
+    const QEvent* m_painting = nullptr;
 };
 
 } // namespace

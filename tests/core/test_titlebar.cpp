@@ -2,6 +2,7 @@
 #include "core/ui/titlebar.h"
 #include "host/colors.h"
 #include "host/form.h"
+#include "host/lineshape.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -468,4 +469,49 @@ TEST(TitleBar, CloseButtonOfAWindowThatOnlyHides) {
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.isLoaded());
+}
+
+namespace {
+
+// A window whose design has a shape, placed before or after its title bar hooked it.
+class ShapedDialog : public QWidget {
+public:
+    explicit ShapedDialog(bool shapeFirst) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+        setWindowTitle(QStringLiteral("Mots clés"));
+        resize(300, 200);
+        if (shapeFirst)
+            makeShape();
+        titleBar.SubClass(this);
+        if (!shapeFirst)
+            makeShape();
+    }
+    tlmTitleBar titleBar;
+    host::LineShape* shape = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBack); }
+
+private:
+    void makeShape() {
+        shape = new host::LineShape(host::LineShape::Kind::Rectangle, this);
+        shape->setRect(QRect(50, 50, 51, 51));
+        shape->setColor(0x0000FF);
+    }
+};
+
+} // namespace
+
+TEST(TitleBar, TheWindowsShapesAreDrawnUnderItsFrameWhicheverCameFirst) {
+    for (bool shapeFirst : {true, false}) {
+        ShapedDialog dlg(shapeFirst);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        QCoreApplication::processEvents();
+        const QImage img = grabImage(&dlg);
+        EXPECT_EQ(img.pixelColor(50, 70), QColor(Qt::red)) << shapeFirst;
+        EXPECT_EQ(img.pixelColor(70, 70), kBack) << shapeFirst;
+        EXPECT_EQ(img.pixelColor(150, 10), dlg.isActiveWindow() ? kActive : kInactive)
+            << shapeFirst;
+    }
 }
