@@ -17,6 +17,7 @@
 #include "outside/library/htmlpage.h"
 #include "outside/library/library.h"
 #include "panels/frmpanier.h"
+#include "search/frmsearchin.h"
 
 #include "mainwindow/mainstate.h"
 
@@ -74,10 +75,10 @@ constexpr qint32 kHistoryRows = 20;
 constexpr qint32 kModeEncyclopedia = 10;
 constexpr qint32 kModeAtlas = 80;
 constexpr qint32 kModeAuthors = 100;
-constexpr qint32 kFindInResults = 110;
-constexpr qint32 kFindInDocument = 120;
-constexpr qint32 kFindInSources = 130;
-constexpr qint32 kFindInArchives = 140;
+constexpr qint32 kFindInResults = frmSearchIn::ScopeResults;
+constexpr qint32 kFindInDocument = frmSearchIn::ScopeDocument;
+constexpr qint32 kFindInSources = frmSearchIn::ScopeSources;
+constexpr qint32 kFindInArchives = frmSearchIn::ScopeArchives;
 constexpr qint32 kFindEncyclopedia = 10;
 constexpr qint32 kFindByAuthor = 90;
 
