@@ -1,0 +1,96 @@
+// The menu bar as a reader uses it, on the real main window over the sample base with the
+// article "Volcan" shown: each menu opened with the mouse, read, closed with Esc, and the
+// ring walked with Right and Left.
+#include "mainfixture.h"
+
+#include "controls/tlmsimplebutton.h"
+#include "listcontrols/tlmdynmenu.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class MenuBarByHand : public WithSampleVolcanArticle {
+protected:
+    void click(tlmSimpleButton* button) {
+        QWindow* win = main->windowHandle();
+        const QPoint p = button->mapTo(main, button->rect().center());
+        QTest::mouseMove(win, p);
+        QTest::mousePress(win, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, p);
+    }
+    // A key pressed and released on whatever holds the keyboard; the menus take no two key
+    // events closer than 80 ms.
+    void key(Qt::Key k) {
+        QTest::qWait(100);
+        QWidget* target = hookedMenu() ? static_cast<QWidget*>(hookedMenu()) : main.data();
+        QTest::keyPress(target, k);
+        QTest::qWait(100);
+        QTest::keyRelease(hookedMenu() ? static_cast<QWidget*>(hookedMenu()) : main.data(), k);
+    }
+    // The one bar menu open, which holds the keyboard; nullptr when none is open.
+    tlmDynMenu* openMenu() {
+        tlmDynMenu* open = nullptr;
+        for (tlmDynMenu* m : {main->ppNav, main->ppHist, main->ppFind, main->ppTool}) {
+            if (m->isVisible()) {
+                EXPECT_EQ(open, nullptr) << "two menus open";
+                open = m;
+            }
+        }
+        if (open)
+            EXPECT_EQ(hookedMenu(), open);
+        return open;
+    }
+};
+
+TEST_F(MenuBarByHand, EachBarMenuOpensByMouseAndLeftAndRightWalkTheRing) {
+    ASSERT_TRUE(main->cmdHist->Enabled());
+    const struct {
+        tlmSimpleButton* button;
+        tlmDynMenu* menu;
+        QString top, bottom; // first and last rows
+    } menus[] = {
+        {main->cmdNav, main->ppNav, QStringLiteral("Accueil"),
+         QStringLiteral("Les auteurs Talmora")},
+        {main->cmdHist, main->ppHist, QStringLiteral("Volcan"), QStringLiteral("Accueil")},
+        {main->cmdFind, main->ppFind, QStringLiteral("dans le document"),
+         QStringLiteral("par auteur")},
+        {main->cmdTool, main->ppTool, QStringLiteral("Imprimer"), QStringLiteral("Aide")},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.button->Caption().toStdString());
+        click(m.button);
+        ASSERT_EQ(openMenu(), m.menu);
+        ASSERT_GT(m.menu->count(), 1);
+        EXPECT_EQ(m.menu->Caption(0), m.top);
+        EXPECT_EQ(m.menu->Caption(m.menu->count() - 1), m.bottom);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(openMenu(), nullptr);
+    }
+
+    click(main->cmdNav);
+    const struct {
+        Qt::Key key;
+        tlmDynMenu* opens;
+    } walk[] = {
+        {Qt::Key_Right, main->ppHist}, {Qt::Key_Right, main->ppFind}, {Qt::Key_Right, main->ppTool},
+        {Qt::Key_Right, main->ppNav},  {Qt::Key_Left, main->ppTool},  {Qt::Key_Left, main->ppFind},
+        {Qt::Key_Left, main->ppHist},  {Qt::Key_Left, main->ppNav},
+    };
+    for (const auto& step : walk) {
+        key(step.key);
+        ASSERT_EQ(openMenu(), step.opens) << step.opens->objectName().toStdString();
+        EXPECT_GT(step.opens->count(), 0);
+    }
+    key(Qt::Key_Escape);
+    EXPECT_EQ(openMenu(), nullptr);
+    // Nothing chosen on the way.
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+} // namespace
