@@ -54,9 +54,10 @@ std::shared_ptr<const std::bitset<kDaysInYear>> ChronoData::daysWithEntries() co
     if (cache.days)
         return cache.days;
     auto days = std::make_shared<std::bitset<kDaysInYear>>();
-    auto q = m_base->query("SELECT DISTINCT c.month, c.day FROM chrono_event AS c JOIN document "
-                           "AS d ON d.id = c.doc_id WHERE c.month IS NOT NULL AND c.day IS NOT "
-                           "NULL AND d.type = 29");
+    // The date index alone answers this (it is read at the almanac's first day, which must
+    // not wait for a walk of every entry's document).
+    auto q = m_base->query("SELECT DISTINCT month, day FROM chrono_event "
+                           "WHERE month IS NOT NULL AND day IS NOT NULL");
     while (q->step()) {
         const int at = dayIndex(q->integer(0), q->integer(1));
         if (at >= 0)
@@ -64,6 +65,15 @@ std::shared_ptr<const std::bitset<kDaysInYear>> ChronoData::daysWithEntries() co
     }
     cache.days = days;
     return days;
+}
+
+void ChronoData::dropDay(int dayIndex) {
+    ChronoCache& cache = m_base->chronoCache();
+    if (!cache.days || dayIndex < 0 || dayIndex >= kDaysInYear)
+        return;
+    auto days = std::make_shared<std::bitset<kDaysInYear>>(*cache.days);
+    days->reset(static_cast<size_t>(dayIndex));
+    cache.days = days;
 }
 
 QVector<qint32> ChronoData::dayEntries(int month, int day) const {

@@ -47,8 +47,11 @@ public:
     // empty for a document the base lacks or without such links.
     QVector<qint32> linkedEvents(qint32 docId) const;
 
-    // The days of the 2000 calendar on which at least one event is dated.
+    // The days of the 2000 calendar on which at least one event is dated, as the date
+    // index has them (read without the documents: a day whose rows are no entries shows
+    // only when it is served, and is then dropped).
     std::shared_ptr<const std::bitset<kDaysInYear>> daysWithEntries() const;
+    void dropDay(int dayIndex);
     // The events dated to that day and month, by year then seq.
     QVector<qint32> dayEntries(int month, int day) const;
     int lastServedDay() const;

@@ -31,12 +31,13 @@ EphemerisDay::EphemerisDay(BasePtr base) : DocumentList(std::move(base), nullptr
 void EphemerisDay::SetDate(qint16 day, qint16 month) {
     ChronoData chrono(m_base);
     int at = -1;
+    int step = 1;
     if (day == -1 && month == -1) {
         const QDate today = host::appClock().now().date();
         at = ChronoData::dayIndex(today.month(), today.day());
         if (at < 0) // a clock without a valid date: the year's first day
             at = 0;
-        at = walkToEntries(*chrono.daysWithEntries(), at, 1);
+        at = walkToEntries(*chrono.daysWithEntries(), at, step);
     } else {
         at = ChronoData::dayIndex(month, day);
         if (at < 0)
@@ -48,13 +49,23 @@ void EphemerisDay::SetDate(qint16 day, qint16 month) {
         // to its text, would be blank and could no longer be clicked to move on. A step
         // back from the day served last goes on backwards; any other empty day forwards.
         const int last = chrono.lastServedDay();
-        const bool back = last >= 0 && at == (last + kDaysInYear - 1) % kDaysInYear;
-        at = walkToEntries(*chrono.daysWithEntries(), at, back ? -1 : 1);
+        if (last >= 0 && at == (last + kDaysInYear - 1) % kDaysInYear)
+            step = -1;
+        at = walkToEntries(*chrono.daysWithEntries(), at, step);
     }
     int m = 0, d = 0;
-    ChronoData::dateOfDay(at, m, d);
+    QVector<qint32> ids;
+    for (int tries = 0; tries <= kDaysInYear; ++tries) {
+        ChronoData::dateOfDay(at, m, d);
+        ids = chrono.dayEntries(m, d);
+        if (!ids.isEmpty() || !chrono.daysWithEntries()->test(static_cast<size_t>(at)))
+            break;
+        // Dated rows that are no entries: not a day with entries after all.
+        chrono.dropDay(at);
+        at = walkToEntries(*chrono.daysWithEntries(), at, step);
+    }
     auto data = std::make_shared<ListData>();
-    for (qint32 id : chrono.dayEntries(m, d))
+    for (qint32 id : ids)
         data->entries.append({id, -1});
     setRoot(std::move(data));
     m_month = static_cast<qint16>(m);

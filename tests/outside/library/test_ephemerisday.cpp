@@ -200,3 +200,31 @@ TEST_F(Ephemeris, SteppingBackDayByDayVisitsEveryDayWithEntries) {
     EXPECT_EQ(visited, (QList<std::pair<int, int>>{
                            {31, 12}, {14, 7}, {29, 2}, {28, 2}, {1, 1}, {31, 12}, {14, 7}}));
 }
+
+// A dated row of the index whose document is no entry (a damaged or foreign base) makes no
+// day with entries: the almanac passes over it as over any empty day.
+TEST_F(Ephemeris, ADatedRowThatIsNoEntryMakesNoDay) {
+    QTemporaryDir dir;
+    {
+        BaseWriter w(dir.path() + "/talmora.db");
+        w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
+        w.addDocument(DocumentRecord::of(100, 29, "14 juillet 1789"));
+        w.addChronoEvent({.docId = 100, .year = 1789, .month = 7, .day = 14, .seq = 0});
+        w.addDocument(DocumentRecord::of(200, 17, "Un article"));
+        w.addChronoEvent({.docId = 200, .year = 1900, .month = 3, .day = 3, .seq = 0});
+        w.finish();
+    }
+    ContentBase base(dir.path());
+    for (bool byDefault : {true, false}) {
+        SCOPED_TRACE(byDefault);
+        auto day = base.GetEphemerisDay();
+        today(3, 3);
+        if (byDefault)
+            day->SetDate(-1, -1);
+        else
+            day->SetDate(3, 3);
+        EXPECT_EQ(day->Month(), 7);
+        EXPECT_EQ(day->Day(), 14);
+        EXPECT_EQ(idsOf(*day), QVector<qint32>{100});
+    }
+}
