@@ -515,3 +515,37 @@ TEST_F(MainKeysTest, DeleteDropsTheChronologyFilterOnlyWhileItsButtonCanBeUsed) 
         EXPECT_EQ(stopFilter.count(), c.clicks) << c.chronoShown << c.buttonEnabled;
     }
 }
+
+TEST_F(MainKeysTest, MenuKeysOpenTheirButtonsMenusOnlyWhileTheButtonCanBeUsed) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        tlmSimpleButton* button;
+        tlmDynMenu* menu;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Alt+P", Qt::Key_P, Qt::AltModifier, main->cmdNav, main->ppNav, true},
+        {"F3", Qt::Key_F3, Qt::NoModifier, main->cmdHistReq, main->ppHistReq, true},
+        {"Ctrl+H", Qt::Key_H, Qt::ControlModifier, main->cmdHistReq, main->ppHistReq, true},
+        {"F3, no recent request", Qt::Key_F3, Qt::NoModifier, main->cmdHistReq, main->ppHistReq,
+         false},
+        {"Ctrl+H, no recent request", Qt::Key_H, Qt::ControlModifier, main->cmdHistReq,
+         main->ppHistReq, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.button->setEnabled(c.enabled);
+        focusOn(Focus::Article);
+        EXPECT_FALSE(press(c.key, c.mods));
+        EXPECT_EQ(c.menu->isVisible(), c.enabled);
+        EXPECT_EQ(hookedMenu(), c.enabled ? c.menu : nullptr);
+        if (c.menu->isVisible()) {
+            // A menu takes no key closer than 80 ms to the last one.
+            QTest::qWait(100);
+            QTest::keyClick(c.menu, Qt::Key_Escape);
+        }
+        ASSERT_FALSE(c.menu->isVisible());
+    }
+}
