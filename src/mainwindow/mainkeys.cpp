@@ -129,10 +129,7 @@ bool MainKeys::plainKey(int keyCode) {
         });
         return true;
     case VK_F(3):
-        step([this] {
-            if (w.cmdHistReq->Enabled())
-                w.cmdHistReq->CallPopup();
-        });
+        step([this] { openRecentRequests(); });
         return true;
     case VK_F(4):
         step([this] { w.ppTool_ItemSelect(kToolOptions); });
@@ -153,10 +150,7 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { w.GotoHilite(1); });
         return true;
     case VK_F(9):
-        step([this] {
-            if (w.cmdNavShow->Enabled())
-                w.setNavigator(!w.Navigator());
-        });
+        step([this] { toggleNavigator(); });
         return true;
     case VK_F(10):
         step([this] {
@@ -253,10 +247,7 @@ bool MainKeys::ctrlKey(int keyCode) {
         step([this] { w.cmdNavList[1]->CallClick(); });
         return true;
     case host::VK_MULTIPLY:
-        step([this] {
-            if (w.cmdNavShow->Enabled())
-                w.setNavigator(!w.Navigator());
-        });
+        step([this] { toggleNavigator(); });
         return true;
     case 'A':
         step([this] { w.cmdPanier->CallClick(); });
@@ -278,10 +269,7 @@ bool MainKeys::ctrlKey(int keyCode) {
         });
         return true;
     case 'H':
-        step([this] {
-            if (w.cmdHistReq->Enabled())
-                w.cmdHistReq->CallPopup();
-        });
+        step([this] { openRecentRequests(); });
         return true;
     case 'L':
         step([this] { stepZoom(); });
@@ -372,6 +360,16 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
     default:
         return false;
     }
+}
+
+void MainKeys::toggleNavigator() {
+    if (w.cmdNavShow->Enabled())
+        w.setNavigator(!w.Navigator());
+}
+
+void MainKeys::openRecentRequests() {
+    if (w.cmdHistReq->Enabled())
+        w.cmdHistReq->CallPopup();
 }
 
 void MainKeys::showHelp() {

@@ -49,6 +49,8 @@ private:
     bool ctrlKey(int keyCode);
     bool ctrlShiftKey(int keyCode);
 
+    void toggleNavigator();
+    void openRecentRequests();
     void showHelp();
     void showDocumentInfo();
     void cycleWindowSize();
