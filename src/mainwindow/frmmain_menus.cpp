@@ -15,6 +15,10 @@ void frmMain::ppHist_ItemSelect(int index) {
     m_menuBar->ppHist_ItemSelect(index);
 }
 
+void frmMain::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
+    m_menuBar->ppHistReq_ItemSelect(caption, value);
+}
+
 void frmMain::ppFind_ItemSelect(qint32 value) {
     m_menuBar->ppFind_ItemSelect(value);
 }

@@ -3,13 +3,26 @@
 #include "mainwindow/frmmain.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
+#include "core/mainmodule.h"
+#include "core/settings.h"
+#include "core/ui/frmoptions.h"
+#include "core/ui/htmlhelp.h"
+#include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/history.h"
+#include "outside/library/htmlpage.h"
+#include "outside/library/library.h"
+#include "panels/frmpanier.h"
 
 #include "mainwindow/mainstate.h"
 
 #include <QLineEdit>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -19,7 +32,26 @@ constexpr qint32 kSectionRows[] = {0, 10, 110, 20, 90, 60, 80, 50, 30, 40, 70, 1
 constexpr qint32 kSectionName = 1500;
 // The menus open right below the menu bar.
 constexpr int kBelowMenuBar = 21;
-constexpr int kSectionsMenuWidth = 146;
+
+// The tools menu, from top to bottom; the value is what the tool's choice acts on.
+enum ToolValue : qint32 {
+    ToolDictionary = 1,
+    ToolPrint = 2,
+    ToolExport = 3,
+    ToolOptions = 4,
+    ToolHelp = 5,
+    // Offered by no row: the on-line services page of the templates.
+    ToolServerPage = 6,
+};
+struct ToolRow {
+    const char* caption;
+    qint32 value;
+};
+constexpr ToolRow kToolRows[] = {{"Imprimer", ToolPrint},
+                                 {"Exporter", ToolExport},
+                                 {"Dictionnaire", ToolDictionary},
+                                 {"Options", ToolOptions},
+                                 {"Aide", ToolHelp}};
 
 // The zoom menu: each row's value is added to the normal zoom base. The captions are
 // labels, not the zoom applied ("125 %" brings the normal base to the zoomed one).
@@ -31,38 +63,206 @@ constexpr ZoomRow kZoomRows[] = {
     {"75 %", -25}, {"100 %", 0}, {"125 %", 15}, {"150 %", 50}, {"175 %", 75}};
 // An article opens at the normal base.
 constexpr int kZoomRowNormal = 1;
+// The zoom menu's rows start clear of the button's magnifier, which the menu leaves
+// uncovered on the right.
+constexpr int kZoomIndent = 15;
+
+// The history menu lists the newest entries only.
+constexpr qint32 kHistoryRows = 20;
+
+// The search menu's scopes.
+constexpr qint32 kModeEncyclopedia = 10;
+constexpr qint32 kModeAtlas = 80;
+constexpr qint32 kModeAuthors = 100;
+constexpr qint32 kFindInResults = 110;
+constexpr qint32 kFindInDocument = 120;
+constexpr qint32 kFindInSources = 130;
+constexpr qint32 kFindInArchives = 140;
+constexpr qint32 kFindEncyclopedia = 10;
+constexpr qint32 kFindByAuthor = 90;
 
 } // namespace
 
-MenuBar::MenuBar(frmMain& window, MainState& state) : w(window), st(state) {}
+MenuBar::MenuBar(frmMain& window, MainState& state) : w(window), st(state) {
+    connectMenu(w.ppNav, "ppNav");
+    connectMenu(w.ppHist, "ppHist");
+    connectMenu(w.ppHistReq, "ppHistReq");
+    connectMenu(w.ppFind, "ppFind");
+    connectMenu(w.ppTool, "ppTool");
+}
 
 MenuBar::~MenuBar() = default;
 
+void MenuBar::connectMenu(tlmDynMenu* menu, const char* name) {
+    const QString where = QString::fromLatin1(name) + QLatin1Char('.');
+    QObject::connect(menu, &tlmDynMenu::Show, &m_events, [this, menu, where] {
+        host::guarded([&] { menu_Show(menu); }, where + QStringLiteral("Show"));
+    });
+    QObject::connect(menu, &tlmDynMenu::Hide, &m_events, [this, menu, where] {
+        host::guarded([&] { menu_Hide(menu); }, where + QStringLiteral("Hide"));
+    });
+    QObject::connect(menu, &tlmDynMenu::ItemSelect, &m_events,
+                     [this, menu, where](int index, const QString& caption, qint32 value) {
+                         host::guarded([&] { menu_ItemSelect(menu, index, caption, value); },
+                                       where + QStringLiteral("ItemSelect"));
+                     });
+    // The recent requests stand apart from the bar: Left and Right do nothing there.
+    if (menu != w.ppHistReq)
+        QObject::connect(menu, &tlmDynMenu::ChangeMenu, &m_events, [this, menu, where](bool next) {
+            host::guarded([&] { menu_ChangeMenu(menu, next); },
+                          where + QStringLiteral("ChangeMenu"));
+        });
+}
+
 void MenuBar::InitPopupMenus() {
+    // 1. Sections.
     for (qint32 mode : kSectionRows)
         w.ppNav->AddItem(host::resString(kSectionName + mode), mode);
-    w.ppNav->setGeometry(w.cmdNav->x(), kBelowMenuBar, kSectionsMenuWidth, w.ppNav->height());
+    w.ppNav->move(w.cmdNav->x(), kBelowMenuBar);
     w.cmdNav->setPopupMenu(w.ppNav);
-    QObject::connect(w.ppNav, &tlmDynMenu::ItemSelect, &w,
-                     [this](int, const QString&, qint32 value) {
-                         host::guarded([&] { ppNav_ItemSelect(value); });
-                     });
-    // Emptied, the menu drops its design width: from the first request on, its width is
-    // that of the widest caption.
-    w.ppHistReq->Clear();
-    w.ppHistReq->move(w.cmdHistReq->x(), kBelowMenuBar);
+    // 2. History.
+    w.cmdHist->setPopupMenu(w.ppHist);
+    // 3. Search scopes: the rows are made at each opening.
+    w.ppFind->move(w.cmdFind->x(), kBelowMenuBar);
+    w.cmdFind->setPopupMenu(w.ppFind);
+    // 4. Tools.
+    for (const ToolRow& row : kToolRows)
+        w.ppTool->AddItem(QString::fromUtf8(row.caption), row.value);
+    w.ppTool->move(w.cmdTool->x(), kBelowMenuBar);
+    w.cmdTool->setPopupMenu(w.ppTool);
+    // 5. Authors: the article extras fill and bind it.
+    w.ppAuthor->move(w.cmdAuthor->x(), w.cmdAuthor->y() + w.cmdAuthor->height());
+    w.ppAuthor->setAutosize(true);
+    // 6. History, under its button.
+    w.ppHist->move(w.cmdHist->x(), w.cmdHist->y() + w.cmdHist->height());
+    // 7. Rubrics: the link commands fill and bind it.
+    w.ppRub->move(w.cmdRub->x(), w.cmdRub->y() + w.cmdRub->height());
+    w.ppRub->setAutosize(true);
+    // 8. Recent requests: under the search box and its button, one pixel wider each side;
+    // a longer request widens it further.
+    w.ppHistReq->setGeometry(w.txtSearch->x() - 1, w.cmdHistReq->y() + w.cmdHistReq->height(),
+                             w.cmdHistReq->width() + w.txtSearch->width() + 2,
+                             w.ppHistReq->height());
     w.cmdHistReq->setPopupMenu(w.ppHistReq);
-    QObject::connect(w.ppHistReq, &tlmDynMenu::ItemSelect, &w,
-                     [this](int, const QString& caption, qint32 value) {
-                         host::guarded([&] { w.ppHistReq_ItemSelect(caption, value); });
-                     });
+    // 9. Zoom.
     if (w.ppMvZoom->count() == 0) {
         for (const ZoomRow& row : kZoomRows)
             w.ppMvZoom->AddItem(QString::fromUtf8(row.caption), row.offset);
-        w.ppMvZoom->setSelectedIndex(kZoomRowNormal);
     }
+    w.ppMvZoom->setItemOffsetX(kZoomIndent);
+    w.ppMvZoom->setGeometry(w.cmdMvZoom->x(), w.cmdMvZoom->y() + w.cmdMvZoom->height() + 1,
+                            w.cmdMvZoom->width() - kZoomIndent, w.ppMvZoom->height());
+    w.ppMvZoom->setSelectedIndex(kZoomRowNormal);
     w.cmdMvZoom->setPopupMenu(w.ppMvZoom);
+    w.cmdMvZoom->setToggle(false);
 }
+
+// ---- opening and closing ----
+
+void MenuBar::menu_Show(tlmDynMenu* menu) {
+    w.PausePicture();
+    if (menu == w.ppHist)
+        ppHist_Fill();
+    else if (menu == w.ppFind)
+        ppFind_Fill();
+}
+
+// A closing that a choice follows leaves resuming the media to the choice.
+void MenuBar::menu_Hide(tlmDynMenu* menu) {
+    if (!menu->ItemChanging())
+        w.PlayPicture();
+    if (menu == w.ppHist || menu == w.ppFind)
+        menu->Clear();
+    else if (menu == w.ppHistReq)
+        w.cmdHistReq->setState(tlmControl::StateNormal);
+}
+
+void MenuBar::menu_ItemSelect(tlmDynMenu* menu, int index, const QString& caption, qint32 value) {
+    if (menu == w.ppNav)
+        ppNav_ItemSelect(value);
+    else if (menu == w.ppHist)
+        ppHist_ItemSelect(index);
+    else if (menu == w.ppHistReq)
+        ppHistReq_ItemSelect(caption, value);
+    else if (menu == w.ppFind)
+        ppFind_ItemSelect(value);
+    else if (menu == w.ppTool)
+        ppTool_ItemSelect(value);
+}
+
+// ---- the ring ----
+
+tlmSimpleButton* MenuBar::ringNeighbour(const tlmDynMenu* menu, bool goNext) const {
+    // The history has no menu to open while it is disabled: the ring passes it over.
+    tlmSimpleButton* hist = w.cmdHist->Enabled() ? w.cmdHist : nullptr;
+    if (menu == w.ppNav)
+        return goNext ? (hist ? hist : w.cmdFind) : w.cmdTool;
+    if (menu == w.ppHist)
+        return goNext ? w.cmdFind : w.cmdNav;
+    if (menu == w.ppFind)
+        return goNext ? w.cmdTool : (hist ? hist : w.cmdNav);
+    if (menu == w.ppTool)
+        return goNext ? w.cmdNav : w.cmdFind;
+    return nullptr;
+}
+
+// Closed first, so that the menu opened next holds the keyboard.
+void MenuBar::menu_ChangeMenu(tlmDynMenu* menu, bool goNext) {
+    menu->hide();
+    if (tlmSimpleButton* next = ringNeighbour(menu, goNext))
+        next->CallPopup();
+}
+
+// ---- filling at each opening ----
+
+void MenuBar::ppHist_Fill() {
+    const std::shared_ptr<outside::HistoryList> history = g_History;
+    const qint32 n = history ? history->Count() : 0;
+    m_histCount = n;
+    w.ppHist->setReverseOrder(false);
+    w.ppHist->setCurrentIndex(0);
+    // Row 0 is the newest entry; an entry older than the rows listed marks none.
+    if (history)
+        host::ignoringErrors([&] { w.ppHist->setCurrentIndex(n - history->Position() - 1); });
+    for (qint32 i = n - 1; i >= std::max(n - kHistoryRows, 0); --i)
+        w.ppHist->AddItem(history->ItemTextPart(i, 0), history->ItemID(i), history->ItemType(i),
+                          true);
+}
+
+void MenuBar::ppFind_Fill() {
+    tlmDynMenu* menu = w.ppFind;
+    menu->Clear();
+    const qint32 mode = w.NavMode();
+    const struct {
+        qint32 value;
+        const char* caption;
+        std::function<bool()> offered;
+    } rows[] = {
+        {kFindInDocument, "dans le document", [&] { return !w.frmArticle->isHidden(); }},
+        {kFindInResults, "dans les résultats",
+         [&] { return mode != kModeAtlas && w.DocList() && w.DocList()->Count() >= 2; }},
+        {kFindInSources, "dans les sources",
+         [&] {
+             return mode == kModeEncyclopedia ||
+                    (w.cmdSources->isOwnVisible() && w.cmdSources->Enabled());
+         }},
+        {kFindInArchives, "dans mes archives",
+         [&] {
+             const std::shared_ptr<outside::ArchiveFolder> root = frmPanier::instance()->Folder();
+             return root && (root->DocumentCount() > 0 || root->FolderCount() > 0);
+         }},
+        {kFindEncyclopedia, "dans l'encyclopédie", [&] { return mode != kModeEncyclopedia; }},
+        {kFindByAuthor, "par auteur", [&] { return mode != kModeAuthors; }},
+    };
+    for (const auto& row : rows) {
+        host::ignoringErrors([&] {
+            if (row.offered())
+                menu->AddItem(QString::fromUtf8(row.caption), row.value, -1, true);
+        });
+    }
+}
+
+// ---- choices ----
 
 // Only the value counts: the search menu and the link commands call this with a mode.
 void MenuBar::ppNav_ItemSelect(qint32 value) {
@@ -76,14 +276,80 @@ void MenuBar::ppNav_ItemSelect(qint32 value) {
     w.PlayPicture();
 }
 
+// The entry listed at that row when the menu was opened, newest first.
 void MenuBar::ppHist_ItemSelect(int index) {
-    Q_UNUSED(index);
+    const std::shared_ptr<outside::HistoryList> history = g_History;
+    const qint32 entry = m_histCount - index - 1;
+    if (history && entry >= 0 && entry < history->Count())
+        w.setDocument(history->Item(entry));
+    w.PlayPicture();
 }
 
+// A replay is a search of the box like any other: when it succeeds it becomes the newest.
+// The request is text from the settings: it goes into the box as one line.
+void MenuBar::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
+    w.setNavMode(value);
+    w.txtSearch->setText(ReplaceControlChars(caption).trimmed());
+    w.cmdSearch_Click();
+    w.PlayPicture();
+}
+
+// Without the scope prompt (before the start routine hands it over, or when it could not
+// be made) the scopes of the prompt do nothing.
 void MenuBar::ppFind_ItemSelect(qint32 value) {
-    Q_UNUSED(value);
+    switch (value) {
+    case kFindEncyclopedia:
+        ppNav_ItemSelect(kModeEncyclopedia);
+        break;
+    case kFindByAuthor:
+        ppNav_ItemSelect(kModeAuthors);
+        w.setNavigator(true);
+        break;
+    case kFindInResults:
+    case kFindInDocument:
+    case kFindInSources:
+    case kFindInArchives:
+        w.OpenSearchIn(value);
+        break;
+    default:
+        break;
+    }
+    w.PlayPicture();
 }
 
+// The tools that open a window close the menu first: a key calls this with the menu
+// possibly open, and the window must get the keyboard.
 void MenuBar::ppTool_ItemSelect(qint32 value) {
-    Q_UNUSED(value);
+    switch (value) {
+    case ToolDictionary:
+        w.ppTool->hide();
+        w.DefineSelection();
+        break;
+    case ToolPrint:
+        w.ppTool->hide();
+        frmPrint::Open();
+        break;
+    case ToolExport:
+        w.ppTool->hide();
+        frmExport::Open();
+        break;
+    case ToolOptions:
+        w.ppTool->hide();
+        frmOptions::instance()->showModal();
+        // The options may have switched the tool tips.
+        ApplyToolTips(&w);
+        break;
+    case ToolHelp:
+        HtmlHelpShow();
+        break;
+    case ToolServerPage:
+        w.ppTool->hide();
+        if (st.m_Tlm)
+            outside::HtmlPage().OpenPage(st.m_Tlm->TemplateFolder() +
+                                         QStringLiteral("serveur.htm"));
+        break;
+    default:
+        break;
+    }
+    w.PlayPicture();
 }

@@ -140,14 +140,6 @@ void frmMain::AddHistReq(const QString& text, qint32 kind) {
     }
 }
 
-// A replay is a search of the box like any other: when it succeeds it becomes the newest.
-void frmMain::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
-    setNavMode(value);
-    txtSearch->setText(caption.trimmed());
-    cmdSearch_Click();
-    PlayPicture();
-}
-
 void frmMain::connectSearchYear() {
     txtSearchYear->installEventFilter(new YearBoxKeys(*this));
     connect(cmdSearchYear, &tlmControl::Click, this, [this] {

@@ -199,15 +199,17 @@ TEST_F(HistReq, AFailureIsReportedAndAddsNothing) {
     EXPECT_EQ(menuRows(*main->ppHistReq), (std::vector<Row>{{QStringLiteral("volcan"), 10}}));
 }
 
-TEST_F(HistReq, TheMenuOpensBelowTheMenuBarFromItsButton) {
+TEST_F(HistReq, TheMenuOpensUnderTheSearchBoxAndItsButtonAndWidensForLongerRequests) {
     EXPECT_EQ(main->cmdHistReq->PopupMenu(), main->ppHistReq);
-    EXPECT_EQ(main->ppHistReq->pos(), QPoint(main->cmdHistReq->x(), 21));
-    // Its width is the widest caption's, less ragged than the design's.
+    // One pixel wider than the box and its button on each side.
+    EXPECT_EQ(main->ppHistReq->pos(),
+              QPoint(main->txtSearch->x() - 1, main->cmdHistReq->y() + main->cmdHistReq->height()));
+    const int span = main->cmdHistReq->width() + main->txtSearch->width() + 2;
+    EXPECT_EQ(main->ppHistReq->width(), span);
     add(QStringLiteral("a"));
-    const int narrow = main->ppHistReq->width();
-    add(QStringLiteral("une requête bien plus longue"));
-    EXPECT_GT(main->ppHistReq->width(), narrow);
-    EXPECT_LT(narrow, 146);
+    EXPECT_EQ(main->ppHistReq->width(), span);
+    add(QStringLiteral("une requête bien plus longue que la boîte de recherche ne le montre"));
+    EXPECT_GT(main->ppHistReq->width(), span);
 }
 
 TEST_F(HistReq, TheYearBoxMovesTheChronologyOrSaysTheYearIsInvalid) {
