@@ -14,6 +14,7 @@
 #include "panels/frmpanier.h"
 #include "panels/tlmclassif.h"
 #include "panels/tlmephemeride.h"
+#include "search/frmdico.h"
 #include "search/frmsearchin.h"
 
 #include <QClipboard>
@@ -150,6 +151,30 @@ TEST_F(MainKeysTest, KeysActByTheirExactModifiersAndAreConsumedOrPassedOn) {
          false},
         {"Shift+F7: nothing", Qt::Key_F7, Qt::ShiftModifier, Focus::SearchBox, hitsAt(2), hitIs(2),
          true},
+        {"Alt+S: highlighting off, the reader's choice recorded", Qt::Key_S, Qt::AltModifier,
+         Focus::Article,
+         [](frmMain* m) {
+             ASSERT_TRUE(m->Hilites());
+             ASSERT_FALSE(m->frmCmdHilites->isHidden());
+             m->bUserForceNoHilite = false;
+             m->cmdHilitesOF->setValue(true);
+         },
+         [](frmMain* m) {
+             EXPECT_TRUE(m->bUserForceNoHilite);
+             EXPECT_FALSE(m->cmdHilitesOF->Value());
+         },
+         false},
+        {"Alt+S without hits: nothing", Qt::Key_S, Qt::AltModifier, Focus::Article,
+         [](frmMain* m) {
+             m->setHilites(nullptr);
+             m->bUserForceNoHilite = false;
+             m->cmdHilitesOF->setValue(true);
+         },
+         [](frmMain* m) {
+             EXPECT_FALSE(m->bUserForceNoHilite);
+             EXPECT_TRUE(m->cmdHilitesOF->Value());
+         },
+         false},
         {"Ctrl+Alt+C: nothing", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, Focus::Button,
          selectionAndClipboard, clipboardHolds(QStringLiteral("avant")), true},
         {"Ctrl+Shift+U outside mode 10: consumed, nothing", Qt::Key_U,
@@ -527,6 +552,10 @@ TEST_F(MainKeysTest, MenuKeysOpenTheirButtonsMenusOnlyWhileTheButtonCanBeUsed) {
     };
     const Case cases[] = {
         {"Alt+P", Qt::Key_P, Qt::AltModifier, main->cmdNav, main->ppNav, true},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, main->cmdHist, main->ppHist, true},
+        {"Alt+H, no history", Qt::Key_H, Qt::AltModifier, main->cmdHist, main->ppHist, false},
+        {"Alt+O", Qt::Key_O, Qt::AltModifier, main->cmdTool, main->ppTool, true},
+        {"Alt+R", Qt::Key_R, Qt::AltModifier, main->cmdFind, main->ppFind, true},
         {"F3", Qt::Key_F3, Qt::NoModifier, main->cmdHistReq, main->ppHistReq, true},
         {"Ctrl+H", Qt::Key_H, Qt::ControlModifier, main->cmdHistReq, main->ppHistReq, true},
         {"F3, no recent request", Qt::Key_F3, Qt::NoModifier, main->cmdHistReq, main->ppHistReq,
@@ -548,4 +577,92 @@ TEST_F(MainKeysTest, MenuKeysOpenTheirButtonsMenusOnlyWhileTheButtonCanBeUsed) {
         }
         ASSERT_FALSE(c.menu->isVisible());
     }
+}
+
+// The keys that stand for a choice of the search or tools menu reach that choice: the
+// scope prompt on its scope, the tools' windows.
+TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
+    QStringList dialogs;
+    host::ScriptedModalRunner answers{[&](QWidget* w) {
+        dialogs << w->windowTitle();
+        return 2;
+    }};
+    host::ServiceOverride<host::ModalRunner> useAnswers(answers);
+    const auto twoEntries = [](frmMain* m) {
+        const std::shared_ptr<outside::ArchiveFolder> list = g_ContentBase->NewArchiveFolder();
+        list->AddDocument(m->GetDoc(2001), -1);
+        list->AddDocument(m->GetDoc(0), -1);
+        m->SetDoclist(list, QString(), 0);
+    };
+    const auto oneEntry = [](frmMain* m) {
+        const std::shared_ptr<outside::ArchiveFolder> list = g_ContentBase->NewArchiveFolder();
+        list->AddDocument(m->GetDoc(2001), -1);
+        m->SetDoclist(list, QString(), 0);
+    };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::function<void(frmMain*)> before;
+        qint32 scope; // 0: the scope prompt stays hidden
+        QStringList dialogs;
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {"Ctrl+F: in the document", Qt::Key_F, Qt::ControlModifier, nullptr, 120, {}},
+        {"Ctrl+F without the article: nothing",
+         Qt::Key_F,
+         Qt::ControlModifier,
+         [](frmMain* m) { m->frmArticle->hide(); },
+         0,
+         {}},
+        {"Ctrl+Shift+R, two results, mode 80: in the results",
+         Qt::Key_R,
+         ctrlShift,
+         [&](frmMain* m) {
+             m->setNavMode(80);
+             twoEntries(m);
+         },
+         110,
+         {}},
+        {"Ctrl+Shift+R, one result: nothing", Qt::Key_R, ctrlShift, oneEntry, 0, {}},
+        {"Ctrl+Shift+U in mode 10: in the sources", Qt::Key_U, ctrlShift, nullptr, 130, {}},
+        {"F4: the options", Qt::Key_F4, Qt::NoModifier, nullptr, 0, {QStringLiteral("Options")}},
+        {"Ctrl+P: print",
+         Qt::Key_P,
+         Qt::ControlModifier,
+         nullptr,
+         0,
+         {QStringLiteral("Impression")}},
+        {"Ctrl+S: export",
+         Qt::Key_S,
+         Qt::ControlModifier,
+         nullptr,
+         0,
+         {QStringLiteral("Exportation")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->setNavMode(10);
+        main->SetDocument(main->GetDoc(2001), 0);
+        main->m_searchWnd->hide();
+        dialogs.clear();
+        focusOn(Focus::Article);
+        if (c.before)
+            c.before(main);
+        EXPECT_FALSE(press(c.key, c.mods));
+        EXPECT_EQ(main->m_searchWnd->isVisible(), c.scope != 0);
+        if (c.scope)
+            EXPECT_EQ(main->m_searchWnd->WindowType(), c.scope);
+        EXPECT_EQ(dialogs, c.dialogs);
+    }
+
+    // Ctrl+D: the dictionary on the selected word.
+    dialogs.clear();
+    focusOn(Focus::Article);
+    selectInViewer(main->mvArticle, QStringLiteral("volcan"));
+    EXPECT_FALSE(press(Qt::Key_D, Qt::ControlModifier));
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Dictionnaire")});
+    if (frmDico* dico = frmDico::existing())
+        dico->unload();
 }
