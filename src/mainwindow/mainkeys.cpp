@@ -1,12 +1,489 @@
 #include "mainwindow/mainkeys.h"
 
+#include "controls/tlmbmparrow.h"
+#include "controls/tlmsimplebutton.h"
+#include "core/globals.h"
+#include "core/mainmodule.h"
+#include "core/ui/frmabout.h"
+#include "core/ui/htmlhelp.h"
+#include "core/ui/showmsgbox.h"
+#include "host/error.h"
+#include "host/form.h"
+#include "host/keys.h"
+#include "host/services.h"
+#include "listcontrols/tlmautocomplist.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainstate.h"
+#include "outside/chrono/chronoview.h"
+#include "outside/library/archivefolder.h"
+#include "outside/library/document.h"
+#include "outside/library/documentlist.h"
+#include "outside/textengine/medview.h"
+#include "panels/frmpanier.h"
+#include "panels/tlmclassif.h"
+#include "panels/tlmephemeride.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+
+namespace {
+
+// The modifier states that act; any other combination leaves every key alone.
+constexpr int kNoModifier = 0;
+constexpr int kCtrl = 2;
+constexpr int kCtrlShift = 3;
+constexpr int kAlt = 4;
+
+constexpr int VK_F(int n) {
+    return host::VK_F1 + n - 1;
+}
+
+// Help pages by navigation mode; the home page (0) and the authors' list (90) have none
+// of their own and open the contents.
+struct HelpPage {
+    qint32 mode;
+    qint32 context;
+};
+constexpr HelpPage kHelpPages[] = {{10, 2000}, {20, 2001}, {30, 2002}, {40, 2003},  {50, 2004},
+                                   {60, 2007}, {70, 2005}, {80, 2006}, {100, 2011}, {110, 2012}};
+
+// Ctrl+L steps the zoom by this much and turns back at the two bounds.
+constexpr int kZoomStep = 25;
+constexpr int kZoomTop = 170;
+constexpr int kZoomBottom = 70;
+
+// The keyword search mode, where Ctrl+Shift+J searches the date.
+constexpr qint32 kEncyclopediaMode = 10;
+constexpr qint32 kSearchInResults = 110;
+constexpr qint32 kSearchInDocument = 120;
+constexpr qint32 kSearchInSources = 130;
+
+constexpr qint32 kToolDictionary = 1;
+constexpr qint32 kToolPrint = 2;
+constexpr qint32 kToolExport = 3;
+constexpr qint32 kToolOptions = 4;
+
+void step(const std::function<void()>& action) {
+    host::ignoringErrors(action);
+}
+
+// A control's own Visible setting: on while only its container is hidden.
+bool ownVisible(const QWidget* c) {
+    return c && !c->isHidden();
+}
+
+} // namespace
 
 MainKeys::MainKeys(frmMain& window, MainState& state) : w(window), st(state) {}
 
 MainKeys::~MainKeys() = default;
 
 bool MainKeys::KeyUp(QKeyEvent* e) {
-    Q_UNUSED(e);
+    // A held key repeats its press, not its release: the one release comes at the end.
+    if (e->isAutoRepeat())
+        return false;
+    int keyCode = host::virtualKey(e);
+    if (keyCode == 0)
+        return false;
+    KeyUp(keyCode, host::shiftState(e->modifiers()));
+    return keyCode == 0;
+}
+
+void MainKeys::KeyUp(int& keyCode, int shift) {
+    bool consumed = false;
+    switch (shift) {
+    case kNoModifier:
+        consumed = plainKey(keyCode);
+        break;
+    case kAlt:
+        consumed = altKey(keyCode);
+        break;
+    case kCtrl:
+        consumed = ctrlKey(keyCode);
+        break;
+    case kCtrlShift:
+        consumed = ctrlShiftKey(keyCode);
+        break;
+    default:
+        break;
+    }
+    if (consumed)
+        keyCode = 0;
+}
+
+bool MainKeys::plainKey(int keyCode) {
+    switch (keyCode) {
+    case VK_F(1):
+        step([this] { showHelp(); });
+        return true;
+    case VK_F(2):
+        step([] {
+            QPointer<frmAbout> about = new frmAbout;
+            about->showModal();
+            if (about)
+                about->unload();
+        });
+        return true;
+    case VK_F(3):
+        step([this] { openRecentRequests(); });
+        return true;
+    case VK_F(4):
+        step([this] { w.ppTool_ItemSelect(kToolOptions); });
+        return true;
+    case VK_F(5):
+        step([this] {
+            if (!g_InIDE)
+                w.cmdNavList[0]->CallClick();
+        });
+        return true;
+    case VK_F(6):
+        step([this] { w.cmdNavList[1]->CallClick(); });
+        return true;
+    case VK_F(7):
+        step([this] { w.GotoHilite(-1); });
+        return true;
+    case VK_F(8):
+        step([this] { w.GotoHilite(1); });
+        return true;
+    case VK_F(9):
+        step([this] { toggleNavigator(); });
+        return true;
+    case VK_F(10):
+        step([this] {
+            if (!w.Navigator())
+                return;
+            step([this] { w.cmdNavig->setValue(!w.cmdNavig->Value()); });
+            step([this] { emit w.cmdNavig->Click(); });
+        });
+        return true;
+    case VK_F(11):
+        step([this] {
+            if (!w.classif->isEnabled())
+                return;
+            step([this] { w.classif->setFolded(!w.classif->Folded()); });
+            step([] { host::doEvents(); });
+        });
+        return true;
+    case VK_F(12):
+        step([this] { showDocumentInfo(); });
+        return false;
+    case host::VK_SPACE: {
+        if (focusTakesText())
+            return false;
+        // The focused button saw the press but will not see this release: without this it
+        // would stay drawn pressed. It is not clicked.
+        step([this] {
+            if (auto* pressed = qobject_cast<tlmControl*>(focused()))
+                pressed->setState(tlmControl::StateNormal);
+        });
+        step([this] { w.cmdPlay->CallClick(); });
+        return true;
+    }
+    case host::VK_INSERT:
+        step([this] { w.cmdPanierAdd_Click(0); });
+        return true;
+    case host::VK_DELETE:
+        step([this] {
+            if (ownVisible(w.qzChrono) && w.cmdChronoStopFilter->Enabled())
+                emit w.cmdChronoStopFilter->Click();
+        });
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainKeys::altKey(int keyCode) {
+    switch (keyCode) {
+    case 'P':
+        step([this] { w.cmdNav->CallPopup(); });
+        return true;
+    case 'H':
+        step([this] { w.cmdHist->CallPopup(); });
+        return true;
+    case 'O':
+        step([this] { w.cmdTool->CallPopup(); });
+        return true;
+    case 'R':
+        step([this] { w.cmdFind->CallPopup(); });
+        return true;
+    case 'S':
+        step([this] {
+            if (!w.Hilites())
+                return;
+            if (ownVisible(w.frmCmdHilites))
+                w.cmdHilitesOF->CallClick();
+            else if (ownVisible(w.frmCmdnHilites))
+                w.cmdHilitesMediaOF->CallClick();
+        });
+        return true;
+    case VK_F(12):
+        step([this] { cycleWindowSize(); });
+        return false;
+    case host::VK_LEFT:
+        step([this] { w.cmdNavHist[0]->CallClick(); });
+        return true;
+    case host::VK_RIGHT:
+        step([this] { w.cmdNavHist[1]->CallClick(); });
+        return true;
+    case VK_F(11):
+        step([this] { switchAlmanac(); });
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MainKeys::ctrlKey(int keyCode) {
+    switch (keyCode) {
+    case host::VK_LEFT:
+        step([this] { w.cmdNavList[0]->CallClick(); });
+        return true;
+    case host::VK_RIGHT:
+        step([this] { w.cmdNavList[1]->CallClick(); });
+        return true;
+    case host::VK_MULTIPLY:
+        step([this] { toggleNavigator(); });
+        return true;
+    case 'A':
+        step([this] { w.cmdPanier->CallClick(); });
+        return true;
+    case 'C':
+        // The focused text box copies its own selection; so does anything when no article
+        // is on screen.
+        if (focusTakesText() || !ownVisible(w.frmArticle))
+            return false;
+        step([this] { copyFromArticle(); });
+        return true;
+    case 'D':
+        step([this] { w.ppTool_ItemSelect(kToolDictionary); });
+        return true;
+    case 'F':
+        step([this] {
+            if (ownVisible(w.frmArticle))
+                w.ppFind_ItemSelect(kSearchInDocument);
+        });
+        return true;
+    case 'H':
+        step([this] { openRecentRequests(); });
+        return true;
+    case 'L':
+        step([this] { stepZoom(); });
+        return true;
+    case 'P':
+        step([this] { w.ppTool_ItemSelect(kToolPrint); });
+        return true;
+    case 'S':
+        step([this] { w.ppTool_ItemSelect(kToolExport); });
+        return true;
+    case 'V':
+        step([this] { pasteAndSearch(); });
+        return true;
+    case host::VK_SPACE:
+        // Left to the focused control too: a focused button is clicked as well.
+        step([this] { w.cmdStop->CallClick(); });
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MainKeys::ctrlShiftKey(int keyCode) {
+    switch (keyCode) {
+    case 'A':
+        step([this] {
+            if (!ownVisible(w.cmdAuthor) || !w.cmdAuthor->Enabled())
+                return;
+            // Several authors: their menu; one: the author's page.
+            if (w.cmdAuthor->PopupMenu())
+                w.cmdAuthor->CallPopup();
+            else
+                w.cmdAuthor->CallClick();
+        });
+        return true;
+    case 'D':
+        step([this] { w.cmdDocLinks[0]->CallClick(); });
+        step([this] { w.cmdDocLinks[1]->CallClick(); });
+        return true;
+    case 'F':
+        step([this] { w.cmdFiltrer->CallClick(); });
+        return true;
+    case 'I':
+    case 'O':
+        step([this] { w.cmdSom->CallClick(); });
+        return true;
+    case 'J':
+        step([this] { searchToday(); });
+        return false;
+    case 'L':
+        step([this] { w.cmdLegende->CallClick(); });
+        return true;
+    case 'M':
+        step([this] {
+            qint32 index = 0;
+            w.ShowContextMedia(index, -1);
+        });
+        return true;
+    case 'P':
+        step([this] { w.cmdSearchAgain_Click(); });
+        return true;
+    case 'R':
+        // Also in the atlas mode, where the search menu does not offer the results.
+        step([this] {
+            const std::shared_ptr<outside::DocumentList> list = w.DocList();
+            if (list && list->Count() > 1)
+                w.ppFind_ItemSelect(kSearchInResults);
+        });
+        return true;
+    case 'S':
+        step([this] { w.cmdSources->CallClick(); });
+        return true;
+    case 'U':
+        step([this] {
+            if (w.NavMode() == kEncyclopediaMode)
+                w.ppFind_ItemSelect(kSearchInSources);
+        });
+        return true;
+    case 'W':
+        step([this] { searchFor(kTestWord); });
+        return true;
+    case host::VK_LEFT:
+        step([this] { w.cmdFrames[0]->CallClick(); });
+        return true;
+    case host::VK_RIGHT:
+        step([this] { w.cmdFrames[1]->CallClick(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainKeys::toggleNavigator() {
+    if (w.cmdNavShow->Enabled())
+        w.setNavigator(!w.Navigator());
+}
+
+void MainKeys::openRecentRequests() {
+    if (w.cmdHistReq->Enabled())
+        w.cmdHistReq->CallPopup();
+}
+
+void MainKeys::showHelp() {
+    const qint32 mode = w.NavMode();
+    for (const HelpPage& page : kHelpPages) {
+        if (page.mode == mode) {
+            HtmlHelpContext(page.context);
+            return;
+        }
+    }
+    HtmlHelpShow();
+}
+
+void MainKeys::showDocumentInfo() {
+    const std::shared_ptr<outside::Document> doc = w.Document();
+    if (!doc)
+        return;
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = QString::number(doc->ID()) + crLf;
+    step([&] { text += w.mvArticle->Info(); });
+    text += crLf;
+    step([&] { text += doc->Title(); });
+    ShowMsgBox(text, 0, QStringLiteral("Document"));
+}
+
+// Maximised, small, large, maximised again; the sizes are the window's outer ones.
+void MainKeys::cycleWindowSize() {
+    const QSize small(kSmallWidth, kSmallHeight);
+    const Qt::WindowStates notNormal =
+        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    QSize outer;
+    if (w.windowState() & notNormal) {
+        w.setWindowState(w.windowState() & ~notNormal);
+        outer = small;
+    } else if (w.frameGeometry().size() == small) {
+        outer = QSize(kLargeWidth, kLargeHeight);
+    } else {
+        w.setWindowState((w.windowState() & ~notNormal) | Qt::WindowMaximized);
+        return;
+    }
+    const QSize frame = w.frameGeometry().size() - w.geometry().size();
+    w.resize(outer - frame);
+}
+
+void MainKeys::switchAlmanac() {
+    if (w.ephAccueil->mode() != 0) {
+        w.ephAccueil->setMode(0);
+        return;
+    }
+    // Never loads the archives window for this: no window, no archive.
+    frmPanier* archives = host::SingleForm<frmPanier>::existing();
+    const std::shared_ptr<outside::ArchiveFolder> folder = archives ? archives->Folder() : nullptr;
+    if (folder && folder->Title() == kQuotePhrase)
+        w.ephAccueil->setMode(1);
+}
+
+void MainKeys::copyFromArticle() {
+    // 2 copies the selection, 1 the whole text.
+    w.mvArticle->Copy(w.mvArticle->HasSelection() ? 2 : 1);
+}
+
+void MainKeys::stepZoom() {
+    if (w.mvArticle->TitlePath().isEmpty())
+        return;
+    qint16 z = static_cast<qint16>(w.mvArticle->Zoom());
+    if (z >= kZoomTop) {
+        st.bZoomKeyDown = true;
+        st.bZoomKeyUp = false;
+    } else if (z <= kZoomBottom) {
+        st.bZoomKeyUp = true;
+        st.bZoomKeyDown = false;
+    }
+    if (st.bZoomKeyUp || !st.bZoomKeyDown)
+        z = static_cast<qint16>(z + kZoomStep);
+    else
+        z = static_cast<qint16>(z - kZoomStep);
+    w.mvArticle->setZoom(z);
+}
+
+void MainKeys::pasteAndSearch() {
+    QString text;
+    step([&] {
+        if (const QClipboard* clipboard = QApplication::clipboard())
+            text = clipboard->text();
+    });
+    searchFor(text);
+}
+
+void MainKeys::searchToday() {
+    step([this] { w.setNavMode(kEncyclopediaMode); });
+    // The base is French: the month is written in French whatever the system's language.
+    const QDate today = host::appClock().now().date();
+    searchFor(QLocale(QLocale::French, QLocale::France).toString(today, QStringLiteral("d MMMM")));
+}
+
+void MainKeys::searchFor(const QString& text) {
+    step([&] { w.txtSearch->setText(searchBoxText(text, w.txtSearch->maxLength())); });
+    step([this] { w.cmdSearch->CallClick(); });
+}
+
+QString MainKeys::searchBoxText(const QString& text, int maxLength) {
+    return ReplaceControlChars(text).trimmed().left(qMax(0, maxLength));
+}
+
+bool MainKeys::focusTakesText() const {
+    for (QWidget* c = focused(); c; c = c->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<tlmAutoCompList*>(c))
+            return true;
+        if (c == &w)
+            break;
+    }
     return false;
+}
+
+QWidget* MainKeys::focused() const {
+    return w.focusWidget();
 }

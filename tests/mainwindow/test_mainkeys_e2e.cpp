@@ -1,0 +1,137 @@
+// The main window's keys as a reader uses them on the real window over the sample base,
+// every step a key event: a search, the zoom, the archives, the history and sections menus
+// walked with the keyboard, the help of each section, printing and the about box.
+#include "core/ui/htmlhelp.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "mainfixture.h"
+#include "outside/help/helpviewer.h"
+#include "outside/help/htmlhelp.h"
+#include "outside/tlist/tlist.h"
+#include "panels/frmpanier.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class KeysScenario : public WithSampleVolcanArticle {
+protected:
+    void SetUp() override {
+        WithSampleVolcanArticle::SetUp();
+        if (HasFatalFailure())
+            return;
+        HtmlHelpInit(0, QStringLiteral(TALMORA_BINARY_DIR "/tlm9.chm"));
+    }
+
+    // A key pressed and released as the keyboard sends it: to the focused control, at a
+    // reader's pace (an open menu takes no key event closer than 80 ms to the last one).
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::qWait(100);
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = main->focusWidget() ? main->focusWidget() : main.data();
+        QTest::keyPress(target, k, mods);
+        QTest::qWait(100);
+        QTest::keyRelease(target, k, mods);
+    }
+
+    void backToTheWindow() {
+        // The help window's own activation comes first.
+        QTest::qWait(100);
+        main->activateWindow();
+        QTest::qWait(100);
+        ASSERT_EQ(QApplication::activeWindow(), main.data());
+    }
+
+    QString helpTopic() const {
+        const outside::HelpViewer* v = outside::htmlhelp::viewer();
+        return v && v->isVisible() ? v->currentTopic() : QString();
+    }
+
+    QStringList archiveRows() const {
+        QStringList rows;
+        const outside::TList* tree = frmPanier::instance()->tlist;
+        for (int i = 0; i < tree->listCount(); ++i)
+            rows << tree->itemText(i).trimmed();
+        return rows;
+    }
+
+    // The dialogs' titles, each answered at once.
+    QStringList dialogs;
+    host::ScriptedModalRunner answers{[this](QWidget* w) {
+        dialogs << w->windowTitle();
+        return 2;
+    }};
+    host::ServiceOverride<host::ModalRunner> useAnswers{answers};
+};
+
+} // namespace
+
+TEST_F(KeysScenario, AReaderDrivesTheWindowWithTheKeyboard) {
+    // "volcan" typed and Enter: the fixture's search.
+    ASSERT_EQ(main->DocumentID(), 2001);
+    const QString title = main->Document()->Title();
+
+    key(Qt::Key_L, Qt::ControlModifier);
+    key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(main->mvArticle->Zoom(), 145);
+
+    key(Qt::Key_Insert);
+    EXPECT_TRUE(archiveRows().contains(title)) << archiveRows().join('|').toStdString();
+
+    key(Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(main->ppHist->isVisible());
+    EXPECT_EQ(hookedMenu(), main->ppHist);
+    EXPECT_EQ(main->ppHist->Caption(0), title);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(main->ppHist->isVisible());
+
+    key(Qt::Key_F1);
+    EXPECT_EQ(helpTopic(), QStringLiteral("encyclopedie"));
+    // The help has a window of its own; the reader comes back to the main one.
+    backToTheWindow();
+
+    // The menu bar's ring, walked with the arrows: each menu holds the keyboard in turn.
+    key(Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(main->ppNav->isVisible());
+    EXPECT_EQ(hookedMenu(), main->ppNav);
+    key(Qt::Key_Right);
+    EXPECT_FALSE(main->ppNav->isVisible());
+    ASSERT_TRUE(main->ppHist->isVisible());
+    EXPECT_EQ(hookedMenu(), main->ppHist);
+    key(Qt::Key_Right);
+    EXPECT_FALSE(main->ppHist->isVisible());
+    ASSERT_TRUE(main->ppFind->isVisible());
+    EXPECT_EQ(hookedMenu(), main->ppFind);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(main->ppFind->isVisible());
+    EXPECT_EQ(hookedMenu(), nullptr);
+
+    // "Art" chosen from the sections menu with Down and Enter.
+    key(Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(main->ppNav->isVisible());
+    for (int i = 0; i < main->ppNav->count() &&
+                    main->ppNav->Caption(main->ppNav->SelectedIndex()) != QStringLiteral("Art");
+         ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(main->ppNav->Caption(main->ppNav->SelectedIndex()), QStringLiteral("Art"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(main->ppNav->isVisible());
+    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->DocumentID(), 3);
+    EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Art"));
+
+    key(Qt::Key_F1);
+    EXPECT_EQ(helpTopic(), QStringLiteral("art"));
+    backToTheWindow();
+
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Impression")});
+
+    key(Qt::Key_F2);
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("Impression"),
+                                    QStringLiteral("Au sujet de CD-Talmora")}));
+    EXPECT_EQ(messages, QStringList());
+}
