@@ -127,9 +127,10 @@ void GraphView::centreOn(const std::shared_ptr<outside::Document>& doc) {
 }
 
 void GraphView::ensureLayout() const {
-    if (m_layoutSize == size())
+    if (m_layoutSize == size() && m_layoutFont == font())
         return;
     m_layoutSize = size();
+    m_layoutFont = font();
     if (m_nodes.empty())
         return;
 
@@ -137,8 +138,9 @@ void GraphView::ensureLayout() const {
     const int boxHeight = std::max(kPicture, fm.height()) + 2 * kPad;
     int widest = 0;
     for (Node& n : m_nodes) {
-        const int text = fm.horizontalAdvance(fm.elidedText(n.title, Qt::ElideRight, kTitleWidth));
-        n.rect = QRect(0, 0, kPad + kPicture + kGap + text + kPad, boxHeight);
+        n.shown = fm.elidedText(n.title, Qt::ElideRight, kTitleWidth);
+        n.rect =
+            QRect(0, 0, kPad + kPicture + kGap + fm.horizontalAdvance(n.shown) + kPad, boxHeight);
         widest = std::max(widest, n.rect.width());
     }
 
@@ -177,7 +179,6 @@ void GraphView::paintEvent(QPaintEvent*) {
     const QColor lines = host::toQColor(kLines);
     const QColor boxes = host::toQColor(kBoxes);
     const QColor text = host::toQColor(kText);
-    const QFontMetrics fm = fontMetrics();
 
     p.setPen(lines);
     const QPoint from = m_nodes.front().rect.center();
@@ -198,8 +199,7 @@ void GraphView::paintEvent(QPaintEvent*) {
                              r.width() - (2 * kPad + kPicture + kGap), r.height());
         p.setPen(text);
         // Titles are plain text: whatever markup a title holds is shown as it is written.
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fm.elidedText(n.title, Qt::ElideRight, kTitleWidth));
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, n.shown);
     };
     for (size_t i = 1; i < m_nodes.size(); ++i)
         drawNode(m_nodes[i]);

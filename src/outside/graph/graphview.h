@@ -3,6 +3,7 @@
 // of its Links around it, on rings of up to 24 nodes. A click on a node that has links of
 // its own moves the centre there; a double click, or "Liens" in a node's menu, asks for the
 // node's links. The widget paints itself on any device, so it is its own print object.
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -61,6 +62,7 @@ private:
     struct Node {
         std::shared_ptr<outside::Document> doc;
         QString title;
+        QString shown; // the title cut to its room, for the current font
         QPixmap picture;
         bool hasLinks = false; // read once per centring: every click and paint asks it
         QRect rect;
@@ -68,13 +70,14 @@ private:
 
     std::shared_ptr<outside::Document> centre() const;
     void centreOn(const std::shared_ptr<outside::Document>& doc);
-    // Places the nodes for the current size when it changed since the last placing.
+    // Places the nodes for the current size and font when they changed since the last placing.
     void ensureLayout() const;
     void updateCursor(const QPoint& pos);
     void openMenu(int index, const QPoint& pos);
 
     mutable std::vector<Node> m_nodes;
     mutable QSize m_layoutSize{-1, -1};
+    mutable QFont m_layoutFont;
     QMenu* m_menu = nullptr;
     bool m_menuChosen = false;
     // The node a left press went down on (-1 none), and the document of the last click with
