@@ -19,6 +19,7 @@
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 
+#include "mainwindow/mainkeys.h"
 #include "mainwindow/mainstate.h"
 
 #include <QLineEdit>
@@ -290,7 +291,7 @@ void MenuBar::ppHist_ItemSelect(int index) {
 // The request is text from the settings: it goes into the box as one line.
 void MenuBar::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
     w.setNavMode(value);
-    w.txtSearch->setText(ReplaceControlChars(caption).trimmed());
+    w.txtSearch->setText(MainKeys::searchBoxText(caption, w.txtSearch->maxLength()));
     w.cmdSearch_Click();
     w.PlayPicture();
 }
