@@ -13,6 +13,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
 #include "panels/tlmclassif.h"
+#include "support/errorlog.h"
 #include "support/testing.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <optional>
 
 namespace {
+
+using testing_support::ErrorLog;
 
 using outside::TList;
 
@@ -96,14 +99,6 @@ void buildTree(const QString& dir, bool withRoot) {
         w.setRootDocument(28, Root);
     w.finish();
 }
-
-struct ErrorLog {
-    QList<host::Error> errors;
-    ErrorLog() {
-        host::setErrorSink([this](const host::Error& e) { errors << e; });
-    }
-    ~ErrorLog() { host::setErrorSink({}); }
-};
 
 QStringList rowTexts(const TList* list) {
     QStringList texts;
