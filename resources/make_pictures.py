@@ -610,6 +610,40 @@ def dico_banner():
     return svg(406, 79, body)
 
 
+def classif_title(word, w):
+    """17 pixels high: a word of the classification panel's list titles, on the panel's
+    colour, sitting on the list's frame."""
+    return svg(w, 17, f'<text x="1" y="13" font-family="Verdana" font-size="11" '
+                      f'font-weight="bold" fill="{NAVY}">{word}</text>', background=MAUVE)
+
+
+def classif_level_up():
+    """29 x 17: a dotted arrow pointing up (black is cut out: the button's white shows)."""
+    body = ""
+    for x, y in ((14, 2), (11, 5), (17, 5), (8, 8), (20, 8)):
+        body += f'<rect x="{x}" y="{y}" width="2" height="2" fill="{NAVY}"/>'
+    for y in (5, 8, 11, 14):
+        body += f'<rect x="14" y="{y}" width="2" height="2" fill="{NAVY}"/>'
+    return svg(29, 17, body, background="#000000")
+
+
+def classif_arrow():
+    """23 x 13: a dotted mark beside the themes' frame, pointing right."""
+    body = ""
+    for x in (1, 5, 9, 13):
+        body += f'<rect x="{x}" y="6" width="2" height="2" fill="{LILAC}"/>'
+    for x, y in ((16, 3), (16, 9), (19, 6)):
+        body += f'<rect x="{x}" y="{y}" width="2" height="2" fill="{NAVY}"/>'
+    return svg(23, 13, body, background=MAUVE)
+
+
+def classif_fold(opening):
+    """11 x 45: the fold button's chevron, pointing right to unfold, left to fold."""
+    d = "M3 16 L8 22.5 L3 29" if opening else "M8 16 L3 22.5 L8 29"
+    return svg(11, 45, f'<path d="{d}" fill="none" stroke="{NAVY}" stroke-width="2"/>',
+               background="#000000")
+
+
 def main():
     for t, glyph in TYPE_ICONS.items():
         write("bitmaps", 100 + t, svg(16, 16, glyph, background="#000000"))
@@ -643,6 +677,14 @@ def main():
     write("bitmaps", 4906, current_row_marker())
     write("bitmaps", 3201, zoom(True))
     write("bitmaps", 2100, dico_banner())
+    # The classification panel: its three titles, level-up arrow, decoration and fold button.
+    write("bitmaps", 4920, classif_title("Thème", 46))
+    write("bitmaps", 4921, classif_title("Sous-thèmes", 82))
+    write("bitmaps", 4922, classif_title("Thèmes", 54))
+    write("bitmaps", 4923, classif_level_up())
+    write("bitmaps", 4924, classif_arrow())
+    write("bitmaps", 4925, classif_fold(True))
+    write("bitmaps", 4926, classif_fold(False))
     # The program's icon: an open book.
     write("icons", 1, svg(16, 16,
                           f'<path d="M1 3 Q4 2 8 4 Q12 2 15 3 L15 14 Q12 13 8 15 Q4 13 1 14 Z" '

@@ -4,6 +4,7 @@
 #include "listbase.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmvirtuallist.h"
+#include "support/errorlog.h"
 #include "support/testing.h"
 
 #include "controls/tlmarrow.h"
@@ -27,6 +28,8 @@
 #include <map>
 
 namespace {
+
+using testing_support::ErrorLog;
 
 // System timers that tick only when the test says so: the completion countdown is
 // checked without waiting for it.
@@ -56,15 +59,6 @@ struct ManualTimers {
         for (int id : ids)
             MTimer::TimerProc(id);
     }
-};
-
-// Errors that reached a handler boundary, collected instead of logged.
-struct ErrorLog {
-    QList<host::Error> errors;
-    ErrorLog() {
-        host::setErrorSink([this](const host::Error& e) { errors << e; });
-    }
-    ~ErrorLog() { host::setErrorSink({}); }
 };
 
 struct Box {

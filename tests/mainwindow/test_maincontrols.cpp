@@ -17,6 +17,7 @@
 #include "listcontrols/tlmpicture.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "panels/tlmclassif.h"
 #include "support/testing.h"
 
 #include <QAction>
@@ -339,6 +340,8 @@ TEST_F(MainControls, TogglesAreTheDesignsAndNoOthers) {
                                  "cmdHilitesMediaOF"};
     int seen = 0;
     for (tlmSimpleButton* b : main->findChildren<tlmSimpleButton*>()) {
+        if (main->classif->isAncestorOf(b))
+            continue; // the classification panel's own buttons
         const QString k = key(b->objectName(), host::controlIndex(b));
         EXPECT_EQ(b->Toggle(), toggles.contains(k)) << k.toStdString();
         EXPECT_FALSE(b->Value()) << k.toStdString();
@@ -394,6 +397,8 @@ TEST_F(MainControls, ButtonsWithAPicturePerState) {
                                       "cmdSciencesInternet"};
     using B = tlmSimpleButton;
     for (B* b : main->findChildren<B*>()) {
+        if (main->classif->isAncestorOf(b))
+            continue; // the classification panel's own buttons
         const QString k = key(b->objectName(), host::controlIndex(b));
         SCOPED_TRACE(k.toStdString());
         if (!withPictures.contains(k)) {

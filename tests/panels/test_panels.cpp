@@ -52,14 +52,13 @@ TEST(Classif, EachChangeOfFoldedResizesThePanelAndRaisesFoldingChangeOnce) {
 // Over a button of the window, each panel shows the window's background and the button
 // hears the click.
 TEST(Panels, PaintNothingAndLetTheMouseThrough) {
+    // The classification panel draws itself (test_tlmclassif.cpp).
     const auto make = [](int i, QWidget* parent) -> QWidget* {
-        if (i == 0)
-            return new tlmClassif(parent);
         if (i == 1)
             return new tlmAtlas(parent);
         return new tlmEphemeride(parent);
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE(i);
         QWidget window;
         window.resize(200, 120);
