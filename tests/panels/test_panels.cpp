@@ -49,17 +49,15 @@ TEST(Classif, EachChangeOfFoldedResizesThePanelAndRaisesFoldingChangeOnce) {
     EXPECT_FALSE(classif->isEnabled());
 }
 
-// Over a button of the window, each panel shows the window's background and the button
-// hears the click.
+// Over a button of the window, each panel that does not draw yet shows the window's
+// background and the button hears the click (the almanac panel draws: its own tests).
 TEST(Panels, PaintNothingAndLetTheMouseThrough) {
     const auto make = [](int i, QWidget* parent) -> QWidget* {
         if (i == 0)
             return new tlmClassif(parent);
-        if (i == 1)
-            return new tlmAtlas(parent);
-        return new tlmEphemeride(parent);
+        return new tlmAtlas(parent);
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         QWidget window;
         window.resize(200, 120);
