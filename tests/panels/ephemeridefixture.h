@@ -2,6 +2,7 @@
 // The almanac panel over a small base of chronology entries, today 14 July, messages
 // answered and recorded.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include "core/contentfixture.h"
 #include "core/globals.h"
 #include "core/shownmessages.h"
 #include "host/services.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,21 +115,16 @@ inline void buildUndatedBase(const QString& dir) {
     w.finish();
 }
 
-inline QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talmora"),
-                     QStringLiteral("CD-Talmora"));
-}
-
 class EphemerideBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        userSettings().clear();
+        core_test::userSettings().clear();
         buildDatedBase(dated.path());
         g_ContentBase = std::make_shared<outside::ContentBase>(dated.path());
     }
     void TearDown() override {
         g_ContentBase.reset();
-        userSettings().clear();
+        core_test::userSettings().clear();
     }
 
     QTemporaryDir dated;
