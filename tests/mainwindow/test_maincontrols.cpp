@@ -17,6 +17,7 @@
 #include "listcontrols/tlmpicture.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "panels/tlmephemeride.h"
 #include "support/testing.h"
 
 #include <QAction>
@@ -394,6 +395,10 @@ TEST_F(MainControls, ButtonsWithAPicturePerState) {
                                       "cmdSciencesInternet"};
     using B = tlmSimpleButton;
     for (B* b : main->findChildren<B*>()) {
+        // The almanac panel's own buttons are its business (its own tests).
+        if (b->parentWidget() == main->ephAccueil ||
+            b->parentWidget() == main->ephAccueil->frmFond)
+            continue;
         const QString k = key(b->objectName(), host::controlIndex(b));
         SCOPED_TRACE(k.toStdString());
         if (!withPictures.contains(k)) {
