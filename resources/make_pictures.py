@@ -644,6 +644,36 @@ def classif_fold(opening):
                background="#000000")
 
 
+# ---------------------------------------------------------------- the almanac panel
+# 5200 the word ÉPHÉMÉRIDE (61 x 14, on black: the title band shows through), 5201 the
+# band under the date (217 x 36), 5210.., 5220.. and 5230.. the previous-entry, next-entry
+# and links buttons in the states normal, over, pressed, disabled (black cut out).
+ALMANAC_LOOK = (PALE, ORANGE, YELLOW, "#3A6A96")
+
+
+def almanac_title():
+    body = (f'<text x="30.5" y="12" text-anchor="middle" font-family="Arial" '
+            f'font-size="8.5" font-weight="bold" letter-spacing="0.3" '
+            f'fill="{PALE}">ÉPHÉMÉRIDE</text>')
+    return svg(61, 14, body, background="#000000")
+
+
+def almanac_band():
+    """The band in the panel's back colour (&H7D5214), where the entry buttons sit."""
+    body = (f'<rect width="217" height="36" fill="#14527D"/>'
+            f'<rect x="34" y="14" width="149" height="1" fill="{LILAC}" opacity="0.6"/>'
+            f'<circle cx="108.5" cy="14.5" r="3" fill="{LILAC}"/>')
+    return svg(217, 36, body)
+
+
+def almanac_links(c):
+    """18 x 19: two chain rings, the entry's links."""
+    return (f'<g transform="translate(1 1.5)">'
+            f'<rect x="1" y="5" width="9" height="6" rx="3" fill="none" stroke="{c}" '
+            f'stroke-width="2"/><rect x="6" y="5" width="9" height="6" rx="3" fill="none" '
+            f'stroke="{c}" stroke-width="2"/></g>')
+
+
 def main():
     for t, glyph in TYPE_ICONS.items():
         write("bitmaps", 100 + t, svg(16, 16, glyph, background="#000000"))
@@ -685,6 +715,12 @@ def main():
     write("bitmaps", 4924, classif_arrow())
     write("bitmaps", 4925, classif_fold(True))
     write("bitmaps", 4926, classif_fold(False))
+    write("bitmaps", 5200, almanac_title())
+    write("bitmaps", 5201, almanac_band())
+    for slot, c in enumerate(ALMANAC_LOOK):
+        write("bitmaps", 5210 + slot, svg(18, 16, tri(c, 18, 16, True), background="#000000"))
+        write("bitmaps", 5220 + slot, svg(18, 16, tri(c, 18, 16, False), background="#000000"))
+        write("bitmaps", 5230 + slot, svg(18, 19, almanac_links(c), background="#000000"))
     # The program's icon: an open book.
     write("icons", 1, svg(16, 16,
                           f'<path d="M1 3 Q4 2 8 4 Q12 2 15 3 L15 14 Q12 13 8 15 Q4 13 1 14 Z" '

@@ -12,7 +12,9 @@
 // 2000 + window (caption pictures, 16 x 16, black background), 2100 (the dictionary's
 // banner, 406 x 79), 3200/3201 (text zoom,
 // 16 x 20), 4000..4347 and 4900..4906 (main window button pictures per state, corner
-// mask, zoom bar, history arrow; listed in mainwindow/frmmain_looks.cpp); icons 1 (the
+// mask, zoom bar, history arrow; listed in mainwindow/frmmain_looks.cpp), 5200/5201 (the
+// almanac's title, 61 x 14, and date band, 217 x 36), 5210/5220/5230 + state (its previous,
+// next and links buttons: normal, over, pressed, disabled); icons 1 (the
 // program), 401 (archive drag), 500 + window type; cursor 101 (pointing hand).
 #include <QCursor>
 #include <QIcon>

@@ -18,6 +18,7 @@
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "panels/tlmclassif.h"
+#include "panels/tlmephemeride.h"
 #include "support/testing.h"
 
 #include <QAction>
@@ -397,8 +398,10 @@ TEST_F(MainControls, ButtonsWithAPicturePerState) {
                                       "cmdSciencesInternet"};
     using B = tlmSimpleButton;
     for (B* b : main->findChildren<B*>()) {
-        if (main->classif->isAncestorOf(b))
-            continue; // the classification panel's own buttons
+        // The almanac's and the classification panel's own buttons are their business
+        // (their own tests).
+        if (main->classif->isAncestorOf(b) || main->ephAccueil->isAncestorOf(b))
+            continue;
         const QString k = key(b->objectName(), host::controlIndex(b));
         SCOPED_TRACE(k.toStdString());
         if (!withPictures.contains(k)) {

@@ -49,17 +49,11 @@ TEST(Classif, EachChangeOfFoldedResizesThePanelAndRaisesFoldingChangeOnce) {
     EXPECT_FALSE(classif->isEnabled());
 }
 
-// Over a button of the window, each panel shows the window's background and the button
-// hears the click.
+// Over a button of the window, the atlas panel, which does not draw yet, shows the
+// window's background and the button hears the click (the almanac and the classification
+// panels draw: their own tests).
 TEST(Panels, PaintNothingAndLetTheMouseThrough) {
-    // The classification panel draws itself (test_tlmclassif.cpp).
-    const auto make = [](int i, QWidget* parent) -> QWidget* {
-        if (i == 1)
-            return new tlmAtlas(parent);
-        return new tlmEphemeride(parent);
-    };
-    for (int i = 1; i < 3; ++i) {
-        SCOPED_TRACE(i);
+    {
         QWidget window;
         window.resize(200, 120);
         window.setAutoFillBackground(true);
@@ -69,7 +63,7 @@ TEST(Panels, PaintNothingAndLetTheMouseThrough) {
         auto* under = new QPushButton(QStringLiteral("dessous"), &window);
         under->setGeometry(20, 20, 100, 40);
         under->setFlat(true);
-        QWidget* panel = make(i, &window);
+        QWidget* panel = new tlmAtlas(&window);
         panel->setGeometry(0, 0, 200, 120);
         panel->raise();
         window.show();
