@@ -148,7 +148,11 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
         w.tltList->setBoldIfContext(w.SearchOrigin() == 10);
         const qint32 mode = w.NavMode();
-        w.tltList->setAutoSelect(mode == 10 || mode == 20 || list->ItemType(0) == 1);
+        // The tree's list (origin 160) is shown without opening its first document: the tree
+        // switched the selection off for it, and opening would take the reader away from
+        // the node shown (a theme page would give way to an article at once).
+        if (w.SearchOrigin() != 160)
+            w.tltList->setAutoSelect(mode == 10 || mode == 20 || list->ItemType(0) == 1);
         w.drgNavig[0]->setdraggable(true);
         LayoutNavigator();
         setNavigator(true);

@@ -607,11 +607,15 @@ TEST_F(Navigator, TheTreesListKeepsTheTreeOpen) {
     mode(10);
     main->classif->setFolded(false);
     main->tltList->setAutoSelect(false);
+    const qint32 shown = main->DocumentID();
     OriginSpy spy(main);
     emit main->classif->NewDocList(links(Twelve));
     EXPECT_EQ(spy.origin, std::optional<qint32>(160));
     EXPECT_FALSE(main->classif->Folded());
-    EXPECT_EQ(main->DocumentID(), 100);
+    // The tree's list is shown without opening its first document, even in the modes whose
+    // lists open theirs.
+    EXPECT_EQ(main->tltList->ListCount(), 12);
+    EXPECT_EQ(main->DocumentID(), shown);
     EXPECT_FALSE(main->tltList->AutoSelect());
 }
 
