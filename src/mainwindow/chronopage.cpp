@@ -26,13 +26,6 @@ constexpr int kFilterMenus = 6;
 constexpr qint64 kEntryMask = outside::typeBit(kChronoEntry);
 constexpr qint64 kArticleMask = outside::typeBit(18) | outside::typeBit(19);
 
-outside::ContentBase& contentBase(const MainState& st) {
-    if (!st.m_Tlm)
-        outside::raise(outside::code::BaseUnusable,
-                       QStringLiteral("La base documentaire n'est pas ouverte."));
-    return *st.m_Tlm;
-}
-
 } // namespace
 
 ChronoPage::ChronoPage(frmMain& window, MainState& state) : w(window), st(state) {
@@ -94,7 +87,7 @@ ChronoPage::~ChronoPage() {
 }
 
 QString ChronoPage::pageTitle() const {
-    const outside::ContentBase& base = contentBase(st);
+    const outside::ContentBase& base = st.contentBase();
     return base.GetDocument(base.RootDocumentId(kChronologyPage))->Title();
 }
 
@@ -104,7 +97,7 @@ void ChronoPage::resetKeywordBox() {
 
 void ChronoPage::ApplyChronoFilter(qint32 docId) {
     std::shared_ptr<outside::Document> filterDoc;
-    host::ignoringErrors([&] { filterDoc = contentBase(st).GetDocument(docId); });
+    host::ignoringErrors([&] { filterDoc = st.contentBase().GetDocument(docId); });
     host::ignoringErrors([&] { w.cmdChronoStopFilter->setEnabled(true); });
     host::ignoringErrors([&] { w.qzChrono->SetFilter(docId); });
     host::ignoringErrors([&] {
@@ -205,7 +198,7 @@ void ChronoPage::qzChrono_NextAvailable(bool enabled) {
 }
 
 void ChronoPage::qzChrono_EventClicked(qint32 id) {
-    const std::shared_ptr<outside::Document> event = contentBase(st).GetDocument(id);
+    const std::shared_ptr<outside::Document> event = st.contentBase().GetDocument(id);
     if (!event->HasLinks())
         return;
     const std::shared_ptr<outside::DocumentList> articles = event->Links()->Filter(kArticleMask);
