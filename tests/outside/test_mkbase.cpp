@@ -183,6 +183,14 @@ const BadCase kBadCases[] = {
      "[image 1:m/a.png]\nsize: 8x8\n[movie 1:m/x.qzm]\nframe: a.png\n"
      "sprite: 5H rect=0,0,4,4 image=absent.png\n",
      "[movie 1:m/x.qzm]", "1:m/absent.png"},
+    {"chronology entry without its date", "[event 50]\nline: A\ntext: Un texte.\n", "[event 50]",
+     "date"},
+    {"chronology entry without its line", "[event 50]\ndate: 1820\ntext: Un texte.\n", "[event 50]",
+     "line"},
+    {"chronology entry dated to the day before our era",
+     "[event 50]\ndate: -44-03-15\nline: A\ntext: Un texte.\n", "[event 50]", "avant notre ère"},
+    {"chronology entry given a title",
+     "[event 50]\ndate: 1820\nline: A\ntitle: B\ntext: Un texte.\n", "[event 50]", "title"},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -479,4 +487,55 @@ TEST(Mkbase, SampleBuildsToTheSameBytes) {
     const auto a = testing_support::folderSnapshot(dir.filePath("a"));
     ASSERT_TRUE(a.contains(QStringLiteral("talmora.db")));
     EXPECT_TRUE(testing_support::folderSnapshot(dir.filePath("b")) == a);
+}
+
+// The compact chronology entry: titled with its date's label, its line and plain text kept,
+// the entries of one date in the order they are written.
+TEST(Mkbase, CompactChronologyEntriesReadBack) {
+    Sources s{QStringLiteral("[event 60]\ndate: 1789-07-14\nline: Prise\n"
+                             "text: Le peuple <b>et</b> les gardes & la Bastille.\n"
+                             "[event 61]\ndate: 1789-07-14\nline: Seconde\ntext: Deux.\n"
+                             "[event 62]\ndate: -52\nline: Alésia\ntext: Siège.\n"
+                             "[event 63]\ndate: 1999-01-01\nline: Euro\nlinks: 62\ntext: Un.\n"
+                             "[event 64]\ndate: 1820\nline: Recueil\ntext: Vers.\n"
+                             "[event 65]\ndate: 1789-07-14\nseq: 0\nline: Avant\ntext: Trois.\n")};
+    ASSERT_EQ(failureOf(s), QString());
+    outside::sql::Database db;
+    openBase(db, s.out() + "/talmora.db");
+    const struct {
+        qint64 id;
+        const char* title;
+        const char* line;
+        const char* when; // year/month/day/seq
+    } cases[] = {
+        {60, "14 juillet 1789", "Prise", "1789/7/14/0"},
+        {61, "14 juillet 1789", "Seconde", "1789/7/14/1"},
+        {62, "52 av. J.-C.", "Alésia", "-52///0"},
+        {63, "1er janvier 1999", "Euro", "1999/1/1/0"},
+        {64, "1820", "Recueil", "1820///0"},
+        {65, "14 juillet 1789", "Avant", "1789/7/14/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(value(db, "SELECT type || ' ' || title FROM document WHERE id = ?1", c.id),
+                  QStringLiteral("29 ") + QString::fromUtf8(c.title));
+        EXPECT_EQ(value(db, "SELECT part0 FROM document WHERE id = ?1", c.id),
+                  QString::fromUtf8(c.line));
+        EXPECT_EQ(value(db,
+                        "SELECT year || '/' || ifnull(month, '') || '/' || ifnull(day, '') || "
+                        "'/' || seq FROM chrono_event WHERE doc_id = ?1",
+                        c.id),
+                  QString::fromUtf8(c.when));
+        EXPECT_EQ(value(db,
+                        "SELECT value0 = year FROM document JOIN chrono_event ON doc_id = id "
+                        "WHERE id = ?1",
+                        c.id),
+                  QStringLiteral("1"));
+    }
+    EXPECT_EQ(value(db, "SELECT to_id FROM link WHERE from_id = 63"), QStringLiteral("62"));
+    // The text is plain: its markup characters are shown, not read.
+    auto store = outside::TopicStore::Open(s.out() + "/talmora.db");
+    EXPECT_EQ(store->GetTopic(60, 0)->plain.trimmed(),
+              QStringLiteral("Le peuple <b>et</b> les gardes & la Bastille."));
+    EXPECT_EQ(store->AnchorOffset(60, 0), 0);
 }

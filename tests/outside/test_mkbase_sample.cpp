@@ -7,6 +7,7 @@
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
+#include "outside/library/topicstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -632,4 +635,314 @@ TEST_F(SampleBase, VideoKeywordsListThePlayedAndTheMissingVideos) {
     EXPECT_EQ(base.GetDocument(4006)->Title(), QStringLiteral("Éruption de nuit"));
     EXPECT_EQ(base.GetDocument(4009)->Title(),
               QStringLiteral("Éruption en haute définition (fichier absent)"));
+}
+
+namespace {
+
+// The entries of the chronology as the timeline orders them: year, month, day, order in
+// the day, a year-only entry first in its year.
+QList<qint64> entriesInDateOrder(outside::sql::Database& db) {
+    QList<qint64> ids;
+    for (auto st = db.prepare("SELECT doc_id FROM chrono_event ORDER BY year, month, day, seq, "
+                              "doc_id");
+         st.step();)
+        ids << st.int64(0);
+    return ids;
+}
+
+QList<qint64> linksOf(outside::sql::Database& db, qint64 from, const char* typeCondition) {
+    QList<qint64> ids;
+    const QByteArray sql = QByteArray("SELECT l.to_id FROM link l JOIN document d ON d.id = "
+                                      "l.to_id WHERE l.from_id = ?1 AND ") +
+                           typeCondition + " ORDER BY l.pos";
+    auto st = db.prepare(sql.constData());
+    st.bind(1, from);
+    while (st.step())
+        ids << st.int64(0);
+    return ids;
+}
+
+// Whether ids keep the order they have in reference.
+bool inTheOrderOf(const QList<qint64>& ids, const QList<qint64>& reference) {
+    qsizetype last = -1;
+    for (qint64 id : ids) {
+        const qsizetype at = reference.indexOf(id);
+        if (at <= last)
+            return false;
+        last = at;
+    }
+    return true;
+}
+
+} // namespace
+
+// The chronology: its entries from antiquity to today, the days of the almanac, each
+// entry's article and picture, the articles that lead back to their entries.
+TEST_F(SampleBase, ChronologyHoldsItsEntriesDaysAndLinks) {
+    const QList<qint64> entries = entriesInDateOrder(m_db);
+    ASSERT_EQ(entries.size(), 250);
+    EXPECT_EQ(number("SELECT count(*) FROM document WHERE type = 29"), 251); // and the page
+    EXPECT_GE(number("SELECT count(*) FROM chrono_event WHERE year < 0"), 3);
+    EXPECT_GE(number("SELECT max(year) FROM chrono_event"), 2000);
+    for (qint64 id : {6001, 6003, 6011, 6015}) // the first entries stay
+        EXPECT_TRUE(entries.contains(id)) << id;
+
+    // Titles are date labels, the line and a text of one to three sentences; the value
+    // is the year.
+    static const QStringList months = {"janvier",   "février", "mars",     "avril",
+                                       "mai",       "juin",    "juillet",  "août",
+                                       "septembre", "octobre", "novembre", "décembre"};
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?](\\s|$)"));
+    outside::ContentBase base(m_root);
+    const auto topics = outside::TopicStore::Open(m_path);
+    auto st = m_db.prepare("SELECT doc_id, year, month, day FROM chrono_event");
+    while (st.step()) {
+        const auto d = base.GetDocument(static_cast<qint32>(st.int64(0)));
+        SCOPED_TRACE(d->ID());
+        const qint64 year = st.int64(1);
+        const QString label =
+            year < 0 ? QStringLiteral("%1 av. J.-C.").arg(-year) : QString::number(year);
+        if (st.isNull(2)) {
+            EXPECT_EQ(d->Title(), label);
+        } else {
+            ASSERT_GT(year, 0);
+            const qint64 day = st.int64(3);
+            EXPECT_EQ(d->Title(), QStringLiteral("%1 %2 %3")
+                                      .arg(day == 1 ? QStringLiteral("1er") : QString::number(day),
+                                           months.value(st.integer(2) - 1), label));
+        }
+        EXPECT_EQ(d->Value(0), year);
+        EXPECT_FALSE(d->TextPart(0).isEmpty());
+        ASSERT_TRUE(d->HasMedia(1));
+        const QString text = topics->GetTopic(d->ID(), 0)->plain;
+        const auto sentences = text.trimmed().count(sentenceEnd);
+        EXPECT_TRUE(sentences >= 1 && sentences <= 3) << text.toStdString();
+    }
+
+    // The almanac's days: at least 150 entries on 120 days, every month, the days at the
+    // ends of the year and of February, crowded days and lone ones.
+    EXPECT_GE(number("SELECT count(*) FROM chrono_event WHERE month IS NOT NULL"), 150);
+    EXPECT_GE(number("SELECT count(*) FROM (SELECT DISTINCT month, day FROM chrono_event WHERE "
+                     "month IS NOT NULL)"),
+              120);
+    EXPECT_EQ(number("SELECT count(DISTINCT month) FROM chrono_event"), 12);
+    const char* onDay = "SELECT count(*) FROM chrono_event WHERE month = ?1 AND day = ?2";
+    for (const auto& [month, day] : {std::pair{1, 1}, {2, 29}, {12, 31}})
+        EXPECT_GE(number(onDay, month, day), 1) << day << "/" << month;
+    const char* daysOf = "SELECT count(*) FROM (SELECT count(*) AS n FROM chrono_event WHERE "
+                         "month IS NOT NULL GROUP BY month, day) WHERE n BETWEEN ?1 AND ?2";
+    EXPECT_GT(number(daysOf, 3, 1000), 0);
+    EXPECT_GT(number(daysOf, 1, 1), 0);
+
+    // A picture: the first media document (types 3 to 16) among the links, by its thumbnail.
+    auto picture = [&](qint64 id) -> QString {
+        auto m = m_db.prepare("SELECT l.to_id FROM link l JOIN document d ON d.id = l.to_id AND "
+                              "d.type BETWEEN 3 AND 16 WHERE l.from_id = ?1 ORDER BY l.pos "
+                              "LIMIT 1");
+        m.bind(1, id);
+        return m.step() && hasRole(m.int64(0), 6) ? mediaFile(m.int64(0), 6) : QString();
+    };
+    // 14 July: two entries or more, the first with a picture on disc.
+    auto day = m_db.prepare("SELECT doc_id FROM chrono_event WHERE month = 7 AND day = 14 ORDER "
+                            "BY year, seq");
+    QList<qint64> july14;
+    while (day.step())
+        july14 << day.int64(0);
+    ASSERT_GE(july14.size(), 2);
+    EXPECT_TRUE(QFile::exists(picture(july14.first())));
+    // A day where an entry with a picture is followed by one without.
+    bool pictureThenNone = false;
+    auto all = m_db.prepare("SELECT doc_id, month, day FROM chrono_event WHERE month IS NOT "
+                            "NULL ORDER BY month, day, year, seq");
+    qint64 previous = -1, previousDay = -1;
+    while (all.step()) {
+        const qint64 id = all.int64(0), dayKey = all.int64(1) * 100 + all.int64(2);
+        if (dayKey == previousDay && !picture(previous).isEmpty() && picture(id).isEmpty())
+            pictureThenNone = true;
+        previous = id;
+        previousDay = dayKey;
+    }
+    EXPECT_TRUE(pictureThenNone);
+
+    // Every entry but a handful leads to an article of type 18 or 19, every dated one but a
+    // handful to a picture on disc.
+    QStringList withoutArticle, withoutPicture;
+    for (qint64 id : entries) {
+        if (linksOf(m_db, id, "d.type IN (18, 19)").isEmpty())
+            withoutArticle << QString::number(id);
+        if (number("SELECT month IS NOT NULL FROM chrono_event WHERE doc_id = ?1", id) == 1 &&
+            !QFile::exists(picture(id)))
+            withoutPicture << QString::number(id);
+    }
+    EXPECT_LE(withoutArticle.size(), 5) << withoutArticle.join(' ').toStdString();
+    EXPECT_LE(withoutPicture.size(), 5) << withoutPicture.join(' ').toStdString();
+
+    // The type-19 articles of the entries: a text with a picture, and their own entries,
+    // all of them and in date order, so that "Chronologie" leads back.
+    auto articles = m_db.prepare("SELECT DISTINCT l.to_id FROM link l JOIN chrono_event c ON "
+                                 "c.doc_id = l.from_id JOIN document d ON d.id = l.to_id AND "
+                                 "d.type = 19");
+    int articleCount = 0;
+    while (articles.step()) {
+        const qint64 a = articles.int64(0);
+        SCOPED_TRACE(a);
+        ++articleCount;
+        EXPECT_TRUE(hasRole(a, 1));
+        EXPECT_GT(number("SELECT count(*) FROM hotspot h JOIN media m ON m.id = h.media_id AND "
+                         "m.doc_id = ?1 AND m.role = 1 JOIN media p ON p.doc_id = h.doc_id AND "
+                         "p.role = 6",
+                         a),
+                  0);
+        QList<qint64> leading;
+        for (qint64 id : entries)
+            if (linksOf(m_db, id, "d.type = 19").contains(a))
+                leading << id;
+        EXPECT_EQ(linksOf(m_db, a, "d.type = 29"), leading);
+    }
+    EXPECT_GE(articleCount, 12);
+}
+
+// The filters: each keyword's and category's entries in date order, a category holding
+// its keywords' entries, every entry reachable; the search keyword of the whole timeline.
+TEST_F(SampleBase, ChronologyFiltersFollowTheDates) {
+    const QList<qint64> entries = entriesInDateOrder(m_db);
+    const qint64 holder = number("SELECT doc_id FROM root_document WHERE kind = 36");
+    QList<qint64> keywords;
+    auto children = m_db.prepare("SELECT child_id FROM child WHERE parent_id = ?1 ORDER BY pos");
+    children.bind(1, holder);
+    while (children.step())
+        keywords << children.int64(0);
+    EXPECT_EQ(keywords.size(), 13);
+
+    QSet<qint64> reached;
+    for (qint64 k : keywords) {
+        SCOPED_TRACE(k);
+        const QList<qint64> own = linksOf(m_db, k, "d.type = 29");
+        EXPECT_TRUE(inTheOrderOf(own, entries));
+        for (qint64 id : own)
+            reached.insert(id);
+    }
+    EXPECT_EQ(reached.size(), entries.size());
+    EXPECT_EQ(number("SELECT count(*) FROM link l JOIN document k ON k.id = l.from_id WHERE "
+                     "k.title = 'Inventions'"),
+              0);
+
+    const qint64 categories = number("SELECT root_id FROM kind_tree WHERE kind = 35");
+    int withArticle = 0;
+    auto cat = m_db.prepare("SELECT child_id FROM child WHERE parent_id = ?1 ORDER BY pos");
+    cat.bind(1, categories);
+    while (cat.step()) {
+        const qint64 c = cat.int64(0);
+        SCOPED_TRACE(c);
+        QSet<qint64> fromKeywords;
+        auto k = m_db.prepare("SELECT child_id FROM child WHERE parent_id = ?1");
+        k.bind(1, c);
+        while (k.step())
+            for (qint64 id : linksOf(m_db, k.int64(0), "d.type = 29"))
+                fromKeywords.insert(id);
+        const QList<qint64> own = linksOf(m_db, c, "d.type = 29");
+        EXPECT_TRUE(inTheOrderOf(own, entries));
+        EXPECT_EQ(QSet<qint64>(own.begin(), own.end()), fromKeywords);
+        if (!linksOf(m_db, c, "d.type <> 29").isEmpty())
+            ++withArticle;
+    }
+    EXPECT_GE(withArticle, 1);
+
+    // "chronologie": a keyword of the search whose results are the whole timeline.
+    outside::ContentBase base(m_root);
+    qint16 count = -1;
+    const auto found =
+        base.KeywordIndex()->Lookup(QStringLiteral("chronologie"), false, 3, 7, count);
+    ASSERT_TRUE(found);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(found->MatchKind(0), 1);
+    const auto list = found->Results(0);
+    QList<qint64> results;
+    for (qint32 i = 0; i < list->Count(); ++i)
+        results << list->Item(i)->ID();
+    EXPECT_EQ(results, entries);
+}
+
+// The classification: four themes under the root, "Volcans" and "Océans" two levels below
+// them, the history branch five levels deep; each node's list is its holder keyword's
+// documents but the nodes, and its value counts them.
+TEST_F(SampleBase, ClassificationListsAndCountsItsDocuments) {
+    outside::ContentBase base(m_root);
+    const qint32 root = base.RootDocumentId(28);
+    ASSERT_EQ(base.GetDocument(root)->Type(), 28);
+
+    // Every node, with its level, by its first parent.
+    QMap<QString, qint64> byTitle;
+    QMap<qint64, int> level{{root, 0}};
+    QList<qint64> pending{root};
+    while (!pending.isEmpty()) {
+        const qint64 n = pending.takeFirst();
+        auto c = m_db.prepare("SELECT c.child_id, d.title FROM child c JOIN document d ON d.id = "
+                              "c.child_id AND d.type = 28 WHERE c.parent_id = ?1 ORDER BY c.pos");
+        c.bind(1, n);
+        while (c.step()) {
+            level.insert(c.int64(0), level.value(n) + 1);
+            byTitle.insert(c.text(1), c.int64(0));
+            pending << c.int64(0);
+        }
+    }
+    EXPECT_EQ(std::count(level.begin(), level.end(), 1), 4);
+    EXPECT_GE(std::count(level.begin(), level.end(), 2), 4);
+    EXPECT_GE(*std::max_element(level.begin(), level.end()), 3);
+    EXPECT_EQ(level.value(byTitle.value("Volcans")), 3);
+    EXPECT_EQ(level.value(byTitle.value("Océans")), 3);
+    // The history chain, each node the first child's parent of the next.
+    const QStringList chain = {"Histoire", "Histoire de France", "Le Moyen Âge",
+                               "La guerre de Cent Ans", "Les batailles de la guerre de Cent Ans"};
+    for (int i = 0; i < chain.size(); ++i) {
+        SCOPED_TRACE(chain[i].toStdString());
+        ASSERT_TRUE(byTitle.contains(chain[i]));
+        EXPECT_EQ(level.value(byTitle.value(chain[i])), i + 1);
+    }
+    for (const char* earth : {"Volcans", "Océans"})
+        EXPECT_EQ(number("SELECT parent_id FROM child WHERE child_id = ?1 AND rank = 0",
+                         byTitle.value(earth)),
+                  byTitle.value("Sciences de la Terre"));
+
+    // The list of a node as the panel hands it on: its first link's links, the nodes left out.
+    auto shown = [&](qint64 node) {
+        QSet<qint64> docs;
+        const auto d = base.GetDocument(static_cast<qint32>(node));
+        if (!d->HasLinks())
+            return docs;
+        const auto holder = d->Links()->Item(0);
+        EXPECT_EQ(holder->Type(), 30) << node;
+        EXPECT_EQ(number("SELECT count(*) FROM keyword_form WHERE keyword_id = ?1", holder->ID()),
+                  0)
+            << node;
+        for (qint64 id : linksOf(m_db, holder->ID(), "d.type <> 28"))
+            docs.insert(id);
+        return docs;
+    };
+    const QSet<qint64> all = shown(root);
+    int holdersNamingANode = 0;
+    for (auto it = level.begin(); it != level.end(); ++it) {
+        const qint64 node = it.key();
+        SCOPED_TRACE(node);
+        const QSet<qint64> docs = shown(node);
+        const bool artsAndLetters = base.GetDocument(static_cast<qint32>(node))->Title() ==
+                                    QStringLiteral("Arts et lettres");
+        EXPECT_EQ(docs.isEmpty(), artsAndLetters);
+        EXPECT_EQ(number("SELECT value0 FROM document WHERE id = ?1", node), docs.size());
+        EXPECT_TRUE(all.contains(docs));
+        if (!artsAndLetters &&
+            !linksOf(m_db, number("SELECT to_id FROM link WHERE from_id = ?1 AND pos = 0", node),
+                     "d.type = 28")
+                 .isEmpty())
+            ++holdersNamingANode;
+    }
+    EXPECT_GE(holdersNamingANode, 1);
+
+    // A theme page leads to a third-level node.
+    const qint64 theme = number("SELECT id FROM document WHERE type = 27 AND title = 'Thème : "
+                                "géologie'");
+    bool third = false;
+    for (qint64 id : linksOf(m_db, theme, "d.type = 28"))
+        third = third || level.value(id) == 3;
+    EXPECT_TRUE(third);
 }

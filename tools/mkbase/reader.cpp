@@ -57,6 +57,18 @@ std::optional<qint64> parseNumber(const QString& text) {
     return negative ? -v : v;
 }
 
+QString chronoLabel(const ChronoDate& date) {
+    static const char* const months[] = {"janvier",   "février", "mars",     "avril",
+                                         "mai",       "juin",    "juillet",  "août",
+                                         "septembre", "octobre", "novembre", "décembre"};
+    const QString year =
+        date.year < 0 ? QStringLiteral("%1 av. J.-C.").arg(-date.year) : QString::number(date.year);
+    if (date.month < 1 || date.month > 12)
+        return year;
+    const QString day = date.day == 1 ? QStringLiteral("1er") : QString::number(date.day);
+    return QStringLiteral("%1 %2 %3").arg(day, QString::fromUtf8(months[date.month - 1]), year);
+}
+
 MediaPath parseMediaPath(const QString& text, const SourcePos& pos) {
     const QString t = text.trimmed();
     const int colon = t.indexOf(QLatin1Char(':'));
@@ -131,7 +143,7 @@ public:
     void read(const QString& text);
 
 private:
-    enum class Block { None, Meta, Disc, Doc, Image, Sound, Movie, Video, File, Quotes };
+    enum class Block { None, Meta, Disc, Doc, Event, Image, Sound, Movie, Video, File, Quotes };
 
     SourcePos pos() const { return SourcePos{m_file, m_line, m_entry}; }
     [[noreturn]] void fail(const QString& message) const { throw Failure(pos(), message); }
@@ -185,12 +197,14 @@ private:
 
     void startBlock(const QString& kind, const QString& arg);
     void docKey(const QString& key, const QString& value);
+    void eventKey(const QString& key, const QString& value);
     void imageKey(const QString& key, const QString& value);
     void soundKey(const QString& key, const QString& value);
     void movieKey(const QString& key, const QString& value);
     void videoKey(const QString& key, const QString& value);
     void checkMediaOutput(const MediaPath& p);
     void endSection();
+    void finishEvent();
     void endBlock();
 
     QString m_file;
@@ -199,6 +213,8 @@ private:
     QString m_entry;
     Block m_block = Block::None;
     DocSource m_doc;
+    bool m_eventDate = false; // an [event] gave its date ...
+    bool m_eventSeq = false;  // ... and its own order in the day
     ImageRecipe m_image;
     SoundSource m_sound;
     MovieSource m_movie;
@@ -216,7 +232,7 @@ private:
 
 void Reader::read(const QString& text) {
     static const QRegularExpression header(QStringLiteral(
-        "^\\[(meta|disc|doc|image|sound|movie|video|file|quotes)(?:\\s+([^\\]]*))?\\]\\s*$"));
+        "^\\[(meta|disc|doc|event|image|sound|movie|video|file|quotes)(?:\\s+([^\\]]*))?\\]\\s*$"));
     static const QRegularExpression anyHeader(QStringLiteral("^\\[[A-Za-z]"));
     static const QRegularExpression section(QStringLiteral("^---\\s+(\\S+)\\s*$"));
     static const QRegularExpression keyLine(
@@ -292,6 +308,9 @@ void Reader::read(const QString& text) {
         case Block::Doc:
             docKey(key, value);
             break;
+        case Block::Event:
+            eventKey(key, value);
+            break;
         case Block::Image:
             imageKey(key, value);
             break;
@@ -344,9 +363,12 @@ void Reader::startBlock(const QString& kind, const QString& arg) {
             static_cast<int>(number(arg, 0, 524287 - 365, QStringLiteral("numéro de document")));
         m_quotesPos = p;
         m_quotes.clear();
-    } else if (kind == QLatin1String("doc")) {
-        m_block = Block::Doc;
+    } else if (kind == QLatin1String("doc") || kind == QLatin1String("event")) {
+        m_block = kind == QLatin1String("doc") ? Block::Doc : Block::Event;
         m_doc = DocSource();
+        m_eventDate = m_eventSeq = false;
+        if (m_block == Block::Event)
+            m_doc.type = 29;
         m_doc.id = static_cast<int>(number(arg, 0, 524287, QStringLiteral("numéro de document")));
         m_doc.pos = p;
         if (m_model.docs.contains(m_doc.id)) {
@@ -575,6 +597,57 @@ void Reader::docKey(const QString& key, const QString& value) {
     }
 }
 
+// An entry written compactly: its label comes from its date, its line and its text are
+// plain text; the rest reads as in a [doc].
+void Reader::eventKey(const QString& key, const QString& value) {
+    if (key == QLatin1String("line")) {
+        if (m_doc.part0)
+            fail(QStringLiteral("« line » répétée"));
+        m_doc.part0 = value;
+    } else if (key == QLatin1String("text")) {
+        if (m_doc.topics[0].isSet())
+            fail(QStringLiteral("« text » répété"));
+        m_doc.topics[0].body =
+            QStringLiteral("<p><a name=\"0x000\"></a>%1</p>").arg(value.toHtmlEscaped());
+        m_doc.topics[0].line = m_line;
+    } else if (key == QLatin1String("links")) {
+        docKey(key, value);
+    } else if (key == QLatin1String("date")) {
+        docKey(key, value);
+        m_eventDate = true;
+    } else if (key == QLatin1String("seq")) {
+        docKey(key, value);
+        m_eventSeq = true;
+    } else {
+        fail(QStringLiteral("clé « %1 » inconnue dans une entrée de chronologie (date, seq, "
+                            "line, links, text)")
+                 .arg(key));
+    }
+}
+
+void Reader::finishEvent() {
+    DocSource& d = m_doc;
+    if (!m_eventDate)
+        throw Failure(d.pos, QStringLiteral("entrée de chronologie sans « date: »"));
+    // The almanac reads the year after the label's last blank.
+    if (d.chrono->year < 0 && d.chrono->month)
+        throw Failure(d.pos, QStringLiteral("une date avant notre ère s'écrit sans jour ni mois"));
+    if (!d.part0 || d.part0->isEmpty())
+        throw Failure(d.pos, QStringLiteral("entrée de chronologie sans « line: »"));
+    if (!d.topics[0].isSet())
+        throw Failure(d.pos, QStringLiteral("entrée de chronologie sans « text: »"));
+    d.title = chronoLabel(*d.chrono);
+    // Entries of one date follow the order of the sources unless told otherwise.
+    if (!m_eventSeq) {
+        int seq = 0;
+        for (const DocSource& o : m_model.docs)
+            if (o.chrono && o.chrono->year == d.chrono->year &&
+                o.chrono->month == d.chrono->month && o.chrono->day == d.chrono->day)
+                seq = std::max(seq, o.chrono->seq + 1);
+        d.chrono->seq = seq;
+    }
+}
+
 void Reader::imageKey(const QString& key, const QString& value) {
     ImageRecipe& s = m_image;
     if (key == QLatin1String("size")) {
@@ -789,6 +862,9 @@ void Reader::endBlock() {
             fail(QStringLiteral("disque sans « label: »"));
         m_model.discs.insert(m_disc.number, m_disc);
         break;
+    case Block::Event:
+        finishEvent();
+        [[fallthrough]];
     case Block::Doc:
         if (m_doc.type < 0)
             throw Failure(m_doc.pos, QStringLiteral("document sans « type: »"));

@@ -23,6 +23,10 @@ void readSourceText(const QString& fileName, const QString& text, Model& model);
 // "12", "-7", "0x1F" -> the number; nullopt when it is none.
 std::optional<qint64> parseNumber(const QString& text);
 
+// The label an entry of the chronology is titled with: "14 juillet 1789", "1er mai 1890",
+// "1820", "52 av. J.-C.".
+QString chronoLabel(const ChronoDate& date);
+
 // "N:relative/path" -> a media path confined to its disc folder; throws on a path that
 // is absolute, empty, or climbs out with "..".
 MediaPath parseMediaPath(const QString& text, const SourcePos& pos);
