@@ -7,6 +7,7 @@
 #include "docview/linkfake.h"
 #include "docview/mainlinkactions.h"
 #include "host/form.h"
+#include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <tuple>
 
 // Failures show the texts, not their bytes.
 [[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
@@ -203,7 +205,10 @@ protected:
         Sciences = 500,
         Volcans = 501,
         Seismes = 502,
-        ChronoPage = 600
+        ChronoPage = 600,
+        ChronoLater = 601,
+        ChronoEarlier = 602,
+        ChronoSeptember = 603
     };
 
     static void SetUpTestSuite() {
@@ -220,6 +225,16 @@ protected:
         w.addChild(Sciences, Seismes);
         w.setRootDocument(48, Sciences);
         w.setRootDocument(29, ChronoPage);
+        // The almanac's days: 14 July in two years (the later one written first) and
+        // 13 September.
+        for (auto [id, year, month, day] :
+             {std::tuple{ChronoLater, 1790, 7, 14}, std::tuple{ChronoEarlier, 1789, 7, 14},
+              std::tuple{ChronoSeptember, 1515, 9, 13}}) {
+            auto entry = outside::DocumentRecord::of(id, 29, QStringLiteral("%1").arg(year));
+            entry.value0 = year;
+            w.addDocument(entry);
+            w.addChronoEvent({.docId = id, .year = year, .month = month, .day = day});
+        }
         w.finish();
         base = new outside::ContentBase(dir->path());
     }
@@ -429,11 +444,18 @@ TEST_F(LinkCommandsTest, WebsciTakesTheSciencesLinksPagesChildByItsIndex) {
               QStringList{QStringLiteral("reportError(13)")});
 }
 
-// The day object of the library is not there yet (109): the mode is already set, the
-// chronology page is not shown. The chronology's issue completes it.
-TEST_F(LinkCommandsTest, ChronoSetsTheModeThenStopsAtTheMissingDay) {
-    EXPECT_EQ(runCalls(QStringLiteral("qz:cmd?chrono&")),
-              (QStringList{QStringLiteral("setNavMode(110)"), QStringLiteral("reportError(109)")}));
+// The chronology opens at the year of the almanac's first entry of the default day: today
+// when it has entries, else the next day that has some.
+TEST_F(LinkCommandsTest, ChronoOpensTheChronologyAtTheDefaultDaysFirstYear) {
+    host::ManualClock clock;
+    host::ServiceOverride<host::Clock> useClock(clock);
+    for (auto [month, day, year] : {std::tuple{7, 14, 1789}, std::tuple{8, 1, 1515}}) {
+        clock.setNow(QDateTime(QDate(2003, month, day), QTime(8, 0)));
+        EXPECT_EQ(runCalls(QStringLiteral("qz:cmd?chrono&")),
+                  (QStringList{QStringLiteral("setNavMode(110)"),
+                               QStringLiteral("setChronoDate(%1)").arg(year),
+                               QStringLiteral("setDocument(600@-1)")}));
+    }
 }
 
 // Random texts through the whole dispatcher under the sanitizers: it never crashes, a text
@@ -552,12 +574,18 @@ TEST_F(MainLinkActionsTest, AnUnknownHeadShowsItsTextInAPlainMessage) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("xyz?a=<b>1</b>")});
 }
 
+// The timeline moves to the first event of the year asked or later and reads back the year
+// in view; an index is clamped to the events and starts the view.
 TEST_F(MainLinkActionsTest, TheChronologyKeepsItsDateWithinTheYearsItCanShow) {
     MainLinkActions actions(*main);
+    main->qzChrono->setContentBase(g_ContentBase);
+    ASSERT_GT(main->qzChrono->Count(), 7);
     actions.setChronoDate(1492.5);
-    EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), 1492.5);
-    actions.chronoGoToIndex(7);
-    EXPECT_EQ(main->qzChrono->GoToIndex(), 7);
+    const double inView = main->qzChrono->CurrentDate();
+    EXPECT_GE(inView, 1493);
+    EXPECT_EQ(g_ContentBase->GetDocument(main->qzChrono->visibleEvents().value(0))->Value(0),
+              inView);
+    const qint32 first = main->qzChrono->FirstVisible();
     for (double bad : {32768.0, -32769.0}) {
         try {
             actions.setChronoDate(bad);
@@ -566,7 +594,14 @@ TEST_F(MainLinkActionsTest, TheChronologyKeepsItsDateWithinTheYearsItCanShow) {
             EXPECT_EQ(e.code(), 103);
         }
     }
-    EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), 1492.5);
+    EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), inView);
+    EXPECT_EQ(main->qzChrono->FirstVisible(), first);
+    actions.chronoGoToIndex(7);
+    EXPECT_EQ(main->qzChrono->GoToIndex(), 7);
+    actions.chronoGoToIndex(1000000);
+    EXPECT_EQ(main->qzChrono->GoToIndex(), main->qzChrono->Count() - 1);
+    actions.chronoGoToIndex(-3);
+    EXPECT_EQ(main->qzChrono->GoToIndex(), 0);
 }
 
 TEST_F(MainLinkActionsTest, SectionsAndTheNavigatorGoThroughTheMainWindow) {

@@ -41,7 +41,9 @@ TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
     for (int id = 0; id <= 11; ++id)
         EXPECT_EQ(count(db, "SELECT count(*) FROM document WHERE id = ?1", QString::number(id)), 1)
             << id;
-    EXPECT_EQ(count(db, "SELECT count(*) FROM document WHERE type = 30"), facts.keywords);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM document WHERE type = 30 AND id < ?1",
+                    QString::number(facts.firstChronoEntry)),
+              facts.keywords);
     EXPECT_GT(facts.keywords, 0);
     EXPECT_EQ(count(db, "SELECT count(*) FROM keyword_form WHERE match_kind = 1"), facts.keywords);
     EXPECT_EQ(count(db, "SELECT count(*) FROM media WHERE role = 6"), facts.mediaDocuments);
@@ -72,6 +74,80 @@ TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
              [](int code, const QString& m) { throw host::Error(code, m); });
     EXPECT_EQ(count(dic, "SELECT count(*) FROM entry"), facts.dictionaryEntries);
     EXPECT_GT(facts.dictionaryEntries, 200);
+}
+
+// The chronology and the classification the benchmarks of the chronology page, the
+// almanac and the theme tree read.
+TEST(MkbaseSynthetic, HoldsTheChronologyAndTheClassification) {
+    QTemporaryDir dir;
+    SyntheticOptions options;
+    options.articles = 1000;
+    const SyntheticFacts f = buildSynthetic(options, dir.path());
+    outside::sql::Database db;
+    db.open(dir.filePath("talmora.db"), true,
+            [](int code, const QString& m) { throw host::Error(code, m); });
+    auto n = [&](const char* sql, qint64 arg = 0) { return count(db, sql, QString::number(arg)); };
+
+    // One entry per five articles, three in five dated to the day, from -3000 to 2000.
+    EXPECT_EQ(f.chronoEntries, 200);
+    EXPECT_EQ(n("SELECT count(*) FROM chrono_event WHERE ?1 = ?1"), 200);
+    EXPECT_EQ(n("SELECT count(*) FROM chrono_event WHERE day IS NOT NULL AND ?1 = ?1"),
+              f.datedEntries);
+    EXPECT_GT(f.datedEntries, 90);
+    EXPECT_LT(f.datedEntries, 150);
+    EXPECT_EQ(
+        n("SELECT count(*) FROM chrono_event WHERE (year < -3000 OR year > 2000) AND ?1 = ?1"), 0);
+    EXPECT_EQ(n("SELECT count(*) FROM chrono_event AS c JOIN document AS d ON d.id = c.doc_id "
+                "WHERE d.type = 29 AND d.value0 = c.year AND ?1 = ?1"),
+              200);
+    // Every entry links its article; the entries of one date are told apart by seq.
+    EXPECT_EQ(n("SELECT count(DISTINCT from_id) FROM link WHERE from_id IN (SELECT doc_id FROM "
+                "chrono_event) AND to_id BETWEEN 1000 AND 1999 AND ?1 = ?1"),
+              200);
+    EXPECT_EQ(n("SELECT count(*) FROM (SELECT 1 FROM chrono_event GROUP BY year, month, day, seq "
+                "HAVING count(*) > 1) WHERE ?1 = ?1"),
+              0);
+
+    // Six categories of three keywords under the tree 35; the big keyword holds half the
+    // entries, every keyword's links in date order; the holder 36 lists the eighteen.
+    EXPECT_EQ(n("SELECT count(*) FROM child WHERE parent_id = (SELECT root_id FROM kind_tree "
+                "WHERE kind = 35) AND ?1 = ?1"),
+              6);
+    EXPECT_EQ(n("SELECT count(*) FROM child WHERE parent_id = ?1", f.firstChronoCategory), 3);
+    EXPECT_EQ(f.bigKeywordEntries, 100);
+    EXPECT_EQ(n("SELECT count(*) FROM link WHERE from_id = ?1", f.bigKeyword), 100);
+    EXPECT_EQ(n("SELECT count(*) FROM link AS a JOIN link AS b ON b.from_id = a.from_id AND "
+                "b.pos = a.pos + 1 JOIN chrono_event AS x ON x.doc_id = a.to_id JOIN "
+                "chrono_event AS y ON y.doc_id = b.to_id WHERE a.from_id >= ?1 AND "
+                "(x.year, ifnull(x.month, 0), ifnull(x.day, 0), x.seq) > "
+                "(y.year, ifnull(y.month, 0), ifnull(y.day, 0), y.seq)",
+                f.firstChronoCategory),
+              0);
+    EXPECT_EQ(n("SELECT doc_id FROM root_document WHERE kind = 36 AND ?1 = ?1"), f.keywordHolder);
+    EXPECT_EQ(n("SELECT count(*) FROM child WHERE parent_id = ?1", f.keywordHolder), 18);
+
+    // Three levels of `fanout` children; each node's first link is its holder, whose links
+    // are as many as the node's value; the root's holder holds every classified document.
+    EXPECT_EQ(n("SELECT doc_id FROM root_document WHERE kind = 28 AND ?1 = ?1"),
+              f.classificationRoot);
+    const int fan = f.classificationFanout;
+    EXPECT_EQ(f.classificationNodes, 1 + fan + fan * fan + fan * fan * fan);
+    EXPECT_EQ(n("SELECT count(*) FROM document WHERE type = 28 AND ?1 = ?1"),
+              f.classificationNodes);
+    EXPECT_EQ(n("SELECT count(*) FROM child WHERE parent_id = ?1", f.classificationRoot), fan);
+    EXPECT_EQ(n("SELECT count(*) FROM child WHERE parent_id = (SELECT child_id FROM child WHERE "
+                "parent_id = (SELECT child_id FROM child WHERE parent_id = ?1 AND pos = 0) AND "
+                "pos = 0)",
+                f.classificationRoot),
+              fan);
+    EXPECT_EQ(n("SELECT count(*) FROM document AS d JOIN link AS l ON l.from_id = d.id AND "
+                "l.pos = 0 JOIN document AS h ON h.id = l.to_id WHERE d.type = 28 AND "
+                "h.type = 30 AND d.value0 = (SELECT count(*) FROM link WHERE from_id = h.id) "
+                "AND ?1 = ?1"),
+              f.classificationNodes);
+    EXPECT_EQ(n("SELECT value0 FROM document WHERE id = ?1", f.classificationRoot),
+              f.classifiedDocuments);
+    EXPECT_GT(f.classifiedDocuments, 0);
 }
 
 TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {

@@ -6,13 +6,20 @@
 
 #include "outside/library/basewriter.h"
 #include "outside/library/regularfile.h"
+#include "outside/library/textfold.h"
 #include "outside/print/rtf.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace mkbase {
 
@@ -65,6 +72,31 @@ QString capitalised(QString s) {
     if (!s.isEmpty())
         s[0] = s[0].toUpper();
     return s;
+}
+
+const char* const kMonths[] = {"janvier",   "février", "mars",     "avril",
+                               "mai",       "juin",    "juillet",  "août",
+                               "septembre", "octobre", "novembre", "décembre"};
+
+struct SynthDate {
+    int year = 0;
+    int month = 0; // 0: the year only
+    int day = 0;
+    int seq = 0;
+    qint32 id = 0;
+    bool operator<(const SynthDate& o) const {
+        return std::tie(year, month, day, seq, id) < std::tie(o.year, o.month, o.day, o.seq, o.id);
+    }
+};
+
+// "14 juillet 1789", "1er janvier 2000", "52 av. J.-C.", "8 mai 52 av. J.-C.".
+QString dateLabel(const SynthDate& d) {
+    const QString year =
+        d.year < 0 ? QStringLiteral("%1 av. J.-C.").arg(-d.year) : QString::number(d.year);
+    if (!d.month)
+        return year;
+    const QString day = d.day == 1 ? QStringLiteral("1er") : QString::number(d.day);
+    return QStringLiteral("%1 %2 %3").arg(day, QString::fromUtf8(kMonths[d.month - 1]), year);
 }
 
 } // namespace
@@ -226,6 +258,155 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         if (i % 5 == 0)
             w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
     }
+
+    // The chronology: entries linking an article each (and every other one a picture).
+    facts.firstChronoEntry = keywordFirst + facts.keywords;
+    facts.chronoEntries = options.articles / 5;
+    QVector<SynthDate> dates;
+    dates.reserve(facts.chronoEntries);
+    QHash<qint64, int> sameDate;
+    for (int i = 0; i < facts.chronoEntries; ++i) {
+        SynthDate d;
+        d.id = facts.firstChronoEntry + i;
+        d.year = -3000 + static_cast<int>(rng.bounded(5001));
+        if (rng.bounded(5) < 3) {
+            d.month = 1 + static_cast<int>(rng.bounded(12));
+            d.day = 1 + static_cast<int>(rng.bounded(
+                            static_cast<quint32>(QDate(2000, d.month, 1).daysInMonth())));
+            ++facts.datedEntries;
+        }
+        d.seq = sameDate[(static_cast<qint64>(d.year) << 16) | (d.month << 8) | d.day]++;
+        dates.append(d);
+        auto r = record(d.id, 29, dateLabel(d));
+        QStringList text;
+        for (int k = 0; k < 3 + static_cast<int>(rng.bounded(4)); ++k)
+            text << (k == 0 ? capitalised(word()) : word());
+        r.part0 = text.join(QLatin1Char(' '));
+        r.value0 = d.year;
+        w.addDocument(r);
+        w.addTopic(d.id, outside::TopicKind::Text, QString(),
+                   QStringLiteral("<p><a name=\"0x000\"></a>%1, %2.</p>")
+                       .arg(r.part0->toHtmlEscaped(), dateLabel(d).toHtmlEscaped()));
+        w.addChronoEvent({d.id, d.year, d.month ? std::optional<int>(d.month) : std::nullopt,
+                          d.month ? std::optional<int>(d.day) : std::nullopt, d.seq});
+        w.addLink(d.id, first + (5 * i) % options.articles);
+        if (i % 2 == 0)
+            w.addLink(d.id, mediaFirst + i % facts.mediaDocuments);
+    }
+    auto linkInDateOrder = [&](int from, const QSet<int>& entries) {
+        QVector<SynthDate> chosen;
+        for (int e : entries)
+            chosen.append(dates[e]);
+        std::sort(chosen.begin(), chosen.end());
+        for (const SynthDate& d : chosen)
+            w.addLink(from, d.id);
+    };
+
+    // Six categories of three keywords: the first keyword holds half the entries (at most
+    // 5,000), the others a few dozen each; a category links its keywords' entries.
+    constexpr int kCategories = 6;
+    constexpr int kPerCategory = 3;
+    facts.firstChronoCategory = facts.firstChronoEntry + facts.chronoEntries;
+    const int filterRoot = facts.firstChronoCategory + kCategories * (1 + kPerCategory);
+    facts.keywordHolder = filterRoot + 1;
+    w.addDocument(record(filterRoot, 35, QStringLiteral("Catégories de la chronologie")));
+    w.setKindTree(35, filterRoot);
+    QList<std::pair<QString, int>> holderKeywords;
+    for (int c = 0; c < kCategories; ++c) {
+        const int category = facts.firstChronoCategory + c * (1 + kPerCategory);
+        w.addDocument(record(category, 30, QStringLiteral("Catégorie %1").arg(c + 1)));
+        w.addChild(filterRoot, category);
+        QSet<int> all;
+        for (int k = 0; k < kPerCategory; ++k) {
+            const int keyword = category + 1 + k;
+            const QString title = QStringLiteral("%1 %2")
+                                      .arg(capitalised(words[rng.bounded(vocab)]))
+                                      .arg(c * kPerCategory + k + 1);
+            w.addDocument(record(keyword, 30, title));
+            w.addChild(category, keyword);
+            holderKeywords.append({title, keyword});
+            QSet<int> entries;
+            if (c == 0 && k == 0) {
+                facts.bigKeyword = keyword;
+                for (int e = 0; e < facts.chronoEntries && entries.size() < 5000; e += 2)
+                    entries.insert(e);
+                facts.bigKeywordEntries = static_cast<int>(entries.size());
+            } else if (facts.chronoEntries > 0) {
+                const int n = std::max(1, facts.chronoEntries / 200);
+                for (int e = 0; e < n; ++e)
+                    entries.insert(
+                        static_cast<int>(rng.bounded(static_cast<quint32>(facts.chronoEntries))));
+            }
+            linkInDateOrder(keyword, entries);
+            all.unite(entries);
+        }
+        linkInDateOrder(category, all);
+    }
+    // The keyword box's list, in the order of its completion.
+    std::sort(holderKeywords.begin(), holderKeywords.end(), [](const auto& a, const auto& b) {
+        return std::pair(outside::foldText(a.first), a.second) <
+               std::pair(outside::foldText(b.first), b.second);
+    });
+    w.addDocument(record(facts.keywordHolder, 36, QStringLiteral("Mots clés de la chronologie")));
+    w.setRootDocument(36, facts.keywordHolder);
+    for (const auto& k : holderKeywords)
+        w.addChild(facts.keywordHolder, k.second);
+
+    // The classification: three levels under the root, `fanout` children per node (20 for
+    // 50,000 articles), a few articles per last-level node. Each node's first link is its
+    // holder keyword, which links every document under the node; a node's value is their
+    // number.
+    const int fanout =
+        std::clamp(static_cast<int>(std::lround(std::cbrt(options.articles / 6.0))), 2, 20);
+    const int leaves = fanout * fanout * fanout;
+    const int perLeaf = std::clamp(options.articles / leaves, 1, 4);
+    facts.classificationFanout = fanout;
+    facts.classificationNodes = 1 + fanout + fanout * fanout + leaves;
+    facts.classifiedDocuments = std::min(options.articles, leaves * perLeaf);
+    facts.classificationRoot = facts.keywordHolder + 1;
+    const int holderFirst = facts.classificationRoot + facts.classificationNodes;
+    // Nodes breadth first: node n's children are fanout * n + 1 ... fanout * n + fanout; the
+    // documents of a node are a run of articles.
+    std::vector<std::pair<int, int>> span(static_cast<size_t>(facts.classificationNodes));
+    std::vector<QString> names(static_cast<size_t>(facts.classificationNodes));
+    names[0] = QStringLiteral("Classification thématique");
+    for (int n = facts.classificationNodes - 1; n >= 0; --n) {
+        const int firstChild = fanout * n + 1;
+        if (firstChild >= facts.classificationNodes) {
+            const int leaf = n - (facts.classificationNodes - leaves);
+            const int from = std::min(options.articles, leaf * perLeaf);
+            span[static_cast<size_t>(n)] = {from, std::min(options.articles, from + perLeaf)};
+        } else {
+            span[static_cast<size_t>(n)] = {
+                span[static_cast<size_t>(firstChild)].first,
+                span[static_cast<size_t>(firstChild + fanout - 1)].second};
+        }
+    }
+    for (int n = 1; n < facts.classificationNodes; ++n) {
+        const int parent = (n - 1) / fanout;
+        const int rank = (n - 1) % fanout + 1;
+        names[static_cast<size_t>(n)] =
+            parent == 0 ? QStringLiteral("Thème %1").arg(rank)
+                        : QStringLiteral("%1.%2").arg(names[static_cast<size_t>(parent)]).arg(rank);
+    }
+    for (int n = 0; n < facts.classificationNodes; ++n) {
+        const int id = facts.classificationRoot + n;
+        const int holder = holderFirst + n;
+        const auto [from, to] = span[static_cast<size_t>(n)];
+        auto node = record(id, 28, names[static_cast<size_t>(n)]);
+        node.value0 = to - from;
+        w.addDocument(node);
+        w.addDocument(
+            record(holder, 30, names[static_cast<size_t>(n)] + QStringLiteral(" (thème)")));
+        w.addLink(id, holder);
+        for (int a = from; a < to; ++a)
+            w.addLink(holder, first + a);
+        const int firstChild = fanout * n + 1;
+        if (firstChild < facts.classificationNodes)
+            for (int c = 0; c < fanout; ++c)
+                w.addChild(id, facts.classificationRoot + firstChild + c);
+    }
+    w.setRootDocument(28, facts.classificationRoot);
     w.finish();
 
     // One headword per vocabulary word (and the two marked words), with its plural. The

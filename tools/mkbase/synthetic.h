@@ -21,10 +21,28 @@ struct SyntheticFacts {
     QString commonWord;        // in about nine articles out of ten
     QString rareWord;          // in three articles
     int dictionaryEntries = 0; // headwords of dico/dicotlm.dic: the vocabulary and both words
+
+    // The chronology: one entry per five articles, years -3000 to 2000, three in five
+    // dated to the day; six filter categories of three keywords (the first keyword the
+    // big one), the keyword holder (fixed document 36) with the eighteen keywords.
+    int firstChronoEntry = 0;
+    int chronoEntries = 0;
+    int datedEntries = 0;
+    int firstChronoCategory = 0; // categories, each followed by its three keywords
+    int bigKeyword = 0;
+    int bigKeywordEntries = 0;
+    int keywordHolder = 0;
+    // The classification (fixed document 28): three levels of `fanout` children per node,
+    // each node's first link a holder keyword of its documents.
+    int classificationRoot = 0;
+    int classificationFanout = 0;
+    int classificationNodes = 0; // the root included
+    int classifiedDocuments = 0;
 };
 
 // Ids of the synthetic base: 0..11 the home pages, then the articles from 1000, the
-// media documents and keywords after them.
+// media documents, keywords, chronology entries, chronology filters and the classification
+// after them.
 SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& outDir);
 
 // Words of the list (lower-case, letters only, 2 to 14 characters), or the built-in

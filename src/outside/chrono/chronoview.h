@@ -3,12 +3,18 @@
 // (type-29 entries), a page at a time, all of them or those a filter document links.
 #include <QList>
 #include <QRect>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace outside {
 
+class ChronoData;
 class ContentBase;
+struct ChronoEvent;
+struct ChronoEvents;
 
 class ChronoView : public QWidget {
     Q_OBJECT
@@ -23,7 +29,9 @@ public:
     void Init();
     bool isInitialised() const { return m_initialised; }
 
-    // Marks the event (a type-29 document id) and brings it into view.
+    // Marks the event (a type-29 document id) and brings it into view when the filter holds
+    // it and it is off the page; an id that is no event of the base changes nothing (a
+    // control without a base cannot tell, and keeps the mark).
     void SelectEvent(qint32 id);
     qint32 selectedEvent() const { return m_selected; }
     // Shows only the events linked to the filter document; an id below 1 shows every event.
@@ -35,9 +43,10 @@ public:
     void Next();
     void Previous();
 
-    // The year in view (that of the first event of the page). Setting it brings the first
-    // event of that year or later to the start of the page; a year outside -32768..32767
-    // (or NaN) raises 103 and moves nothing.
+    // The year in view (that of the first event of the page; with none in view, the year
+    // last asked for). Setting it brings the first event of that year or later to the
+    // start of the page (past the last event: the last page); a year outside
+    // -32768..32767 (or NaN) raises 103 and moves nothing.
     double CurrentDate() const;
     void setCurrentDate(double year);
     // The first event in view, in the control's own numbering (the current filter's events
@@ -70,14 +79,44 @@ signals:
     // After SetFilter (nothing handles it).
     void FilterChanged();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    // The events, read from the base the first time they are needed.
+    const ChronoEvents& events() const;
+    const ChronoEvent* eventAt(qint32 index) const;
+    // Where event (an index in the whole timeline) stands in the current filter; -1 when
+    // the filter leaves it out.
+    qint32 positionInView(qint32 eventIndex) const;
+    // The view of the current filter, starting at the marked event when it holds it.
+    void applyFilter();
+    qint32 idAt(const QPoint& pos) const;
+    void viewChanged();
+    void report();
+
     std::shared_ptr<ContentBase> m_base;
+    std::shared_ptr<ChronoData> m_data;
+    mutable std::shared_ptr<const ChronoEvents> m_events;
+    bool m_filtered = false;
+    QVector<qint32> m_view; // while filtered: indexes in m_events, ascending
+    qint32 m_first = 0;
     bool m_initialised = false;
     qint32 m_selected = -1;
     qint32 m_filter = -1;
     qint32 m_option13 = 0;
-    double m_currentDate = 0;
-    qint32 m_goToIndex = -1;
+    double m_askedYear = 0;
+    qint32 m_lastPageSize = 0;
+    bool m_reportPending = false;
+    std::optional<int> m_reportedYear;
+    qint32 m_pressed = -1;
+    // The page's texts, read when the page changes.
+    QList<qint32> m_pageIds;
+    QStringList m_pageTitles;
+    QStringList m_pageTexts;
 };
 
 } // namespace outside

@@ -179,6 +179,7 @@ void BaseData::resetCaches() {
     m_rank.reset(); // its statements and registered function belong to the old connection
     m_rows.clear();
     m_discs.clear();
+    m_chrono.reset();
 }
 
 bool BaseData::replacedOnDisc() const {

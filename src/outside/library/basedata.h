@@ -14,6 +14,7 @@
 namespace outside {
 
 class RankData;
+struct ChronoCache;
 
 // One row of the document table, cached by id (the base is read-only).
 struct DocRow {
@@ -106,6 +107,8 @@ public:
     QString meta(const QString& key);
     // The ranking data of this base (rank.h), read as searches need it.
     RankData& rankData();
+    // The chronology read from this opening of the file (chronodata.h).
+    ChronoCache& chronoCache();
 
 private:
     void readRow(sql::Statement& st, int firstColumn, DocRow& row) const;
@@ -123,6 +126,7 @@ private:
     QHash<int, DiscRow> m_discs;
     QHash<int, QString> m_discRoots;  // re-pointed by the reader; kept across re-opening
     std::shared_ptr<RankData> m_rank; // of the open file only; before the connection goes
+    std::shared_ptr<ChronoCache> m_chrono;
 };
 
 using BasePtr = std::shared_ptr<BaseData>;

@@ -2,11 +2,12 @@
 
 #include "outside/library/approxforms.h"
 #include "outside/library/archivefolder.h"
+#include "outside/library/chronodata.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
+#include "outside/library/ephemerisday.h"
 #include "outside/library/errors.h"
 #include "outside/library/history.h"
-#include "outside/library/ephemerisday.h"
 #include "outside/library/pending.h"
 #include "outside/library/search.h"
 #include "outside/library/settingsfile.h"
@@ -337,6 +338,10 @@ std::shared_ptr<LibraryAssistant> ContentBase::GetLibraryAssistant() const {
 
 std::shared_ptr<EphemerisDay> ContentBase::GetEphemerisDay() const {
     return std::make_shared<EphemerisDay>(m_base);
+}
+
+std::shared_ptr<ChronoData> ContentBase::Chronology() const {
+    return std::make_shared<ChronoData>(m_base);
 }
 
 std::shared_ptr<TopicStore> ContentBase::Topics() const {

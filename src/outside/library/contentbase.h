@@ -27,6 +27,7 @@ namespace outside {
 
 class ApproxFormList;
 class ArchiveFolder;
+class ChronoData;
 class Document;
 class DocumentList;
 class DocumentTree;
@@ -115,6 +116,8 @@ public:
     std::shared_ptr<ApproxFormList> GetApproxFormList() const;
     std::shared_ptr<LibraryAssistant> GetLibraryAssistant() const;
     std::shared_ptr<EphemerisDay> GetEphemerisDay() const;
+    // The dated events, for the chronology control (chronodata.h).
+    std::shared_ptr<ChronoData> Chronology() const;
 
     // Topics and anchors for the text engine, over this base's connection.
     std::shared_ptr<TopicStore> Topics() const;

@@ -626,9 +626,10 @@ TEST_F(Library, FoldersEndWithASeparator) {
 }
 
 TEST_F(Library, ObjectsOfLaterVersionsRaiseANumberedFrenchError) {
-    const QString d = descriptionOf([&] { m_base->GetEphemerisDay()->SetDate(1, 1); });
-    EXPECT_EQ(d, "(109) Fonction non disponible dans cette version : EphemerisDay.SetDate");
-    EXPECT_EQ(codeOf([&] { m_base->GetEphemerisDay()->SetDate(1, 1); }), code::NotAvailable);
+    const QString d =
+        descriptionOf([&] { m_base->GetLibraryAssistant()->CriterionIndex("Poésie"); });
+    EXPECT_EQ(d,
+              "(109) Fonction non disponible dans cette version : LibraryAssistant.CriterionIndex");
     EXPECT_EQ(codeOf([&] { m_base->GetLibraryAssistant()->CriterionIndex("Poésie"); }),
               code::NotAvailable);
 }
