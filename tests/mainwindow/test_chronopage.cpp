@@ -197,6 +197,12 @@ protected:
     void chooseRow(int i, int row) {
         mainwindow_test::chooseMenuRow(main, button(i), menu(i), row);
     }
+    // A double click of the mouse, moved onto the button first, as the reader's hand does.
+    void doubleClick(QWidget* target) {
+        const QPoint at = target->mapTo(main, target->rect().center());
+        QTest::mouseMove(main->windowHandle(), at);
+        QTest::mouseDClick(main->windowHandle(), Qt::LeftButton, {}, at);
+    }
     // The timeline's posted reports reach the window.
     static void letEventsRun() {
         for (int i = 0; i < 3; ++i)
@@ -393,9 +399,10 @@ TEST_F(ChronoPageTest, PageButtonsStepTheTimelineAndADoubleClickStepsTwice) {
     letEventsRun();
     EXPECT_FALSE(main->cmdChronoPrevious->Enabled());
 
-    QTest::mouseDClick(main->cmdChronoNext, Qt::LeftButton);
+    doubleClick(main->cmdChronoNext);
     EXPECT_EQ(main->qzChrono->FirstVisible(), twoPages);
-    QTest::mouseDClick(main->cmdChronoPrevious, Qt::LeftButton);
+    letEventsRun();
+    doubleClick(main->cmdChronoPrevious);
     EXPECT_EQ(main->qzChrono->FirstVisible(), 0);
 }
 
@@ -403,24 +410,25 @@ TEST_F(ChronoPageTest, AnEventPickedOpensItsFirstArticleOfType18Or19) {
     struct Case {
         const char* name;
         qint32 id;
-        qint32 shown; // the document shown afterwards
-        qint32 marked;
+        qint32 shown;                 // the document shown afterwards
+        std::optional<qint32> marked; // none: the mark stays where it was
         int reports;
     };
     const Case cases[] = {
+        {"an article of 17 only", FirstEvent + 1, Page, std::nullopt, 0},
+        {"no links", FirstEvent + 2, Page, std::nullopt, 0},
+        {"no such document: reported once", Unknown, Page, std::nullopt, 1},
         {"articles of 17, 19 and 18: the one of 19", FirstEvent, Battle, FirstEvent, 0},
-        {"an article of 17 only", FirstEvent + 1, Page, -1, 0},
-        {"no links", FirstEvent + 2, Page, -1, 0},
-        {"no such document: reported once", Unknown, Page, -1, 1},
     };
+    main->qzChrono->SelectEvent(FirstEvent + 7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         showPage();
-        main->qzChrono->SelectEvent(-1);
+        const qint32 before = main->qzChrono->selectedEvent();
         ReportedErrors log;
         emit main->qzChrono->EventClicked(c.id);
         EXPECT_EQ(main->DocumentID(), c.shown);
-        EXPECT_EQ(main->qzChrono->selectedEvent(), c.marked);
+        EXPECT_EQ(main->qzChrono->selectedEvent(), c.marked.value_or(before));
         EXPECT_EQ(log.errors.size(), c.reports);
     }
 }
