@@ -76,14 +76,6 @@ std::optional<qint32> movieState(const QString& text) {
     return static_cast<qint32>(n);
 }
 
-// The content base of the window; a window without one cannot show content.
-outside::ContentBase& contentBase(const MainState& st) {
-    if (!st.m_Tlm)
-        outside::raise(outside::code::BaseUnusable,
-                       QStringLiteral("La base documentaire n'est pas ouverte."));
-    return *st.m_Tlm;
-}
-
 } // namespace
 
 // The values of one display. Library objects are held here as shared pointers, so that
@@ -167,13 +159,14 @@ bool DocumentDisplay::dispatch(Request& r) {
     if (r.type == 51 || r.type == 26) {
         QString params;
         if (!act(r, [&] {
-                params = qzlinksParams(contentBase(st).DataPath(), r.doc->Title(), r.doc->ID());
+                params = qzlinksParams(st.contentBase().DataPath(), r.doc->Title(), r.doc->ID());
             }))
             return false;
         act(r, [&] {
             outside::HtmlPage page;
-            page.FillTemplate(contentBase(st).TemplateFolder() + QStringLiteral("qzlinks.htp"),
-                              contentBase(st).PageFolder() + QStringLiteral("qzlinks.htm"), params);
+            page.FillTemplate(st.contentBase().TemplateFolder() + QStringLiteral("qzlinks.htp"),
+                              st.contentBase().PageFolder() + QStringLiteral("qzlinks.htm"),
+                              params);
         });
         return false;
     }
@@ -255,11 +248,11 @@ bool DocumentDisplay::dispatch(Request& r) {
     // A chronology entry: marked in the chronology, shown on the chronology page.
     if (r.type == 29) {
         qint32 page = 0;
-        if (!act(r, [&] { page = contentBase(st).RootDocumentId(29); }))
+        if (!act(r, [&] { page = st.contentBase().RootDocumentId(29); }))
             return false;
         if (r.doc->ID() != page) {
             if (!act(r, [&] { w.qzChrono->SelectEvent(r.doc->ID()); }) ||
-                !act(r, [&] { r.setDoc(contentBase(st).GetDocument(page)); }))
+                !act(r, [&] { r.setDoc(st.contentBase().GetDocument(page)); }))
                 return false;
             r.recorded = r.doc;
         }
@@ -428,7 +421,7 @@ bool DocumentDisplay::updateWindow(Request& r) {
                      const qint32 filterId = w.qzChrono->FilterID();
                      if (filterId > 0) {
                          try {
-                             filter = contentBase(st).GetDocument(filterId);
+                             filter = st.contentBase().GetDocument(filterId);
                          } catch (const host::Error& e) {
                              // A filter the base does not know is no filter: the plain title.
                              if (e.number() !=
@@ -494,7 +487,7 @@ bool DocumentDisplay::updateWindow(Request& r) {
                  w.cmdSources->move(right - w.cmdSources->width() + 1, w.cmdSources->y());
              }) ||
         !act(r, [&] {
-            w.cmdPlanisphere->setEnabled(r.doc->ID() != contentBase(st).RootDocumentId(3));
+            w.cmdPlanisphere->setEnabled(r.doc->ID() != st.contentBase().RootDocumentId(3));
         }))
         return false;
     const bool sourcesKind = article || t == 13;

@@ -22,6 +22,7 @@
 #include "host/services.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/chronopage.h"
 #include "mainwindow/initiallayout.h"
 #include "mainwindow/mainkeys.h"
 #include "mainwindow/menubar.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/resizelayout.h"
 #include "mainwindow/sections.h"
 #include "mainwindow/typelayout.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
@@ -80,6 +82,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_printExport = std::make_unique<PrintExportCommands>(*this, m_state);
     m_menuBar = std::make_unique<MenuBar>(*this, m_state);
     m_keys = std::make_unique<MainKeys>(*this, m_state);
+    m_chronoPage = std::make_unique<ChronoPage>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     connectSearchYear();
@@ -110,6 +113,8 @@ void frmMain::onLoad() {
     InitPopupMenus();
     host::doEvents();
     m_state.m_Tlm = g_ContentBase;
+    // The timeline reads its events from the same base once the start routine inits it.
+    qzChrono->setContentBase(m_state.m_Tlm);
     if (m_state.m_Tlm) {
         connect(m_state.m_Tlm.get(), &outside::ContentBase::AskForCD, this,
                 &frmMain::m_Tlm_AskForCD, Qt::DirectConnection);

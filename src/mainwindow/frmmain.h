@@ -44,6 +44,7 @@ class tlmZoom;
 class DocumentDisplay;
 class ArticleCommands;
 class ArticleExtras;
+class ChronoPage;
 class InitialLayout;
 class MainKeys;
 class MenuBar;
@@ -201,6 +202,20 @@ public:
     void ppHistReq_ItemSelect(const QString& caption, qint32 value);
     // "OK" of the year box (also Enter released in it): the chronology goes to the typed year.
     void cmdSearchYear_Click();
+    // The chronology page: a filter document applied (its title after the page's, its
+    // entries in the events window), and the handlers of its controls and of the timeline.
+    void ApplyChronoFilter(qint32 docId);
+    void ppChronoFilter_ItemSelect(int index, int rowIndex);
+    void ppChronoFilter_ChangeMenu(int index, bool bRight);
+    void aclKeywords_ItemSelected(qint32 documentId);
+    void cmdChronoStopFilter_Click();
+    void cmdChronoNext_Click();
+    void cmdChronoPrevious_Click();
+    void cmdChronologie_Click();
+    void qzChrono_PreviousAvailable(bool enabled);
+    void qzChrono_NextAvailable(bool enabled);
+    void qzChrono_EventClicked(qint32 id);
+    void qzChrono_DateChanged(double date);
     // Searches expr (trimmed in place) in the scope mode: 110 the current result list, 120
     // the shown article, 130 the sources, 140 the personal archives (frmSearchIn's scopes).
     // Nothing found shows the library's message and changes nothing.
@@ -437,6 +452,7 @@ private:
     std::unique_ptr<DocumentDisplay> m_display;
     std::unique_ptr<NavigatorPane> m_navigator;
     std::unique_ptr<SectionModes> m_sections;
+    std::unique_ptr<ChronoPage> m_chronoPage;
     std::unique_ptr<InitialLayout> m_initialLayout;
     std::unique_ptr<TypeLayout> m_typeLayout;
     std::unique_ptr<ResizeLayout> m_resizeLayout;

@@ -71,4 +71,8 @@ struct MainState {
     ArticleViewState m_ViewState;
     // The content base of the run; released last at shutdown.
     std::shared_ptr<outside::ContentBase> m_Tlm;
+
+    // The content base of the run; a window without one cannot show content, and asking
+    // raises the library's "base unusable" error.
+    outside::ContentBase& contentBase() const;
 };

@@ -138,6 +138,7 @@ protected:
                 outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
             w.setRootDocument(29, ChronoPage);
             w.addDocument(outside::DocumentRecord::of(ChronoEntry, 29, QStringLiteral("1789")));
+            w.addChronoEvent({ChronoEntry, 1789, 7, 14, 0});
             // The chronology's layout reads its keyword holder.
             w.addDocument(outside::DocumentRecord::of(12, 36, QStringLiteral("Mots clés")));
             w.setRootDocument(36, 12);

@@ -104,6 +104,8 @@ protected:
                 r.part0 = QString::fromUtf8(events[i]);
                 w.addDocument(r);
                 w.addTopic(E1 + i, outside::TopicKind::Text, QString(), QStringLiteral("<p>É</p>"));
+                // Events of the timeline, so that showing one marks it there.
+                w.addChronoEvent({E1 + i, 1815 + 15 * i, std::nullopt, std::nullopt, 0});
             }
             for (qint32 filter :
                  {qint32(Events3), qint32(Events1), qint32(Events0), qint32(Repeats)})

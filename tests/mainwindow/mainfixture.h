@@ -206,21 +206,27 @@ protected:
     }
 };
 
-// Presses and releases "Parcours" with the mouse, then clicks row `row` of its menu (0
-// "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
-inline void chooseSection(frmMain* main, int row) {
+// Presses and releases button with the mouse, which opens its menu, then clicks row `row` of
+// that menu: the menu closes and reports its choice.
+inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu, int row) {
     QWindow* win = main->windowHandle();
-    const QPoint onNav = main->cmdNav->mapTo(main, main->cmdNav->rect().center());
-    QTest::mouseMove(win, onNav);
-    QTest::mousePress(win, Qt::LeftButton, {}, onNav);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onNav);
-    ASSERT_TRUE(main->ppNav->isVisible());
-    const int h = main->ppNav->ItemHeight();
-    const QPoint onRow = main->ppNav->mapTo(main, QPoint(50, h * row + h / 2));
+    const QPoint onButton = button->mapTo(main, button->rect().center());
+    QTest::mouseMove(win, onButton);
+    QTest::mousePress(win, Qt::LeftButton, {}, onButton);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onButton);
+    ASSERT_TRUE(menu->isVisible());
+    const int h = menu->ItemHeight();
+    const QPoint onRow = menu->mapTo(main, QPoint(50, h * row + h / 2));
     QTest::mouseMove(win, onRow);
     QTest::mousePress(win, Qt::LeftButton, {}, onRow);
     QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
-    ASSERT_FALSE(main->ppNav->isVisible());
+    ASSERT_FALSE(menu->isVisible());
+}
+
+// Presses and releases "Parcours" with the mouse, then clicks row `row` of its menu (0
+// "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
+inline void chooseSection(frmMain* main, int row) {
+    chooseMenuRow(main, main->cmdNav, main->ppNav, row);
 }
 
 } // namespace mainwindow_test

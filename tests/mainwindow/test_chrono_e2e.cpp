@@ -1,0 +1,187 @@
+// The almanac, the chronology and the theme tree as a reader meets them: the reader started
+// on the sample base through the real start routine on a 14 July, each scenario from a
+// fresh start, driven by clicks and keys.
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/globals.h"
+#include "docview/frmsecond.h"
+#include "host/form.h"
+#include "host/services.h"
+#include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/appmain.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainfixture.h"
+#include "outside/chrono/chronoview.h"
+#include "outside/library/library.h"
+#include "outside/library/types.h"
+#include "outside/tlist/tlist.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real clock, but today is 14 July.
+class July14 : public host::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 7, 14), QTime::currentTime()); }
+};
+
+// The reader started through the start routine on the sample base, on 14 July; closed at
+// the end of the test.
+class ChronoEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Main(), StartResult::Running);
+        main = frmMain::instance();
+        ASSERT_NE(main, nullptr);
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    void TearDown() override {
+        if (main)
+            main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('\n').toStdString();
+    }
+
+    static void letEventsRun() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QString title() const { return main->lblTitle->Caption(); }
+    std::shared_ptr<outside::Document> doc(qint32 id) const {
+        return g_ContentBase->GetDocument(id);
+    }
+    // The filter button captioned so, -1 when none is.
+    int filterButton(const QString& caption) const {
+        for (int i = 0; i < 6; ++i)
+            if (main->cmdChronoFilter[static_cast<size_t>(i)]->Caption() == caption)
+                return i;
+        return -1;
+    }
+    static int rowOf(const tlmDynMenu* menu, const QString& caption) {
+        for (int i = 0; i < menu->count(); ++i)
+            if (menu->Caption(i) == caption)
+                return i;
+        return -1;
+    }
+    // A left click on the event drawn on the timeline.
+    void clickEvent(qint32 id) {
+        const QRect r = main->qzChrono->eventRect(id);
+        ASSERT_FALSE(r.isEmpty()) << id;
+        QTest::mouseClick(main->qzChrono, Qt::LeftButton, {}, r.center());
+    }
+    // The ids of the timeline's events in view are all among the filter's entries.
+    void expectInViewOnly(const QSet<qint32>& entries) const {
+        const QList<qint32> shown = main->qzChrono->visibleEvents();
+        EXPECT_FALSE(shown.isEmpty());
+        for (qint32 id : shown)
+            EXPECT_TRUE(entries.contains(id)) << id;
+    }
+    static QSet<qint32> entriesOf(const std::shared_ptr<outside::Document>& filter) {
+        QSet<qint32> ids;
+        const auto links = filter->Links()->Filter(outside::typeBit(29));
+        for (qint32 i = 0; i < links->Count(); ++i)
+            ids.insert(links->ItemID(i));
+        return ids;
+    }
+
+    July14 today;
+    host::ServiceOverride<host::Clock> useToday{today};
+    mainwindow_test::SampleReader reader;
+    QPointer<frmMain> main;
+};
+
+} // namespace
+
+TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
+    outside::ChronoView* chrono = main->qzChrono;
+    // "Parcours", "Chronologie": the page, the oldest events first.
+    mainwindow_test::chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), 29);
+    EXPECT_EQ(title(), QStringLiteral("Chronologie"));
+    EXPECT_TRUE(chrono->isVisible());
+    EXPECT_EQ(chrono->Count(), 250);
+    EXPECT_EQ(chrono->FirstVisible(), 0);
+    letEventsRun();
+    const qint32 page = chrono->PageSize();
+
+    // Next page twice, previous once.
+    ASSERT_TRUE(main->cmdChronoNext->Enabled());
+    QTest::mouseClick(main->cmdChronoNext, Qt::LeftButton);
+    letEventsRun();
+    EXPECT_TRUE(main->cmdChronoPrevious->Enabled());
+    QTest::mouseClick(main->cmdChronoNext, Qt::LeftButton);
+    letEventsRun();
+    QTest::mouseClick(main->cmdChronoPrevious, Qt::LeftButton);
+    letEventsRun();
+    EXPECT_EQ(chrono->FirstVisible(), page);
+
+    // "Guerres et batailles", "Guerre de Cent Ans".
+    const int wars = filterButton(QStringLiteral("Guerres et batailles"));
+    ASSERT_GE(wars, 0);
+    tlmDynMenu* warsMenu = main->ppChronoFilter[static_cast<size_t>(wars)];
+    const int hundredYears = rowOf(warsMenu, QStringLiteral("Guerre de Cent Ans"));
+    ASSERT_GE(hundredYears, 0);
+    mainwindow_test::chooseMenuRow(main, main->cmdChronoFilter[static_cast<size_t>(wars)], warsMenu,
+                                   hundredYears);
+    letEventsRun();
+    EXPECT_EQ(title(), QStringLiteral("Chronologie - Guerre de Cent Ans"));
+    const auto keyword = doc(warsMenu->Value(hundredYears));
+    EXPECT_EQ(chrono->FilterID(), keyword->ID());
+    const QSet<qint32> entries = entriesOf(keyword);
+    EXPECT_EQ(chrono->Count(), entries.size());
+    expectInViewOnly(entries);
+    frmSecond* events = main->m_secondWnd.data();
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->isVisible());
+    EXPECT_EQ(events->WindowType(), frmSecond::kEvents);
+    EXPECT_EQ(events->tlist->listCount(), entries.size());
+
+    // "Annuler la sélection": every event again, the window gone, the page buttons back.
+    EXPECT_EQ(main->cmdChronoStopFilter->Caption(), QStringLiteral("Annuler la sélection"));
+    QTest::mouseClick(main->cmdChronoStopFilter, Qt::LeftButton);
+    EXPECT_EQ(chrono->FilterID(), -1);
+    EXPECT_EQ(chrono->Count(), 250);
+    EXPECT_EQ(title(), QStringLiteral("Chronologie"));
+    EXPECT_FALSE(events->isVisible());
+    letEventsRun();
+    EXPECT_TRUE(main->cmdChronoNext->Enabled() || main->cmdChronoPrevious->Enabled());
+
+    // "Volc" typed in the keyword box, "Volcans" chosen.
+    QLineEdit* box = main->aclKeywords->textBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("Volc"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_GT(chrono->FilterID(), 0);
+    const auto volcanoes = doc(chrono->FilterID());
+    EXPECT_EQ(volcanoes->Title(), QStringLiteral("Volcans"));
+    EXPECT_EQ(title(), QStringLiteral("Chronologie - Volcans"));
+    const QSet<qint32> volcanic = entriesOf(volcanoes);
+    expectInViewOnly(volcanic);
+
+    // An event clicked shows its article; the article's "Chronologie" brings the page back
+    // on its first entry, the filter kept.
+    const qint32 picked = chrono->visibleEvents().value(0);
+    const auto articles = doc(picked)->Links()->Filter(outside::typeBit(18) | outside::typeBit(19));
+    ASSERT_GT(articles->Count(), 0);
+    clickEvent(picked);
+    ASSERT_EQ(main->DocumentID(), articles->ItemID(0));
+    EXPECT_FALSE(chrono->isVisible());
+    const auto itsEntries = doc(articles->ItemID(0))->Links()->Filter(outside::typeBit(29));
+    ASSERT_GT(itsEntries->Count(), 0);
+    ASSERT_TRUE(main->cmdChronologie->isVisible());
+    QTest::mouseClick(main->cmdChronologie, Qt::LeftButton);
+    EXPECT_EQ(main->DocumentType(), 29);
+    EXPECT_TRUE(chrono->isVisible());
+    EXPECT_EQ(chrono->selectedEvent(), itsEntries->ItemID(0));
+    EXPECT_EQ(chrono->FilterID(), volcanoes->ID());
+    EXPECT_EQ(title(), QStringLiteral("Chronologie - Volcans"));
+}
