@@ -15,6 +15,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
 
 #include <QApplication>
@@ -227,6 +228,14 @@ inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* me
 // "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
 inline void chooseSection(frmMain* main, int row) {
     chooseMenuRow(main, main->cmdNav, main->ppNav, row);
+}
+
+// Where a person clicks to reach row `row` of a list: the middle of the row in the list's
+// viewport, the list scrolled as it is.
+inline QPoint rowCentre(const outside::TList* list, int row) {
+    const int h = list->rowHeight();
+    return QPoint(list->viewport()->width() / 2,
+                  list->headerHeight() + (row - list->topRow()) * h + h / 2);
 }
 
 } // namespace mainwindow_test

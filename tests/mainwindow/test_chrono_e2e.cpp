@@ -9,15 +9,21 @@
 #include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmpicture.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
+#include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "panels/tlmclassif.h"
+#include "panels/tlmephemeride.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
@@ -90,6 +96,12 @@ protected:
         for (qint32 i = 0; i < links->Count(); ++i)
             ids.insert(links->ItemID(i));
         return ids;
+    }
+
+    // A key pressed and released on the window's focused control, as a person types it.
+    void press(Qt::Key key) {
+        QWidget* target = main->focusWidget() ? main->focusWidget() : main.data();
+        QTest::keyClick(target, key);
     }
 
     July14 today;
@@ -184,4 +196,167 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     EXPECT_EQ(chrono->selectedEvent(), itsEntries->ItemID(0));
     EXPECT_EQ(chrono->FilterID(), volcanoes->ID());
     EXPECT_EQ(title(), QStringLiteral("Chronologie - Volcans"));
+}
+
+namespace {
+
+// What the almanac panel shows of an entry.
+struct AlmanacEntry {
+    const char* date;
+    const char* textPart; // a phrase of its text
+    qint32 media;         // the media document whose picture and title it shows
+};
+
+} // namespace
+
+TEST_F(ChronoEndToEnd, TheAlmanacShowsTodaysEntriesAndStepsToTheNextDayAndBack) {
+    tlmEphemeride* almanac = main->ephAccueil;
+    ASSERT_EQ(main->DocumentID(), 0);
+    ASSERT_TRUE(almanac->isVisible());
+    const auto expectShown = [&](const AlmanacEntry& e) {
+        SCOPED_TRACE(e.date);
+        EXPECT_EQ(almanac->lblDate->text(), QString::fromUtf8(e.date));
+        EXPECT_TRUE(
+            almanac->mvText->ScrollingPane()->toPlainText().contains(QString::fromUtf8(e.textPart)))
+            << almanac->mvText->ScrollingPane()->toPlainText().toStdString();
+        const auto media = doc(e.media);
+        EXPECT_EQ(almanac->lblLegend->text(), media->Title());
+        const auto picture = media->Media(6)->Picture();
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(almanac->picMedia->picture().has_value());
+        EXPECT_EQ(
+            almanac->picMedia->picture()->toImage().convertToFormat(QImage::Format_ARGB32),
+            QPixmap::fromImage(picture->image).toImage().convertToFormat(QImage::Format_ARGB32));
+    };
+    const AlmanacEntry bastille{"14 juillet 1789", "forteresse de la Bastille", 4113};
+    const AlmanacEntry federation{"14 juillet 1790", "Champ-de-Mars", 4113};
+    const AlmanacEntry reims{"17 juillet 1429", "Jeanne d'Arc assiste au sacre", 4102};
+
+    // The home page: 14 July's first entry, the first of three.
+    expectShown(bastille);
+    EXPECT_FALSE(almanac->cmdPrevious->Enabled());
+    EXPECT_TRUE(almanac->cmdNext->Enabled());
+
+    // The next-entry button: the second entry.
+    QTest::mouseClick(almanac->cmdNext, Qt::LeftButton);
+    expectShown(federation);
+    EXPECT_TRUE(almanac->cmdPrevious->Enabled());
+    EXPECT_TRUE(almanac->cmdNext->Enabled());
+
+    // A left click on the date: 15 and 16 July have no entry, 17 July shows its first.
+    QTest::mouseClick(almanac->lblDate, Qt::LeftButton);
+    EXPECT_EQ(almanac->Date(), QDate(2000, 7, 17));
+    expectShown(reims);
+    EXPECT_FALSE(almanac->cmdPrevious->Enabled());
+
+    // A right click on the date steps back over the empty days to 14 July.
+    QTest::mouseClick(almanac->lblDate, Qt::RightButton);
+    EXPECT_EQ(almanac->Date(), QDate(2000, 7, 14));
+    expectShown(bastille);
+    EXPECT_TRUE(almanac->cmdNext->Enabled());
+    EXPECT_EQ(main->DocumentID(), 0);
+}
+
+namespace {
+
+// What the theme tree shows at a node.
+struct TreeNode {
+    QStringList chain; // the upper list, from the top row down to the node
+    QStringList lower; // the lower list
+    int selectedLower; // the lower list's selected row, -1 none
+    int listCount;     // the entries of the result list
+};
+
+} // namespace
+
+TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded) {
+    tlmClassif* tree = main->classif;
+    outside::TList* chain = tree->tlArbo();
+    outside::TList* lower = tree->tlChildren();
+
+    // "volcan", Enter: the article and its list.
+    main->txtSearch->setFocus();
+    QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
+    QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    const qint32 article = main->DocumentID();
+    ASSERT_EQ(doc(article)->Title(), QStringLiteral("Volcan"));
+    EXPECT_GT(main->tltList->ListCount(), 0);
+    ASSERT_TRUE(tree->Folded());
+    ASSERT_TRUE(tree->isEnabled());
+    EXPECT_FALSE(chain->isVisible());
+
+    const auto expectNode = [&](const TreeNode& n) {
+        SCOPED_TRACE(n.chain.join(QStringLiteral(" > ")).toStdString());
+        ASSERT_EQ(chain->listCount(), n.chain.size());
+        for (int row = 0; row < chain->listCount(); ++row) {
+            EXPECT_EQ(chain->itemText(row), n.chain[row]);
+            EXPECT_EQ(chain->itemLevel(row), row);
+            EXPECT_EQ(chain->itemBold(row), row == chain->listCount() - 1) << row;
+        }
+        EXPECT_EQ(chain->listIndex(), chain->listCount() - 1);
+        QStringList rows;
+        for (int row = 0; row < lower->listCount(); ++row)
+            rows << lower->itemText(row);
+        EXPECT_EQ(rows, n.lower);
+        EXPECT_EQ(lower->listIndex(), n.selectedLower);
+        EXPECT_EQ(main->tltList->ListCount(), n.listCount);
+        // The reader's article stays in view under the tree.
+        EXPECT_EQ(main->DocumentID(), article);
+    };
+    const auto openLower = [&](const QString& text) {
+        const int row = lower->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        QTest::mouseClick(lower->viewport(), Qt::LeftButton, {},
+                          mainwindow_test::rowCentre(lower, row));
+    };
+    const QString top = QStringLiteral("Thèmes généraux");
+    const QString sciences = QStringLiteral("Sciences");
+    const QString earth = QStringLiteral("Sciences de la Terre");
+    const QString volcanoes = QStringLiteral("Volcans");
+    const TreeNode atSciences{
+        {top, sciences},
+        {QStringLiteral("Sciences de la Terre (18)"), QStringLiteral("Sciences de la vie (1)")},
+        -1,
+        22};
+
+    // F11: the root, its four themes and its list.
+    press(Qt::Key_F11);
+    ASSERT_FALSE(tree->Folded());
+    EXPECT_EQ(tree->width(), tlmClassif::kUnfoldedWidth);
+    EXPECT_TRUE(chain->isVisible());
+    EXPECT_TRUE(lower->isVisible());
+    expectNode({{top},
+                {QStringLiteral("Sciences (22)"), QStringLiteral("Histoire (28)"),
+                 QStringLiteral("Arts et lettres"), QStringLiteral("Sports (3)")},
+                -1,
+                58});
+
+    // "Sciences", "Sciences de la Terre", "Volcans".
+    openLower(QStringLiteral("Sciences (22)"));
+    expectNode(atSciences);
+    openLower(QStringLiteral("Sciences de la Terre (18)"));
+    expectNode({{top, sciences, earth},
+                {QStringLiteral("Volcans (9)"), QStringLiteral("Océans (7)")},
+                -1,
+                18});
+    openLower(QStringLiteral("Volcans (9)"));
+    // A node without children: its siblings below, itself selected among them.
+    expectNode({{top, sciences, earth, volcanoes},
+                {QStringLiteral("Volcans (9)"), QStringLiteral("Océans (7)")},
+                0,
+                9});
+
+    // Level-up twice: "Sciences".
+    QTest::mouseClick(tree->cmdLevelUp(), Qt::LeftButton);
+    EXPECT_EQ(chain->listCount(), 3);
+    QTest::mouseClick(tree->cmdLevelUp(), Qt::LeftButton);
+    expectNode(atSciences);
+
+    // F11 folds it.
+    press(Qt::Key_F11);
+    EXPECT_TRUE(tree->Folded());
+    EXPECT_EQ(tree->width(), tlmClassif::kFoldedWidth);
+    EXPECT_FALSE(chain->isVisible());
+    EXPECT_FALSE(lower->isVisible());
+    EXPECT_EQ(main->DocumentID(), article);
 }
