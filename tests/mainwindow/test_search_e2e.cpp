@@ -7,6 +7,7 @@
 #include "mainfixture.h"
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
+#include "panels/tlmclassif.h"
 #include "search/frmphon.h"
 #include "search/frmthesaurus.h"
 
@@ -120,9 +121,13 @@ TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
 TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList) {
     type(QStringLiteral("guerre"));
 
-    // The full text's list stays in front of the reader beside the keyword window.
+    // The full text's first hit is the theme "La guerre de Cent Ans": shown, it unfolds the
+    // theme tree on itself and puts its own list in front of the reader, beside the keyword
+    // window.
     ASSERT_TRUE(main->DocList());
-    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("guerre"));
+    EXPECT_FALSE(main->classif->Folded());
+    ASSERT_TRUE(main->classif->Document());
+    EXPECT_EQ(main->classif->Document()->Title(), QStringLiteral("La guerre de Cent Ans"));
     frmThesaurus* keywords = frmThesaurus::existing();
     ASSERT_TRUE(keywords);
     ASSERT_TRUE(keywords->isVisible());
