@@ -435,6 +435,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     // Every shortcut of the window (key preview is on).
+    bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
 
 private:

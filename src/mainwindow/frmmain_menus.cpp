@@ -27,6 +27,10 @@ void frmMain::ppTool_ItemSelect(qint32 value) {
     m_menuBar->ppTool_ItemSelect(value);
 }
 
+bool frmMain::formKeyDown(QKeyEvent* e) {
+    return m_keys->KeyDown(e);
+}
+
 bool frmMain::formKeyUp(QKeyEvent* e) {
     return m_keys->KeyUp(e);
 }

@@ -93,6 +93,21 @@ bool MainKeys::KeyUp(QKeyEvent* e) {
     return keyCode == 0;
 }
 
+bool MainKeys::KeyDown(QKeyEvent* e) const {
+    if (host::shiftState(e->modifiers()) != kAlt)
+        return false;
+    switch (host::virtualKey(e)) {
+    case 'P':
+    case 'H':
+    case 'O':
+    case 'R':
+    case 'S':
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MainKeys::KeyUp(int& keyCode, int shift) {
     bool consumed = false;
     switch (shift) {

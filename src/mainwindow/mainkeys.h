@@ -23,6 +23,9 @@ public:
 
     // True when the key is consumed: the focused control does not see its release.
     bool KeyUp(QKeyEvent* e);
+    // True for the press of a letter of the Alt keys: it acts at its release, and a text box
+    // must not type it meanwhile.
+    bool KeyDown(QKeyEvent* e) const;
 
     // The handler proper: keyCode a virtual-key number, shift the modifier state; keyCode
     // comes back 0 when the key is consumed.

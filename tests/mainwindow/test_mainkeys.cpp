@@ -579,6 +579,28 @@ TEST_F(MainKeysTest, MenuKeysOpenTheirButtonsMenusOnlyWhileTheButtonCanBeUsed) {
     }
 }
 
+// Typing in the search box, the letter of an Alt key opens its menu and types nothing:
+// the window's keys are no characters of the box.
+TEST_F(MainKeysTest, AnAltLetterTypesNothingInTheSearchBox) {
+    for (Qt::Key key : {Qt::Key_P, Qt::Key_O, Qt::Key_R, Qt::Key_S}) {
+        SCOPED_TRACE(key);
+        focusOn(Focus::SearchBox);
+        main->txtSearch->setText(QStringLiteral("vol"));
+        main->txtSearch->end(false);
+        QTest::keyClick(main->txtSearch, key, Qt::AltModifier);
+        EXPECT_EQ(main->txtSearch->text(), QStringLiteral("vol"));
+        if (tlmDynMenu* open = hookedMenu()) {
+            QTest::qWait(100);
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+    }
+    // Other letters with Alt, and the same letters without it, are the box's.
+    focusOn(Focus::SearchBox);
+    QTest::keyClick(main->txtSearch, Qt::Key_C);
+    QTest::keyClick(main->txtSearch, Qt::Key_P);
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("volcp"));
+}
+
 // The keys that stand for a choice of the search or tools menu reach that choice: the
 // scope prompt on its scope, the tools' windows.
 TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
