@@ -2,6 +2,7 @@
 // the two components.
 #include "mainwindow/frmmain.h"
 
+#include "docview/flashsync.h"
 #include "docview/mediaarea.h"
 #include "docview/mediacontrols.h"
 #include "docview/sidewindows.h"
@@ -24,10 +25,28 @@ void frmMain::StopPicture() {
 void frmMain::PlayPicture() {}
 
 void frmMain::SetTimeLine() {
-    swfTL->hide();
+    m_flashSync->SetTimeLine();
 }
 
-void frmMain::SyncFlashWithDoc() {}
+void frmMain::SyncFlashWithDoc() {
+    m_flashSync->SyncFlashWithDoc();
+}
+
+void frmMain::swfAMP_FSCommand(const QString& command, const QString& args) {
+    m_flashSync->swfAMP_FSCommand(command, args);
+}
+
+void frmMain::swfTL_FSCommand(const QString& command, const QString& args) {
+    m_flashSync->swfTL_FSCommand(command, args);
+}
+
+void frmMain::qzGraph_DocumentChanged() {
+    m_flashSync->qzGraph_DocumentChanged();
+}
+
+void frmMain::qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc) {
+    m_flashSync->qzGraph_LinksRequested(doc);
+}
 
 bool frmMain::SWF_WindowProc(QEvent* event) {
     return m_mediaArea->SWF_WindowProc(event);

@@ -11,6 +11,7 @@
 #include "docview/articlecommands.h"
 #include "docview/articleextras.h"
 #include "docview/documentdisplay.h"
+#include "docview/flashsync.h"
 #include "docview/frmsecond.h"
 #include "docview/mediaarea.h"
 #include "docview/mediacontrols.h"
@@ -22,6 +23,7 @@
 #include "host/services.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/atlasviews.h"
 #include "mainwindow/chronopage.h"
 #include "mainwindow/initiallayout.h"
 #include "mainwindow/mainkeys.h"
@@ -83,6 +85,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_menuBar = std::make_unique<MenuBar>(*this, m_state);
     m_keys = std::make_unique<MainKeys>(*this, m_state);
     m_chronoPage = std::make_unique<ChronoPage>(*this, m_state);
+    m_atlasViews = std::make_unique<AtlasViews>(*this, m_state);
+    m_flashSync = std::make_unique<FlashSync>(*this, m_state);
     connectHitSwitches(*this);
     m_searchBar = std::make_unique<SearchBar>(*this, m_state);
     connectSearchYear();

@@ -44,7 +44,9 @@ class tlmZoom;
 class DocumentDisplay;
 class ArticleCommands;
 class ArticleExtras;
+class AtlasViews;
 class ChronoPage;
+class FlashSync;
 class InitialLayout;
 class MainKeys;
 class MenuBar;
@@ -216,6 +218,19 @@ public:
     void qzChrono_NextAvailable(bool enabled);
     void qzChrono_EventClicked(qint32 id);
     void qzChrono_DateChanged(double date);
+    // The country maps' controls, the atlas panel of "Les pays" and the home page's
+    // almanac. An error that ends one of them goes to the data-error handler.
+    void cmdAtlasFrames_Click(int index);
+    void cmdFichePays_Click();
+    void cmdFicheEconomie_Click();
+    void cmdPlanisphere_Click();
+    void cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue);
+    void ephAccueil_GoDocument(const std::shared_ptr<outside::Document>& pdoc);
+    void ephAccueil_LinksClicked(const std::shared_ptr<outside::Document>& pdoc);
+    void frmAtlas_HotspotClicked(const QString& command);
+    void frmAtlas_OptionClicked(qint32 index);
+    void frmAtlas_TextChanged(const QString& text);
+    void frmAtlas_TextValidated(const QString& text);
     // Searches expr (trimmed in place) in the scope mode: 110 the current result list, 120
     // the shown article, 130 the sources, 140 the personal archives (frmSearchIn's scopes).
     // Nothing found shows the library's message and changes nothing.
@@ -258,6 +273,12 @@ public:
     void Doc_GoContext(qint32 context, bool noScroll);
     void SetTimeLine();
     void SyncFlashWithDoc();
+    // The players' and the graph's reports: a movie's command, the timeline strip's, the
+    // graph moved to another document, the graph asked for a node's links.
+    void swfAMP_FSCommand(const QString& command, const QString& args);
+    void swfTL_FSCommand(const QString& command, const QString& args);
+    void qzGraph_DocumentChanged();
+    void qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc);
     // The Flash player's hooked events: true when the event was handled here and the
     // player must not see it.
     bool SWF_WindowProc(QEvent* event);
@@ -454,6 +475,8 @@ private:
     std::unique_ptr<NavigatorPane> m_navigator;
     std::unique_ptr<SectionModes> m_sections;
     std::unique_ptr<ChronoPage> m_chronoPage;
+    std::unique_ptr<AtlasViews> m_atlasViews;
+    std::unique_ptr<FlashSync> m_flashSync;
     std::unique_ptr<InitialLayout> m_initialLayout;
     std::unique_ptr<TypeLayout> m_typeLayout;
     std::unique_ptr<ResizeLayout> m_resizeLayout;

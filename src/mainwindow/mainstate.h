@@ -22,9 +22,9 @@ class HiliteSet;
 
 // State of the article view kept between viewer events.
 struct ArticleViewState {
-    qint16 mouseState = 0;    // buttons held over the article
-    qint64 lastEdgeMove = 0;  // tick of the last mouse move near an edge
-    qint32 lastMapRegion = 0; // map region highlighted last
+    qint16 mouseState = 0;   // buttons held over the article
+    qint64 lastEdgeMove = 0; // tick of the last mouse move near an edge
+    qint16 MapRegion = 0;    // map region highlighted last, cleared before the next
 };
 
 struct MainState {
@@ -44,6 +44,9 @@ struct MainState {
     // The shown document's Context when it was shown: with its id, the "already shown"
     // test of the display. Scrolling does not change it.
     qint32 m_DocAnchor = 0;
+    // m_Document was made current by the graph without being displayed: the "already
+    // shown" test must not hold for it. Cleared at the next commit of the display.
+    bool m_DocNotDisplayed = false;
     // Media anchors of the shown article and the one the article is at (-1 none).
     std::vector<AnchorEntry> m_MediaAnchors;
     qint16 m_MediaIndex = 0;

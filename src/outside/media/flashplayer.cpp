@@ -337,6 +337,28 @@ QRectF FlashPlayer::toWidget(const QRectF& movieRect) const {
                   movieRect.height() * s);
 }
 
+QRectF FlashPlayer::MovieRect() const {
+    return m_data ? m_data->whole() : QRectF();
+}
+
+QRectF FlashPlayer::ViewRect() const {
+    if (!m_data)
+        return QRectF();
+    return m_view.isNull() ? m_data->whole() : m_view;
+}
+
+bool FlashPlayer::SpriteShown(const QString& target) const {
+    return m_data && m_data->shownSprites.contains(target);
+}
+
+QPointF FlashPlayer::MovieToWidget(const QPointF& moviePoint) const {
+    return toWidget(QRectF(moviePoint, QSizeF(0, 0))).topLeft();
+}
+
+QRectF FlashPlayer::MovieToWidget(const QRectF& movieRect) const {
+    return toWidget(movieRect);
+}
+
 // ---- sprites, variables, actions ----
 
 void FlashPlayer::TGotoFrame(const QString& target, qint32 frame) {

@@ -94,6 +94,16 @@ public:
     qint32 AlignMode() const { return m_alignMode; }
     void setAlignMode(qint32 mode);
 
+    // What the player shows, for its callers' tests and the maps: the whole movie and the
+    // part of it in view, in movie units (both empty without a movie); whether a named
+    // sprite shows; where a point or rectangle of the movie lands in the widget for the
+    // present view, size and alignment.
+    QRectF MovieRect() const;
+    QRectF ViewRect() const;
+    bool SpriteShown(const QString& target) const;
+    QPointF MovieToWidget(const QPointF& moviePoint) const;
+    QRectF MovieToWidget(const QRectF& movieRect) const;
+
 signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
