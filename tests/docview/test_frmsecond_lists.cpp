@@ -166,10 +166,7 @@ protected:
         wnd->frameLinks->setGeometry(1, 40, 240, 200);
         wnd->tlist->setGeometry(11, 11, 220, 180);
     }
-    QPoint rowCentre(int row) const {
-        const auto* l = wnd->tlist;
-        return QPoint(30, l->headerHeight() + row * l->rowHeight() + l->rowHeight() / 2);
-    }
+    QPoint rowCentre(int row) const { return mainwindow_test::rowCentre(wnd->tlist, row); }
 
     QTemporaryDir root;
     QPointer<frmSecond> wnd;

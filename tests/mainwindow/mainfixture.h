@@ -17,6 +17,7 @@
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
+#include "support/listrows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -232,10 +233,6 @@ inline void chooseSection(frmMain* main, int row) {
 
 // Where a person clicks to reach row `row` of a list: the middle of the row in the list's
 // viewport, the list scrolled as it is.
-inline QPoint rowCentre(const outside::TList* list, int row) {
-    const int h = list->rowHeight();
-    return QPoint(list->viewport()->width() / 2,
-                  list->headerHeight() + (row - list->topRow()) * h + h / 2);
-}
+using testsupport::rowCentre;
 
 } // namespace mainwindow_test

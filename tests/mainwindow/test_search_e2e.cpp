@@ -88,9 +88,7 @@ void clickOnWindow(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-QPoint rowCentre(const outside::TList* list, int row) {
-    return QPoint(40, list->headerHeight() + row * list->rowHeight() + list->rowHeight() / 2);
-}
+using mainwindow_test::rowCentre;
 
 TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
     type(QStringLiteral("volcan"));

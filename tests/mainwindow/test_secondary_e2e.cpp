@@ -50,10 +50,6 @@ protected:
             r << list->itemText(i);
         return r;
     }
-    static QPoint rowCentre(const outside::TList* list, int row) {
-        return QPoint(list->viewport()->width() / 2,
-                      list->headerHeight() + row * list->rowHeight() + list->rowHeight() / 2);
-    }
 };
 
 TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {

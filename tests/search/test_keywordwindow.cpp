@@ -116,9 +116,7 @@ private:
     qint32 m_failAt;
 };
 
-QPoint rowCentre(const outside::TList* list, int row) {
-    return QPoint(30, list->headerHeight() + row * list->rowHeight() + list->rowHeight() / 2);
-}
+using mainwindow_test::rowCentre;
 
 class KeywordWindow : public mainwindow_test::InitialisedMainWindow {
 protected:

@@ -11,6 +11,7 @@
 #include "outside/library/errors.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
+#include "support/listrows.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -98,9 +99,7 @@ protected:
 const QStringList kForms = {QStringLiteral("volcan"), QStringLiteral("vulcain"),
                             QStringLiteral("volcans")};
 
-QPoint rowCentre(const outside::TList* list, int row) {
-    return QPoint(20, row * list->rowHeight() + list->rowHeight() / 2);
-}
+using testsupport::rowCentre;
 
 } // namespace
 
