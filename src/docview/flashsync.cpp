@@ -11,7 +11,6 @@
 #include "outside/media/flashplayer.h"
 
 #include <QObject>
-#include <functional>
 
 namespace {
 
@@ -34,15 +33,6 @@ constexpr int kStripLeft = 218;
 // The timeline strip's empty movie.
 const QString kNoMovie = QStringLiteral("a");
 
-// A home page's movie steps on past a step that fails; other documents stop at it and the
-// failure goes to the caller.
-void step(bool ignoreFailures, const std::function<void()>& body) {
-    if (ignoreFailures)
-        host::ignoringErrors(body);
-    else
-        body();
-}
-
 } // namespace
 
 FlashSync::FlashSync(frmMain& window, MainState& state)
@@ -50,20 +40,17 @@ FlashSync::FlashSync(frmMain& window, MainState& state)
     QObject* r = m_receiver.get();
     // The command is copied before anything runs: the handler may load another movie into
     // the player that sent it, which drops the text the signal refers to.
-    QObject::connect(w.swfAMP, &outside::FlashPlayer::FSCommand, r,
-                     [this](const QString& command, const QString& args) {
-                         const QString cmd = command;
-                         const QString a = args;
-                         host::guarded([&] { swfAMP_FSCommand(cmd, a); },
-                                       QStringLiteral("swfAMP.FSCommand"));
-                     });
-    QObject::connect(w.swfTL, &outside::FlashPlayer::FSCommand, r,
-                     [this](const QString& command, const QString& args) {
-                         const QString cmd = command;
-                         const QString a = args;
-                         host::guarded([&] { swfTL_FSCommand(cmd, a); },
-                                       QStringLiteral("swfTL.FSCommand"));
-                     });
+    const auto onCommand = [this, r](outside::FlashPlayer* player, const QString& where,
+                                     void (FlashSync::*handler)(const QString&, const QString&)) {
+        QObject::connect(player, &outside::FlashPlayer::FSCommand, r,
+                         [this, where, handler](const QString& command, const QString& args) {
+                             const QString cmd = command;
+                             const QString a = args;
+                             host::guarded([&] { (this->*handler)(cmd, a); }, where);
+                         });
+    };
+    onCommand(w.swfAMP, QStringLiteral("swfAMP.FSCommand"), &FlashSync::swfAMP_FSCommand);
+    onCommand(w.swfTL, QStringLiteral("swfTL.FSCommand"), &FlashSync::swfTL_FSCommand);
     QObject::connect(w.qzGraph, &outside::GraphView::DocumentChanged, r, [this](const DocPtr&) {
         host::guarded([&] { qzGraph_DocumentChanged(); },
                       QStringLiteral("qzGraph.DocumentChanged"));
@@ -87,9 +74,10 @@ void FlashSync::SyncFlashWithDoc() {
     const bool homePage = type == 0 || type == 33;
 
     if (homePage) {
-        step(true, [&] { swf->GotoFrame(1); });
-        step(true, [&] { swf->Play(); });
-        step(true, [&] { swf->SetVariable(QStringLiteral("mov"), QString::number(c)); });
+        // A home page's movie steps on past a step that fails.
+        host::ignoringErrors([&] { swf->GotoFrame(1); });
+        host::ignoringErrors([&] { swf->Play(); });
+        host::ignoringErrors([&] { swf->SetVariable(QStringLiteral("mov"), QString::number(c)); });
     } else if (type == 3) {
         if (c == 0) {
             swf->GotoFrame(0);
@@ -130,10 +118,15 @@ void FlashSync::SyncFlashWithDoc() {
         swf->GotoFrame(c);
     }
 
-    step(homePage, [&] {
+    // Other documents stop at a failure, which goes to the caller.
+    const auto watch = [&] {
         if (swf->Playing())
             w.StartPlayWatch();
-    });
+    };
+    if (homePage)
+        host::ignoringErrors(watch);
+    else
+        watch();
 }
 
 void FlashSync::SetTimeLine() {

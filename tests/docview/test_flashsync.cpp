@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/library.h"
 #include "docview/neighbours.h"
+#include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/graph/graphview.h"
@@ -585,6 +586,19 @@ TEST_F(FlashSyncTest, AGraphLinkRequestOpensTheLinkAssistantOnTheNodesLinks) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(asked, Ocean);
     EXPECT_EQ(links, (QVector<qint32>{Article, Island}));
+}
+
+// A map region its list lacks: the failure ends the synchronisation and reaches the caller
+// (the display's central handler); the map stays shown.
+TEST_F(FlashSyncTest, AMapFailureGoesToTheCaller) {
+    st().m_Document = doc(MapB, 5); // three regions only
+    swf()->setMovie(moviePath(MapB));
+    EXPECT_THROW(main->SyncFlashWithDoc(), host::Error);
+    EXPECT_EQ(st().m_ViewState.MapRegion, 0);
+
+    main->setDocument(doc(MapB, 5));
+    EXPECT_EQ(main->DocumentID(), MapB);
+    EXPECT_FALSE(messages.isEmpty());
 }
 
 } // namespace
