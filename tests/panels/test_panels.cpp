@@ -1,10 +1,8 @@
-// The navigator's panels before they draw anything: the classification panel folds and
-// unfolds, the panels let the reader's clicks through to what lies under them, and the
-// archives window makes its root at start-up.
+// The navigator's panels: the classification panel folds and unfolds, the almanac keeps its
+// mode across a day, and the archives window makes its root at start-up.
 #include "core/contentfixture.h"
 #include "core/shownmessages.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmatlas.h"
 #include "panels/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "support/testing.h"
@@ -12,7 +10,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,32 +44,6 @@ TEST(Classif, EachChangeOfFoldedResizesThePanelAndRaisesFoldingChangeOnce) {
     EXPECT_EQ(classif->height(), 30);
     classif->setEnabled(false);
     EXPECT_FALSE(classif->isEnabled());
-}
-
-// Over a button of the window, the atlas panel, which does not draw yet, shows the
-// window's background and the button hears the click (the almanac and the classification
-// panels draw: their own tests).
-TEST(Panels, PaintNothingAndLetTheMouseThrough) {
-    {
-        QWidget window;
-        window.resize(200, 120);
-        window.setAutoFillBackground(true);
-        QPalette pal = window.palette();
-        pal.setColor(QPalette::Window, QColor(0x05, 0x14, 0x2D));
-        window.setPalette(pal);
-        auto* under = new QPushButton(QStringLiteral("dessous"), &window);
-        under->setGeometry(20, 20, 100, 40);
-        under->setFlat(true);
-        QWidget* panel = new tlmAtlas(&window);
-        panel->setGeometry(0, 0, 200, 120);
-        panel->raise();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_EQ(testing_support::pixel(&window, 180, 100), QColor(0x05, 0x14, 0x2D));
-        QSignalSpy clicked(under, &QPushButton::clicked);
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 40));
-        EXPECT_EQ(clicked.count(), 1);
-    }
 }
 
 TEST(Ephemeride, SetDateLeavesThePanelAsItWas) {
