@@ -31,6 +31,11 @@
 
 using namespace mainwindow_test;
 
+// Readable texts in the failures of this file.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 constexpr qint32 kWorldMap = 8;
@@ -49,8 +54,9 @@ protected:
         neighbours::outlets() = {};
         if (frmThesaurus* t = frmThesaurus::existing())
             t->hide();
-        if (main)
+        if (main) {
             EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        }
         WithSampleMainWindow::TearDown();
     }
 
