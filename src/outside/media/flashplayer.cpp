@@ -241,10 +241,11 @@ void FlashPlayer::Rewind() {
 }
 
 void FlashPlayer::GotoFrame(qint32 frame) {
-    if (!m_data || frame < 0 || frame > m_data->last())
+    if (!m_data)
         return;
+    // A map's layer code may name a frame its movie lacks (relief on a two-frame map).
     setRunning(false);
-    showFrame(frame);
+    showFrame(std::clamp(frame, 0, m_data->last()));
 }
 
 qint32 FlashPlayer::TotalFrames() const {
@@ -295,9 +296,30 @@ void FlashPlayer::Zoom(qint32 percent) {
 void FlashPlayer::SetZoomRect(qint32 left, qint32 top, qint32 right, qint32 bottom) {
     if (!m_data)
         return;
-    const QRectF r =
-        QRectF(QPointF(left, top), QPointF(right, bottom)).normalized() & m_data->whole();
-    setView(r.isEmpty() || r == m_data->whole() ? QRectF() : r);
+    const QRectF whole = m_data->whole();
+    const QRectF r = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+    if (r.isEmpty()) {
+        setView(QRectF());
+        return;
+    }
+    // The view takes the movie's proportions, so that the rectangle fills the player along
+    // one axis and stays centred along the other, whatever the player's own shape.
+    double w = r.width();
+    double h = r.height();
+    if (w * whole.height() < h * whole.width())
+        w = h * whole.width() / whole.height();
+    else
+        h = w * whole.height() / whole.width();
+    double x = r.center().x() - w / 2;
+    double y = r.center().y() - h / 2;
+    // Inside the movie when it fits there, rather than showing the ground beside it.
+    if (w <= whole.width() && h <= whole.height()) {
+        x = std::clamp(x, 0.0, whole.width() - w);
+        y = std::clamp(y, 0.0, whole.height() - h);
+    }
+    // The whole movie is kept as no view at all, as Zoom(0) leaves it.
+    const QRectF view(x, y, w, h);
+    setView(view == whole ? QRectF() : view);
 }
 
 void FlashPlayer::setAlignMode(qint32 mode) {
@@ -569,8 +591,12 @@ void FlashPlayer::mouseReleaseEvent(QMouseEvent* e) {
         return;
     const int pressed = m_pressed;
     m_pressed = -1;
-    if (pressed >= 0 && hotspotAt(e->position()) == pressed)
-        emit FSCommand(m_data->movie.hotspots[pressed].command, QString());
+    if (pressed < 0 || hotspotAt(e->position()) != pressed)
+        return;
+    // The receiver may load another movie into this player, which frees the hotspot list:
+    // the command travels as a copy of its own, and nothing here runs after the signal.
+    const QString command = m_data->movie.hotspots[pressed].command;
+    emit FSCommand(command, QString());
 }
 
 void FlashPlayer::runMenuCommand(int id) {

@@ -29,7 +29,8 @@ public:
     // The path last set, even when that movie could not be read (it then has no frames).
     QString Movie() const { return m_movie; }
     // Loads a movie; once loaded it plays from frame 0 unless frame 0 is a stop frame. The
-    // loop setting becomes the movie's own until Loop is written.
+    // loop setting becomes the movie's own until Loop is written. The view goes back to the
+    // whole movie and every sprite is hidden, even when the same path is loaded again.
     void setMovie(const QString& movie);
     bool IsEmpty() const { return m_movie.isEmpty() || m_movie == QLatin1String("a"); }
 
@@ -45,7 +46,8 @@ public:
     void StopPlay();
     // Back to frame 0, stopped.
     void Rewind();
-    // Shows frame (from 0) and stops there; a frame the movie lacks changes nothing.
+    // Shows frame (from 0) and stops there: past the last frame the last, below 0 frame 0.
+    // The view and the sprites stay as they are.
     void GotoFrame(qint32 frame);
     qint32 TotalFrames() const;
     qint32 CurrentFrame() const;
@@ -60,23 +62,27 @@ public:
     bool Menu() const { return m_menu; }
     void setMenu(bool on);
 
-    // 50 shows half the area around the view's centre (zoom in), 200 twice (zoom out,
-    // never beyond the whole movie), 0 the whole movie.
+    // 50 halves the view's width and height around its centre (what is shown doubles),
+    // 200 doubles them (never beyond the whole movie, and kept inside it), 0 shows the
+    // whole movie.
     void Zoom(qint32 percent);
-    // Shows the rectangle of the movie (movie units); an empty one shows the whole movie.
+    // Shows the rectangle (movie units, as a hotspot list gives it) whole and centred: the
+    // view grows along one axis to the movie's proportions and is moved inside the movie
+    // when it fits there. An empty rectangle (four zeros) shows the whole movie.
     void SetZoomRect(qint32 left, qint32 top, qint32 right, qint32 bottom);
 
-    // A named sprite ("5H") shows its frame (0 hidden, 1 shown over every frame); other
-    // targets and frames change nothing.
+    // A named sprite ("5H") shows its frame (0 hidden, 1 shown over every frame) until it
+    // is set again or another movie is loaded; targets the movie lacks (a region of
+    // another map, "0H") and other frames change nothing.
     void TGotoFrame(const QString& target, qint32 frame);
     // Runs a named action ("/synchro"; "step" applies the variables' step rules again).
     void TPlay(const QString& target);
 
     // A movie variable as text; "" when the player holds no movie or no such variable.
     QString GetVariable(const QString& name) const;
-    // Writes a variable; a watch rule on that name acts: "frame" shows the frame of that
-    // number (playing or not, as before), "step" highlights the hotspot of that id, "year"
-    // writes the value as a caption at the movie's bottom right.
+    // Writes a variable (nothing on an empty player); a watch rule on that name acts: "frame" shows
+    // the frame of that number (playing or not, as before), "step" highlights the hotspot of that
+    // id, "year" writes the value as a caption at the movie's bottom right.
     void SetVariable(const QString& name, const QString& value);
 
     // The colour the player shows around the movie and behind its transparent parts
@@ -108,7 +114,8 @@ signals:
     // 4: the movie is loaded.
     void OnReadyStateChange(qint32 state);
     // A hotspot of the shown frame was clicked (the left button pressed and released over
-    // it): its link command; args is always "".
+    // it, through the present view): its link command; args is always "". It is the
+    // player's last act for that click, so a receiver may load another movie into it.
     void FSCommand(const QString& command, const QString& args);
     // A command of the context menu, after the player carried it out: 20025 stop,
     // 20030 zoom out, 20034 show all, 20039 play/pause, 20040 frame on, 20041 frame back,

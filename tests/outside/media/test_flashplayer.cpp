@@ -269,9 +269,17 @@ TEST(FlashMovie, GotoFrameRewindAndPauseStopOnTheirFrame) {
     EXPECT_EQ(swf.CurrentFrame(), 2);
     EXPECT_FALSE(swf.Playing());
     EXPECT_EQ(pixel(&swf, 50, 50), kFrameColors[2]);
-    swf.GotoFrame(4); // no such frame
+    // A frame the movie lacks: the nearest end, stopped there.
+    swf.Play();
+    swf.GotoFrame(4);
+    EXPECT_EQ(swf.CurrentFrame(), 3);
+    EXPECT_FALSE(swf.Playing());
+    EXPECT_EQ(pixel(&swf, 50, 50), kFrameColors[3]);
     swf.GotoFrame(-1);
-    EXPECT_EQ(swf.CurrentFrame(), 2);
+    EXPECT_EQ(swf.CurrentFrame(), 0);
+    swf.GotoFrame(4096 + 5); // a layer code of a map left unmasked
+    EXPECT_EQ(swf.CurrentFrame(), 3);
+    swf.GotoFrame(2);
 
     swf.setPlaying(true);
     EXPECT_TRUE(swf.Playing());
@@ -336,6 +344,277 @@ TEST(FlashMovie, SpritesShowOnFrameOneAndHideOnFrameZero) {
     swf.TGotoFrame(QStringLiteral("7H"), 1);             // no such sprite
     swf.TGotoFrame(QStringLiteral("5H"), 0);
     EXPECT_EQ(pixel(&swf, 80, 80), kFrameColors[1]);
+}
+
+TEST(FlashMovie, SpritesKeepTheirStateAcrossFramesAndAMovieLoadHidesThem) {
+    MovieFolder folder;
+    QJsonObject m = movieOf(folder, 3);
+    folder.picture("H.png", 8, 8, Qt::magenta);
+    m["sprites"] = QJsonObject{
+        {"1H", QJsonObject{{"rect", QJsonArray{20, 20, 60, 60}}, {"image", "H.png"}}},
+        {"2H", QJsonObject{{"rect", QJsonArray{120, 20, 160, 60}}, {"image", "H.png"}}}};
+    const QString movie = folder.write("m.qzm", m);
+    Player p(movie);
+    FlashPlayer& swf = p.swf;
+    swf.GotoFrame(0);
+    const QImage plain = testing_support::grabImage(&swf);
+    // Targets this movie lacks: the "no region" target and another map's region.
+    swf.TGotoFrame(QStringLiteral("0H"), 0);
+    swf.TGotoFrame(QStringLiteral("0H"), 1);
+    swf.TGotoFrame(QStringLiteral("7H"), 1);
+    EXPECT_FALSE(swf.SpriteShown(QStringLiteral("0H")));
+    EXPECT_FALSE(swf.SpriteShown(QStringLiteral("7H")));
+    EXPECT_EQ(testing_support::grabImage(&swf), plain);
+
+    swf.TGotoFrame(QStringLiteral("2H"), 1);
+    swf.TGotoFrame(QStringLiteral("1H"), 2); // no such sprite frame
+    for (int frame : {2, 1, 5}) {
+        SCOPED_TRACE(frame);
+        swf.GotoFrame(frame);
+        EXPECT_TRUE(swf.SpriteShown(QStringLiteral("2H")));
+        EXPECT_FALSE(swf.SpriteShown(QStringLiteral("1H")));
+        EXPECT_EQ(pixel(&swf, 140, 40), QColor(Qt::magenta));
+        EXPECT_EQ(pixel(&swf, 40, 40), kFrameColors[swf.CurrentFrame()]);
+    }
+
+    // Loading again, even the same movie, starts with every sprite hidden.
+    swf.setMovie(movie);
+    swf.GotoFrame(0);
+    EXPECT_FALSE(swf.SpriteShown(QStringLiteral("2H")));
+    EXPECT_EQ(pixel(&swf, 140, 40), kFrameColors[0]);
+    swf.setMovie(QStringLiteral("a"));
+    EXPECT_FALSE(swf.SpriteShown(QStringLiteral("2H")));
+}
+
+// A 200 x 100 movie of two frames, both the quarters picture, with a hotspot at its bottom
+// right (150, 60, 190, 90) sending "qz:atl?x=4".
+QString quartersMovie(MovieFolder& folder) {
+    folder.quarters("q.png");
+    QJsonObject m = movieOf(folder, 2);
+    m["frames"] = QJsonArray{QJsonObject{{"image", "q.png"}}, QJsonObject{{"image", "q.png"}}};
+    m["hotspots"] = QJsonArray{
+        QJsonObject{{"id", 4}, {"rect", QJsonArray{150, 60, 190, 90}}, {"command", "qz:atl?x=4"}}};
+    return folder.write("q.qzm", m);
+}
+
+TEST(FlashMovie, AZoomRectangleIsShownWholeAndCentredInTheMovieProportions) {
+    struct Case {
+        const char* what;
+        int l, t, r, b; // as a hotspot list gives them
+        QRectF view;
+        bool centred; // the rectangle's centre lands on the player's centre
+    };
+    const QRectF whole(0, 0, 200, 100);
+    const Case cases[] = {
+        {"four zeros", 0, 0, 0, 0, whole, true},
+        {"the movie's proportions", 0, 0, 100, 50, QRectF(0, 0, 100, 50), true},
+        {"tall: grows across", 90, 20, 110, 60, QRectF(60, 20, 80, 40), true},
+        {"wide: grows down", 10, 40, 110, 50, QRectF(10, 20, 100, 50), true},
+        {"corners given the other way", 110, 60, 90, 20, QRectF(60, 20, 80, 40), true},
+        {"at the left edge: kept inside", 0, 0, 20, 40, QRectF(0, 0, 80, 40), false},
+        {"grown past the right edge", 185, 60, 195, 100, QRectF(120, 60, 80, 40), false},
+        {"at the bottom right", 180, 90, 200, 100, QRectF(180, 90, 20, 10), true},
+        {"the whole movie", 0, 0, 200, 100, whole, true},
+        {"larger than the movie", -100, -50, 300, 150, QRectF(-100, -50, 400, 200), true},
+        {"no width", 50, 50, 50, 80, whole, false},
+    };
+    MovieFolder folder;
+    const QString movie = quartersMovie(folder);
+    // Players of the movie's shape, wider and taller than it.
+    for (const QSize size : {QSize(200, 100), QSize(400, 100), QSize(300, 300)}) {
+        Player p(movie, size);
+        FlashPlayer& swf = p.swf;
+        swf.GotoFrame(0);
+        const QPointF middle(size.width() / 2.0, size.height() / 2.0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.what << " in " << size.width() << "x" << size.height());
+            swf.SetZoomRect(c.l, c.t, c.r, c.b);
+            const QRectF view = swf.ViewRect();
+            EXPECT_NEAR(view.left(), c.view.left(), 1e-6);
+            EXPECT_NEAR(view.top(), c.view.top(), 1e-6);
+            EXPECT_NEAR(view.width(), c.view.width(), 1e-6);
+            EXPECT_NEAR(view.height(), c.view.height(), 1e-6);
+            EXPECT_EQ(swf.MovieRect(), whole);
+
+            // The view fills the player along one axis, centred along the other, and holds
+            // the rectangle whole.
+            const QRectF shown = swf.MovieToWidget(view);
+            EXPECT_NEAR(shown.center().x(), middle.x(), 1e-6);
+            EXPECT_NEAR(shown.center().y(), middle.y(), 1e-6);
+            EXPECT_TRUE(std::abs(shown.width() - size.width()) < 1e-6 ||
+                        std::abs(shown.height() - size.height()) < 1e-6);
+            const QRectF given = QRectF(QPointF(c.l, c.t), QPointF(c.r, c.b)).normalized() & whole;
+            if (given.isEmpty())
+                continue;
+            EXPECT_TRUE(
+                shown.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(swf.MovieToWidget(given)));
+            if (c.centred) {
+                EXPECT_NEAR(swf.MovieToWidget(given.center()).x(), middle.x(), 1e-6);
+                EXPECT_NEAR(swf.MovieToWidget(given.center()).y(), middle.y(), 1e-6);
+            }
+        }
+    }
+}
+
+TEST(FlashMovie, TheMappingToThePlayerMatchesWhatIsPainted) {
+    MovieFolder folder;
+    const QString movie = quartersMovie(folder);
+    struct Case {
+        QSize size;
+        qint32 align;
+        QRect zoom;            // left, top, right, bottom; four zeros: none
+        QPointF topLeftOfView; // where the view's top left corner lands
+        double scale;
+    };
+    const Case cases[] = {
+        {{200, 100}, 0, {}, {0, 0}, 1},
+        {{400, 100}, 0, {}, {100, 0}, 1},
+        {{400, 100}, 1, {}, {0, 0}, 1},
+        {{400, 100}, 2, {}, {200, 0}, 1},
+        {{300, 300}, 0, {}, {0, 75}, 1.5},
+        {{300, 300}, 4, {}, {0, 0}, 1.5},
+        {{300, 300}, 8, {}, {0, 150}, 1.5},
+        {{200, 100}, 0, QRect(60, 20, 80, 40), {0, 0}, 2.5},
+        {{300, 300}, 8, QRect(60, 20, 80, 40), {0, 150}, 3.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " align "
+                                        << c.align << " scale " << c.scale);
+        Player p(movie, c.size);
+        FlashPlayer& swf = p.swf;
+        swf.GotoFrame(0);
+        swf.setAlignMode(c.align);
+        if (!c.zoom.isNull())
+            swf.SetZoomRect(c.zoom.left(), c.zoom.top(), c.zoom.left() + c.zoom.width(),
+                            c.zoom.top() + c.zoom.height());
+        const QRectF view = swf.ViewRect();
+        const QPointF corner = swf.MovieToWidget(view.topLeft());
+        EXPECT_NEAR(corner.x(), c.topLeftOfView.x(), 1e-6);
+        EXPECT_NEAR(corner.y(), c.topLeftOfView.y(), 1e-6);
+        const QRectF r = swf.MovieToWidget(QRectF(view.topLeft(), QSizeF(10, 10)));
+        EXPECT_NEAR(r.width(), 10 * c.scale, 1e-6);
+        EXPECT_NEAR(r.height(), 10 * c.scale, 1e-6);
+        // Points of each quarter, near the black block, land on their colours.
+        const struct {
+            QPointF at;
+            QColor colour;
+        } probes[] = {{{85, 30}, kFrameColors[0]},
+                      {{115, 30}, kFrameColors[1]},
+                      {{85, 58}, kFrameColors[2]},
+                      {{115, 58}, kFrameColors[3]},
+                      {{100, 50}, Qt::black}};
+        for (const auto& probe : probes) {
+            const QPoint at = swf.MovieToWidget(probe.at).toPoint();
+            EXPECT_TRUE(near(pixel(&swf, at.x(), at.y()), probe.colour))
+                << probe.at.x() << "," << probe.at.y();
+        }
+    }
+}
+
+TEST(FlashMovie, ZoomStepsAroundTheViewCentreWithinTheMovie) {
+    MovieFolder folder;
+    Player p(quartersMovie(folder));
+    FlashPlayer& swf = p.swf;
+    QSignalSpy commands(&swf, &FlashPlayer::FSCommand);
+    auto view = [&](const QRectF& expected) {
+        const QRectF v = swf.ViewRect();
+        return std::abs(v.left() - expected.left()) < 1e-6 &&
+               std::abs(v.top() - expected.top()) < 1e-6 &&
+               std::abs(v.width() - expected.width()) < 1e-6 &&
+               std::abs(v.height() - expected.height()) < 1e-6;
+    };
+    swf.Zoom(50);
+    EXPECT_TRUE(view(QRectF(50, 25, 100, 50)));
+    swf.Zoom(50);
+    EXPECT_TRUE(view(QRectF(75, 37.5, 50, 25)));
+    swf.Zoom(200);
+    EXPECT_TRUE(view(QRectF(50, 25, 100, 50)));
+    swf.Zoom(200);
+    swf.Zoom(200); // never beyond the whole movie
+    EXPECT_TRUE(view(QRectF(0, 0, 200, 100)));
+
+    // Out from a view at the corner: the larger view stays inside the movie.
+    swf.SetZoomRect(0, 0, 20, 40);
+    swf.Zoom(200);
+    EXPECT_TRUE(view(QRectF(0, 0, 160, 80)));
+
+    // The view on the hotspot's corner: it answers where the view puts it, not where the
+    // whole movie would.
+    swf.SetZoomRect(140, 50, 200, 100);
+    EXPECT_TRUE(view(QRectF(100, 50, 100, 50)));
+    QTest::mouseClick(&swf, Qt::LeftButton, {}, QPoint(185, 85)); // the hotspot, unzoomed
+    EXPECT_EQ(commands.count(), 0);
+    QTest::mouseClick(&swf, Qt::LeftButton, {}, swf.MovieToWidget(QPointF(155, 65)).toPoint());
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.takeFirst().at(0).toString(), QStringLiteral("qz:atl?x=4"));
+
+    // The view outlives a change of frame; a movie load shows the whole movie again.
+    swf.GotoFrame(1);
+    EXPECT_TRUE(view(QRectF(100, 50, 100, 50)));
+    const QString path = swf.Movie();
+    swf.setMovie(path);
+    EXPECT_TRUE(view(QRectF(0, 0, 200, 100)));
+    swf.setMovie(QStringLiteral("a"));
+    EXPECT_EQ(swf.ViewRect(), QRectF());
+    swf.Zoom(50);
+    swf.SetZoomRect(0, 0, 10, 10);
+    EXPECT_EQ(swf.ViewRect(), QRectF());
+    EXPECT_EQ(swf.MovieRect(), QRectF());
+}
+
+TEST(FlashMovie, AnEmptyPlayerIgnoresVariables) {
+    MovieFolder folder;
+    const QString unreadable = folder.write("bad.qzm", QByteArray("{"));
+    for (const QString& movie : {QString(), QStringLiteral("a"), unreadable}) {
+        SCOPED_TRACE(movie.toStdString());
+        Player p(movie);
+        const QImage before = testing_support::grabImage(&p.swf);
+        p.swf.SetVariable(QStringLiteral("/:date"), QStringLiteral("1789"));
+        p.swf.SetVariable(QStringLiteral("mov"), QStringLiteral("1"));
+        EXPECT_EQ(p.swf.GetVariable(QStringLiteral("/:date")), QString());
+        EXPECT_EQ(p.swf.CurrentFrame(), 0);
+        EXPECT_EQ(testing_support::grabImage(&p.swf), before);
+    }
+}
+
+// A click whose command makes the receiver load a movie into the same player: the map
+// shown again for one of its regions, or another country's map.
+TEST(FlashMovie, ACommandReceiverMayLoadAMovieIntoThePlayer) {
+    MovieFolder folder;
+    const QString first = quartersMovie(folder);
+    QJsonObject other = movieOf(folder, 1);
+    other["hotspots"] = QJsonArray{
+        QJsonObject{{"id", 1}, {"rect", QJsonArray{0, 0, 40, 40}}, {"command", "qz:atl?doc=8"}}};
+    const QString second = folder.write("other.qzm", other);
+    for (const QString& next : {first, second}) {
+        SCOPED_TRACE(next.toStdString());
+        Player p(first);
+        FlashPlayer& swf = p.swf;
+        QStringList seen;
+        const auto connection = QObject::connect(&swf, &FlashPlayer::FSCommand, &swf,
+                                                 [&](const QString& command, const QString&) {
+                                                     swf.setMovie(next);
+                                                     seen << command; // read after the load
+                                                 });
+        QTest::mouseClick(&swf, Qt::LeftButton, {}, QPoint(170, 75));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("qz:atl?x=4")});
+        EXPECT_EQ(swf.Movie(), next);
+        EXPECT_EQ(p.ready.count(), 2);
+        QObject::disconnect(connection);
+
+        // The new movie answers with its own hotspots; the old press is forgotten.
+        QSignalSpy commands(&swf, &FlashPlayer::FSCommand);
+        QTest::mouseRelease(&swf, Qt::LeftButton, {}, QPoint(170, 75));
+        QTest::mouseClick(&swf, Qt::LeftButton, {}, QPoint(170, 75));
+        QTest::mouseClick(&swf, Qt::LeftButton, {}, QPoint(20, 20));
+        const QStringList expected = next == first ? QStringList{QStringLiteral("qz:atl?x=4")}
+                                                   : QStringList{QStringLiteral("qz:atl?doc=8")};
+        QStringList got;
+        for (const QList<QVariant>& args : commands)
+            got << args.at(0).toString();
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST(FlashMovie, AHotspotSendsItsCommandOnlyOnItsFramesAndForAClickOnItself) {
