@@ -193,6 +193,51 @@ const BadCase kBadCases[] = {
      "[event 50]\ndate: 1820\nline: A\ntitle: B\ntext: Un texte.\n", "[event 50]", "title"},
 };
 
+// A map of two regions: entries with rectangles, a lit target for region 1 only, a zone
+// per entry; the case adds what breaks a rule.
+#define MAP_OF_TWO_REGIONS                                                                         \
+    "[image 1:m/a.png]\nsize: 8x8\n[image 1:m/z.png]\nsize: 8x8\nmotif: zone\n"                    \
+    "[movie 1:m/x.qzm]\nframe: a.png\nsprite: 1H rect=0,0,4,4 image=z.png\n"                       \
+    "hotspot: id=1 rect=0,0,4,4 cmd=qz:atl?x=1\nhotspot: id=2 rect=4,4,8,8 cmd=qz:atl?x=2\n"       \
+    "[doc 60]\ntype: 3\ntitle: Carte\nmedia 6: kind=2 file=1:m/a.png\n"                            \
+    "media 3: kind=4 file=1:m/x.qzm\nentry 3: 60 ctx=1 rect=0,0,4,4\nentry 3: 60\n"
+
+// Region codes (rule 8) and the movie's list positions, wherever they are written.
+const BadCase kMapCases[] = {
+    {"toponym without a name", MAP_OF_TWO_REGIONS "toponym: ctx=1\n", "[doc 60]", "name="},
+    {"toponym with an unknown option", MAP_OF_TWO_REGIONS "toponym: name=A region=1\n", "[doc 60]",
+     "region"},
+    {"toponym beyond the map's list", MAP_OF_TWO_REGIONS "toponym: name=Loin ctx=3\n", "[doc 60]",
+     "région 3"},
+    {"toponym with a layer but no region", MAP_OF_TWO_REGIONS "toponym: name=Nulle ctx=0x200\n",
+     "[doc 60]", "0x200"},
+    {"toponym on a region without a rectangle", MAP_OF_TWO_REGIONS "toponym: name=B ctx=0x1002\n",
+     "[doc 60]", "rectangle"},
+    {"region without its lit target",
+     MAP_OF_TWO_REGIONS "[doc 61]\ntype: 17\ntitle: A\nlinks: 60@0x1001, 60@0x201\n"
+                        "--- text\n<p>a</p>\n"
+                        "[doc 62]\ntype: 3\ntitle: Lieu\nmedia 6: kind=2 file=1:m/a.png\n"
+                        "media 3: kind=4 file=1:m/a.qzm list-of=60/3\ntoponym: name=L ctx=1\n"
+                        "[movie 1:m/a.qzm]\nframe: a.png\n",
+     "[doc 62]", "« 1H »"},
+    {"list entry beyond the map's regions",
+     MAP_OF_TWO_REGIONS "[doc 61]\ntype: 17\ntitle: A\nmedia 5: kind=2 file=1:m/a.png\n"
+                        "entry 5: 60 ctx=4\n--- text\n<p>a</p>\n",
+     "[doc 61]", "région 4"},
+    {"movie zone beyond its list",
+     MAP_OF_TWO_REGIONS "[doc 61]\ntype: 3\ntitle: Autre\nmedia 6: kind=2 file=1:m/a.png\n"
+                        "media 3: kind=4 file=1:m/x.qzm\nentry 3: 60 ctx=1\n",
+     "[doc 61]", "qz:atl?x=2"},
+    {"movie zone at position 0",
+     "[image 1:m/a.png]\nsize: 8x8\n[movie 1:m/x.qzm]\nframe: a.png\n"
+     "hotspot: id=1 rect=0,0,4,4 cmd=qz:atl?x=0\n"
+     "[doc 60]\ntype: 11\ntitle: Film\nmedia 6: kind=2 file=1:m/a.png\n"
+     "media 5: kind=4 file=1:m/x.qzm\nentry 5: 60\n",
+     "[doc 60]", "position 0"},
+    {"see-through picture saved as JPEG", "[image 1:m/z.jpg]\nsize: 8x8\nmotif: zone\n",
+     "[image 1:m/z.jpg]", ".png"},
+};
+
 void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -215,14 +260,35 @@ TEST_P(BadSource, IsRefusedNamingFileAndEntry) {
     EXPECT_FALSE(QFile::exists(s.out() + "/talmora.db"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Mkbase, BadSource, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+std::string caseName(const ::testing::TestParamInfo<BadCase>& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mkbase, BadSource, ::testing::ValuesIn(kBadCases), caseName);
+INSTANTIATE_TEST_SUITE_P(MkbaseMaps, BadSource, ::testing::ValuesIn(kMapCases), caseName);
+
+// The map of the refusals above, with its second region lit too, passes: place names are
+// written in the base, in the order of the sources, with their region codes.
+TEST(Mkbase, ToponymsOfAGoodMapAreWritten) {
+    Sources s{QStringLiteral(MAP_OF_TWO_REGIONS "toponym: name=Haut ctx=0x1001\n"
+                                                "toponym: name=\"Val d'En-Bas\" ctx=0\n"
+                                                "toponym: name=Nulle-part\n"
+                                                "[doc 61]\ntype: 17\ntitle: A\n"
+                                                "links: 60@1, 60@0x201\n--- text\n<p>a</p>\n")};
+    ASSERT_EQ(failureOf(s), QString());
+    outside::sql::Database db;
+    db.open(s.out() + "/talmora.db", true,
+            [](int code, const QString& m) { throw host::Error(code, m); });
+    auto st = db.prepare("SELECT name, doc_id, context FROM toponym ORDER BY id");
+    QStringList rows;
+    while (st.step())
+        rows << QStringLiteral("%1 %2 %3").arg(st.text(0)).arg(st.int64(1)).arg(st.int64(2));
+    EXPECT_EQ(rows, QStringList({"Haut 60 4097", "Val d'En-Bas 60 0", "Nulle-part 60 -1"}));
+}
 
 TEST(Mkbase, MissingHomeIsRefused) {
     QTemporaryDir dir;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -945,4 +947,187 @@ TEST_F(SampleBase, ClassificationListsAndCountsItsDocuments) {
     for (qint64 id : linksOf(m_db, theme, "d.type = 28"))
         third = third || level.value(id) == 3;
     EXPECT_TRUE(third);
+}
+
+namespace {
+
+// A movie's zones and lit targets, by command and by name, with their rectangles.
+QMap<QString, QRect> movieRects(const QJsonObject& movie, const char* member) {
+    QMap<QString, QRect> out;
+    auto rectOf = [](const QJsonArray& a) {
+        return QRect(QPoint(a[0].toInt(), a[1].toInt()), QPoint(a[2].toInt(), a[3].toInt()));
+    };
+    const QJsonValue v = movie.value(QLatin1String(member));
+    const QJsonArray list = v.toArray();
+    for (const QJsonValue h : list)
+        out.insert(h.toObject().value("command").toString(),
+                   rectOf(h.toObject().value("rect").toArray()));
+    const QJsonObject named = v.toObject();
+    for (auto it = named.begin(); it != named.end(); ++it)
+        out.insert(it.key(), rectOf(it->toObject().value("rect").toArray()));
+    return out;
+}
+
+} // namespace
+
+// The atlas: each map's regions are entries of its role-3 list (region order, context,
+// rectangle) that its movie lights ("rH") and opens ("qz:atl?x=r") over the same rectangle;
+// the places share the map of their country; the locators and the world map lead from
+// country to country.
+TEST_F(SampleBase, AtlasMapsHaveTheirRegionsPlacesAndLocators) {
+    outside::ContentBase base(m_root);
+    const struct {
+        qint32 id;
+        QStringList regions;
+        QList<qint32> docs;
+        qint32 neighbour;
+    } maps[] = {
+        {400,
+         {"Ormoy", "Brisac", "Bréval", "Haute-Lande", "Val d'Aigue"},
+         {400, 402, 400, 403, 400},
+         401},
+        {401, {"Cap Vermeil", "Lagune d'Azur", "Plateau de Sel"}, {401, 401, 401}, 400},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.id);
+        const auto map = base.GetDocument(m.id);
+        const auto list = map->Media(3)->List();
+        ASSERT_EQ(list->Count(), m.regions.size());
+        const QJsonObject movie = readJson(map->Media(3)->FilePath());
+        const auto sprites = movieRects(movie, "sprites");
+        const auto zones = movieRects(movie, "hotspots");
+        EXPECT_EQ(sprites.size(), m.regions.size());
+        for (qint32 i = 0; i < list->Count(); ++i) {
+            const QString r = QString::number(i + 1);
+            SCOPED_TRACE(r.toStdString());
+            EXPECT_EQ(list->ItemTitle(i), m.regions[i]);
+            EXPECT_EQ(list->ItemID(i), m.docs[i]);
+            EXPECT_EQ(list->ItemContext(i), i + 1);
+            qint16 l = 0, t = 0, rr = 0, b = 0;
+            list->GetRect(i, l, t, rr, b);
+            const QRect rect(QPoint(l, t), QPoint(rr, b));
+            EXPECT_GT(rect.width(), 50);
+            EXPECT_EQ(sprites.value(r + "H"), rect);
+            EXPECT_EQ(zones.value("qz:atl?x=" + r), rect);
+        }
+        // Its country sheet opens on its second frame; the locator leads to the other
+        // country and to the world map.
+        const auto links = map->Links();
+        for (qint32 i = 0; i < links->Count(); ++i) {
+            if (links->ItemType(i) == 15) {
+                EXPECT_EQ(links->ItemContext(i), 1);
+            }
+        }
+        ASSERT_TRUE(map->HasMedia(7));
+        EXPECT_EQ(movieRects(readJson(map->Media(7)->FilePath()), "hotspots").keys(),
+                  QStringList({"qz:atl?doc=" + QString::number(m.neighbour), "qz:atl?doc=8"}));
+    }
+
+    // The lit target: a see-through fill under a bright, opaque outline.
+    const QImage lit(m_root + "media/disc1/cartes/region.png");
+    ASSERT_FALSE(lit.isNull());
+    const QColor centre = lit.pixelColor(lit.width() / 2, lit.height() / 2);
+    EXPECT_GT(centre.alpha(), 30);
+    EXPECT_LT(centre.alpha(), 200);
+    EXPECT_EQ(lit.pixelColor(1, lit.height() / 2).alpha(), 255);
+
+    // The places: type 3 under A, A's movie and list, no locator of their own; the value
+    // picks the layer (0 the circonscriptions, 0x1000 the relief).
+    const auto a = base.GetDocument(400);
+    for (const auto& [id, title, value] :
+         {std::tuple{402, "Brisac", 0}, std::tuple{403, "Haute-Lande", 0x1000}}) {
+        SCOPED_TRACE(id);
+        const auto place = base.GetDocument(id);
+        EXPECT_EQ(place->Type(), 3);
+        EXPECT_EQ(place->Title(), QString::fromUtf8(title));
+        EXPECT_EQ(place->Value(0), value);
+        EXPECT_EQ(place->Parents()->Ids(), QVector<qint32>{400});
+        EXPECT_TRUE(place->HasMedia(6));
+        EXPECT_FALSE(place->HasMedia(7));
+        EXPECT_EQ(place->Media(3)->FilePath(), a->Media(3)->FilePath());
+        EXPECT_EQ(place->Media(3)->List()->Count(), 5);
+    }
+
+    // The world map lists both countries and opens them from its movie, in both roles.
+    const auto world = base.GetDocument(8);
+    EXPECT_EQ(world->Media(3)->List()->Ids(), (QVector<qint32>{400, 401}));
+    EXPECT_EQ(world->Media(7)->FilePath(), world->Media(3)->FilePath());
+    const auto worldZones = movieRects(readJson(world->Media(3)->FilePath()), "hotspots");
+    EXPECT_TRUE(worldZones.contains("qz:atl?doc=400"));
+    EXPECT_TRUE(worldZones.contains("qz:atl?doc=401"));
+}
+
+// Fourteen place names, listed by folded name, each opening its map or place on its region
+// and layer.
+TEST_F(SampleBase, ToponymsOpenTheirRegions) {
+    outside::ContentBase base(m_root);
+    const auto list = base.ToponymList();
+    const QMap<QString, std::pair<qint32, qint32>> expected = {
+        {"Ormoy", {400, 1}},
+        {"Brisac", {402, 2}},
+        {"Bréval", {400, 3}},
+        {"Haute-Lande", {403, 4}},
+        {"Val d'Aigue", {400, 5}},
+        {"Brume-sur-Ormes", {400, 0x201}},
+        {"Saint-Ormel", {400, 0x203}},
+        {"Mont Aigu", {400, 0x1005}},
+        {"Cap Vermeil", {401, 1}},
+        {"Lagune d'Azur", {401, 2}},
+        {"Plateau de Sel", {401, 3}},
+        {"Port-Vermeil", {401, 0x201}},
+        {"Plaine d'Azur", {401, 0x202}},
+        {"Pic du Sel", {401, 0x1003}},
+    };
+    ASSERT_EQ(list->Count(), 14);
+    QStringList titles;
+    for (qint32 i = 0; i < list->Count(); ++i) {
+        const QString t = list->ItemTitle(i);
+        titles << t;
+        ASSERT_TRUE(expected.contains(t)) << t.toStdString();
+        EXPECT_EQ(list->ItemID(i), expected[t].first) << t.toStdString();
+        EXPECT_EQ(list->ItemContext(i), expected[t].second) << t.toStdString();
+    }
+    QStringList sorted = titles;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& x, const QString& y) {
+        return outside::foldText(x) < outside::foldText(y);
+    });
+    EXPECT_EQ(titles, sorted);
+    // "Brisac" before "Brume-sur-Ormes", "Bréval" (folded "breval") before both.
+    EXPECT_EQ(titles.mid(0, 3), QStringList({"Bréval", "Brisac", "Brume-sur-Ormes"}));
+    qint32 at = -1;
+    ASSERT_TRUE(list->FindPrefix("bri", at));
+    EXPECT_EQ(list->ItemTitle(at), QStringLiteral("Brisac"));
+}
+
+// The keyword of the atlas, the graph's way in, and the strip in the strip's proportions.
+TEST_F(SampleBase, AtlasKeywordGraphZoneAndStrip) {
+    outside::ContentBase base(m_root);
+    const qint64 carte =
+        number("SELECT keyword_id FROM keyword_form WHERE norm = 'carte' AND match_kind = 1");
+    ASSERT_GT(carte, 0);
+    auto forms = m_db.prepare("SELECT norm FROM keyword_form WHERE keyword_id = ?1 ORDER BY norm");
+    forms.bind(1, carte);
+    QStringList norms;
+    while (forms.step())
+        norms << forms.text(0);
+    EXPECT_EQ(norms, QStringList({"carte", "cartes", "pays"}));
+    EXPECT_EQ(base.GetDocument(static_cast<qint32>(carte))->Links()->Ids(),
+              (QVector<qint32>{400, 401, 8, 402, 301, 320}));
+
+    const auto coin = base.GetDocument(338);
+    const auto zones = movieRects(readJson(coin->Media(3)->FilePath()), "hotspots");
+    EXPECT_EQ(zones.value("qz:atl?doc=340"), QRect(QPoint(544, 200), QPoint(964, 270)));
+    EXPECT_EQ(base.GetDocument(340)->Title(), QStringLiteral("Autour des volcans"));
+
+    const QJsonObject strip = readJson(base.GetDocument(300)->Media(3)->FilePath());
+    EXPECT_EQ(strip.value("width").toInt(), 822);
+    EXPECT_EQ(strip.value("height").toInt(), 57);
+    EXPECT_EQ(strip.value("watch").toObject().value("/:numchr").toString(), "step");
+    EXPECT_EQ(strip.value("actions").toObject().value("/synchro").toString(), "step");
+    const auto stripZones = movieRects(strip, "hotspots");
+    ASSERT_EQ(stripZones.size(), 3);
+    for (const QRect& r : stripZones)
+        EXPECT_TRUE(QRect(0, 0, 822, 57).contains(r)) << r.x() << "," << r.y();
+    const QImage picture(m_root + "media/disc1/films/trois-temps.jpg");
+    EXPECT_EQ(picture.size(), QSize(822, 57));
 }

@@ -4,10 +4,14 @@
 
 #include "host/error.h"
 #include "outside/lexicon/lexicon.h"
+#include "outside/library/contentbase.h"
+#include "outside/library/documentlist.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
 #include "support/testing.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -148,6 +152,38 @@ TEST(MkbaseSynthetic, HoldsTheChronologyAndTheClassification) {
     EXPECT_EQ(n("SELECT value0 FROM document WHERE id = ?1", f.classificationRoot),
               f.classifiedDocuments);
     EXPECT_GT(f.classifiedDocuments, 0);
+}
+
+// The atlas's place names for the toponym list's benchmarks: one per five articles, each
+// opening the world map whole, listed by folded name.
+TEST(MkbaseSynthetic, HoldsOneToponymPerFiveArticles) {
+    QTemporaryDir dir;
+    SyntheticOptions options;
+    options.articles = 500;
+    const SyntheticFacts facts = buildSynthetic(options, dir.path());
+    EXPECT_EQ(facts.toponyms, 100);
+    outside::ContentBase base(dir.path() + QLatin1Char('/'));
+    const auto list = base.ToponymList();
+    ASSERT_EQ(list->Count(), 100);
+    QSet<QString> shapes;
+    for (qint32 i = 0; i < list->Count(); ++i) {
+        const QString name = list->ItemTitle(i);
+        EXPECT_EQ(list->ItemID(i), 8) << name.toStdString();
+        EXPECT_EQ(list->ItemContext(i), 0) << name.toStdString();
+        if (i > 0) {
+            EXPECT_LE(outside::foldText(list->ItemTitle(i - 1)), outside::foldText(name));
+        }
+        shapes.insert(name.startsWith(QStringLiteral("Saint-"))       ? QStringLiteral("saint")
+                      : name.contains(QStringLiteral("-sur-"))        ? QStringLiteral("sur")
+                      : name.startsWith(QStringLiteral("Le "))        ? QStringLiteral("le")
+                      : name.startsWith(QString::fromUtf8("Île de ")) ? QStringLiteral("ile")
+                                                                      : QStringLiteral("one"));
+    }
+    EXPECT_EQ(shapes.size(), 5);
+    // Found by its first letters, whatever their accents.
+    qint32 at = -1;
+    EXPECT_TRUE(list->FindPrefix(QStringLiteral("ile de"), at));
+    EXPECT_TRUE(list->ItemTitle(at).startsWith(QString::fromUtf8("Île de ")));
 }
 
 TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {

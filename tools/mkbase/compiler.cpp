@@ -78,7 +78,10 @@ QMap<QString, Produced> producedFiles(const Model& m) {
 
 class Checker {
 public:
-    explicit Checker(const Model& m) : m_model(m), m_produced(producedFiles(m)) {}
+    explicit Checker(const Model& m) : m_model(m), m_produced(producedFiles(m)) {
+        for (const MovieSource& movie : m.movies)
+            m_movies.insert(movie.out.text(), &movie);
+    }
 
     void run() {
         checkDiscsAndProducers();
@@ -156,6 +159,10 @@ private:
             if (!motifs.contains(s.motif))
                 throw Failure(s.pos, QStringLiteral("motif « %1 » inconnu (%2)")
                                          .arg(s.motif, motifs.join(QStringLiteral(", "))));
+            if (isTransparentMotif(s.motif) && !s.out.path.endsWith(QLatin1String(".png")))
+                throw Failure(s.pos, QStringLiteral("le motif « %1 » est transparent : une image "
+                                                    "« .png »")
+                                         .arg(s.motif));
             for (const auto& t : s.thumbs)
                 if (t.out.disc != s.out.disc)
                     throw Failure(
@@ -407,12 +414,15 @@ private:
             }
         }
 
-        // Rule 8 (regions): a link into a map names a region that has a rectangle.
+        // Rule 8 (regions): a link, a list entry or a place name that opens a map names the
+        // whole map or a region the map can highlight and zoom on.
         for (const LinkSource& l : d.links)
             checkMapContext(l.target, l.context, d.pos);
         for (const MediaSource& m : d.media)
             for (const HotspotEntry& e : m.entries)
                 checkMapContext(e.doc, e.context, e.pos);
+        for (const ToponymSource& t : d.toponyms)
+            checkMapContext(d.id, t.context, t.pos);
 
         // Type-specific keys.
         if (!d.forms.isEmpty() && d.type != 30)
@@ -451,31 +461,50 @@ private:
                               .arg(target));
     }
 
+    // The map shows region r (context & 0x1FF) by zooming on entry r - 1 of its role-3 list
+    // and lighting the movie's target "rH"; a context with a layer but no region would ask
+    // for entry -1.
     void checkMapContext(int target, int context, const SourcePos& pos) const {
         const DocSource* t = doc(target);
-        if (!t || t->type != 3 || context <= 0)
+        if (!t || t->type != 3 || context == -1 || context == 0)
             return;
         const int region = context & 0x1FF;
         if (region == 0)
-            return;
-        const MediaSource* list = regionList(*t);
-        if (!list || region > list->entries.size() || !list->entries[region - 1].hasRect)
+            throw Failure(pos, QStringLiteral("le contexte %1 de la carte %2 ne nomme aucune "
+                                              "région (-1, 0, ou une région de 1 à 511)")
+                                   .arg(hex(context))
+                                   .arg(target));
+        const MediaSource* item = t->media.contains(3) ? &*t->media.constFind(3) : nullptr;
+        const MediaSource* list = item ? sharedList(*item) : nullptr;
+        if (!list || region > list->entries.size())
+            throw Failure(pos, QStringLiteral("la région %1 de la carte %2 n'est pas une entrée "
+                                              "de sa liste de rôle 3")
+                                   .arg(region)
+                                   .arg(target));
+        if (!list->entries[region - 1].hasRect)
             throw Failure(pos, QStringLiteral("la région %1 de la carte %2 n'a pas de rectangle")
                                    .arg(region)
                                    .arg(target));
+        const QString sprite = QString::number(region) + QLatin1Char('H');
+        const MovieSource* movie = m_movies.value(item->file.text());
+        const bool lit =
+            movie && std::any_of(movie->sprites.cbegin(), movie->sprites.cend(),
+                                 [&](const MovieSource::Sprite& sp) { return sp.name == sprite; });
+        if (!lit)
+            throw Failure(pos, QStringLiteral("la région %1 de la carte %2 n'a pas de cible « %3 » "
+                                              "dans son film")
+                                   .arg(region)
+                                   .arg(target)
+                                   .arg(sprite));
     }
 
-    const MediaSource* regionList(const DocSource& map) const {
-        if (!map.media.contains(3))
-            return nullptr;
-        const MediaSource& m = *map.media.constFind(3);
-        if (m.listOfDoc >= 0) {
-            const DocSource* other = doc(m.listOfDoc);
-            return other && other->media.contains(m.listOfRole)
-                       ? &*other->media.constFind(m.listOfRole)
-                       : nullptr;
-        }
-        return &m;
+    // The list a media item reads: its own, or the one it shares with another item.
+    const MediaSource* sharedList(const MediaSource& m) const {
+        if (m.listOfDoc < 0)
+            return &m;
+        const DocSource* other = doc(m.listOfDoc);
+        return other && other->media.contains(m.listOfRole) ? &*other->media.constFind(m.listOfRole)
+                                                            : nullptr;
     }
 
     // A document may have several parents, but no document is its own descendant: the
@@ -600,19 +629,35 @@ private:
         }
     }
 
-    // A movie's "nav" targets are entries of the list of the item that plays it.
+    // A movie's "nav" targets and "atl" positions are entries of the list of the item that
+    // plays it.
     void checkMovies() const {
-        QMap<QString, const MovieSource*> movies;
-        for (const MovieSource& m : m_model.movies)
-            movies.insert(m.out.text(), &m);
+        static const QList<HotspotEntry> none;
         for (const DocSource& d : m_model.docs) {
             for (const MediaSource& item : d.media) {
-                if (item.kind != 4 || !movies.contains(item.file.text()) ||
+                if (item.kind != 4 || !m_movies.contains(item.file.text()) ||
                     (item.role != 3 && item.role != 5))
                     continue;
-                const MediaSource* list = &*d.media.constFind(d.media.contains(3) ? 3 : 5);
-                for (const auto& h : movies[item.file.text()]->hotspots) {
+                const MediaSource& own = *d.media.constFind(d.media.contains(3) ? 3 : 5);
+                const MediaSource* shared = sharedList(own);
+                const QList<HotspotEntry>& entries = shared ? shared->entries : none;
+                for (const auto& h : m_movies[item.file.text()]->hotspots) {
                     const Command c = parseCommand(h.command);
+                    if (c.head == QLatin1String("atl") && !c.args.isEmpty() &&
+                        c.args.first().first != QLatin1String("doc") &&
+                        c.args.first().first != QLatin1String("chr")) {
+                        const auto p = parseNumber(c.args.first().second);
+                        if (!p || *p < 1 || *p > entries.size())
+                            throw Failure(
+                                item.pos.file.isEmpty() ? d.pos : item.pos,
+                                QStringLiteral("la zone « %1 » du film %2 vise la "
+                                               "position %3, hors de la liste du rôle "
+                                               "%4 (1 à %5)")
+                                    .arg(h.command, item.file.text(), c.args.first().second)
+                                    .arg(own.role)
+                                    .arg(entries.size()));
+                        continue;
+                    }
                     static const QStringList heads = {QStringLiteral("chr"), QStringLiteral("mus"),
                                                       QStringLiteral("nav"), QStringLiteral("me")};
                     if (!heads.contains(c.head) || c.args.isEmpty() ||
@@ -622,7 +667,7 @@ private:
                     const auto v = parseNumber(c.args.first().second);
                     const int local = v ? static_cast<int>(*v & 0xFFFF) : -1;
                     bool found = false;
-                    for (const HotspotEntry& e : list->entries)
+                    for (const HotspotEntry& e : entries)
                         found = found || e.localId == local;
                     if (!found)
                         throw Failure(item.pos.file.isEmpty() ? d.pos : item.pos,
@@ -630,7 +675,7 @@ private:
                                                      "absente de la liste du rôle %4")
                                           .arg(h.command, item.file.text())
                                           .arg(local)
-                                          .arg(list->role));
+                                          .arg(own.role));
                 }
             }
         }
@@ -638,6 +683,7 @@ private:
 
     const Model& m_model;
     QMap<QString, Produced> m_produced;
+    QMap<QString, const MovieSource*> m_movies; // by where they land
 };
 
 void writeFile(const QString& path, const QByteArray& data) {
@@ -847,6 +893,8 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
             w.setRootDocument(k, d.id);
         for (int k : d.treeKinds)
             w.setKindTree(k, d.id);
+        for (const ToponymSource& t : d.toponyms)
+            w.addToponym(t.name, d.id, t.context);
         if (d.chrono) {
             outside::ChronoRecord c;
             c.docId = d.id;

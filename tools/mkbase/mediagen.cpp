@@ -385,6 +385,15 @@ void drawEcran(Canvas& k) {
     }
 }
 
+// A map region lit over its map: the picture is transparent but for a translucent fill
+// and a bright outline, so the land stays readable beneath.
+void drawZone(Canvas& k) {
+    const double pen = std::max(2.0, std::min(k.w(), k.h()) / 25);
+    k.p.setPen(QPen(k.c(1, QColor(0xff, 0xe6, 0x3c)), pen));
+    k.p.setBrush(k.c(0, QColor(0xff, 0xd6, 0x00, 90)));
+    k.p.drawRect(k.r.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+}
+
 using Painter = std::function<void(Canvas&)>;
 
 const QMap<QString, Painter>& painters() {
@@ -402,6 +411,7 @@ const QMap<QString, Painter>& painters() {
         {QStringLiteral("motif"), drawMotif},
         {QStringLiteral("ecran"), drawEcran},
         {QStringLiteral("noir"), [](Canvas& k) { k.p.fillRect(k.r, Qt::black); }},
+        {QStringLiteral("zone"), drawZone},
     };
     return map;
 }
@@ -421,9 +431,14 @@ QStringList knownMotifs() {
     return painters().keys();
 }
 
+bool isTransparentMotif(const QString& motif) {
+    return motif == QLatin1String("zone");
+}
+
 QImage drawPicture(const ImageRecipe& recipe) {
-    QImage img(recipe.size, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    const bool transparent = isTransparentMotif(recipe.motif);
+    QImage img(recipe.size, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    img.fill(transparent ? Qt::transparent : Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     Canvas k{p, QRectF(QPointF(0, 0), QSizeF(recipe.size)), recipe,

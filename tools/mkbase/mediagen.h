@@ -11,6 +11,9 @@ namespace mkbase {
 // Motifs a picture can be drawn with.
 QStringList knownMotifs();
 
+// Motifs drawn on a transparent ground (a PNG keeps it, a JPEG would not).
+bool isTransparentMotif(const QString& motif);
+
 // Draws a picture: the motif, then the labelled boxes, then the caption text.
 // phase moves what a motif animates (frames of a movie or a video).
 QImage drawPicture(const ImageRecipe& recipe);

@@ -96,6 +96,13 @@ struct TopicSource {
     bool isSet() const { return !body.trimmed().isEmpty(); }
 };
 
+// A place name of the atlas: the document it opens and the region code it opens it with.
+struct ToponymSource {
+    QString name;
+    int context = -1;
+    SourcePos pos;
+};
+
 struct ChronoDate {
     int year = 0;
     int month = 0; // 0 = none
@@ -123,6 +130,7 @@ struct DocSource {
     QList<int> rootKinds;         // RootDocumentId kinds this document answers
     QList<int> treeKinds;         // GetKindTree kinds whose root it is
     std::optional<ChronoDate> chrono;
+    QList<ToponymSource> toponyms; // place names that open this document
     TopicSource topics[3];
     SourcePos pos;
 };

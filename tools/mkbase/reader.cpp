@@ -482,6 +482,24 @@ void Reader::docKey(const QString& key, const QString& value) {
                     number(w.mid(at + 1), -1, 0x7FFFFFFF, QStringLiteral("contexte du lien")));
             d.links << l;
         }
+    } else if (key == QLatin1String("toponym")) {
+        const Options o = splitOptions(value, pos());
+        if (!o.plain.isEmpty())
+            fail(QStringLiteral("toponyme « %1 » : des options « name=\"…\" ctx=N »").arg(value));
+        ToponymSource t;
+        t.pos = pos();
+        for (auto it = o.named.begin(); it != o.named.end(); ++it) {
+            if (it.key() == QLatin1String("name"))
+                t.name = it.value().trimmed();
+            else if (it.key() == QLatin1String("ctx"))
+                t.context =
+                    static_cast<int>(number(it.value(), -1, 0x7FFFFFFF, QStringLiteral("ctx")));
+            else
+                fail(QStringLiteral("option « %1 » inconnue dans un toponyme").arg(it.key()));
+        }
+        if (t.name.isEmpty())
+            fail(QStringLiteral("toponyme sans « name= »"));
+        d.toponyms << t;
     } else if (key == QLatin1String("indexed")) {
         d.indexed = flag(value);
     } else if (key == QLatin1String("forms")) {

@@ -407,6 +407,17 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
                 w.addChild(id, facts.classificationRoot + firstChild + c);
     }
     w.setRootDocument(28, facts.classificationRoot);
+
+    facts.toponyms = options.articles / 5;
+    for (int i = 0; i < facts.toponyms; ++i) {
+        const QString a = capitalised(words[rng.bounded(vocab)]);
+        const QString b = capitalised(words[rng.bounded(vocab)]);
+        static const char* const shapes[] = {"@1", "Saint-@1", "@1-sur-@2", "Le @1 @2",
+                                             "Île de @1"};
+        QString name = QString::fromUtf8(shapes[i % 5]);
+        name.replace(QLatin1String("@1"), a).replace(QLatin1String("@2"), b);
+        w.addToponym(name, 8, 0);
+    }
     w.finish();
 
     // One headword per vocabulary word (and the two marked words), with its plural. The

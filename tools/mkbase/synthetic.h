@@ -38,6 +38,9 @@ struct SyntheticFacts {
     int classificationFanout = 0;
     int classificationNodes = 0; // the root included
     int classifiedDocuments = 0;
+    // Place names of the atlas: one per five articles, each opening the world map (8) whole;
+    // accented, hyphenated and two-word names, in no particular order.
+    int toponyms = 0;
 };
 
 // Ids of the synthetic base: 0..11 the home pages, then the articles from 1000, the
