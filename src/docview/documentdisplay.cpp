@@ -148,6 +148,7 @@ void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc) {
     r.committed = true;
     st.m_Document = r.doc;
     st.m_DocAnchor = r.doc->Context();
+    st.m_DocNotDisplayed = false;
     if (!updateWindow(r) || !followSecondaryWindows(r))
         return;
     finish(r);
@@ -258,11 +259,13 @@ bool DocumentDisplay::dispatch(Request& r) {
         }
     }
 
-    // Already shown at that place: neither the window nor the history changes.
+    // Already shown at that place: neither the window nor the history changes. A document
+    // the graph made current was never shown, whatever the anchor says.
     bool shown = false;
     if (!act(r, [&] {
             const DocPtr current = st.m_Document;
-            shown = current && current->ID() == r.doc->ID() && r.doc->Context() == st.m_DocAnchor;
+            shown = current && !st.m_DocNotDisplayed && current->ID() == r.doc->ID() &&
+                    r.doc->Context() == st.m_DocAnchor;
         }))
         return false;
     return !shown;

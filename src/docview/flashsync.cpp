@@ -1,23 +1,224 @@
 #include "docview/flashsync.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "controls/tlmzoom.h"
+#include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainstate.h"
+#include "outside/graph/graphview.h"
+#include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 
 #include <QObject>
 
+namespace {
+
+using DocPtr = std::shared_ptr<outside::Document>;
+
+enum Role : int { MapMovie = 3, MainMedia = 5 };
+
+// Bits of a map's context: the region, and the layer bits above it (any from bit 12 up:
+// relief; only bits 9 to 11: the middle layer).
+constexpr qint32 kRegionMask = 0x1FF;
+constexpr qint32 kLayerBits = static_cast<qint32>(0xFFFFFE00u);
+constexpr qint32 kReliefBits = static_cast<qint32>(0xFFFFF000u);
+// A place document's Value(0): its top four bits put it on the relief layer.
+constexpr qint16 kPlaceReliefBits = static_cast<qint16>(0xF000);
+
+constexpr qint32 kWholeMovie = 1;
+constexpr qint32 kRegionZoom = 3;
+constexpr int kStripLeft = 218;
+
+// The timeline strip's empty movie.
+const QString kNoMovie = QStringLiteral("a");
+
+} // namespace
+
 FlashSync::FlashSync(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {}
+    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+    QObject* r = m_receiver.get();
+    // The command is copied before anything runs: the handler may load another movie into
+    // the player that sent it, which drops the text the signal refers to.
+    const auto onCommand = [this, r](outside::FlashPlayer* player, const QString& where,
+                                     void (FlashSync::*handler)(const QString&, const QString&)) {
+        QObject::connect(player, &outside::FlashPlayer::FSCommand, r,
+                         [this, where, handler](const QString& command, const QString& args) {
+                             const QString cmd = command;
+                             const QString a = args;
+                             host::guarded([&] { (this->*handler)(cmd, a); }, where);
+                         });
+    };
+    onCommand(w.swfAMP, QStringLiteral("swfAMP.FSCommand"), &FlashSync::swfAMP_FSCommand);
+    onCommand(w.swfTL, QStringLiteral("swfTL.FSCommand"), &FlashSync::swfTL_FSCommand);
+    QObject::connect(w.qzGraph, &outside::GraphView::DocumentChanged, r, [this](const DocPtr&) {
+        host::guarded([&] { qzGraph_DocumentChanged(); },
+                      QStringLiteral("qzGraph.DocumentChanged"));
+    });
+    QObject::connect(w.qzGraph, &outside::GraphView::LinksRequested, r, [this](const DocPtr& doc) {
+        const DocPtr held = doc;
+        host::guarded([&] { qzGraph_LinksRequested(held); },
+                      QStringLiteral("qzGraph.LinksRequested"));
+    });
+}
 
 FlashSync::~FlashSync() = default;
 
-void FlashSync::SyncFlashWithDoc() {}
+void FlashSync::SyncFlashWithDoc() {
+    const DocPtr doc = st.m_Document;
+    if (!doc || !doc->HasMedia(MapMovie) || doc->Context() < 0)
+        return;
+    const qint32 c = doc->Context();
+    const qint32 type = doc->Type();
+    outside::FlashPlayer* swf = w.swfAMP;
+    const bool homePage = type == 0 || type == 33;
 
-void FlashSync::SetTimeLine() {
-    w.swfTL->hide();
+    if (homePage) {
+        // A home page's movie steps on past a step that fails.
+        host::ignoringErrors([&] { swf->GotoFrame(1); });
+        host::ignoringErrors([&] { swf->Play(); });
+        host::ignoringErrors([&] { swf->SetVariable(QStringLiteral("mov"), QString::number(c)); });
+    } else if (type == 3) {
+        if (c == 0) {
+            swf->GotoFrame(0);
+            swf->Zoom(0);
+            w.cmdZoom->setValue(kWholeMovie);
+        } else {
+            const qint32 region = c & kRegionMask;
+            const std::shared_ptr<outside::HotspotList> regions = doc->Media(MapMovie)->List();
+            qint16 left = 0, top = 0, right = 0, bottom = 0;
+            regions->GetRect(region - 1, left, top, right, bottom);
+            if ((c & kLayerBits) != 0) {
+                swf->GotoFrame((c & kReliefBits) != 0 ? 2 : 1);
+            } else {
+                // No layer asked: the region's place document knows where it lies.
+                const DocPtr place = regions->Item(c - 1);
+                const auto value = static_cast<qint16>(place->Value(0));
+                swf->GotoFrame((value & kPlaceReliefBits) != 0 ? 2 : 1);
+            }
+            // A player that refuses an unknown target would fail here on the first region
+            // of a run ("0H"); ours ignores it.
+            swf->TGotoFrame(QString::number(st.m_ViewState.MapRegion) + QLatin1Char('H'), 0);
+            swf->TGotoFrame(QString::number(region) + QLatin1Char('H'), 1);
+            swf->SetZoomRect(left, top, right, bottom);
+            st.m_ViewState.MapRegion = static_cast<qint16>(region);
+            w.cmdZoom->setValue(kRegionZoom);
+        }
+        // A two-frame map shows its frames on the outer buttons.
+        const qint32 frame = swf->CurrentFrame();
+        if (swf->TotalFrames() == 2) {
+            w.cmdAtlasFrames[0]->setValue(frame == 0);
+            w.cmdAtlasFrames[1]->setValue(false);
+            w.cmdAtlasFrames[2]->setValue(frame == 1);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                w.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(frame == i);
+        }
+    } else if (type == 9 || type == 14 || type == 15) {
+        swf->GotoFrame(c);
+    }
+
+    // Other documents stop at a failure, which goes to the caller.
+    const auto watch = [&] {
+        if (swf->Playing())
+            w.StartPlayWatch();
+    };
+    if (homePage)
+        host::ignoringErrors(watch);
+    else
+        watch();
 }
 
-void FlashSync::swfAMP_FSCommand(const QString&, const QString&) {}
-void FlashSync::swfTL_FSCommand(const QString&, const QString&) {}
-void FlashSync::qzGraph_DocumentChanged() {}
-void FlashSync::qzGraph_LinksRequested(const std::shared_ptr<outside::Document>&) {}
+void FlashSync::SetTimeLine() {
+    outside::FlashPlayer* strip = w.swfTL;
+    bool animatedMap = false;
+    host::ignoringErrors([&] { animatedMap = w.DocumentType() == 4; });
+    if (!animatedMap) {
+        host::ignoringErrors([&] { strip->hide(); });
+        host::ignoringErrors([&] { strip->setMovie(kNoMovie); });
+        return;
+    }
+
+    const DocPtr doc = st.m_Document;
+    bool child = false;
+    host::ignoringErrors([&] { child = doc && doc->IsChild(); });
+    if (!child)
+        return;
+
+    DocPtr parent;
+    host::ignoringErrors([&] { parent = doc->Parents()->Item(0); });
+
+    // The strip keeps its movie while the documents share a parent: only the position moves.
+    host::ignoringErrors([&] {
+        if (!parent->HasMedia(MapMovie))
+            return;
+        const QString path = parent->Media(MapMovie)->FilePath();
+        if (path != strip->Movie()) {
+            strip->setBGColor(QString());
+            strip->setMovie(path);
+        }
+    });
+
+    host::ignoringErrors([&] {
+        const std::shared_ptr<outside::DocumentList> siblings = parent->Children();
+        const qint32 id = doc->ID();
+        const qint32 n = siblings->Count();
+        for (qint32 i = 0; i < n; ++i) {
+            if (siblings->ItemID(i) != id)
+                continue;
+            bool ok = false;
+            const double shown = strip->GetVariable(QStringLiteral("/:numchr")).toDouble(&ok);
+            if (!ok || shown != static_cast<double>(i + 1)) {
+                strip->SetVariable(QStringLiteral("/:numchr"), QString::number(i + 1));
+                strip->TPlay(QStringLiteral("/synchro"));
+            }
+            return;
+        }
+    });
+
+    host::ignoringErrors([&] { strip->move(kStripLeft, strip->y()); });
+    host::ignoringErrors([&] { strip->show(); });
+}
+
+void FlashSync::swfAMP_FSCommand(const QString& command, const QString& args) {
+    Q_UNUSED(args);
+    const DocPtr doc = st.m_Document;
+    if (!doc)
+        return;
+    // The map's regions, else the movie's own list; the command runs even without a list.
+    int role = 0;
+    if (doc->HasMedia(MapMovie))
+        role = MapMovie;
+    else if (doc->HasMedia(MainMedia))
+        role = MainMedia;
+    if (role == 0)
+        return;
+    const std::shared_ptr<outside::DocumentList> list = doc->Media(role)->List();
+    w.DoCommandHotspot(command, list);
+}
+
+void FlashSync::swfTL_FSCommand(const QString& command, const QString& args) {
+    Q_UNUSED(args);
+    host::ignoringErrors([&] {
+        const qint32 type = w.DocumentType();
+        if (type == 4) {
+            const DocPtr doc = st.m_Document;
+            w.DoCommandHotspot(command, doc->Parents()->Item(0)->Children());
+        } else if (type == 29) {
+            w.DoCommandHotspot(command, nullptr);
+        }
+    });
+}
+
+void FlashSync::qzGraph_DocumentChanged() {
+    w.lblTitle->setCaption(w.qzGraph->Caption());
+    // Current without being displayed: asking for it again must show it.
+    st.m_Document = w.qzGraph->Document();
+    st.m_DocNotDisplayed = true;
+}
+
+void FlashSync::qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc) {
+    if (!doc)
+        return;
+    w.ShowLinks(doc, doc->Links());
+}
