@@ -392,6 +392,16 @@ TEST_F(AtlasByHand, TheGraphMovesToANodeWithoutHistoryAndAsksForItsLinks) {
     EXPECT_EQ(linksAsked[0].first, oceanId);
     EXPECT_EQ(linksAsked[0].second, g_ContentBase->GetDocument(oceanId)->Links()->Count());
     EXPECT_EQ(main->DocumentID(), oceanId);
+
+    // The reader then asks for "ocean" itself: the article opens in place of the graph,
+    // though the graph had already made it the current document.
+    search(QStringLiteral("ocean"));
+    ASSERT_EQ(main->DocumentID(), oceanId);
+    EXPECT_FALSE(graph->isVisible());
+    EXPECT_TRUE(main->mvArticle->isVisible());
+    EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(QStringLiteral("océan"),
+                                                                         Qt::CaseInsensitive));
+    EXPECT_EQ(historyCount(), history + 1);
 }
 
 } // namespace
