@@ -1,23 +1,208 @@
 #include "mainwindow/atlasviews.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmzoom.h"
+#include "core/ui/errorhandler.h"
+#include "host/error.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainstate.h"
+#include "outside/library/library.h"
+#include "outside/library/types.h"
+#include "outside/media/flashplayer.h"
+#include "panels/tlmatlas.h"
+#include "panels/tlmephemeride.h"
 
 #include <QObject>
+#include <functional>
+
+namespace {
+
+// The result lists the panel hands over come from the atlas panel.
+constexpr qint32 kAtlasOrigin = 80;
+constexpr qint32 kMapType = 3;
+constexpr int kMapMedia = 3;
+constexpr int kEconomySheet = 14;
+constexpr int kCountrySheet = 15;
+constexpr qint32 kZoomIn = 50;
+constexpr qint32 kZoomOut = 200;
+
+// A handler that traps nothing itself: the failure that ends it is reported to the reader
+// through the central handler, and the program goes on.
+void untrapped(const char* name, const std::function<void()>& body) {
+    host::guarded(
+        [&] {
+            try {
+                body();
+            } catch (const host::Error& e) {
+                HandleDataError(e, nullptr, 0);
+            }
+        },
+        QStringLiteral("frmMain.") + QLatin1String(name));
+}
+
+} // namespace
 
 AtlasViews::AtlasViews(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {}
+    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+    QObject* r = m_receiver.get();
+    for (int i = 0; i < static_cast<int>(w.cmdAtlasFrames.size()); ++i) {
+        QObject::connect(w.cmdAtlasFrames[static_cast<size_t>(i)], &tlmControl::Click, r,
+                         [this, i] {
+                             // Every step ignores its own failure.
+                             host::guarded([&] { cmdAtlasFrames_Click(i); },
+                                           QStringLiteral("frmMain.cmdAtlasFrames_Click"));
+                         });
+    }
+    QObject::connect(w.cmdFichePays, &tlmControl::Click, r,
+                     [this] { untrapped("cmdFichePays_Click", [&] { cmdFichePays_Click(); }); });
+    QObject::connect(w.cmdFicheEconomie, &tlmControl::Click, r, [this] {
+        untrapped("cmdFicheEconomie_Click", [&] { cmdFicheEconomie_Click(); });
+    });
+    QObject::connect(w.cmdPlanisphere, &tlmControl::Click, r, [this] {
+        untrapped("cmdPlanisphere_Click", [&] { cmdPlanisphere_Click(); });
+    });
+    // Only the reader's clicks zoom: a value written by the display moves no view.
+    QObject::connect(w.cmdZoom, &tlmZoom::UserChangedValue, r, [this](int oldValue, int newValue) {
+        untrapped("cmdZoom_UserChangedValue",
+                  [&] { cmdZoom_UserChangedValue(oldValue, newValue); });
+    });
+    QObject::connect(w.frmAtlas, &tlmAtlas::HotspotClicked, r, [this](const QString& command) {
+        untrapped("frmAtlas_HotspotClicked", [&] { frmAtlas_HotspotClicked(command); });
+    });
+    QObject::connect(w.frmAtlas, &tlmAtlas::OptionClicked, r, [this](qint32 index) {
+        untrapped("frmAtlas_OptionClicked", [&] { frmAtlas_OptionClicked(index); });
+    });
+    QObject::connect(w.frmAtlas, &tlmAtlas::TextChanged, r, [this](const QString& text) {
+        host::guarded([&] { frmAtlas_TextChanged(text); },
+                      QStringLiteral("frmMain.frmAtlas_TextChanged"));
+    });
+    QObject::connect(w.frmAtlas, &tlmAtlas::TextValidated, r, [this](const QString& text) {
+        untrapped("frmAtlas_TextValidated", [&] { frmAtlas_TextValidated(text); });
+    });
+    QObject::connect(w.ephAccueil, &tlmEphemeride::GoDocument, r,
+                     [this](const std::shared_ptr<outside::Document>& pdoc) {
+                         untrapped("ephAccueil_GoDocument", [&] { ephAccueil_GoDocument(pdoc); });
+                     });
+    QObject::connect(w.ephAccueil, &tlmEphemeride::LinksClicked, r,
+                     [this](const std::shared_ptr<outside::Document>& pdoc) {
+                         untrapped("ephAccueil_LinksClicked",
+                                   [&] { ephAccueil_LinksClicked(pdoc); });
+                     });
+}
 
 AtlasViews::~AtlasViews() = default;
 
-void AtlasViews::cmdAtlasFrames_Click(int) {}
-void AtlasViews::cmdFichePays_Click() {}
-void AtlasViews::cmdFicheEconomie_Click() {}
-void AtlasViews::cmdPlanisphere_Click() {}
-void AtlasViews::cmdZoom_UserChangedValue(qint32, qint32) {}
-void AtlasViews::ephAccueil_GoDocument(const std::shared_ptr<outside::Document>&) {}
-void AtlasViews::ephAccueil_LinksClicked(const std::shared_ptr<outside::Document>&) {}
-void AtlasViews::frmAtlas_HotspotClicked(const QString&) {}
-void AtlasViews::frmAtlas_OptionClicked(qint32) {}
-void AtlasViews::frmAtlas_TextChanged(const QString&) {}
-void AtlasViews::frmAtlas_TextValidated(const QString&) {}
+void AtlasViews::cmdAtlasFrames_Click(int index) {
+    // The clicked button keeps what its own click made of it, released included: the layer
+    // is shown all the same.
+    for (int i = 0; i < static_cast<int>(w.cmdAtlasFrames.size()); ++i)
+        if (i != index)
+            host::ignoringErrors(
+                [&] { w.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(false); });
+    qint32 frame = index;
+    host::ignoringErrors([&] {
+        const qint32 total = w.swfAMP->TotalFrames();
+        if (frame > total - 1)
+            frame = total - 1;
+    });
+    if (frame < 0)
+        frame = 0;
+    host::ignoringErrors([&] { w.swfAMP->GotoFrame(frame); });
+}
+
+namespace {
+
+// The first sheet of type `type` among the document's links; nullptr when it has none.
+std::shared_ptr<outside::Document> firstSheet(const std::shared_ptr<outside::Document>& doc,
+                                              int type) {
+    if (!doc || !doc->HasLinks())
+        return nullptr;
+    const std::shared_ptr<outside::DocumentList> links = doc->Links();
+    if (!links || !links->HasType(type))
+        return nullptr;
+    const std::shared_ptr<outside::DocumentList> sheets = links->Filter(outside::typeBit(type));
+    if (!sheets || sheets->Count() < 1)
+        return nullptr;
+    return sheets->Item(0);
+}
+
+} // namespace
+
+void AtlasViews::cmdFichePays_Click() {
+    if (const auto sheet = firstSheet(st.m_Document, kCountrySheet))
+        w.setDocument(sheet);
+}
+
+void AtlasViews::cmdFicheEconomie_Click() {
+    if (const auto sheet = firstSheet(st.m_Document, kEconomySheet))
+        w.setDocument(sheet);
+}
+
+void AtlasViews::cmdPlanisphere_Click() {
+    const std::shared_ptr<outside::DocumentTree> tree = st.contentBase().GetKindTree(kMapType);
+    if (tree)
+        w.setDocument(tree->Root());
+}
+
+void AtlasViews::cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue) {
+    // One player step per step of the bar.
+    for (qint32 i = oldValue; i < newValue; ++i)
+        w.swfAMP->Zoom(kZoomIn);
+    for (qint32 i = newValue; i < oldValue; ++i)
+        w.swfAMP->Zoom(kZoomOut);
+}
+
+void AtlasViews::ephAccueil_GoDocument(const std::shared_ptr<outside::Document>& pdoc) {
+    w.setDocument(pdoc);
+}
+
+void AtlasViews::ephAccueil_LinksClicked(const std::shared_ptr<outside::Document>& pdoc) {
+    if (pdoc)
+        w.ShowLinks(pdoc, pdoc->Links());
+}
+
+void AtlasViews::frmAtlas_HotspotClicked(const QString& command) {
+    w.DoCommandHotspot(command, nullptr);
+}
+
+void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
+    if (index == 0) {
+        w.SetDoclist(st.contentBase().ToponymList(), QString(), kAtlasOrigin);
+        return;
+    }
+    const std::shared_ptr<outside::Document> map = w.frmAtlas->Document();
+    if (!map || map->Type() != kMapType || !map->HasMedia(kMapMedia))
+        return;
+    const std::shared_ptr<outside::MediaItem> media = map->Media(kMapMedia);
+    std::shared_ptr<outside::DocumentList> places;
+    if (media)
+        places = media->List();
+    if (places)
+        w.SetDoclist(places, QStringLiteral("Atlas : ") + map->Title(), kAtlasOrigin);
+}
+
+void AtlasViews::frmAtlas_TextChanged(const QString& text) {
+    // Only a selection: the row opens on the reader's click or Enter.
+    qint32 index = 0;
+    host::ignoringErrors([&] {
+        if (const std::shared_ptr<outside::DocumentList> list = st.m_DocList)
+            list->FindPrefix(text, index);
+    });
+    host::ignoringErrors([&] { w.tltList->setListIndex(index); });
+}
+
+void AtlasViews::frmAtlas_TextValidated(const QString& text) {
+    // The place opens first; whatever became of it, the reader types on in the panel.
+    try {
+        const std::shared_ptr<outside::DocumentList> list = st.m_DocList;
+        qint32 index = 0;
+        if (list && w.tltList->ListIndex() >= 0 && list->FindPrefix(text, index)) {
+            w.tltList->setListIndex(index);
+            emit w.tltList->ItemClickQZ(index, list->ItemID(index));
+        }
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+    }
+    host::ignoringErrors([&] { w.frmAtlas->setFocus(); });
+}
