@@ -271,25 +271,6 @@ std::string caseName(const ::testing::TestParamInfo<BadCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Mkbase, BadSource, ::testing::ValuesIn(kBadCases), caseName);
 INSTANTIATE_TEST_SUITE_P(MkbaseMaps, BadSource, ::testing::ValuesIn(kMapCases), caseName);
 
-// The map of the refusals above, with its second region lit too, passes: place names are
-// written in the base, in the order of the sources, with their region codes.
-TEST(Mkbase, ToponymsOfAGoodMapAreWritten) {
-    Sources s{QStringLiteral(MAP_OF_TWO_REGIONS "toponym: name=Haut ctx=0x1001\n"
-                                                "toponym: name=\"Val d'En-Bas\" ctx=0\n"
-                                                "toponym: name=Nulle-part\n"
-                                                "[doc 61]\ntype: 17\ntitle: A\n"
-                                                "links: 60@1, 60@0x201\n--- text\n<p>a</p>\n")};
-    ASSERT_EQ(failureOf(s), QString());
-    outside::sql::Database db;
-    db.open(s.out() + "/talmora.db", true,
-            [](int code, const QString& m) { throw host::Error(code, m); });
-    auto st = db.prepare("SELECT name, doc_id, context FROM toponym ORDER BY id");
-    QStringList rows;
-    while (st.step())
-        rows << QStringLiteral("%1 %2 %3").arg(st.text(0)).arg(st.int64(1)).arg(st.int64(2));
-    EXPECT_EQ(rows, QStringList({"Haut 60 4097", "Val d'En-Bas 60 0", "Nulle-part 60 -1"}));
-}
-
 TEST(Mkbase, MissingHomeIsRefused) {
     QTemporaryDir dir;
     writeText(dir.filePath("src/content/a.txt"),
@@ -604,4 +585,22 @@ TEST(Mkbase, CompactChronologyEntriesReadBack) {
     EXPECT_EQ(store->GetTopic(60, 0)->plain.trimmed(),
               QStringLiteral("Le peuple <b>et</b> les gardes & la Bastille."));
     EXPECT_EQ(store->AnchorOffset(60, 0), 0);
+}
+
+// The map of the refusals above passes with codes it can show: place names are written in
+// the base, in the order of the sources, with their region codes.
+TEST(Mkbase, ToponymsOfAGoodMapAreWritten) {
+    Sources s{QStringLiteral(MAP_OF_TWO_REGIONS "toponym: name=Haut ctx=0x1001\n"
+                                                "toponym: name=\"Val d'En-Bas\" ctx=0\n"
+                                                "toponym: name=Nulle-part\n"
+                                                "[doc 61]\ntype: 17\ntitle: A\n"
+                                                "links: 60@1, 60@0x201\n--- text\n<p>a</p>\n")};
+    ASSERT_EQ(failureOf(s), QString());
+    outside::sql::Database db;
+    openBase(db, s.out() + "/talmora.db");
+    auto st = db.prepare("SELECT name, doc_id, context FROM toponym ORDER BY id");
+    QStringList rows;
+    while (st.step())
+        rows << QStringLiteral("%1 %2 %3").arg(st.text(0)).arg(st.int64(1)).arg(st.int64(2));
+    EXPECT_EQ(rows, QStringList({"Haut 60 4097", "Val d'En-Bas 60 0", "Nulle-part 60 -1"}));
 }
