@@ -21,10 +21,8 @@
 #include "search/frmthesaurus.h"
 
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextCursor>
 #include <array>
 #include <gtest/gtest.h>
 #include <optional>
@@ -159,20 +157,6 @@ protected:
 
     qint32 historyCount() const { return g_History ? g_History->Count() : 0; }
 };
-
-// Scrolls the article until the link's text is in view, as a reader would, and clicks it.
-void clickArticleLink(frmMain* main, const QString& text) {
-    outside::MvPane* pane = main->mvArticle->ScrollingPane();
-    const QTextCursor found = pane->document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor c(pane->document());
-    c.setPosition(found.selectionStart() + 1);
-    QScrollBar* bar = pane->verticalScrollBar();
-    bar->setValue(bar->value() + pane->cursorRect(c).top() - 20);
-    const QPoint at = pane->cursorRect(c).center();
-    ASSERT_TRUE(pane->viewport()->rect().contains(at));
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, at);
-}
 
 TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     outside::FlashPlayer* map = main->swfAMP;
