@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 #include <QTextCursor>
@@ -207,6 +208,21 @@ protected:
         WithSampleMainWindow::TearDown();
     }
 };
+
+// Scrolls the main window's article until the link's text is in view, as a reader would,
+// and clicks it.
+inline void clickArticleLink(frmMain* main, const QString& text) {
+    outside::MvPane* pane = main->mvArticle->ScrollingPane();
+    const QTextCursor found = pane->document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor c(pane->document());
+    c.setPosition(found.selectionStart() + 1);
+    QScrollBar* bar = pane->verticalScrollBar();
+    bar->setValue(bar->value() + pane->cursorRect(c).top() - 20);
+    const QPoint at = pane->cursorRect(c).center();
+    ASSERT_TRUE(pane->viewport()->rect().contains(at));
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, at);
+}
 
 // Presses and releases button with the mouse, which opens its menu, then clicks row `row` of
 // that menu: the menu closes and reports its choice.

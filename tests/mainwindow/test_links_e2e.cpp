@@ -44,18 +44,7 @@ protected:
     }
     // Scrolls the article until the link's text is in view, as a reader would, and clicks
     // it.
-    void clickLink(const QString& text) {
-        outside::MvPane* pane = main->mvArticle->ScrollingPane();
-        const QTextCursor found = pane->document()->find(text);
-        ASSERT_FALSE(found.isNull()) << text.toStdString();
-        QTextCursor c(pane->document());
-        c.setPosition(found.selectionStart() + 1);
-        QScrollBar* bar = pane->verticalScrollBar();
-        bar->setValue(bar->value() + pane->cursorRect(c).top() - 20);
-        const QPoint at = pane->cursorRect(c).center();
-        ASSERT_TRUE(pane->viewport()->rect().contains(at));
-        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, at);
-    }
+    void clickLink(const QString& text) { clickArticleLink(main, text); }
     void back() {
         QWindow* win = main->windowHandle();
         const QPoint at = main->cmdNavHist[0]->mapTo(main, main->cmdNavHist[0]->rect().center());
