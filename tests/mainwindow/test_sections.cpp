@@ -42,13 +42,15 @@ protected:
     // Everything a switch resets, set otherwise: a list, hits, the navigator and the
     // rubric shown, the tree unfolded, an atlas document, the side windows open.
     void dirty() {
+        // First: a new map makes the atlas panel hand over its place names, which would
+        // undo the state set below.
+        main->frmAtlas->setDocument(g_ContentBase->GetDocument(8));
         main->SetDoclist(g_ContentBase->AuthorList(), QString(), 0);
         main->setHilites(someHits());
         main->setNavigator(true);
         main->cmdRub->show();
         main->lblRub->show();
         main->classif->setFolded(false);
-        main->frmAtlas->setDocument(g_ContentBase->GetDocument(8));
         main->tltList->setAutoSelect(false);
         main->lblResCount->setText(QStringLiteral("12 résultats"));
         main->cmdNavShow->setEnabled(true);

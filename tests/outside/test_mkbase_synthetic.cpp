@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace mkbase;
 
@@ -195,7 +196,12 @@ TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {
 // The base is the same file byte for byte from run to run and whatever the number of
 // threads that compile it: topics are packed and texts folded on every core, and each
 // result is written in id order. 2,000 articles span several batches of each pass.
-TEST(MkbaseSynthetic, SameBytesWhateverTheThreads) {
+// Pairs of thread counts that must give the same bytes: one thread against several, and the
+// same count twice (the workers' order varies from run to run). One pair per test keeps each
+// under the time limit on a loaded machine.
+class MkbaseSyntheticThreads : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(MkbaseSyntheticThreads, SameBytesWhateverTheThreads) {
     auto build = [](int threads) {
         QTemporaryDir dir;
         SyntheticOptions options;
@@ -204,11 +210,12 @@ TEST(MkbaseSynthetic, SameBytesWhateverTheThreads) {
         buildSynthetic(options, dir.path());
         return testing_support::folderSnapshot(dir.path());
     };
-    const auto one = build(1);
+    const auto [first, second] = GetParam();
+    const auto one = build(first);
     ASSERT_TRUE(one.contains(QStringLiteral("talmora.db")));
     EXPECT_GT(one.value(QStringLiteral("talmora.db")).size(), 100000);
-    for (const int threads : {4, 4, 7}) {
-        const auto other = build(threads);
-        EXPECT_TRUE(other == one) << threads << " threads";
-    }
+    EXPECT_TRUE(build(second) == one) << first << " and " << second << " threads";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, MkbaseSyntheticThreads,
+                         ::testing::Values(std::pair{1, 4}, std::pair{1, 7}, std::pair{4, 4}));
