@@ -235,6 +235,8 @@ void NavigatorPane::UpdateResultCount() {
     else if (n > 1)
         caption = QStringLiteral("%1 résultats").arg(n);
     w.lblResCount->setText(caption);
+    // The count's label sizes itself to its text, as it was drawn to.
+    w.lblResCount->adjustSize();
 }
 
 // ---- opening a row ----

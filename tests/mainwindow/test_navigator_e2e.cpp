@@ -61,6 +61,8 @@ TEST(NavigatorEndToEnd, AKeywordsResultListReadByMouse) {
     EXPECT_TRUE(main->Navigator());
     EXPECT_EQ(main->DocumentID(), list->ItemID(0));
     EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/10 résultats"));
+    // Seen whole: the label grows with its text.
+    EXPECT_GE(main->lblResCount->width(), main->lblResCount->sizeHint().width());
 
     // Next entry: the second, a photo.
     click(main->cmdNavList[1]);
