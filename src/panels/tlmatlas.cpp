@@ -105,6 +105,13 @@ void tlmAtlas::buildChildren() {
     auto* box = new PlaceNameBox(this);
     box->setObjectName(QStringLiteral("txtAtlas"));
     box->setFont(dialoglook::font("Arial", 8.25));
+    // A plain white text box, whatever colours the navigator around the panel has.
+    dialoglook::fillBackground(box, Qt::white);
+    {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Text, Qt::black);
+        box->setPalette(pal);
+    }
     box->resize(box->width(), box->sizeHint().height());
     host::setToolTipText(box, QStringLiteral("Taper les premières lettres du toponyme"));
     box->onEnter = [this] {

@@ -496,6 +496,9 @@ TEST_F(AtlasPanel, OptionsAndBoxHaveTheirLooks) {
               QStringLiteral("Taper les premières lettres du toponyme"));
     EXPECT_DOUBLE_EQ(panel->txtAtlas()->font().pointSizeF(), 8.25);
     EXPECT_EQ(panel->focusProxy(), panel->txtAtlas());
+    // Black on white, not the navigator's colours.
+    EXPECT_EQ(panel->txtAtlas()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(panel->txtAtlas()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 TEST_F(AtlasPanel, StoredPropertiesReadInTheirOrderAndRoundTrip) {
