@@ -38,15 +38,13 @@ const QString kNoMovie = QStringLiteral("a");
 FlashSync::FlashSync(frmMain& window, MainState& state)
     : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
-    // The command is copied before anything runs: the handler may load another movie into
-    // the player that sent it, which drops the text the signal refers to.
+    // The player sends its command as a copy of its own, so a handler may load another
+    // movie into the player that sent it.
     const auto onCommand = [this, r](outside::FlashPlayer* player, const QString& where,
                                      void (FlashSync::*handler)(const QString&, const QString&)) {
         QObject::connect(player, &outside::FlashPlayer::FSCommand, r,
                          [this, where, handler](const QString& command, const QString& args) {
-                             const QString cmd = command;
-                             const QString a = args;
-                             host::guarded([&] { (this->*handler)(cmd, a); }, where);
+                             host::guarded([&] { (this->*handler)(command, args); }, where);
                          });
     };
     onCommand(w.swfAMP, QStringLiteral("swfAMP.FSCommand"), &FlashSync::swfAMP_FSCommand);
