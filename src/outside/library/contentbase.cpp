@@ -8,7 +8,7 @@
 #include "outside/library/ephemerisday.h"
 #include "outside/library/errors.h"
 #include "outside/library/history.h"
-#include "outside/library/pending.h"
+#include "outside/library/libraryassistant.h"
 #include "outside/library/search.h"
 #include "outside/library/settingsfile.h"
 #include "outside/library/topicstore.h"

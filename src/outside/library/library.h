@@ -10,7 +10,7 @@
 #include "outside/library/htmlpage.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/ephemerisday.h"
-#include "outside/library/pending.h"
+#include "outside/library/libraryassistant.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/search.h"
 #include "outside/library/topicstore.h"

@@ -1,28 +1,11 @@
-#include "outside/library/pending.h"
+#include "outside/library/libraryassistant.h"
 
-#include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
 
 namespace outside {
 
-namespace {
-[[noreturn]] void outOfRange(qint32 index) {
-    raise(code::IndexOutOfRange, QStringLiteral("Indice %1 hors de la liste (vide)").arg(index));
-}
-} // namespace
-
-QString EmptyEntryList::ItemTitle(qint32 index) const {
-    outOfRange(index);
-}
-qint32 EmptyEntryList::ItemType(qint32 index) const {
-    outOfRange(index);
-}
-qint32 EmptyEntryList::ItemID(qint32 index) const {
-    outOfRange(index);
-}
-QString EmptyEntryList::ItemTextPart(qint32 index, int) const {
-    outOfRange(index);
-}
+LibraryAssistant::LibraryAssistant(BasePtr base) : m_base(std::move(base)) {}
+LibraryAssistant::~LibraryAssistant() = default;
 
 void LibraryAssistant::Restart(qint32) {
     raiseNotAvailable(QStringLiteral("LibraryAssistant.Restart"));
@@ -41,6 +24,25 @@ bool LibraryAssistant::IsSelectable(qint16) const {
 }
 void LibraryAssistant::DrawUnivers(qint32) {
     raiseNotAvailable(QStringLiteral("LibraryAssistant.DrawUnivers"));
+}
+qint32 LibraryAssistant::Count() const {
+    return m_drawn.size();
+}
+QString LibraryAssistant::ItemTitle(qint32 index) const {
+    if (index < 0 || index >= m_drawn.size())
+        raise(code::IndexOutOfRange, QStringLiteral("Indice %1 hors de la liste").arg(index));
+    return m_drawn[index].second;
+}
+qint32 LibraryAssistant::ItemType(qint32 index) const {
+    ItemTitle(index);
+    return 0;
+}
+qint32 LibraryAssistant::ItemID(qint32 index) const {
+    ItemTitle(index);
+    return m_drawn[index].first;
+}
+QString LibraryAssistant::ItemTextPart(qint32 index, int) const {
+    return ItemTitle(index);
 }
 
 } // namespace outside
