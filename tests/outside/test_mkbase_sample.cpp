@@ -1164,7 +1164,7 @@ TEST_F(SampleBase, LinkAssistantPagesAndThemes) {
     for (auto d = nodes->Item(0); d && d->ID() != root && path.size() < 10;
          d = d->IsChild() ? d->Parents()->Item(0) : nullptr)
         path.prepend(d->Title());
-    EXPECT_EQ(path, QStringList({"Histoire", "Histoire de France", "Le Moyen Âge",
-                                 "La guerre de Cent Ans",
-                                 "Les batailles de la guerre de Cent Ans"}));
+    EXPECT_EQ(path,
+              QStringList({"Histoire", "Histoire de France", "Le Moyen Âge",
+                           "La guerre de Cent Ans", "Les batailles de la guerre de Cent Ans"}));
 }
