@@ -193,6 +193,45 @@ const BadCase kBadCases[] = {
      "[event 50]\ndate: 1820\nline: A\ntitle: B\ntext: Un texte.\n", "[event 50]", "title"},
 };
 
+// Every criterion the library assistant's window names, in its class, and one univers; a
+// case adds to it or changes it.
+#define WINDOW_CRITERIA(genre, monde, univers)                                                     \
+    "[criteria]\ngenre: " genre "\n"                                                               \
+    "action: Destin; Érotisme; Errance; Mort; Rencontre; Séparation; Violence\n"                 \
+    "monde: " monde "\n"                                                                           \
+    "tonalite: Angoisse; Gaieté; Ironie; Nostalgie; Optimisme; Passion; Rêverie; Révolte; "     \
+    "Scepticisme\n"                                                                                \
+    "univers: " univers "\nclassique: Un classique\ndecouverte: À découvrir\n"
+#define GENRES "Autobiographie et essai; Poésie; Roman et récit; Théâtre"
+#define MONDES "Amour; Beauté; Bonheur; Désir; Étrangeté; Humour; Imagination; Mémoire; Ruse"
+#define A_WORK(criteria)                                                                           \
+    "[doc 50]\ntype: 18\ntitle: A\ncriteria: " criteria "\n--- text\n<p>a</p>\n"
+
+// Rules 13 to 15: the library assistant's criteria and works.
+const BadCase kCriteriaCases[] = {
+    {"unknown class of criteria", "[criteria]\nsaison: Été\n", "[criteria]", "saison"},
+    {"criterion given twice", "[criteria]\ngenre: Poésie\nmonde: POESIE \n", "[criteria]",
+     "en double"},
+    {"second criteria block", WINDOW_CRITERIA(GENRES, MONDES, "La nuit") "[criteria]\n",
+     "[criteria]", "déjà donné"},
+    {"a name of the window missing",
+     WINDOW_CRITERIA(GENRES,
+                     "Amour; Beauté; Bonheur; Désir; Étrangeté; Humour; Imagination; "
+                     "Mémoire",
+                     "La nuit"),
+     "[criteria]", "« Ruse » (monde)"},
+    {"a name of the window in another class",
+     WINDOW_CRITERIA("Autobiographie et essai; Poésie; Roman et récit", MONDES, "La nuit; Théâtre"),
+     "[criteria]", "Théâtre"},
+    {"univers name too long for its button",
+     WINDOW_CRITERIA(GENRES, MONDES, "La nuit; Les longues soirées d'hiver"), "[criteria]",
+     "27 caractères, 24 au plus"},
+    {"work with an unknown criterion",
+     WINDOW_CRITERIA(GENRES, MONDES, "La nuit") A_WORK("Poésie; La Lune"), "[doc 50]",
+     "« La Lune »"},
+    {"work with criteria but no criteria block", A_WORK("Poésie"), "[doc 50]", "« Poésie »"},
+};
+
 // A map of two regions: entries with rectangles, a lit target for region 1 only, a zone
 // per entry; the case adds what breaks a rule.
 #define MAP_OF_TWO_REGIONS                                                                         \
@@ -270,6 +309,7 @@ std::string caseName(const ::testing::TestParamInfo<BadCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Mkbase, BadSource, ::testing::ValuesIn(kBadCases), caseName);
 INSTANTIATE_TEST_SUITE_P(MkbaseMaps, BadSource, ::testing::ValuesIn(kMapCases), caseName);
+INSTANTIATE_TEST_SUITE_P(MkbaseCriteria, BadSource, ::testing::ValuesIn(kCriteriaCases), caseName);
 
 TEST(Mkbase, MissingHomeIsRefused) {
     QTemporaryDir dir;
@@ -351,6 +391,31 @@ TEST(Mkbase, GoodSourcesGiveABaseThatReadsBack) {
               QStringLiteral("cratere/1 crateres/4"));
     EXPECT_EQ(value(db, "SELECT context FROM link WHERE from_id = 61 AND to_id = 50"),
               QStringLiteral("1"));
+}
+
+// Criteria take their indexes in the order of the block, whatever their class; a work's
+// names are found folded and trimmed, and a name given twice counts once.
+TEST(Mkbase, CriteriaAndWorksReadBack) {
+    Sources s{QStringLiteral(
+        WINDOW_CRITERIA(GENRES, MONDES, "La nuit; Le jardin") "univers: L'enfance\n" A_WORK(
+            " poesie ;la NUIT; Un classique; "
+            "Poésie;;L'enfance"))};
+    ASSERT_EQ(failureOf(s), QString());
+    outside::sql::Database db;
+    openBase(db, s.out() + "/talmora.db");
+    EXPECT_EQ(value(db, "SELECT count(*) FROM la_criterion"), QStringLiteral("34"));
+    EXPECT_EQ(value(db, "SELECT group_concat(idx || ':' || name || ':' || class, ' | ') FROM "
+                        "(SELECT * FROM la_criterion WHERE idx IN (0, 3, 4, 11, 26, 28, 31, 33) "
+                        "ORDER BY idx)"),
+              QStringLiteral("0:Autobiographie et essai:genre | 3:Théâtre:genre | "
+                             "4:Destin:action | 11:Amour:monde | 26:Rêverie:tonalite | "
+                             "28:Scepticisme:tonalite | 31:Un classique:classique | "
+                             "33:L'enfance:univers"));
+    EXPECT_EQ(value(db, "SELECT idx FROM la_criterion WHERE name = 'La nuit'"),
+              QStringLiteral("29"));
+    EXPECT_EQ(value(db, "SELECT group_concat(idx, ',') FROM (SELECT idx FROM la_work WHERE "
+                        "doc_id = 50 ORDER BY idx)"),
+              QStringLiteral("1,29,31,33"));
 }
 
 TEST(Mkbase, ReadsNumbersAndPaths) {

@@ -4,6 +4,7 @@
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
+#include "outside/library/libraryassistant.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
@@ -1167,4 +1168,111 @@ TEST_F(SampleBase, LinkAssistantPagesAndThemes) {
     EXPECT_EQ(path,
               QStringList({"Histoire", "Histoire de France", "Le Moyen Âge",
                            "La guerre de Cent Ans", "Les batailles de la guerre de Cent Ans"}));
+
+// The library assistant's forty works: ten to discover and thirty classics; per work a
+// genre, one or two themes of its genre's group, a tonality, two or three univers; every
+// theme on two classics of its group at least, every tonality on two works, every univers
+// on five to twelve works, and univers that go together on several works.
+TEST_F(SampleBase, LibraryWorksFollowTheirDistribution) {
+    EXPECT_EQ(number("SELECT count(DISTINCT doc_id) FROM la_work"), 40);
+    EXPECT_EQ(number("SELECT count(*) FROM document WHERE id BETWEEN 9001 AND 9040 AND type = 18 "
+                     "AND id IN (SELECT doc_id FROM la_work)"),
+              40);
+    auto titlesOf = [&](const char* criterion) {
+        QStringList titles;
+        auto st = m_db.prepare("SELECT d.title FROM la_work w JOIN la_criterion c ON c.idx = w.idx "
+                               "JOIN document d ON d.id = w.doc_id WHERE c.name = ?1 ORDER BY "
+                               "d.id");
+        st.bind(1, QString::fromUtf8(criterion));
+        while (st.step())
+            titles << st.text(0);
+        return titles;
+    };
+    EXPECT_EQ(titlesOf("À découvrir"),
+              QStringList({"Maximes", "Les Caractères", "Les Rêveries du promeneur solitaire",
+                           "Les Regrets", "Les Nuits", "Les Chimères", "Émaux et Camées",
+                           "Manon Lescaut", "Lorenzaccio", "On ne badine pas avec l'amour"}));
+    EXPECT_EQ(titlesOf("Un classique").size(), 30);
+    EXPECT_EQ(titlesOf("Poésie").size(), 10);
+    EXPECT_EQ(titlesOf("Roman et récit").size(), 12);
+
+    // Per work: how many criteria of each class, and its themes in its genre's group.
+    const QString worldGenres = QStringLiteral("Autobiographie et essai|Poésie");
+    for (qint64 id = 9001; id <= 9040; ++id) {
+        auto st =
+            m_db.prepare("SELECT sum(c.class = 'genre'), sum(c.class IN ('action', 'monde')), "
+                         "sum(c.class = 'tonalite'), sum(c.class = 'univers'), "
+                         "sum(c.class IN ('classique', 'decouverte')), "
+                         "max(CASE WHEN c.class = 'genre' THEN c.name END), sum(c.class = 'monde') "
+                         "FROM la_work w JOIN la_criterion c ON c.idx = w.idx WHERE w.doc_id = ?1");
+        st.bind(1, id);
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.int64(0), 1) << id;
+        EXPECT_GE(st.int64(1), 1) << id;
+        EXPECT_LE(st.int64(1), 2) << id;
+        EXPECT_EQ(st.int64(2), 1) << id;
+        EXPECT_GE(st.int64(3), 2) << id;
+        EXPECT_LE(st.int64(3), 3) << id;
+        EXPECT_EQ(st.int64(4), 1) << id;
+        const bool worlds = worldGenres.split('|').contains(st.text(5));
+        EXPECT_EQ(st.int64(6), worlds ? st.int64(1) : 0) << id;
+    }
+
+    // Every theme on two classics of its group or more; every tonality on two works.
+    EXPECT_EQ(number("SELECT count(*) FROM la_criterion t WHERE t.class IN ('action', 'monde') "
+                     "AND (SELECT count(*) FROM la_work w WHERE w.idx = t.idx AND w.doc_id IN "
+                     "(SELECT doc_id FROM la_work JOIN la_criterion USING (idx) WHERE name = "
+                     "'Un classique')) >= 2"),
+              16);
+    EXPECT_EQ(number("SELECT count(*) FROM la_criterion t WHERE class = 'tonalite' AND "
+                     "(SELECT count(*) FROM la_work w WHERE w.idx = t.idx) >= 2"),
+              9);
+    // Twelve univers of at most 24 characters, each on 5 to 12 works.
+    EXPECT_EQ(number("SELECT count(*) FROM la_criterion WHERE class = 'univers'"), 12);
+    EXPECT_EQ(number("SELECT count(*) FROM la_criterion t WHERE class = 'univers' AND "
+                     "length(name) <= 24 AND (SELECT count(*) FROM la_work w WHERE w.idx = "
+                     "t.idx) BETWEEN 5 AND 12"),
+              12);
+    EXPECT_GE(number("SELECT count(*) FROM (SELECT a.idx, b.idx FROM la_work a JOIN la_work b ON "
+                     "b.doc_id = a.doc_id AND b.idx > a.idx JOIN la_criterion ca ON ca.idx = "
+                     "a.idx JOIN la_criterion cb ON cb.idx = b.idx WHERE ca.class = 'univers' AND "
+                     "cb.class = 'univers' GROUP BY a.idx, b.idx HAVING count(*) >= 2)"),
+              3);
+}
+
+// Through the library: the classics by title, narrowed by a genre; the rubrics of the
+// library's home list the novels and the poems; the adventure article suggests four novels.
+TEST_F(SampleBase, LibraryAssistantListsTheWorksOfTheSample) {
+    outside::ContentBase base(m_root);
+    const auto assistant = base.GetLibraryAssistant();
+    auto list =
+        assistant->SetCriterion(assistant->CriterionIndex(QStringLiteral("Un classique")), true);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 30);
+    for (qint32 i = 1; i < list->Count(); ++i)
+        EXPECT_LE(outside::foldText(list->ItemTitle(i - 1)), outside::foldText(list->ItemTitle(i)));
+    EXPECT_EQ(list->ItemTitle(0), QStringLiteral("Andromaque"));
+    list = assistant->SetCriterion(assistant->CriterionIndex(QStringLiteral("Poésie")), true);
+    EXPECT_EQ(list->Count(), 6);
+    assistant->DrawUnivers(6);
+    EXPECT_EQ(assistant->Count(), 6);
+
+    auto linksOf = [&](qint64 id) {
+        QList<qint64> ids;
+        auto st = m_db.prepare("SELECT to_id FROM link WHERE from_id = ?1 ORDER BY pos");
+        st.bind(1, id);
+        while (st.step())
+            ids << st.int64(0);
+        return ids;
+    };
+    QList<qint64> novels{2004}, poems{2005};
+    for (qint64 id = 9019; id <= 9030; ++id)
+        novels << id;
+    for (qint64 id = 9009; id <= 9018; ++id)
+        poems << id;
+    EXPECT_EQ(linksOf(151), novels);
+    EXPECT_EQ(linksOf(152), poems);
+    EXPECT_EQ(number("SELECT count(*) FROM link WHERE from_id = 2004 AND to_id BETWEEN 9019 AND "
+                     "9030"),
+              4);
 }

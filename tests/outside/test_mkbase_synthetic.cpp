@@ -6,6 +6,7 @@
 #include "outside/lexicon/lexicon.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/documentlist.h"
+#include "outside/library/libraryassistant.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "support/testing.h"
@@ -185,6 +186,46 @@ TEST(MkbaseSynthetic, HoldsOneToponymPerFiveArticles) {
     qint32 at = -1;
     EXPECT_TRUE(list->FindPrefix(QStringLiteral("ile de"), at));
     EXPECT_TRUE(list->ItemTitle(at).startsWith(QString::fromUtf8("Île de ")));
+}
+
+// The library assistant's benchmarks: every criterion the window names, the univers, one
+// work per five articles with criteria of the right classes.
+TEST(MkbaseSynthetic, HoldsOneWorkPerFiveArticles) {
+    QTemporaryDir dir;
+    SyntheticOptions options;
+    options.articles = 500;
+    const SyntheticFacts f = buildSynthetic(options, dir.path());
+    EXPECT_EQ(f.works, 100);
+    EXPECT_EQ(f.criteria, 31 + f.univers);
+    outside::sql::Database db;
+    db.open(dir.filePath("talmora.db"), true,
+            [](int code, const QString& m) { throw host::Error(code, m); });
+    EXPECT_EQ(count(db, "SELECT count(*) FROM la_criterion"), f.criteria);
+    EXPECT_EQ(count(db, "SELECT count(DISTINCT doc_id) FROM la_work"), 100);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM la_work WHERE (doc_id - 1000) % 5 != 0"), 0);
+    // Per work: one genre, one or two themes (worlds for the first two genres), one
+    // tonality, two or three univers, one of the classic and the discovery marks.
+    EXPECT_EQ(count(db, "SELECT count(*) FROM (SELECT w.doc_id, sum(c.class = 'genre') AS g, "
+                        "sum(c.class IN ('action', 'monde')) AS t, sum(c.class = 'tonalite') AS o, "
+                        "sum(c.class = 'univers') AS u, sum(c.class IN ('classique', "
+                        "'decouverte')) AS k, sum(c.class = 'monde') AS m, min(CASE WHEN "
+                        "c.class = 'genre' THEN c.idx END) AS gi FROM la_work w JOIN "
+                        "la_criterion c ON c.idx = w.idx GROUP BY w.doc_id) WHERE g = 1 AND t "
+                        "BETWEEN 1 AND 2 AND o = 1 AND u BETWEEN 2 AND 3 AND k = 1 AND m = "
+                        "(CASE WHEN gi < 2 THEN t ELSE 0 END)"),
+              100);
+
+    // The assistant reads them: the classics by title.
+    outside::ContentBase base(dir.path() + QLatin1Char('/'));
+    const auto assistant = base.GetLibraryAssistant();
+    const auto classics =
+        assistant->SetCriterion(assistant->CriterionIndex(QStringLiteral("Un classique")), true);
+    ASSERT_TRUE(classics);
+    EXPECT_GT(classics->Count(), 50);
+    EXPECT_LT(classics->Count(), 100);
+    for (qint32 i = 1; i < classics->Count(); ++i)
+        EXPECT_LE(outside::foldText(classics->ItemTitle(i - 1)),
+                  outside::foldText(classics->ItemTitle(i)));
 }
 
 TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {

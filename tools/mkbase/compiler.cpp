@@ -9,6 +9,7 @@
 
 #include "outside/library/basewriter.h"
 #include "outside/library/regularfile.h"
+#include "outside/library/textfold.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,7 @@ public:
         checkParents();
         checkRoots();
         checkMovies();
+        checkCriteria();
     }
 
 private:
@@ -681,6 +683,41 @@ private:
         }
     }
 
+    // Rules 13 to 15: the library assistant finds every criterion its window names, each
+    // work's criteria exist, and a univers name fits on its button.
+    void checkCriteria() const {
+        QHash<QString, const CriterionSource*> byName;
+        for (const CriterionSource& c : m_model.criteria) {
+            byName.insert(outside::foldText(c.name), &c);
+            if (c.kind == QLatin1String("univers") && c.name.size() > 24)
+                throw Failure(c.pos, QStringLiteral("univers « %1 » : %2 caractères, 24 au plus")
+                                         .arg(c.name)
+                                         .arg(c.name.size()));
+        }
+        if (!m_model.criteriaPos.file.isEmpty()) {
+            for (const auto& [kind, names] : windowCriteria()) {
+                for (const QString& name : names) {
+                    const CriterionSource* c = byName.value(outside::foldText(name));
+                    if (!c)
+                        throw Failure(m_model.criteriaPos,
+                                      QStringLiteral("critère « %1 » (%2) manquant : la fenêtre "
+                                                     "de l'assistant le demande")
+                                          .arg(name, kind));
+                    if (c->kind != kind)
+                        throw Failure(c->pos, QStringLiteral("critère « %1 » de classe %2 : la "
+                                                             "fenêtre de l'assistant le veut %3")
+                                                  .arg(c->name, c->kind, kind));
+                }
+            }
+        }
+        for (const DocSource& d : m_model.docs)
+            for (const QString& name : d.criteria)
+                if (!byName.contains(outside::foldText(name)))
+                    throw Failure(
+                        at(d, d.criteriaLine),
+                        QStringLiteral("critère « %1 » absent du bloc [criteria]").arg(name));
+    }
+
     const Model& m_model;
     QMap<QString, Produced> m_produced;
     QMap<QString, const MovieSource*> m_movies; // by where they land
@@ -702,6 +739,29 @@ void writeImage(const QString& path, const QImage& img) {
 }
 
 } // namespace
+
+const QList<QPair<QString, QStringList>>& windowCriteria() {
+    static const QList<QPair<QString, QStringList>> names = {
+        {QStringLiteral("genre"),
+         {QStringLiteral("Autobiographie et essai"), QStringLiteral("Poésie"),
+          QStringLiteral("Roman et récit"), QStringLiteral("Théâtre")}},
+        {QStringLiteral("action"),
+         {QStringLiteral("Destin"), QStringLiteral("Érotisme"), QStringLiteral("Errance"),
+          QStringLiteral("Mort"), QStringLiteral("Rencontre"), QStringLiteral("Séparation"),
+          QStringLiteral("Violence")}},
+        {QStringLiteral("monde"),
+         {QStringLiteral("Amour"), QStringLiteral("Beauté"), QStringLiteral("Bonheur"),
+          QStringLiteral("Désir"), QStringLiteral("Étrangeté"), QStringLiteral("Humour"),
+          QStringLiteral("Imagination"), QStringLiteral("Mémoire"), QStringLiteral("Ruse")}},
+        {QStringLiteral("tonalite"),
+         {QStringLiteral("Angoisse"), QStringLiteral("Gaieté"), QStringLiteral("Ironie"),
+          QStringLiteral("Nostalgie"), QStringLiteral("Optimisme"), QStringLiteral("Passion"),
+          QStringLiteral("Rêverie"), QStringLiteral("Révolte"), QStringLiteral("Scepticisme")}},
+        {QStringLiteral("classique"), {QStringLiteral("Un classique")}},
+        {QStringLiteral("decouverte"), {QStringLiteral("À découvrir")}},
+    };
+    return names;
+}
 
 void compileModel(Model& model) {
     for (DocSource& d : model.docs) {
@@ -823,6 +883,15 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
                        .sortKey = d.sortKey,
                        .group = d.group});
     }
+    // The library assistant: criteria by index, then the works.
+    QHash<QString, int> criterionIndex;
+    for (const CriterionSource& c : model.criteria) {
+        w.addCriterion(c.index, c.name, c.kind);
+        criterionIndex.insert(outside::foldText(c.name), c.index);
+    }
+    for (const DocSource& d : model.docs)
+        for (const QString& name : d.criteria)
+            w.addWork(d.id, criterionIndex.value(outside::foldText(name)));
     // Children in order; a child's parents ranked with its first parent first, then by id.
     QMap<int, QList<int>> parents;
     for (const DocSource& d : model.docs)

@@ -5,6 +5,10 @@
 
 namespace mkbase {
 
+// The criteria the library assistant's window asks for by name, class by class (genre,
+// action, monde, tonalite, classique, decouverte): a base with criteria holds them all.
+const QList<QPair<QString, QStringList>>& windowCriteria();
+
 // Compiles every topic and adds the media items that follow them (role 1 with a text,
 // role 2 with a summary). Throws Failure.
 void compileModel(Model& model);

@@ -110,6 +110,14 @@ struct ChronoDate {
     int seq = 0;
 };
 
+// A criterion of the library assistant: its index is its place in the [criteria] block.
+struct CriterionSource {
+    int index = 0;
+    QString name;
+    QString kind; // genre, action, monde, tonalite, univers, classique, decouverte
+    SourcePos pos;
+};
+
 struct DocSource {
     int id = -1;
     bool indexed = true; // a type-30 document is a keyword of the index
@@ -131,6 +139,8 @@ struct DocSource {
     QList<int> treeKinds;         // GetKindTree kinds whose root it is
     std::optional<ChronoDate> chrono;
     QList<ToponymSource> toponyms; // place names that open this document
+    QStringList criteria;          // a work of the library assistant: its criteria's names
+    int criteriaLine = 0;
     TopicSource topics[3];
     SourcePos pos;
 };
@@ -234,7 +244,9 @@ struct Model {
     QList<FileSource> files;
     QMap<int, DiscSource> discs;
     QMap<QString, QString> meta;
-    QStringList templates; // relative to the sources folder, copied into templates/
+    QList<CriterionSource> criteria; // in index order
+    SourcePos criteriaPos;           // the [criteria] block; file empty when there is none
+    QStringList templates;           // relative to the sources folder, copied into templates/
     QList<outside::LexiconEntry> dictionary; // from dictionnaire/*.txt
 };
 

@@ -2,6 +2,7 @@
 
 #include "dictionary.h"
 #include "outside/library/regularfile.h"
+#include "outside/library/textfold.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,7 +144,20 @@ public:
     void read(const QString& text);
 
 private:
-    enum class Block { None, Meta, Disc, Doc, Event, Image, Sound, Movie, Video, File, Quotes };
+    enum class Block {
+        None,
+        Meta,
+        Disc,
+        Doc,
+        Event,
+        Image,
+        Sound,
+        Movie,
+        Video,
+        File,
+        Quotes,
+        Criteria
+    };
 
     SourcePos pos() const { return SourcePos{m_file, m_line, m_entry}; }
     [[noreturn]] void fail(const QString& message) const { throw Failure(pos(), message); }
@@ -202,6 +216,7 @@ private:
     void soundKey(const QString& key, const QString& value);
     void movieKey(const QString& key, const QString& value);
     void videoKey(const QString& key, const QString& value);
+    void criteriaKey(const QString& key, const QString& value);
     void checkMediaOutput(const MediaPath& p);
     void endSection();
     void finishEvent();
@@ -231,8 +246,9 @@ private:
 };
 
 void Reader::read(const QString& text) {
-    static const QRegularExpression header(QStringLiteral(
-        "^\\[(meta|disc|doc|event|image|sound|movie|video|file|quotes)(?:\\s+([^\\]]*))?\\]\\s*$"));
+    static const QRegularExpression header(
+        QStringLiteral("^\\[(meta|disc|doc|event|image|sound|movie|video|file|quotes|criteria)(?:"
+                       "\\s+([^\\]]*))?\\]\\s*$"));
     static const QRegularExpression anyHeader(QStringLiteral("^\\[[A-Za-z]"));
     static const QRegularExpression section(QStringLiteral("^---\\s+(\\S+)\\s*$"));
     static const QRegularExpression keyLine(
@@ -323,6 +339,9 @@ void Reader::read(const QString& text) {
         case Block::Video:
             videoKey(key, value);
             break;
+        case Block::Criteria:
+            criteriaKey(key, value);
+            break;
         case Block::File:
             if (key != QLatin1String("from"))
                 fail(QStringLiteral("clé « %1 » inconnue dans un fichier (from)").arg(key));
@@ -357,6 +376,15 @@ void Reader::startBlock(const QString& kind, const QString& arg) {
             fail(QStringLiteral("disque %1 déjà décrit dans %2")
                      .arg(m_disc.number)
                      .arg(m_model.discs[m_disc.number].pos.file));
+    } else if (kind == QLatin1String("criteria")) {
+        m_block = Block::Criteria;
+        if (!arg.isEmpty())
+            fail(QStringLiteral("[criteria] ne prend pas d'argument"));
+        if (!m_model.criteriaPos.file.isEmpty())
+            fail(QStringLiteral("bloc [criteria] déjà donné en %1:%2")
+                     .arg(m_model.criteriaPos.file)
+                     .arg(m_model.criteriaPos.line));
+        m_model.criteriaPos = p;
     } else if (kind == QLatin1String("quotes")) {
         m_block = Block::Quotes;
         m_quotesFirst =
@@ -500,6 +528,11 @@ void Reader::docKey(const QString& key, const QString& value) {
         if (t.name.isEmpty())
             fail(QStringLiteral("toponyme sans « name= »"));
         d.toponyms << t;
+    } else if (key == QLatin1String("criteria")) {
+        for (const QString& w : value.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!w.trimmed().isEmpty())
+                d.criteria << w.trimmed();
+        d.criteriaLine = m_line;
     } else if (key == QLatin1String("indexed")) {
         d.indexed = flag(value);
     } else if (key == QLatin1String("forms")) {
@@ -843,6 +876,32 @@ void Reader::videoKey(const QString& key, const QString& value) {
         fail(QStringLiteral("clé « %1 » inconnue dans une vidéo").arg(key));
 }
 
+// One line per class of criteria, names separated by ";": each name takes the next index.
+void Reader::criteriaKey(const QString& key, const QString& value) {
+    static const QStringList kinds = {QStringLiteral("genre"),     QStringLiteral("action"),
+                                      QStringLiteral("monde"),     QStringLiteral("tonalite"),
+                                      QStringLiteral("univers"),   QStringLiteral("classique"),
+                                      QStringLiteral("decouverte")};
+    if (!kinds.contains(key))
+        fail(QStringLiteral("classe de critères « %1 » inconnue (%2)")
+                 .arg(key, kinds.join(QStringLiteral(", "))));
+    for (const QString& w : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = w.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString folded = outside::foldText(name);
+        for (const CriterionSource& c : m_model.criteria)
+            if (outside::foldText(c.name) == folded)
+                fail(QStringLiteral("critère « %1 » en double (déjà donné ligne %2)")
+                         .arg(name)
+                         .arg(c.pos.line));
+        if (m_model.criteria.size() > 32767)
+            fail(QStringLiteral("plus de 32 768 critères"));
+        m_model.criteria << CriterionSource{static_cast<int>(m_model.criteria.size()), name, key,
+                                            pos()};
+    }
+}
+
 void Reader::endSection() {
     if (m_section.isEmpty())
         return;
@@ -940,6 +999,7 @@ void Reader::endBlock() {
         break;
     }
     case Block::Meta:
+    case Block::Criteria:
     case Block::None:
         break;
     }

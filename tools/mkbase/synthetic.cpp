@@ -1,5 +1,6 @@
 #include "synthetic.h"
 
+#include "compiler.h"
 #include "dictionary.h"
 #include "mediagen.h"
 #include "staging.h"
@@ -417,6 +418,48 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         QString name = QString::fromUtf8(shapes[i % 5]);
         name.replace(QLatin1String("@1"), a).replace(QLatin1String("@2"), b);
         w.addToponym(name, 8, 0);
+    }
+
+    // The library assistant's criteria, class by class, then the univers; the works.
+    QHash<QString, QList<int>> byKind;
+    int nextCriterion = 0;
+    for (const auto& [kind, names] : windowCriteria())
+        for (const QString& name : names) {
+            byKind[kind] << nextCriterion;
+            w.addCriterion(nextCriterion++, name, kind);
+        }
+    facts.univers = 40;
+    for (int u = 1; u <= facts.univers; ++u) {
+        byKind[QStringLiteral("univers")] << nextCriterion;
+        w.addCriterion(nextCriterion++, QStringLiteral("Univers n° %1").arg(u),
+                       QStringLiteral("univers"));
+    }
+    facts.criteria = nextCriterion;
+    // n distinct criteria of a class.
+    auto pick = [&](const QString& kind, int n) {
+        QList<int> of = byKind.value(kind);
+        QList<int> chosen;
+        while (chosen.size() < n && !of.isEmpty())
+            chosen << of.takeAt(
+                static_cast<qsizetype>(rng.bounded(static_cast<quint32>(of.size()))));
+        return chosen;
+    };
+    const QList<int>& genres = byKind[QStringLiteral("genre")];
+    for (int i = 0; i < options.articles; i += 5) {
+        const int id = first + i;
+        const int genre = static_cast<int>(rng.bounded(4));
+        QList<int> criteria{genres[genre]};
+        // Essays and poetry take world themes, novels and theatre action themes.
+        criteria += pick(genre < 2 ? QStringLiteral("monde") : QStringLiteral("action"),
+                         1 + static_cast<int>(rng.bounded(2)));
+        criteria += pick(QStringLiteral("tonalite"), 1);
+        criteria += pick(QStringLiteral("univers"), 2 + static_cast<int>(rng.bounded(2)));
+        criteria +=
+            byKind[rng.bounded(4) < 3 ? QStringLiteral("classique") : QStringLiteral("decouverte")]
+                .first();
+        for (int c : criteria)
+            w.addWork(id, c);
+        ++facts.works;
     }
     w.finish();
 

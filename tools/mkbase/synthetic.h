@@ -41,6 +41,13 @@ struct SyntheticFacts {
     // Place names of the atlas: one per five articles, each opening the world map (8) whole;
     // accented, hyphenated and two-word names, in no particular order.
     int toponyms = 0;
+    // The library assistant: every criterion its window names and `univers` univers; one
+    // work per five articles (the articles firstArticleId + 5k), each of one genre, one or
+    // two themes of its genre's group, one tonality, two or three univers, and either
+    // "Un classique" (three in four) or "À découvrir".
+    int works = 0;
+    int criteria = 0;
+    int univers = 0;
 };
 
 // Ids of the synthetic base: 0..11 the home pages, then the articles from 1000, the

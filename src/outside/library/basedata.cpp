@@ -180,6 +180,7 @@ void BaseData::resetCaches() {
     m_rows.clear();
     m_discs.clear();
     m_chrono.reset();
+    m_assistant.reset();
 }
 
 bool BaseData::replacedOnDisc() const {

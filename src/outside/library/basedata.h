@@ -15,6 +15,7 @@ namespace outside {
 
 class RankData;
 struct ChronoCache;
+struct AssistantData;
 
 // One row of the document table, cached by id (the base is read-only).
 struct DocRow {
@@ -109,6 +110,9 @@ public:
     RankData& rankData();
     // The chronology read from this opening of the file (chronodata.h).
     ChronoCache& chronoCache();
+    // The library assistant's criteria and works, read once per opening of the file
+    // (libraryassistant.cpp).
+    std::shared_ptr<const AssistantData> assistantData();
 
 private:
     void readRow(sql::Statement& st, int firstColumn, DocRow& row) const;
@@ -127,6 +131,7 @@ private:
     QHash<int, QString> m_discRoots;  // re-pointed by the reader; kept across re-opening
     std::shared_ptr<RankData> m_rank; // of the open file only; before the connection goes
     std::shared_ptr<ChronoCache> m_chrono;
+    std::shared_ptr<const AssistantData> m_assistant;
 };
 
 using BasePtr = std::shared_ptr<BaseData>;

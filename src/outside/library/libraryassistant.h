@@ -50,6 +50,20 @@ protected:
     qint32 m_mode = 1;
     QVector<qint16> m_selection;             // in order of selection
     QVector<QPair<qint16, QString>> m_drawn; // index, name
+
+private:
+    // The criteria and works of the open base; the cached works of the selection are
+    // forgotten when the base was opened again.
+    std::shared_ptr<const AssistantData> data() const;
+    // Where criterion index stands in data's tables; 103 for an index the base lacks.
+    qint32 positionOf(const AssistantData& d, qint16 index) const;
+    // The works carrying every selected criterion, ascending ids; every work while the
+    // selection is empty.
+    const QVector<qint32>& selectedWorks(const AssistantData& d) const;
+
+    mutable std::shared_ptr<const AssistantData> m_data;
+    mutable QVector<qint32> m_selected;
+    mutable bool m_selectedValid = false;
 };
 
 } // namespace outside

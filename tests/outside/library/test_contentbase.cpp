@@ -625,13 +625,15 @@ TEST_F(Library, FoldersEndWithASeparator) {
     EXPECT_EQ(m_base->TitlePath(), m_dir.path() + "/talmora.db");
 }
 
-TEST_F(Library, ObjectsOfLaterVersionsRaiseANumberedFrenchError) {
-    const QString d =
-        descriptionOf([&] { m_base->GetLibraryAssistant()->CriterionIndex("Poésie"); });
-    EXPECT_EQ(d,
-              "(109) Fonction non disponible dans cette version : LibraryAssistant.CriterionIndex");
-    EXPECT_EQ(codeOf([&] { m_base->GetLibraryAssistant()->CriterionIndex("Poésie"); }),
-              code::NotAvailable);
+// The small base names no criterion: the assistant knows no name and draws nothing.
+TEST_F(Library, LibraryAssistantOfABaseWithoutCriteria) {
+    const auto assistant = m_base->GetLibraryAssistant();
+    EXPECT_EQ(descriptionOf([&] { assistant->CriterionIndex("Poésie"); }),
+              "(107) Critère inconnu : Poésie");
+    EXPECT_EQ(codeOf([&] { assistant->CriterionIndex("Poésie"); }), code::UnknownCriterion);
+    EXPECT_EQ(assistant->Results(), nullptr);
+    assistant->DrawUnivers(6);
+    EXPECT_EQ(assistant->Count(), 0);
 }
 
 TEST_F(Library, ExportToFileWritesRowTexts) {
