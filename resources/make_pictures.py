@@ -674,6 +674,117 @@ def almanac_links(c):
             f'stroke="{c}" stroke-width="2"/></g>')
 
 
+# ---------------------------------------------------------------- the library assistant
+# 5400..5416 its title, side and header pictures, the count's caption, the path's arrow, the
+# toggle buttons' boxes and the reset mark; 5420/5423/5430/5440 + state (normal, over,
+# pressed) its back, help, choice and refine buttons. Black is cut out: the window's
+# &H7D4123 (&H7D5214 under the back button) shows through.
+BIBLIO_LOOK = (PALE, ORANGE, YELLOW)
+
+
+def biblio_title(heading, sub, w):
+    body = ('<defs><linearGradient id="t" x1="0" y1="0" x2="1" y2="0">'
+            f'<stop offset="0" stop-color="#14285A"/><stop offset="1" stop-color="{NAVY}"/>'
+            f'</linearGradient></defs><rect width="{w}" height="54" fill="url(#t)"/>'
+            f'<text x="96" y="30" font-family="Georgia" font-size="19" font-style="italic" '
+            f'fill="{WHITE}">{heading}</text>'
+            f'<text x="98" y="45" font-family="Arial" font-size="9" fill="{MAUVE}">{sub}</text>'
+            f'<rect x="96" y="35" width="{min(w - 110, 260)}" height="1" fill="{ORANGE}"/>')
+    return svg(w, 54, body)
+
+
+def biblio_side(w):
+    """Books on a shelf, seen from the side: the wide picture beside the pages, the narrow
+    one beside the home's choices."""
+    colours = ("#8A3A2A", "#2A5A8A", "#B08A2A", "#3C6A3C", "#6A3C7A", "#8A6A4A")
+    body = f'<rect width="{w}" height="277" fill="#1C3466"/>'
+    x, k = 4, 0
+    for shelf in (60, 150, 240):
+        x, k = 4, shelf // 30
+        while x < w - 8:
+            bw = 7 + (k * 5) % 9
+            bh = 44 + (k * 13) % 24
+            body += (f'<rect x="{x}" y="{shelf - bh}" width="{bw}" height="{bh}" '
+                     f'fill="{colours[k % len(colours)]}"/>'
+                     f'<rect x="{x + 1}" y="{shelf - bh + 6}" width="{bw - 2}" height="2" '
+                     f'fill="{GOLD}" opacity="0.7"/>')
+            x += bw + 1
+            k += 1
+        body += f'<rect x="0" y="{shelf}" width="{w}" height="4" fill="{BROWN}"/>'
+    return svg(w, 277, body)
+
+
+def biblio_words(text, w, h, size=8.5, colour=PALE, weight="bold"):
+    return svg(w, h, f'<text x="0" y="{h - 2.5}" font-family="Arial" font-size="{size}" '
+                     f'font-weight="{weight}" letter-spacing="0.3" fill="{colour}">{text}</text>',
+               background="#000000")
+
+
+def biblio_check(on, colour):
+    body = f'<rect x="1.5" y="1.5" width="11" height="11" fill="none" stroke="{colour}"/>'
+    if on:
+        body += (f'<path d="M3.5 7 L6 10 L11 3.5" fill="none" stroke="{ORANGE if colour != GREY else GREY}" '
+                 f'stroke-width="2"/>')
+    return svg(14, 14, body, background="#000000")
+
+
+def biblio_reset_mark():
+    return svg(12, 12, f'<path d="M9.5 3.5 A4 4 0 1 0 10 7" fill="none" stroke="{ORANGE}" '
+                       f'stroke-width="1.6"/><path d="M7.5 1 L11 3.5 L7.5 5.5 Z" fill="{ORANGE}"/>',
+               background="#000000")
+
+
+def biblio_back(c):
+    return svg(64, 23, f'<path d="M3 11.5 L10 6 L10 17 Z" fill="{c}"/>'
+                       f'<text x="14" y="15.5" font-family="Arial" font-size="10" '
+                       f'font-weight="bold" fill="{c}">Accueil</text>', background="#000000")
+
+
+def biblio_help(c):
+    return svg(20, 23, f'<circle cx="10" cy="11.5" r="8" fill="none" stroke="{c}" '
+                       f'stroke-width="1.6"/><text x="10" y="15.5" text-anchor="middle" '
+                       f'font-family="Arial" font-size="11" font-weight="bold" fill="{c}">?</text>',
+               background="#000000")
+
+
+def biblio_choice(text, w, c):
+    return svg(w, 20, f'<path d="M1 5 L8 10 L1 15 Z" fill="{c}"/>'
+                      f'<text x="13" y="14.5" font-family="Arial" font-size="11.5" '
+                      f'font-weight="bold" fill="{c}">{text}</text>', background="#000000")
+
+
+def biblio_pictures():
+    write("bitmaps", 5400, biblio_title("Assistant bibliothécaire",
+                                        "Trois façons de choisir une œuvre", 481))
+    write("bitmaps", 5401, biblio_title("Les classiques",
+                                        "Un genre, des thèmes, une tonalité", 587))
+    write("bitmaps", 5402, biblio_title("Les parcours littéraires",
+                                        "D'un univers à l'autre", 427))
+    write("bitmaps", 5403, biblio_side(32))
+    write("bitmaps", 5404, biblio_side(135))
+    write("bitmaps", 5405, biblio_words("GENRE", 65, 12))
+    write("bitmaps", 5406, biblio_words("ACTION", 68, 12))
+    write("bitmaps", 5407, biblio_words("MONDES ET ÉMOTIONS", 131, 12))
+    write("bitmaps", 5408, biblio_words("TONALITÉ", 79, 12))
+    write("bitmaps", 5409, biblio_words("CHOISISSEZ UN UNIVERS", 176, 13))
+    write("bitmaps", 5410, biblio_words("Œuvres correspondantes :", 157, 15, 10, WHITE, "normal"))
+    write("bitmaps", 5411, svg(9, 7, f'<path d="M0 0 L9 3.5 L0 7 Z" fill="{ORANGE}"/>',
+                               background="#000000"))
+    write("bitmaps", 5412, biblio_check(False, PALE))
+    write("bitmaps", 5413, biblio_check(True, PALE))
+    write("bitmaps", 5414, biblio_check(False, GREY))
+    write("bitmaps", 5415, biblio_check(True, GREY))
+    write("bitmaps", 5416, biblio_reset_mark())
+    for slot, c in enumerate(BIBLIO_LOOK):
+        write("bitmaps", 5420 + slot, biblio_back(c))
+        write("bitmaps", 5423 + slot, biblio_help(c))
+        for i, (text, w) in enumerate((("Les classiques", 137),
+                                       ("Les parcours littéraires", 203),
+                                       ("La découverte au hasard", 210))):
+            write("bitmaps", 5430 + 3 * i + slot, biblio_choice(text, w, c))
+        write("bitmaps", 5440 + slot, biblio_choice("Affiner le parcours", 166, c))
+
+
 def main():
     for t, glyph in TYPE_ICONS.items():
         write("bitmaps", 100 + t, svg(16, 16, glyph, background="#000000"))
@@ -721,6 +832,7 @@ def main():
         write("bitmaps", 5210 + slot, svg(18, 16, tri(c, 18, 16, True), background="#000000"))
         write("bitmaps", 5220 + slot, svg(18, 16, tri(c, 18, 16, False), background="#000000"))
         write("bitmaps", 5230 + slot, svg(18, 19, almanac_links(c), background="#000000"))
+    biblio_pictures()
     # The program's icon: an open book.
     write("icons", 1, svg(16, 16,
                           f'<path d="M1 3 Q4 2 8 4 Q12 2 15 3 L15 14 Q12 13 8 15 Q4 13 1 14 Z" '

@@ -14,7 +14,10 @@
 // 16 x 20), 4000..4347 and 4900..4906 (main window button pictures per state, corner
 // mask, zoom bar, history arrow; listed in mainwindow/frmmain_looks.cpp), 5200/5201 (the
 // almanac's title, 61 x 14, and date band, 217 x 36), 5210/5220/5230 + state (its previous,
-// next and links buttons: normal, over, pressed, disabled); icons 1 (the
+// next and links buttons: normal, over, pressed, disabled), 5400..5416 (the library
+// assistant's title, side and header pictures, count caption, arrow, toggle boxes, reset
+// mark), 5420/5423/5430/5433/5436/5440 + state (its back, help, three choice and refine
+// buttons: normal, over, pressed); icons 1 (the
 // program), 401 (archive drag), 500 + window type; cursor 101 (pointing hand).
 #include <QCursor>
 #include <QIcon>
