@@ -1168,6 +1168,7 @@ TEST_F(SampleBase, LinkAssistantPagesAndThemes) {
     EXPECT_EQ(path,
               QStringList({"Histoire", "Histoire de France", "Le Moyen Âge",
                            "La guerre de Cent Ans", "Les batailles de la guerre de Cent Ans"}));
+}
 
 // The library assistant's forty works: ten to discover and thirty classics; per work a
 // genre, one or two themes of its genre's group, a tonality, two or three univers; every
