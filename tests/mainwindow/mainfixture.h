@@ -11,9 +11,13 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/basewriter.h"
+#include "outside/library/documentlist.h"
 #include "outside/library/library.h"
+#include "outside/media/flashmovie.h"
+#include "outside/media/flashplayer.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
@@ -32,6 +36,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QWindow>
+#include <optional>
 
 namespace mainwindow_test {
 
@@ -250,5 +255,69 @@ inline void chooseSection(frmMain* main, int row) {
 // Where a person clicks to reach row `row` of a list: the middle of the row in the list's
 // viewport, the list scrolled as it is.
 using testsupport::rowCentre;
+
+// Types word in the main window's search box, as a reader does, and presses Enter.
+inline void searchFor(frmMain* main, const QString& word) {
+    main->txtSearch->setFocus();
+    main->txtSearch->selectAll();
+    QTest::keyClicks(main->txtSearch, word);
+    QTest::keyClick(main->txtSearch, Qt::Key_Return);
+}
+
+// A left click at `at` in w (its middle by default), where its window shows it: nothing else
+// of that window may cover the place.
+inline void clickShown(QWidget* w, QPoint at = QPoint(-1, -1)) {
+    ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "no widget");
+    if (at == QPoint(-1, -1))
+        at = w->rect().center();
+    QWidget* top = w->window();
+    QWidget* under = top->childAt(w->mapTo(top, at));
+    ASSERT_TRUE(under == w || w->isAncestorOf(under))
+        << w->objectName().toStdString() << " is covered by "
+        << (under ? under->objectName().toStdString() : std::string("nothing"));
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+}
+
+// The visible button of window whose caption, trimmed, is caption (nullptr when none).
+inline tlmSimpleButton* shownButton(QWidget* window, const QString& caption) {
+    const QList<tlmSimpleButton*> buttons = window->findChildren<tlmSimpleButton*>();
+    for (tlmSimpleButton* b : buttons)
+        if (b->isVisible() && b->Caption().trimmed() == caption)
+            return b;
+    return nullptr;
+}
+
+// The zone of the player's movie that sends command, clicked where the player draws it in
+// its present view.
+inline void clickMovieZone(outside::FlashPlayer* player, const QString& command) {
+    const std::optional<outside::FlashMovie> movie = outside::readFlashMovie(player->Movie());
+    ASSERT_TRUE(movie) << player->Movie().toStdString();
+    const outside::FlashMovie::Hotspot* zone = nullptr;
+    for (const auto& h : movie->hotspots)
+        if (h.command == command && h.activeOn(player->CurrentFrame()))
+            zone = &h;
+    ASSERT_NE(zone, nullptr) << command.toStdString() << " in " << player->Movie().toStdString();
+    const QPoint at = player->MovieToWidget(QRectF(zone->rect)).center().toPoint();
+    ASSERT_TRUE(player->rect().contains(at)) << command.toStdString();
+    clickShown(player, at);
+}
+
+// The titles of the main window's result list, in its order.
+inline QStringList resultTitles(const frmMain* main) {
+    QStringList out;
+    const std::shared_ptr<outside::DocumentList> dl = main->DocList();
+    for (qint32 i = 0; dl && i < dl->Count(); ++i)
+        out << dl->ItemTitle(i);
+    return out;
+}
+
+// The row of the main window's result list titled title, scrolled into view and clicked.
+inline void clickResultRow(frmMain* main, const QString& title) {
+    const qint32 index = static_cast<qint32>(resultTitles(main).indexOf(title));
+    ASSERT_GE(index, 0) << title.toStdString();
+    main->tltList->setListIndex(index); // scrolls it into view, as the reader's wheel would
+    outside::TList* grid = main->tltList->ListInt();
+    clickShown(grid->viewport(), rowCentre(grid, index - std::max(0, main->tltList->topIndex())));
+}
 
 } // namespace mainwindow_test

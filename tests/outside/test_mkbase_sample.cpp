@@ -1133,6 +1133,43 @@ TEST_F(SampleBase, AtlasKeywordGraphZoneAndStrip) {
     EXPECT_EQ(picture.size(), QSize(822, 57));
 }
 
+// What the link assistant shows of the sample: the links page of "Le coin des volcans" with
+// its two sites, opened by a zone of the page's movie; the history theme of "Guerre de Cent
+// Ans" five levels down its first parents.
+TEST_F(SampleBase, LinkAssistantPagesAndThemes) {
+    outside::ContentBase base(m_root);
+    const auto page = base.GetDocument(339);
+    ASSERT_EQ(page->Type(), 51);
+    const auto sites = page->Links();
+    ASSERT_EQ(sites->Count(), 2);
+    EXPECT_EQ(sites->TypesPresent(), 1 << 26);
+    for (qint32 i = 0; i < sites->Count(); ++i) {
+        // Not a title that would make the row a links-page row.
+        const QString title = sites->ItemTitle(i).toLower();
+        EXPECT_NE(title, QStringLiteral("autres liens"));
+        EXPECT_NE(title, QStringLiteral("en savoir plus..."));
+    }
+    const auto coin = base.GetDocument(338);
+    EXPECT_EQ(coin->Type(), 33);
+    EXPECT_EQ(movieRects(readJson(coin->Media(3)->FilePath()), "hotspots")
+                  .value(QStringLiteral("qz:lnk?doc=339")),
+              QRect(QPoint(544, 300), QPoint(964, 370)));
+
+    const auto themes = base.GetDocument(2003)->Links()->Filter(1 << 27);
+    ASSERT_EQ(themes->Count(), 1);
+    EXPECT_EQ(themes->ItemTitle(0), QStringLiteral("Thème : histoire"));
+    const auto nodes = themes->Item(0)->Links()->Filter(1 << 28);
+    ASSERT_EQ(nodes->Count(), 1);
+    QStringList path;
+    const qint32 root = base.RootDocumentId(28);
+    for (auto d = nodes->Item(0); d && d->ID() != root && path.size() < 10;
+         d = d->IsChild() ? d->Parents()->Item(0) : nullptr)
+        path.prepend(d->Title());
+    EXPECT_EQ(path,
+              QStringList({"Histoire", "Histoire de France", "Le Moyen Âge",
+                           "La guerre de Cent Ans", "Les batailles de la guerre de Cent Ans"}));
+}
+
 // The library assistant's forty works: ten to discover and thirty classics; per work a
 // genre, one or two themes of its genre's group, a tonality, two or three univers; every
 // theme on two classics of its group at least, every tonality on two works, every univers

@@ -1,0 +1,280 @@
+// The link assistant as a reader uses it, on the real main window over the sample base: the
+// links button of an article, its tabs walked with Ctrl+Tab, a row opened, the links page, the
+// tab filed in the archives; a theme path shortened to the window and whole once it is
+// widened; the links of a links page asked by a zone of a page's movie.
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/settings.h"
+#include "mainfixture.h"
+#include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
+#include "panels/frmonglet.h"
+#include "panels/frmpanier.h"
+#include "panels/tlmclassif.h"
+#include "search/frmthesaurus.h"
+
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace mainwindow_test;
+
+// Readable texts in the failures of this file.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+constexpr qint32 Volcano = 2001, Ocean = 2002, HundredYearsWar = 2003;
+
+const QString kBattlesPath =
+    QStringLiteral("Histoire > Histoire de France > Le Moyen Âge > La guerre de Cent Ans > "
+                   "Les batailles de la guerre de Cent Ans");
+
+class OngletByHand : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        // As the start routine gives it to the main window.
+        main->m_OngletWnd = new frmOnglet(main);
+        // The archives are not saved at the end: no file to ask for.
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    }
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        if (main) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        }
+        WithSampleMainWindow::TearDown();
+    }
+
+    frmOnglet* assistant() const { return main->m_OngletWnd; }
+
+    // The links button of the main window, where the shown document puts it.
+    void clickLinksButton() {
+        tlmSimpleButton* shown = nullptr;
+        for (tlmSimpleButton* b : main->cmdDocLinks)
+            if (b->isVisible() && b->isEnabled())
+                shown = b;
+        ASSERT_NE(shown, nullptr);
+        clickShown(shown);
+    }
+
+    QStringList rows() const {
+        QStringList out;
+        for (int r = 0; r < assistant()->tlist->listCount(); ++r)
+            out << assistant()->tlist->itemText(r);
+        return out;
+    }
+    QStringList shownTabs() const {
+        QStringList out;
+        for (tlmSimpleButton* b : assistant()->cmdOnglet)
+            if (b->isVisible())
+                out << b->Caption();
+        return out;
+    }
+    // The caption of the pressed tab; "" when none is.
+    QString pressedTab() const {
+        QString out;
+        for (tlmSimpleButton* b : assistant()->cmdOnglet)
+            if (b->isVisible() && b->Value())
+                out += b->Caption();
+        return out;
+    }
+    void clickTab(const QString& caption) {
+        tlmSimpleButton* tab = shownButton(assistant(), caption);
+        ASSERT_NE(tab, nullptr) << caption.toStdString();
+        clickShown(tab);
+    }
+    void clickRow(const QString& text) {
+        outside::TList* list = assistant()->tlist;
+        const int row = static_cast<int>(rows().indexOf(text));
+        ASSERT_GE(row, 0) << text.toStdString();
+        list->ensureVisible(row);
+        clickShown(list->viewport(), rowCentre(list, row));
+    }
+    // A key pressed and released where the reader types: the assistant's focused control.
+    void keyInAssistant(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QApplication::setActiveWindow(assistant());
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != assistant())
+            target = assistant();
+        QTest::keyClick(target, key, mods);
+    }
+    // The tool tip the list shows with the pointer moved over row, as the window system
+    // brings the move.
+    QString toolTipOver(int row) {
+        outside::TList* list = assistant()->tlist;
+        QTest::mouseMove(assistant()->windowHandle(),
+                         list->viewport()->mapTo(assistant(), rowCentre(list, row)));
+        return host::toolTipText(list->viewport());
+    }
+
+    static QString page(const QString& name) {
+        QFile f(g_ContentBase->PageFolder() + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The links page was filled for the document and brought before the reader once.
+    void expectLinksPage(const QString& title, qint32 id) {
+        const QString filled = page(QStringLiteral("qzlinks.htm"));
+        EXPECT_TRUE(filled.contains(QStringLiteral("<h1>%1</h1>").arg(title)))
+            << filled.toStdString();
+        EXPECT_TRUE(filled.contains(QStringLiteral("Page de liens n° %1.").arg(id)))
+            << filled.toStdString();
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_EQ(opener.opened.first(),
+                  QUrl::fromLocalFile(g_ContentBase->PageFolder() + QStringLiteral("qzlinks.htm")));
+    }
+
+    host::RecordingPageOpener opener;
+    host::ServiceOverride<host::PageOpener> useOpener{opener};
+};
+
+TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickLinksButton();
+    frmOnglet* w = assistant();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Assistant de Navigation "));
+    EXPECT_EQ(w->lblTitle->Caption(), QStringLiteral("Volcan"));
+    EXPECT_TRUE(w->lblTitle->isVisible());
+    const QPoint off = w->frameGeometry().center() - main->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+
+    // The article's links by kind: no reading suggestions for an article of this type.
+    EXPECT_EQ(shownTabs(), QStringList({"Documents liés", "Mots clés associés", "Thèmes associés",
+                                        "Contextes", "Liens Internet"}));
+    EXPECT_EQ(pressedTab(), QStringLiteral("Documents liés"));
+    EXPECT_EQ(rows(),
+              QStringList({" Océan", " Le roman d'aventures", " Photosynthèse", " Coulée de lave",
+                           " Cratère au lever du jour", " Carte géologique de l'île",
+                           " Autour des volcans", " Dossier : la Terre en mouvement"}));
+    EXPECT_TRUE(w->cmdPanierAdd->isVisible());
+
+    // Ctrl+Tab walks the tabs shown, and comes back to the first.
+    const struct {
+        const char* tab;
+        QStringList rows;
+        bool addButton;
+    } walk[] = {
+        {"Mots clés associés", {" volcan"}, true},
+        {"Thèmes associés",
+         {" Sciences > Sciences de la Terre", " Sciences > Sciences de la Terre > Volcans"},
+         true},
+        {"Contextes", {" Les volcans dans les légendes"}, true},
+        {"Liens Internet", {" Autres liens", " En savoir plus..."}, false},
+    };
+    for (const auto& step : walk) {
+        SCOPED_TRACE(step.tab);
+        keyInAssistant(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pressedTab(), QString::fromUtf8(step.tab));
+        EXPECT_EQ(rows(), step.rows);
+        EXPECT_EQ(w->cmdPanierAdd->isVisible(), step.addButton);
+    }
+
+    // "Autres liens": the links page of the article.
+    clickRow(QStringLiteral(" Autres liens"));
+    expectLinksPage(QStringLiteral("Volcan"), Volcano);
+    EXPECT_EQ(main->DocumentID(), Volcano);
+
+    keyInAssistant(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(pressedTab(), QStringLiteral("Documents liés"));
+
+    // A row opens its document in the main window; the assistant stays on the article.
+    clickRow(QStringLiteral(" Océan"));
+    EXPECT_EQ(main->DocumentID(), Ocean);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Title(), QStringLiteral("Volcan"));
+
+    // The tab filed in the archives, in a folder named after the article.
+    clickShown(w->cmdPanierAdd);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->Folder());
+    outside::TList* tree = panier->tlist;
+    int folder = -1;
+    QStringList filed;
+    for (int r = 0; r < tree->listCount(); ++r) {
+        if (tree->itemLevel(r) == 0 && tree->itemText(r).trimmed() == QStringLiteral("Volcan"))
+            folder = r;
+        else if (folder >= 0 && tree->parentIndex(r) == folder)
+            filed << tree->itemText(r).trimmed();
+    }
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(filed,
+              QStringList({"Océan", "Le roman d'aventures", "Photosynthèse", "Coulée de lave",
+                           "Cratère au lever du jour", "Carte géologique de l'île",
+                           "Autour des volcans", "Dossier : la Terre en mouvement"}));
+
+    // The reader puts the window aside, Esc hides it; the next request shows it there.
+    w->move(w->pos() + QPoint(-40, 30));
+    const QPoint place = w->pos();
+    keyInAssistant(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickLinksButton();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), place);
+    EXPECT_EQ(pressedTab(), QStringLiteral("Documents liés"));
+}
+
+TEST_F(OngletByHand, AThemePathIsCutToTheWindowAndWholeOnceWidened) {
+    searchFor(main, QStringLiteral("guerre de cent ans"));
+    ASSERT_EQ(main->DocumentID(), HundredYearsWar);
+    clickLinksButton();
+    frmOnglet* w = assistant();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Title(), QStringLiteral("Guerre de Cent Ans"));
+    clickTab(QStringLiteral("Thèmes associés"));
+    ASSERT_EQ(pressedTab(), QStringLiteral("Thèmes associés"));
+
+    // At the window's first size the path loses its middle parts.
+    ASSERT_EQ(rows().size(), 1);
+    const QString cut = rows().first();
+    EXPECT_TRUE(cut.startsWith(QStringLiteral(" Histoire > "))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(" > ... > Les batailles de la guerre de Cent Ans")))
+        << cut.toStdString();
+    EXPECT_NE(cut, QStringLiteral(" ") + kBattlesPath);
+    EXPECT_EQ(toolTipOver(0), kBattlesPath);
+
+    // Widened, the window shows it whole, and the tool tip has nothing more to say.
+    w->resize(1200, w->height());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral(" ") + kBattlesPath});
+    EXPECT_EQ(toolTipOver(0), QString());
+
+    // The row opens the theme in the classification.
+    clickRow(QStringLiteral(" ") + kBattlesPath);
+    ASSERT_TRUE(main->classif->Document());
+    EXPECT_EQ(main->classif->Document()->Title(),
+              QStringLiteral("Les batailles de la guerre de Cent Ans"));
+}
+
+TEST_F(OngletByHand, ALinksPageAskedByAPagesMovieZone) {
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickArticleLink(main, QStringLiteral("le coin des volcans"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le coin des volcans"));
+    const qint32 page = main->DocumentID();
+
+    clickMovieZone(main->swfAMP, QStringLiteral("qz:lnk?doc=339"));
+    frmOnglet* w = assistant();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Title(), QStringLiteral("Liens : volcans du monde"));
+    EXPECT_EQ(shownTabs(), QStringList{QStringLiteral("Liens Internet")});
+    EXPECT_EQ(pressedTab(), QStringLiteral("Liens Internet"));
+    EXPECT_EQ(rows(), QStringList({" Observatoire des volcans actifs",
+                                   " Atlas mondial des éruptions", "Liens : volcans du monde"}));
+    EXPECT_FALSE(w->cmdPanierAdd->isVisible());
+
+    clickRow(QStringLiteral("Liens : volcans du monde"));
+    expectLinksPage(QStringLiteral("Liens : volcans du monde"), 339);
+    EXPECT_EQ(main->DocumentID(), page);
+}
+
+} // namespace
