@@ -63,6 +63,8 @@ void writeBase(const QString& path) {
             themes << id;
         }
     }
+    // A linked article first: the themes tab is not the one a display selects.
+    w.addLink(kThemed, kFirstLinked);
     for (int e = 0; e < kEntries; ++e) {
         const qint32 entry = kFirstEntry + e;
         w.addDocument(outside::DocumentRecord::of(entry, 27, QStringLiteral("Thème %1").arg(e)));
@@ -99,13 +101,22 @@ int main(int argc, char** argv) {
         }
         std::printf("linkassistant_fill_2000: %.2f ms\n", median(fills));
 
-        // The themes tab as the reader selects it after each display: gathered, then paths.
+        // The themes tab as the reader selects it after each display: the themes gathered,
+        // their paths read and fitted.
         const auto themed = g_ContentBase->GetDocument(kThemed);
         const auto entries = themed->Links();
         std::vector<double> themeTabs;
         for (int i = 0; i < 11; ++i) {
             wnd->DisplayList(entries, themed, -1);
+            if (wnd->ThemeSet()) {
+                std::fprintf(stderr, "bench_linkassistant : thèmes déjà rassemblés\n");
+                return 1;
+            }
             themeTabs.push_back(timeMs([&] { wnd->cmdOnglet_Click(3); }));
+        }
+        if (wnd->CurrentTab() != 3 || !wnd->ThemeSet()) {
+            std::fprintf(stderr, "bench_linkassistant : l'onglet des thèmes n'est pas choisi\n");
+            return 1;
         }
         const int rows = wnd->tlist->listCount();
         if (rows != kEntries * kThemesPerEntry) {

@@ -298,6 +298,7 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         load();
         m_List = plist;
         m_ThemeSet.reset();
+        m_TextWidths.clear();
         m_Document = pdoc;
         SetTitle(pdoc->Title());
         const qint32 type = pdoc->Type();
@@ -516,15 +517,19 @@ void frmOnglet::Form_Resize() {
     host::ignoringErrors([&] {
         if (m_CurrentTab < 0 || m_Tabs[m_CurrentTab].Mask != kThemesMask)
             return;
-        // The paths are cut for the new width again.
+        // The paths are cut for the new width again, painted once at the end.
+        tlist->setRedraw(false);
         for (int r = 0; r < tlist->listCount(); ++r) {
             host::ignoringErrors([&] {
                 QString text;
                 const bool cut = FitPath(tlist->itemData(kFullPath, r).toString(), text);
                 tlist->setItemData(kCut, r, cut);
-                tlist->setItemText(r, QStringLiteral(" ") + text);
+                text.prepend(QLatin1Char(' '));
+                if (tlist->itemText(r) != text)
+                    tlist->setItemText(r, text);
             });
         }
+        tlist->setRedraw(true);
     });
     host::ignoringErrors([&] {
         tlist->resize(tlist->width(), c.height() - (tlist->y() - o.y()) - 40);

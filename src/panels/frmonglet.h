@@ -13,6 +13,7 @@
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -151,6 +152,10 @@ private:
     void tlist_Click(int button);
     // The rows' document: a theme by its id, any other by its index in m_List.
     std::shared_ptr<outside::Document> rowDocument(int row) const;
+    // The width of text in the window's font, pixels. A path's candidates stay the same
+    // whatever the list's width, so each is measured once for the shown document: a resize
+    // step then fits every theme row again without measuring.
+    int textWidth(const QString& text) const;
 
     std::shared_ptr<outside::DocumentList> m_List;
     std::shared_ptr<outside::Document> m_Document;
@@ -163,4 +168,6 @@ private:
     int m_SizeX = 0;
     // Shown once already: from then on the window stays where the reader puts it.
     bool m_Placed = false;
+    mutable QHash<QString, int> m_TextWidths;
+    mutable QString m_TextWidthsFont;
 };

@@ -125,7 +125,6 @@ bool frmOnglet::FitPath(const QString& path, QString& text) const {
         text = path;
         return false;
     }
-    const QFontMetrics metrics(font());
     const int room = tlist->width() - 20;
     bool cut = false;
     const int last = int(parts.size()) - 1;
@@ -133,7 +132,7 @@ bool frmOnglet::FitPath(const QString& path, QString& text) const {
     // and A > ... > E, which stays when none fits.
     for (int i = last; i >= 1; --i) {
         text = parts.join(kPathSeparator);
-        if (room > metrics.horizontalAdvance(text))
+        if (room > textWidth(text))
             break;
         cut = true;
         parts[i - 1] = QStringLiteral("...");
@@ -143,6 +142,20 @@ bool frmOnglet::FitPath(const QString& path, QString& text) const {
         }
     }
     return cut;
+}
+
+int frmOnglet::textWidth(const QString& text) const {
+    const QString fontKey = font().key();
+    if (fontKey != m_TextWidthsFont) {
+        m_TextWidths.clear();
+        m_TextWidthsFont = fontKey;
+    }
+    const auto known = m_TextWidths.constFind(text);
+    if (known != m_TextWidths.constEnd())
+        return *known;
+    const int width = QFontMetrics(font()).horizontalAdvance(text);
+    m_TextWidths.insert(text, width);
+    return width;
 }
 
 void frmOnglet::RowToolTip(int button, int shift, int x, int y) {
