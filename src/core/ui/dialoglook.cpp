@@ -85,6 +85,15 @@ void centreOnScreen(QWidget* window) {
                  area.y() + (area.height() - window->height()) / 2);
 }
 
+void centreOnOwner(QWidget* window) {
+    const QWidget* owner = mainWindowWidget();
+    if (!owner || !owner->isVisible())
+        return centreOnScreen(window);
+    const QRect o = owner->frameGeometry();
+    window->move(o.x() + (o.width() - window->width()) / 2,
+                 o.y() + (o.height() - window->height()) / 2);
+}
+
 void applyButtonLook(tlmSimpleButton* button, ButtonRole role, host::ColorRef disabledBack) {
     if (!button)
         return;

@@ -61,6 +61,9 @@ void fillBackground(QWidget* w, const QColor& colour);
 
 // Moves a window to the middle of the primary screen.
 void centreOnScreen(QWidget* window);
+// Moves a window so that its middle is the middle of the main window (of the primary screen
+// while there is no main window shown).
+void centreOnOwner(QWidget* window);
 
 // Colours of a dialog button: accepting white on &HB2742D, cancelling &H7D4123 on
 // &HFFF5F0; both &H7D4123 on &H00A0FF when hovered and on &H00EAFF when pressed; the
