@@ -120,16 +120,6 @@ tlmSimpleButton* makePictureButton(QWidget* parent, const char* name, int index,
     return b;
 }
 
-// The whole window centred on the main window (when there is one).
-void centreOnMainWindow(QWidget* window) {
-    const QWidget* owner = mainWindowWidget();
-    if (!owner)
-        return;
-    const QRect area = owner->frameGeometry();
-    window->move(area.x() + (area.width() - window->width()) / 2,
-                 area.y() + (area.height() - window->height()) / 2);
-}
-
 void setCount(QLabel* label, const std::shared_ptr<outside::DocumentList>& list) {
     label->setText(list ? QString::number(list->Count()) : QStringLiteral("0"));
 }
@@ -162,7 +152,7 @@ void frmBiblio::showAssistant() {
     frmBiblio* f = instance();
     if (!f->isLoaded()) {
         f->load();
-        centreOnMainWindow(f);
+        dialoglook::centreOnOwner(f);
     }
     f->showForm();
 }

@@ -15,6 +15,7 @@
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
+#include "panels/frmbiblio.h"
 #include "search/pageparams.h"
 
 #include <QRandomGenerator>
@@ -563,9 +564,10 @@ TEST_F(MainLinkActionsTest, TheAssistantButtonRunsItsCommandAgainWhenClicked) {
     // The theme box belongs to the navigator pane and is emptied.
     EXPECT_EQ(host::tag(main->aclList), QStringLiteral("1"));
     EXPECT_EQ(main->aclList->DocList(), nullptr);
-    // The library assistant is not in this version yet: its error box.
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("109"))) << messages[0].toStdString();
+    // The library assistant comes up, with no error box.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    ASSERT_NE(frmBiblio::existing(), nullptr);
+    EXPECT_TRUE(frmBiblio::existing()->isVisible());
 }
 
 TEST_F(MainLinkActionsTest, AnUnknownHeadShowsItsTextInAPlainMessage) {
