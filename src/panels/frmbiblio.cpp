@@ -155,6 +155,10 @@ void frmBiblio::showAssistant() {
         dialoglook::centreOnOwner(f);
     }
     f->showForm();
+    // Hidden, the window lost the activation and rolled up: asked for again, it comes
+    // forward active, which unrolls it to the size the reader left it at.
+    host::bringToFront(f);
+    f->activateWindow();
 }
 
 // ---- controls ----

@@ -170,7 +170,7 @@ TEST_F(BiblioByHand, ClassicsNarrowedHiddenAndShownAgainAsTheyWere) {
 
 // Shown again by the rubric button after Esc, the window comes back at its full size, its
 // page in view. Disabled: it comes back rolled up to its title (87 pixels high).
-TEST_F(BiblioByHand, DISABLED_ShownAgainAtItsFullSize) {
+TEST_F(BiblioByHand, ShownAgainAtItsFullSize) {
     frmBiblio* w = openFromTheLibraryHome();
     ASSERT_TRUE(w && w->isVisible());
     clickShown(w->cmdChoixAssist[0]);
@@ -179,6 +179,9 @@ TEST_F(BiblioByHand, DISABLED_ShownAgainAtItsFullSize) {
     keyIn(w, Qt::Key_Escape);
     ASSERT_FALSE(w->isVisible());
     clickRubricButton();
+    // Hidden, it lost the activation and rolled up; the window shown again is the active
+    // one (the headless platform does not activate it by itself), which unrolls it.
+    QApplication::setActiveWindow(w);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->size(), size);
     EXPECT_TRUE(inFront(w->chkGenre[0]));
