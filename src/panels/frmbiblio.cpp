@@ -441,16 +441,7 @@ bool frmBiblio::formKeyDown(QKeyEvent* e) {
 
 bool frmBiblio::formKeyUp(QKeyEvent* e) {
     // Enter and Space are the focused button's.
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-    case dialoglook::KeyAction::Cancel:
-        hideForm();
-        return true;
-    case dialoglook::KeyAction::Validate:
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    return dialoglook::hideOnRelease(this, e, m_keys);
 }
 
 void frmBiblio::layOut() {

@@ -441,16 +441,7 @@ bool frmThesaurus::formKeyDown(QKeyEvent* e) {
 
 bool frmThesaurus::formKeyUp(QKeyEvent* e) {
     // Enter is the list's (it chooses the selected row): the window takes Esc and Ctrl+W.
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-    case dialoglook::KeyAction::Cancel:
-        hideForm();
-        return true;
-    case dialoglook::KeyAction::Validate:
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    return dialoglook::hideOnRelease(this, e, m_keys);
 }
 
 void frmThesaurus::paintEvent(QPaintEvent* e) {

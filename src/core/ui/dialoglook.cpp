@@ -160,6 +160,19 @@ QWidget* makeFrame(QWidget* dialog, const QString& name) {
     return frame;
 }
 
+bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracker& keys) {
+    switch (keyAction(release, keys, window->focusWidget())) {
+    case KeyAction::Hide:
+    case KeyAction::Cancel:
+        window->hideForm();
+        return true;
+    case KeyAction::Validate:
+    case KeyAction::None:
+        break;
+    }
+    return false;
+}
+
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
                     KeySet set) {
     if (release->isAutoRepeat() || !keys.release(release))

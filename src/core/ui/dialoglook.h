@@ -111,6 +111,9 @@ KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWid
 // The same reading for the windows whose keys act on every release, wherever the press
 // went and whatever has the focus; an auto-repeat asks nothing.
 KeyAction releaseAction(const QKeyEvent* release, KeySet set = KeySet::Plain);
+// For a window that only hides on Esc and Ctrl+W and leaves Enter to its controls: hides it
+// and answers true (key consumed) when the release asks for it.
+bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracker& keys);
 
 // A borderless button whose text alone changes colour on the window's background: normal,
 // &H00A0FF hovered, &H00EAFF pressed, disabled.
