@@ -75,8 +75,7 @@ void LinkCommands::cmd(QString params, const QString& original) {
     const auto courseLinks = [&](const QString& lead, qint32 offset) {
         const linkcmd::DocPtr doc = a.document();
         if (!doc)
-            throw host::Error(
-                91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+            host::raiseNoObject();
         QString title = doc->Title();
         title.remove(QStringLiteral("Accueil "), Qt::CaseSensitive);
         fillLinksPage(lead + title, doc->ID() + offset);

@@ -357,8 +357,7 @@ void MediaControls::plMedia_PreviewClick(const std::shared_ptr<outside::Document
     try {
         const auto shown = w.Document();
         if (!shown)
-            throw host::Error(91, QStringLiteral("Variable objet ou variable de bloc With non "
-                                                 "définie"));
+            host::raiseNoObject();
         const qint32 lctx = MakeDocAddress(shown->ID(), anchorPart(st, index));
         w.Doc_GoContext(lctx, true);
         st.m_MediaIndex = static_cast<qint16>(index);

@@ -50,14 +50,9 @@ constexpr qint32 kSummaryPart = 256;
 // At this many entries a list is too long to go out.
 constexpr qint32 kMaxListEntries = 5000;
 
-[[noreturn]] void raiseNoObject() {
-    throw host::Error(PrintExportCommands::kErrNoObject,
-                      QStringLiteral("Variable objet ou variable de bloc With non définie"));
-}
-
 template <class T> const T& present(const std::shared_ptr<T>& p) {
     if (!p)
-        raiseNoObject();
+        host::raiseNoObject();
     return *p;
 }
 

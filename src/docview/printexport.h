@@ -52,9 +52,6 @@ public:
     // ("75 %", "100 %"), 25 more for the larger ones.
     static int PrintZoom(qint32 menuValue, int base) { return menuValue < 1 ? base : base + 25; }
 
-    // The error raised when what a selector names is not there (no list, no shown
-    // document, no archive) by the time the call runs.
-    static constexpr qint32 kErrNoObject = 91;
     // The error of a selector that names nothing.
     static constexpr qint32 kErrBadSelector = 33333;
 

@@ -33,6 +33,10 @@ bool PendingError::run(const std::function<void()>& step) {
     return false;
 }
 
+void raiseNoObject() {
+    throw Error(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+}
+
 void ignoringErrors(const std::function<void()>& step) {
     PendingError ignored;
     ignored.run(step);

@@ -63,6 +63,10 @@ private:
     Error m_error;
 };
 
+// Error 91 "Variable objet ou variable de bloc With non définie": an object a step needs
+// (the content base, a shown document) is missing.
+[[noreturn]] void raiseNoObject();
+
 // Runs one step of a sequence that goes on whatever happens to that step: its error is
 // dropped.
 void ignoringErrors(const std::function<void()>& step);

@@ -33,8 +33,6 @@ constexpr int kDesignHeight = 356;
 constexpr int kRolledExtra = 33;
 // The pages' frames sit this far below their title picture.
 constexpr int kPageGap = 18;
-// "Variable objet ou variable de bloc With non définie": no content base to ask.
-constexpr qint32 kErrNoObject = 91;
 
 constexpr host::ColorRef kWindowBack = 0x7D4123;
 constexpr host::ColorRef kBackContent = 0x7D5214;
@@ -401,8 +399,7 @@ void frmBiblio::onLoad() {
     else if (g_ContentBase)
         m_assistant = g_ContentBase->GetLibraryAssistant();
     else
-        throw host::Error(kErrNoObject,
-                          QStringLiteral("Variable objet ou variable de bloc With non définie"));
+        host::raiseNoObject();
     resize(kDesignWidth, kDesignHeight);
     ScaleFormForDpi(this, true);
 

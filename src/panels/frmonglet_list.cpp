@@ -220,8 +220,7 @@ void frmOnglet::OpenRow(int button) {
 void frmOnglet::OpenLinksPage(const std::shared_ptr<outside::Document>& doc) {
     try {
         if (!doc)
-            throw host::Error(
-                91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+            host::raiseNoObject();
         outside::ContentBase& base = *g_ContentBase;
         // The page filler keeps every field of the title inert, whatever it holds.
         const QString params = qzlinksParams(base.DataPath(), doc->Title(), doc->ID());

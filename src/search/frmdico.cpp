@@ -50,7 +50,6 @@ constexpr int kCutLength = 32;
 
 // "Argument ou appel de procédure incorrect": a definition that holds nothing.
 constexpr qint32 kErrInvalidCall = 5;
-constexpr qint32 kErrNoObject = 91;
 
 // Kept for the run, beside each other and outside the window object: a window made again
 // after an unload must neither open the lexicon twice nor report its failure twice.
@@ -265,9 +264,7 @@ void frmDico::openLexicon() {
         host::WaitCursor wait;
         try {
             if (!g_ContentBase)
-                throw host::Error(kErrNoObject,
-                                  QStringLiteral("Variable objet ou variable de bloc With non "
-                                                 "définie"));
+                host::raiseNoObject();
             // The setting ends with its separator: the names are appended as they are. A
             // relative folder is the program's, whatever the working folder is.
             QString folder =
