@@ -48,6 +48,9 @@ int virtualKey(const QKeyEvent* e);
 // Shift = 1, Ctrl = 2, Alt = 4, as the key handlers' Shift argument; the keypad
 // flag is left out so that "Ctrl alone" compares equal to 2.
 int shiftState(Qt::KeyboardModifiers m);
+inline constexpr int kShiftBit = 1;
+inline constexpr int kCtrlBit = 2;
+inline constexpr int kAltBit = 4;
 
 // Mouse buttons as the handlers' Button argument: left 1, right 2, middle 4; the
 // held buttons of a move are the sum of those.

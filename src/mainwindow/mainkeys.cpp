@@ -34,9 +34,9 @@ namespace {
 
 // The modifier states that act; any other combination leaves every key alone.
 constexpr int kNoModifier = 0;
-constexpr int kCtrl = 2;
-constexpr int kCtrlShift = 3;
-constexpr int kAlt = 4;
+constexpr int kCtrl = host::kCtrlBit;
+constexpr int kCtrlShift = host::kCtrlBit | host::kShiftBit;
+constexpr int kAlt = host::kAltBit;
 
 constexpr int VK_F(int n) {
     return host::VK_F1 + n - 1;

@@ -86,11 +86,8 @@ constexpr int kWorkType = 18;
 constexpr int kLinksPageType = 51;
 constexpr int kHomeType = 33;
 
-int keyModifiers(const QKeyEvent* e) {
-    return host::shiftState(e->modifiers());
-}
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
+constexpr int kShift = host::kShiftBit;
+constexpr int kCtrl = host::kCtrlBit;
 
 } // namespace
 
@@ -437,7 +434,7 @@ int frmOnglet::nextTab(int step) const {
 // ---- keys ----
 
 bool frmOnglet::formKeyDown(QKeyEvent* e) {
-    const int mods = keyModifiers(e);
+    const int mods = host::shiftState(e->modifiers());
     const int key = e->key();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & kCtrl)) {
         int step = 0;
@@ -464,7 +461,7 @@ bool frmOnglet::formKeyUp(QKeyEvent* e) {
     if (e->isAutoRepeat())
         return false;
     // The release alone counts: the press may have gone to another window.
-    const int mods = keyModifiers(e);
+    const int mods = host::shiftState(e->modifiers());
     const bool esc = e->key() == Qt::Key_Escape;
     const bool ctrlW = e->key() == Qt::Key_W && mods == kCtrl;
     if (!esc && !ctrlW)
