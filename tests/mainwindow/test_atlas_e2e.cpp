@@ -65,42 +65,6 @@ protected:
         return {layer(0)->Value(), layer(1)->Value(), layer(2)->Value()};
     }
 
-    void search(const QString& word) {
-        main->txtSearch->setFocus();
-        main->txtSearch->selectAll();
-        QTest::keyClicks(main->txtSearch, word);
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
-    }
-
-    // A left click in the middle of w, where the window shows it: nothing else may cover it.
-    void click(QWidget* w, QPoint at = QPoint(-1, -1)) {
-        if (at == QPoint(-1, -1))
-            at = w->rect().center();
-        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        const QPoint inWindow = w->mapTo(main, at);
-        QWidget* under = main->childAt(inWindow);
-        ASSERT_TRUE(under == w || w->isAncestorOf(under))
-            << w->objectName().toStdString() << " is covered by "
-            << (under ? under->objectName().toStdString() : std::string("nothing"));
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
-
-    // The zone of the player's movie that sends command, clicked where the player draws it
-    // in its present view.
-    void clickZone(outside::FlashPlayer* player, const QString& command) {
-        const std::optional<outside::FlashMovie> movie = outside::readFlashMovie(player->Movie());
-        ASSERT_TRUE(movie) << player->Movie().toStdString();
-        const outside::FlashMovie::Hotspot* zone = nullptr;
-        for (const auto& h : movie->hotspots)
-            if (h.command == command && h.activeOn(player->CurrentFrame()))
-                zone = &h;
-        ASSERT_NE(zone, nullptr) << command.toStdString() << " in "
-                                 << player->Movie().toStdString();
-        const QPoint at = player->MovieToWidget(QRectF(zone->rect)).center().toPoint();
-        ASSERT_TRUE(player->rect().contains(at)) << command.toStdString();
-        click(player, at);
-    }
-
     // The row of the result list titled text, clicked.
     void clickRow(const QString& text) {
         const std::shared_ptr<outside::DocumentList> dl = main->tltList->DocList();
@@ -113,7 +77,7 @@ protected:
         main->tltList->setListIndex(index); // scrolls it into view, as the reader's wheel would
         outside::TList* grid = main->tltList->ListInt();
         const int row = index - std::max(0, main->tltList->topIndex());
-        click(grid->viewport(), rowCentre(grid, row));
+        clickShown(grid->viewport(), rowCentre(grid, row));
     }
 
     QStringList listTitles() const {
@@ -186,7 +150,7 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
 
     // "Bri" typed in the panel's box selects "Brisac" and opens nothing.
     QLineEdit* box = panel->txtAtlas();
-    click(box);
+    clickShown(box);
     QTest::keyClicks(box, QStringLiteral("Bri"));
     EXPECT_EQ(selectedTitle(), QStringLiteral("Brisac"));
     EXPECT_EQ(main->DocumentID(), kWorldMap);
@@ -209,14 +173,14 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     const QRectF onBrisac = map->ViewRect();
 
     // "Relief": the third frame, the same view; the other layer released.
-    click(layer(kRelief));
+    clickShown(layer(kRelief));
     EXPECT_EQ(map->CurrentFrame(), 2);
     EXPECT_EQ(map->ViewRect(), onBrisac);
     EXPECT_EQ(layers(), (std::array<bool, 3>{false, false, true}));
     EXPECT_TRUE(map->SpriteShown(QStringLiteral("2H")));
 
     // The zoom bar's first cell: two steps out, each doubling the view around its centre.
-    click(main->cmdZoom, QPoint(tlmZoom::EndZoneWidth() + 8, main->cmdZoom->height() / 2));
+    clickShown(main->cmdZoom, QPoint(tlmZoom::EndZoneWidth() + 8, main->cmdZoom->height() / 2));
     EXPECT_EQ(main->cmdZoom->Value(), 1);
     const QRectF out = map->ViewRect();
     EXPECT_TRUE(map->MovieRect().contains(out));
@@ -225,7 +189,7 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     EXPECT_EQ(map->CurrentFrame(), 2);
 
     // "carte affichée": the five places of the map, under "Atlas : Brisac".
-    click(panel->optAtlas(1));
+    clickShown(panel->optAtlas(1));
     EXPECT_EQ(panel->Value(), 1);
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Caption(), QStringLiteral("Atlas : Brisac"));
@@ -237,14 +201,14 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     EXPECT_EQ(main->DocumentID(), brisac);
 
     // "tous les toponymes": the fourteen again.
-    click(panel->optAtlas(0));
+    clickShown(panel->optAtlas(0));
     EXPECT_EQ(panel->Value(), 0);
     EXPECT_EQ(listTitles(), everyPlace);
     EXPECT_EQ(selectedTitle(), QStringLiteral("Brisac"));
 
     // The panel map's zone of the other country: map B whole, its two layers on "Pays" and
     // "Relief", no economy sheet.
-    clickZone(panel->swfNAV(), QStringLiteral("qz:atl?doc=%1").arg(kSarrance));
+    clickMovieZone(panel->swfNAV(), QStringLiteral("qz:atl?doc=%1").arg(kSarrance));
     ASSERT_EQ(main->DocumentID(), kSarrance);
     EXPECT_EQ(title(), QStringLiteral("Sarrance"));
     EXPECT_EQ(map->TotalFrames(), 2);
@@ -270,10 +234,10 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     EXPECT_EQ(layers(), (std::array<bool, 3>{false, false, true}));
 
     // "Retour au planisphère", then the world map's zone of A: A whole, "Villes" pressed.
-    click(main->cmdPlanisphere);
+    clickShown(main->cmdPlanisphere);
     ASSERT_EQ(main->DocumentID(), kWorldMap);
     EXPECT_FALSE(main->cmdPlanisphere->Enabled());
-    clickZone(map, QStringLiteral("qz:atl?doc=%1").arg(kValdorie));
+    clickMovieZone(map, QStringLiteral("qz:atl?doc=%1").arg(kValdorie));
     ASSERT_EQ(main->DocumentID(), kValdorie);
     EXPECT_EQ(title(), QStringLiteral("Valdorie"));
     EXPECT_EQ(map->CurrentFrame(), 0);
@@ -285,7 +249,7 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     EXPECT_TRUE(main->cmdFicheEconomie->Enabled());
 
     // "Fiche Pays": the country sheet on its second frame.
-    click(main->cmdFichePays);
+    clickShown(main->cmdFichePays);
     ASSERT_EQ(main->DocumentID(), kValdorieSheet);
     EXPECT_EQ(title(), QStringLiteral("Valdorie : fiche pays"));
     EXPECT_EQ(map->CurrentFrame(), 1);
@@ -295,7 +259,7 @@ TEST_F(AtlasByHand, TheAnimatedMapsStripFollowsItsStepsAndLeavesWithIt) {
     outside::FlashPlayer* strip = main->swfTL;
 
     // "carte", then "Le réveil du volcan" from the list: the strip of its parent on step 1.
-    search(QStringLiteral("carte"));
+    searchFor(main, QStringLiteral("carte"));
     ASSERT_TRUE(main->DocList());
     clickRow(QStringLiteral("Le réveil du volcan"));
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le réveil du volcan"));
@@ -309,7 +273,7 @@ TEST_F(AtlasByHand, TheAnimatedMapsStripFollowsItsStepsAndLeavesWithIt) {
 
     // The strip's step 2: "L'explosion", the same movie kept, its step number moved on.
     QSignalSpy reloads(strip, &outside::FlashPlayer::OnReadyStateChange);
-    clickZone(strip, QStringLiteral("qz:chr?chr=2"));
+    clickMovieZone(strip, QStringLiteral("qz:chr?chr=2"));
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("L'explosion"));
     EXPECT_EQ(title(), QStringLiteral("L'explosion"));
     EXPECT_EQ(main->Document()->Parents()->ItemID(0), parent);
@@ -334,11 +298,11 @@ TEST_F(AtlasByHand, TheGraphMovesToANodeWithoutHistoryAndAsksForItsLinks) {
     };
 
     // "volcan", the article's link to "le coin des volcans", its zone "Autour des volcans".
-    search(QStringLiteral("volcan"));
+    searchFor(main, QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), 2001);
     clickArticleLink(main, QStringLiteral("le coin des volcans"));
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le coin des volcans"));
-    clickZone(main->swfAMP, QStringLiteral("qz:atl?doc=340"));
+    clickMovieZone(main->swfAMP, QStringLiteral("qz:atl?doc=340"));
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("Autour des volcans"));
     EXPECT_EQ(title(), QStringLiteral("Autour des volcans"));
     outside::GraphView* graph = main->qzGraph;
@@ -356,7 +320,7 @@ TEST_F(AtlasByHand, TheGraphMovesToANodeWithoutHistoryAndAsksForItsLinks) {
     const QRect graphPlace = graph->geometry();
 
     // A click on "Océan": the graph centres on it and the title follows; nothing else moves.
-    click(graph, oceanBox.center());
+    clickShown(graph, oceanBox.center());
     EXPECT_EQ(graph->Caption(), QStringLiteral("Océan"));
     EXPECT_EQ(title(), QStringLiteral("Océan"));
     EXPECT_EQ(main->DocumentID(), oceanId);
@@ -379,7 +343,7 @@ TEST_F(AtlasByHand, TheGraphMovesToANodeWithoutHistoryAndAsksForItsLinks) {
 
     // The reader then asks for "ocean" itself: the article opens in place of the graph,
     // though the graph had already made it the current document.
-    search(QStringLiteral("ocean"));
+    searchFor(main, QStringLiteral("ocean"));
     ASSERT_EQ(main->DocumentID(), oceanId);
     EXPECT_FALSE(graph->isVisible());
     EXPECT_TRUE(main->mvArticle->isVisible());

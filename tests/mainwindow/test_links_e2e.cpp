@@ -28,19 +28,13 @@ protected:
         WithSampleMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        search(QStringLiteral("volcan"));
+        searchFor(main, QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), 2001);
     }
     void TearDown() override {
         if (frmThesaurus* t = frmThesaurus::existing())
             t->hide();
         WithSampleMainWindow::TearDown();
-    }
-    void search(const QString& word) {
-        main->txtSearch->setFocus();
-        main->txtSearch->selectAll();
-        QTest::keyClicks(main->txtSearch, word);
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
     }
     // Scrolls the article until the link's text is in view, as a reader would, and clicks
     // it.
@@ -94,7 +88,7 @@ TEST_F(LinksByHand, SectionOtherArticleLinksPageAndTheInternetOffer) {
     });
     host::ServiceOverride<host::ModalRunner> useYes(yes);
     opener.opened.clear();
-    search(QStringLiteral("zzq<b>x"));
+    searchFor(main, QStringLiteral("zzq<b>x"));
     const QString searchPage = page(QStringLiteral("qzsearch.htm"));
     EXPECT_TRUE(searchPage.contains(QStringLiteral("zzq&lt;b&gt;x"))) << searchPage.toStdString();
     EXPECT_FALSE(searchPage.contains(QStringLiteral("<b>x")));
