@@ -169,7 +169,8 @@ bool MainKeys::plainKey(int keyCode) {
         return true;
     case VK_F(10):
         step([this] {
-            if (!w.Navigator())
+            // The view button may be off (a list without media): its key is off with it.
+            if (!w.Navigator() || !w.cmdNavig->Enabled())
                 return;
             step([this] { w.cmdNavig->setValue(!w.cmdNavig->Value()); });
             step([this] { emit w.cmdNavig->Click(); });
@@ -198,10 +199,15 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { w.cmdPlay->CallClick(); });
         return true;
     }
+    // In a text box both keys edit the text and do nothing else.
     case host::VK_INSERT:
+        if (focusTakesText())
+            return false;
         step([this] { w.cmdPanierAdd_Click(0); });
         return true;
     case host::VK_DELETE:
+        if (focusTakesText())
+            return false;
         step([this] {
             if (ownVisible(w.qzChrono) && w.cmdChronoStopFilter->Enabled())
                 emit w.cmdChronoStopFilter->Click();

@@ -117,6 +117,7 @@ TEST_F(MainKeysTest, KeysActByTheirExactModifiersAndAreConsumedOrPassedOn) {
             m->setNavigator(shown);
             ASSERT_EQ(m->Navigator(), shown);
             m->cmdNavig->setValue(true);
+            m->cmdNavig->setEnabled(true); // as over a list with media
         };
     };
     const auto navigatorIs = [](bool shown, bool listValue) {
@@ -184,6 +185,16 @@ TEST_F(MainKeysTest, KeysActByTheirExactModifiersAndAreConsumedOrPassedOn) {
          navigatorShown(false), navigatorIs(false, true), false},
         {"F10 with the navigator shown: the other list", Qt::Key_F10, Qt::NoModifier,
          Focus::SearchBox, navigatorShown(true), navigatorIs(true, false), false},
+        {"F10 while the view button is off: nothing", Qt::Key_F10, Qt::NoModifier, Focus::SearchBox,
+         [navigatorShown](frmMain* m) {
+             navigatorShown(true)(m);
+             m->cmdNavig->setEnabled(false);
+         },
+         [navigatorIs](frmMain* m) {
+             navigatorIs(true, true)(m);
+             m->cmdNavig->setEnabled(true);
+         },
+         false},
         {"F9: the navigator shown", Qt::Key_F9, Qt::NoModifier, Focus::SearchBox,
          navigatorShown(false), navigatorIs(true, true), false},
         {"F9: the navigator hidden", Qt::Key_F9, Qt::NoModifier, Focus::Article,
@@ -511,12 +522,16 @@ TEST_F(MainKeysTest, F12ShowsTheDocumentsIdInfoAndTitleAsPlainText) {
     EXPECT_EQ(formats, QList<Qt::TextFormat>{Qt::PlainText});
 }
 
-TEST_F(MainKeysTest, InsertAddsTheShownDocumentToTheArchiveRootWhileTyping) {
+// Insert and Delete typed in a text box edit the text and nothing else.
+TEST_F(MainKeysTest, InsertAddsTheShownDocumentToTheArchiveRootOutsideATextBox) {
     frmPanier* archives = frmPanier::instance();
     archives->DefaultFolderLoad();
     ASSERT_TRUE(archives->Folder());
     const qint32 before = archives->Folder()->Count();
     focusOn(Focus::SearchBox);
+    EXPECT_TRUE(press(Qt::Key_Insert));
+    EXPECT_EQ(archives->Folder()->Count(), before);
+    focusOn(Focus::Article);
     EXPECT_FALSE(press(Qt::Key_Insert));
     ASSERT_EQ(archives->Folder()->Count(), before + 1);
     EXPECT_EQ(archives->Folder()->ItemID(before), 2001);
@@ -525,19 +540,26 @@ TEST_F(MainKeysTest, InsertAddsTheShownDocumentToTheArchiveRootWhileTyping) {
 
 TEST_F(MainKeysTest, DeleteDropsTheChronologyFilterOnlyWhileItsButtonCanBeUsed) {
     QSignalSpy stopFilter(main->cmdChronoStopFilter, &tlmControl::Click);
-    focusOn(Focus::SearchBox);
     struct Case {
+        Focus focus;
         bool chronoShown;
         bool buttonEnabled;
         int clicks;
     };
-    const Case cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
+    const Case cases[] = {{Focus::Article, true, true, 1},
+                          {Focus::Button, true, true, 1},
+                          {Focus::Article, false, true, 0},
+                          {Focus::Article, true, false, 0},
+                          {Focus::SearchBox, true, true, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.focus) << c.chronoShown << c.buttonEnabled);
         stopFilter.clear();
+        focusOn(c.focus);
         main->qzChrono->setVisible(c.chronoShown);
         main->cmdChronoStopFilter->setEnabled(c.buttonEnabled);
-        EXPECT_FALSE(press(Qt::Key_Delete));
-        EXPECT_EQ(stopFilter.count(), c.clicks) << c.chronoShown << c.buttonEnabled;
+        // The search box keeps the key for its text.
+        EXPECT_EQ(press(Qt::Key_Delete), c.focus == Focus::SearchBox);
+        EXPECT_EQ(stopFilter.count(), c.clicks);
     }
 }
 

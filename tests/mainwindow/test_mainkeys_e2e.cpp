@@ -1,9 +1,11 @@
 // The main window's keys as a reader uses them on the real window over the sample base,
 // every step a key event: a search, the zoom, the archives, the history and sections menus
 // walked with the keyboard, the help of each section, printing and the about box.
+#include "controls/tlmtitle.h"
 #include "core/ui/htmlhelp.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainfixture.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/help/helpviewer.h"
 #include "outside/help/htmlhelp.h"
 #include "outside/tlist/tlist.h"
@@ -78,6 +80,8 @@ TEST_F(KeysScenario, AReaderDrivesTheWindowWithTheKeyboard) {
     key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(main->mvArticle->Zoom(), 145);
 
+    // Insert in the article, not in a text box: the shown document goes into the archives.
+    clickShown(main->mvArticle->ScrollingPane()->viewport(), QPoint(5, 5));
     key(Qt::Key_Insert);
     EXPECT_TRUE(archiveRows().contains(title)) << archiveRows().join('|').toStdString();
 
@@ -133,5 +137,53 @@ TEST_F(KeysScenario, AReaderDrivesTheWindowWithTheKeyboard) {
     key(Qt::Key_F2);
     EXPECT_EQ(dialogs, (QStringList{QStringLiteral("Impression"),
                                     QStringLiteral("Au sujet de CD-Talmora")}));
+    EXPECT_EQ(messages, QStringList());
+}
+
+// Insert and Delete typed in a text box edit its text and do nothing else: the shown
+// document does not go into the archives, an applied chronology filter stays.
+TEST_F(KeysScenario, InsertAndDeleteInATextBoxOnlyEditItsText) {
+    ASSERT_EQ(main->DocumentID(), 2001);
+    const QString title = main->Document()->Title();
+    clickShown(main->txtSearch);
+    ASSERT_EQ(QApplication::focusWidget(), main->txtSearch);
+    key(Qt::Key_Home);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("olcan"));
+    EXPECT_FALSE(archiveRows().contains(title)) << archiveRows().join('|').toStdString();
+
+    // "Parcours", "Chronologie", then "Guerres et batailles", "Guerre de Cent Ans".
+    chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), 29);
+    tlmSimpleButton* wars = nullptr;
+    tlmDynMenu* warsMenu = nullptr;
+    for (size_t i = 0; i < main->cmdChronoFilter.size(); ++i)
+        if (main->cmdChronoFilter[i]->Caption() == QStringLiteral("Guerres et batailles")) {
+            wars = main->cmdChronoFilter[i];
+            warsMenu = main->ppChronoFilter[i];
+        }
+    ASSERT_NE(wars, nullptr);
+    int row = 0;
+    while (row < warsMenu->count() &&
+           warsMenu->Caption(row) != QStringLiteral("Guerre de Cent Ans"))
+        ++row;
+    ASSERT_LT(row, warsMenu->count());
+    chooseMenuRow(main, wars, warsMenu, row);
+    ASSERT_EQ(main->lblTitle->Caption(), QStringLiteral("Chronologie - Guerre de Cent Ans"));
+    const qint32 filter = main->qzChrono->FilterID();
+    ASSERT_GT(filter, 0);
+
+    // The year box of the page: "1789" typed, then the first figure deleted.
+    clickShown(main->txtSearchYear);
+    ASSERT_EQ(QApplication::focusWidget(), main->txtSearchYear);
+    main->txtSearchYear->selectAll();
+    QTest::keyClicks(main->txtSearchYear, QStringLiteral("1789"));
+    key(Qt::Key_Home);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(main->txtSearchYear->text(), QStringLiteral("789"));
+    EXPECT_EQ(main->qzChrono->FilterID(), filter);
+    EXPECT_TRUE(main->cmdChronoStopFilter->Enabled());
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Chronologie - Guerre de Cent Ans"));
     EXPECT_EQ(messages, QStringList());
 }
