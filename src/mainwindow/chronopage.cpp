@@ -108,12 +108,18 @@ void ChronoPage::ApplyChronoFilter(qint32 docId) {
         w.lblTitle->setCaption(title);
     });
     host::ignoringErrors([&] {
-        if (!filterDoc || !filterDoc->HasLinks() || !w.m_secondWnd)
+        frmSecond* second = w.m_secondWnd.data();
+        if (!filterDoc || !second)
             return;
-        const std::shared_ptr<outside::DocumentList> entries =
-            filterDoc->Links()->Filter(kEntryMask);
+        // Without links, an entries window that is open must not go on listing the previous
+        // filter's events under this filter's title: it shows this one's empty list. A closed
+        // one stays closed.
+        if (!filterDoc->HasLinks() &&
+            !(second->isVisible() && second->WindowType() == frmSecond::kEvents))
+            return;
         qint32 none = -1;
-        w.m_secondWnd->DisplayList(entries, filterDoc, frmSecond::kEvents, none);
+        second->DisplayList(filterDoc->Links()->Filter(kEntryMask), filterDoc, frmSecond::kEvents,
+                            none);
     });
 }
 
