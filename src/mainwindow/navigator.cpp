@@ -35,6 +35,15 @@ namespace {
 
 using ListPtr = std::shared_ptr<outside::DocumentList>;
 
+// One step round a list of n rows: next from the last row goes to the first and previous
+// from the first to the last; with no row chosen, next is the first row and previous the
+// last.
+qint32 steppedRow(qint32 row, int step, qint32 n) {
+    if (row < 0)
+        return step < 0 ? n - 1 : 0;
+    return (row + step + n) % n;
+}
+
 // Row of a filtered copy matched in another copy of the same list: -1 without a row.
 qint32 mapRow(const ListPtr& from, qint32 row, const ListPtr& to) {
     if (!from || !to || row < 0)
@@ -270,14 +279,14 @@ void NavigatorPane::cmdNavList_Click(int index) {
         if (n <= 0)
             return;
         host::ignoringErrors(
-            [&] { w.tltList->setListIndex((w.tltList->ListIndex() + step + n) % n); });
+            [&] { w.tltList->setListIndex(steppedRow(w.tltList->ListIndex(), step, n)); });
         host::ignoringErrors([&] { tltList_ItemClickQZ(w.tltList->ListIndex()); });
     } else {
         const qint32 n = w.plList->ListCount();
         if (n <= 0)
             return;
         host::ignoringErrors(
-            [&] { w.plList->setListIndex((w.plList->ListIndex() + step + n) % n); });
+            [&] { w.plList->setListIndex(steppedRow(w.plList->ListIndex(), step, n)); });
         host::ignoringErrors([&] { plList_PreviewClick(); });
     }
 }

@@ -119,12 +119,12 @@ void ResizeLayout::placeTopBand(int W) {
     atRightEdge(w.cmdMedZoom);
     overlap(w.frmCmdHilites, w.cmdMvZoom);
     if (doc) {
-        // The layout per type places the media hit frame with + 5 for type 10; after a
-        // resize it stands 4 pixels further left, as it always did.
+        // Where the layout per type put it when the document was shown: a resize never
+        // moves it against the buttons beside it.
         QWidget* f = w.frmCmdnHilites;
         if (type == 10)
             setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlaySon->width() -
-                           f->width() + 1);
+                           f->width() + 5);
         else if (type == 16)
             setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlayCommentaire->width() -
                            w.cmdAnalyse->width() - f->width() + 5);

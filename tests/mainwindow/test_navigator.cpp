@@ -346,13 +346,13 @@ TEST_F(Navigator, AThumbnailOfAFilteredListOpensItsOwnEntry) {
 }
 
 // Previous and next wrap round the list; with nothing chosen, next goes to the first row
-// and previous to the last but one.
+// and previous to the last.
 TEST_F(Navigator, PreviousAndNextWrapRound) {
     const struct {
         qint32 from;
         int button; // 0 previous, 1 next
         qint32 to;
-    } cases[] = {{11, 1, 0}, {0, 0, 11}, {-1, 1, 0}, {-1, 0, 10}, {4, 1, 5}, {4, 0, 3}};
+    } cases[] = {{11, 1, 0}, {0, 0, 11}, {-1, 1, 0}, {-1, 0, 11}, {4, 1, 5}, {4, 0, 3}};
     mode(10);
     main->SetDoclist(links(Twelve), QString(), 0);
     for (const auto& c : cases) {
@@ -371,6 +371,14 @@ TEST_F(Navigator, PreviousAndNextWrapRound) {
     EXPECT_EQ(main->DocumentID(), 200);
     ASSERT_TRUE(main->cmdNavList[0]->CallClick());
     EXPECT_EQ(main->DocumentID(), 202);
+    // A new list, nothing chosen: previous goes to the last picture.
+    main->SetDoclist(links(Mixed), QString(), 0);
+    if (main->cmdNavig->Value())
+        switchView();
+    ASSERT_EQ(main->plList->ListIndex(), -1);
+    ASSERT_TRUE(main->cmdNavList[0]->CallClick());
+    EXPECT_EQ(main->DocumentID(), 202);
+    EXPECT_EQ(main->plList->ListIndex(), 2);
     // A disabled button does nothing.
     main->SetDoclist(links(One), QString(), 0);
     main->setDocument(g_ContentBase->GetDocument(Elsewhere));

@@ -161,10 +161,10 @@ TEST_F(ResizeLayoutTest, ChainsFromTheRightEdgeForEachKindOfDocument) {
         {"type 17", Article, false, overlapZoom, at218},
         {"type 29: the timeline reaches 20 pixels into the year box", Entry, false, overlapZoom,
          [](frmMain& m) { return m.frmSearchYear->x() - m.swfTL->width() + 20; }},
-        {"type 10: + 1 after a resize", Video, false,
+        {"type 10: + 5, as the layout per type places it", Video, false,
          [](frmMain& m) -> std::optional<int> {
              return m.cmdMvZoom->x() - m.cmdLegende->width() - m.cmdPlaySon->width() -
-                    m.frmCmdnHilites->width() + 1;
+                    m.frmCmdnHilites->width() + 5;
          },
          at218},
         {"type 16: + 5", Sheet, false,
