@@ -347,19 +347,24 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
     const auto doc = st.m_Document;
     if (doc && data / 4096 == doc->ID()) {
         const qint32 local = data & 0xFFF;
+        // A note, or any place of the article that its media list does not hold, is the
+        // viewer's to show; the history keeps the article's own position.
+        const auto item = doc->Media(1);
+        const auto list = item ? item->List() : nullptr;
+        const qint32 entry = list ? list->IndexOf(local) : -1;
+        if (entry < 0) {
+            handled = false;
+            return;
+        }
         if (g_History)
             g_History->SetContext(local);
-        if (const auto item = doc->Media(1)) {
-            const auto list = item->List();
-            const qint32 entry = list->IndexOf(local);
-            const qint32 type = list->ItemType(entry);
-            if (type >= 0 && type < 63 && ((qint64(1) << type) & frmMain::kMediaTypes)) {
-                const auto strip = list->Filter(frmMain::kMediaTypes);
-                const qint32 position = strip->IndexFromSource(entry);
-                emit w.plMedia->PreviewDblClick(strip->Item(position), position);
-            } else {
-                w.setDocument(list->Item(entry));
-            }
+        const qint32 type = list->ItemType(entry);
+        if (type >= 0 && type < 63 && ((qint64(1) << type) & frmMain::kMediaTypes)) {
+            const auto strip = list->Filter(frmMain::kMediaTypes);
+            const qint32 position = strip->IndexFromSource(entry);
+            emit w.plMedia->PreviewDblClick(strip->Item(position), position);
+        } else {
+            w.setDocument(list->Item(entry));
         }
     } else {
         neighbours::Doc_GoContext(data, false);

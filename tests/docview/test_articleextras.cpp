@@ -501,6 +501,14 @@ TEST_F(ArticleExtrasTest, PlaceHotspotsOpenTheMediaTheEntryOrTheOtherDocument) {
     EXPECT_TRUE(handled);
     EXPECT_EQ(rec.contexts, QList<qint32>{Other * 4096 + 3});
     EXPECT_EQ(rec.noScrolls, QList<bool>{false});
+
+    // A note of the article, which its media list does not hold: the viewer's to show.
+    show(Full);
+    handled = true;
+    emit main->mvArticle->HotspotClick(1, QString(), Full * 4096 + 0x400, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(main->DocumentID(), Full);
+    EXPECT_EQ(strip.count(), 1);
 }
 
 TEST_F(ArticleExtrasTest, HighlightsChangedTurnsTheHitsOffAndDropsThemAtZero) {

@@ -1,6 +1,7 @@
 // The article view as a reader uses it, on the real main window over the sample base: the
 // author button and its menu, the media strip following the reading place, the hit arrows,
 // the zoom menu and the right-button menu over a selected word.
+#include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
@@ -9,10 +10,12 @@
 #include "outside/textengine/medview.h"
 #include "search/frmthesaurus.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
@@ -100,3 +103,40 @@ TEST_F(ArticleByHand, ASelectedWordIsDefinedOrSearched) {
 }
 
 } // namespace
+
+// The note call "1" in the first paragraph: the viewer shows the note, no error, and the
+// history keeps the article where it is, so coming back shows the article itself.
+TEST_F(ArticleByHand, ANoteCallShowsTheNoteAndTheHistoryKeepsTheArticle) {
+    const QTextCursor forge = pane()->document()->find(QStringLiteral("forge1"));
+    ASSERT_FALSE(forge.isNull()) << pane()->toPlainText().left(400).toStdString();
+    // The middle of the "1", the last character found, scrolled into view.
+    QTextCursor c(pane()->document());
+    c.setPosition(forge.selectionEnd() - 1);
+    QScrollBar* bar = pane()->verticalScrollBar();
+    bar->setValue(bar->value() + pane()->cursorRect(c).top() - 20);
+    const QRect left = pane()->cursorRect(c);
+    c.setPosition(forge.selectionEnd());
+    const QRect right = pane()->cursorRect(c);
+    const QPoint at((left.center().x() + right.center().x()) / 2, left.center().y());
+    clickShown(pane()->viewport(), at);
+
+    EXPECT_EQ(messages, QStringList());
+    QWidget* note = QApplication::activePopupWidget();
+    ASSERT_NE(note, nullptr);
+    auto* noteText = qobject_cast<QTextEdit*>(note);
+    ASSERT_NE(noteText, nullptr);
+    EXPECT_TRUE(noteText->toPlainText().contains(QStringLiteral("Les Romains")))
+        << noteText->toPlainText().toStdString();
+    note->close();
+    EXPECT_EQ(main->DocumentID(), 2001);
+
+    // Elsewhere by a link, then the back arrow: the article from its beginning.
+    clickArticleLink(main, QStringLiteral("les fonds océaniques"));
+    ASSERT_EQ(main->DocumentID(), 2002);
+    clickShown(main->cmdNavHist[0]);
+    ASSERT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->Document()->Title(), QStringLiteral("Volcan"));
+    EXPECT_TRUE(pane()->toPlainText().contains(QStringLiteral("est un endroit de l'écorce")))
+        << pane()->toPlainText().left(300).toStdString();
+    EXPECT_EQ(messages, QStringList());
+}
