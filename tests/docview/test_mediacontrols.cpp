@@ -78,6 +78,7 @@ protected:
         LabProgram = 123, // not a page: never handed to the opener
         Gallery = 200,    // an article with four media
         Single = 201,     // an article with one
+        Listed = 202,     // an article whose media list holds two media
     };
 
     void SetUp() override {
@@ -153,6 +154,19 @@ protected:
                  {qint32(Sound), qint32(PictureAnim), qint32(Interactive), qint32(Animation)})
                 w.addLink(Gallery, id);
             w.addLink(Single, Animation);
+            doc(Listed, 17);
+            w.addTopic(Listed, outside::TopicKind::Text, QString(),
+                       QStringLiteral("<p>Le volcan et sa lave.</p>"));
+            const qint64 listed = w.addMedia({Listed, 1, 1, 0, {}, {}, {}});
+            for (int i = 0; i < 2; ++i) {
+                const qint32 media = i == 0 ? qint32(Sound) : qint32(Animation);
+                w.addLink(Listed, media);
+                w.addAnchor(Listed, 0x200 + i, 3 * i);
+                outside::HotspotRecord entry;
+                entry.docId = media;
+                entry.localId = entry.anchor = 0x200 + i;
+                w.addHotspot(listed, entry);
+            }
             w.finish();
         }
         open(root.filePath(QStringLiteral("tlm")));
@@ -206,13 +220,6 @@ protected:
         const bool plays = probe.PlayState() == 2;
         probe.Stop();
         return plays;
-    }
-    // The scripted session that last played path.
-    const outside::ScriptedMediaSession* sessionOf(const QString& path) const {
-        for (auto it = engine.sessions.crbegin(); it != engine.sessions.crend(); ++it)
-            if (QDir::cleanPath((*it)->source()) == QDir::cleanPath(path))
-                return *it;
-        return nullptr;
     }
     // The media display loads a medium into its player.
     bool mediaDisplayLoads() {
@@ -401,13 +408,11 @@ TEST_F(MediaControls, StopRewindsTheVideo) {
     use(Video);
     main->wmpAMP->setFileName(mediaPath("video.avi"));
     main->wmpAMP->Play();
+    main->wmpAMP->setCurrentPosition(3.0);
     arm(main->cmdStop, false, false, true);
     ASSERT_TRUE(main->cmdStop->CallClick());
     EXPECT_EQ(main->wmpAMP->PlayState(), 0);
-    const outside::ScriptedMediaSession* s = sessionOf(mediaPath("video.avi"));
-    ASSERT_TRUE(s);
-    EXPECT_TRUE(s->calls.contains("stop"));
-    EXPECT_EQ(s->calls.last(), "position:0");
+    EXPECT_EQ(main->wmpAMP->CurrentPosition(), 0.0);
 }
 
 // ---- sound buttons ----
@@ -466,28 +471,34 @@ TEST_F(MediaControls, SoundButtonsDoNothingWithoutTheVideoPlayer) {
     EXPECT_EQ(main->wmpAMP->FileName(), main->state().m_EmptyMediaFile);
 }
 
-TEST_F(MediaControls, ReleasingTheExtractRewindsItButNotTheCommentary) {
+TEST_F(MediaControls, ReleasingTheExtractRewindsItButTheCommentaryResumes) {
     ASSERT_TRUE(videoPlaysThroughEngine());
     setShown(Sound);
     use(Video);
-    // The rewinds that a release adds beyond the player's own stop.
-    auto rewindsOnRelease = [&](tlmSimpleButton* b) {
+    // Where the sound stands once its button was pressed, let play to 7 s and released.
+    auto placeAfterRelease = [&](tlmSimpleButton* b) {
         main->wmpAMP->setFileName(mediaPath("son.wav"));
         arm(b, true, false, true);
         EXPECT_TRUE(b->CallClick());
         EXPECT_EQ(main->wmpAMP->PlayState(), 2);
-        const outside::ScriptedMediaSession* s = sessionOf(mediaPath("son.wav"));
-        if (!s)
-            return -1;
-        const auto before = s->calls.count("position:0");
+        main->wmpAMP->setCurrentPosition(7.0);
         EXPECT_TRUE(b->CallClick());
+        EXPECT_FALSE(b->Value());
         EXPECT_EQ(main->wmpAMP->PlayState(), 0);
-        return static_cast<int>(s->calls.count("position:0") - before);
+        return main->wmpAMP->CurrentPosition();
     };
-    const int commentary = rewindsOnRelease(main->cmdPlayCommentaire);
-    const int extract = rewindsOnRelease(main->cmdPlaySon);
-    ASSERT_GE(commentary, 0);
-    EXPECT_EQ(extract, commentary + 1);
+    EXPECT_EQ(placeAfterRelease(main->cmdPlayCommentaire), 7.0);
+    EXPECT_EQ(placeAfterRelease(main->cmdPlaySon), 0.0);
+
+    // Pressed again, the commentary goes on from where it was.
+    main->wmpAMP->setFileName(mediaPath("son.wav"));
+    arm(main->cmdPlayCommentaire, true, false, true);
+    ASSERT_TRUE(main->cmdPlayCommentaire->CallClick());
+    main->wmpAMP->setCurrentPosition(7.0);
+    ASSERT_TRUE(main->cmdPlayCommentaire->CallClick());
+    ASSERT_TRUE(main->cmdPlayCommentaire->CallClick());
+    EXPECT_EQ(main->wmpAMP->PlayState(), 2);
+    EXPECT_EQ(main->wmpAMP->CurrentPosition(), 7.0);
 }
 
 // ---- interactivity, magnifier, drawing levels ----
@@ -726,7 +737,11 @@ TEST_F(MediaStrip, AThumbnailWithoutAnchorIsReported) {
 }
 
 TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
-    for (qint32 article : {qint32(Single), qint32(Gallery)}) {
+    const struct {
+        qint32 article;
+        bool gallery; // its media list holds more than one media
+    } cases[] = {{Single, false}, {Gallery, false}, {Listed, true}};
+    for (const auto& [article, gallery] : cases) {
         SCOPED_TRACE(article);
         main->setDocument(doc(article));
         showStrip(article);
@@ -746,10 +761,10 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
         ASSERT_GE(p, 1);
         EXPECT_EQ(g_History->ItemID(p - 1), article);
         EXPECT_EQ(g_History->ItemContext(p - 1), 0x200 + 3 * last);
-        // The strip shows the links; without a media list of its own the article has no
-        // gallery: no media chosen in the strip.
+        // The strip shows the links; only an article whose own media list holds several
+        // media offers the button back to them.
         EXPECT_FALSE(main->bMediaSelected);
-        EXPECT_FALSE(ownVisible(main->cmdMedias));
+        EXPECT_EQ(ownVisible(main->cmdMedias), gallery);
         frmThesaurus::instance()->setHilites(nullptr);
     }
 }

@@ -61,7 +61,14 @@ QAudioOutput* MediaPlayer::audioOutput() {
 MediaSession& MediaPlayer::session() {
     if (!m_session) {
         m_session = mediaEngine().createSession(audioOutput());
-        connect(m_session.get(), &MediaSession::stateChanged, this, &MediaPlayer::setState);
+        connect(m_session.get(), &MediaSession::stateChanged, this, [this](int s) {
+            // A stopped player holds its session paused: that pause is still a stop.
+            if (m_stopHeld && s == 1)
+                s = 0;
+            else
+                m_stopHeld = false;
+            setState(s);
+        });
         connect(m_session.get(), &MediaSession::frameReady, this, [this](const QImage& frame) {
             m_frame = frame;
             update();
@@ -76,6 +83,7 @@ void MediaPlayer::setFileName(const QString& path) {
     m_errorDescription.clear();
     m_frame = QImage();
     m_hasSource = false;
+    m_stopHeld = false;
     update();
     if (isPlaceholder(path)) {
         // Nothing to decode: no pipeline is started for the empty player.
@@ -102,6 +110,7 @@ void MediaPlayer::setFileName(const QString& path) {
 
 void MediaPlayer::Play() {
     if (m_hasSource) {
+        m_stopHeld = false;
         m_session->play();
         return;
     }
@@ -122,9 +131,11 @@ void MediaPlayer::Pause() {
 }
 
 void MediaPlayer::Stop() {
+    // A file keeps its place, as after a pause, so that Play resumes it; going back to the
+    // start is the caller's (CurrentPosition = 0).
     if (m_hasSource) {
-        m_session->stop();
-        m_session->setPosition(0.0);
+        m_stopHeld = true;
+        m_session->pause();
     }
     setState(0);
 }

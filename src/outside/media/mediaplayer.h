@@ -58,7 +58,7 @@ public:
 
     void Play();
     void Pause();
-    // Stops playback and goes back to the start.
+    // Stops playback where it is: Play goes on from there, CurrentPosition = 0 rewinds.
     void Stop();
     // 0 stopped, 1 paused, 2 playing.
     qint32 PlayState() const;
@@ -113,6 +113,7 @@ private:
     QAudioOutput* m_output = nullptr;
     std::unique_ptr<MediaSession> m_session;
     bool m_hasSource = false; // a readable file other than the placeholder
+    bool m_stopHeld = false;  // stopped by Stop: the session is paused at its place
     qint32 m_state = 0;
     QImage m_frame;
 };

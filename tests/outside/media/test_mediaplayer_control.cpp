@@ -76,12 +76,17 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     EXPECT_FALSE(player.HasError()); // a failure while playing only stops
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
 
-    // Stop rewinds; a new file stops the one playing.
+    // Stop keeps the place: Play goes on from it. A new file stops the one playing.
     player.Play();
-    s->calls.clear();
+    player.setCurrentPosition(12.5);
+    changes.clear();
     player.Stop();
-    EXPECT_EQ(s->calls, QStringList({QStringLiteral("stop"), QStringLiteral("position:0")}));
+    EXPECT_EQ(player.PlayState(), 0);
+    EXPECT_EQ(player.CurrentPosition(), 12.5);
+    EXPECT_EQ(playstates::of(changes), (Changes{{2, 0}}));
     player.Play();
+    EXPECT_EQ(player.PlayState(), 2);
+    EXPECT_EQ(player.CurrentPosition(), 12.5);
     changes.clear();
     player.setAutoStart(false);
     player.setFileName(QString());
