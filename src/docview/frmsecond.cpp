@@ -37,7 +37,7 @@ constexpr host::ColorRef kHovered = 0x00A0FF;
 constexpr host::ColorRef kPressed = 0x00EAFF;
 constexpr host::ColorRef kHitBack = 0x2A4958;
 // Selections: a legend's pale text on its dark back, the other texts' beige.
-constexpr host::ColorRef kLegendSelection = 0x956938; // RGB(58, 105, 149)
+constexpr host::ColorRef kLegendSelection = 0x95693A; // RGB(58, 105, 149)
 constexpr host::ColorRef kTextSelection = 0x91A3AE;   // RGB(174, 163, 145)
 
 // The title band, and the title's margins in it.

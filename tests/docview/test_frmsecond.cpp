@@ -188,6 +188,10 @@ TEST_F(FrmSecondTest, EachDocumentTypeGivesItsWindow) {
                     EXPECT_EQ(w->size(), QSize(c.widthFactor * least.width(), least.height()));
                 EXPECT_EQ(w->lblArtInfos->isVisibleTo(w), c.type == frmSecond::kSummary);
                 EXPECT_EQ(w->lblCopyright->isVisibleTo(w), c.type == frmSecond::kLegend);
+                // A legend's selection on its dark back, the other texts' beige.
+                EXPECT_EQ(w->mvText->ScrollingPane()->palette().color(QPalette::Highlight),
+                          c.type == frmSecond::kLegend ? QColor(58, 105, 149)
+                                                       : QColor(174, 163, 145));
                 EXPECT_TRUE(w->isVisible());
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
                 w->unload(host::UnloadMode::Code);
