@@ -356,15 +356,12 @@ void tlmEphemeride::SetDocument(qint32 index) {
 }
 
 void tlmEphemeride::ShowMedia() {
+    // An entry without media shows no picture and no legend: what is on screen always
+    // belongs to the entry, and opens the document it shows.
     const auto media = m_Document->Links()->Filter(kMediaTypes);
-    if (media->Count() == 0) {
-        // The picture and the legend of the entry before stay.
-        m_Media.reset();
-        return;
-    }
-    m_Media = media->Item(0);
+    m_Media = media->Count() > 0 ? media->Item(0) : nullptr;
     std::shared_ptr<outside::MediaPicture> picture;
-    if (m_Media->HasMedia(6)) {
+    if (m_Media && m_Media->HasMedia(6)) {
         if (const auto item = m_Media->Media(6))
             picture = item->Picture();
     }
@@ -372,7 +369,8 @@ void tlmEphemeride::ShowMedia() {
         picMedia->setPicture(QPixmap::fromImage(picture->image), picture->width, picture->height);
     else
         picMedia->setPicture(tlmControl::Picture());
-    host::setToolTipText(lblLegend, m_Media->Title());
+    host::setToolTipText(lblLegend, m_Media ? m_Media->Title() : QString());
+    // The quote belongs to the day, whatever the entry links.
     if (m_Mode == 1)
         ShowQuote();
     else

@@ -88,6 +88,7 @@ inline void buildDatedBase(const QString& dir) {
     w.addDocument(outside::DocumentRecord::of(Revolution, 18, "Révolution française"));
     w.addTopic(Revolution, outside::TopicKind::Text, QString(), "<p>La Révolution.</p>");
     w.addDocument(outside::DocumentRecord::of(QuoteRoot, 52, "Premier jour#de l'an"));
+    w.addDocument(outside::DocumentRecord::of(QuoteRoot + 58, 52, "Veille de mars"));
     w.addDocument(outside::DocumentRecord::of(QuoteRoot + 60, 52, "Première ligne#Seconde ligne"));
     w.setRootDocument(52, QuoteRoot);
 

@@ -243,8 +243,8 @@ TEST_F(Almanac, QuoteModeShowsTheDayWithoutItsYear) {
     EXPECT_TRUE(panel->frmFortune->isHidden());
 }
 
-// The quote of 1 March is the quote root + 60; "#" breaks the line; a day without a quote,
-// or an entry without media, leaves the quote shown.
+// The quote of 1 March is the quote root + 60; "#" breaks the line; a day without a quote
+// leaves the quote shown; the quote is the day's, whether its entry has media or not.
 TEST_F(Almanac, QuoteOfTheDayComesFromTheRootPlusTheDayOfTheYear) {
     clock.setNow(QDateTime(QDate(2001, 3, 1), QTime(9, 0)));
     auto panel = makePanel();
@@ -259,12 +259,12 @@ TEST_F(Almanac, QuoteOfTheDayComesFromTheRootPlusTheDayOfTheYear) {
     EXPECT_EQ(panel->lblFortune->text(), QStringLiteral("Premier jour\nde l'an"));
     panel->SetDate(28, 2); // an entry without media
     EXPECT_EQ(shownId(*panel), Feb28);
-    EXPECT_EQ(panel->lblFortune->text(), QStringLiteral("Premier jour\nde l'an"));
+    EXPECT_EQ(panel->lblFortune->text(), QStringLiteral("Veille de mars"));
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join('|').toStdString();
 }
 
-// An entry without media leaves the picture and the legend; then nothing opens from them.
-TEST_F(Almanac, AnEntryWithoutMediaKeepsThePictureAndOpensNothing) {
+// An entry without media shows no picture and no legend, and nothing opens where they were.
+TEST_F(Almanac, AnEntryWithoutMediaShowsNoPictureNorLegend) {
     auto panel = makePanel();
     QList<qint32> opened, links;
     QObject::connect(panel.get(), &tlmEphemeride::GoDocument,
@@ -286,9 +286,9 @@ TEST_F(Almanac, AnEntryWithoutMediaKeepsThePictureAndOpensNothing) {
     QTest::mouseClick(panel->cmdNext, Qt::LeftButton, {}, QPoint(9, 8));
     ASSERT_EQ(shownId(*panel), Federation);
     EXPECT_EQ(panel->Media(), nullptr);
-    ASSERT_TRUE(panel->picMedia->picture().has_value());
-    EXPECT_EQ(panel->picMedia->picture()->toImage().pixelColor(5, 5), QColor(Qt::red));
-    EXPECT_EQ(panel->lblLegend->text(), QStringLiteral("Prise de la Bastille"));
+    EXPECT_FALSE(panel->picMedia->picture().has_value());
+    EXPECT_EQ(panel->lblLegend->text(), QString());
+    EXPECT_EQ(host::toolTipText(panel->lblLegend), QString());
     clickAll();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(links, (QList<qint32>{Federation}));
