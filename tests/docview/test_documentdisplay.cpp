@@ -243,8 +243,14 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
         {"part of type 31: the article at the part's value, the part recorded", 336, -1, 2001, 336,
          2, "Volcan", nullptr, nullptr},
         {"part of type 32", 337, -1, 2001, 337, 4, "Volcan", nullptr, nullptr},
-        {"sources: the article shown and recorded", 2501, -1, 2001, 2001, -1, "Volcan", nullptr,
-         nullptr},
+        {"sources: the article shown and recorded, its sources window opened", 2501, -1, 2001, 2001,
+         -1, "Volcan", [](frmMain& m) { m.m_secondWnd = new frmSecond(&m); },
+         [](frmMain& m) {
+             ASSERT_TRUE(m.m_secondWnd);
+             EXPECT_TRUE(m.m_secondWnd->isVisible());
+             EXPECT_EQ(m.m_secondWnd->WindowType(), frmSecond::kSources);
+             m.m_secondWnd->hideForm();
+         }},
         {"chronology entry: the page shown and recorded, the event marked", 6003, -1, 11, 11, -1,
          "Chronologie", nullptr,
          [](frmMain& m) {
@@ -280,6 +286,18 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
         {"a section's home page: its section button is off", 2, -1, 2, 2, -1, nullptr,
          [](frmMain& m) { m.setNavMode(20); },
          [](frmMain& m) { EXPECT_FALSE(m.cmdSection->Enabled()); }},
+        {"article without a position: the first of the hits held", 2001, -1, 2001, 2001, -1,
+         "Volcan",
+         [](frmMain& m) {
+             const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
+             m.setHilites(articles->Hits(m.mvArticle->ScrollingPane(), QStringLiteral("volcan")));
+         },
+         [](frmMain& m) {
+             ASSERT_TRUE(m.Hilites());
+             EXPECT_GE(m.Hilites()->Count(), 2);
+             EXPECT_EQ(m.Hilites()->Position(), 0);
+             m.setHilites(nullptr);
+         }},
         {"home page: almanac shown, navigator closed", 0, 5, 0, 0, 5, nullptr,
          [](frmMain& m) { m.setNavigator(true); },
          [&](frmMain& m) {
