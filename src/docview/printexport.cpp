@@ -1,6 +1,7 @@
 #include "docview/printexport.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "controls/tlmzoom.h"
 #include "core/dataerror.h"
 #include "core/docaddress.h"
 #include "core/mainmodule.h"
@@ -21,6 +22,8 @@
 
 #include <QFrame>
 #include <QPrinter>
+#include <QRectF>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -64,6 +67,12 @@ std::shared_ptr<outside::ArchiveFolder> archiveRoot() {
 
 bool shownAndEnabled(const tlmSimpleButton* button) {
     return button->isOwnVisible() && button->Enabled();
+}
+
+// The links graph is on screen in place of the article: a click in it made its node the
+// current document without showing that node's text.
+bool graphPage(const frmMain& w) {
+    return !w.qzGraph->isHidden();
 }
 
 // A step of the document run that failed and was reported: the call ends.
@@ -116,8 +125,15 @@ public:
             x = w.mvArticle->ScrollX();
             context = w.mvArticle->Context();
         }
-        if (flash)
+        if (flash) {
             movie = w.swfAMP->Movie();
+            frame = w.swfAMP->CurrentFrame();
+            view = w.swfAMP->ViewRect();
+            zoom = w.cmdZoom->Value();
+            for (size_t i = 0; i < layers.size(); ++i)
+                layers[i] = w.cmdAtlasFrames[i]->Value();
+        }
+        graph = graphPage(w) ? w.qzGraph->Document() : nullptr;
     }
 
     // The shown document stands for the run's document while the view is put back, when
@@ -138,10 +154,26 @@ public:
             if (w.mvArticle->ScrollY() != y || w.mvArticle->ScrollX() != x)
                 run([&] { w.mvArticle->ScrollTo(x, y); });
         }
-        if (flash && w.swfAMP->Movie() != movie)
-            run([&] { w.swfAMP->setMovie(movie); });
-        if (doc->Type() == 53)
-            run([&] { w.qzGraph->SetDocument(doc); });
+        if (flash && (movieReloaded || w.swfAMP->Movie() != movie)) {
+            if (w.swfAMP->Movie() != movie)
+                run([&] { w.swfAMP->setMovie(movie); });
+            // A movie loaded again starts whole, at its first frame, its region unlit: the
+            // document puts it back where it asks, then the reader's own layer and zoom.
+            run([&] { w.SyncFlashWithDoc(); });
+            run([&] {
+                w.swfAMP->GotoFrame(frame);
+                w.swfAMP->setViewRect(view);
+                w.cmdZoom->setValue(zoom);
+                for (size_t i = 0; i < layers.size(); ++i)
+                    w.cmdAtlasFrames[i]->setValue(layers[i]);
+            });
+        }
+        const auto graphShows = [&] {
+            const DocPtr now = w.qzGraph->Document();
+            return now && now->ID() == graph->ID();
+        };
+        if (graph && !graphShows())
+            run([&] { w.qzGraph->SetDocument(graph); });
     }
 
     // After a failure: as much of the view as can be put back, quietly.
@@ -157,6 +189,8 @@ public:
     bool flash = false;
     // The viewer is at the print zoom.
     bool printZoom = false;
+    // The run loaded a movie into the player, perhaps the shown one again.
+    bool movieReloaded = false;
 
 private:
     frmMain& w;
@@ -166,6 +200,12 @@ private:
     qint32 x = 0, y = 0;
     QString context;
     QString movie;
+    qint32 frame = 0;
+    QRectF view;
+    int zoom = 0;
+    std::array<bool, 3> layers{};
+    // The document the links graph shows, when it is on screen.
+    DocPtr graph;
 };
 
 PrintExportCommands::PrintExportCommands(frmMain& window, MainState& state)
@@ -192,11 +232,15 @@ bool PrintExportCommands::IsPrintable(qint32 what) const {
             return list && list->Count() >= 1 && list->Count() < kMaxListEntries;
         }
         case 2:
-            // The heading pane's selection does not go out.
-            return printableText() && w.mvArticle->ScrollingPane()->textCursor().hasSelection();
+            // The heading pane's selection does not go out, nor one left in the viewer that
+            // the graph hides: it belongs to another document.
+            return printableText() && !graphPage(w) &&
+                   w.mvArticle->ScrollingPane()->textCursor().hasSelection();
         case 3:
             return printableText();
         case 4: {
+            if (doc && graphPage(w))
+                return true; // the graph itself
             if (!doc || printableText())
                 return false;
             const qint32 t = doc->Type();
@@ -291,6 +335,10 @@ void PrintExportCommands::printOrExportList(Call& call, const outside::DocumentL
 // 2 and 3: the topic in the viewer as it stands, at the screen's zoom.
 void PrintExportCommands::shownTopic(Call& call, qint32 what) {
     const outside::Document& doc = present(st.m_Document);
+    if (what == 3 && graphPage(w)) {
+        graphNodeText(call);
+        return;
+    }
     outside::MvPane* body = w.mvArticle->ScrollingPane();
     QString title = doc.Title();
     if (what == 3) {
@@ -309,6 +357,47 @@ void PrintExportCommands::shownTopic(Call& call, qint32 what) {
     }
 }
 
+// 3 on the graph page: the viewer, hidden, still holds the article shown before the graph;
+// the node's own text is brought into it for the call and goes out under its own title.
+void PrintExportCommands::graphNodeText(Call& call) {
+    ShownView shown(w, st);
+    const DocPtr d = st.m_Document;
+    DocPtr current;
+    const auto run = [&](const std::function<void()>& step) {
+        outside::Medview* viewer = current ? w.mvArticle : nullptr;
+        if (!RunDataStep(viewer, current ? current->ID() : 0, step))
+            throw Reported{};
+    };
+    try {
+        run([&] { shown.save(); });
+        run([&] {
+            w.mvArticle->setOption19(true);
+            w.mvArticle->setOption20(0);
+        });
+        current = d;
+        QString context;
+        run([&] { context = DocContextString(d->ID(), 0); });
+        run([&] { CheckDataAvailable(w.mvArticle); });
+        run([&] { w.mvArticle->ShowContext(context); });
+        outside::MvPane* body = w.mvArticle->ScrollingPane();
+        if (call.exporting()) {
+            run([&] { call.topicExporter().Export(call.fileName, QString(), body); });
+        } else {
+            run([&] {
+                QPrinter& printer = host::appPrinter();
+                call.printJob().PrintDocument(w.mvArticle->NonScrollingPane(), body, {}, &printer,
+                                              printer.printerName(), d->Title(),
+                                              GetDocDisplayTitle(d));
+            });
+        }
+        current = nullptr;
+        shown.restore(run);
+    } catch (...) {
+        shown.restoreQuietly();
+        throw;
+    }
+}
+
 void PrintExportCommands::documentRun(Call& call, qint32 what) {
     ShownView shown(w, st);
     DocPtr current; // the document the failing step concerns
@@ -317,6 +406,7 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
         if (!RunDataStep(viewer, current ? current->ID() : 0, step))
             throw Reported{};
     };
+    const bool onGraph = graphPage(w);
     try {
         // The documents.
         std::vector<DocPtr> docs;
@@ -355,6 +445,11 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                         object.widget = w.qzGraph;
                         return;
                     }
+                    // The graph page's medium is the graph, centred on its node.
+                    if (what == 4 && onGraph) {
+                        object.widget = w.qzGraph;
+                        return;
+                    }
                     if (what == 4) {
                         medium = d->Media(MapMovie);
                         if (!medium)
@@ -372,6 +467,7 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                         if (const auto picture = medium->Picture())
                             object.picture = picture->image;
                     } else if (medium->Kind() == Flash && medium->HasFile()) {
+                        shown.movieReloaded = true;
                         w.swfAMP->setMovie(medium->FilePath());
                         w.swfAMP->setLoop(false);
                         w.swfAMP->setPlaying(false);

@@ -62,6 +62,7 @@ private:
     bool printableText() const;
     void printOrExportList(Call& call, const outside::DocumentList& list, const QString& title);
     void shownTopic(Call& call, qint32 what);
+    void graphNodeText(Call& call);
     void documentRun(Call& call, qint32 what);
 
     frmMain& w;

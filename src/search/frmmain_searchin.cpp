@@ -45,6 +45,9 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
             return;
         const QString title =
             searchTitle(expr) + QStringLiteral(" dans la liste: ") + list->Caption();
+        // Dropped before searching: a search that finds nothing must not leave an earlier
+        // search's hits for the rows opened next.
+        frmThesaurus::instance()->setHilites(nullptr);
         HilitesPtr hil;
         ListPtr found;
         if (!RunSearchStep(viewer, 0,

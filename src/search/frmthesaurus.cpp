@@ -335,10 +335,31 @@ void frmThesaurus::cmdSearch_Click(int index) {
             if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
                 return;
             bool found = false;
-            if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }))
+            bool nothingInTheTexts = false;
+            if (!RunDataStep(m_Viewer, 0, [&] {
+                    try {
+                        found = FullText(m_Viewer, m_LastSearch);
+                    } catch (const host::Error& e) {
+                        if (HResultCode(e.number()) != outside::code::NothingFound)
+                            throw;
+                        nothingInTheTexts = true;
+                    }
+                }))
                 return;
-            if (found) {
-                frmMain* main = frmMain::instance();
+            frmMain* main = frmMain::instance();
+            if (nothingInTheTexts) {
+                // The keywords were offered over an emptied list, the texts holding the
+                // expression nowhere: cancelling the choice goes back to that list.
+                m_DocList = nullptr;
+                m_Hilites = nullptr;
+                if (!RunDataStep(m_Viewer, 0, [&] {
+                        if (main) {
+                            main->setHilites(nullptr);
+                            main->SetDoclist(nullptr, QString(), kKeywordOrigin);
+                        }
+                    }))
+                    return;
+            } else if (found) {
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main)
                             main->setHilites(m_Hilites);

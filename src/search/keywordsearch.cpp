@@ -309,10 +309,15 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
             return Step::Return;
         case Step::OneList:
             m_DocList = m_Keywords->Results(0);
+            // The full text found nothing: no hits go with this list, and an earlier
+            // search's must not light up its documents.
+            m_Hilites = nullptr;
             return next(s);
         case Step::OneShow:
-            if (main)
+            if (main) {
+                main->setHilites(nullptr);
                 main->SetDoclist(m_DocList, ResultListCaption(m_Keywords->ItemTitle(0)), 10);
+            }
             return Step::ReturnTrue;
         case Step::ReturnTrue:
             result = true;

@@ -20,6 +20,7 @@
 #include "outside/textengine/medview.h"
 #include "panels/tlmclassif.h"
 #include "panels/tlmephemeride.h"
+#include "search/frmsearchin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -270,6 +271,16 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
              EXPECT_FALSE(m.cmdLegende->Enabled());
              EXPECT_FALSE(ownVisible(m.qzChrono));
          }},
+        {"a photo in place of the article: the prompt of a search in the document hides", 4001, -1,
+         4001, 4001, -1, nullptr,
+         [](frmMain& m) {
+             if (!m.m_searchWnd)
+                 m.m_searchWnd = new frmSearchIn(&m);
+             m.m_searchWnd->setWindowType(frmSearchIn::ScopeDocument);
+             m.m_searchWnd->SearchIn();
+             ASSERT_TRUE(m.m_searchWnd->isVisible());
+         },
+         [](frmMain& m) { EXPECT_FALSE(m.m_searchWnd->isVisible()); }},
         {"neither thumbnail nor text: not shown", 20, -1, 0, -1, -1, nullptr, nullptr, nullptr},
         {"a thumbnail with nothing to play: not shown", 4008, -1, 0, -1, -1, nullptr, nullptr,
          nullptr},

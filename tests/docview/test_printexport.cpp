@@ -2,6 +2,7 @@
 // a base made here, then printed PDFs (read with the poppler tools) and exported RTF files
 // (read back with the program's reader) over the sample base and that small base.
 #include "controls/tlmsimplebutton.h"
+#include "controls/tlmzoom.h"
 #include "core/globals.h"
 #include "docview/printexport.h"
 #include "docview/printreadback.h"
@@ -57,6 +58,7 @@ protected:
         Photo11 = 106,     // type 11: picture and thumbnail
         Text0 = 107,       // type 0 with a text
         Illustrated = 108, // type 17: text, summary, role-6 picture and its commentary
+        Other11 = 109,     // type 11: a main file of kind 8 and a thumbnail
         Sources = 150,
     };
 
@@ -86,6 +88,7 @@ protected:
             doc(Photo11, 11, QStringLiteral("Photo"), false);
             doc(Text0, 0, QStringLiteral("Accueil bis"), true);
             doc(Illustrated, 17, QStringLiteral("Obsidienne"), true);
+            doc(Other11, 11, QStringLiteral("Autre"), false);
             doc(Sources, 24, QStringLiteral("Sources : Granit"), true);
             w.addChild(Article, Sources);
             w.addMedia({Article, 2, 1, 0, {}, {}, {}});
@@ -100,6 +103,8 @@ protected:
             w.addMedia({Video5, 5, 6, 1, QStringLiteral("img/film.avi"), {}, {}});
             w.addMedia({Photo11, 6, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
             w.addMedia({Photo11, 5, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
+            w.addMedia({Other11, 6, 2, 1, QStringLiteral("img/granit.png"), {}, {}});
+            w.addMedia({Other11, 5, 8, 1, QStringLiteral("img/granit.png"), {}, {}});
             w.finish();
         }
         QDir().mkpath(root.filePath(QStringLiteral("tlm/media/disc1/img")));
@@ -141,6 +146,23 @@ TEST_F(PrintExportSmall, ShownDocumentPartsByType) {
         EXPECT_EQ(main->IsPrintable(5), c.mediaAndText);
         // Nothing selected.
         EXPECT_FALSE(main->IsPrintable(2));
+    }
+}
+
+// "Média plein écran" prints the main medium when it is a picture; a file the print cannot
+// show (kind 8) gives way to the thumbnail.
+TEST_F(PrintExportSmall, MediumAlonePrintsTheThumbnailInPlaceOfAFileOfAnotherKind) {
+    for (qint32 id : {qint32(Photo11), qint32(Other11)}) {
+        SCOPED_TRACE(id);
+        main->setDocument(doc(id));
+        ASSERT_EQ(main->DocumentID(), id) << messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(main->IsPrintable(4));
+        const QString pdf = out.filePath(QStringLiteral("media%1.pdf").arg(id));
+        printTo(pdf);
+        main->PrintExport(4, QString());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+        EXPECT_EQ(pdfImageCount(pdf), 1);
     }
 }
 
@@ -255,6 +277,10 @@ protected:
         LavaFlow = 4001,
         Violin = 4004,
         GeologyMap = 320,
+        Novel = 2004,          // type 18
+        Photosynthesis = 2006, // type 20
+        VolcanoSources = 2501, // type 24
+        Valdorie = 400,        // a country map of five regions
     };
 
     void show(qint32 id) {
@@ -375,6 +401,44 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
     }
     // The map's movie was loaded to print it, neither looping nor playing.
     EXPECT_FALSE(main->swfAMP->Playing());
+}
+
+// The map printed is loaded again whole: afterwards the screen shows it as it was, its
+// region lit, at the reader's layer and zoom, the buttons as they were.
+TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
+    const DocPtr map = main->GetDoc(Valdorie);
+    map->SetContext(3); // Bréval
+    main->setDocument(map);
+    ASSERT_EQ(main->DocumentID(), Valdorie);
+    outside::FlashPlayer* player = main->swfAMP;
+    ASSERT_TRUE(player->SpriteShown(QStringLiteral("3H")));
+    // The reader's own layer, then one step of the zoom bar back.
+    mainwindow_test::clickShown(main->cmdAtlasFrames[2]);
+    player->Zoom(200);
+    main->cmdZoom->setValue(2);
+    const qint32 frame = player->CurrentFrame();
+    const QRectF view = player->ViewRect();
+    ASSERT_EQ(frame, 2);
+    ASSERT_NE(view, player->MovieRect());
+    const auto buttons = [&] {
+        QString out = QString::number(main->cmdZoom->Value());
+        for (tlmSimpleButton* b : main->cmdAtlasFrames)
+            out += b->Value() ? QLatin1Char('T') : QLatin1Char('F');
+        return out;
+    };
+    const QString before = buttons();
+
+    ASSERT_TRUE(main->IsPrintable(4));
+    const QString pdf = print(4);
+    expectNoMessage();
+    EXPECT_EQ(pdfImageCount(pdf), 1);
+
+    EXPECT_EQ(player->Movie(), map->Media(3)->FilePath());
+    EXPECT_EQ(player->CurrentFrame(), frame);
+    EXPECT_EQ(player->ViewRect(), view);
+    EXPECT_TRUE(player->SpriteShown(QStringLiteral("3H")));
+    EXPECT_EQ(buttons(), before);
+    EXPECT_FALSE(player->Playing());
 }
 
 TEST_F(PrintExportSample, MediumAndCaption) {
@@ -508,6 +572,25 @@ TEST_F(PrintExportSample, ArchiveTextsGoIntoOneFileInOrder) {
     // The shown article is back in the viewer.
     EXPECT_TRUE(main->mvArticle->ScrollingPane()->toPlainText().contains(
         QStringLiteral("Les océans couvrent")));
+
+    // Articles of types 17 and 18 go without a title above their own heading; the others
+    // (a type-20 article, a sources text) under their title.
+    for (qint32 id : {qint32(Novel), qint32(Photosynthesis), qint32(VolcanoSources)})
+        root->AddDocument(main->GetDoc(id), -1);
+    const QStringList paragraphs = rtfText(exportTo(7, QStringLiteral("titres.rtf")))
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    expectNoMessage();
+    const auto before = [&](const QString& start) {
+        for (qsizetype i = 1; i < paragraphs.size(); ++i)
+            if (paragraphs[i].startsWith(start))
+                return paragraphs[i - 1].trimmed();
+        return QStringLiteral("<absent>");
+    };
+    EXPECT_EQ(paragraphs.count(QStringLiteral("Volcan")), 1) << paragraphs.join('|').toStdString();
+    EXPECT_EQ(paragraphs.count(QStringLiteral("Le roman d'aventures")), 1);
+    EXPECT_EQ(paragraphs.count(QStringLiteral("Photosynthèse")), 2);
+    EXPECT_EQ(before(QStringLiteral("Relevés de l'observatoire")),
+              QStringLiteral("Sources : Volcan"));
 }
 
 TEST_F(PrintExportSample, FailedExportLeavesTheOldFile) {

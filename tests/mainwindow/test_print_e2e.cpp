@@ -7,10 +7,12 @@
 #include "docview/printdialogs.h"
 #include "docview/printreadback.h"
 #include "mainfixture.h"
+#include "outside/graph/graphview.h"
 #include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -146,6 +148,72 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     }
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(fileBytes(file), first);
+}
+
+// The links graph makes a clicked node the current document without showing its text: what
+// is printed then is that node's own text under its own title, or the graph itself.
+TEST_F(PrintByHand, AfterAClickInTheGraphTheNodeIsWhatGoesOut) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickArticleLink(main, QStringLiteral("le coin des volcans"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le coin des volcans"));
+    clickMovieZone(main->swfAMP, QStringLiteral("qz:atl?doc=340"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Autour des volcans"));
+    outside::GraphView* graph = main->qzGraph;
+    int ocean = -1;
+    for (int i = 0; i < graph->nodeCount(); ++i)
+        if (graph->nodeDocument(i)->Title() == QStringLiteral("Océan"))
+            ocean = i;
+    ASSERT_GE(ocean, 0);
+    clickShown(graph, graph->nodeRect(ocean).center());
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Océan"));
+
+    // Ctrl+P, then the option `kind` clicked and "Imprimer" in the dialog.
+    QMap<int, bool> offered;
+    const auto printWith = [&](int kind, const QString& pdf) {
+        setup.pdfFile = out.filePath(pdf);
+        host::ScriptedModalRunner printing([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmPrint*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                for (int k : {2, 3, 4})
+                    offered[k] = dialog->optPrint[size_t(k)]->Enabled();
+                if (dialog->optPrint[size_t(kind)]->Enabled()) {
+                    clickShown(dialog->optPrint[size_t(kind)]);
+                    clickShown(dialog->cmdPrint);
+                }
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(printing);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : main.data();
+        QTest::keyPress(focus, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyRelease(focus, Qt::Key_P, Qt::ControlModifier);
+    };
+
+    printWith(3, QStringLiteral("ocean.pdf"));
+    EXPECT_TRUE(offered[3]);
+    EXPECT_TRUE(offered[4]) << "the graph";
+    EXPECT_FALSE(offered[2]);
+    ASSERT_EQ(setup.count, 1);
+    const QString text = pdfText(setup.pdfFile).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Océan"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Les océans couvrent"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Texte : Inès Marchal"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est un endroit"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Claire Dumontel"))) << text.toStdString();
+
+    printWith(4, QStringLiteral("graphe.pdf"));
+    ASSERT_EQ(setup.count, 2);
+    EXPECT_EQ(pdfImageCount(setup.pdfFile), 1);
+    EXPECT_TRUE(pdfText(setup.pdfFile).contains(QStringLiteral("Océan")));
+
+    // The graph page stays as it was, on its node.
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->Caption(), QStringLiteral("Océan"));
+    EXPECT_EQ(main->Document()->Title(), QStringLiteral("Océan"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -154,6 +154,40 @@ TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList
     EXPECT_EQ(list->listIndex(), religion);
 }
 
+// "guer" reaches three keywords and no text: the keyword window opens over an emptied list.
+// A keyword chosen and then "Annuler la précision" clicked goes back to that list, quietly.
+TEST_F(SearchByHand, CancellingAChoiceMadeOverTheEmptiedListGoesBackToIt) {
+    type(QStringLiteral("guer"));
+    frmThesaurus* keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords);
+    ASSERT_TRUE(keywords->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keywords));
+    EXPECT_EQ(main->tltList->ListCount(), 0);
+    outside::TList* list = keywords->lstThesaurus;
+    int hundredYears = -1;
+    for (int i = 0; i < list->listCount(); ++i)
+        if (list->cellValue(i, 0).trimmed() == QStringLiteral("Guerre de Cent Ans"))
+            hundredYears = i;
+    ASSERT_GE(hundredYears, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, hundredYears));
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("Guerre de Cent Ans"));
+    EXPECT_GT(main->tltList->ListCount(), 0);
+    ASSERT_TRUE(keywords->cmdSearch[1]->Enabled());
+    ASSERT_TRUE(keywords->cmdSearch[2]->Enabled());
+
+    clickOnWindow(keywords->cmdSearch[1]);
+
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+    EXPECT_EQ(main->tltList->ListCount(), 0);
+    EXPECT_TRUE(!main->DocList() || main->DocList()->Count() == 0);
+    EXPECT_EQ(main->Hilites(), nullptr);
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_FALSE(keywords->cmdSearch[1]->Enabled());
+    EXPECT_FALSE(keywords->cmdSearch[2]->Enabled());
+    EXPECT_TRUE(keywords->isVisible());
+}
+
 TEST_F(SearchByHand, AMisspeltWordOffersItsFormAndEnterSearchesIt) {
     answer = [](QWidget* w) {
         if (auto* phon = qobject_cast<frmPhon*>(w))

@@ -5,6 +5,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/ui/frmdialog.h"
 #include "core/ui/frmmessage.h"
+#include "docview/frmsecond.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -15,6 +16,7 @@
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
+#include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
 #include "search/keywordsearch.h"
 
@@ -98,6 +100,8 @@ protected:
         }
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
+        mainwindow_test::addSecondaryWindows(main);
+        main->m_searchWnd = new frmSearchIn(main);
         // A section whose lists do not open their first entry: what the search hands the
         // main window stays the current list, whatever document it holds.
         main->setNavMode(30);
@@ -124,6 +128,24 @@ protected:
         formsOffered.clear();
         offers.clear();
         otherMessages.clear();
+    }
+
+    // The windows that the keyword window takes the place of, open: the scope prompt, the
+    // secondary window and the summary window.
+    void showSideWindows() {
+        main->m_searchWnd->setWindowType(frmSearchIn::ScopeDocument);
+        main->m_searchWnd->SearchIn();
+        main->m_secondWnd->show();
+        main->m_somWnd->show();
+    }
+    bool sideWindowsShown() const {
+        return main->m_searchWnd->isVisible() || main->m_secondWnd->isVisible() ||
+               main->m_somWnd->isVisible();
+    }
+    void hideSideWindows() {
+        main->m_searchWnd->hide();
+        main->m_secondWnd->hide();
+        main->m_somWnd->hide();
     }
 
     QString caption() const {
@@ -221,6 +243,7 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
     };
     for (const auto& r : rows) {
         startOver();
+        showSideWindows();
         takeForm = r.takeForm;
         QString expr = QString::fromUtf8(r.typed);
         qint32 mode = 30;
@@ -247,8 +270,41 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
             EXPECT_EQ(thesaurus()->LblRequete->text(),
                       QStringLiteral("\" ") + expr + QStringLiteral(" \""))
                 << r.name;
+            // The keyword window takes their place.
+            EXPECT_FALSE(sideWindowsShown()) << r.name;
         }
+        hideSideWindows();
     }
+}
+
+// A keyword that the full text finds in no document comes without hits: neither its own
+// nor those of the search before it, which would light up the same documents.
+TEST_F(KeywordSearch, AKeywordFoundInNoTextDropsTheHitsOfTheSearchBefore) {
+    startOver();
+    QString expr = QStringLiteral("pigment");
+    ASSERT_TRUE(search(expr));
+    ASSERT_EQ(caption(), listOf("pigment"));
+    ASSERT_NE(main->Hilites(), nullptr);
+    ASSERT_NE(thesaurus()->Hilites(), nullptr);
+
+    expr = QStringLiteral("photosynth");
+    ASSERT_TRUE(search(expr));
+    ASSERT_EQ(caption(), listOf("Photosynthèse"));
+    EXPECT_EQ(thesaurus()->Hilites(), nullptr);
+    EXPECT_EQ(main->Hilites(), nullptr);
+
+    // Its document opened from the list with the keyboard: nothing is highlighted.
+    const qint32 row = static_cast<qint32>(
+        mainwindow_test::resultTitles(main).indexOf(QStringLiteral("Chlorophylle")));
+    ASSERT_GE(row, 0);
+    main->tltList->setListIndex(row);
+    outside::TList* grid = main->tltList->ListInt();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(main->DocumentID(), Chlorophylle);
+    EXPECT_EQ(main->Hilites(), nullptr);
+    EXPECT_FALSE(main->cmdHilitesOF->Value());
+    EXPECT_TRUE(otherMessages.isEmpty()) << otherMessages.join('|').toStdString();
 }
 
 TEST_F(KeywordSearch, LostDataIsFoundAgainAndTheSearchCompletes) {
@@ -333,8 +389,10 @@ TEST_F(KeywordSearch, SearchAgainWaitsForTheRunningSearchAndHoldsItsOwn) {
     // Its pending events see a search running.
     std::optional<bool> runningMeanwhile;
     QTimer::singleShot(0, [&] { runningMeanwhile = frmThesaurus::SearchRunning(); });
+    showSideWindows();
     thesaurus()->SearchAgain();
     EXPECT_TRUE(thesaurus()->isVisible());
+    EXPECT_FALSE(sideWindowsShown());
     EXPECT_EQ(thesaurus()->DocList(), nullptr);
     EXPECT_EQ(thesaurus()->Hilites(), nullptr);
     EXPECT_EQ(runningMeanwhile, std::optional<bool>(true));

@@ -309,17 +309,19 @@ TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
     search(120, QStringLiteral("lave"));
     const auto hits = main->Hilites();
     ASSERT_TRUE(hits);
-    frmThesaurus::instance()->setHilites(nullptr);
     for (qint32 scope : {110, 120, 130}) {
         SCOPED_TRACE(scope);
         messages.clear();
+        // An earlier search's hits, which the rows of a list found in the list would take.
+        frmThesaurus::instance()->setHilites(hits);
         if (scope == 130)
             main->m_secondWnd->DisplayDocument(doc(VolcanoSources), 0);
         search(scope, QStringLiteral("  zorglub "));
         EXPECT_EQ(messages, QStringList{kNothing + "zorglub"});
         EXPECT_EQ(main->DocList(), list);
         EXPECT_EQ(main->Hilites(), hits);
-        EXPECT_FALSE(frmThesaurus::instance()->Hilites());
+        // The search in the list drops them before it searches, found or not.
+        EXPECT_EQ(frmThesaurus::instance()->Hilites(), scope == 110 ? nullptr : hits);
         EXPECT_EQ(main->DocumentID(), Volcano);
     }
 }

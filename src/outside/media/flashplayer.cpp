@@ -359,6 +359,13 @@ QRectF FlashPlayer::toWidget(const QRectF& movieRect) const {
                   movieRect.height() * s);
 }
 
+void FlashPlayer::setViewRect(const QRectF& view) {
+    if (!m_data)
+        return;
+    const QRectF whole = m_data->whole();
+    setView(view.isEmpty() || view == whole ? QRectF() : view);
+}
+
 QRectF FlashPlayer::MovieRect() const {
     return m_data ? m_data->whole() : QRectF();
 }

@@ -70,6 +70,9 @@ public:
     // view grows along one axis to the movie's proportions and is moved inside the movie
     // when it fits there. An empty rectangle (four zeros) shows the whole movie.
     void SetZoomRect(qint32 left, qint32 top, qint32 right, qint32 bottom);
+    // Shows again a part that ViewRect gave (movie units), exactly: a view put back after
+    // its movie was loaded again. Nothing without a movie.
+    void setViewRect(const QRectF& view);
 
     // A named sprite ("5H") shows its frame (0 hidden, 1 shown over every frame) until it
     // is set again or another movie is loaded; targets the movie lacks (a region of
