@@ -105,9 +105,13 @@ protected:
     }
     void TearDown() override {
         neighbours::outlets() = {};
-        for (const QPointer<frmSecond>& w : windows)
-            if (w)
+        for (const QPointer<frmSecond>& w : windows) {
+            // A window never loaded has nothing to unload: it goes here.
+            if (w && !w->isLoaded())
+                delete w.data();
+            else if (w)
                 w->unload(host::UnloadMode::Code);
+        }
         InitialisedMainWindow::TearDown();
     }
 

@@ -90,6 +90,14 @@ void clickOnWindow(QWidget* w) {
 
 using mainwindow_test::rowCentre;
 
+// The row of the keyword window's list whose keyword is keyword, -1 when none is.
+int keywordRow(const outside::TList* list, const QString& keyword) {
+    for (int i = 0; i < list->listCount(); ++i)
+        if (list->cellValue(i, 0).trimmed() == keyword)
+            return i;
+    return -1;
+}
+
 TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
     type(QStringLiteral("volcan"));
 
@@ -135,10 +143,7 @@ TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList
     EXPECT_EQ(list->listIndex(), -1);
     EXPECT_TRUE(main->cmdSearchAgain->Enabled());
 
-    int religion = -1;
-    for (int i = 0; i < list->listCount(); ++i)
-        if (list->cellValue(i, 0).trimmed() == QStringLiteral("Guerres de religion"))
-            religion = i;
+    const int religion = keywordRow(list, QStringLiteral("Guerres de religion"));
     ASSERT_GE(religion, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, religion));
     ASSERT_TRUE(main->DocList());
@@ -164,10 +169,7 @@ TEST_F(SearchByHand, CancellingAChoiceMadeOverTheEmptiedListGoesBackToIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(keywords));
     EXPECT_EQ(main->tltList->ListCount(), 0);
     outside::TList* list = keywords->lstThesaurus;
-    int hundredYears = -1;
-    for (int i = 0; i < list->listCount(); ++i)
-        if (list->cellValue(i, 0).trimmed() == QStringLiteral("Guerre de Cent Ans"))
-            hundredYears = i;
+    const int hundredYears = keywordRow(list, QStringLiteral("Guerre de Cent Ans"));
     ASSERT_GE(hundredYears, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, hundredYears));
     ASSERT_TRUE(main->DocList());
