@@ -211,6 +211,7 @@ EncyclopediaArticle EncyclopediaText::article(int i) const {
     for (qsizetype at = plain.indexOf(marker); at >= 0; at = plain.indexOf(marker, at + 1))
         a.anchorOffsets.push_back(static_cast<int>(at) - seen++);
     body.remove(marker);
+    a.markupBytes = a.heading.toUtf8().size() + body.toUtf8().size();
     return a;
 }
 

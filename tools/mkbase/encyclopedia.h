@@ -20,6 +20,7 @@ struct EncyclopediaArticle {
     // Section anchors 0x000, 0x001... in order, by their offset in the body's plain text.
     std::vector<int> anchorOffsets;
     int words = 0;
+    qint64 markupBytes = 0; // of heading and body in UTF-8
 };
 
 class EncyclopediaText {

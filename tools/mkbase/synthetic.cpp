@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <tuple>
 #include <vector>
 
@@ -202,13 +203,22 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         const EncyclopediaText text(loadWordList(options.wordList), options.seed, first,
                                     options.articles, facts.commonWord, facts.rareWord);
         const int threads = workerCount(options.threads);
-        constexpr int kBatch = 256;
-        std::vector<EncyclopediaArticle> batch;
+        static constexpr int kBatch = 256;
+        // The next batch is made while this one is written: the writing thread only writes.
+        auto make = [&text, threads, total = options.articles](int from) {
+            return std::async(std::launch::async, [&text, threads, total, from] {
+                const int n = std::min(kBatch, total - from);
+                std::vector<EncyclopediaArticle> batch(static_cast<size_t>(n));
+                parallelFor(n, threads,
+                            [&](int k) { batch[static_cast<size_t>(k)] = text.article(from + k); });
+                return batch;
+            });
+        };
+        std::future<std::vector<EncyclopediaArticle>> next = make(0);
         for (int from = 0; from < options.articles; from += kBatch) {
-            const int n = std::min(kBatch, options.articles - from);
-            batch.assign(static_cast<size_t>(n), {});
-            parallelFor(n, threads,
-                        [&](int k) { batch[static_cast<size_t>(k)] = text.article(from + k); });
+            const std::vector<EncyclopediaArticle> batch = next.get();
+            if (from + kBatch < options.articles)
+                next = make(from + kBatch);
             for (const EncyclopediaArticle& a : batch) {
                 w.addDocument(record(a.id, a.type, a.title));
                 w.addTopic(a.id, outside::TopicKind::Text, a.heading, a.body);
@@ -216,7 +226,7 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
                     w.addAnchor(a.id, static_cast<int>(k), a.anchorOffsets[k]);
                 w.addMedia({a.id, 1, 1, 0, {}, {}, {}});
                 facts.words += a.words;
-                facts.markupBytes += a.heading.toUtf8().size() + a.body.toUtf8().size();
+                facts.markupBytes += a.markupBytes;
             }
         }
     } else {
@@ -572,7 +582,7 @@ SyntheticFacts writeSyntheticSources(const SyntheticOptions& options, const QStr
                     .arg(a.type)
                     .arg(a.title, a.heading, a.body);
             words[static_cast<size_t>(k)] = a.words;
-            bytes[static_cast<size_t>(k)] = a.heading.toUtf8().size() + a.body.toUtf8().size();
+            bytes[static_cast<size_t>(k)] = a.markupBytes;
         });
         QString file;
         for (int k = 0; k < n; ++k) {
