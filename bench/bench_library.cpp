@@ -522,16 +522,16 @@ void BM_WholeCommon(benchmark::State& state) {
     }
 }
 
-// The first search of a process: a fresh base (its opening not counted), its first page
-// of the common word; beside it the same search warm.
-void BM_FirstSearch(benchmark::State& state) {
+// The first search of a process: a fresh base (its opening not counted), its first page of
+// the expression; the ratios below set it beside the same search warm.
+void firstSearch(benchmark::State& state, const QString& expression) {
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<ContentBase>(g_dir);
         NoPane pane;
         auto searcher = fresh->GetSearchObject(&pane);
         state.ResumeTiming();
-        auto list = searcher->Search(g_common, QString());
+        auto list = searcher->Search(expression, QString());
         for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
             benchmark::DoNotOptimize(list->ItemTitle(i));
         state.PauseTiming();
@@ -540,6 +540,19 @@ void BM_FirstSearch(benchmark::State& state) {
         fresh.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_FirstSearch(benchmark::State& s) {
+    firstSearch(s, g_common);
+}
+void BM_FirstSearchTwoPercent(benchmark::State& s) {
+    firstSearch(s, g_twoPercent);
+}
+void BM_FirstSearchRare(benchmark::State& s) {
+    firstSearch(s, g_rare);
+}
+void BM_FirstSearchTwoWords(benchmark::State& s) {
+    firstSearch(s, twoWords());
 }
 
 // The first search of a fresh process, run in a child process of its own: the base
@@ -706,6 +719,9 @@ int main(int argc, char** argv) {
     reg("raw_common_all", BM_RawCommonAll, benchmark::kMillisecond);
     reg("rank_common_whole_list", BM_WholeCommon, benchmark::kMillisecond);
     reg("rank_first_search_cold", BM_FirstSearch, benchmark::kMillisecond);
+    reg("rank_first_search_cold_2pct", BM_FirstSearchTwoPercent, benchmark::kMillisecond);
+    reg("rank_first_search_cold_rare", BM_FirstSearchRare, benchmark::kMillisecond);
+    reg("rank_first_search_cold_two_words", BM_FirstSearchTwoWords, benchmark::kMillisecond);
 
     int bargc = 1;
     char* bargv[] = {argv[0], nullptr};
@@ -721,6 +737,12 @@ int main(int argc, char** argv) {
         {"ratio_common_whole_list", "rank_common_whole_list", "raw_common_all"},
         {"ratio_first_search_cold_to_warm (opening not counted)", "rank_first_search_cold",
          "rank_common_first_page"},
+        {"ratio_first_search_cold_to_warm_2pct", "rank_first_search_cold_2pct",
+         "rank_2pct_first_page"},
+        {"ratio_first_search_cold_to_warm_rare", "rank_first_search_cold_rare",
+         "rank_rare_first_page"},
+        {"ratio_first_search_cold_to_warm_two_words", "rank_first_search_cold_two_words",
+         "rank_two_words_first_page"},
     };
     for (const auto& r : ratios) {
         const double ours = g_medians.value(QString::fromLatin1(r[1]));
