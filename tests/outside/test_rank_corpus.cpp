@@ -95,6 +95,7 @@ protected:
         s_dir = new QTemporaryDir;
         mkbase::SyntheticOptions options;
         options.articles = 3000;
+        options.encyclopedia = true;
         s_facts = new mkbase::SyntheticFacts(mkbase::buildSynthetic(options, s_dir->path()));
     }
     static void TearDownTestSuite() {
