@@ -17,15 +17,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <sys/resource.h>
 
 #include <sqlite3.h>
 
@@ -516,16 +522,16 @@ void BM_WholeCommon(benchmark::State& state) {
     }
 }
 
-// The first search of a process: a fresh base (its opening not counted), its first page
-// of the common word; beside it the same search warm.
-void BM_FirstSearch(benchmark::State& state) {
+// The first search of a process: a fresh base (its opening not counted), its first page of
+// the expression; the ratios below set it beside the same search warm.
+void firstSearch(benchmark::State& state, const QString& expression) {
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<ContentBase>(g_dir);
         NoPane pane;
         auto searcher = fresh->GetSearchObject(&pane);
         state.ResumeTiming();
-        auto list = searcher->Search(g_common, QString());
+        auto list = searcher->Search(expression, QString());
         for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
             benchmark::DoNotOptimize(list->ItemTitle(i));
         state.PauseTiming();
@@ -534,6 +540,84 @@ void BM_FirstSearch(benchmark::State& state) {
         fresh.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_FirstSearch(benchmark::State& s) {
+    firstSearch(s, g_common);
+}
+void BM_FirstSearchTwoPercent(benchmark::State& s) {
+    firstSearch(s, g_twoPercent);
+}
+void BM_FirstSearchRare(benchmark::State& s) {
+    firstSearch(s, g_rare);
+}
+void BM_FirstSearchTwoWords(benchmark::State& s) {
+    firstSearch(s, twoWords());
+}
+
+// The first search of a fresh process, run in a child process of its own: the base
+// opened (not counted) and the event loop left to run for a second and a half, as a
+// window waits for the reader's first words, then one search and its first page of 20
+// titles. Prints the milliseconds of wall time and of the thread's processor time: on a
+// loaded machine a process that wakes up waits for a processor, which is no cost of ours.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+int firstSearchChild(const QString& dir, const QString& expression) {
+    ContentBase fresh(dir);
+    QEventLoop idle;
+    QTimer::singleShot(1500, &idle, &QEventLoop::quit);
+    idle.exec();
+    NoPane pane;
+    auto searcher = fresh.GetSearchObject(&pane);
+    QElapsedTimer timer;
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    const double cpu = threadCpuMs();
+    timer.start();
+    auto list = searcher->Search(expression, QString());
+    for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
+        benchmark::DoNotOptimize(list->ItemTitle(i));
+    const qint64 ns = timer.nsecsElapsed();
+    const double cpuMs = threadCpuMs() - cpu;
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    std::printf("%.6f %.6f\n", ns / 1e6, cpuMs);
+    if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS"))
+        std::fprintf(stderr, "page faults %ld\n", after.ru_minflt - before.ru_minflt);
+    return 0;
+}
+
+struct FirstSearch {
+    double wallMedian = -1;
+    double wallMin = -1;
+    double cpuMedian = -1;
+};
+
+// Nine fresh processes' first search of expression, in ms.
+FirstSearch firstSearchInFreshProcesses(const QString& expression) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 9; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-search"), g_dir, expression});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return {};
+        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 2) {
+            wall.push_back(parts[0].toDouble());
+            cpu.push_back(parts[1].toDouble());
+        }
+    }
+    if (wall.empty())
+        return {};
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2]};
 }
 
 QHash<QString, double> g_medians; // in milliseconds
@@ -573,6 +657,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--make-base"))
         return makeBase(args[2], args[3].toInt());
+    if (args.size() >= 4 && args[1] == QLatin1String("--first-search"))
+        return firstSearchChild(args[2], args[3]);
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--base"))
             g_dir = args[i + 1];
@@ -633,6 +719,9 @@ int main(int argc, char** argv) {
     reg("raw_common_all", BM_RawCommonAll, benchmark::kMillisecond);
     reg("rank_common_whole_list", BM_WholeCommon, benchmark::kMillisecond);
     reg("rank_first_search_cold", BM_FirstSearch, benchmark::kMillisecond);
+    reg("rank_first_search_cold_2pct", BM_FirstSearchTwoPercent, benchmark::kMillisecond);
+    reg("rank_first_search_cold_rare", BM_FirstSearchRare, benchmark::kMillisecond);
+    reg("rank_first_search_cold_two_words", BM_FirstSearchTwoWords, benchmark::kMillisecond);
 
     int bargc = 1;
     char* bargv[] = {argv[0], nullptr};
@@ -648,11 +737,39 @@ int main(int argc, char** argv) {
         {"ratio_common_whole_list", "rank_common_whole_list", "raw_common_all"},
         {"ratio_first_search_cold_to_warm (opening not counted)", "rank_first_search_cold",
          "rank_common_first_page"},
+        {"ratio_first_search_cold_to_warm_2pct", "rank_first_search_cold_2pct",
+         "rank_2pct_first_page"},
+        {"ratio_first_search_cold_to_warm_rare", "rank_first_search_cold_rare",
+         "rank_rare_first_page"},
+        {"ratio_first_search_cold_to_warm_two_words", "rank_first_search_cold_two_words",
+         "rank_two_words_first_page"},
     };
     for (const auto& r : ratios) {
         const double ours = g_medians.value(QString::fromLatin1(r[1]));
         const double ref = g_medians.value(QString::fromLatin1(r[2]));
         std::printf("%s: %.3g (%.3g ms / %.3g ms)\n", r[0], ref > 0 ? ours / ref : 0.0, ours, ref);
+    }
+    // The first search of a fresh process for each kind of query, beside the same search
+    // warm (its first page above) in this run.
+    const struct {
+        const char* kind;
+        QString expression;
+        const char* warm;
+    } kinds[] = {
+        {"rare", g_rare, "rank_rare_first_page"},
+        {"mid", g_twoPercent, "rank_2pct_first_page"},
+        {"common", g_common, "rank_common_first_page"},
+        {"two_words", twoWords(), "rank_two_words_first_page"},
+    };
+    for (const auto& k : kinds) {
+        const FirstSearch first = firstSearchInFreshProcesses(k.expression);
+        const double warm = g_medians.value(QString::fromLatin1(k.warm));
+        std::printf("first_search_fresh_process_%s: %.3g ms (fastest %.3g ms, processor %.3g ms)\n",
+                    k.kind, first.wallMedian, first.wallMin, first.cpuMedian);
+        std::printf("ratio_first_to_warm_%s: %.3g (processor %.3g ms / warm %.3g ms; wall "
+                    "fastest %.3g)\n",
+                    k.kind, warm > 0 && first.cpuMedian > 0 ? first.cpuMedian / warm : 0.0,
+                    first.cpuMedian, warm, warm > 0 ? first.wallMin / warm : 0.0);
     }
     sqlite3_close(g_raw);
     std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);

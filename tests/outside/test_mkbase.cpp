@@ -6,6 +6,7 @@
 #include "host/error.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/topicstore.h"
+#include "outside/textengine/markup.h"
 #include "support/testing.h"
 
 #include <QDeadlineTimer>
@@ -668,4 +669,70 @@ TEST(Mkbase, ToponymsOfAGoodMapAreWritten) {
     while (st.step())
         rows << QStringLiteral("%1 %2 %3").arg(st.text(0)).arg(st.int64(1)).arg(st.int64(2));
     EXPECT_EQ(rows, QStringList({"Haut 60 4097", "Val d'En-Bas 60 0", "Nulle-part 60 -1"}));
+}
+
+namespace {
+
+// A text of n emphasised words, ten to a line, with an anchor of the far part range
+// (0x800...) before every fiftieth.
+QString manyTags(int n) {
+    QString text = QStringLiteral("<p><a name=\"0x000\"></a>Début.\n");
+    text.reserve(n * 12);
+    for (int i = 0; i < n; ++i) {
+        if (i % 50 == 0 && 0x800 + i / 50 <= 0xFFF)
+            text += QStringLiteral("<a name=\"0x%1\"></a>")
+                        .arg(QString::number(0x800 + i / 50, 16).toUpper());
+        text += QStringLiteral("<b>x</b>");
+        text += QLatin1Char(i % 10 == 9 ? '\n' : ' ');
+    }
+    return text + QStringLiteral("</p>");
+}
+
+} // namespace
+
+// One topic of 100,000 tags and two thousand anchors: the builder's time stays linear in
+// them (it was quadratic: minutes, and more than ten under the sanitizers).
+TEST(Mkbase, ATopicOfManyTagsBuildsInLinearTime) {
+    Sources s{QStringLiteral("[doc 50]\ntype: 17\ntitle: Balises\n--- text\n") + manyTags(100000)};
+    QProcess tool;
+    ASSERT_TRUE(runTool(tool, {"--src", s.src(), "--out", s.out()}));
+    const bool ended = tool.waitForFinished(180000);
+    if (!ended)
+        tool.kill();
+    ASSERT_TRUE(ended) << "still building after three minutes";
+    EXPECT_EQ(tool.exitCode(), 0);
+    outside::sql::Database db;
+    db.open(s.out() + "/talmora.db", true,
+            [](int code, const QString& m) { throw host::Error(code, m); });
+    auto st = db.prepare("SELECT count(*), max(offset) FROM anchor WHERE doc_id = 50");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.int64(0), 1 + 2000);
+    // The last anchor stands before the 99,951st "x": after "Début." and 99,950 "x ".
+    EXPECT_EQ(st.int64(1), 7 + 99950 * 2);
+}
+
+// The viewer shows 200,000 elements of a topic and 4 Mi characters of markup: a source past
+// either is refused, naming the file, the line and the document.
+TEST(Mkbase, TopicsPastTheViewersBoundsAreRefused) {
+    const QString head = QStringLiteral("[doc 50]\ntype: 17\ntitle: Trop\n--- text\n");
+    QString tags = QStringLiteral("<p>");
+    for (int i = 0; i <= outside::kMaxTopicElements; ++i)
+        tags += QStringLiteral("<i>y</i>\n");
+    tags += QStringLiteral("</p>");
+    QString chars = QStringLiteral("<p>");
+    chars += QString(outside::kMaxTopicLength, QLatin1Char('z'));
+    chars += QStringLiteral("</p>");
+    const struct {
+        QString text;
+        const char* phrase;
+        int line;
+    } cases[] = {{tags, "balises", 4 + outside::kMaxTopicElements}, {chars, "caractères", 5}};
+    for (const auto& c : cases) {
+        Sources s{head + c.text};
+        const QString message = failureOf(s);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("content/zz.txt:%1 [doc 50]").arg(c.line)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(s.out() + "/talmora.db"));
+    }
 }

@@ -2,6 +2,8 @@
 // of known frequency, keywords and media rows.
 #include "synthetic.h"
 
+#include "compiler.h"
+
 #include "host/error.h"
 #include "outside/lexicon/lexicon.h"
 #include "outside/library/contentbase.h"
@@ -260,3 +262,104 @@ TEST_P(MkbaseSyntheticThreads, SameBytesWhateverTheThreads) {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MkbaseSyntheticThreads,
                          ::testing::Values(std::pair{1, 4}, std::pair{1, 7}, std::pair{4, 4}));
+
+// The encyclopedia shape: articles of about 590 words, most short and a few long, in 2 to
+// 12 sections whose anchors the viewer finds at their titles; a vocabulary where a few
+// words make most of the text. The same text written as sources builds into the same
+// articles through the sources' path, and the base does not depend on the threads.
+TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
+    QTemporaryDir dir;
+    SyntheticOptions options;
+    options.articles = 150;
+    options.encyclopedia = true;
+    options.threads = 3;
+    const SyntheticFacts facts = buildSynthetic(options, dir.filePath("direct"));
+    EXPECT_GT(facts.words, 150 * 480);
+    EXPECT_LT(facts.words, 150 * 720);
+    EXPECT_GT(facts.markupBytes, facts.words * 5);
+    EXPECT_LT(facts.markupBytes, facts.words * 10);
+
+    outside::sql::Database db;
+    db.open(dir.filePath("direct/talmora.db"), true,
+            [](int code, const QString& m) { throw host::Error(code, m); });
+    const char* articles = "FROM document WHERE id >= 1000 AND id < 1150";
+    EXPECT_GE(
+        count(db, QStringLiteral("SELECT min(word_count) %1").arg(articles).toUtf8().constData()),
+        50);
+    EXPECT_LE(
+        count(db, QStringLiteral("SELECT max(word_count) %1").arg(articles).toUtf8().constData()),
+        10100);
+    // Long-tailed: the median well under the mean, some articles several times the mean.
+    EXPECT_GT(count(db, QStringLiteral("SELECT count(*) %1 AND word_count > 1500")
+                            .arg(articles)
+                            .toUtf8()
+                            .constData()),
+              3);
+    EXPECT_GT(count(db, QStringLiteral("SELECT count(*) %1 AND word_count < 400")
+                            .arg(articles)
+                            .toUtf8()
+                            .constData()),
+              55);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM (SELECT doc_id, count(*) AS n FROM anchor WHERE "
+                        "doc_id >= 1000 AND doc_id < 1150 GROUP BY doc_id) WHERE n BETWEEN 2 "
+                        "AND 12"),
+              150);
+    // Zipf: the most frequent word in nearly every article, accented words, a long tail of
+    // words found in one article only.
+    EXPECT_GT(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH 'de'"), 145);
+    EXPECT_GT(count(db, "SELECT count(*) FROM vocabulary WHERE surface <> norm"), 1000);
+    EXPECT_GT(count(db, "SELECT count(*) FROM vocabulary WHERE freq = 1"), 2000);
+    const qint64 common = count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
+                                QStringLiteral("\"%1\"").arg(facts.commonWord));
+    EXPECT_GT(common, 120);
+    EXPECT_LT(common, 150);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
+                    QStringLiteral("\"%1\"").arg(facts.rareWord)),
+              3);
+
+    // The same articles through the sources.
+    const SyntheticFacts written = writeSyntheticSources(options, dir.filePath("src"));
+    EXPECT_EQ(written.words, facts.words);
+    buildFromSources(dir.filePath("src"), dir.filePath("fromsrc"), 2);
+    outside::sql::Database src;
+    src.open(dir.filePath("fromsrc/talmora.db"), true,
+             [](int code, const QString& m) { throw host::Error(code, m); });
+    auto texts = [](outside::sql::Database& d) {
+        QStringList out;
+        auto st = d.prepare("SELECT rowid, title, body FROM text_fts WHERE rowid >= 1000 AND "
+                            "rowid < 1150 ORDER BY rowid");
+        while (st.step())
+            out << st.text(0) + QLatin1Char('|') + st.text(1) + QLatin1Char('|') + st.text(2);
+        return out;
+    };
+    const QStringList direct = texts(db);
+    ASSERT_EQ(direct.size(), 150);
+    EXPECT_TRUE(texts(src) == direct);
+    auto anchors = [](outside::sql::Database& d) {
+        QStringList out;
+        auto st = d.prepare("SELECT doc_id, part, offset FROM anchor WHERE doc_id >= 1000 "
+                            "ORDER BY doc_id, part");
+        while (st.step())
+            out << QStringLiteral("%1/%2/%3").arg(st.int64(0)).arg(st.int64(1)).arg(st.int64(2));
+        return out;
+    };
+    EXPECT_TRUE(anchors(src) == anchors(db));
+
+    // A folder that already holds something is refused.
+    EXPECT_THROW(writeSyntheticSources(options, dir.filePath("src")), Failure);
+}
+
+TEST(MkbaseSynthetic, EncyclopediaShapeIsTheSameWhateverTheThreads) {
+    auto build = [](int threads) {
+        QTemporaryDir dir;
+        SyntheticOptions options;
+        options.articles = 150;
+        options.encyclopedia = true;
+        options.threads = threads;
+        buildSynthetic(options, dir.path());
+        return testing_support::folderSnapshot(dir.path());
+    };
+    const auto one = build(1);
+    ASSERT_TRUE(one.contains(QStringLiteral("talmora.db")));
+    EXPECT_TRUE(build(6) == one);
+}

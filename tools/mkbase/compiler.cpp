@@ -6,6 +6,7 @@
 #include "reader.h"
 #include "staging.h"
 #include "topic.h"
+#include "workers.h"
 
 #include "outside/library/basewriter.h"
 #include "outside/library/regularfile.h"
@@ -19,6 +20,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace mkbase {
 
@@ -763,33 +766,42 @@ const QList<QPair<QString, QStringList>>& windowCriteria() {
     return names;
 }
 
+namespace {
+
+// Roles 1 and 2 say that the document has a text and a summary.
+void addTextMedia(DocSource& d) {
+    for (int role = 1; role <= 2; ++role) {
+        const bool has = d.topics[role - 1].isSet();
+        if (has) {
+            MediaSource& m = d.media[role];
+            m.role = role;
+            m.kind = 1;
+            m.automatic = true;
+        } else if (d.media.contains(role)) {
+            throw Failure(d.media[role].entries.first().pos,
+                          QStringLiteral("des entrées de rôle %1 sans %2")
+                              .arg(role)
+                              .arg(role == 1 ? QStringLiteral("texte") : QStringLiteral("résumé")));
+        }
+    }
+}
+
+void refuseHeadingWithoutText(const DocSource& d, const TopicSource& t) {
+    if (!t.isSet() && !t.heading.isEmpty())
+        throw Failure(d.pos, QStringLiteral("un en-tête sans texte"));
+}
+
+} // namespace
+
 void compileModel(Model& model) {
     for (DocSource& d : model.docs) {
         for (int kind = 0; kind < 3; ++kind) {
             TopicSource& t = d.topics[kind];
-            if (!t.isSet()) {
-                if (!t.heading.isEmpty())
-                    throw Failure(d.pos, QStringLiteral("un en-tête sans texte"));
-                continue;
-            }
-            compileTopic(t, d.id, kind, d.pos);
+            refuseHeadingWithoutText(d, t);
+            if (t.isSet() && !t.written)
+                compileTopic(t, d.id, kind, d.pos);
         }
-        // Roles 1 and 2 say that the document has a text and a summary.
-        for (int role = 1; role <= 2; ++role) {
-            const bool has = d.topics[role - 1].isSet();
-            if (has) {
-                MediaSource& m = d.media[role];
-                m.role = role;
-                m.kind = 1;
-                m.automatic = true;
-            } else if (d.media.contains(role)) {
-                throw Failure(
-                    d.media[role].entries.first().pos,
-                    QStringLiteral("des entrées de rôle %1 sans %2")
-                        .arg(role)
-                        .arg(role == 1 ? QStringLiteral("texte") : QStringLiteral("résumé")));
-            }
-        }
+        addTextMedia(d);
     }
 }
 
@@ -797,11 +809,14 @@ void checkModel(const Model& model) {
     Checker(model).run();
 }
 
-void writeOutput(const Model& model, const QString& srcDir, const QString& outDir, int threads) {
-    // Everything is built beside the output and moved in at the end: the media and
-    // templates folders are replaced whole (nothing stale stays), and a build that fails
-    // or is killed leaves the previous base as it was.
-    StagedOutput staged(outDir);
+namespace {
+
+// Everything is built beside the output and moved in at the end: the media and templates
+// folders are replaced whole (nothing stale stays), and a build that fails or is killed
+// leaves the previous base as it was. The base's writer w writes in that folder too; the
+// topics are already in it when topicsWritten.
+void writeStaged(const Model& model, const QString& srcDir, StagedOutput& staged,
+                 outside::BaseWriter& w, bool topicsWritten) {
     const QDir out(staged.path());
     auto target = [&](const MediaPath& p) -> QString {
         const DiscSource& d = *model.discs.constFind(p.disc);
@@ -864,9 +879,6 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     }
 
     // The base itself.
-    outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
-    if (threads > 0)
-        w.setThreads(threads);
     for (auto it = model.meta.cbegin(); it != model.meta.cend(); ++it)
         w.setMeta(it.key(), it.value());
     for (const DiscSource& d : model.discs)
@@ -949,7 +961,9 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
             const TopicSource& t = d.topics[kind];
             if (!t.isSet())
                 continue;
-            w.addTopic(d.id, static_cast<outside::TopicKind>(kind), t.storedHeading, t.storedBody);
+            if (!topicsWritten)
+                w.addTopic(d.id, static_cast<outside::TopicKind>(kind), t.storedHeading,
+                           t.storedBody);
             for (auto it = t.anchors.cbegin(); it != t.anchors.cend(); ++it)
                 w.addAnchor(d.id, it.key(), it.value());
         }
@@ -990,12 +1004,97 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
     staged.commit(entries);
 }
 
+// The texts of the documents read, compiled a batch at a time on every thread while the
+// next documents are read, then written in reading order; the model keeps their anchors
+// and references for the checks. One batch is read, one compiled and one packed by the
+// writer at a time: the memory holds a few batches of text, whatever the corpus.
+class TopicStream {
+public:
+    TopicStream(Model& model, outside::BaseWriter& writer, int threads)
+        : m_model(model), m_writer(writer), m_threads(threads) {}
+
+    void docsRead(const QList<int>& ids) {
+        std::vector<Job> batch;
+        for (int id : ids) {
+            DocSource& d = m_model.docs[id];
+            for (int kind = 0; kind < 3; ++kind) {
+                TopicSource& t = d.topics[kind];
+                refuseHeadingWithoutText(d, t);
+                if (!t.isSet() || t.written)
+                    continue;
+                batch.push_back({id, kind, d.pos, std::move(t)});
+                t = TopicSource{};
+                t.line = batch.back().topic.line;
+                t.written = true;
+            }
+        }
+        take();
+        m_compiling = std::async(
+            std::launch::async, [threads = m_threads, batch = std::move(batch)]() mutable {
+                parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
+                    Job& j = batch[static_cast<size_t>(i)];
+                    compileTopic(j.topic, j.docId, j.kind, j.pos);
+                    // Only the stored texts travel on.
+                    j.topic.heading = j.topic.body = j.topic.plain = QString();
+                });
+                return std::move(batch);
+            });
+    }
+
+    // Waits for the last batch and writes it.
+    void finish() { take(); }
+
+private:
+    struct Job {
+        int docId;
+        int kind;
+        SourcePos pos;
+        TopicSource topic;
+    };
+
+    void take() {
+        if (!m_compiling.valid())
+            return;
+        for (Job& j : m_compiling.get()) {
+            TopicSource& t = m_model.docs[j.docId].topics[j.kind];
+            t.anchors = std::move(j.topic.anchors);
+            t.refs = std::move(j.topic.refs);
+            m_writer.addTopic(j.docId, static_cast<outside::TopicKind>(j.kind),
+                              j.topic.storedHeading, j.topic.storedBody);
+        }
+    }
+
+    Model& m_model;
+    outside::BaseWriter& m_writer;
+    int m_threads;
+    std::future<std::vector<Job>> m_compiling;
+};
+
+} // namespace
+
+void writeOutput(const Model& model, const QString& srcDir, const QString& outDir, int threads) {
+    StagedOutput staged(outDir);
+    outside::BaseWriter w(QDir(staged.path()).filePath(QStringLiteral("talmora.db")));
+    if (threads > 0)
+        w.setThreads(threads);
+    writeStaged(model, srcDir, staged, w, false);
+}
+
 void buildFromSources(const QString& srcDir, const QString& outDir, int threads) {
+    const int workers = workerCount(threads);
+    StagedOutput staged(outDir);
+    outside::BaseWriter w(QDir(staged.path()).filePath(QStringLiteral("talmora.db")));
+    w.setThreads(workers);
     Model model;
-    readSources(srcDir, model);
-    compileModel(model);
+    {
+        TopicStream topics(model, w, workers);
+        readSources(srcDir, model, [&topics](const QList<int>& ids) { topics.docsRead(ids); });
+        topics.finish();
+    }
+    for (DocSource& d : model.docs)
+        addTextMedia(d);
     checkModel(model);
-    writeOutput(model, srcDir, outDir, threads);
+    writeStaged(model, srcDir, staged, w, true);
 }
 
 } // namespace mkbase

@@ -1,6 +1,8 @@
 // talmora-mkbase: builds a content base.
 //   talmora-mkbase --src SAMPLE_DIR --out DIR     the sample base, from its sources
-//   talmora-mkbase --synthetic N --out DIR        N articles of pseudo-French text
+//   talmora-mkbase --synthetic N --out DIR        N articles shaped like an encyclopedia's
+//                                                 (--small: short ones, for quick runs)
+//   talmora-mkbase --synthetic N --write-sources DIR   the same articles as sources
 #include "compiler.h"
 #include "synthetic.h"
 
@@ -16,7 +18,8 @@ namespace {
 
 int usage() {
     std::fputs("Usage : talmora-mkbase --src DOSSIER_DES_SOURCES --out DOSSIER\n"
-               "        talmora-mkbase --synthetic N --out DOSSIER\n"
+               "        talmora-mkbase --synthetic N [--small] --out DOSSIER\n"
+               "        talmora-mkbase --synthetic N --write-sources DOSSIER\n"
                "        (--threads N : fils de calcul, un par cœur sans cette option)\n",
                stderr);
     return 2;
@@ -38,15 +41,22 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    QString src, out;
+    QString src, out, sources;
+    bool small = false;
     int synthetic = -1;
     int threads = 0;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--small")) {
+            small = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return usage();
         if (a == QLatin1String("--src")) {
             src = args[++i];
+        } else if (a == QLatin1String("--write-sources")) {
+            sources = args[++i];
         } else if (a == QLatin1String("--out")) {
             out = args[++i];
         } else if (a == QLatin1String("--synthetic") || a == QLatin1String("--threads")) {
@@ -65,7 +75,9 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (out.isEmpty() || (src.isEmpty() == (synthetic < 0)))
+    if (!sources.isEmpty() && (synthetic < 0 || small || !out.isEmpty() || !src.isEmpty()))
+        return usage();
+    if (sources.isEmpty() && (out.isEmpty() || (src.isEmpty() == (synthetic < 0))))
         return usage();
     QElapsedTimer timer;
     timer.start();
@@ -74,11 +86,20 @@ int main(int argc, char** argv) {
             mkbase::SyntheticOptions options;
             options.articles = synthetic;
             options.threads = threads;
-            const auto facts = mkbase::buildSynthetic(options, out);
-            say(QStringLiteral("talmora-mkbase : base synthétique de %1 articles dans %2 (%3 ms)")
+            options.encyclopedia = !small;
+            const bool writeSources = !sources.isEmpty();
+            const auto facts = writeSources ? mkbase::writeSyntheticSources(options, sources)
+                                            : mkbase::buildSynthetic(options, out);
+            say(QStringLiteral("talmora-mkbase : %1 de %2 articles dans %3 (%4 ms)")
+                    .arg(writeSources ? QStringLiteral("sources synthétiques")
+                                      : QStringLiteral("base synthétique"))
                     .arg(facts.articles)
-                    .arg(out)
+                    .arg(writeSources ? sources : out)
                     .arg(timer.elapsed()));
+            if (options.encyclopedia)
+                say(QStringLiteral("talmora-mkbase : %1 mots, %2 Mo de HTML")
+                        .arg(facts.words)
+                        .arg(facts.markupBytes / 1e6, 0, 'f', 1));
         } else {
             mkbase::buildFromSources(src, out, threads);
             say(QStringLiteral("talmora-mkbase : base d'exemple écrite dans %1 (%2 ms)")

@@ -93,7 +93,10 @@ struct TopicSource {
     QString plain;
     QMap<int, int> anchors; // part -> offset in plain
     QList<TopicRef> refs;   // in body and heading
-    bool isSet() const { return !body.trimmed().isEmpty(); }
+    // Compiled and handed to the base writer while the sources were read: the texts are
+    // gone, the anchors and references stay for the checks.
+    bool written = false;
+    bool isSet() const { return written || !body.trimmed().isEmpty(); }
 };
 
 // A place name of the atlas: the document it opens and the region code it opens it with.

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <future>
+#include <utility>
 
 namespace mkbase {
 
@@ -139,7 +141,8 @@ Options splitOptions(const QString& text, const SourcePos& pos) {
 
 class Reader {
 public:
-    Reader(const QString& file, Model& model) : m_file(file), m_model(model) {}
+    Reader(const QString& file, Model& model, const DocsRead& docsRead)
+        : m_file(file), m_model(model), m_docsRead(docsRead) {}
 
     void read(const QString& text);
 
@@ -222,8 +225,25 @@ private:
     void finishEvent();
     void endBlock();
 
+    // Hands the documents read so far over a few hundred at a time, and the rest at the end.
+    void added(int id) {
+        if (!m_docsRead)
+            return;
+        m_added << id;
+        if (m_added.size() >= 256)
+            flushAdded();
+    }
+    void flushAdded() {
+        if (m_docsRead && !m_added.isEmpty()) {
+            const QList<int> ids = std::exchange(m_added, {});
+            m_docsRead(ids);
+        }
+    }
+
     QString m_file;
     Model& m_model;
+    const DocsRead& m_docsRead;
+    QList<int> m_added;
     int m_line = 0;
     QString m_entry;
     Block m_block = Block::None;
@@ -358,6 +378,7 @@ void Reader::read(const QString& text) {
     m_line = static_cast<int>(lines.size());
     endSection();
     endBlock();
+    flushAdded();
 }
 
 void Reader::startBlock(const QString& kind, const QString& arg) {
@@ -954,6 +975,7 @@ void Reader::endBlock() {
                     QStringLiteral("entrées de rôle %1 sans « media %1: »").arg(it.key()));
         }
         m_model.docs.insert(m_doc.id, m_doc);
+        added(m_doc.id);
         break;
     case Block::Image:
         m_model.images << m_image;
@@ -995,6 +1017,7 @@ void Reader::endBlock() {
                                          .arg(m_model.docs[q.id].pos.file)
                                          .arg(m_model.docs[q.id].pos.line));
             m_model.docs.insert(q.id, q);
+            added(q.id);
         }
         break;
     }
@@ -1019,8 +1042,9 @@ std::optional<QString> decodeSource(QByteArray bytes) {
     return text;
 }
 
-void readSourceText(const QString& fileName, const QString& text, Model& model) {
-    Reader(fileName, model).read(text);
+void readSourceText(const QString& fileName, const QString& text, Model& model,
+                    const DocsRead& docsRead) {
+    Reader(fileName, model, docsRead).read(text);
 }
 
 QString checkedSourceFile(const QString& srcDir, const FileSource& f) {
@@ -1060,7 +1084,7 @@ QString readSourceTextFile(const QString& path, const QString& rel) {
     return *std::move(text);
 }
 
-void readSources(const QString& srcDir, Model& model) {
+void readSources(const QString& srcDir, Model& model, const DocsRead& docsRead) {
     const QDir dir(srcDir + QStringLiteral("/content"));
     if (!dir.exists())
         throw Failure(SourcePos{srcDir, 0, {}},
@@ -1068,9 +1092,19 @@ void readSources(const QString& srcDir, Model& model) {
     const QStringList names = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (names.isEmpty())
         throw Failure(SourcePos{dir.path(), 0, {}}, QStringLiteral("aucune source *.txt"));
-    for (const QString& name : names) {
-        const QString rel = QStringLiteral("content/") + name;
-        readSourceText(rel, readSourceTextFile(dir.filePath(name), rel), model);
+    // The next file is read and decoded on a thread of its own while this one is parsed:
+    // one file's text at a time beside the one being read.
+    auto load = [&dir](const QString& name) {
+        return std::async(std::launch::async, [path = dir.filePath(name), name] {
+            return readSourceTextFile(path, QStringLiteral("content/") + name);
+        });
+    };
+    std::future<QString> next = load(names.first());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString text = next.get();
+        if (i + 1 < names.size())
+            next = load(names[i + 1]);
+        readSourceText(QStringLiteral("content/") + names[i], text, model, docsRead);
     }
     // A [file] block copies a regular file of the sources' folder, nothing else.
     for (const FileSource& f : model.files)

@@ -2,12 +2,18 @@
 // Reads the content sources (the format is described in sample/README.md).
 #include "model.h"
 
+#include <functional>
+
 namespace mkbase {
+
+// Called with the ids of documents just added to the model, a few hundred at a time, so
+// that their texts are compiled and written while the reading goes on.
+using DocsRead = std::function<void(const QList<int>& ids)>;
 
 // Reads every "*.txt" of srcDir/content (sorted by name) into model, and lists the
 // templates of srcDir/templates. Throws Failure on the first fault, naming the file,
 // the line and the entry.
-void readSources(const QString& srcDir, Model& model);
+void readSources(const QString& srcDir, Model& model, const DocsRead& docsRead = {});
 
 // A source file's bytes as its text: UTF-8, a leading byte-order mark dropped; nullopt
 // when they are not UTF-8.
@@ -18,7 +24,8 @@ std::optional<QString> decodeSource(QByteArray bytes);
 QString readSourceTextFile(const QString& path, const QString& rel);
 
 // Reads one source text into model; fileName is only used in messages.
-void readSourceText(const QString& fileName, const QString& text, Model& model);
+void readSourceText(const QString& fileName, const QString& text, Model& model,
+                    const DocsRead& docsRead = {});
 
 // "12", "-7", "0x1F" -> the number; nullopt when it is none.
 std::optional<qint64> parseNumber(const QString& text);

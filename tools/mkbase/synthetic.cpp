@@ -2,8 +2,10 @@
 
 #include "compiler.h"
 #include "dictionary.h"
+#include "encyclopedia.h"
 #include "mediagen.h"
 #include "staging.h"
+#include "workers.h"
 
 #include "outside/library/basewriter.h"
 #include "outside/library/regularfile.h"
@@ -15,10 +17,12 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <tuple>
 #include <vector>
 
@@ -193,40 +197,76 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     w.setKindTree(3, 8);
 
     const int first = facts.firstArticleId;
-    const int rareStep = std::max(1, options.articles / 3);
-    for (int i = 0; i < options.articles; ++i) {
-        const int id = first + i;
-        const int titleWords = 1 + static_cast<int>(rng.bounded(3));
-        QStringList title;
-        for (int t = 0; t < titleWords; ++t)
-            title << (t == 0 ? capitalised(words[rng.bounded(vocab)]) : words[rng.bounded(vocab)]);
-        const auto r = record(id,
-                              i % 10 == 7   ? 18
-                              : i % 10 == 9 ? 20
-                                            : 17,
-                              title.join(QLatin1Char(' ')));
-        w.addDocument(r);
-
-        QString body;
-        const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
-        for (int p = 0; p < paragraphs; ++p) {
-            body += p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
-            const int n = 25 + static_cast<int>(rng.bounded(35));
-            for (int k = 0; k < n; ++k) {
-                if (k)
-                    body += QLatin1Char(' ');
-                body += k == 0 ? capitalised(word()) : word();
+    if (options.encyclopedia) {
+        // Made a batch at a time on every thread, written here in order: the base is the
+        // same whatever the number of threads, and only a batch of text is in memory.
+        const EncyclopediaText text(loadWordList(options.wordList), options.seed, first,
+                                    options.articles, facts.commonWord, facts.rareWord);
+        const int threads = workerCount(options.threads);
+        static constexpr int kBatch = 256;
+        // The next batch is made while this one is written: the writing thread only writes.
+        auto make = [&text, threads, total = options.articles](int from) {
+            return std::async(std::launch::async, [&text, threads, total, from] {
+                const int n = std::min(kBatch, total - from);
+                std::vector<EncyclopediaArticle> batch(static_cast<size_t>(n));
+                parallelFor(n, threads,
+                            [&](int k) { batch[static_cast<size_t>(k)] = text.article(from + k); });
+                return batch;
+            });
+        };
+        std::future<std::vector<EncyclopediaArticle>> next = make(0);
+        for (int from = 0; from < options.articles; from += kBatch) {
+            const std::vector<EncyclopediaArticle> batch = next.get();
+            if (from + kBatch < options.articles)
+                next = make(from + kBatch);
+            for (const EncyclopediaArticle& a : batch) {
+                w.addDocument(record(a.id, a.type, a.title));
+                w.addTopic(a.id, outside::TopicKind::Text, a.heading, a.body);
+                for (size_t k = 0; k < a.anchorOffsets.size(); ++k)
+                    w.addAnchor(a.id, static_cast<int>(k), a.anchorOffsets[k]);
+                w.addMedia({a.id, 1, 1, 0, {}, {}, {}});
+                facts.words += a.words;
+                facts.markupBytes += a.markupBytes;
             }
-            if (p == 0 && rng.bounded(10) < 9)
-                body += QLatin1Char(' ') + facts.commonWord;
-            if (p == 0 && i % rareStep == 0 && i / rareStep < 3)
-                body += QLatin1Char(' ') + facts.rareWord;
-            body += QStringLiteral(".</p>");
         }
-        w.addTopic(id, outside::TopicKind::Text,
-                   QStringLiteral("<h1>%1</h1>").arg(r.title.toHtmlEscaped()), body);
-        w.addAnchor(id, 0, 0);
-        w.addMedia({id, 1, 1, 0, {}, {}, {}});
+    } else {
+        const int rareStep = std::max(1, options.articles / 3);
+        for (int i = 0; i < options.articles; ++i) {
+            const int id = first + i;
+            const int titleWords = 1 + static_cast<int>(rng.bounded(3));
+            QStringList title;
+            for (int t = 0; t < titleWords; ++t)
+                title << (t == 0 ? capitalised(words[rng.bounded(vocab)])
+                                 : words[rng.bounded(vocab)]);
+            const auto r = record(id,
+                                  i % 10 == 7   ? 18
+                                  : i % 10 == 9 ? 20
+                                                : 17,
+                                  title.join(QLatin1Char(' ')));
+            w.addDocument(r);
+
+            QString body;
+            const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
+            for (int p = 0; p < paragraphs; ++p) {
+                body +=
+                    p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
+                const int n = 25 + static_cast<int>(rng.bounded(35));
+                for (int k = 0; k < n; ++k) {
+                    if (k)
+                        body += QLatin1Char(' ');
+                    body += k == 0 ? capitalised(word()) : word();
+                }
+                if (p == 0 && rng.bounded(10) < 9)
+                    body += QLatin1Char(' ') + facts.commonWord;
+                if (p == 0 && i % rareStep == 0 && i / rareStep < 3)
+                    body += QLatin1Char(' ') + facts.rareWord;
+                body += QStringLiteral(".</p>");
+            }
+            w.addTopic(id, outside::TopicKind::Text,
+                       QStringLiteral("<h1>%1</h1>").arg(r.title.toHtmlEscaped()), body);
+            w.addAnchor(id, 0, 0);
+            w.addMedia({id, 1, 1, 0, {}, {}, {}});
+        }
     }
 
     // Media documents: a picture each, one of the shared thumbnails.
@@ -486,6 +526,73 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     QStringList entries = StagedOutput::baseEntries();
     entries << QStringLiteral("dico");
     staged.commit(entries);
+    return facts;
+}
+
+SyntheticFacts writeSyntheticSources(const SyntheticOptions& options, const QString& dir) {
+    auto fail = [&](const QString& where, const QString& what) {
+        throw Failure(SourcePos{where, 0, {}}, what);
+    };
+    const QDir root(dir);
+    if (root.exists() && !root.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        fail(dir, QStringLiteral("le dossier des sources doit être absent ou vide"));
+    if (!root.mkpath(QStringLiteral("content")))
+        fail(dir, QStringLiteral("dossier impossible à créer"));
+    auto save = [&](const QString& name, const QString& text) {
+        const QString path = root.filePath(QStringLiteral("content/") + name);
+        QSaveFile f(path);
+        const QByteArray bytes = text.toUtf8();
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            fail(path, QStringLiteral("écriture impossible"));
+    };
+
+    SyntheticFacts facts;
+    facts.firstArticleId = 1000;
+    facts.articles = options.articles;
+    facts.commonWord = QStringLiteral("talmorine");
+    facts.rareWord = QStringLiteral("zéphyrelle");
+
+    // The home pages and the disc of the pictures, as the synthetic base has them.
+    static const char* homes[] = {"Accueil",  "Encyclopédie", "Médiathèque",      "Art",
+                                  "Musique",  "Bibliothèque", "Atlas historique", "Sciences",
+                                  "Les pays", "Sport",        "Les auteurs",      "Chronologie"};
+    QString base = QStringLiteral("[meta]\ntitle: Base synthétique (sources)\n\n"
+                                  "[disc 1]\nlabel: CD-Talmora 1\nsubdir: disc1\n");
+    for (int id = 0; id <= 11; ++id)
+        base +=
+            QStringLiteral("\n[doc %1]\ntype: 0\ntitle: %2\n--- text\n<p>%3</p>\n")
+                .arg(id)
+                .arg(QString::fromUtf8(homes[id]), QString::fromUtf8(homes[id]).toHtmlEscaped());
+    save(QStringLiteral("00-base.txt"), base);
+
+    const EncyclopediaText text(loadWordList(options.wordList), options.seed, facts.firstArticleId,
+                                options.articles, facts.commonWord, facts.rareWord);
+    const int threads = workerCount(options.threads);
+    constexpr int kPerFile = 1000;
+    for (int from = 0; from < options.articles; from += kPerFile) {
+        const int n = std::min(kPerFile, options.articles - from);
+        std::vector<QString> blocks(static_cast<size_t>(n));
+        std::vector<qint64> words(static_cast<size_t>(n)), bytes(static_cast<size_t>(n));
+        parallelFor(n, threads, [&](int k) {
+            const EncyclopediaArticle a = text.article(from + k);
+            blocks[static_cast<size_t>(k)] =
+                QStringLiteral("\n[doc %1]\ntype: %2\ntitle: %3\n--- text.heading\n%4\n"
+                               "--- text\n%5\n")
+                    .arg(a.id)
+                    .arg(a.type)
+                    .arg(a.title, a.heading, a.body);
+            words[static_cast<size_t>(k)] = a.words;
+            bytes[static_cast<size_t>(k)] = a.markupBytes;
+        });
+        QString file;
+        for (int k = 0; k < n; ++k) {
+            file += blocks[static_cast<size_t>(k)];
+            facts.words += words[static_cast<size_t>(k)];
+            facts.markupBytes += bytes[static_cast<size_t>(k)];
+        }
+        save(QStringLiteral("10-articles-%1.txt").arg(from / kPerFile, 4, 10, QLatin1Char('0')),
+             file);
+    }
     return facts;
 }
 

@@ -10,6 +10,9 @@ struct SyntheticOptions {
     quint32 seed = 1;
     QString wordList = QStringLiteral("/usr/share/dict/french"); // fallback: a built-in list
     int threads = 0; // of the base writer; 0 = one per core
+    // Articles shaped like a real encyclopedia's (EncyclopediaText): about 590 words in 2
+    // to 12 sections each. Without it, the quick shape: a few short paragraphs.
+    bool encyclopedia = false;
 };
 
 // What the synthetic base holds, for the benchmarks and their tests.
@@ -48,12 +51,21 @@ struct SyntheticFacts {
     int works = 0;
     int criteria = 0;
     int univers = 0;
+    // The articles' text: words written and bytes of their markup in UTF-8.
+    qint64 words = 0;
+    qint64 markupBytes = 0;
 };
 
 // Ids of the synthetic base: 0..11 the home pages, then the articles from 1000, the
 // media documents, keywords, chronology entries, chronology filters and the classification
 // after them.
 SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& outDir);
+
+// Writes the articles of the encyclopedia shape (the same text as buildSynthetic with
+// options.encyclopedia) as content sources under dir/content, with the home pages and a
+// disc: a base built from them with --src measures the sources' path on the same text.
+// dir must be absent or empty. Throws Failure.
+SyntheticFacts writeSyntheticSources(const SyntheticOptions& options, const QString& dir);
 
 // Words of the list (lower-case, letters only, 2 to 14 characters), or the built-in
 // list when the file is absent or holds too few.

@@ -3,6 +3,7 @@
 #include "reader.h"
 
 #include "outside/library/htmltext.h"
+#include "outside/textengine/markup.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -130,16 +131,38 @@ public:
         m_topic.plain = outside::plainTextOfHtml(m_topic.storedBody);
         // An anchor stands where a marker put just after its tag lands in the plain text;
         // the marker must not change the text around it (an anchor followed by a blank or
-        // a paragraph end would), or the viewer would find it elsewhere.
+        // a paragraph end would), or the viewer would find it elsewhere. All markers go in
+        // at once: one plain text for the whole topic, whatever its number of anchors.
         const QChar marker(0xE000);
+        QString marked;
+        marked.reserve(m_topic.storedBody.size() + m_anchorsAt.size());
+        int from = 0;
         for (const AnchorAt& a : std::as_const(m_anchorsAt)) {
-            QString marked = m_topic.storedBody;
-            marked.insert(a.position, marker);
-            QString p = outside::plainTextOfHtml(marked);
-            const int at = static_cast<int>(p.indexOf(marker));
+            marked += QStringView(m_topic.storedBody).mid(from, a.position - from);
+            marked += marker;
+            from = a.position;
+        }
+        marked += QStringView(m_topic.storedBody).mid(from);
+        const QString p = outside::plainTextOfHtml(marked);
+        QList<int> found;
+        for (qsizetype at = p.indexOf(marker); at >= 0; at = p.indexOf(marker, at + 1))
+            found << static_cast<int>(at - found.size());
+        QString unmarked = p;
+        unmarked.remove(marker);
+        if (found.size() == m_anchorsAt.size() && unmarked == m_topic.plain) {
+            for (int i = 0; i < m_anchorsAt.size(); ++i)
+                m_topic.anchors.insert(m_anchorsAt[i].part, found[i]);
+            return;
+        }
+        // Some anchor moves the text: each one alone, to name it.
+        for (const AnchorAt& a : std::as_const(m_anchorsAt)) {
+            QString one = m_topic.storedBody;
+            one.insert(a.position, marker);
+            QString q = outside::plainTextOfHtml(one);
+            const int at = static_cast<int>(q.indexOf(marker));
             if (at >= 0)
-                p.remove(at, 1);
-            if (at < 0 || p != m_topic.plain)
+                q.remove(at, 1);
+            if (at < 0 || q != m_topic.plain)
                 fail(a.line, QStringLiteral("l'ancre %1 doit précéder directement le texte "
                                             "qu'elle désigne (ni blanc ni fin de paragraphe "
                                             "après elle)")
@@ -167,12 +190,17 @@ private:
             QRegularExpression::DotMatchesEverythingOption);
         QString out;
         int last = 0;
+        // Lines are counted on from the previous tag: a topic of many tags stays linear.
+        int line = firstLine;
+        int counted = 0;
+        int elements = 0;
         auto it = tag.globalMatch(html);
         while (it.hasNext()) {
             const auto m = it.next();
             const int start = static_cast<int>(m.capturedStart(0));
-            const int line =
-                firstLine + static_cast<int>(html.left(start).count(QLatin1Char('\n')));
+            line += static_cast<int>(
+                QStringView(html).mid(counted, start - counted).count(QLatin1Char('\n')));
+            counted = start;
             out += html.mid(last, start - last);
             last = static_cast<int>(m.capturedEnd(0));
             const QString whole = m.captured(0);
@@ -189,6 +217,12 @@ private:
                 out += QStringLiteral("</%1>").arg(name);
                 continue;
             }
+            // The viewer shows so many elements of a topic and drops the markup of the
+            // rest: a source past that is refused rather than shown cut.
+            if (++elements > outside::kMaxTopicElements)
+                fail(line, QStringLiteral("plus de %1 balises dans un texte : le lecteur n'en "
+                                          "montre pas davantage")
+                               .arg(outside::kMaxTopicElements));
             QString attrs = m.captured(3);
             QString rebuilt;
             for (const Attr& a : parseAttributes(attrs)) {
@@ -212,6 +246,10 @@ private:
             }
         }
         out += html.mid(last);
+        if (out.size() > outside::kMaxTopicLength)
+            fail(firstLine, QStringLiteral("texte de %1 caractères : le lecteur n'en montre que %2")
+                                .arg(out.size())
+                                .arg(outside::kMaxTopicLength));
         return out;
     }
 

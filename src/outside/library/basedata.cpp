@@ -1,6 +1,7 @@
 #include "outside/library/basedata.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/packedtext.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
 
@@ -128,7 +129,7 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         pages.reset();
         if (expected <= 0 || info.size() < expected)
             raise(code::BaseUnusable, damaged);
-        if (userVersion != 2)
+        if (userVersion != 3)
             raise(code::BaseUnusable, foreign);
         auto tables = db.prepare(
             "SELECT count(*) FROM sqlite_schema WHERE name IN ('meta', 'document', 'child', "
@@ -141,7 +142,7 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         auto format = db.prepare("SELECT value FROM meta WHERE key = 'format'");
         const QString fmt = format.step() ? format.text(0) : QString();
         format.reset();
-        if (fmt != QLatin1String("talmora-content/2"))
+        if (fmt != QLatin1String("talmora-content/3"))
             raise(code::BaseUnusable, foreign);
     } catch (...) {
         db.close();
@@ -181,6 +182,25 @@ void BaseData::resetCaches() {
     m_discs.clear();
     m_chrono.reset();
     m_assistant.reset();
+    m_dictionary.reset();
+}
+
+std::shared_ptr<const PackDictionary> BaseData::packDictionary(unsigned id) {
+    if (m_dictionary && m_dictionary->id() == id)
+        return m_dictionary;
+    // A base written before topics had a dictionary has no table for one.
+    auto table = query("SELECT 1 FROM sqlite_schema WHERE name = 'topic_dictionary'");
+    if (!table->step())
+        return nullptr;
+    auto st = query("SELECT data FROM topic_dictionary WHERE id = ?1");
+    st->bind(1, static_cast<qint64>(id));
+    if (!st->step())
+        return nullptr;
+    auto dictionary = PackDictionary::load(st->blob(0));
+    if (!dictionary || dictionary->id() != id)
+        return nullptr; // damaged: its topics are refused as unreadable
+    m_dictionary = dictionary;
+    return m_dictionary;
 }
 
 bool BaseData::replacedOnDisc() const {

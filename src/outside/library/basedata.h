@@ -14,6 +14,7 @@
 namespace outside {
 
 class RankData;
+class PackDictionary;
 struct ChronoCache;
 struct AssistantData;
 
@@ -108,6 +109,9 @@ public:
     QString meta(const QString& key);
     // The ranking data of this base (rank.h), read as searches need it.
     RankData& rankData();
+    // The dictionary id the topics' frames name (packedtext.h); nullptr when the base
+    // has no such dictionary. Read once per opening of the file.
+    std::shared_ptr<const PackDictionary> packDictionary(unsigned id);
     // The chronology read from this opening of the file (chronodata.h).
     ChronoCache& chronoCache();
     // The library assistant's criteria and works, read once per opening of the file
@@ -132,6 +136,7 @@ private:
     std::shared_ptr<RankData> m_rank; // of the open file only; before the connection goes
     std::shared_ptr<ChronoCache> m_chrono;
     std::shared_ptr<const AssistantData> m_assistant;
+    std::shared_ptr<const PackDictionary> m_dictionary;
 };
 
 using BasePtr = std::shared_ptr<BaseData>;

@@ -35,9 +35,10 @@ namespace {
 }
 
 // The plain text of a topic being written: its own when stored, else the body's.
-QString storedPlain(const QByteArray& body, const QByteArray& plain) {
+QString storedPlain(const QByteArray& body, const QByteArray& plain,
+                    const PackDictionary* dictionary) {
     const bool own = !plain.isNull();
-    const auto text = unpackText(own ? plain : body);
+    const auto text = unpackText(own ? plain : body, dictionary);
     // The writer packed these blobs itself a moment ago.
     Q_ASSERT(text);
     return own ? text.value_or(QString()) : plainTextOfHtml(text.value_or(QString()));
@@ -110,7 +111,7 @@ struct IndexedDoc {
     std::vector<std::array<int, 4>> vocabWords; // norm start, length, surface start, length
 };
 
-void foldDocument(IndexedDoc& doc) {
+void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
     auto addWords = [&doc](const QString& text, QString& foldedOut) {
         int n = 0;
         forEachWord(text, [&](const WordView& w) {
@@ -131,8 +132,8 @@ void foldDocument(IndexedDoc& doc) {
     };
     addWords(doc.title, doc.foldedTitle);
     for (int k = 0; k < static_cast<int>(doc.topics.size()); ++k) {
-        const int n =
-            addWords(storedPlain(doc.topics[k].body, doc.topics[k].plain), doc.foldedBody);
+        const int n = addWords(storedPlain(doc.topics[k].body, doc.topics[k].plain, dictionary),
+                               doc.foldedBody);
         if (k == doc.textTopic)
             doc.words = n;
     }
@@ -256,7 +257,7 @@ BaseWriter::BaseWriter(const QString& path)
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/2"));
+    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/3"));
 }
 
 BaseWriter::~BaseWriter() {
@@ -455,12 +456,38 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
                 QStringLiteral(" : texte de sorte %1 déjà présent").arg(static_cast<int>(kind)));
     m_topicKeys.insert(key);
     m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}});
+    if (!m_dictionaryDecided) {
+        // The first topics wait until there are enough of them to train the dictionary.
+        m_sampleBytes += body.size();
+        if (m_pendingTopics.size() >= kTrainTopics || m_sampleBytes >= kTrainChars)
+            flushTopics(false);
+        return;
+    }
     // A few hundred topics at a time keep every thread busy and the memory small.
     if (m_pendingTopics.size() >= 512)
         flushTopics(false);
 }
 
+void BaseWriter::decideDictionary() {
+    m_dictionaryDecided = true;
+    QList<QByteArray> samples;
+    samples.reserve(static_cast<qsizetype>(m_pendingTopics.size()));
+    for (const PendingTopic& t : m_pendingTopics)
+        samples.append(t.body.toUtf8());
+    const QByteArray trained = trainPackDictionary(samples, kDictionaryBytes);
+    if (trained.isEmpty())
+        return; // too little text: each topic packed alone
+    m_dictionary = PackDictionary::load(trained);
+    if (!m_dictionary)
+        return;
+    auto st = m_db.prepare("INSERT INTO topic_dictionary(id, data) VALUES (?1, ?2)");
+    st.bind(1, static_cast<qint64>(m_dictionary->id())).bindBlob(2, trained);
+    st.exec();
+}
+
 void BaseWriter::flushTopics(bool wait) {
+    if (!m_dictionaryDecided)
+        decideDictionary();
     // The batch packed before goes in first, so that topics keep their call order.
     std::vector<PendingTopic> written;
     if (m_packing.valid()) {
@@ -470,18 +497,20 @@ void BaseWriter::flushTopics(bool wait) {
     if (!m_pendingTopics.empty()) {
         m_packing =
             std::async(std::launch::async, [threads = m_threads, batch = std::move(m_pendingTopics),
-                                            written = std::move(written)]() mutable {
+                                            written = std::move(written),
+                                            dictionary = m_dictionary]() mutable {
                 // The written batch is freed here, by the threads that made its blobs, instead
                 // of holding up the caller.
                 written = {};
-                parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
+                const PackDictionary* dict = dictionary.get();
+                parallelFor(static_cast<int>(batch.size()), threads, [&batch, dict](int i) {
                     PendingTopic& t = batch[static_cast<size_t>(i)];
                     if (!t.heading.isEmpty())
-                        t.packedHeading = packText(t.heading);
-                    t.packedBody = packText(t.body);
+                        t.packedHeading = packText(t.heading, kPackLevel, dict);
+                    t.packedBody = packText(t.body, kPackLevel, dict);
                     // The plain text is stored only when it is not the body's own.
                     if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
-                        t.packedPlain = packText(t.plain);
+                        t.packedPlain = packText(t.plain, kPackLevel, dict);
                     t.heading = t.body = t.plain = QString();
                 });
                 return std::move(batch);
@@ -492,25 +521,133 @@ void BaseWriter::flushTopics(bool wait) {
         writeTopics(m_packing.get());
 }
 
+namespace {
+
+int varintLength(quint64 v) {
+    int n = 1;
+    while (v > 0x7F && n < 9) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+// Bytes a topic row takes in its leaf page (cell and cell pointer), as SQLite lays out a
+// rowid table's cells: the record's header, its values, the part of a long record kept
+// on the page and the number of its first overflow page.
+int topicCellBytes(qint64 rowid, qint32 docId, int kind, const QByteArray& heading,
+                   const QByteArray& body, const QByteArray& plain, int pageSize) {
+    auto intSerial = [](qint64 v) -> std::pair<int, int> { // serial type, bytes
+        if (v == 0 || v == 1)
+            return {static_cast<int>(8 + v), 0};
+        if (v >= -128 && v <= 127)
+            return {1, 1};
+        if (v >= -32768 && v <= 32767)
+            return {2, 2};
+        if (v >= -8388608 && v <= 8388607)
+            return {3, 3};
+        if (v >= -2147483648LL && v <= 2147483647LL)
+            return {4, 4};
+        return {6, 8};
+    };
+    int header = 0;
+    qint64 data = 0;
+    auto addInt = [&](qint64 v) {
+        const auto [type, bytes] = intSerial(v);
+        header += varintLength(static_cast<quint64>(type));
+        data += bytes;
+    };
+    auto addBlob = [&](const QByteArray& b) {
+        if (b.isNull()) {
+            header += 1;
+            return;
+        }
+        header += varintLength(static_cast<quint64>(b.size()) * 2 + 12);
+        data += b.size();
+    };
+    addInt(docId);
+    addInt(kind);
+    addBlob(heading);
+    addBlob(body);
+    addBlob(plain);
+    header += varintLength(static_cast<quint64>(header) + 1) == 1 ? 1 : 2;
+    const qint64 payload = header + data;
+    const qint64 maxLocal = pageSize - 35;
+    const qint64 minLocal = (pageSize - 12) * 32 / 255 - 23;
+    qint64 local = payload;
+    int overflowPointer = 0;
+    if (payload > maxLocal) {
+        const qint64 surplus = minLocal + (payload - minLocal) % (pageSize - 4);
+        local = surplus <= maxLocal ? surplus : minLocal;
+        overflowPointer = 4;
+    }
+    return varintLength(static_cast<quint64>(payload)) + varintLength(static_cast<quint64>(rowid)) +
+           static_cast<int>(local) + overflowPointer + 2;
+}
+
+} // namespace
+
 void BaseWriter::writeTopics(const std::vector<PendingTopic>& topics) {
-    auto st = m_db.prepare(
-        "INSERT INTO topic(doc_id, kind, heading, body, plain) VALUES (?1, ?2, ?3, ?4, ?5)");
-    for (const PendingTopic& t : topics) {
-        st.bind(1, t.docId).bind(2, static_cast<int>(t.kind));
-        if (t.packedHeading.isNull())
-            st.bindNull(3);
-        else
-            st.bindBlob(3, t.packedHeading);
-        st.bindBlob(4, t.packedBody);
-        if (t.packedPlain.isNull())
-            st.bindNull(5);
-        else
-            st.bindBlob(5, t.packedPlain);
-        try {
-            st.exec();
-        } catch (const host::Error&) {
-            invalid(docLabel(t.docId) +
+    if (topics.empty())
+        return;
+    if (m_pageSize == 0) {
+        auto size = m_db.prepare("PRAGMA page_size");
+        m_pageSize = size.step() ? static_cast<int>(size.int64(0)) : 4096;
+    }
+    // Rows of a few kilobytes fill a page one after the other until the next one does not
+    // fit, which left a third of the table's pages empty. Rows are appended in an order
+    // that fills pages (first fit, largest first, within the batch): each page's rows are
+    // written together, and no row of a later page would have fitted in an earlier one.
+    // Rowids are given so that the cells' sizes are known exactly.
+    const int room = m_pageSize - 8; // a leaf page without its header
+    std::vector<int> bytes(topics.size());
+    std::vector<size_t> bySize(topics.size());
+    for (size_t i = 0; i < topics.size(); ++i) {
+        const PendingTopic& t = topics[i];
+        // The rowid is not known yet: its longest form within the batch counts.
+        bytes[i] = topicCellBytes(m_nextTopicRow + static_cast<qint64>(topics.size()), t.docId,
+                                  static_cast<int>(t.kind), t.packedHeading, t.packedBody,
+                                  t.packedPlain, m_pageSize);
+        bySize[i] = i;
+    }
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&bytes](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+    std::vector<int> free;                  // per page
+    std::vector<std::vector<size_t>> pages; // rows per page
+    for (size_t i : bySize) {
+        size_t p = 0;
+        while (p < free.size() && free[p] < bytes[i])
+            ++p;
+        if (p == free.size()) {
+            free.push_back(room);
+            pages.emplace_back();
+        }
+        free[p] -= bytes[i];
+        pages[p].push_back(i);
+    }
+    auto st = m_db.prepare("INSERT INTO topic(rowid, doc_id, kind, heading, body, plain) VALUES "
+                           "(?6, ?1, ?2, ?3, ?4, ?5)");
+    for (auto& page : pages) {
+        std::sort(page.begin(), page.end());
+        for (size_t i : page) {
+            const PendingTopic& t = topics[i];
+            st.bind(1, t.docId).bind(2, static_cast<int>(t.kind)).bind(6, m_nextTopicRow++);
+            if (t.packedHeading.isNull())
+                st.bindNull(3);
+            else
+                st.bindBlob(3, t.packedHeading);
+            st.bindBlob(4, t.packedBody);
+            if (t.packedPlain.isNull())
+                st.bindNull(5);
+            else
+                st.bindBlob(5, t.packedPlain);
+            try {
+                st.exec();
+            } catch (const host::Error&) {
+                invalid(
+                    docLabel(t.docId) +
                     QStringLiteral(" : texte de sorte %1 invalide").arg(static_cast<int>(t.kind)));
+            }
         }
     }
 }
@@ -647,9 +784,10 @@ void BaseWriter::indexTexts() {
         return batch;
     };
     const int threads = m_threads;
-    auto fold = [threads](std::vector<IndexedDoc> batch) {
-        parallelFor(static_cast<int>(batch.size()), threads,
-                    [&batch](int i) { foldDocument(batch[static_cast<size_t>(i)]); });
+    auto fold = [threads, dictionary = m_dictionary](std::vector<IndexedDoc> batch) {
+        parallelFor(static_cast<int>(batch.size()), threads, [&batch, &dictionary](int i) {
+            foldDocument(batch[static_cast<size_t>(i)], dictionary.get());
+        });
         return batch;
     };
 

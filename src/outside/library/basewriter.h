@@ -17,6 +17,7 @@
 // parameter. Positions (links, children, hotspots) are appended in call order unless
 // given. Failures raise host::Error: code 103 for a value the base cannot hold (the
 // description names the document or item), 104 when the file cannot be written.
+#include "outside/library/packedtext.h"
 #include "outside/library/sqlite.h"
 
 #include <QHash>
@@ -143,6 +144,7 @@ private:
     // hundreds of thousands of times.
     sql::Statement& statement(const char* sqlText);
     void flushTopics(bool wait);
+    void decideDictionary();
     void writeTopics(const std::vector<PendingTopic>& topics);
     void indexTexts();
 
@@ -166,6 +168,16 @@ private:
     std::vector<PendingTopic> m_pendingTopics;
     std::future<std::vector<PendingTopic>> m_packing; // the batch being packed
     QSet<qint64> m_topicKeys;
+    // The topics' dictionary, trained on the first topics (or all of them, when fewer):
+    // about a thousand samples, a few megabytes of text.
+    static constexpr size_t kTrainTopics = 2048;
+    static constexpr qsizetype kTrainChars = 6 * 1024 * 1024;
+    static constexpr qsizetype kDictionaryBytes = 64 * 1024;
+    bool m_dictionaryDecided = false;
+    qint64 m_nextTopicRow = 1;
+    int m_pageSize = 0; // of the file, read at the first topics
+    qsizetype m_sampleBytes = 0;
+    std::shared_ptr<const PackDictionary> m_dictionary; // none: each topic packed alone
 };
 
 } // namespace outside

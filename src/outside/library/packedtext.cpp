@@ -1,19 +1,80 @@
 #include "outside/library/packedtext.h"
 
 #include <QStringDecoder>
-#include <memory>
+#include <vector>
 
+#define ZDICT_STATIC_LINKING_ONLY
+#include <zdict.h>
 #include <zstd.h>
 
 namespace outside {
 
-QByteArray packText(QStringView text, int level) {
+std::shared_ptr<const PackDictionary> PackDictionary::load(const QByteArray& content) {
+    const unsigned id =
+        ZSTD_getDictID_fromDict(content.constData(), static_cast<size_t>(content.size()));
+    if (id == 0)
+        return nullptr; // not a dictionary of ours (a raw one has no id)
+    std::shared_ptr<PackDictionary> d(new PackDictionary);
+    d->m_content = content;
+    d->m_id = id;
+    d->m_pack =
+        ZSTD_createCDict(content.constData(), static_cast<size_t>(content.size()), kPackLevel);
+    d->m_unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
+    if (!d->m_pack || !d->m_unpack)
+        return nullptr;
+    return d;
+}
+
+PackDictionary::~PackDictionary() {
+    ZSTD_freeCDict(m_pack);
+    ZSTD_freeDDict(m_unpack);
+}
+
+QByteArray trainPackDictionary(const QList<QByteArray>& samples, qsizetype capacity) {
+    QByteArray all;
+    std::vector<size_t> sizes;
+    for (const QByteArray& s : samples) {
+        if (s.isEmpty())
+            continue;
+        all += s;
+        sizes.push_back(static_cast<size_t>(s.size()));
+    }
+    // Below a hundred samples or ten times its size, a dictionary is not worth its room.
+    if (sizes.size() < 100 || all.size() < 10 * capacity)
+        return QByteArray();
+    QByteArray dict(capacity, Qt::Uninitialized);
+    // Single-threaded, fixed parameters: the same samples always give the same bytes.
+    ZDICT_fastCover_params_t params{};
+    params.k = 200;
+    params.d = 8;
+    params.f = 20;
+    params.steps = 0;
+    params.nbThreads = 1;
+    params.accel = 1;
+    params.zParams.compressionLevel = kPackLevel;
+    const size_t n = ZDICT_trainFromBuffer_fastCover(dict.data(), static_cast<size_t>(dict.size()),
+                                                     all.constData(), sizes.data(),
+                                                     static_cast<unsigned>(sizes.size()), params);
+    if (ZDICT_isError(n))
+        return QByteArray();
+    dict.resize(static_cast<qsizetype>(n));
+    return dict;
+}
+
+unsigned packDictionaryId(QByteArrayView packed) {
+    return ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
+}
+
+QByteArray packText(QStringView text, int level, const PackDictionary* dictionary) {
     // One context per thread: the builder packs topics on every core.
     thread_local std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(),
                                                                          ZSTD_freeCCtx);
     const QByteArray utf8 = text.toUtf8();
     ZSTD_CCtx_reset(cctx.get(), ZSTD_reset_session_and_parameters);
-    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, level);
+    if (dictionary)
+        ZSTD_CCtx_refCDict(cctx.get(), dictionary->m_pack);
+    else
+        ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, level);
     // The checksum makes a damaged topic an error instead of a different text.
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1);
     QByteArray out;
@@ -26,7 +87,7 @@ QByteArray packText(QStringView text, int level) {
     return out;
 }
 
-std::optional<QString> unpackText(QByteArrayView packed) {
+std::optional<QString> unpackText(QByteArrayView packed, const PackDictionary* dictionary) {
     const unsigned long long size =
         ZSTD_getFrameContentSize(packed.data(), static_cast<size_t>(packed.size()));
     if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN ||
@@ -36,9 +97,21 @@ std::optional<QString> unpackText(QByteArrayView packed) {
     if (ZSTD_findFrameCompressedSize(packed.data(), static_cast<size_t>(packed.size())) !=
         static_cast<size_t>(packed.size()))
         return std::nullopt;
+    // A frame packed against a dictionary is read with that one only.
+    const unsigned needed =
+        ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
+    if (needed != 0 && (!dictionary || dictionary->id() != needed))
+        return std::nullopt;
+    thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(),
+                                                                         ZSTD_freeDCtx);
     QByteArray utf8(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const size_t n = ZSTD_decompress(utf8.data(), static_cast<size_t>(utf8.size()), packed.data(),
-                                     static_cast<size_t>(packed.size()));
+    const size_t n =
+        needed != 0
+            ? ZSTD_decompress_usingDDict(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
+                                         packed.data(), static_cast<size_t>(packed.size()),
+                                         dictionary->m_unpack)
+            : ZSTD_decompressDCtx(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
+                                  packed.data(), static_cast<size_t>(packed.size()));
     if (ZSTD_isError(n) || n != size)
         return std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

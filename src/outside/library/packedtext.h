@@ -2,11 +2,21 @@
 // Texts kept compressed in the content base (the topics' HTML): a zstd frame of the
 // UTF-8 text, with its size in the frame header. A topic is stored once, packed; its
 // plain text is derived from the HTML when it is read, not stored beside it.
+//
+// A base of many topics packs them against a dictionary trained on its first topics and
+// stored in the base (topic_dictionary): a topic of a few kilobytes is too short for the
+// compressor to learn the markup and the common words on its own. A frame names the
+// dictionary it needs (zstd's dictionary id); a frame naming none is read without one.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
+
+struct ZSTD_CDict_s;
+struct ZSTD_DDict_s;
 
 namespace outside {
 
@@ -16,9 +26,42 @@ constexpr int kPackLevel = 9;
 // frame cannot make the reader allocate more).
 constexpr qsizetype kMaxUnpackedBytes = 64 * 1024 * 1024;
 
-QByteArray packText(QStringView text, int level = kPackLevel);
+// A trained dictionary, ready for packing (at kPackLevel) and unpacking. Shared by every
+// thread: zstd only reads it.
+class PackDictionary {
+public:
+    // nullptr when content is not a zstd dictionary.
+    static std::shared_ptr<const PackDictionary> load(const QByteArray& content);
+    ~PackDictionary();
+    PackDictionary(const PackDictionary&) = delete;
+    PackDictionary& operator=(const PackDictionary&) = delete;
+
+    const QByteArray& content() const { return m_content; }
+    unsigned id() const { return m_id; }
+
+private:
+    PackDictionary() = default;
+    friend QByteArray packText(QStringView, int, const PackDictionary*);
+    friend std::optional<QString> unpackText(QByteArrayView, const PackDictionary*);
+    QByteArray m_content;
+    unsigned m_id = 0;
+    ::ZSTD_CDict_s* m_pack = nullptr;
+    ::ZSTD_DDict_s* m_unpack = nullptr;
+};
+
+// A dictionary of at most capacity bytes trained on samples (UTF-8 texts); empty when the
+// samples are too few or too small to train one. The same samples give the same bytes.
+QByteArray trainPackDictionary(const QList<QByteArray>& samples, qsizetype capacity);
+
+// The id of the dictionary a packed blob needs; 0 when none (or not a frame).
+unsigned packDictionaryId(QByteArrayView packed);
+
+// dictionary: packs against it (level = its own, kPackLevel).
+QByteArray packText(QStringView text, int level = kPackLevel,
+                    const PackDictionary* dictionary = nullptr);
 // The text of a packed blob; nullopt when the blob is not one whole frame of at most
-// kMaxUnpackedBytes of valid UTF-8.
-std::optional<QString> unpackText(QByteArrayView packed);
+// kMaxUnpackedBytes of valid UTF-8, or needs a dictionary other than the one given.
+std::optional<QString> unpackText(QByteArrayView packed,
+                                  const PackDictionary* dictionary = nullptr);
 
 } // namespace outside

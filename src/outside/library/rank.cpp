@@ -188,6 +188,8 @@ RankData::~RankData() {
     sqlite3_finalize(m_chunkQuery);
     sqlite3_finalize(m_scoreQuery);
     sqlite3_finalize(m_termQuery);
+    sqlite3_finalize(m_docsQuery);
+    sqlite3_finalize(m_listQuery);
 }
 
 void RankData::fail(int rc) {
@@ -268,18 +270,99 @@ RankData::Term RankData::term(const QString& word) {
     const QByteArray utf8 = word.toUtf8();
     sqlite3_bind_text(st, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     rc = sqlite3_step(st);
+    qint64 offset = -1;
     if (rc == SQLITE_ROW) {
         t.docs = sqlite3_column_int64(st, 0);
         const int n = sqlite3_column_bytes(st, 1);
-        if (n > 0)
-            t.ranked = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), n);
-        rc = (n % 3 != 0 || (n > 0 && n / 3 != t.docs)) ? SQLITE_CORRUPT : SQLITE_DONE;
+        const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 1));
+        rc = SQLITE_DONE;
+        if (t.docs < 0 || (n != 0 && n != 8) || (n == 8 && !p)) {
+            rc = SQLITE_CORRUPT;
+        } else if (n == 8) {
+            quint64 v = 0;
+            for (int i = 0; i < 8; ++i)
+                v |= quint64(p[i]) << (8 * i);
+            offset = v > (quint64(1) << 40) ? -2 : static_cast<qint64>(v);
+            if (offset < 0 || t.docs == 0 || t.docs > 524288)
+                rc = SQLITE_CORRUPT;
+        }
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    if (rc == SQLITE_DONE && offset >= 0)
+        rc = readList(offset, t.docs * 3, t.ranked);
     if (rc != SQLITE_DONE)
         fail(rc);
     return t;
+}
+
+int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
+    if (!m_listQuery) {
+        const int rc = sqlite3_prepare_v3(
+            m_db.handle(), "SELECT piece, data FROM rank_list WHERE piece BETWEEN ?1 AND ?2", -1,
+            SQLITE_PREPARE_PERSISTENT, &m_listQuery, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    const qint64 first = offset / kListPiece;
+    const qint64 last = (offset + bytes - 1) / kListPiece;
+    try {
+        out = QByteArray(static_cast<qsizetype>(bytes), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+    }
+    sqlite3_bind_int64(m_listQuery, 1, first);
+    sqlite3_bind_int64(m_listQuery, 2, last);
+    qint64 expected = first;
+    qint64 filled = 0;
+    int rc;
+    while ((rc = sqlite3_step(m_listQuery)) == SQLITE_ROW) {
+        const qint64 piece = sqlite3_column_int64(m_listQuery, 0);
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_listQuery, 1));
+        const qint64 n = sqlite3_column_bytes(m_listQuery, 1);
+        // Every piece but the last of all is whole; this list's bytes lie in its range.
+        const qint64 from = piece == first ? offset - first * kListPiece : 0;
+        const qint64 take = std::min(bytes - filled, n - from);
+        if (piece != expected || !p || (piece != last && n != kListPiece) || take <= 0) {
+            rc = SQLITE_CORRUPT;
+            break;
+        }
+        std::memcpy(out.data() + filled, p + from, static_cast<size_t>(take));
+        filled += take;
+        ++expected;
+    }
+    sqlite3_reset(m_listQuery);
+    if (rc == SQLITE_DONE && filled != bytes)
+        rc = SQLITE_CORRUPT;
+    if (rc != SQLITE_DONE)
+        out.clear();
+    return rc;
+}
+
+qint64 RankData::termDocs(const QString& word) {
+    int rc = SQLITE_OK;
+    if (!m_docsQuery) {
+        // The count comes before the list in the row: reading it leaves the list's
+        // overflow pages unread.
+        rc = sqlite3_prepare_v3(m_db.handle(), "SELECT docs FROM rank_term WHERE term = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &m_docsQuery, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    const QByteArray utf8 = word.toUtf8();
+    sqlite3_bind_text(m_docsQuery, 1, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_STATIC);
+    qint64 docs = -1;
+    rc = sqlite3_step(m_docsQuery);
+    if (rc == SQLITE_ROW) {
+        docs = sqlite3_column_int64(m_docsQuery, 0);
+        rc = docs < 0 ? SQLITE_CORRUPT : SQLITE_DONE;
+    }
+    sqlite3_reset(m_docsQuery);
+    sqlite3_clear_bindings(m_docsQuery);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    return docs;
 }
 
 std::vector<RankHit> RankData::score(const QString& expression,
@@ -353,7 +436,7 @@ std::shared_ptr<ListData> RankData::search(const SearchQuery& query, const QStri
 
     std::vector<qint64> phraseHits;
     for (const auto& t : terms)
-        phraseHits.push_back(oneWord(t) ? std::max<qint64>(term(t.words[0]).docs, -1) : -1);
+        phraseHits.push_back(oneWord(t) ? termDocs(t.words[0]) : -1);
     for (qsizetype i = 0; i < groups.size(); ++i)
         phraseHits.push_back(-2);
     std::vector<RankHit> hits = score(expr, phraseHits);
@@ -363,6 +446,30 @@ std::shared_ptr<ListData> RankData::search(const SearchQuery& query, const QStri
     if (hits.size() > 1)
         data->order = std::make_unique<RankOrder>(std::move(hits));
     return data;
+}
+
+QStringList RankData::warm() {
+    qint64 last = -1;
+    {
+        auto st = m_db.prepare("SELECT max(chunk) FROM rank_doc");
+        if (st.step())
+            last = st.int64(0);
+    }
+    for (qint64 chunk = 0; chunk <= last && chunk < (qint64(1) << 20) / kChunk; ++chunk) {
+        const auto c = static_cast<size_t>(chunk);
+        if (c >= m_chunks.size() || m_chunks[c].empty())
+            loadChunk(static_cast<qint32>(chunk)); // a missing chunk is reported by the search
+    }
+    QStringList words;
+    // The most frequent word: its list is the longest, and the memory its search takes
+    // is then at hand for any other (the allocator keeps what the largest blocks freed).
+    for (const char* sql : {"SELECT term FROM rank_term WHERE ranked IS NOT NULL ORDER BY docs "
+                            "DESC, term LIMIT 1",
+                            "SELECT term FROM rank_term WHERE docs = 1 LIMIT 1"}) {
+        auto st = m_db.prepare(sql);
+        words << (st.step() ? st.text(0) : QString());
+    }
+    return words;
 }
 
 } // namespace outside

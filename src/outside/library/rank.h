@@ -50,6 +50,10 @@ public:
     // of the rows (1/kFrequentShare) and in at least kFrequentMin of them.
     static constexpr qint64 kFrequentShare = 100;
     static constexpr qint64 kFrequentMin = 2;
+    // The frequent words' lists lie end to end in rank_list, in pieces of this many bytes:
+    // a piece's row is the largest record a page of 4,096 bytes keeps whole (4,061 bytes),
+    // where one list a row left half of its last overflow page empty.
+    static constexpr qsizetype kListPiece = 4057;
 
     explicit RankData(sql::Database& db);
     ~RankData();
@@ -69,6 +73,8 @@ public:
         QByteArray ranked; // 3 bytes per id, little-endian; empty: not kept
     };
     Term term(const QString& word);
+    // The same number of documents alone: the list, when there is one, is not read.
+    qint64 termDocs(const QString& word);
 
     // Every row matching the index expression with its score; phraseHits gives, per
     // phrase of the expression, its number of rows when known (-1: counted as bm25()
@@ -79,14 +85,24 @@ public:
     // list is ordered as it is read, its Count exact at once.
     std::shared_ptr<ListData> search(const SearchQuery& query, const QString& filter);
 
+    // Reads what every search needs before the first one comes: each document's ranking
+    // data, the statements, the index's tables. Gives two words of the index to search
+    // for the rest of the way (the most frequent word, with its stored list, and a rare
+    // one, scored); either may be empty.
+    QStringList warm();
+
 private:
     int loadChunk(qint32 chunk) noexcept;
+    // bytes of the lists' stream from offset (SQLITE_DONE when read whole).
+    int readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept;
     [[noreturn]] void fail(int rc);
 
     sql::Database& m_db;
     sqlite3_stmt* m_chunkQuery = nullptr;
     sqlite3_stmt* m_scoreQuery = nullptr;
     sqlite3_stmt* m_termQuery = nullptr;
+    sqlite3_stmt* m_docsQuery = nullptr;
+    sqlite3_stmt* m_listQuery = nullptr;
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
 };
 

@@ -104,6 +104,20 @@ void writeRankData(sql::Database& db) {
     }
     RankData rank(db);
     auto insert = db.prepare("INSERT INTO rank_term(term, docs, ranked) VALUES (?1, ?2, ?3)");
+    auto insertPiece = db.prepare("INSERT INTO rank_list(piece, data) VALUES (?1, ?2)");
+    // The lists end to end, written a piece at a time as they fill.
+    QByteArray pending;
+    qint64 written = 0; // pieces
+    auto flushPieces = [&](bool all) {
+        qsizetype at = 0;
+        while (pending.size() - at >= RankData::kListPiece || (all && at < pending.size())) {
+            const qsizetype n = std::min<qsizetype>(RankData::kListPiece, pending.size() - at);
+            insertPiece.bind(1, written++).bindBlob(2, pending.mid(at, n));
+            insertPiece.exec();
+            at += n;
+        }
+        pending.remove(0, at);
+    };
     for (const auto& [term, count] : terms) {
         insert.bind(1, term).bind(2, count);
         if (count >= RankData::kFrequentMin && count * RankData::kFrequentShare >= rows) {
@@ -116,12 +130,20 @@ void writeRankData(sql::Database& db) {
             ids.reserve(hits.size());
             for (const RankHit& h : hits)
                 ids.push_back(h.id);
-            insert.bindBlob(3, packIds(ids));
+            const quint64 offset =
+                static_cast<quint64>(written) * RankData::kListPiece + pending.size();
+            QByteArray where(8, '\0');
+            for (int i = 0; i < 8; ++i)
+                where[i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+            insert.bindBlob(3, where);
+            pending += packIds(ids);
+            flushPieces(false);
         } else {
             insert.bindNull(3);
         }
         insert.exec();
     }
+    flushPieces(true);
 }
 
 } // namespace outside

@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/2.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/3.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/2', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/3', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
@@ -74,7 +74,12 @@ CREATE TABLE topic(                      -- the viewer's topics, each stored onc
   PRIMARY KEY (doc_id, kind));
 -- A rowid table: its rows of a few kilobytes stay in their leaf pages, where an index
 -- b-tree (WITHOUT ROWID) would spill most of each into a half-empty overflow page.
+-- The writer appends the rows in an order that fills each page before the next.
 -- Packed = a zstd frame of the UTF-8 text (outside/library/packedtext.h).
+
+CREATE TABLE topic_dictionary(           -- what the topics are packed against; none = alone
+  id   INTEGER PRIMARY KEY,              -- zstd's dictionary id, named by each frame using it
+  data BLOB NOT NULL);
 
 CREATE TABLE anchor(
   doc_id INTEGER NOT NULL,
@@ -135,7 +140,12 @@ CREATE TABLE rank_doc(                   -- documents chunk * 1024 .. chunk * 10
                                          -- (all columns), title rank (order of sort_key, id),
                                          -- group letters (bit n = letter 'a' + n)
 CREATE TABLE rank_term(                  -- the index's words of two letters or more
-  term   TEXT PRIMARY KEY,
+  term   TEXT PRIMARY KEY,               -- one copy of each word: the key is the row
   docs   INTEGER NOT NULL,               -- rows holding the word
-  ranked BLOB);                          -- words in 1 % of the rows: their ids in ranked
-                                         -- order, 3 bytes each, little-endian; else NULL
+  ranked BLOB)                           -- words in 1 % of the rows: where their list starts
+                                         -- in rank_list, 8 bytes little-endian; else NULL
+  WITHOUT ROWID;
+CREATE TABLE rank_list(                  -- the frequent words' ids in ranked order, 3 bytes
+  piece INTEGER PRIMARY KEY,             -- each, little-endian, the lists end to end, cut in
+  data  BLOB NOT NULL);                  -- pieces of RankData::kListPiece bytes (the last
+                                         -- shorter) that fill a page each

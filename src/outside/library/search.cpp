@@ -174,15 +174,26 @@ QVector<qint32> fullTextSearch(BaseData& base, const SearchQuery& query, const Q
 HiliteSet::HiliteSet(BasePtr base, SearchQuery query, const QVector<qint32>& scope, HitPane* pane)
     : m_base(std::move(base)), m_query(std::move(query)), m_pane(pane),
       m_paneObject(pane ? pane->hitPaneObject() : nullptr) {
-    // A bit per id: a ranked search's tens of thousands of ids cost no sort.
-    for (qint32 id : scope) {
-        if (id < 0)
-            continue;
-        const size_t word = static_cast<size_t>(id) / 64;
-        if (word >= m_scope.size())
-            m_scope.resize(word + 1, 0);
-        m_scope[word] |= quint64(1) << (id % 64);
-    }
+    for (qint32 id : scope)
+        addToScope(id);
+}
+
+HiliteSet::HiliteSet(BasePtr base, SearchQuery query, const QVector<ListEntry>& scope,
+                     HitPane* pane)
+    : m_base(std::move(base)), m_query(std::move(query)), m_pane(pane),
+      m_paneObject(pane ? pane->hitPaneObject() : nullptr) {
+    for (const ListEntry& e : scope)
+        addToScope(e.id);
+}
+
+// A bit per id: a ranked search's tens of thousands of ids cost no sort.
+void HiliteSet::addToScope(qint32 id) {
+    if (id < 0)
+        return;
+    const size_t word = static_cast<size_t>(id) / 64;
+    if (word >= m_scope.size())
+        m_scope.resize(word + 1, 0);
+    m_scope[word] |= quint64(1) << (id % 64);
 }
 
 HitPane* HiliteSet::pane() const {
@@ -285,11 +296,8 @@ std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression,
     auto data = m_base->rankData().search(query, filter);
     if (data->entries.isEmpty())
         raiseNothingFound(expression);
-    QVector<qint32> ids;
-    ids.reserve(data->entries.size());
-    for (const ListEntry& e : data->entries)
-        ids.append(e.id); // any order: the hit set keeps a membership
-    m_hilites = std::make_shared<HiliteSet>(m_base, query, ids, m_pane);
+    // Any order: the hit set keeps a membership.
+    m_hilites = std::make_shared<HiliteSet>(m_base, query, data->entries, m_pane);
     return std::make_shared<DocumentList>(m_base, std::move(data));
 }
 

@@ -79,6 +79,8 @@ public:
 class HiliteSet {
 public:
     HiliteSet(BasePtr base, SearchQuery query, const QVector<qint32>& scope, HitPane* pane);
+    // The scope of a search's own list, read straight from its entries.
+    HiliteSet(BasePtr base, SearchQuery query, const QVector<ListEntry>& scope, HitPane* pane);
 
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
@@ -99,6 +101,7 @@ public:
     const SearchQuery& Query() const { return m_query; }
 
 private:
+    void addToScope(qint32 id);
     HitPane* pane() const; // nullptr once the pane is gone
     void sync() const;     // follows the pane's shown topic
     void repaint();

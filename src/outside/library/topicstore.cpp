@@ -37,7 +37,10 @@ std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
     t.docId = docId;
     t.kind = topicKind;
     auto unpacked = [&](int column) {
-        auto text = unpackText(q->blob(column));
+        const QByteArray packed = q->blob(column);
+        const unsigned needs = packDictionaryId(packed);
+        const auto dictionary = needs ? m_base->packDictionary(needs) : nullptr;
+        auto text = unpackText(packed, dictionary.get());
         if (!text)
             raise(code::NotATitle,
                   QStringLiteral("Texte du document %1 illisible : la base de contenu est "

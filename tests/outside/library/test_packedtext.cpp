@@ -64,3 +64,53 @@ TEST(PackedText, DamagedBlobsAreRefusedNotRead) {
     for (const QByteArray& blob : cases)
         EXPECT_FALSE(unpackText(blob)) << blob.toHex().toStdString();
 }
+
+// Short texts packed against a dictionary trained on their like: smaller, read back only
+// with that dictionary, and the same dictionary from the same samples.
+TEST(PackedText, ADictionaryPacksShortTextsSmallerAndIsNeededToReadThem) {
+    QRandomGenerator rng(9);
+    const QStringList words = {"le",         "volcan",  "de",    "la",     "montagne", "éruption",
+                               "lave",       "cratère", "fumée", "cendre", "île",      "histoire",
+                               "république", "guerre",  "roi",   "fleuve", "ville",    "siècle"};
+    auto article = [&] {
+        QString s = QStringLiteral("<h2>Section</h2><p>");
+        for (int i = 0, n = 150 + static_cast<int>(rng.bounded(200)); i < n; ++i)
+            s += words[static_cast<int>(rng.bounded(static_cast<quint32>(words.size())))] +
+                 (i % 17 == 16 ? QStringLiteral(".</p>\n<p>") : QStringLiteral(" "));
+        return s + QStringLiteral("</p>");
+    };
+    QList<QByteArray> samples;
+    for (int i = 0; i < 400; ++i)
+        samples.append(article().toUtf8());
+    const QByteArray trained = outside::trainPackDictionary(samples, 16 * 1024);
+    ASSERT_FALSE(trained.isEmpty());
+    EXPECT_EQ(outside::trainPackDictionary(samples, 16 * 1024), trained);
+    const auto dictionary = outside::PackDictionary::load(trained);
+    ASSERT_TRUE(dictionary);
+    EXPECT_NE(dictionary->id(), 0u);
+    EXPECT_TRUE(outside::trainPackDictionary(samples.mid(0, 20), 16 * 1024).isEmpty());
+
+    qsizetype alone = 0, together = 0;
+    for (int i = 0; i < 50; ++i) {
+        const QString text = article();
+        const QByteArray packed = packText(text, outside::kPackLevel, dictionary.get());
+        alone += packText(text).size();
+        together += packed.size();
+        EXPECT_EQ(outside::packDictionaryId(packed), dictionary->id());
+        EXPECT_EQ(unpackText(packed, dictionary.get()).value_or(QString()), text);
+        EXPECT_FALSE(unpackText(packed)); // the dictionary is needed
+    }
+    EXPECT_LT(together, alone * 9 / 10);
+    // A frame packed alone is read with or without the dictionary at hand.
+    const QByteArray plain = packText(QStringLiteral("Le volcan gronde."));
+    EXPECT_EQ(outside::packDictionaryId(plain), 0u);
+    EXPECT_EQ(unpackText(plain, dictionary.get()).value_or(QString()), "Le volcan gronde.");
+    // Another dictionary does not read it.
+    samples.removeFirst();
+    const auto other = outside::PackDictionary::load(outside::trainPackDictionary(samples, 8192));
+    ASSERT_TRUE(other);
+    ASSERT_NE(other->id(), dictionary->id());
+    EXPECT_FALSE(
+        unpackText(packText(article(), outside::kPackLevel, dictionary.get()), other.get()));
+    EXPECT_FALSE(outside::PackDictionary::load(QByteArray("not a dictionary")));
+}

@@ -1,0 +1,256 @@
+// On a corpus shaped like an encyclopedia (the builder's synthetic base of a few thousand
+// articles), every kind of search gives the hit set of the index and the order of SQLite's
+// own bm25(): rare, mid and frequent words (a frequent word reads its stored list), two
+// words, a phrase, a prefix, a group filter. What makes the base smaller (the stored
+// lists' layout, the topics' dictionary, pages filled) must change none of it.
+#include "synthetic.h"
+
+#include "host/error.h"
+#include "outside/library/basedata.h"
+#include "outside/library/contentbase.h"
+#include "outside/library/documentlist.h"
+#include "outside/library/packedtext.h"
+#include "outside/library/rank.h"
+#include "outside/library/search.h"
+#include "outside/library/textfold.h"
+#include "outside/library/topicstore.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace outside;
+
+namespace {
+
+struct NoPane : QObject, HitPane {
+    QObject* hitPaneObject() override { return this; }
+    bool hasTitle() const override { return true; }
+    bool shownTopic(qint32&, int&) const override { return false; }
+    void showHits(const QVector<TextRange>&, int) override {}
+    void scrollToHit(const TextRange&) override {}
+};
+
+class Sql {
+public:
+    explicit Sql(const QString& path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~Sql() { sqlite3_close(m_db); }
+    // Every row of the statement, its first column as text.
+    QStringList texts(const char* sql, const QString& arg = QString()) const {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+        const QByteArray a = arg.toUtf8();
+        if (!arg.isNull())
+            sqlite3_bind_text(st, 1, a.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    }
+    // The plain ranking: bm25() of every match, then (score, sort key, id).
+    std::vector<qint32> ranking(const QString& expr) const {
+        struct Row {
+            double score;
+            QString key;
+            qint32 id;
+        };
+        std::vector<Row> rows;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_db,
+                           "SELECT f.rowid, bm25(text_fts, 5.0, 1.0, 0.0), d.sort_key FROM "
+                           "text_fts f JOIN document d ON d.id = f.rowid WHERE text_fts MATCH ?1",
+                           -1, &st, nullptr);
+        const QByteArray e = expr.toUtf8();
+        sqlite3_bind_text(st, 1, e.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back(
+                {sqlite3_column_double(st, 1),
+                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))),
+                 static_cast<qint32>(sqlite3_column_int64(st, 0))});
+        sqlite3_finalize(st);
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            if (a.score != b.score)
+                return a.score < b.score;
+            return a.key != b.key ? a.key < b.key : a.id < b.id;
+        });
+        std::vector<qint32> ids;
+        for (const Row& r : rows)
+            ids.push_back(r.id);
+        return ids;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class RankCorpus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new QTemporaryDir;
+        mkbase::SyntheticOptions options;
+        options.articles = 3000;
+        options.encyclopedia = true;
+        s_facts = new mkbase::SyntheticFacts(mkbase::buildSynthetic(options, s_dir->path()));
+    }
+    static void TearDownTestSuite() {
+        delete s_facts;
+        delete s_dir;
+    }
+    static QString dbPath() { return s_dir->path() + "/talmora.db"; }
+    static QTemporaryDir* s_dir;
+    static mkbase::SyntheticFacts* s_facts;
+};
+QTemporaryDir* RankCorpus::s_dir = nullptr;
+mkbase::SyntheticFacts* RankCorpus::s_facts = nullptr;
+
+TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
+    const Sql sql(dbPath());
+    // Words by their share of the rows, read from the index itself.
+    QStringList words;
+    {
+        // fts5vocab is a table of the connection: made on a connection of this test.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.v USING fts5vocab(main, text_fts, row)",
+                     nullptr, nullptr, nullptr);
+        for (double share : {0.005, 0.02, 0.1, 0.33, 0.6}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT term FROM temp.v WHERE length(term) >= 4 ORDER BY "
+                               "abs(doc - ?1 * (SELECT count(*) FROM text_fts)), term LIMIT 1",
+                               -1, &st, nullptr);
+            sqlite3_bind_double(st, 1, share);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                words << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(words.size(), 5);
+
+    ContentBase base(s_dir->path());
+    // A phrase of the text as the reader sees it: two words that follow each other in an
+    // article.
+    const auto topic = base.Topics()->GetTopic(s_facts->firstArticleId, 0);
+    ASSERT_TRUE(topic);
+    QStringList plainWords;
+    for (const auto& w : splitWords(topic->plain))
+        if (w.folded.size() >= 4)
+            plainWords << w.folded;
+    ASSERT_GE(plainWords.size(), 4);
+
+    const struct {
+        QString expression;
+        QString filter;
+    } cases[] = {
+        {s_facts->rareWord, {}},
+        {s_facts->commonWord, {}},
+        {s_facts->commonWord, QStringLiteral("E;")},
+        {words[0], {}},
+        {words[1], {}},
+        {words[2], {}},
+        {words[3], {}},
+        {words[4], QStringLiteral("E;M;")},
+        {words[1] + QLatin1Char(' ') + words[3], {}},
+        {words[2] + QLatin1Char(' ') + s_facts->commonWord, {}},
+        {QLatin1Char('"') + plainWords[1] + QLatin1Char(' ') + plainWords[2] + QLatin1Char('"'),
+         {}},
+        {words[3].left(3) + QLatin1Char('*'), {}},
+    };
+    NoPane pane;
+    auto search = base.GetSearchObject(&pane);
+    BaseData data;
+    data.open(dbPath());
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.expression + " / " + c.filter).toStdString());
+        const SearchQuery query = SearchQuery::parse(c.expression);
+        const QString expr = query.ftsExpression(c.filter);
+        const std::vector<qint32> ref = sql.ranking(expr);
+        ASSERT_FALSE(ref.empty());
+        auto list = search->Search(c.expression, c.filter);
+        ASSERT_EQ(list->Count(), static_cast<qint32>(ref.size()));
+        std::vector<qint32> got;
+        for (qint32 i = 0; i < list->Count(); ++i)
+            got.push_back(list->ItemID(i));
+        EXPECT_EQ(got, ref);
+        // The hit set: the index's own rows, the same for the unranked search.
+        for (qint32 id : ref)
+            EXPECT_TRUE(search->Hilites()->InScope(id));
+        const QVector<qint32> unranked = fullTextSearch(data, query, c.filter, false);
+        EXPECT_EQ(QSet<qint32>(unranked.begin(), unranked.end()),
+                  QSet<qint32>(ref.begin(), ref.end()));
+        if (query.terms().size() == 1 && query.terms()[0].words.size() == 1 &&
+            !query.terms()[0].prefix)
+            stored += data.rankData().term(query.terms()[0].words[0]).ranked.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(stored, 4); // the stored lists were read, not only the scoring
+}
+
+// The topics of a large base are packed against the dictionary stored with it, and read
+// back as they were written.
+TEST_F(RankCorpus, TopicsArePackedAgainstTheBasesDictionary) {
+    const Sql sql(dbPath());
+    ASSERT_EQ(sql.texts("SELECT count(*) FROM topic_dictionary").value(0), "1");
+    const QString id = sql.texts("SELECT id FROM topic_dictionary").value(0);
+    ContentBase base(s_dir->path());
+    auto topics = base.Topics();
+    int checked = 0;
+    for (qint32 doc = s_facts->firstArticleId; doc < s_facts->firstArticleId + 50; ++doc) {
+        const auto t = topics->GetTopic(doc, 0);
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->body.startsWith(QLatin1Char('<'))) << t->body.left(40).toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 50);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT body FROM topic LIMIT 20", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray body(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                              sqlite3_column_bytes(st, 0));
+        EXPECT_EQ(QString::number(packDictionaryId(body)), id);
+        EXPECT_FALSE(unpackText(body)); // useless without the dictionary
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The topics' rows and the stored lists fill their pages: little room is left unused (a
+// topic longer than a page leaves part of its last overflow page, as any long row does).
+TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
+    const struct {
+        const char* table;
+        const char* pages;
+    } cases[] = {{"topic", "leaf"}, {"rank_list", "%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT sum(unused), sum(pgsize) FROM dbstat WHERE name = ?1 "
+                                     "AND pagetype LIKE ?2",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, c.table, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, c.pages, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const double unused = sqlite3_column_double(st, 0);
+        const double total = sqlite3_column_double(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ASSERT_GT(total, 0);
+        EXPECT_LT(unused / total, 0.05) << unused << " / " << total;
+    }
+}
+
+} // namespace
