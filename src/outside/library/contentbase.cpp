@@ -22,12 +22,7 @@
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QStandardPaths>
-#include <QTimer>
 #include <algorithm>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace outside {
 
@@ -123,36 +118,6 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
     m_history = std::make_shared<HistoryList>(m_base);
     m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     openBases().append(this);
-    QTimer::singleShot(kWarmUpDelayMs, this, [this, generation = m_base->generation()] {
-        if (m_base->generation() == generation)
-            warmUp();
-    });
-}
-
-void ContentBase::warmUp() {
-#ifdef __GLIBC__
-    // A search of a frequent word takes a few hundred kilobytes for a moment. The
-    // allocator would hand blocks that size back to the system when freed, so that each
-    // search would fault in fresh pages again; kept in its heap, they are at hand.
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-        return true;
-    }();
-    (void)kept;
-#endif
-    try {
-        for (const QString& word : m_base->rankData().warm()) {
-            if (word.isEmpty())
-                continue;
-            SearchObject search(m_base, nullptr);
-            auto list = search.Search(word, QString());
-            for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
-                list->ItemTitle(i);
-        }
-    } catch (...) {
-        // Nothing is lost: the reader's own search meets and reports what failed here.
-    }
 }
 
 ContentBase::~ContentBase() {

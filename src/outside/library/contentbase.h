@@ -135,11 +135,6 @@ public:
     // Clock of the give-up rule, in milliseconds (tests replace it).
     void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
-    // The first search of a run costs what the process has not done yet: its code, its
-    // memory, the statements and the ranking data read for the first time. A second after
-    // the base is opened, when the window is up and idle, two searches of the base's own
-    // words do it, so that the reader's first search costs what a second one does.
-    static constexpr int kWarmUpDelayMs = 1000;
 
 signals:
     // Raised inside Locate* only, synchronously (connect directly): the handler writes
@@ -148,7 +143,6 @@ signals:
 
 private:
     bool locate(qint32 key, QString& path);
-    void warmUp();
 
     BasePtr m_base;
     std::shared_ptr<HistoryList> m_history;

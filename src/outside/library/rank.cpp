@@ -448,30 +448,6 @@ std::shared_ptr<ListData> RankData::search(const SearchQuery& query, const QStri
     return data;
 }
 
-QStringList RankData::warm() {
-    qint64 last = -1;
-    {
-        auto st = m_db.prepare("SELECT max(chunk) FROM rank_doc");
-        if (st.step())
-            last = st.int64(0);
-    }
-    for (qint64 chunk = 0; chunk <= last && chunk < (qint64(1) << 20) / kChunk; ++chunk) {
-        const auto c = static_cast<size_t>(chunk);
-        if (c >= m_chunks.size() || m_chunks[c].empty())
-            loadChunk(static_cast<qint32>(chunk)); // a missing chunk is reported by the search
-    }
-    QStringList words;
-    // The most frequent word: its list is the longest, and the memory its search takes
-    // is then at hand for any other (the allocator keeps what the largest blocks freed).
-    for (const char* sql : {"SELECT term FROM rank_term WHERE ranked IS NOT NULL ORDER BY docs "
-                            "DESC, term LIMIT 1",
-                            "SELECT term FROM rank_term WHERE docs = 1 LIMIT 1"}) {
-        auto st = m_db.prepare(sql);
-        words << (st.step() ? st.text(0) : QString());
-    }
-    return words;
-}
-
 } // namespace outside
 
 namespace outside {

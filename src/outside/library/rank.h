@@ -85,12 +85,6 @@ public:
     // list is ordered as it is read, its Count exact at once.
     std::shared_ptr<ListData> search(const SearchQuery& query, const QString& filter);
 
-    // Reads what every search needs before the first one comes: each document's ranking
-    // data, the statements, the index's tables. Gives two words of the index to search
-    // for the rest of the way (the most frequent word, with its stored list, and a rare
-    // one, scored); either may be empty.
-    QStringList warm();
-
 private:
     int loadChunk(qint32 chunk) noexcept;
     // bytes of the lists' stream from offset (SQLITE_DONE when read whole).
