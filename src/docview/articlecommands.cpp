@@ -77,8 +77,10 @@ void ArticleCommands::GotoHilite(qint32 step) {
     if (!hil->Visible())
         return;
     if (hil->Position() < 0) {
-        // No hit is current yet (the article was just shown): either way the reader lands
-        // on the first hit, and the arrows step from there.
+        // No hit is current yet (the article was just shown): a step forward lands on the
+        // first hit, and the arrows step from there; there is nothing before it.
+        if (step < 0)
+            return;
         hil->Move(+1);
     } else {
         if ((step > 0 && hil->AtLast()) || (step < 0 && hil->AtFirst()))
