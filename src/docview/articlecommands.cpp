@@ -76,12 +76,17 @@ void ArticleCommands::GotoHilite(qint32 step) {
     // Switched off by the reader, or nothing to show.
     if (!hil->Visible())
         return;
-    // A position before the first hit reads as both ends at once.
-    if (hil->AtFirst() && hil->AtLast())
-        hil->SetPosition(0);
-    if ((step > 0 && hil->AtLast()) || (step < 0 && hil->AtFirst()))
-        return;
-    hil->Move(step);
+    if (hil->Position() < 0) {
+        // No hit is current yet (the article was just shown): a step forward lands on the
+        // first hit, and the arrows step from there; there is nothing before it.
+        if (step < 0)
+            return;
+        hil->Move(+1);
+    } else {
+        if ((step > 0 && hil->AtLast()) || (step < 0 && hil->AtFirst()))
+            return;
+        hil->Move(step);
+    }
     // The new current hit is drawn before the arrows and the side panes follow.
     w.RepaintArticle();
     on = true;

@@ -539,15 +539,31 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
         (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &frmMain::cmdSources_Click) ||
          !follow(w.m_secondWnd, 5, false, w.cmdLegende, &frmMain::cmdLegende_Click)))
         return false;
-    return !w.m_somWnd || follow(w.m_somWnd, 1, false, w.cmdSom, &frmMain::cmdSom_Click);
+    if (w.m_somWnd && !follow(w.m_somWnd, 1, false, w.cmdSom, &frmMain::cmdSom_Click))
+        return false;
+    // Lists that belong to one place go away when the reader leaves it: the media gallery
+    // with its article (the media opened from it and the article itself keep it), the
+    // events list with the chronology.
+    const auto hideWhen = [&](const QPointer<frmSecond>& wnd, qint32 windowType, bool leaves) {
+        return act(r, [&] {
+            if (wnd && wnd->isVisible() && wnd->WindowType() == windowType && leaves)
+                wnd->hide();
+        });
+    };
+    return hideWhen(w.m_mediaWnd, 6, !w.bMediaSelected && r.id() != w.m_MediasDocId) &&
+           hideWhen(w.m_secondWnd, 16, r.type != 29);
 }
 
 // Search hits, scroll tracking, history.
 bool DocumentDisplay::finish(Request& r) {
     const qint32 t = r.type;
     if (r.shownAsText) {
-        // Reached without a position: on to the first search hit.
-        if (r.anchor == -1 && !act(r, [&] { w.GotoHilite(+1); }))
+        // Reached without a position, or with the hits of a search for it: on to the first
+        // hit, which is what the reader searched for, whatever place the list's entry names.
+        bool hits = false;
+        if (!act(r, [&] { hits = st.m_Hilites && st.m_Hilites->Count() > 0; }))
+            return false;
+        if ((r.anchor == -1 || hits) && !act(r, [&] { w.GotoHilite(+1); }))
             return false;
         if (st.m_Hilites && (!act(r, [&] {
                 bool on = true;

@@ -168,6 +168,8 @@ public:
     void InitLayout();
     void ResetMediaButtons(qint32 t);
     void UpdateLeftCorner();
+    // The navigator's frames and drag bars in front of the document area's controls.
+    void RaiseNavigator();
     // Resizing: the home page's movie, the interactive piece player, and a player fitted
     // into the client area less the margins left, top, right, bottom (show) or parked
     // outside the window.

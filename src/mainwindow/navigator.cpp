@@ -318,8 +318,10 @@ void NavigatorPane::setNavigator(bool show) {
     if (show == Navigator())
         return;
     w.cmdNavShow->setValue(show);
-    if (show)
+    if (show) {
         w.cmdNavShow->setEnabled(true);
+        w.RaiseNavigator();
+    }
     w.frmNavig[0]->setVisible(show);
     w.frmNavig[1]->setVisible(show);
     w.drgNavig[0]->setVisible(show);

@@ -163,6 +163,8 @@ void TypeLayout::apply(qint32 t) {
     hideAll(w.frmCmdHilites, w.frmCmdnHilites);
 
     firstPass(t);
+    // The movie brought forward there stays behind the navigator.
+    w.RaiseNavigator();
 
     ViewerColours vc;
     if (viewerColoursOf(t, vc)) {

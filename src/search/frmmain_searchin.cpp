@@ -6,12 +6,16 @@
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
 #include "docview/frmsecond.h"
+#include "host/error.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
+
+#include <QTextCursor>
+#include <algorithm>
 
 namespace {
 
@@ -99,6 +103,21 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
             bool on = true;
             SetHilitesButtonState(on);
             GotoHilite(+1);
+        });
+        // The prompt stays open for the next word, but not over the hit just found.
+        host::ignoringErrors([&] {
+            if (!hil || !m_searchWnd || hil->Position() < 0)
+                return;
+            const QVector<outside::TextRange> all = hil->HitsIn(DocumentID(), 0);
+            outside::MvPane* pane = viewer ? viewer->ScrollingPane() : nullptr;
+            if (!pane || hil->Position() >= all.size())
+                return;
+            QTextCursor c(pane->document());
+            c.setPosition(
+                std::min(all.at(hil->Position()).start, pane->document()->characterCount() - 1));
+            const QRect hit = pane->cursorRect(c).adjusted(0, 0, 80, 0);
+            m_searchWnd->StandClearOf(
+                QRect(pane->viewport()->mapToGlobal(hit.topLeft()), hit.size()));
         });
         return;
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -118,6 +119,19 @@ void frmSearchIn::onLoad() {
     // Loaded once and never unloaded: this is the only time it goes to the cursor.
     PlaceFormAtCursor(this);
     ApplyToolTips(this);
+}
+
+void frmSearchIn::StandClearOf(const QRect& area) {
+    const QRect frame = frameGeometry();
+    if (!isVisible() || !frame.intersects(area))
+        return;
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int gap = 8;
+    int y = area.bottom() + 1 + gap;
+    if (!room.isEmpty() && y + frame.height() > room.bottom() + 1)
+        y = area.top() - gap - frame.height();
+    move(x(), y); // a window's place is its frame's
 }
 
 void frmSearchIn::cmdSearchIn_Click() {

@@ -39,6 +39,9 @@ public:
     void setWindowType(qint32 type);
     // With a scope: the text box emptied and the prompt shown, modeless. Without: nothing.
     void SearchIn();
+    // Moves the shown prompt off area (global pixels) when it covers it: below it when the
+    // screen has room there, else above it. The prompt otherwise keeps its place.
+    void StandClearOf(const QRect& area);
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

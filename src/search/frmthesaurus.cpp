@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <optional>
 
 namespace {
@@ -32,6 +33,11 @@ constexpr int kDesignWidth = 451;
 constexpr int kDesignHeight = 434;
 constexpr int kRolledUpMinWidth = 430;
 constexpr int kRolledUpHeight = 100;
+// Where it first stands on the main window: right of the navigation column, below the top
+// band, a little in.
+constexpr int kNavigatorWidth = 218;
+constexpr int kTopBand = 77;
+constexpr int kOffset = 24;
 constexpr int kIconResource = 2007;
 
 constexpr int kLabelLeft = 21;
@@ -398,6 +404,7 @@ void frmThesaurus::onLoad() {
     resize(kDesignWidth, kDesignHeight);
     m_LoadWidth = width();
     m_LoadHeight = height();
+    placeBesideNavigator();
 
     outside::TList* list = lstThesaurus;
     list->setLeftMargin(10);
@@ -481,7 +488,33 @@ void frmThesaurus::resizeEvent(QResizeEvent* e) {
         layOut();
 }
 
+// Left to itself a new window goes where the window system puts it, at worst the screen's
+// corner far from the reader. Once, at load (or at its first showing when the main window
+// was not shown yet), it is put over the main window's document area, right of the navigator
+// and below the top band; it keeps the place the reader gives it while that is on the reader.
+void frmThesaurus::placeBesideNavigator() {
+    const QWidget* main = mainWindowWidget();
+    if (!main || !main->isVisible())
+        return;
+    m_placed = true;
+    const QPoint origin = main->mapToGlobal(QPoint(kNavigatorWidth + kOffset, kTopBand + kOffset));
+    QRect place(origin, frameGeometry().size());
+    if (const QScreen* screen = main->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+    }
+    move(place.topLeft());
+}
+
 void frmThesaurus::showEvent(QShowEvent* e) {
+    // Loaded before the main window showed, or left away from it since: back beside the
+    // reader.
+    if (const QWidget* main = mainWindowWidget();
+        !m_placed || (main && !main->frameGeometry().intersects(frameGeometry())))
+        placeBesideNavigator();
     host::Form::showEvent(e);
     host::ignoringErrors([this] { lstThesaurus->setFocus(); });
 }

@@ -129,6 +129,8 @@ protected:
 private:
     void createControls();
     void layOut();
+    void placeBesideNavigator();
+    bool m_placed = false;
 
     // The search's state.
     std::shared_ptr<outside::KeywordIndex> m_KeywordIndex;

@@ -264,18 +264,49 @@ inline void searchFor(frmMain* main, const QString& word) {
     QTest::keyClick(main->txtSearch, Qt::Key_Return);
 }
 
-// A left click at `at` in w (its middle by default), where its window shows it: nothing else
-// of that window may cover the place.
-inline void clickShown(QWidget* w, QPoint at = QPoint(-1, -1)) {
+// What a click at `at` in w reaches, as the window system would deliver it: the control
+// its window shows there, or nullptr when a window that floats over w's (one it owns)
+// covers the place.
+inline QWidget* reachedBy(QWidget* w, QPoint at) {
+    QWidget* top = w->window();
+    const QPoint global = w->mapToGlobal(at);
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* other : windows) {
+        if (other == top || !other->isVisible() || !other->frameGeometry().contains(global))
+            continue;
+        for (QWidget* owner = other->parentWidget(); owner; owner = owner->parentWidget())
+            if (owner == top)
+                return nullptr;
+    }
+    return top->childAt(top->mapFromGlobal(global));
+}
+
+// A mouse click with button at `at` in w (its middle by default), delivered where the window
+// shows it to whatever control is really there; fails when anything else covers the place.
+inline void clickShown(QWidget* w, QPoint at = QPoint(-1, -1),
+                       Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "no widget");
     if (at == QPoint(-1, -1))
         at = w->rect().center();
-    QWidget* top = w->window();
-    QWidget* under = top->childAt(w->mapTo(top, at));
-    ASSERT_TRUE(under == w || w->isAncestorOf(under))
+    QWidget* under = reachedBy(w, at);
+    ASSERT_TRUE(under && (under == w || w->isAncestorOf(under)))
         << w->objectName().toStdString() << " is covered by "
-        << (under ? under->objectName().toStdString() : std::string("nothing"));
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        << (under ? under->objectName().toStdString() : std::string("a window over it"));
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), button, {}, w->mapTo(top, at));
+}
+
+// A double click at `at` in w (its middle by default), delivered as clickShown delivers one.
+inline void dclickShown(QWidget* w, QPoint at = QPoint(-1, -1)) {
+    ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "no widget");
+    if (at == QPoint(-1, -1))
+        at = w->rect().center();
+    QWidget* under = reachedBy(w, at);
+    ASSERT_TRUE(under && (under == w || w->isAncestorOf(under)))
+        << w->objectName().toStdString() << " is covered by "
+        << (under ? under->objectName().toStdString() : std::string("a window over it"));
+    QWidget* top = w->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
 }
 
 // The visible button of window whose caption, trimmed, is caption (nullptr when none).

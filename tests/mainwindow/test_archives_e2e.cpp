@@ -49,7 +49,7 @@ protected:
     void clickAdd() {
         tlmSimpleButton* add = main->cmdPanierAdd[0];
         ASSERT_TRUE(add->isVisible() && add->isEnabled());
-        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        mainwindow_test::clickShown(add, add->rect().center());
     }
     QStringList rowTexts(const frmPanier* p) const {
         QStringList out;
@@ -72,7 +72,7 @@ TEST_F(ArchivesByHand, AFiledDocumentIsSavedAndFoundAgainByTheNextRun) {
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
     clickAdd();
-    QTest::mouseClick(main->cmdPanier, Qt::LeftButton, {}, main->cmdPanier->rect().center());
+    mainwindow_test::clickShown(main->cmdPanier, main->cmdPanier->rect().center());
     frmPanier* panier = frmPanier::instance();
     ASSERT_TRUE(panier->isVisible());
     EXPECT_EQ(panier->windowTitle(), QStringLiteral("Mes archives"));
@@ -139,13 +139,13 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
     QTest::keyClick(p->tlist, Qt::Key_Return);
     EXPECT_EQ(main->DocumentID(), before);
     p->tlist->setListIndex(2);
-    emit p->tlist->itemClick(2, 2);
+    mainwindow_test::clickShown(p->tlist->viewport(), mainwindow_test::rowCentre(p->tlist, 2),
+                                Qt::RightButton);
     EXPECT_EQ(main->DocumentID(), before);
     // Enter on a document row: shown, the focus stays in the tree.
     QTest::keyClick(p->tlist, Qt::Key_Return);
     EXPECT_EQ(main->DocumentID(), Volcano);
     EXPECT_EQ(QApplication::focusWidget(), p->tlist);
-    p->tlist->setListIndex(1);
-    emit p->tlist->itemClick(2, 1);
+    mainwindow_test::clickShown(p->tlist->viewport(), mainwindow_test::rowCentre(p->tlist, 1));
     EXPECT_EQ(main->DocumentID(), Ocean);
 }

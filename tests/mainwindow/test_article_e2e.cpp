@@ -34,8 +34,11 @@ TEST_F(ArticleByHand, TheAuthorsTheStripTheHitsAndTheZoom) {
 
     // Four thumbnails; a press on the third makes it the strip's media.
     ASSERT_EQ(main->plMedia->ListCount(), 4) << main->plMedia->DocList()->Count();
-    main->plMedia->setListIndex(2);
-    emit main->plMedia->PreviewClick(main->plMedia->DocList()->Item(2), 2);
+    // The strip lies under the navigator's list: closed, it lets the strip show.
+    QTest::keyClick(main, Qt::Key_F9);
+    main->plMedia->setListIndex(2); // scrolled into view, as the strip's bar would
+    clickShown(main->plMedia,
+               main->plMedia->CellOrigin(2 - main->plMedia->FirstPic()) + QPoint(8, 8));
     EXPECT_EQ(main->state().m_MediaIndex, 2);
 
     // The end of the article, then Home: the strip follows the reading place back.
@@ -53,7 +56,7 @@ TEST_F(ArticleByHand, TheAuthorsTheStripTheHitsAndTheZoom) {
     ASSERT_GT(hits->Count(), 2);
     int clicks = 0;
     while (main->cmdHilites[1]->Enabled() && clicks < 1000) {
-        QTest::mouseClick(main->cmdHilites[1], Qt::LeftButton);
+        mainwindow_test::clickShown(main->cmdHilites[1]);
         ++clicks;
     }
     EXPECT_TRUE(hits->AtLast());

@@ -335,7 +335,7 @@ TEST_F(AtlasByHand, TheGraphMovesToANodeWithoutHistoryAndAsksForItsLinks) {
         if (graph->nodeDocument(i)->ID() == oceanId)
             centre = i;
     ASSERT_GE(centre, 0);
-    QTest::mouseDClick(graph, Qt::LeftButton, {}, graph->nodeRect(centre).center());
+    mainwindow_test::dclickShown(graph, graph->nodeRect(centre).center());
     ASSERT_EQ(linksAsked.size(), 1);
     EXPECT_EQ(linksAsked[0].first, oceanId);
     EXPECT_EQ(linksAsked[0].second, g_ContentBase->GetDocument(oceanId)->Links()->Count());

@@ -81,7 +81,7 @@ protected:
     void clickEvent(qint32 id) {
         const QRect r = main->qzChrono->eventRect(id);
         ASSERT_FALSE(r.isEmpty()) << id;
-        QTest::mouseClick(main->qzChrono, Qt::LeftButton, {}, r.center());
+        mainwindow_test::clickShown(main->qzChrono, r.center());
     }
     // The ids of the timeline's events in view are all among the filter's entries.
     void expectInViewOnly(const QSet<qint32>& entries) const {
@@ -126,12 +126,12 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
 
     // Next page twice, previous once.
     ASSERT_TRUE(main->cmdChronoNext->Enabled());
-    QTest::mouseClick(main->cmdChronoNext, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdChronoNext);
     letEventsRun();
     EXPECT_TRUE(main->cmdChronoPrevious->Enabled());
-    QTest::mouseClick(main->cmdChronoNext, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdChronoNext);
     letEventsRun();
-    QTest::mouseClick(main->cmdChronoPrevious, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdChronoPrevious);
     letEventsRun();
     EXPECT_EQ(chrono->FirstVisible(), page);
 
@@ -156,9 +156,12 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     EXPECT_EQ(events->WindowType(), frmSecond::kEvents);
     EXPECT_EQ(events->tlist->listCount(), entries.size());
 
-    // "Annuler la sélection": every event again, the window gone, the page buttons back.
+    // "Annuler la sélection": every event again, the window gone, the page buttons back. The
+    // list opened at the pointer, over the button: put aside first, as a reader drags it.
+    events->move(main->mapToGlobal(QPoint(main->width(), main->height())) -
+                 QPoint(events->frameGeometry().width(), events->frameGeometry().height()));
     EXPECT_EQ(main->cmdChronoStopFilter->Caption(), QStringLiteral("Annuler la sélection"));
-    QTest::mouseClick(main->cmdChronoStopFilter, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdChronoStopFilter);
     EXPECT_EQ(chrono->FilterID(), -1);
     EXPECT_EQ(chrono->Count(), 250);
     EXPECT_EQ(title(), QStringLiteral("Chronologie"));
@@ -184,13 +187,17 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     const qint32 picked = chrono->visibleEvents().value(0);
     const auto articles = doc(picked)->Links()->Filter(outside::typeBit(18) | outside::typeBit(19));
     ASSERT_GT(articles->Count(), 0);
+    const bool listed = events->isVisible();
     clickEvent(picked);
     ASSERT_EQ(main->DocumentID(), articles->ItemID(0));
     EXPECT_FALSE(chrono->isVisible());
+    // The events list belongs to the chronology: it does not stay over the article.
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(events->isVisible());
     const auto itsEntries = doc(articles->ItemID(0))->Links()->Filter(outside::typeBit(29));
     ASSERT_GT(itsEntries->Count(), 0);
     ASSERT_TRUE(main->cmdChronologie->isVisible());
-    QTest::mouseClick(main->cmdChronologie, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdChronologie);
     EXPECT_EQ(main->DocumentType(), 29);
     EXPECT_TRUE(chrono->isVisible());
     EXPECT_EQ(chrono->selectedEvent(), itsEntries->ItemID(0));
@@ -238,19 +245,19 @@ TEST_F(ChronoEndToEnd, TheAlmanacShowsTodaysEntriesAndStepsToTheNextDayAndBack) 
     EXPECT_TRUE(almanac->cmdNext->Enabled());
 
     // The next-entry button: the second entry.
-    QTest::mouseClick(almanac->cmdNext, Qt::LeftButton);
+    mainwindow_test::clickShown(almanac->cmdNext);
     expectShown(federation);
     EXPECT_TRUE(almanac->cmdPrevious->Enabled());
     EXPECT_TRUE(almanac->cmdNext->Enabled());
 
     // A left click on the date: 15 and 16 July have no entry, 17 July shows its first.
-    QTest::mouseClick(almanac->lblDate, Qt::LeftButton);
+    mainwindow_test::clickShown(almanac->lblDate);
     EXPECT_EQ(almanac->Date(), QDate(2000, 7, 17));
     expectShown(reims);
     EXPECT_FALSE(almanac->cmdPrevious->Enabled());
 
     // A right click on the date steps back over the empty days to 14 July.
-    QTest::mouseClick(almanac->lblDate, Qt::RightButton);
+    mainwindow_test::clickShown(almanac->lblDate, QPoint(-1, -1), Qt::RightButton);
     EXPECT_EQ(almanac->Date(), QDate(2000, 7, 14));
     expectShown(bastille);
     EXPECT_TRUE(almanac->cmdNext->Enabled());
@@ -306,8 +313,7 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
     const auto openLower = [&](const QString& text) {
         const int row = lower->findText(text);
         ASSERT_GE(row, 0) << text.toStdString();
-        QTest::mouseClick(lower->viewport(), Qt::LeftButton, {},
-                          mainwindow_test::rowCentre(lower, row));
+        mainwindow_test::clickShown(lower->viewport(), mainwindow_test::rowCentre(lower, row));
     };
     const QString top = QStringLiteral("Thèmes généraux");
     const QString sciences = QStringLiteral("Sciences");
@@ -347,9 +353,9 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
                 9});
 
     // Level-up twice: "Sciences".
-    QTest::mouseClick(tree->cmdLevelUp(), Qt::LeftButton);
+    mainwindow_test::clickShown(tree->cmdLevelUp());
     EXPECT_EQ(chain->listCount(), 3);
-    QTest::mouseClick(tree->cmdLevelUp(), Qt::LeftButton);
+    mainwindow_test::clickShown(tree->cmdLevelUp());
     expectNode(atSciences);
 
     // F11 folds it.

@@ -44,7 +44,10 @@ TEST_F(DefineByHand, TheDefineCommandShowsTheHeadwordOfASelectedForm) {
         return 0;
     });
     host::ServiceOverride<host::ModalRunner> useHand(hand);
-    QTest::mouseClick(main->cmdDefinir, Qt::LeftButton);
+    // "Dictionnaire" shares its place with the navigator's header: closed, it shows.
+    if (main->frmNavig[0]->isVisible())
+        QTest::keyClick(main, Qt::Key_F9);
+    mainwindow_test::clickShown(main->cmdDefinir);
 
     ASSERT_EQ(hand.count(), 1) << "the dictionary was not shown (or a message was)";
     EXPECT_TRUE(visible);

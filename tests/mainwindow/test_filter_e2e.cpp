@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
-    QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+    mainwindow_test::clickShown(main->txtSearch);
     // Typed key by key; the test keyboard has no "é" key, so that one comes as its text.
     for (const QChar c : QStringLiteral("découverte")) {
         if (c.unicode() < 128)
@@ -47,7 +47,7 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
 
     ASSERT_TRUE(main->cmdFiltrer->isVisible());
     ASSERT_TRUE(main->cmdFiltrer->Enabled());
-    QTest::mouseClick(main->cmdFiltrer, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdFiltrer);
     frmFiltre* filter = frmFiltre::existing();
     ASSERT_TRUE(filter);
     ASSERT_TRUE(filter->isVisible());
@@ -58,8 +58,7 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
     EXPECT_EQ(filter->tlFiltres->itemText(row), QStringLiteral(" Les photos (%1)").arg(photos));
 
     const int h = filter->tlFiltres->rowHeight();
-    QTest::mouseClick(filter->tlFiltres->viewport(), Qt::LeftButton, {},
-                      QPoint(40, row * h + h / 2));
+    mainwindow_test::clickShown(filter->tlFiltres->viewport(), QPoint(40, row * h + h / 2));
     const std::shared_ptr<outside::DocumentList> shown = main->DocList();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->Count(), photos);
@@ -68,7 +67,7 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
     EXPECT_EQ(main->tltList->ListCount(), photos);
     EXPECT_TRUE(filter->isVisible());
 
-    QTest::mouseClick(filter->btnOk, Qt::LeftButton);
+    mainwindow_test::clickShown(filter->btnOk);
     EXPECT_EQ(frmFiltre::existing(), nullptr);
     EXPECT_EQ(main->DocList(), shown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();

@@ -26,7 +26,7 @@ protected:
     }
 
     void type(const QString& text) {
-        QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+        mainwindow_test::clickShown(main->txtSearch);
         main->txtSearch->selectAll();
         QTest::keyClicks(main->txtSearch, text);
         QTest::keyClick(main->txtSearch, Qt::Key_Return);

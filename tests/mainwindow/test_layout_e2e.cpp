@@ -71,7 +71,7 @@ protected:
         }
     }
 
-    void clickNext() { QTest::mouseClick(main->cmdNavList[1], Qt::LeftButton); }
+    void clickNext() { mainwindow_test::clickShown(main->cmdNavList[1]); }
 };
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
             return 0;
         });
         host::ServiceOverride<host::ModalRunner> useMenu(menu);
-        QTest::mouseClick(main->wmpAMP, Qt::RightButton, {}, QPoint(20, 20));
+        mainwindow_test::clickShown(main->wmpAMP, main->wmpAMP->rect().center(), Qt::RightButton);
         ASSERT_EQ(menu.count(), 1);
     }
 
@@ -94,15 +94,18 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     EXPECT_TRUE(main->cmdPlay->Value());
     QTRY_VERIFY_WITH_TIMEOUT(!wmp->frame().isNull(), 3000);
 
-    QTest::mouseClick(main->cmdPlay, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdPlay);
     QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 1, 3000);
     EXPECT_FALSE(main->cmdPlay->Value());
     EXPECT_TRUE(main->cmdStop->Enabled());
 
     chooseInVideoMenu(QStringLiteral("Plein écran"));
     EXPECT_EQ(main->frmWMP->geometry(), main->rect());
+    // The full-screen video covers the buttons: the same menu row brings them back.
+    chooseInVideoMenu(QStringLiteral("Plein écran"));
+    EXPECT_EQ(main->frmWMP->geometry().top(), 130);
 
-    QTest::mouseClick(main->cmdStop, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdStop);
     QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 0, 3000);
     EXPECT_EQ(wmp->CurrentPosition(), 0.0);
 }
@@ -150,13 +153,13 @@ TEST_F(MediaByHand, AnAnimationSwitchesToItsInteractiveVersionAndBack) {
     EXPECT_TRUE(ownVisible(main->swfAMP));
     EXPECT_TRUE(main->swfAMP->Playing());
 
-    QTest::mouseClick(main->cmdInteractivite, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdInteractivite);
     EXPECT_TRUE(main->cmdInteractivite->Value()); // "Sans interactivité" shown
     EXPECT_TRUE(ownVisible(main->swdAMP));
     EXPECT_TRUE(main->swdAMP->isPlaying());
     EXPECT_FALSE(ownVisible(main->swfAMP));
 
-    QTest::mouseClick(main->cmdInteractivite, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdInteractivite);
     EXPECT_FALSE(main->cmdInteractivite->Value()); // "Avec interactivité" shown
     EXPECT_FALSE(main->swdAMP->isPlaying());
     EXPECT_FALSE(main->rect().intersects(main->swdAMP->geometry()));
@@ -173,9 +176,9 @@ TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysisUntilTheButtonIsReleased) {
     // A work of art opens with its analysis shown.
     EXPECT_TRUE(main->cmdAnalyse->Value());
     EXPECT_EQ(main->swfAMP->CurrentFrame(), 1);
-    QTest::mouseClick(main->cmdAnalyse, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdAnalyse);
     EXPECT_EQ(main->swfAMP->CurrentFrame(), 0);
-    QTest::mouseClick(main->cmdAnalyse, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdAnalyse);
     EXPECT_EQ(main->swfAMP->CurrentFrame(), 1);
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 void click(QWidget* w, QPoint at = QPoint()) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+    mainwindow_test::clickShown(w, at.isNull() ? w->rect().center() : at);
 }
 
 // The left button held down on the bar at grab and moved by delta, then released there.

@@ -58,10 +58,10 @@ TEST_F(OptionsOverMain, GrandeChosenAndValidatedReachesTheMainWindowAndTheSettin
         openOptions([&](frmOptions* d) {
             dialog = d;
             EXPECT_TRUE(d->optFont[0]->Value()); // the window's present font
-            QTest::mouseClick(d->optFont[1], Qt::LeftButton);
+            mainwindow_test::clickShown(d->optFont[1]);
             ASSERT_TRUE(d->optFont[1]->Value());
             if (way == ByClick)
-                QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+                mainwindow_test::clickShown(d->cmdSave);
             else
                 QTest::keyClick(d->optFont[1], Qt::Key_Return);
         });
@@ -74,7 +74,7 @@ TEST_F(OptionsOverMain, GrandeChosenAndValidatedReachesTheMainWindowAndTheSettin
         // The next opening shows the large font chosen.
         openOptions([](frmOptions* d) {
             EXPECT_TRUE(d->optFont[1]->Value());
-            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+            mainwindow_test::clickShown(d->cmdCancel);
         });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -91,8 +91,8 @@ TEST_F(OptionsOverMain, TheSoundRowFollowsTheMainWindowsPlayer) {
         main->wmpAMP->setVolume(-2000);
         openOptions([&](frmOptions* d) {
             EXPECT_EQ(d->imgCursor->toolTip().toStdString(), c.knobTip) << c.device;
-            QTest::mouseClick(d->Image3, Qt::LeftButton); // one step up: level 200
-            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+            mainwindow_test::clickShown(d->Image3); // one step up: level 200
+            mainwindow_test::clickShown(d->cmdCancel);
         });
         // The volume acts at once on the window's own player, device or not.
         EXPECT_EQ(main->wmpAMP->Volume(), -1800) << c.device;

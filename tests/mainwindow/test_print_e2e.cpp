@@ -66,7 +66,7 @@ protected:
         QTest::mouseMove(viewport, end);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
     }
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    static void click(QWidget* w) { mainwindow_test::clickShown(w, w->rect().center()); }
 
     QTemporaryDir out;
     host::PdfPrintSetup setup;
@@ -99,6 +99,9 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     });
     {
         host::ServiceOverride<host::ModalRunner> use(printing);
+        // "Imprimer" shares its place with the navigator's header: closed, it shows.
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
         click(main->cmdPrint);
     }
     EXPECT_EQ(shown, QStringLiteral("Impression"));

@@ -31,7 +31,7 @@ protected:
         WithSampleMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+        mainwindow_test::clickShown(main->txtSearch);
     }
     void TearDown() override {
         if (frmThesaurus* t = frmThesaurus::existing())
@@ -85,7 +85,7 @@ void clickOnWindow(QWidget* w) {
     const QPoint at = w->mapTo(top, w->rect().center());
     QWidget* under = top->childAt(at);
     ASSERT_EQ(under, w) << "covered by " << (under ? under->objectName().toStdString() : "-");
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    mainwindow_test::clickShown(w, w->rect().center());
 }
 
 using mainwindow_test::rowCentre;
@@ -115,7 +115,7 @@ TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("volcan"));
 
     // With the result list open, the box and "chercher" are still the reader's.
-    QTest::mouseClick(main->txtSearch, Qt::LeftButton);
+    mainwindow_test::clickShown(main->txtSearch);
     main->txtSearch->selectAll();
     QTest::keyClicks(main->txtSearch, QStringLiteral("vulcain"));
     clickOnWindow(main->cmdSearch);
@@ -145,7 +145,7 @@ TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList
 
     const int religion = keywordRow(list, QStringLiteral("Guerres de religion"));
     ASSERT_GE(religion, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, religion));
+    mainwindow_test::clickShown(list->viewport(), rowCentre(list, religion));
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Count(), 3);
     EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("Guerres de religion"));

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     // "Sommaire": over the left column, below the top band, with the word count.
-    QTest::mouseClick(main->cmdSom, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdSom);
     frmSecond* som = main->m_somWnd;
     ASSERT_TRUE(som->isVisible());
     EXPECT_EQ(som->windowTitle(), QStringLiteral("Sommaire"));
@@ -67,8 +67,9 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     EXPECT_TRUE(som->mvText->ScrollingPane()->toPlainText().contains(
         QStringLiteral("Naissance d'un volcan")));
 
-    // The keyword opened the article at its first section: so does its summary.
-    EXPECT_EQ(som->ShownContext(), 0x101);
+    // The keyword opened the article at its first hit, in its introduction: the summary
+    // shows its head.
+    EXPECT_EQ(som->ShownContext(), 0x100);
 
     // To the end of the article: the summary follows the section read at the top.
     outside::MvPane* pane = main->mvArticle->ScrollingPane();
@@ -81,7 +82,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     EXPECT_EQ(som->ShownContext(), st.m_SomAnchors[size_t(st.m_SomIndex)].key);
 
     // "Sources".
-    QTest::mouseClick(main->cmdSources, Qt::LeftButton);
+    mainwindow_test::clickShown(main->cmdSources);
     frmSecond* second = main->m_secondWnd;
     ASSERT_TRUE(second->isVisible());
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Sources"));
@@ -112,15 +113,24 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
               (QStringList{QStringLiteral(" Volcan"), QStringLiteral(" Violon")}));
 
     // "Violon" opens in the main window.
-    QTest::mouseClick(second->tlist->viewport(), Qt::LeftButton, {}, rowCentre(second->tlist, 1));
+    mainwindow_test::clickShown(second->tlist->viewport(), rowCentre(second->tlist, 1));
     EXPECT_EQ(main->Document()->Title(), QStringLiteral("Violon"));
 
     // Back to "Volcan"; a double click on the strip's first thumbnail opens the gallery.
     searchVolcan();
     ASSERT_GE(main->plMedia->ListCount(), 1);
-    const QPoint first(main->plMedia->height() / 2, main->plMedia->height() / 2);
-    QTest::mouseClick(main->plMedia, Qt::LeftButton, {}, first);
-    QTest::mouseDClick(main->plMedia, Qt::LeftButton, {}, first);
+    // The strip lies under the navigator's list: closed, it lets the strip show.
+    if (main->frmNavig[1]->isVisible())
+        QTest::keyClick(main, Qt::Key_F9);
+    // The summary and the author's window lie over the left column: Esc closes them.
+    for (frmSecond* w : {som, second})
+        if (w->isVisible()) {
+            w->activateWindow();
+            QTest::keyClick(w, Qt::Key_Escape);
+        }
+    const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
+    mainwindow_test::clickShown(main->plMedia, first);
+    mainwindow_test::dclickShown(main->plMedia, first);
     frmSecond* gallery = main->m_mediaWnd;
     ASSERT_TRUE(gallery->isVisible());
     EXPECT_EQ(gallery->windowTitle(), QStringLiteral("Médias de l'article"));
@@ -130,7 +140,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     EXPECT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
 
     // "Revenir à l'article": "Volcan" at that media's place.
-    QTest::mouseClick(gallery->cmdBackDocPic, Qt::LeftButton);
+    mainwindow_test::clickShown(gallery->cmdBackDocPic);
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->Document()->Context(), 0x200);
 

@@ -469,8 +469,16 @@ QImage drawPicture(const ImageRecipe& recipe) {
         p.setFont(f);
         const QFontMetricsF fm(f);
         if (recipe.motif == QLatin1String("ecran")) {
+            // The title lines up with the page's zones: the reader may cover the picture's
+            // left band (the home page's almanac, the navigator), never the zones.
+            double left = unit;
+            if (!recipe.boxes.isEmpty()) {
+                left = recipe.boxes.front().l;
+                for (const ImageRecipe::Box& b : recipe.boxes)
+                    left = std::min<double>(left, b.l);
+            }
             p.setPen(QColor(0xf4, 0xe9, 0xc8));
-            p.drawText(QRectF(unit, unit, recipe.size.width() - 2 * unit, fm.height() * 1.5),
+            p.drawText(QRectF(left, unit, recipe.size.width() - left - unit, fm.height() * 1.5),
                        Qt::AlignLeft | Qt::AlignVCenter, recipe.text);
         } else {
             const QRectF band(0, recipe.size.height() - fm.height() * 1.6, recipe.size.width(),
