@@ -318,8 +318,10 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
         prompt->hideForm();
         panier->hideForm();
         panier->Folder()->Clear();
+        // A folder always: only a document, here filed inside it, is something to search.
+        panier->Folder()->AddFolder(0, QStringLiteral("Dossier"));
         if (s.archivesHoldSomething)
-            panier->Folder()->AddFolder(0, QStringLiteral("Dossier"));
+            panier->Folder()->Folder(0)->AddDocument(g_ContentBase->GetDocument(2001), -1);
         emit main->ppFind->ItemSelect(0, QString(), s.value);
         EXPECT_EQ(prompt->isVisible(), s.scope != 0);
         if (s.scope)
