@@ -1,7 +1,10 @@
 // The personal archives on the synthetic base: an archive of 10,000 documents in 50 folders
 // saved with Save As, and opened again through the archives window ("Ouvrir"), the tree
 // filled row by row; then the search inside the archive, whose painting of the found rows
-// is timed beyond its full-text query. Prints "name: median unit".
+// is timed beyond its full-text query. Then an archive of 600,000 entries reopened at
+// start-up: how long the window cannot answer at a stretch (the longest time between two
+// turns of its event loop), and how long until its tree shows every row. Prints "name:
+// median unit".
 //
 //   bench_archives [--base DIR]
 // Without --base, the synthetic base that scripts/bench makes beside the bench programs.
@@ -110,6 +113,41 @@ int main(int argc, char** argv) {
                     window->tlist->listCount());
         std::printf("archive_search_marking_10000: %.2f ms\n",
                     std::max(0.0, median(searches) - median(queries)));
+
+        // The large archive, written by hand in the plain form every version reads.
+        constexpr int kLarge = 600000;
+        const QString large = out.filePath(QStringLiteral("grand.qz"));
+        {
+            QByteArray bytes = R"({"format":"talmora-archive/1","title":"grand","documents":[)";
+            for (int i = 0; i < kLarge; ++i) {
+                if (i > 0)
+                    bytes += ',';
+                bytes += "{\"id\":" + QByteArray::number(kFirstArticle + i % 40000) + '}';
+            }
+            bytes += "]}";
+            QFile f(large);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return 1;
+        }
+        window->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_ContentBase->SaveSetting(outside::kUserRoot, QStringLiteral("File1"), large);
+        QElapsedTimer whole;
+        whole.start();
+        double longest = 0;
+        frmPanier* big = frmPanier::instance();
+        longest = timeMs([&] { big->DefaultFolderLoad(); });
+        while (big->tlist->listCount() < kLarge && whole.elapsed() < 600000)
+            longest = std::max(longest, timeMs([] {
+                                   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                               }));
+        if (big->tlist->listCount() != kLarge) {
+            std::fprintf(stderr, "bench_archives : %d lignes au lieu de %d\n",
+                         big->tlist->listCount(), kLarge);
+            return 1;
+        }
+        std::printf("archive_startup_600000_longest_block: %.2f s\n", longest / 1000);
+        std::printf("archive_startup_600000_tree_complete: %.2f s\n", whole.nsecsElapsed() / 1e9);
         benchutil::closeMainWindow(main);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_archives : %s\n", e.what());

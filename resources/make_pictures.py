@@ -382,6 +382,7 @@ HISTREQ = (NAVY, ORANGE, WHITE, LILAC)
 NAVIGATOR = (NAVY, ORANGE, YELLOW, MAUVE)
 HIT_SWITCH = (GREY94, ORANGE, YELLOW, SILVER)
 ALL_ORANGE = (ORANGE, ORANGE, ORANGE, ORANGE)
+ARCHIVE_FILES = (NAVY, ORANGE, YELLOW, SILVER)  # the archives window's file buttons
 
 
 def fit(glyph16, w, h):
@@ -508,6 +509,38 @@ def g_small_film(c, w, h):
             f'<path d="M5 3 L9 5.5 L5 8 Z" fill="#000000"/>')
 
 
+# The archives window's file buttons (16 x 16, in their caption's colour) and the small
+# picture beside its title box.
+
+def g_new_folder(c):
+    return (f'<path d="M1 4 L6 4 L7.5 5.5 L12 5.5 L12 14 L1 14 Z" fill="{c}"/>'
+            f'<path d="M13 1 L13.8 3.2 L16 4 L13.8 4.8 L13 7 L12.2 4.8 L10 4 L12.2 3.2 Z" '
+            f'fill="{c}"/>')
+
+
+def g_open_folder(c):
+    return (f'<path d="M1 3 L6 3 L7.5 4.5 L13 4.5 L13 7 L4 7 L1 14 Z" fill="{c}"/>'
+            f'<path d="M4.5 8 L16 8 L13 14 L1.5 14 Z" fill="{c}"/>')
+
+
+def g_save(c):
+    return (f'<path d="M1 1 L13 1 L15 3 L15 15 L1 15 Z" fill="{c}"/>'
+            f'<rect x="4" y="1" width="7" height="5" fill="#000000"/>'
+            f'<rect x="8" y="2" width="2" height="3" fill="{c}"/>'
+            f'<rect x="3" y="9" width="10" height="6" fill="#000000"/>'
+            f'<rect x="4" y="10.5" width="8" height="1" fill="{c}"/>'
+            f'<rect x="4" y="12.5" width="8" height="1" fill="{c}"/>')
+
+
+def archive_title_mark():
+    """13 x 16: a folder's label, beside the title of the archive."""
+    body = (f'<path d="M1 1 L9 1 L12 4 L12 15 L1 15 Z" fill="{NAVY}"/>'
+            f'<path d="M9 1 L9 4 L12 4 Z" fill="{PALE}"/>')
+    for y in (6, 9, 12):
+        body += f'<rect x="3" y="{y}" width="7" height="1" fill="{PALE}"/>'
+    return svg(13, 16, body, background="#000000")
+
+
 # (base, width, height, glyph(colour) for the normal position, glyph for the on position
 #  or None, colours, colours of the on position)
 BUTTON_PICTURES = [
@@ -553,6 +586,9 @@ BUTTON_PICTURES = [
     (4310, 14, 14, lambda c: fit(g_funnel(c), 14, 14), None, WHITE_LOOK, None),   # cmdChronoFilter
     (4330, 16, 16, lambda c: g_clock(c), None, WHITE_LOOK, None),                 # cmdChronologie
     (4340, 16, 16, lambda c: g_globe(c), None, DARK_TOOL, None),                  # cmdSciencesInternet
+    (4350, 16, 16, lambda c: g_new_folder(c), None, ARCHIVE_FILES, None),         # archives: cmdNouveau
+    (4360, 16, 16, lambda c: g_open_folder(c), None, ARCHIVE_FILES, None),        # archives: cmdOuvrir
+    (4370, 16, 16, lambda c: g_save(c), None, ARCHIVE_FILES, None),               # archives: cmdSave
 ]
 
 
@@ -810,6 +846,7 @@ def main():
         if glyph_on:
             for slot, c in enumerate(cols_on):
                 write("bitmaps", base + 4 + slot, svg(w, h, glyph_on(c), background="#000000"))
+    write("bitmaps", 4380, archive_title_mark())
     write("bitmaps", 4900, corner_left_mask())
     write("bitmaps", 4901, navshow_disabled())
     for state in (0, 1, 2):

@@ -3,8 +3,10 @@
 #include "host/form.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -131,6 +133,14 @@ QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QSt
     if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+QString ScriptedFileDialogs::onlyAbsolute(const QString& answer) {
+    if (answer.isEmpty() || QDir::isAbsolutePath(answer))
+        return answer;
+    ++refused;
+    qWarning() << "chemin relatif refusé par la boîte de fichiers du test :" << answer;
+    return QString();
 }
 
 QPrinter& appPrinter() {

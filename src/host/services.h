@@ -131,7 +131,9 @@ public:
                              const QString& filter, const QString& defaultSuffix = QString());
 };
 
-// Answers fixed paths and records what it was asked with.
+// Answers fixed paths and records what it was asked with. A test writes only in its own
+// temporary folder: an answer that is not an absolute path (it would name a file of the
+// working directory) is refused as a cancel, named in the log and counted.
 class ScriptedFileDialogs : public FileDialogs {
 public:
     QString openAnswer, saveAnswer;
@@ -139,11 +141,12 @@ public:
     // The last save dialog's proposed path, filter and default suffix, the last open
     // dialog's folder.
     QString proposedPath, saveFilter, defaultSuffix, openFolder;
+    int refused = 0;
     QString openFile(QWidget*, const QString& caption, const QString& folder,
                      const QString&) override {
         asked << caption;
         openFolder = folder;
-        return openAnswer;
+        return onlyAbsolute(openAnswer);
     }
     QString saveFile(QWidget*, const QString& caption, const QString& path, const QString& filter,
                      const QString& suffix = QString()) override {
@@ -151,8 +154,11 @@ public:
         proposedPath = path;
         saveFilter = filter;
         defaultSuffix = suffix;
-        return saveAnswer;
+        return onlyAbsolute(saveAnswer);
     }
+
+private:
+    QString onlyAbsolute(const QString& answer);
 };
 
 // ---- print setup ----

@@ -251,7 +251,7 @@ void MenuBar::ppFind_Fill() {
         {kFindInArchives, "dans mes archives",
          [&] {
              const std::shared_ptr<outside::ArchiveFolder> root = frmPanier::instance()->Folder();
-             return root && (root->DocumentCount() > 0 || root->FolderCount() > 0);
+             return root && root->HasDocuments();
          }},
         {kFindEncyclopedia, "dans l'encyclopédie", [&] { return mode != kModeEncyclopedia; }},
         {kFindByAuthor, "par auteur", [&] { return mode != kModeAuthors; }},

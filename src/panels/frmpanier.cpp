@@ -15,15 +15,18 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
+#include "outside/library/errors.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmsearchin.h"
 
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -41,6 +44,12 @@ constexpr int kDragIcon = 401;
 // Folder pictures: open, closed, plus the folder's type.
 constexpr int kFolderOpenPicture = 300;
 constexpr int kFolderClosedPicture = 310;
+// The file buttons' pictures (normal, over, pressed, disabled from each base) and the small
+// picture beside the title box.
+constexpr int kNewPictures = 4350;
+constexpr int kOpenPictures = 4360;
+constexpr int kSavePictures = 4370;
+constexpr int kTitlePicture = 4380;
 // The search-within scope of the archives.
 constexpr qint32 kScopeArchives = 140;
 
@@ -73,7 +82,7 @@ void colourRow(outside::TList* tree, int row) {
 }
 
 tlmSimpleButton* makeFileButton(QWidget* strip, const char* name, const QString& caption, int left,
-                                int width, int captionLeft) {
+                                int width, int pictureLeft, int captionLeft, int pictures) {
     auto* b = new tlmSimpleButton(strip);
     b->setObjectName(QLatin1String(name));
     b->setCaption(caption);
@@ -81,6 +90,19 @@ tlmSimpleButton* makeFileButton(QWidget* strip, const char* name, const QString&
     b->setCaptionAlignH(0);
     b->setCaptionPaddingLeft(captionLeft);
     dialoglook::applyTextButtonLook(b, kText, kDisabledText);
+    // The picture takes the caption's colour in every state, toggled or not.
+    b->setPictureAlignH(0);
+    b->setPicturePaddingLeft(pictureLeft);
+    host::ignoringErrors([&] {
+        for (int s = 0; s < tlmSimpleButton::PicToggleNormal; ++s) {
+            const QPixmap picture = host::blackTransparent(host::resBitmap(pictures + s));
+            b->setPicture(static_cast<tlmSimpleButton::PictureSlot>(s), picture);
+            b->setPicture(
+                static_cast<tlmSimpleButton::PictureSlot>(s + tlmSimpleButton::PicToggleNormal),
+                picture);
+        }
+    });
+    b->ApplyState(b->State());
     b->setGeometry(left, 0, width, kStripHeight);
     return b;
 }
@@ -106,12 +128,17 @@ void frmPanier::createControls() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::NoFrame);
     dialoglook::fillBackground(Frame1, host::toQColor(dialoglook::kBack));
-    cmdNouveau = makeFileButton(Frame1, "cmdNouveau", QStringLiteral("Nouveau"), 0, 75, 27);
-    cmdOuvrir = makeFileButton(Frame1, "cmdOuvrir", QStringLiteral("Ouvrir"), 75, 62, 26);
-    cmdSave = makeFileButton(Frame1, "cmdSave", QStringLiteral("Enregistrer"), 137, 88, 25);
+    cmdNouveau =
+        makeFileButton(Frame1, "cmdNouveau", QStringLiteral("Nouveau"), 0, 75, 7, 27, kNewPictures);
+    cmdOuvrir =
+        makeFileButton(Frame1, "cmdOuvrir", QStringLiteral("Ouvrir"), 75, 62, 5, 26, kOpenPictures);
+    cmdSave = makeFileButton(Frame1, "cmdSave", QStringLiteral("Enregistrer"), 137, 88, 6, 25,
+                             kSavePictures);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    host::ignoringErrors(
+        [this] { Image1->setPixmap(host::blackTransparent(host::resBitmap(kTitlePicture))); });
 
     txtTitle = new QLineEdit(this);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
@@ -127,6 +154,10 @@ void frmPanier::createControls() {
     tlist = new outside::TList(this);
     tlist->setObjectName(QStringLiteral("tlist"));
     tlist->setBackColor(kWindowBack);
+
+    m_fillTimer = new QTimer(this);
+    m_fillTimer->setInterval(0);
+    connect(m_fillTimer, &QTimer::timeout, this, [this] { fillTreeSlice(); });
 
     const QString where = objectName();
     connect(cmdNouveau, &tlmControl::Click, this, [this, where] {
@@ -164,8 +195,10 @@ void frmPanier::createControls() {
     connect(tlist, &outside::TList::dragDrop, this, [this, where](int x, int y) {
         host::guarded([&] { tlist_DragDrop(x, y); }, where + ".tlist_DragDrop");
     });
-    connect(tlist, &outside::TList::collapse, this, [this](int row) { setFolderPicture(row); });
-    connect(tlist, &outside::TList::expand, this, [this](int row) { setFolderPicture(row); });
+    // Whatever opens or closes a folder row (a click, a selection, another window's
+    // collapse of the folder it filled, a search), its picture follows.
+    connect(tlist, &outside::TList::expandedChanged, this,
+            [this](int row) { setFolderPicture(row); });
 
     // The close button closed the window already (the close is refused and hides it).
     connect(&titleBar, &tlmTitleBar::Click, this, [this](int button) {
@@ -287,40 +320,83 @@ std::shared_ptr<outside::ArchiveFolder> frmPanier::FolderOfRow(int row) const {
     return parent ? parent->Folder(SiblingIndexOfRow(row)) : nullptr;
 }
 
+// ---- filling the tree from the archive ----
+
+frmPanier::TreeFill::TreeFill(outside::TList* tree,
+                              const std::shared_ptr<outside::ArchiveFolder>& folder, int parentRow,
+                              bool withPictures)
+    : m_tree(tree), m_withPictures(withPictures) {
+    if (!tree || !folder)
+        return;
+    if (parentRow == -2)
+        m_stack.push_back({folder, -1});
+    else
+        enter(folder, parentRow);
+}
+
+void frmPanier::TreeFill::enter(const std::shared_ptr<outside::ArchiveFolder>& folder,
+                                int parentRow) {
+    try {
+        const int r = m_tree->addItem(folder->Name(), parentRow);
+        m_tree->setItemData(kFolderType, r, folder->FolderType());
+        m_tree->setExpanded(r, false);
+        const int base = m_tree->expanded(r) ? kFolderOpenPicture : kFolderClosedPicture;
+        setBothPictures(m_tree, r, host::resBitmap(base + folder->FolderType()));
+        colourRow(m_tree, r);
+        m_stack.push_back({folder, r});
+    } catch (const host::Error& e) {
+        // This folder's fill ends here; the walk goes on with the next one.
+        HandleDataError(e, nullptr, 0);
+    }
+}
+
+void frmPanier::TreeFill::step() {
+    Frame& top = m_stack.back();
+    if (top.nextFolder < top.folder->FolderCount()) {
+        std::shared_ptr<outside::ArchiveFolder> sub;
+        const int parent = top.documentsParent;
+        try {
+            sub = top.folder->Folder(top.nextFolder++);
+        } catch (const host::Error& e) {
+            // The folder's walk fails: its fill ends, documents included.
+            m_stack.pop_back();
+            HandleDataError(e, nullptr, 0);
+            return;
+        }
+        enter(sub, parent);
+        return;
+    }
+    if (top.nextDocument < top.folder->Count()) {
+        const qint32 i = top.nextDocument++;
+        const auto& folder = top.folder;
+        const int parent = top.documentsParent;
+        host::ignoringErrors([&] {
+            const int r = m_tree->addItem(QStringLiteral(" ") + folder->ItemTitle(i), parent);
+            colourRow(m_tree, r);
+            m_tree->setItemData(kDocId, r, folder->ItemID(i));
+            if (m_withPictures)
+                setBothPictures(m_tree, r, GetResPicture(folder->ItemType(i)));
+        });
+        return;
+    }
+    m_stack.pop_back();
+}
+
+bool frmPanier::TreeFill::run(qint64 budgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 1; !m_stack.empty(); ++n) {
+        step();
+        if (budgetMs > 0 && n % 256 == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    return m_stack.empty();
+}
+
 void frmPanier::LoadFolderTree(outside::TList* tree,
                                const std::shared_ptr<outside::ArchiveFolder>& folder, int parentRow,
                                bool withPictures) {
-    if (!tree || !folder)
-        return;
-    int documentsParent = -1;
-    try {
-        if (parentRow != -2) {
-            const int r = tree->addItem(folder->Name(), parentRow);
-            tree->setItemData(kFolderType, r, folder->FolderType());
-            tree->setExpanded(r, false);
-            const int base = tree->expanded(r) ? kFolderOpenPicture : kFolderClosedPicture;
-            setBothPictures(tree, r, host::resBitmap(base + folder->FolderType()));
-            colourRow(tree, r);
-            documentsParent = r;
-        }
-        for (qint32 i = 0; i < folder->FolderCount(); ++i)
-            LoadFolderTree(tree, folder->Folder(i), documentsParent, withPictures);
-    } catch (const host::Error& e) {
-        // This folder's fill ends here; the caller's walk goes on with the next one.
-        HandleDataError(e, nullptr, 0);
-        return;
-    }
-    const qint32 n = folder->Count();
-    for (qint32 i = 0; i < n; ++i) {
-        host::ignoringErrors([&] {
-            const int r =
-                tree->addItem(QStringLiteral(" ") + folder->ItemTitle(i), documentsParent);
-            colourRow(tree, r);
-            tree->setItemData(kDocId, r, folder->ItemID(i));
-            if (withPictures)
-                setBothPictures(tree, r, GetResPicture(folder->ItemType(i)));
-        });
-    }
+    TreeFill(tree, folder, parentRow, withPictures).run(0);
 }
 
 void frmPanier::SetItemColor(int index) {
@@ -334,11 +410,15 @@ void frmPanier::ResetItemColors() {
 }
 
 void frmPanier::BeginUpdate() {
+    m_updating = true;
+    m_fullReported = false;
     setCursor(Qt::WaitCursor);
     tlist->setRedraw(false);
 }
 
 void frmPanier::EndUpdate() {
+    m_updating = false;
+    m_fullReported = false;
     tlist->setRedraw(true);
     unsetCursor();
 }
@@ -346,6 +426,7 @@ void frmPanier::EndUpdate() {
 void frmPanier::AddDocument(const std::shared_ptr<outside::Document>& doc, qint32 context,
                             qint32 folderRow) {
     DefaultFolderLoad();
+    completeTreeFill();
     if (!m_Folder || !doc)
         return;
     // Only the root or a folder row takes documents: any other row would stand for a folder
@@ -353,10 +434,17 @@ void frmPanier::AddDocument(const std::shared_ptr<outside::Document>& doc, qint3
     if (folderRow != -1 &&
         (folderRow < 0 || folderRow >= tlist->listCount() || !isFolderRow(folderRow)))
         return;
-    host::ignoringErrors([&] {
+    try {
         FolderOfRow(folderRow)->AddDocument(doc, context);
         addDocumentRow(*doc, folderRow);
-    });
+    } catch (const host::Error& e) {
+        // A full archive says so, once for a whole batch of additions: the reader must
+        // know that the document was not filed. Any other refusal stays silent.
+        if (e.code() == outside::code::ArchiveFile && !m_fullReported) {
+            m_fullReported = m_updating;
+            HandleDataError(e, nullptr, 0);
+        }
+    }
 }
 
 bool frmPanier::isFolderRow(int row) const {
@@ -377,6 +465,7 @@ int frmPanier::addDocumentRow(const outside::Document& doc, int parentRow) {
 
 qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
     DefaultFolderLoad();
+    completeTreeFill();
     qint32 result = -2;
     if (!m_Folder)
         return result;
@@ -413,6 +502,7 @@ void frmPanier::tlist_KeyDown(int& keyCode, int shift) {
 }
 
 void frmPanier::deleteSelectedRow() {
+    completeTreeFill();
     const int row = tlist->listIndex();
     if (row < 0)
         return;
@@ -455,7 +545,6 @@ void frmPanier::tlist_DblClick() {
     if (row < 0 || !isFolderRow(row))
         return;
     tlist->setExpanded(row, !tlist->expanded(row));
-    setFolderPicture(row);
 }
 
 void frmPanier::setFolderPicture(int row) {
@@ -486,7 +575,7 @@ bool frmPanier::formKeyUp(QKeyEvent* e) {
         return false;
     switch (key) {
     case Qt::Key_F:
-        if (m_Folder && m_Folder->DocumentCount() > 0) {
+        if (m_Folder && m_Folder->HasDocuments()) {
             frmSearchIn* dialog = frmSearchIn::instance();
             dialog->setWindowType(kScopeArchives);
             dialog->SearchIn();

@@ -20,9 +20,11 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QLabel;
+class QTimer;
 class QLineEdit;
 class tlmSimpleButton;
 
@@ -67,7 +69,8 @@ public:
     void Show();
     // Adds doc with its context value to the folder of tree row folderRow (-1: the root) and
     // a row for it. A row that is neither -1 nor a folder row adds nothing. Failures are
-    // swallowed; a document the archive refused gets no row.
+    // swallowed, except a full archive, reported once for a batch of additions; a document
+    // the archive refused gets no row.
     void AddDocument(const std::shared_ptr<outside::Document>& doc, qint32 context,
                      qint32 folderRow);
     // The row of the root's sub-folder of that type and name, made (after the other folders,
@@ -83,7 +86,8 @@ public:
     // No selected row, every row coloured by its kind (search hits gone).
     void ResetItemColors();
 
-    // Full-text search inside the archive, painting the found rows; expr comes back trimmed.
+    // Full-text search inside the archive (every folder at any depth), painting the found
+    // rows and opening the folders that hold them; expr comes back trimmed.
     void SearchIn(QString& expr);
 
     // Rows (-1 stands for the root), by the invariant above.
@@ -158,10 +162,42 @@ private:
     // colour, -1 when nothing moved.
     int dropFolder(int s, int t);
 
+    // The tree filled from an archive in its order, resumable: a large archive is shown a
+    // slice at a time between two turns of the event loop, so that the window never stops
+    // answering. Rows are only ever appended, so the rows made so far keep their indexes.
+    class TreeFill {
+    public:
+        // Rows of folder under parentRow (-2: folder is the root, no row of its own).
+        TreeFill(outside::TList* tree, const std::shared_ptr<outside::ArchiveFolder>& folder,
+                 int parentRow, bool withPictures);
+        // Goes on until budgetMs have passed (<= 0: to the end); true when complete.
+        bool run(qint64 budgetMs);
+
+    private:
+        struct Frame {
+            std::shared_ptr<outside::ArchiveFolder> folder;
+            int documentsParent = -1;
+            qint32 nextFolder = 0;
+            qint32 nextDocument = 0;
+        };
+        void enter(const std::shared_ptr<outside::ArchiveFolder>& folder, int parentRow);
+        void step();
+        outside::TList* m_tree;
+        bool m_withPictures;
+        std::vector<Frame> m_stack;
+    };
+    // The rest of a fill under way, at once: whatever changes or reads the rows as the
+    // archive's calls it first.
+    void completeTreeFill();
+    void cancelTreeFill();
+    void fillTreeSlice();
+
     // frmpanier_files.cpp
     void cmdNouveau_Click();
     void cmdOuvrir_Click();
     bool archiveIsEmpty() const;
+    // SaveFolder, telling apart a cancelled save dialog.
+    bool saveArchive(bool& cancelled);
     // The question before the archive is dropped: true to go on.
     bool mayDropArchive(const QString& question);
     void refillTree();
@@ -183,4 +219,11 @@ private:
     // The title box took the focus from a click that is still to come in.
     bool m_titleClickSelects = false;
     host::KeyTracker m_keys;
+    // The fill of the tree under way (nullptr: the tree is complete), and its turns.
+    std::unique_ptr<TreeFill> m_fill;
+    QTimer* m_fillTimer = nullptr;
+    int m_fillSlices = 0;
+    // Between BeginUpdate and EndUpdate; a full archive was reported in that batch.
+    bool m_updating = false;
+    bool m_fullReported = false;
 };

@@ -45,6 +45,7 @@ void frmPanier::tlist_MouseMove(int button, int x, int y) {
     // One press starts one drag at most.
     m_PressX = 0;
     m_PressY = 0;
+    completeTreeFill();
     const int row = tlist->listIndex();
     if (row < 0)
         return;
@@ -60,6 +61,7 @@ void frmPanier::tlist_MouseMove(int button, int x, int y) {
 }
 
 void frmPanier::tlist_DragDrop(int x, int y) {
+    completeTreeFill();
     host::Error error;
     try {
         tlist->dropHitTest(x, y);
@@ -163,15 +165,19 @@ int frmPanier::dropFolder(int s, int t) {
 
 void frmPanier::SearchIn(QString& expr) {
     expr = expr.trimmed();
-    if (expr.isEmpty() || !m_Folder || m_Folder->DocumentCount() == 0)
+    if (expr.isEmpty() || !m_Folder)
         return;
-    const auto list = m_Folder;
+    completeTreeFill();
     ResetItemColors();
 
     frmMain* main = frmMain::instance();
     outside::Medview* viewer = main ? main->mvArticle : nullptr;
+    // Every document of the archive, those filed into folders (the link assistant's, the
+    // media window's) as much as the root's own.
+    std::shared_ptr<outside::DocumentList> list;
     qint32 docId = 0;
     if (!RunDataStep(viewer, docId, [&] {
+            list = m_Folder->AllDocuments();
             bool articles = false;
             list->HasTypes(kArticleTypes, articles);
             if (articles)
@@ -181,14 +187,18 @@ void frmPanier::SearchIn(QString& expr) {
     if (!RunDataStep(viewer, docId, [&] { CheckDataAvailable(viewer); }))
         return;
     std::shared_ptr<outside::DocumentList> found;
-    // Nothing found: the library's words for the reader; the colours stay reset.
+    // Nothing found, or nothing to search in: the library's words for the reader; the
+    // colours stay reset. A search never ends without a word.
     if (!RunSearchStep(viewer, docId, [&] {
+            if (list->Count() == 0)
+                outside::raiseNothingFound(expr);
             list->SearchIn(viewer ? viewer->ScrollingPane() : nullptr, expr, QString(), found);
         }))
         return;
     if (!found)
         return;
-    // One pass over the rows: a document filed in several places is painted in each.
+    // One pass over the rows: a document filed in several places is painted in each, and
+    // the folders holding it open so that its row shows.
     QSet<qint32> ids;
     const qint32 n = found->Count();
     ids.reserve(n);
@@ -199,6 +209,9 @@ void frmPanier::SearchIn(QString& expr) {
         if (!isDocumentRow(r) || !ids.contains(tlist->itemData(kDocId, r).toInt()))
             continue;
         tlist->setItemBackColor(r, kHitBack);
+        for (int p = tlist->parentIndex(r); p >= 0 && !tlist->expanded(p);
+             p = tlist->parentIndex(p))
+            tlist->setExpanded(p, true);
         if (uppermost == -1)
             uppermost = r;
     }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -37,11 +38,60 @@ void frmPanier::setFile1(const QString& path) {
         g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
 }
 
+namespace {
+
+// An archive of up to this many entries is shown whole at once; a larger one a slice at a
+// time, each slice taking at most this long.
+constexpr qint32 kWholeAtOnce = 20000;
+constexpr qint64 kSliceMs = 40;
+constexpr int kSlicesBetweenPaints = 25;
+
+} // namespace
+
 void frmPanier::refillTree() {
+    cancelTreeFill();
     BeginUpdate();
     tlist->clear();
-    LoadFolderTree(tlist, m_Folder, -2, true);
+    m_fill = std::make_unique<TreeFill>(tlist, m_Folder, -2, true);
+    const bool whole = !m_Folder || m_Folder->EntryCount() <= kWholeAtOnce;
+    const bool complete = m_fill->run(whole ? 0 : kSliceMs);
     EndUpdate();
+    if (complete)
+        m_fill.reset();
+    else
+        m_fillTimer->start(0);
+}
+
+void frmPanier::fillTreeSlice() {
+    if (!m_fill) {
+        m_fillTimer->stop();
+        return;
+    }
+    // The tree repaints (and measures its rows, a walk over all of them) now and then
+    // only: once a slice, it would take longer than the fill itself.
+    tlist->setRedraw(false);
+    const bool complete = m_fill->run(kSliceMs);
+    if (complete || ++m_fillSlices % kSlicesBetweenPaints == 0)
+        tlist->setRedraw(true);
+    if (complete)
+        cancelTreeFill();
+}
+
+void frmPanier::completeTreeFill() {
+    if (!m_fill)
+        return;
+    tlist->setRedraw(false);
+    m_fill->run(0);
+    cancelTreeFill();
+}
+
+void frmPanier::cancelTreeFill() {
+    // Painting as it was before the fill: off only inside a batch of additions.
+    if (m_fill)
+        tlist->setRedraw(!m_updating);
+    m_fill.reset();
+    m_fillSlices = 0;
+    m_fillTimer->stop();
 }
 
 void frmPanier::DefaultFolderLoad() {
@@ -66,6 +116,12 @@ void frmPanier::DefaultFolderLoad() {
 }
 
 bool frmPanier::SaveFolder() {
+    bool cancelled = false;
+    return saveArchive(cancelled);
+}
+
+bool frmPanier::saveArchive(bool& cancelled) {
+    cancelled = false;
     if (archiveIsEmpty())
         return true;
     try {
@@ -76,9 +132,11 @@ bool frmPanier::SaveFolder() {
                 proposal = box.isEmpty() ? m_InitDir : QDir(m_InitDir).filePath(box);
             const QString path = host::fileDialogs().saveFile(
                 this, QStringLiteral("Enregistrer sous"), proposal, kFilter, kSuffix);
-            // Cancel: nothing written, nothing changed, and whoever asked goes on.
-            if (path.isEmpty())
+            // Cancel: nothing written, nothing changed.
+            if (path.isEmpty()) {
+                cancelled = true;
                 return true;
+            }
             m_Folder->SaveAs(path);
             if (autoSaveOn())
                 setFile1(path);
@@ -97,12 +155,16 @@ bool frmPanier::SaveFolder() {
 bool frmPanier::mayDropArchive(const QString& question) {
     if (archiveIsEmpty() || !m_Folder->Modified())
         return true;
-    if (ShowMessage(question, MsgYesNo, QString(), 1) == host::ResultYes)
-        return SaveFolder();
-    return true;
+    if (ShowMessage(question, MsgYesNo, QString(), 1) != host::ResultYes)
+        return true;
+    // "Oui" then Cancel in the save dialog cancels the whole New or Open: the reader asked
+    // to keep this archive, and it was not saved.
+    bool cancelled = false;
+    return saveArchive(cancelled) && !cancelled;
 }
 
 void frmPanier::cmdNouveau_Click() {
+    completeTreeFill();
     if (!mayDropArchive(
             QStringLiteral("Voulez-vous enregistrer ce dossier et en créer un nouveau ?")))
         return;
@@ -110,6 +172,7 @@ void frmPanier::cmdNouveau_Click() {
         if (m_Folder)
             m_Folder->Clear();
     });
+    cancelTreeFill();
     tlist->clear();
     txtTitle->setText(kUntitled);
     host::ignoringErrors([this] { setFile1(QString()); });
@@ -145,6 +208,9 @@ void frmPanier::cmdOuvrir_Click() {
 }
 
 void frmPanier::saveAtUnload() {
-    if (m_Folder && autoSaveOn())
+    cancelTreeFill();
+    // Only what changed is written: an archive read and left alone keeps its file as it
+    // was, even where this run could not show all of it.
+    if (m_Folder && autoSaveOn() && (m_Folder->Modified() || txtTitle->isModified()))
         SaveFolder();
 }

@@ -135,7 +135,7 @@ void frmMain::OpenSearchIn(qint32 scope) {
     if (scope == frmSearchIn::ScopeArchives) {
         frmPanier* archives = frmPanier::instance();
         const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
-        if (!root || (root->DocumentCount() == 0 && root->FolderCount() == 0))
+        if (!root || !root->HasDocuments())
             return;
         if (!archives->isVisible())
             archives->Show();

@@ -1,12 +1,17 @@
 // The personal archives as a reader uses them, on the real main window over the sample base:
 // a document filed with the add button, the archives window, a save with Ctrl+S, and the
-// archive found again by the next run of the program.
+// archive found again by the next run of the program; the documents the link assistant
+// files into a folder found by the search in the archives; an archive of another base left
+// as it was by a run that changed nothing.
 #include "controls/tlmsimplebutton.h"
 #include "core/settings.h"
+#include "listcontrols/tlmdynmenu.h"
 #include "mainfixture.h"
 #include "outside/library/archivefolder.h"
 #include "outside/tlist/tlist.h"
+#include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
+#include "search/frmsearchin.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -148,4 +153,106 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
     EXPECT_EQ(QApplication::focusWidget(), p->tlist);
     mainwindow_test::clickShown(p->tlist->viewport(), mainwindow_test::rowCentre(p->tlist, 1));
     EXPECT_EQ(main->DocumentID(), Ocean);
+}
+
+// The link assistant files an article's linked documents into a folder of their own, closed;
+// the search menu's "dans mes archives" then finds a word of one of them, paints its row and
+// opens the folder so that the row shows.
+TEST_F(ArchivesByHand, TheSearchInTheArchivesFindsWhatTheLinkAssistantFiledInAFolder) {
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    // As the start routine gives them to the main window.
+    main->m_OngletWnd = new frmOnglet(main);
+    main->m_searchWnd = new frmSearchIn(main);
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    tlmSimpleButton* links = nullptr;
+    for (tlmSimpleButton* b : main->cmdDocLinks)
+        if (b->isVisible() && b->isEnabled())
+            links = b;
+    ASSERT_NE(links, nullptr);
+    clickShown(links);
+    ASSERT_TRUE(main->m_OngletWnd->isVisible());
+    clickShown(main->m_OngletWnd->cmdPanierAdd);
+    main->m_OngletWnd->hide();
+    frmPanier* panier = frmPanier::instance();
+    outside::TList* tree = panier->tlist;
+    ASSERT_GT(tree->listCount(), 1);
+    ASSERT_EQ(panier->Folder()->DocumentCount(), 0); // nothing in the root
+    ASSERT_FALSE(tree->expanded(0));
+
+    // The search menu, by the mouse: its archives row, then a word typed and Enter.
+    QWindow* win = main->windowHandle();
+    const QPoint onButton = main->cmdFind->mapTo(main, main->cmdFind->rect().center());
+    QTest::mouseMove(win, onButton);
+    QTest::mousePress(win, Qt::LeftButton, {}, onButton);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onButton);
+    tlmDynMenu* menu = main->ppFind;
+    ASSERT_TRUE(menu->isVisible());
+    int row = -1;
+    for (int i = 0; i < menu->count(); ++i)
+        if (menu->Caption(i) == QStringLiteral("dans mes archives"))
+            row = i;
+    ASSERT_GE(row, 0);
+    const int h = menu->ItemHeight();
+    const QPoint onRow = menu->mapTo(main, QPoint(50, h * row + h / 2));
+    QTest::mouseMove(win, onRow);
+    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    frmSearchIn* prompt = main->m_searchWnd;
+    ASSERT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(panier->isVisible());
+    QTest::keyClicks(prompt->txtSearch, QStringLiteral("chlorophylle"));
+    QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QStringList painted;
+    for (int r = 0; r < tree->listCount(); ++r)
+        if (tree->itemBackColor(r) == frmPanier::kHitBack)
+            painted << tree->itemText(r).trimmed();
+    EXPECT_EQ(painted, QStringList{QStringLiteral("Photosynthèse")});
+    EXPECT_TRUE(tree->expanded(0));
+    ASSERT_GE(tree->listIndex(), 0);
+    EXPECT_EQ(tree->itemText(tree->listIndex()).trimmed(), QStringLiteral("Photosynthèse"));
+    // On screen: the painted row is among the rows shown.
+    bool shown = false;
+    for (int k = 0; k < tree->shownCount(); ++k)
+        shown = shown || tree->shownRow(k) == tree->listIndex();
+    EXPECT_TRUE(shown);
+}
+
+// An archive file made on another base: this run shows what it can, changes nothing, and at
+// its end leaves the file as it was.
+TEST_F(ArchivesByHand, ARunThatChangesNothingLeavesAnArchiveOfAnotherBaseAsItWas) {
+    const QString file = dir.filePath(QStringLiteral("autre base.qz"));
+    const QByteArray bytes =
+        R"({"format":"talmora-archive/1","title":"Mes volcans","documents":[{"id":2001},)"
+        R"({"id":424242,"context":7}],"folders":[{"type":6,"name":"Ailleurs",)"
+        R"("documents":[{"id":424243}]}]})";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The last archive of an earlier run.
+    g_ContentBase = std::make_shared<outside::ContentBase>(sampleFolder);
+    g_ContentBase->SaveSetting(outside::kUserRoot, frmPanier::kSettingFile1, file);
+    g_ContentBase.reset();
+    start();
+    frmPanier* panier = frmPanier::instance();
+    EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("Mes volcans"));
+    EXPECT_EQ(rowTexts(panier),
+              (QStringList{QStringLiteral("Ailleurs"), QStringLiteral("Volcan")}));
+    // The reader looks at an article, opens the archives and closes them.
+    search(QStringLiteral("océan"));
+    QTest::mouseClick(main->cmdPanier, Qt::LeftButton, {}, main->cmdPanier->rect().center());
+    ASSERT_TRUE(panier->isVisible());
+    panier->close();
+    end();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(files.asked.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }

@@ -207,7 +207,8 @@ TEST_F(MenuBarTest, TheHistoryListsTheTwentyNewestAndAChoiceUsesTheCountOfItsOpe
 TEST_F(MenuBarTest, TheSearchMenuOffersTheScopesThatHoldAtItsOpening) {
     enum List { NoList, OneEntry, TwoEntries };
     enum Sources { SourcesHidden, SourcesDisabled, SourcesOn };
-    enum Archives { ArchivesEmpty, ArchivesDocument, ArchivesFolder };
+    // A folder holding a document, as the link assistant files them; empty folders only.
+    enum Archives { ArchivesEmpty, ArchivesDocument, ArchivesFolder, ArchivesEmptyFolders };
     const QString in = QStringLiteral("dans le document"),
                   results = QStringLiteral("dans les résultats"),
                   sources = QStringLiteral("dans les sources"),
@@ -248,6 +249,7 @@ TEST_F(MenuBarTest, TheSearchMenuOffersTheScopesThatHoldAtItsOpening) {
          SourcesDisabled,
          ArchivesEmpty,
          {{in, 120}, {encyclopedia, 10}, {author, 90}}},
+        {100, false, OneEntry, SourcesHidden, ArchivesEmptyFolders, {{encyclopedia, 10}}},
         {30,
          false,
          TwoEntries,
@@ -272,8 +274,10 @@ TEST_F(MenuBarTest, TheSearchMenuOffersTheScopesThatHoldAtItsOpening) {
         root->Clear();
         if (c.arch == ArchivesDocument)
             root->AddDocument(g_ContentBase->GetDocument(2001), -1);
-        if (c.arch == ArchivesFolder)
+        if (c.arch == ArchivesFolder || c.arch == ArchivesEmptyFolders)
             root->AddFolder(0, QStringLiteral("Dossier"));
+        if (c.arch == ArchivesFolder)
+            root->Folder(0)->AddDocument(g_ContentBase->GetDocument(2001), -1);
 
         openByMouse(main->cmdFind);
         ASSERT_TRUE(main->ppFind->isVisible());
@@ -314,8 +318,10 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
         prompt->hideForm();
         panier->hideForm();
         panier->Folder()->Clear();
+        // A folder always: only a document, here filed inside it, is something to search.
+        panier->Folder()->AddFolder(0, QStringLiteral("Dossier"));
         if (s.archivesHoldSomething)
-            panier->Folder()->AddFolder(0, QStringLiteral("Dossier"));
+            panier->Folder()->Folder(0)->AddDocument(g_ContentBase->GetDocument(2001), -1);
         emit main->ppFind->ItemSelect(0, QString(), s.value);
         EXPECT_EQ(prompt->isVisible(), s.scope != 0);
         if (s.scope)

@@ -2,9 +2,13 @@
 // change, the keys, the opening of a document, and the files (new, open, save, the last file
 // at start-up) with scripted dialogs and messages.
 #include "controls/tlmsimplebutton.h"
+#include "docview/neighbours.h"
+#include "host/colors.h"
+#include "host/resources.h"
 #include "panierfixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,7 +293,8 @@ TEST_F(ArchiveWindow, NewAndOpenAskOnlyForAModifiedArchiveAndStopOnAFailedSave) 
     } cases[] = {
         {"not modified", false, host::ResultYes, "", false, true},
         {"Non", true, host::ResultNo, "", true, true},
-        {"Oui, dialog cancelled", true, host::ResultYes, "", true, true},
+        // The reader asked to keep it, and it was not saved: nothing is dropped.
+        {"Oui, dialog cancelled", true, host::ResultYes, "", true, false},
         {"Oui, saved", true, host::ResultYes, "sauve.qz", true, true},
         {"Oui, failing save", true, host::ResultYes, "fail", true, false},
     };
@@ -311,14 +316,21 @@ TEST_F(ArchiveWindow, NewAndOpenAskOnlyForAModifiedArchiveAndStopOnAFailedSave) 
                                : saveTo.isEmpty() ? QString()
                                                   : path(saveTo);
             files.openAnswer = other;
+            files.asked.clear();
             (open ? p->cmdOuvrir : p->cmdNouveau)->CallClick();
             EXPECT_EQ(answers.texts.contains(question[open]), c.asked);
             if (c.goesOn) {
                 EXPECT_EQ(modelRows(*p).size(), open ? 9 : 0);
                 EXPECT_EQ(p->txtTitle->text(), open ? "fixture" : frmPanier::kUntitled);
             } else {
+                // The archive, its title and its modified flag as they were; no file chosen.
                 EXPECT_EQ(modelRows(*p), QStringList{"0 D10"});
-                EXPECT_EQ(answers.texts.size(), 2); // the question, then the failure
+                EXPECT_EQ(p->txtTitle->text(), frmPanier::kUntitled);
+                EXPECT_TRUE(p->Folder()->Modified());
+                EXPECT_EQ(p->Folder()->FileName(), "");
+                EXPECT_EQ(files.asked.count("Ouvrir"), 0);
+                // The question, then the failure when there was one.
+                EXPECT_EQ(answers.texts.size(), saveTo == "fail" ? 2 : 1);
             }
             EXPECT_TREE_IS_MODEL(*p);
             p->unload();
@@ -421,14 +433,138 @@ TEST_F(ArchiveWindow, AFailedOpenShowsTheEmptiedArchive) {
     }
 }
 
-TEST_F(ArchiveWindow, DocumentsTheBaseLacksAreDropped) {
-    QFile f(path("inconnus.qz"));
+// An archive made on another base (or a larger edition) is shown without the documents this
+// base lacks. A run that changes nothing leaves its file as it was; a run that changes it
+// writes the unseen entries back, and the archive's own title with them.
+TEST_F(ArchiveWindow, AnArchiveOfAnotherBaseOutlivesARunThatCannotShowAllOfIt) {
+    const QString file = path("autre base.qz");
+    const QByteArray bytes = R"({"format":"talmora-archive/1","title":"Mes volcans",)"
+                             R"("documents":[{"id":99999},{"id":10,"context":3}]})";
+    QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"format":"talmora-archive/1","title":"t","documents":[{"id":99999},{"id":10}]})");
+    f.write(bytes);
     f.close();
-    g_ContentBase->SaveSetting(outside::kUserRoot, "File1", path("inconnus.qz"));
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+    g_ContentBase->SaveSetting(outside::kUserRoot, "File1", file);
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change);
+        frmPanier* p = window();
+        EXPECT_EQ(modelRows(*p), QStringList{"0 D10"});
+        EXPECT_TREE_IS_MODEL(*p);
+        EXPECT_EQ(p->txtTitle->text(), "Mes volcans");
+        if (change)
+            p->AddDocument(doc(Other), -1, -1);
+        Answers answers;
+        files.asked.clear();
+        p->unload(); // the program ends
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        EXPECT_TRUE(answers.texts.isEmpty());
+        EXPECT_TRUE(files.asked.isEmpty()); // the same file, no dialog
+        if (!change) {
+            EXPECT_EQ(fileBytes(file), bytes);
+        }
+    }
+    const auto back = g_ContentBase->NewArchiveFolder();
+    back->Open(file);
+    EXPECT_EQ(back->Title(), "Mes volcans");
+    EXPECT_EQ(back->HiddenCount(), 1);
+    EXPECT_EQ(back->DocumentCount(), 2);
+    EXPECT_EQ(back->ItemContext(0), 3);
+    EXPECT_EQ(back->ItemID(1), Other);
+    EXPECT_TRUE(fileBytes(file).startsWith(
+        R"({"format":"talmora-archive/1","title":"Mes volcans","documents":[{"id":99999},)"));
+}
+
+// A folder row shows the open folder while it is open and the closed one while it is closed,
+// whatever opens or closes it: a new folder starts open, the link assistant and the media
+// window close the folder they filled, a selection inside opens it, a double click toggles.
+TEST_F(ArchiveWindow, AFolderRowsPictureFollowsItsOpenState) {
     frmPanier* p = window();
-    EXPECT_EQ(modelRows(*p), QStringList{"0 D10"});
-    EXPECT_TREE_IS_MODEL(*p);
-    EXPECT_EQ(p->txtTitle->text(), "t");
+    const int row = p->AddFolder(6, QStringLiteral("Médias"));
+    p->AddDocument(doc(Photo), -1, row);
+    auto showsPicture = [&](int id) {
+        const QImage want = host::resBitmap(id).toImage();
+        return p->tlist->itemPicture(row, 1).toImage() == want &&
+               p->tlist->itemPicture(row, 2).toImage() == want;
+    };
+    EXPECT_TRUE(p->tlist->expanded(row));
+    EXPECT_TRUE(showsPicture(306)) << "a new folder's first picture";
+    neighbours::CollapseArchiveFolder(row);
+    EXPECT_FALSE(p->tlist->expanded(row));
+    EXPECT_TRUE(showsPicture(316));
+    p->tlist->setListIndex(row + 1);
+    EXPECT_TRUE(p->tlist->expanded(row));
+    EXPECT_TRUE(showsPicture(306));
+    p->tlist->setListIndex(row);
+    emit p->tlist->dblClick();
+    EXPECT_FALSE(p->tlist->expanded(row));
+    EXPECT_TRUE(showsPicture(316));
+}
+
+// The three file buttons carry their pictures at 7, 5 and 6 pixels from their left edges, in
+// their caption's colour, before the caption; the title box has its small picture.
+TEST_F(ArchiveWindow, TheFileButtonsAndTheTitleBoxHaveTheirPictures) {
+    frmPanier* p = window();
+    p->Show();
+    const struct {
+        tlmSimpleButton* button;
+        int left;
+    } buttons[] = {{p->cmdNouveau, 7}, {p->cmdOuvrir, 5}, {p->cmdSave, 6}};
+    const QColor back = host::toQColor(0xEFDED6), navy = host::toQColor(0x7D4123);
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button->objectName().toStdString());
+        const auto& normal = b.button->picture(tlmSimpleButton::PicNormal);
+        const auto& over = b.button->picture(tlmSimpleButton::PicOver);
+        ASSERT_TRUE(normal && over);
+        EXPECT_EQ(normal->size(), QSize(16, 16));
+        EXPECT_NE(over->toImage(), normal->toImage()); // orange under the mouse
+        // On screen: nothing left of the picture, the navy picture from its left edge on,
+        // before the caption.
+        const QImage shot = testing_support::grabImage(b.button);
+        int leftmost = -1;
+        for (int x = 0; x < shot.width() && leftmost < 0; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (QColor(shot.pixel(x, y)) != back) {
+                    leftmost = x;
+                    break;
+                }
+        EXPECT_GE(leftmost, b.left);
+        EXPECT_LE(leftmost, b.left + 2);
+        int navyPixels = 0;
+        for (int x = b.left; x < b.left + 16; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                navyPixels += QColor(shot.pixel(x, y)) == navy;
+        EXPECT_GT(navyPixels, 20);
+    }
+    ASSERT_NE(p->Image1->pixmap().isNull(), true);
+    EXPECT_EQ(p->Image1->pixmap().size(), QSize(13, 16));
+}
+
+// A test writes only inside its own temporary folder. The save at the end of the program
+// proposes the title box's text, a relative name: the file dialogs of the tests refuse it
+// rather than let a dialog accepted as it stands write into the working directory.
+class FileDialogsOfTheTests : public core_test::WithContentBase {};
+
+TEST_F(FileDialogsOfTheTests, ARelativePathIsRefusedAndNothingLandsInTheWorkingDirectory) {
+    const QString stray = QDir::current().absoluteFilePath(frmPanier::kUntitled + ".qz");
+    ASSERT_FALSE(QFile::exists(stray)) << "left by an earlier run: " << stray.toStdString();
+    host::ScriptedModalRunner acceptEverything([](QWidget*) { return int(QDialog::Accepted); });
+    host::ServiceOverride<host::ModalRunner> use(acceptEverything);
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+    QPointer<frmPanier> p = frmPanier::instance();
+    p->DefaultFolderLoad();
+    p->AddDocument(doc(Volcano), -1, -1);
+    p->unload(); // the program ends: a save under the title box's name is asked
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool written = QFile::exists(stray);
+    QFile::remove(stray);
+    EXPECT_FALSE(written);
+
+    host::ScriptedFileDialogs scripted;
+    scripted.saveAnswer = "relatif.qz";
+    scripted.openAnswer = base.dir.filePath("absolu.qz");
+    EXPECT_EQ(scripted.saveFile(nullptr, "Enregistrer sous", "relatif", ""), "");
+    EXPECT_EQ(scripted.openFile(nullptr, "Ouvrir", "", ""), base.dir.filePath("absolu.qz"));
+    EXPECT_EQ(scripted.refused, 1);
 }

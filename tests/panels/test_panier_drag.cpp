@@ -1,6 +1,7 @@
 // The archives window rearranged by dragging its rows, and searched, on the real main window
 // and tree over the sample base: the archive and the tree agree after every drop, a drag
 // starts only past its threshold, and a search paints every row of a found document.
+#include "host/resources.h"
 #include "mainwindow/mainfixture.h"
 #include "panierfixture.h"
 #include "search/frmsearchin.h"
@@ -277,7 +278,7 @@ TEST_F(ArchiveOnTheSample, DuringADragNothingOpensAndADragEndedElsewhereBlocksNo
 
 // ---- search ----
 
-TEST_F(ArchiveOnTheSample, ASearchPaintsEveryRowOfTheRootsFoundDocumentsAndSelectsTheUpper) {
+TEST_F(ArchiveOnTheSample, ASearchPaintsEveryRowOfTheFoundDocumentsAndSelectsTheUpper) {
     // 0 F0  1 Océan  2 Volcan  3 Guerre de Cent Ans  4 Volcan
     const int f0 = p->AddFolder(0, "F0");
     p->AddDocument(sampleDoc(D2), -1, f0);
@@ -285,7 +286,7 @@ TEST_F(ArchiveOnTheSample, ASearchPaintsEveryRowOfTheRootsFoundDocumentsAndSelec
     p->AddDocument(sampleDoc(D3), -1, -1);
     p->AddDocument(sampleDoc(D1), -1, -1);
     tree->setItemBackColor(3, frmPanier::kHitBack); // an earlier search's
-    // "Océan" holds the word too, but the search covers the root's own documents.
+    // "Volcan" is painted in the folder and in the root.
     QString expr = "  volcan ";
     p->SearchIn(expr);
     EXPECT_EQ(expr, "volcan");
@@ -322,24 +323,54 @@ TEST_F(ArchiveOnTheSample, ASearchPaintsEveryRowOfTheRootsFoundDocumentsAndSelec
     EXPECT_TREE_IS_MODEL(*p);
 }
 
-TEST_F(ArchiveOnTheSample, AnArchiveWithDocumentsOnlyInFoldersIsNotSearched) {
-    const int f0 = p->AddFolder(0, "F0");
-    p->AddDocument(sampleDoc(D1), -1, f0);
-    tree->setItemBackColor(1, frmPanier::kHitBack);
-    tree->setListIndex(1);
-    QString expr = "volcan";
+// The link assistant and the media window file documents only into folders, and close them:
+// those documents are searched too, at any depth, and their folders open to show the hits.
+TEST_F(ArchiveOnTheSample, DocumentsFiledOnlyInFoldersAreSearchedAndTheirFoldersOpen) {
+    // 0 F0 (closed)  1 A1 (closed)  2 Guerre de Cent Ans  3 Océan
+    auto archive = g_ContentBase->NewArchiveFolder();
+    archive->AddFolder(0, "F0");
+    archive->Folder(0)->AddFolder(3, "A1");
+    archive->Folder(0)->Folder(0)->AddDocument(sampleDoc(D3), -1);
+    archive->Folder(0)->AddDocument(sampleDoc(D2), -1);
+    const QString file = dir.filePath("dossiers.qz");
+    archive->SaveAs(file);
+    files.openAnswer = file;
+    p->cmdOuvrir->CallClick();
+    ASSERT_EQ(tree->listCount(), 4);
+    ASSERT_FALSE(tree->expanded(0));
+    ASSERT_FALSE(tree->expanded(1));
+    ASSERT_EQ(tree->shownCount(), 1);
+
+    QString expr = "guerre";
     p->SearchIn(expr);
-    EXPECT_EQ(hitRows(), QList<int>{1});
-    EXPECT_EQ(tree->listIndex(), 1);
-    EXPECT_TRUE(messages.isEmpty());
-    // Ctrl+F offers no search either; with a document of the root's own it does.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(hitRows(), QList<int>{2});
+    EXPECT_EQ(tree->listIndex(), 2);
+    EXPECT_TRUE(tree->expanded(0));
+    EXPECT_TRUE(tree->expanded(1));
+    EXPECT_EQ(tree->itemPicture(1, 1).toImage(), host::resBitmap(303).toImage());
+    EXPECT_EQ(tree->shownCount(), 4);
+
+    // Ctrl+F offers the search for it.
+    frmSearchIn* dialog = frmSearchIn::instance();
+    dialog->setWindowType(0);
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(dialog->WindowType(), 140);
+    dialog->hide();
+}
+
+// An archive of empty folders holds nothing to search: Ctrl+F offers nothing, and a search
+// asked all the same says that nothing was found rather than nothing at all.
+TEST_F(ArchiveOnTheSample, AnArchiveOfEmptyFoldersIsNeverSearchedInSilence) {
+    p->AddFolder(0, "F0");
     frmSearchIn* dialog = frmSearchIn::instance();
     dialog->setWindowType(0);
     QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(dialog->WindowType(), 0);
-    p->AddDocument(sampleDoc(D2), -1, -1);
-    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(dialog->WindowType(), 140);
+    QString expr = "volcan";
+    p->SearchIn(expr);
+    EXPECT_EQ(messages, QStringList{"Aucun document ne contient : volcan"});
+    EXPECT_TRUE(hitRows().isEmpty());
 }
 
 } // namespace

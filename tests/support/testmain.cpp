@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,7 +13,34 @@
 
 namespace {
 QTemporaryDir* g_settingsDir = nullptr;
-}
+
+// The file dialogs of every test that does not script its own: the real dialogs, answered
+// by the test's modal runner, but never on a proposed path that is relative. Accepted as it
+// stands, such a dialog names a file of the working directory, and a test writes only in its
+// own temporary folder: it is answered as a cancel and named in the log.
+class NoRelativePaths : public host::FileDialogs {
+public:
+    QString openFile(QWidget* parent, const QString& caption, const QString& folder,
+                     const QString& filter) override {
+        if (!QDir::isAbsolutePath(folder))
+            return refuse(caption, folder);
+        return FileDialogs::openFile(parent, caption, folder, filter);
+    }
+    QString saveFile(QWidget* parent, const QString& caption, const QString& path,
+                     const QString& filter, const QString& defaultSuffix) override {
+        if (!QDir::isAbsolutePath(path))
+            return refuse(caption, path);
+        return FileDialogs::saveFile(parent, caption, path, filter, defaultSuffix);
+    }
+
+private:
+    static QString refuse(const QString& caption, const QString& path) {
+        qWarning() << "boîte de fichiers sur un chemin relatif, refusée par le test :" << caption
+                   << path;
+        return QString();
+    }
+};
+} // namespace
 
 namespace testing_support {
 QString settingsFolder() {
@@ -50,6 +78,8 @@ int main(int argc, char** argv) {
     // No test opens the desktop's browser: pages filled or opened are only recorded.
     host::RecordingPageOpener noBrowser;
     host::ServiceOverride<host::PageOpener> noPages(noBrowser);
+    NoRelativePaths noRelativePaths;
+    host::ServiceOverride<host::FileDialogs> noFilesHere(noRelativePaths);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     g_settingsDir = nullptr;

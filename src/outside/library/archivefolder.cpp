@@ -103,30 +103,93 @@ void collectIds(const ParsedFolder& f, QHash<qint32, bool>& ids) {
         collectIds(sub, ids);
 }
 
-QJsonArray documentsJson(const DocumentList& list) {
-    QJsonArray a;
-    for (qint32 i = 0, n = list.Count(); i < n; ++i) {
-        QJsonObject d;
-        d.insert(QStringLiteral("id"), list.ItemID(i));
-        d.insert(QStringLiteral("context"), list.ItemContext(i));
-        a.append(d);
+// A JSON string: quotes, backslashes and control characters escaped, the rest as UTF-8.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
     }
-    return a;
+    out += '"';
 }
 
-QJsonArray foldersJson(const ArchiveFolder& folder) {
-    QJsonArray a;
-    for (qint32 i = 0, n = folder.FolderCount(); i < n; ++i) {
-        const auto sub = folder.Folder(i);
-        QJsonObject f;
-        f.insert(QStringLiteral("type"), sub->FolderType());
-        f.insert(QStringLiteral("name"), sub->Name());
-        f.insert(QStringLiteral("documents"), documentsJson(*sub));
-        f.insert(QStringLiteral("folders"), foldersJson(*sub));
-        a.append(f);
+} // namespace
+
+// Writes the archive compact: an entry is some 10 to 36 bytes, so that the largest
+// archive taken stays far within what is read back.
+struct ArchiveWriter {
+    static void documents(QByteArray& out, const ArchiveFolder& folder) {
+        out += "\"documents\":[";
+        const QVector<ArchiveFolder::HiddenEntry>& hidden = folder.m_hidden;
+        qsizetype h = 0;
+        bool first = true;
+        auto entry = [&](const ListEntry& e) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += "{\"id\":";
+            out += QByteArray::number(e.id);
+            if (e.context != -1) {
+                out += ",\"context\":";
+                out += QByteArray::number(e.context);
+            }
+            out += '}';
+        };
+        const qint32 n = folder.Count();
+        for (qint32 i = 0; i <= n; ++i) {
+            for (; h < hidden.size() && hidden[h].before <= i; ++h)
+                entry(hidden[h].entry);
+            if (i < n)
+                entry({folder.ItemID(i), folder.ItemContext(i)});
+        }
+        out += ']';
     }
-    return a;
-}
+    static void folders(QByteArray& out, const ArchiveFolder& folder) {
+        out += "\"folders\":[";
+        for (qint32 i = 0, n = folder.FolderCount(); i < n; ++i) {
+            const auto& sub = folder.m_folders[i];
+            if (i > 0)
+                out += ',';
+            out += "{\"type\":";
+            out += QByteArray::number(sub->FolderType());
+            out += ",\"name\":";
+            appendJsonString(out, sub->Name());
+            out += ',';
+            documents(out, *sub);
+            out += ',';
+            folders(out, *sub);
+            out += '}';
+        }
+        out += ']';
+    }
+    static QByteArray file(const ArchiveFolder& root, const QString& title) {
+        QByteArray out;
+        out.reserve(64 + 16 * root.EntryCount());
+        out += "{\"format\":";
+        appendJsonString(out, kFormat);
+        out += ",\"title\":";
+        appendJsonString(out, title);
+        out += ',';
+        documents(out, root);
+        out += ',';
+        folders(out, root);
+        out += "}\n";
+        return out;
+    }
+};
+
+namespace {
 
 // Raises 102 unless index and position both fall in a list of n entries.
 void checkMove(qint32 n, qint32 position, qint32 index, const char* what) {
@@ -155,15 +218,20 @@ QString titleOfFile(const QString& path) {
 
 } // namespace
 
-// Builds the folders of a parsed file, keeping the documents the base has.
+// Builds the folders of a parsed file: the documents the base has are shown, the others
+// kept hidden in their places.
 struct ArchiveReader {
     static void fill(ArchiveFolder& folder, const QVector<ListEntry>& documents,
                      const QVector<ParsedFolder>& folders, const QHash<qint32, bool>& known) {
         QVector<ListEntry> kept;
         kept.reserve(documents.size());
-        for (const auto& e : documents)
+        for (const auto& e : documents) {
             if (known.value(e.id))
                 kept.append(e);
+            else
+                folder.m_hidden.append({static_cast<qint32>(kept.size()), e});
+        }
+        folder.m_root->entries += static_cast<qint32>(documents.size());
         folder.setEntries(std::move(kept));
         for (const auto& p : folders) {
             auto sub = std::shared_ptr<ArchiveFolder>(
@@ -219,19 +287,71 @@ void ArchiveFolder::AddDocument(const std::shared_ptr<Document>& doc, qint32 con
 void ArchiveFolder::AppendDocument(const std::shared_ptr<Document>& doc, qint32 context) {
     if (!doc)
         raise(code::InvalidArgument, QStringLiteral("Aucun document à archiver"));
+    if (m_root->entries >= kMaxEntries)
+        raise(code::ArchiveFile,
+              QStringLiteral("Les archives sont pleines : %1 documents au plus").arg(kMaxEntries));
+    // At the very end: after the hidden entries that end the folder too.
     entries().append({doc->ID(), context});
+    ++m_root->entries;
     touch();
+}
+
+void ArchiveFolder::hiddenAfterRemoval(qint32 index) {
+    // Those that stood before the entry now stand before the one that took its place.
+    for (HiddenEntry& h : m_hidden)
+        if (h.before > index)
+            --h.before;
+}
+
+void ArchiveFolder::hiddenAfterInsertion(qint32 index) {
+    // Those that stood before the entry that was at index still stand before it: the new
+    // one comes before them, and those at the end stay at the end.
+    for (HiddenEntry& h : m_hidden)
+        if (h.before >= index)
+            ++h.before;
+}
+
+qint32 ArchiveFolder::entriesWithin() const {
+    qint32 n = Count() + HiddenCount();
+    for (const auto& sub : m_folders)
+        n += sub->entriesWithin();
+    return n;
+}
+
+bool ArchiveFolder::HasDocuments() const {
+    if (Count() > 0)
+        return true;
+    for (const auto& sub : m_folders)
+        if (sub->HasDocuments())
+            return true;
+    return false;
+}
+
+void ArchiveFolder::appendAll(QVector<ListEntry>& out) const {
+    for (const auto& sub : m_folders)
+        sub->appendAll(out);
+    out += m_data->entries;
+}
+
+std::shared_ptr<DocumentList> ArchiveFolder::AllDocuments() const {
+    auto data = std::make_shared<ListData>();
+    appendAll(data->entries);
+    return std::make_shared<DocumentList>(m_base, std::move(data));
 }
 
 void ArchiveFolder::MoveDocument(qint32 position, qint32 index) {
     checkMove(Count(), position, index, "document");
     moveWithin(entries(), position, index);
+    hiddenAfterRemoval(index);
+    hiddenAfterInsertion(position);
     touch();
 }
 
 void ArchiveFolder::RemoveDocument(qint32 index) {
     rootIndex(index); // 102 outside the list
     entries().removeAt(index);
+    hiddenAfterRemoval(index);
+    --m_root->entries;
     touch();
 }
 
@@ -255,8 +375,9 @@ std::shared_ptr<ArchiveFolder> ArchiveFolder::Folder(qint32 index) const {
 }
 
 void ArchiveFolder::RemoveFolder(qint32 index) {
-    Folder(index); // 102
+    const qint32 within = Folder(index)->entriesWithin(); // 102
     m_folders.removeAt(index);
+    m_root->entries -= within;
     touch();
 }
 
@@ -278,9 +399,15 @@ QString ArchiveFolder::FileName() const {
     return m_root->file;
 }
 
+qint32 ArchiveFolder::EntryCount() const {
+    return m_root->entries;
+}
+
 void ArchiveFolder::clearContent() {
     setEntries({});
     m_folders.clear();
+    m_hidden.clear();
+    m_root->entries = 0;
     m_root->title = QString("");
     m_root->file = QString("");
     m_root->modified = false;
@@ -322,12 +449,14 @@ void ArchiveFolder::Open(const QString& path) {
     } catch (const BadFile&) {
         raise(code::ArchiveFile, failure);
     }
-    // Each id once, through the base's bound lookup: a document the base lacks is dropped.
+    // Each id once, all in one bound statement: a document the base lacks is kept unseen.
     QHash<qint32, bool> known;
     collectIds(root, known);
     try {
-        for (auto it = known.begin(); it != known.end(); ++it)
-            it.value() = m_base->findRow(it.key()) != nullptr;
+        const QVector<qint32> ids(known.keyBegin(), known.keyEnd());
+        const QVector<qint8> types = m_base->typesOf(ids);
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            known[ids[i]] = types[i] >= 0;
         ArchiveReader::fill(*this, root.documents, root.folders, known);
     } catch (const host::Error&) {
         clearContent();
@@ -339,12 +468,12 @@ void ArchiveFolder::Open(const QString& path) {
 }
 
 void ArchiveFolder::writeFile(const QString& path, const QString& title) const {
-    QJsonObject top;
-    top.insert(QStringLiteral("format"), kFormat);
-    top.insert(QStringLiteral("title"), title);
-    top.insert(QStringLiteral("documents"), documentsJson(*this));
-    top.insert(QStringLiteral("folders"), foldersJson(*this));
-    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = ArchiveWriter::file(*this, title);
+    // A file that would not open again is not written: the old one stays.
+    if (bytes.size() > kMaxFileBytes)
+        raise(code::ArchiveFile,
+              QStringLiteral("Impossible d'enregistrer le dossier, trop grand pour être relu : ") +
+                  path);
     if (!saveWhole(path, bytes))
         raise(code::ArchiveFile, QStringLiteral("Impossible d'enregistrer le dossier : ") + path);
 }
@@ -363,7 +492,9 @@ void ArchiveFolder::Save() {
     if (m_root->file.isEmpty())
         raise(code::ArchiveFile,
               QStringLiteral("Impossible d'enregistrer le dossier : aucun fichier choisi"));
-    SaveAs(m_root->file);
+    // The same file keeps its title: a title given elsewhere is not renamed after the file.
+    writeFile(m_root->file, m_root->title);
+    m_root->modified = false;
 }
 
 } // namespace outside

@@ -124,8 +124,10 @@ void TList::setListIndex(int row) {
         if (!opened.isEmpty())
             changed();
         moveCurrentTo(row, false);
-        for (int p : opened)
+        for (int p : opened) {
+            emit expandedChanged(p);
             emit expand(p);
+        }
         return;
     }
     moveCurrentTo(row, false);
@@ -274,6 +276,7 @@ void TList::setExpanded(int row, bool on) {
     if (!on && m_rows.current() > row && m_rows.current() < m_rows.subtreeEnd(row))
         m_rows.setCurrent(row);
     changed();
+    emit expandedChanged(row);
 }
 
 int TList::rowStyle(int row) const {

@@ -85,7 +85,8 @@ public:
     int itemLevel(int row) const;
     int parentIndex(int row) const;
     bool expanded(int row) const;
-    // Opens or closes a row; raises no event (the events follow the user's clicks).
+    // Opens or closes a row; raises no collapse or expand event (those follow the user's
+    // clicks), only expandedChanged.
     void setExpanded(int row, bool on);
     int rowStyle(int row) const;
     void setRowStyle(int row, int style);
@@ -207,6 +208,9 @@ signals:
     // The user closed or opened a row (or a selection opened it).
     void collapse(int row);
     void expand(int row);
+    // A row opened or closed, whatever did it (the user, a selection, the program): for a
+    // window whose rows look open or closed.
+    void expandedChanged(int row);
     // The selection moved by the mouse or the keyboard (not by setListIndex).
     void currentRowChanged(int row);
     void mouseDown(int button, int shift, int x, int y);

@@ -5,10 +5,13 @@
 #include "support/testing.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace outside;
@@ -164,13 +167,111 @@ TEST_F(Archives, SavedFileReadsBackTheSameArchive) {
     EXPECT_EQ(codeOf([&] { third->Save(); }), code::ArchiveFile); // no file after Clear
 }
 
-TEST_F(Archives, DocumentsTheBaseLacksAreDropped) {
-    write("a.qz", R"({"format":"talmora-archive/1","title":"t",
-        "documents":[{"id":10,"context":-1},{"id":999,"context":-1},{"id":13}],
+// An archive made on another or a larger base: the entries this base lacks are not shown,
+// but they stay where they were through the changes and are written back as they were read;
+// Save keeps the archive's own title.
+TEST_F(Archives, DocumentsTheBaseLacksAreHiddenAndWrittenBackInTheirPlaces) {
+    write("a.qz", R"({"format":"talmora-archive/1","title":"Mes volcans",
+        "documents":[{"id":999,"context":4},{"id":10,"context":-1},{"id":998},{"id":13},
+                     {"id":997}],
         "folders":[{"type":0,"name":"n","documents":[{"id":4242},{"id":12,"context":2}]}]})");
     m_root->Open(path("a.qz"));
     EXPECT_EQ(shape(*m_root), "10 13 [0 n: 12@2]");
-    EXPECT_EQ(m_root->Title(), "t");
+    EXPECT_EQ(m_root->HiddenCount(), 3);
+    EXPECT_EQ(m_root->EntryCount(), 7);
+    EXPECT_EQ(m_root->Title(), "Mes volcans");
+    EXPECT_FALSE(m_root->Modified());
+
+    // 13 moves up, 10 goes, 11 comes: the hidden entries keep their places between the shown
+    // ones (a place whose shown entry goes joins the next one), a new one comes after all.
+    m_root->MoveDocument(0, 1);
+    m_root->RemoveDocument(1);
+    m_root->AppendDocument(doc(Eruption), 6);
+    EXPECT_EQ(shape(*m_root), "13 11@6 [0 n: 12@2]");
+    m_root->Save();
+    QFile f(path("a.qz"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject top = QJsonDocument::fromJson(f.readAll()).object();
+    auto entries = [](const QJsonValue& list) {
+        QStringList out;
+        for (const QJsonValue& e : list.toArray()) {
+            const QJsonObject d = e.toObject();
+            out << QString::number(d.value("id").toInt()) +
+                       (d.contains("context") ? "@" + QString::number(d.value("context").toInt())
+                                              : QString());
+        }
+        return out.join(' ');
+    };
+    EXPECT_EQ(top.value("title").toString(), "Mes volcans");
+    EXPECT_EQ(entries(top.value("documents")), "13 999@4 998 997 11@6");
+    const QJsonObject n = top.value("folders").toArray().at(0).toObject();
+    EXPECT_EQ(entries(n.value("documents")), "4242 12@2");
+    EXPECT_EQ(m_root->Title(), "Mes volcans");
+
+    // Removing a folder takes its hidden entries with it; Clear forgets them all.
+    m_root->RemoveFolder(0);
+    EXPECT_EQ(m_root->EntryCount(), 5);
+    m_root->Clear();
+    EXPECT_EQ(m_root->HiddenCount(), 0);
+    EXPECT_EQ(m_root->EntryCount(), 0);
+}
+
+// What a search of the whole archive reads: every shown document at any depth, in the
+// order of the tree (sub-folders first, then a folder's own documents).
+TEST_F(Archives, AllDocumentsGathersEveryFolderAtAnyDepth) {
+    EXPECT_FALSE(m_root->HasDocuments());
+    m_root->AddFolder(0, "vide");
+    m_root->AddFolder(6, "plein");
+    m_root->Folder(1)->AddFolder(2, "dedans");
+    EXPECT_FALSE(m_root->HasDocuments()); // folders alone hold nothing
+    m_root->Folder(1)->Folder(0)->AddDocument(doc(Water), 5);
+    EXPECT_TRUE(m_root->HasDocuments());
+    EXPECT_FALSE(m_root->Folder(0)->HasDocuments());
+    m_root->Folder(1)->AddDocument(doc(Artwork), -1);
+    m_root->AddDocument(doc(Volcano), -1);
+    EXPECT_EQ(ids(*m_root->AllDocuments()), "13@5 12 10");
+    EXPECT_EQ(ids(*m_root->Folder(1)->AllDocuments()), "13@5 12");
+}
+
+// The file is written compact, so that an archive of the most entries it takes, with the
+// longest contexts, opens again; one entry more is refused with a message.
+TEST_F(Archives, TheLargestArchiveTakenIsSavedInAFileThatOpensAgain) {
+    const auto volcano = doc(Volcano);
+    m_root->AddFolder(6, "Médias");
+    const auto media = m_root->Folder(0);
+    for (qint32 i = 0; i < ArchiveFolder::kMaxEntries; ++i)
+        (i % 2 ? media : m_root)->AppendDocument(volcano, std::numeric_limits<qint32>::min());
+    EXPECT_EQ(descriptionOf([&] { m_root->AppendDocument(volcano, -1); }),
+              "(105) Les archives sont pleines : 250000 documents au plus");
+    EXPECT_EQ(m_root->EntryCount(), ArchiveFolder::kMaxEntries);
+    const QString file = path("grand.qz");
+    m_root->SaveAs(file);
+    EXPECT_LE(QFileInfo(file).size(), ArchiveFolder::kMaxFileBytes);
+    auto back = m_base->NewArchiveFolder();
+    ASSERT_NO_THROW(back->Open(file));
+    EXPECT_EQ(back->DocumentCount() + back->Folder(0)->DocumentCount(), ArchiveFolder::kMaxEntries);
+    EXPECT_EQ(back->Folder(0)->ItemContext(0), std::numeric_limits<qint32>::min());
+    // A removal makes room again.
+    back->RemoveDocument(0);
+    EXPECT_NO_THROW(back->AppendDocument(volcano, -1));
+}
+
+// Hand-made files hold what the limit on entries does not cover (long names): a file that
+// would be too large to be read again is not written, and the old one stays.
+TEST_F(Archives, AnArchiveTooLargeToBeReadAgainIsNotWritten) {
+    m_root->AddDocument(doc(Volcano), -1);
+    const QString file = path("garde.qz");
+    m_root->SaveAs(file);
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    m_root->AddFolder(0, QString(ArchiveFolder::kMaxFileBytes / 2, QChar(0xE9))); // 2 bytes each
+    EXPECT_EQ(codeOf([&] { m_root->Save(); }), code::ArchiveFile);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(m_root->Modified());
 }
 
 TEST_F(Archives, BadFilesRaise105AndLeaveTheArchiveCleared) {
