@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QTest>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
