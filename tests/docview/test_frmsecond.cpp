@@ -108,6 +108,9 @@ protected:
         for (const QPointer<frmSecond>& w : windows)
             if (w)
                 w->unload(host::UnloadMode::Code);
+        // A window never loaded has nothing to unload: it goes with its test.
+        for (const QPointer<frmSecond>& w : windows)
+            delete w.data();
         InitialisedMainWindow::TearDown();
     }
 
