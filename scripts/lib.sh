@@ -8,7 +8,7 @@ BASE_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libsqlite3-dev libzstd-dev
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
     wfrench
 )
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev poppler-utils)

@@ -1,5 +1,6 @@
 // The reader's entry point.
 #include "core/ui/errorhandler.h"
+#include "host/fonts.h"
 #include "host/services.h"
 #include "host/translations.h"
 #include "mainwindow/appmain.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("talmora"));
     QApplication::setOrganizationName(QStringLiteral("Talmora"));
     host::installFrenchSystemTexts(app);
+    host::installDesignFonts();
     // Errors caught at the edge of an event handler are reported by the central handler.
     InstallCentralErrorHandler();
     StartResult started;

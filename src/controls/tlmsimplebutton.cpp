@@ -325,8 +325,9 @@ void tlmSimpleButton::ApplyState(int s) {
     bool chosen = true;
     int col = -1;
     Picture pic;
+    // A disabled button draws its caption in its own font too, never in the window's.
+    setDrawingFont(tog ? m_fontToggle : m_font);
     if (Enabled()) {
-        setDrawingFont(tog ? m_fontToggle : m_font);
         col = lookColumn(s);
         switch (col) {
         case LookNormal:

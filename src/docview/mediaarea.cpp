@@ -59,6 +59,10 @@ const QString kVideoPlayerSource = QStringLiteral("Windows Media Player");
 const QString kOnlyOnDvd =
     QStringLiteral("Ce document n'est disponible que dans la version DVD-Rom du CD-Talmora");
 
+const QString kNoSoundOutput =
+    QStringLiteral("Cet ordinateur n'a pas de sortie son : les sons ne peuvent pas être joués. "
+                   "Branchez ou activez une sortie audio, puis rouvrez le document.");
+
 // The menu commands of the Flash player.
 enum MenuCommand {
     CmdStop = 20025,
@@ -256,6 +260,9 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
                 b->setValue(sound && b->Value());
                 b->setEnabled(sound);
             }
+            // A greyed "Jouer" alone does not say why.
+            if (!sound && !std::exchange(m_silenceSaid, true))
+                host::ignoringErrors([] { ShowMessage(kNoSoundOutput, MsgOk, QString(), 0); });
         });
         // A sound button pressed by the layout starts the sound at once.
         step([&] { wmp->setAutoStart(w.cmdPlaySon->Value() || w.cmdPlayCommentaire->Value()); });

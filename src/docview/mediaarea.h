@@ -56,4 +56,6 @@ private:
     frmMain& w;
     MainState& st;
     QMetaObject::Connection m_menuCommand;
+    // The reader was told that this machine plays no sound: once a run is enough.
+    bool m_silenceSaid = false;
 };

@@ -513,6 +513,10 @@ void applyLabelLook(QLabel* l, const LabelLook& look) {
         dialoglook::fillBackground(l, host::toQColor(*look.back));
     else
         l->setAutoFillBackground(false);
+    // The designs' labels start their text at their top-left corner and wrap it at their
+    // width: a credit line in a tall box stays at the place the layout gives it.
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setWordWrap(!look.fitsText);
     if (look.fitsText)
         l->adjustSize();
 }

@@ -87,6 +87,9 @@ protected:
     }
 
     void TearDown() override {
+        // A window created but never loaded has nothing to unload: it goes with its test.
+        if (main && !main->isLoaded())
+            delete main.data();
         InitialisedMainWindow::TearDown();
         core_test::userSettings().clear();
     }

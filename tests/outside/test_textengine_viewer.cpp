@@ -474,6 +474,26 @@ TEST_F(Viewer, ColoursOfPanesAndHotspots) {
     EXPECT_EQ(hwndMVGetWindow(pane), pane);
 }
 
+// The text keeps no colour of its own from the title: on a dark page it is drawn light, on
+// a light one dark, and reads on both (the darkest and lightest pixels of the pane differ by
+// 4.5 to 1 at least).
+TEST_F(Viewer, TextReadsOnADarkPageAsOnALightOne) {
+    view.ShowContext("0x0000A000");
+    for (const host::ColorRef back : {0x2D1405u, 0xFFFFFFu, 0xEFDED6u, 0x7D4123u}) {
+        SCOPED_TRACE(back);
+        view.setBackColorScrolling(back);
+        QApplication::processEvents();
+        MvPane* pane = view.ScrollingPane();
+        const QImage shot = pane->viewport()->grab().toImage();
+        const QColor paper = host::toQColor(back);
+        double best = 1.0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                best = std::max(best, testing_support::contrastRatio(shot.pixelColor(x, y), paper));
+        EXPECT_GE(best, 4.5);
+    }
+}
+
 TEST_F(Viewer, APlaceShownBeforeTheViewerIsShownStaysInView) {
     // The main window fills its viewers before it first shows them.
     Medview hidden;

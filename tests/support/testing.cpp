@@ -1,5 +1,8 @@
 #include "testing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,6 +31,18 @@ QImage grabImage(QWidget* w) {
 
 QColor pixel(QWidget* w, int x, int y) {
     return grabImage(w).pixelColor(x, y);
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QPixmap solidPixmap(int w, int h, const QColor& c) {

@@ -24,6 +24,10 @@ QImage grabImage(QWidget* w);
 // Colour of one logical pixel of a grabbed widget.
 QColor pixel(QWidget* w, int x, int y);
 
+// How much two colours stand apart as the screen shows them: the ratio of their relative
+// luminances, each plus 0.05 (1 for the same colour, 21 for black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
 // A picture of w x h pixels in one colour.
 QPixmap solidPixmap(int w, int h, const QColor& c);
 

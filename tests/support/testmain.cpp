@@ -1,6 +1,7 @@
 // Test main: one QApplication for the whole program, settings in a temporary folder.
 #include "testing.h"
 
+#include "host/fonts.h"
 #include "host/services.h"
 
 #include <QApplication>
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talmora-tests"));
     QApplication::setApplicationName(QStringLiteral("talmora"));
+    // Captions measured in the fonts the reader draws with.
+    host::installDesignFonts();
     // No test may block on a modal loop: a dialog that a test did not script is
     // answered at once with 0 (nothing chosen) and named in the log.
     host::ScriptedModalRunner unscripted([](QWidget* w) {

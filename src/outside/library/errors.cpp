@@ -18,4 +18,12 @@ void raiseNotAvailable(const QString& operation) {
           QStringLiteral("Fonction non disponible dans cette version : ") + operation);
 }
 
+void raiseNoBrowser(int c) {
+    throw host::Error(host::makeErrorNumber(c),
+                      QStringLiteral("La page n'a pas pu s'afficher : aucun navigateur Internet "
+                                     "n'a répondu. Installez un navigateur Internet ou "
+                                     "choisissez-en un par défaut, puis recommencez."),
+                      QStringLiteral("talmora.library"));
+}
+
 } // namespace outside

@@ -33,5 +33,8 @@ inline constexpr int TopicMissing = 2010;  // viewer: topic absent from the titl
 [[noreturn]] void raiseNothingFound(const QString& expression);
 // Raises 109 for an operation of a later version: "(109) Fonction non disponible : " + name.
 [[noreturn]] void raiseNotAvailable(const QString& operation);
+// Raises code when the desktop opened no browser for a page: what failed and what to do, in
+// the reader's words, without the page's path.
+[[noreturn]] void raiseNoBrowser(int code);
 
 } // namespace outside

@@ -249,7 +249,7 @@ void HtmlPage::FillTemplate(const QString& templatePath, const QString& pagePath
         raise(code::TemplatePage, QStringLiteral("Impossible d'écrire la page : ") + pagePath);
 
     if (!host::pageOpener().open(QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath())))
-        raise(code::TemplatePage, QStringLiteral("Impossible d'afficher la page : ") + pagePath);
+        raiseNoBrowser(code::TemplatePage);
 }
 
 void HtmlPage::OpenPage(const QString& path) {
@@ -260,7 +260,7 @@ void HtmlPage::OpenPage(const QString& path) {
         !isPageKind(QFileInfo(canonical), viewableKinds()) || !underPageRoots(canonical))
         raise(code::InvalidArgument, QStringLiteral("Page refusée : ") + path);
     if (!host::pageOpener().open(QUrl::fromLocalFile(canonical)))
-        raise(code::InvalidArgument, QStringLiteral("Impossible d'ouvrir la page : ") + path);
+        raiseNoBrowser(code::InvalidArgument);
 }
 
 } // namespace outside

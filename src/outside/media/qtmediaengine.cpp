@@ -18,6 +18,10 @@ QtMediaSession::QtMediaSession(QAudioOutput* audio) {
                 // A file the backend cannot read may end here without an error of its own.
                 if (s == QMediaPlayer::InvalidMedia)
                     fail(m_player.errorString());
+                // The end of the clip is the end of playing, whether or not the backend
+                // also reports its stop: the buttons must not keep saying "Pause".
+                if (s == QMediaPlayer::EndOfMedia)
+                    setState(0);
             });
     connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (!frame.isValid())

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace outside {
 namespace {
@@ -52,6 +53,18 @@ QVector<RenderedAnchor> renderedAnchors(QTextDocument* doc, qint32 docId, int fr
         }
     }
     return out;
+}
+
+// Black or white, whichever stands out more from back (relative luminance, as the screen
+// shows it).
+QColor readableInkOn(const QColor& back) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * channel(back.redF()) + 0.7152 * channel(back.greenF()) +
+                     0.0722 * channel(back.blueF());
+    // Contrast with black (l + 0.05) / 0.05 against white 1.05 / (l + 0.05).
+    return (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 } // namespace
@@ -183,7 +196,9 @@ QString MvPane::hotspotAt(const QPoint& pos, int* start, int* end) const {
     if (hit < 0)
         return QString();
     const QTextCharFormat fmt = frags[hit].charFormat();
-    if (!fmt.isAnchor() || fmt.anchorHref().isEmpty())
+    // The link's address alone marks it: a named anchor just before a link leaves the link
+    // without its anchor flag once the text is laid out (a summary's entries are written so).
+    if (fmt.anchorHref().isEmpty())
         return QString();
     href = fmt.anchorHref();
     if (hotspotKind(href) == HotspotKind::None)
@@ -576,6 +591,13 @@ void Medview::setColour44(host::ColorRef c) {
 void Medview::applyColours() {
     const QColor scrolling = host::toQColor(m_backScrolling);
     const QColor nonScrolling = host::toQColor(m_backNonScrolling);
+    // The titles' texts carry no colour of their own: they are drawn dark on a light pane
+    // and light on a dark one, so that a page on the dark scheme stays readable.
+    for (auto [pane, back] : {std::pair{m_heading, nonScrolling}, std::pair{m_body, scrolling}}) {
+        QPalette p = pane->palette();
+        p.setColor(QPalette::Text, readableInkOn(back));
+        pane->setPalette(p);
+    }
     m_body->setSelectionColours(scrolling, m_body->palette().color(QPalette::Highlight));
     m_heading->setSelectionColours(nonScrolling, m_heading->palette().color(QPalette::Highlight));
     QPalette p = palette();
@@ -594,7 +616,7 @@ void Medview::applyHotspotColour(MvPane* pane) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
-            if (!cf.isAnchor() || hotspotKind(cf.anchorHref()) == HotspotKind::None)
+            if (hotspotKind(cf.anchorHref()) == HotspotKind::None)
                 continue;
             c.setPosition(f.position());
             c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);

@@ -190,7 +190,11 @@ TEST_F(PageFolderTest, FailuresRaise106AndAreNeverASuccess) {
     const QString refused = smallbase::descriptionOf([&] {
         outside::HtmlPage().FillTemplate(templates + "qzlinks.htp", target, "|docTitle=a");
     });
-    EXPECT_TRUE(refused.startsWith("(106) Impossible d'afficher la page")) << refused.toStdString();
+    // In the reader's words: what failed, what to do, no code and no path.
+    EXPECT_TRUE(refused.startsWith("La page n'a pas pu s'afficher : aucun navigateur Internet"))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains("Installez un navigateur Internet")) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(pages)) << refused.toStdString();
     EXPECT_EQ(read(target), "<h1>a</h1>");
     EXPECT_EQ(opener.opened.size(), 1);
 }

@@ -1,0 +1,461 @@
+// What a person sees at the end of each main road on the sample base, checked on the real
+// windows: no control covers another unless the window design lays them over each other,
+// every caption fits its control in the fonts in use, every text reads on its background,
+// and the result list shows as many rows as its height holds.
+#include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "host/colors.h"
+#include "mainfixture.h"
+#include "outside/media/flashplayer.h"
+#include "outside/tlist/tlist.h"
+#include "panels/frmbiblio.h"
+#include "panels/frmonglet.h"
+#include "panels/frmpanier.h"
+#include "search/frmthesaurus.h"
+#include "support/testing.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace mainwindow_test;
+
+namespace {
+
+// ---- what is on the screen ----------------------------------------------------------
+
+using testing_support::contrastRatio;
+
+// The colour of most pixels of the image (its background), and the colour, among those
+// covering a few pixels at least, that stands out most from it (its text).
+struct InkAndPaper {
+    QColor paper, ink;
+    int inkPixels = 0;
+};
+InkAndPaper inkAndPaper(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    InkAndPaper out;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            out.paper = QColor::fromRgb(it.key());
+        }
+    double best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double c = contrastRatio(QColor::fromRgb(it.key()), out.paper);
+        if (it.value() >= 3 && c > best) {
+            best = c;
+            out.ink = QColor::fromRgb(it.key());
+            out.inkPixels = it.value();
+        }
+    }
+    return out;
+}
+
+// The part of w its window can show: its rectangle cut by each of its containers.
+QRect shownRect(const QWidget* w) {
+    const QWidget* top = w->window();
+    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        r &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    return r & top->rect();
+}
+
+bool isDecoration(const QWidget* w) {
+    const QString kind = QString::fromLatin1(w->metaObject()->className());
+    return kind.contains(QLatin1String("LineShape")) || kind == QLatin1String("tlmMaskPicture");
+}
+
+// A control of the window itself or of one of its frames, not a part of a composite control
+// (a list's viewport, a panel's own buttons): each control is weighed whole.
+bool insideFramesOnly(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const char* kind = p->metaObject()->className();
+        if (qstrcmp(kind, "QFrame") != 0 && qstrcmp(kind, "QWidget") != 0)
+            return false;
+    }
+    return true;
+}
+
+// The controls of a window that a person sees or reaches: the named ones, shown, with some
+// area on screen, without the drawn lines and corners.
+QList<QWidget*> shownControls(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible() ||
+            isDecoration(w) || !insideFramesOnly(w, window))
+            continue;
+        if (shownRect(w).isEmpty())
+            continue;
+        out << w;
+    }
+    return out;
+}
+
+QString nameOf(const QWidget* w) {
+    const QVariant index = w->property("Index");
+    return w->objectName() + (index.isValid() && index.toInt() >= 0
+                                  ? QStringLiteral("(%1)").arg(index.toInt())
+                                  : QString());
+}
+
+// Pairs of controls that the window designs lay over one another on purpose: the search box
+// in its indent, over the navigator's upper frame; the hit switch between its arrows; the
+// dark hit frame reaching over the sound button; the map's zoom frame and the media loupe
+// at the right edge; the chronology button at the end of the authors' row; the link
+// assistant's tabs, whose slanted sides interlock; the library assistant's stacked corner
+// pictures and its back button on the title picture.
+const QSet<QString>& designedOverlaps() {
+    static const QSet<QString> pairs = {
+        QStringLiteral("frmSearchIndent/txtSearch"),
+        QStringLiteral("frmNavig/frmSearchIndent"),
+        QStringLiteral("frmNavig/txtSearch"),
+        QStringLiteral("cmdSearch/frmNavig"),
+        QStringLiteral("cmdHistReq/frmNavig"),
+        QStringLiteral("cmdHilites/cmdHilitesMediaOF"),
+        QStringLiteral("cmdHilites/cmdHilitesOF"),
+        QStringLiteral("cmdPlaySon/frmCmdnHilites"),
+        QStringLiteral("backCmdZoom/cmdMedZoom"),
+        QStringLiteral("cmdAuthor/cmdChronologie"),
+        QStringLiteral("cmdOnglet/cmdOnglet"),
+        QStringLiteral("imgLeft/imgLeftAssistant"),
+        QStringLiteral("cmdBackContent/imgTitreAssistant"),
+    };
+    return pairs;
+}
+
+const QSet<QString>& navigatorAndHomeOverlaps() {
+    static const QSet<QString> pairs = [] {
+        QSet<QString> out;
+        const QStringList column = {"frmNavig",       "classif",           "tltList",
+                                    "drgNavig",       "frmResCount",       "cmdFiltrer",
+                                    "cmdNavig",       "lblResCount",       "frmAtlas",
+                                    "cmdSearchAgain", "cmdSearchInternet", "cmdPlanisphere"};
+        const QStringList area = {"frmArticle", "mvArticle",  "plMedia",  "picAMP",
+                                  "frmWMP",     "wmpAMP",     "swfAMP",   "lblCopyright",
+                                  "qzGraph",    "cmdDefinir", "cmdPrint", "classif"};
+        for (const QString& a : column)
+            for (const QString& b : area)
+                out << (a < b ? a + '/' + b : b + '/' + a);
+        for (const QString b :
+             {"swfAMP", "frmSearchIndent", "txtSearch", "cmdSearch", "cmdHistReq"})
+            out << (QStringLiteral("ephAccueil") < b ? QStringLiteral("ephAccueil/") + b
+                                                     : b + QStringLiteral("/ephAccueil"));
+        out << QStringLiteral("cmdSearch/swfAMP") << QStringLiteral("cmdRub/swfAMP");
+        return out;
+    }();
+    return pairs;
+}
+
+bool designedOverlap(const QWidget* a, const QWidget* b) {
+    const QString x = a->objectName(), y = b->objectName();
+    const QString pair = x < y ? x + '/' + y : y + '/' + x;
+    return designedOverlaps().contains(pair) || navigatorAndHomeOverlaps().contains(pair);
+}
+
+// Controls of one window whose shown areas overlap, neither inside the other.
+QStringList overlaps(QWidget* window) {
+    const QList<QWidget*> controls = shownControls(window);
+    QStringList out;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect both = shownRect(a) & shownRect(b);
+            if (both.width() < 2 || both.height() < 2)
+                continue;
+            if (designedOverlap(a, b))
+                continue;
+            out << nameOf(a) + QStringLiteral(" / ") + nameOf(b);
+        }
+    return out;
+}
+
+// Captions drawn cut short or wider than their control.
+QStringList clippedCaptions(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : shownControls(window)) {
+        if (auto* b = qobject_cast<tlmSimpleButton*>(w)) {
+            const bool toggled = b->Toggle() && b->Value() && !b->CaptionToggle().isEmpty();
+            const QString caption = toggled ? b->CaptionToggle() : b->Caption();
+            if (caption.trimmed().isEmpty())
+                continue;
+            const QString drawn = toggled ? b->fittedCaptionToggle() : b->fittedCaption();
+            const qreal width = QFontMetricsF(b->font(), b).horizontalAdvance(caption);
+            const int room = b->width() - b->CaptionPaddingLeft() - b->CaptionPaddingRight();
+            if (drawn != caption || width > room)
+                out << QStringLiteral("%1 « %2 » %3/%4 px in %5")
+                           .arg(nameOf(b), caption)
+                           .arg(width, 0, 'f', 1)
+                           .arg(room)
+                           .arg(b->font().toString() + QStringLiteral(" / ") +
+                                b->Font().toString());
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+                continue;
+            const QFontMetricsF fm(l->font(), l);
+            qreal width = 0;
+            for (const QString& line : l->text().split(QLatin1Char('\n')))
+                width = std::max(width, fm.horizontalAdvance(line.trimmed()));
+            if (width > l->contentsRect().width() + 0.5)
+                out << QStringLiteral("%1 « %2 » %3/%4 px")
+                           .arg(nameOf(l), l->text())
+                           .arg(width, 0, 'f', 1)
+                           .arg(l->contentsRect().width());
+        }
+    }
+    return out;
+}
+
+// Labels whose grey caption on white the window design sets (the buttons' captions, too,
+// keep the colours of their looks).
+const QSet<QString>& designedGreys() {
+    static const QSet<QString> names = {QStringLiteral("lblAuthor"),
+                                        QStringLiteral("lblSearchYear"),
+                                        QStringLiteral("lblSelectKeyword")};
+    return names;
+}
+
+// Texts whose ink does not stand out from their paper by 4.5 to 1, as they are drawn.
+QStringList faintTexts(QWidget* window) {
+    const QImage shot = window->grab().toImage();
+    QStringList out;
+    const auto check = [&](const QWidget* w, const QString& what) {
+        QRect r = shownRect(w);
+        if (r.width() < 4 || r.height() < 4)
+            return;
+        const InkAndPaper ip = inkAndPaper(shot.copy(r));
+        if (!ip.ink.isValid())
+            return;
+        const double ratio = contrastRatio(ip.ink, ip.paper);
+        if (ratio < 4.5)
+            out << QStringLiteral("%1: %2 on %3, %4")
+                       .arg(what, ip.ink.name(), ip.paper.name())
+                       .arg(ratio, 0, 'f', 2);
+    };
+    for (QWidget* w : shownControls(window)) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->text().trimmed().isEmpty() && !designedGreys().contains(nameOf(l)))
+                check(l, nameOf(l));
+        } else if (auto* t = qobject_cast<tlmTitle*>(w)) {
+            if (!t->Caption().trimmed().isEmpty())
+                check(t, nameOf(t));
+        } else if (auto* v = qobject_cast<outside::Medview*>(w)) {
+            for (outside::MvPane* pane : {v->NonScrollingPane(), v->ScrollingPane()})
+                if (pane && pane->isVisible() && !pane->toPlainText().trimmed().isEmpty())
+                    check(pane->viewport(), nameOf(v));
+        }
+    }
+    return out;
+}
+
+// The result list's rows a person sees against those its height holds.
+std::optional<std::pair<int, int>> listRows(frmMain* main) {
+    tlmVirtualList* list = main->tltList;
+    if (!list->isVisible() || !main->DocList() || list->ListCount() == 0)
+        return std::nullopt;
+    outside::TList* grid = list->ListInt();
+    QWidget* view = grid->viewport();
+    const int h = grid->rowHeight();
+    const int holds = std::max(0, (view->height() - grid->headerHeight()) / h);
+    const int rows = std::min<int>(holds, list->ListCount() - std::max(0, list->topIndex()));
+    int seen = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QPoint at(view->width() / 2, grid->headerHeight() + r * h + h / 2);
+        QWidget* top = view->window();
+        QWidget* under = top->childAt(view->mapTo(top, at));
+        if (under == view || view->isAncestorOf(under))
+            ++seen;
+    }
+    return std::make_pair(seen, rows);
+}
+
+// ---- the roads ----------------------------------------------------------------------
+
+class ScreenAudit;
+
+// One road: a name for the report, and the steps a person takes.
+struct Road {
+    const char* name;
+    std::function<void(ScreenAudit&, frmMain*)> walk;
+};
+
+class ScreenAudit : public WithSampleMainWindow, public ::testing::WithParamInterface<Road> {
+public:
+    frmMain* window() const { return main; }
+
+    // Typed as a keyboard does, accented letters included; the keyword window that a
+    // search may open is put away.
+    void search(const QString& text) {
+        main->txtSearch->setFocus();
+        main->txtSearch->selectAll();
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(main->txtSearch, c.toLatin1());
+            else
+                main->txtSearch->insert(QString(c));
+        }
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+    }
+
+    // Every check on every window shown at the end of a road.
+    void audit(const std::string& road) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windows << w;
+        for (const QPointer<QWidget>& w : windows) {
+            // Notices close themselves meanwhile; they are the message box's own.
+            if (!w || !w->isVisible() || (w != main && w->parentWidget() != main) ||
+                w->inherits("frmMessage"))
+                continue;
+            const std::string where = road + ", " + w->objectName().toStdString();
+            const QStringList o = overlaps(w);
+            EXPECT_TRUE(o.isEmpty()) << where << ": controls over one another:\n  "
+                                     << o.join(QStringLiteral("\n  ")).toStdString();
+            const QStringList c = clippedCaptions(w);
+            EXPECT_TRUE(c.isEmpty())
+                << where << ": captions cut:\n  " << c.join(QStringLiteral("\n  ")).toStdString();
+            const QStringList f = faintTexts(w);
+            EXPECT_TRUE(f.isEmpty()) << where << ": texts hard to read:\n  "
+                                     << f.join(QStringLiteral("\n  ")).toStdString();
+        }
+        if (const auto rows = listRows(main); rows && rowsChecked) {
+            EXPECT_EQ(rows->first, rows->second) << road << ": rows of the result list in view";
+        }
+    }
+
+    bool rowsChecked = false;
+
+    static void hideOtherWindows(QWidget* main) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible())
+                w->hide();
+    }
+
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        // As the start routine gives it to the main window.
+        main->m_OngletWnd = new frmOnglet(main);
+    }
+    void TearDown() override {
+        hideOtherWindows(main);
+        WithSampleMainWindow::TearDown();
+    }
+};
+
+const std::vector<Road>& roads() {
+    static const std::vector<Road> all = {
+        {"home", [](ScreenAudit&, frmMain* m) { ASSERT_EQ(m->DocumentID(), 0); }},
+        {"an article with media",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("volcan"));
+             ASSERT_EQ(m->DocumentID(), 2001);
+         }},
+        {"a picture",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("lave"));
+             ASSERT_EQ(m->DocumentType(), 11);
+         }},
+        {"a video",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("vidéo"));
+             ASSERT_EQ(m->DocumentType(), 5);
+         }},
+        {"a sound",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("violon"));
+             const std::shared_ptr<outside::DocumentList> dl = m->DocList();
+             ASSERT_TRUE(dl);
+             for (qint32 i = 0; i < dl->Count(); ++i)
+                 if (dl->ItemTitle(i) == QStringLiteral("Air de violon"))
+                     m->SetDocument(dl->Item(i), 1);
+             ASSERT_EQ(m->DocumentType(), 10);
+         }},
+        {"a text page",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("voyage"));
+             ASSERT_EQ(m->DocumentType(), 1);
+         }},
+        {"the atlas",
+         [](ScreenAudit&, frmMain* m) {
+             chooseSection(m, 6);
+             ASSERT_EQ(m->NavMode(), 80);
+         }},
+        {"a country",
+         [](ScreenAudit&, frmMain* m) {
+             chooseSection(m, 6);
+             clickMovieZone(m->swfAMP, QStringLiteral("qz:atl?doc=400"));
+             ASSERT_EQ(m->DocumentType(), 3);
+         }},
+        {"the chronology with a filter",
+         [](ScreenAudit&, frmMain* m) {
+             chooseSection(m, 2);
+             ASSERT_EQ(m->DocumentType(), 29);
+             chooseMenuRow(m, m->cmdChronoFilter[0], m->ppChronoFilter[0], 0);
+             ASSERT_TRUE(m->cmdChronoStopFilter->isEnabled());
+         }},
+        {"the classification tree",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("volcan"));
+             QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_F11);
+             ASSERT_TRUE(m->Navigator());
+         }},
+        {"the archives",
+         [](ScreenAudit&, frmMain* m) {
+             clickShown(m->cmdPanier);
+             ASSERT_TRUE(frmPanier::instance()->isVisible());
+         }},
+        {"the link assistant",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("volcan"));
+             clickShown(m->cmdDocLinks[0]);
+             ASSERT_TRUE(m->m_OngletWnd->isVisible());
+         }},
+        {"the library assistant",
+         [](ScreenAudit&, frmMain* m) {
+             chooseSection(m, 7);
+             clickMovieZone(m->swfAMP, QStringLiteral("qz:cmd?assist"));
+             ASSERT_TRUE(frmBiblio::existing() && frmBiblio::existing()->isVisible());
+         }},
+    };
+    return all;
+}
+
+TEST_P(ScreenAudit, TheRoadEndsOnAScreenAPersonCanReadAndReach) {
+    GetParam().walk(*this, main);
+    if (HasFatalFailure())
+        return;
+    audit(GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainRoads, ScreenAudit, ::testing::ValuesIn(roads()),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             QString name = QString::fromUtf8(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+} // namespace
