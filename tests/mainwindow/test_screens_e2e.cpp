@@ -138,6 +138,8 @@ const QSet<QString>& designedOverlaps() {
     return pairs;
 }
 
+// The navigator's column lies over the document area, in front of it whenever it is shown;
+// the almanac panel and the header's buttons lie over the home movie.
 const QSet<QString>& navigatorAndHomeOverlaps() {
     static const QSet<QString> pairs = [] {
         QSet<QString> out;
@@ -339,12 +341,10 @@ public:
             EXPECT_TRUE(f.isEmpty()) << where << ": texts hard to read:\n  "
                                      << f.join(QStringLiteral("\n  ")).toStdString();
         }
-        if (const auto rows = listRows(main); rows && rowsChecked) {
+        if (const auto rows = listRows(main)) {
             EXPECT_EQ(rows->first, rows->second) << road << ": rows of the result list in view";
         }
     }
-
-    bool rowsChecked = false;
 
     static void hideOtherWindows(QWidget* main) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -387,11 +387,7 @@ const std::vector<Road>& roads() {
         {"a sound",
          [](ScreenAudit& a, frmMain* m) {
              a.search(QStringLiteral("violon"));
-             const std::shared_ptr<outside::DocumentList> dl = m->DocList();
-             ASSERT_TRUE(dl);
-             for (qint32 i = 0; i < dl->Count(); ++i)
-                 if (dl->ItemTitle(i) == QStringLiteral("Air de violon"))
-                     m->SetDocument(dl->Item(i), 1);
+             clickResultRow(m, QStringLiteral("Air de violon"));
              ASSERT_EQ(m->DocumentType(), 10);
          }},
         {"a text page",
