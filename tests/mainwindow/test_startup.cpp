@@ -196,18 +196,30 @@ TEST(Main, ErrorInsideDoInitializeUnloadsEveryWindow) {
     expectNothingLeft();
 }
 
-TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
-    const QString binary = QStringLiteral(TALMORA_BINARY_DIR "/talmora");
-    if (!QFile::exists(binary))
-        GTEST_SKIP() << "the reader is not built";
-    SmallBase base;
-    QTemporaryDir runtime, config;
+namespace {
+
+// The reader started as a program of its own: no screen, its own runtime and settings
+// folders, the small base.
+QProcessEnvironment readerEnvironment(const QTemporaryDir& runtime, const QTemporaryDir& config,
+                                      const SmallBase& base) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("TALMORA_DATA"), base.folder() + "/");
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return env;
+}
+
+} // namespace
+
+TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
+    const QString binary = QStringLiteral(TALMORA_BINARY_DIR "/talmora");
+    if (!QFile::exists(binary))
+        GTEST_SKIP() << "the reader is not built";
+    SmallBase base;
+    QTemporaryDir runtime, config;
+    const QProcessEnvironment env = readerEnvironment(runtime, config, base);
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -251,14 +263,8 @@ TEST(Main, ForeignLockIsSaidAndNeverWaitedOn) {
             ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {lock}), 0);
         else
             ASSERT_TRUE(QDir().mkpath(lock));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("TALMORA_DATA"), base.folder() + "/");
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         QProcess reader;
-        reader.setProcessEnvironment(env);
+        reader.setProcessEnvironment(readerEnvironment(runtime, config, base));
         reader.start(binary, {});
         ASSERT_TRUE(reader.waitForStarted(10000));
         const bool ended = reader.waitForFinished(60000);
