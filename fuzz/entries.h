@@ -38,6 +38,8 @@ void rtf(const uint8_t* data, size_t size);
 // A dictionary pair (rows written by the dictionary writer, or the bytes of one of its two
 // files) looked up by the lexicon, its definitions read by the RTF reader.
 void lexicon(const uint8_t* data, size_t size);
+// A settings file read by the settings reader; its values written again and read back.
+void settings(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -56,6 +58,7 @@ inline constexpr Target kTargets[] = {
     {"archive", archive},
     {"rtf", rtf},
     {"lexicon", lexicon},
+    {"settings", settings},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

@@ -1,6 +1,7 @@
 #include "mainwindow/appmain.h"
 
 #include "core/singleinstance.h"
+#include "core/ui/showmsgbox.h"
 #include "core/ui/startup.h"
 #include "docview/frmsecond.h"
 #include "mainwindow/frmmain.h"
@@ -62,8 +63,14 @@ StartResult Main() {
         instanceLock() = std::make_unique<SingleInstance>();
         qAddPostRoutine([] { instanceLock().reset(); });
     }
-    if (!instanceLock()->acquire())
-        return StartResult::AlreadyRunning;
+    if (!instanceLock()->acquire()) {
+        const QString refusal = instanceLock()->refusal();
+        if (refusal.isEmpty())
+            return StartResult::AlreadyRunning;
+        // Something at the lock's path keeps the reader from starting: never in silence.
+        ShowMsgBox(refusal, 0, kLoadErrorTitle);
+        return StartResult::Failed;
+    }
     MainWindowStartup client;
     if (!RunStartup(client)) {
         client.dropUnloaded();

@@ -12,6 +12,13 @@ using outside::kUserRoot;
 
 namespace {
 
+// The stored settings as the next run finds them: what the run set is written first, as
+// the close does.
+QSettings stored() {
+    outside::flushSettings();
+    return userSettings();
+}
+
 class Settings : public core_test::WithContentBase {};
 
 // A control whose tool-tip switch fails.
@@ -53,25 +60,25 @@ const QStringList kHidden = {QString(), QString()};
 TEST_F(Settings, DefaultsAreWrittenBackOnlyForValuesReadWithADefault) {
     // Absent: the default, stored.
     EXPECT_EQ(ReadSetting(kUserRoot, kSettingToolTips, "1"), "1");
-    EXPECT_EQ(userSettings().value("ToolTips").toString(), "1");
+    EXPECT_EQ(stored().value("ToolTips").toString(), "1");
     // Stored empty: counts as absent and is rewritten.
     g_ContentBase->SaveSetting(kUserRoot, kSettingAutoSave, "");
     EXPECT_EQ(ReadSetting(kUserRoot, kSettingAutoSave, "1"), "1");
-    EXPECT_EQ(userSettings().value("AutoSave").toString(), "1");
+    EXPECT_EQ(stored().value("AutoSave").toString(), "1");
     // A stored value wins and is left as it is.
     g_ContentBase->SaveSetting(kUserRoot, kSettingToolTips, "0");
     EXPECT_EQ(ReadSetting(kUserRoot, kSettingToolTips, "1"), "0");
     // Values read without a default are never written by reading.
     for (const char* name : {"File1", "Recent 3", "LargeFonts"}) {
         EXPECT_EQ(ReadSetting(kUserRoot, QString::fromLatin1(name)), "");
-        EXPECT_FALSE(userSettings().contains(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(stored().contains(QString::fromLatin1(name))) << name;
     }
 }
 
 TEST_F(Settings, WithoutAContentBaseTheDefaultIsAnsweredAndNothingStored) {
     g_ContentBase.reset();
     EXPECT_EQ(ReadSetting(kUserRoot, kSettingToolTips, "1"), "1");
-    EXPECT_FALSE(userSettings().contains("ToolTips"));
+    EXPECT_FALSE(stored().contains("ToolTips"));
 }
 
 TEST_F(Settings, ToolTipsFollowTheStoredSwitch) {
@@ -89,7 +96,7 @@ TEST_F(Settings, ToolTipsFollowTheStoredSwitch) {
         EXPECT_EQ(host::toolTipText(w.text), "texte");
         // Reading the absent value stored its default.
         if (!c.stored) {
-            EXPECT_EQ(userSettings().value("ToolTips").toString(), "1");
+            EXPECT_EQ(stored().value("ToolTips").toString(), "1");
         }
     }
 }
@@ -104,7 +111,7 @@ TEST_F(Settings, AnExplicitChoiceSwitchesEveryLoadedWindow) {
     EXPECT_EQ(a.tips(), kShown);
     EXPECT_EQ(b.tips(), kShown);
     // The choice was not stored.
-    EXPECT_EQ(userSettings().value("ToolTips").toString(), "1");
+    EXPECT_EQ(stored().value("ToolTips").toString(), "1");
 }
 
 #include "test_settings.moc"

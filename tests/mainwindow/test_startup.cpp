@@ -196,18 +196,30 @@ TEST(Main, ErrorInsideDoInitializeUnloadsEveryWindow) {
     expectNothingLeft();
 }
 
-TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
-    const QString binary = QStringLiteral(TALMORA_BINARY_DIR "/talmora");
-    if (!QFile::exists(binary))
-        GTEST_SKIP() << "the reader is not built";
-    SmallBase base;
-    QTemporaryDir runtime, config;
+namespace {
+
+// The reader started as a program of its own: no screen, its own runtime and settings
+// folders, the small base.
+QProcessEnvironment readerEnvironment(const QTemporaryDir& runtime, const QTemporaryDir& config,
+                                      const SmallBase& base) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("TALMORA_DATA"), base.folder() + "/");
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return env;
+}
+
+} // namespace
+
+TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
+    const QString binary = QStringLiteral(TALMORA_BINARY_DIR "/talmora");
+    if (!QFile::exists(binary))
+        GTEST_SKIP() << "the reader is not built";
+    SmallBase base;
+    QTemporaryDir runtime, config;
+    const QProcessEnvironment env = readerEnvironment(runtime, config, base);
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -232,5 +244,38 @@ TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
     if (!first.waitForFinished(5000)) {
         first.kill();
         first.waitForFinished(5000);
+    }
+}
+
+// A folder or a FIFO where the lock goes: the reader, started as a person starts it, ends
+// soon with its French reason on the error output (no screen to show it on) instead of
+// ending in silence or waiting for ever.
+TEST(Main, ForeignLockIsSaidAndNeverWaitedOn) {
+    const QString binary = QStringLiteral(TALMORA_BINARY_DIR "/talmora");
+    if (!QFile::exists(binary))
+        GTEST_SKIP() << "the reader is not built";
+    SmallBase base;
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        QTemporaryDir runtime, config;
+        const QString lock = QDir(runtime.path()).filePath(QStringLiteral("talmora.lock"));
+        if (fifo)
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {lock}), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(lock));
+        QProcess reader;
+        reader.setProcessEnvironment(readerEnvironment(runtime, config, base));
+        reader.start(binary, {});
+        ASSERT_TRUE(reader.waitForStarted(10000));
+        const bool ended = reader.waitForFinished(60000);
+        if (!ended) {
+            reader.kill();
+            reader.waitForFinished(5000);
+        }
+        ASSERT_TRUE(ended) << "the reader waited on its lock";
+        const QString said = QString::fromUtf8(reader.readAllStandardError());
+        EXPECT_NE(reader.exitCode(), 0);
+        EXPECT_TRUE(said.contains(QStringLiteral("ne peut pas démarrer"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(lock)) << said.toStdString();
     }
 }

@@ -176,13 +176,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 bool frmAbout::GetKeyValue(const QString& name, QString& value) {
     value.clear();
     // The machine's own file only: a user's settings must never choose a program to run.
-    const auto machine = outside::openSettings(outside::kMachineRoot);
-    if (!machine)
-        return false;
-    const QVariant v = machine->value(name);
-    if (!v.isValid())
-        return false;
-    value = v.toString();
+    value = outside::settingValue(outside::kMachineRoot, name);
     return !value.isEmpty();
 }
 

@@ -87,8 +87,8 @@ QString ContentBase::FindDataPath(const QString& location) {
         return folder;
     }
     QStringList candidates;
-    if (auto user = openSettings(kUserRoot)) {
-        const QString remembered = user->value(QStringLiteral("DataPath")).toString();
+    {
+        const QString remembered = settingValue(kUserRoot, QStringLiteral("DataPath"));
         // Only ever written as an absolute path: a relative one would depend on the
         // folder the reader happens to be started from.
         if (QDir::isAbsolutePath(remembered))
@@ -122,6 +122,8 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
 
 ContentBase::~ContentBase() {
     openBases().removeAll(this);
+    // The close: the settings set during the run are written, once.
+    flushSettings();
 }
 
 QList<const ContentBase*> ContentBase::OpenBases() {
@@ -135,8 +137,7 @@ std::shared_ptr<Document> ContentBase::GetDocument(qint32 id) const {
 QString ContentBase::GetSetting(qint32 root, const QString& name) const {
     if ((root != kUserRoot && root != kMachineRoot) || name.isEmpty())
         return QString("");
-    const auto settings = openSettings(root);
-    const QString value = settings ? settings->value(name).toString() : QString();
+    const QString value = settingValue(root, name);
     if (value.isEmpty() && root == kMachineRoot && name == QLatin1String("Index")) {
         QString folder;
         try {
@@ -161,14 +162,11 @@ void ContentBase::SaveSetting(qint32 root, const QString& name, const QString& v
                                          .arg(static_cast<quint32>(root), 8, 16, QLatin1Char('0')));
     if (name.isEmpty())
         raise(code::InvalidArgument, QStringLiteral("Nom de réglage vide"));
-    auto s = openSettings(root);
-    if (!s)
+    if (!setSettingValue(root, name, value))
         raise(code::ArchiveFile,
               QStringLiteral("Réglage non enregistré : le fichier des réglages n'est pas un "
                              "fichier ordinaire : ") +
                   settingsFilePath(root));
-    s->setValue(name, value);
-    s->sync();
 }
 
 bool ContentBase::LocateDocumentData(qint32 docId, QString& path) {
@@ -216,8 +214,7 @@ bool ContentBase::locate(qint32 key, QString& path) {
         } catch (const host::Error&) {
             continue; // not a usable base: ask again; the old data stay open meanwhile
         }
-        if (auto user = openSettings(kUserRoot))
-            user->setValue(QStringLiteral("DataPath"), m_base->dataPath());
+        setSettingValue(kUserRoot, QStringLiteral("DataPath"), m_base->dataPath());
         path = m_base->titlePath();
         return false;
     }

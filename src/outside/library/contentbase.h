@@ -72,7 +72,8 @@ public:
     // kept in two separate INI files (settingsfile.h); a settings file that is not a
     // regular file reads as empty.
     QString GetSetting(qint32 root, const QString& name) const;
-    // Kept across runs; the machine branch is written only where the system lets us.
+    // Kept across runs: written when the base closes (flushSettings); the machine branch
+    // is written only where the system lets us.
     // 105 when the settings file is not a regular file.
     void SaveSetting(qint32 root, const QString& name, const QString& value);
 

@@ -83,3 +83,16 @@ bool isRegularOrAbsent(const QString& path) {
 }
 
 } // namespace outside
+
+namespace outside {
+
+bool isRegularFileInside(const QString& path, const QString& folder) {
+    if (!isRegularOrAbsent(path) || !QFileInfo(path).isFile())
+        return false;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return !root.isEmpty() && !real.isEmpty() &&
+           real.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+} // namespace outside

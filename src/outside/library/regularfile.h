@@ -29,3 +29,12 @@ bool openRegularFile(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly
 bool isRegularOrAbsent(const QString& path);
 
 } // namespace outside
+
+namespace outside {
+
+// True when path is a regular file whose real location, links followed, lies inside the
+// real location of folder: what a file names beside itself (a movie's pictures, a piece's
+// frames) may not lead anywhere else through a link.
+bool isRegularFileInside(const QString& path, const QString& folder);
+
+} // namespace outside

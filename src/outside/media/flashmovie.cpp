@@ -1,5 +1,6 @@
 #include "outside/media/flashmovie.h"
 
+#include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
 
 #include <QDir>
@@ -194,7 +195,7 @@ std::optional<FlashMovie> parseFlashMovie(const QByteArray& json) {
 std::optional<FlashMovie> readFlashMovie(const QString& path) {
     QFile file(path);
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > FlashMovie::kMaxFileSize || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file) || file.size() > FlashMovie::kMaxFileSize)
         return std::nullopt;
     // The size is read again through the open file: it may have grown since.
     const QByteArray json = file.read(FlashMovie::kMaxFileSize + 1);
@@ -203,11 +204,16 @@ std::optional<FlashMovie> readFlashMovie(const QString& path) {
         return std::nullopt;
     const QDir folder = info.absoluteDir();
     for (const QString& name : movie->imageNames()) {
-        QImageReader reader(folder.filePath(name));
-        reader.setDecideFormatFromContent(true);
+        // Only a regular file beside the movie, never through a link out of its folder,
+        // and opened without waiting: a FIFO named as a picture would freeze the reader.
+        const QString picture = folder.filePath(name);
+        QFile pictureFile(picture);
+        if (!isRegularFileInside(picture, folder.absolutePath()) || !openRegularFile(pictureFile))
+            return std::nullopt;
+        QImageReader reader(&pictureFile);
         const QSize size = reader.size();
-        if (!QFileInfo(folder.filePath(name)).isFile() || !reader.canRead() || !size.isValid() ||
-            size.width() > FlashMovie::kMaxImageSide || size.height() > FlashMovie::kMaxImageSide)
+        if (!reader.canRead() || !size.isValid() || size.width() > FlashMovie::kMaxImageSide ||
+            size.height() > FlashMovie::kMaxImageSide)
             return std::nullopt;
     }
     return movie;

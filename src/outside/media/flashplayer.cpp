@@ -1,6 +1,7 @@
 #include "outside/media/flashplayer.h"
 
 #include "host/services.h"
+#include "outside/library/regularfile.h"
 #include "outside/media/flashmovie.h"
 
 #include <QDir>
@@ -25,9 +26,12 @@ namespace {
 // when they are shown and lets the least recently shown go.
 constexpr qint64 kDecodedPixels = 32 * 1024 * 1024;
 
-QImage decodePicture(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+QImage decodePicture(const QString& path, const QString& folder) {
+    // Checked again as when the movie was read: a regular file inside the movie's folder.
+    QFile file(path);
+    if (!isRegularFileInside(path, folder) || !openRegularFile(file))
+        return QImage();
+    QImageReader reader(&file);
     // Checked again: the file may have changed since the movie was read.
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > FlashMovie::kMaxImageSide ||
@@ -87,7 +91,7 @@ struct FlashPlayer::Loaded {
         Picture& pic = pictures[name];
         pic.lastUse = ++uses;
         if (pic.image.isNull()) {
-            pic.image = decodePicture(folder.filePath(name));
+            pic.image = decodePicture(folder.filePath(name), folder.absolutePath());
             decodedPixels += qint64(pic.image.width()) * pic.image.height();
             forgetBeyondBudget(name);
         }

@@ -1,5 +1,6 @@
 #include "outside/media/piecefile.h"
 
+#include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace outside {
 
@@ -30,7 +32,8 @@ bool resolve(const QJsonValue& v, const QDir& folder, QString& out, QString* err
     if (!relative || relative->isEmpty())
         return refuse(error, QStringLiteral("chemin hors du dossier : ") + v.toString());
     out = folder.absoluteFilePath(*relative);
-    if (!QFileInfo(out).isFile())
+    // A regular file, and through no link out of the piece's folder.
+    if (!isRegularFileInside(out, folder.absolutePath()))
         return refuse(error, QStringLiteral("fichier absent : ") + *relative);
     return true;
 }
@@ -105,8 +108,11 @@ std::optional<Piece> parsePiece(const QByteArray& json, const QString& folderPat
             refuse(error, QStringLiteral("durée invalide"));
             return std::nullopt;
         }
-        QImageReader reader(frame.image);
-        if (!sizeWithin(reader, Piece::kMaxImageSide)) {
+        QFile image(frame.image);
+        std::optional<QImageReader> reader;
+        if (openRegularFile(image))
+            reader.emplace(&image);
+        if (!reader || !sizeWithin(*reader, Piece::kMaxImageSide)) {
             refuse(error, QStringLiteral("image illisible ou trop grande : ") + frame.image);
             return std::nullopt;
         }
@@ -121,7 +127,7 @@ std::optional<Piece> parsePiece(const QByteArray& json, const QString& folderPat
 std::optional<Piece> readPiece(const QString& path, QString* error) {
     QFile f(path);
     const QFileInfo info(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(f)) {
         refuse(error, QStringLiteral("fichier illisible"));
         return std::nullopt;
     }
@@ -130,7 +136,10 @@ std::optional<Piece> readPiece(const QString& path, QString* error) {
 }
 
 QImage readBoundedImage(const QString& path, int maxSide) {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!openRegularFile(file))
+        return QImage();
+    QImageReader reader(&file);
     return sizeWithin(reader, maxSide) ? reader.read() : QImage();
 }
 

@@ -35,8 +35,8 @@ struct TopicExporter::Files {
                 return *f;
         auto f = std::make_unique<File>();
         f->name = fileName;
-        f->save = std::make_unique<QSaveFile>(fileName);
-        if (fileName.isEmpty() || !f->save->open(QIODevice::WriteOnly))
+        f->save = std::make_unique<QSaveFile>();
+        if (fileName.isEmpty() || !openSaveFile(*f->save, fileName))
             cannotWrite(fileName);
         files.push_back(std::move(f));
         return *files.back();

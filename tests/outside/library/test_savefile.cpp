@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -61,3 +62,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveWhole,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A save never replaces what is not a regular file: a FIFO, a folder or a link that leads
+// to anything but a regular file is refused and left as it was; a link to a regular file
+// is written through, and stays a link.
+TEST(SaveWholeTarget, SpecialFilesAreRefusedAndLinksWrittenThrough) {
+    QTemporaryDir dir;
+    const QString regular = dir.filePath("vrai.txt");
+    {
+        QFile f(regular);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ancien");
+    }
+    const QString fifo = dir.filePath("tube");
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    const QString folder = dir.filePath("dossier");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(regular, dir.filePath("lien")));
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("lien-tube")));
+    ASSERT_TRUE(QFile::link(dir.filePath("absent"), dir.filePath("lien-mort")));
+    ASSERT_TRUE(QFile::link(folder, dir.filePath("lien-dossier")));
+    for (const char* name : {"tube", "dossier", "lien-tube", "lien-mort", "lien-dossier"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(name);
+        const QFileInfo before(path);
+        testing_support::FifoWatchdog watchdog({fifo}, 10000);
+        EXPECT_FALSE(outside::saveWhole(path, "nouveau"));
+        EXPECT_FALSE(watchdog.fired());
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_FALSE(after.isFile() && !after.isSymLink());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("absent")));
+    ASSERT_TRUE(outside::saveWhole(dir.filePath("lien"), "nouveau"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("lien")).isSymLink());
+    QFile f(regular);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("nouveau"));
+}

@@ -215,6 +215,51 @@ TEST(FlashMovie, UnreadableMoviesLeaveThePlayerEmptyWithoutReadyState) {
     }
 }
 
+// The files a movie names are regular files of its own folder: a FIFO named as a picture
+// is refused at once (before, opening it waited for ever and the home page stayed on its
+// loading text), and so is a link leading out of the folder; a link inside it is followed.
+TEST(FlashMovie, PicturesThatAreFifosOrLinksOutOfTheFolderAreRefusedAtOnce) {
+    QTemporaryDir elsewhere;
+    {
+        QImage img(200, 100, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        ASSERT_TRUE(img.save(elsewhere.filePath("dehors.png"), "PNG"));
+    }
+    enum Kind { Fifo, LinkToFifo, LinkOut, LinkInside };
+    for (Kind kind : {Fifo, LinkToFifo, LinkOut, LinkInside}) {
+        SCOPED_TRACE(kind);
+        MovieFolder folder;
+        QJsonObject m = movieOf(folder, 2);
+        QString fifo;
+        switch (kind) {
+        case Fifo:
+            fifo = folder.path("tube.png");
+            ASSERT_TRUE(testing_support::makeFifo(fifo));
+            break;
+        case LinkToFifo:
+            fifo = elsewhere.filePath("tube");
+            ASSERT_TRUE(testing_support::makeFifo(fifo));
+            ASSERT_TRUE(QFile::link(fifo, folder.path("tube.png")));
+            break;
+        case LinkOut:
+            ASSERT_TRUE(QFile::link(elsewhere.filePath("dehors.png"), folder.path("tube.png")));
+            break;
+        case LinkInside:
+            ASSERT_TRUE(QFile::link(folder.path("f0.png"), folder.path("tube.png")));
+            break;
+        }
+        QJsonArray frames = m["frames"].toArray();
+        frames[1] = QJsonObject{{"image", "tube.png"}};
+        m["frames"] = frames;
+        testing_support::FifoWatchdog watchdog(fifo.isEmpty() ? QStringList() : QStringList{fifo},
+                                               10000);
+        Player p(folder.write("m.qzm", m));
+        EXPECT_FALSE(watchdog.fired()) << "a FIFO was waited on";
+        EXPECT_EQ(p.swf.TotalFrames(), kind == LinkInside ? 2 : 0);
+        EXPECT_EQ(p.ready.count(), kind == LinkInside ? 1 : 0);
+    }
+}
+
 TEST(FlashMovie, FramesPlayToAStopFrameAndTheLastStopsUnlessLooping) {
     MovieFolder folder;
     Player p(folder.write("m.qzm", movieOf(folder, 4, {2})));

@@ -212,3 +212,55 @@ TEST_F(Pieces, UnreadablePieceRaises103AndLeavesThePlayerEmpty) {
     QString folder = dir.path();
     EXPECT_THROW(p.Open(folder, QString()), host::Error);
 }
+
+// The files a piece names are regular files of its own folder: a FIFO named as a picture
+// or as the sound is refused at once with 103 (before, it was waited on for ever), and so
+// is a link leading out of the folder.
+TEST_F(Pieces, FifosAndLinksOutOfTheFolderAreRefusedAtOnce) {
+    QTemporaryDir elsewhere;
+    QImage img(100, 50, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(elsewhere.filePath("dehors.png")));
+    const QString fifo = dir.filePath("tube.png");
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    const QString linkedFifo = elsewhere.filePath("tube");
+    ASSERT_TRUE(testing_support::makeFifo(linkedFifo));
+    ASSERT_TRUE(QFile::link(linkedFifo, dir.filePath("lien-tube.png")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("dehors.png"), dir.filePath("lien-dehors.png")));
+    auto withFrame = [&](const QString& image) {
+        QJsonObject o = piece({100});
+        o["frames"] = QJsonArray{QJsonObject{{"image", image}, {"duration", 100}}};
+        return o;
+    };
+    QJsonObject fifoSound = piece({100});
+    fifoSound["sound"] = "tube.png";
+    const struct {
+        const char* what;
+        QJsonObject piece;
+    } cases[] = {
+        {"a FIFO as a picture", withFrame("tube.png")},
+        {"a link to a FIFO as a picture", withFrame("lien-tube.png")},
+        {"a link out of the folder", withFrame("lien-dehors.png")},
+        {"a FIFO as the sound", fifoSound},
+    };
+    ShockwavePlayer p;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FifoWatchdog watchdog({fifo, linkedFifo}, 10000);
+        QString path = write(c.piece);
+        try {
+            p.Open(path, QString());
+            ADD_FAILURE() << "opened";
+        } catch (const host::Error& e) {
+            EXPECT_EQ(e.code(), 103);
+        }
+        EXPECT_FALSE(watchdog.fired()) << "a FIFO was waited on";
+        EXPECT_EQ(p.frameCount(), 0);
+    }
+    // The piece file itself as a FIFO.
+    QString fifoPiece = dir.filePath("tube.qzp");
+    ASSERT_TRUE(testing_support::makeFifo(fifoPiece));
+    testing_support::FifoWatchdog watchdog({fifoPiece}, 10000);
+    EXPECT_THROW(p.Open(fifoPiece, QString()), host::Error);
+    EXPECT_FALSE(watchdog.fired()) << "a FIFO was waited on";
+}
