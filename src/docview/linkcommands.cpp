@@ -1,6 +1,8 @@
 // The link commands' dispatcher and the "cmd" head.
 #include "docview/linkcommands.h"
 
+#include "core/docaddress.h"
+#include "host/controls.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "outside/library/library.h"
@@ -30,6 +32,25 @@ QString sectionName(qint32 id) {
     return host::resString(id);
 }
 
+// A command long enough to fill the box is shown by its start.
+constexpr qsizetype kShownCommandLength = 120;
+
+// A value the conversions refused (no number, out of range) says nothing to the reader by
+// itself: the box names the command of the document that could not be followed instead.
+host::Error commandNotFollowed(const host::Error& e, const QString& strCmd) {
+    QString shown = strCmd;
+    const qsizetype nul = shown.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        shown.truncate(nul);
+    shown = shown.trimmed();
+    if (shown.size() > kShownCommandLength)
+        shown = shown.left(kShownCommandLength) + QChar(u'…');
+    return host::Error(
+        e.number(),
+        QStringLiteral("La commande « %1 » de ce document ne peut pas être suivie.").arg(shown),
+        e.source());
+}
+
 } // namespace
 
 bool LinkCommands::DoCommandHotspot(const QString& strCmd, const linkcmd::ListPtr& dl) {
@@ -56,7 +77,10 @@ bool LinkCommands::DoCommandHotspot(const QString& strCmd, const linkcmd::ListPt
         else
             a.showMessage(c.working);
     } catch (const host::Error& e) {
-        a.reportError(e);
+        if (e.code() == host::kErrTypeMismatch || e.code() == kErrOverflow)
+            a.reportError(commandNotFollowed(e, strCmd));
+        else
+            a.reportError(e);
     }
     return true;
 }

@@ -125,7 +125,8 @@ public:
     explicit LinkCommands(LinkActions& actions) : a(actions) {}
 
     // False when strCmd is no link command (nothing happens then); true otherwise, also
-    // when its head is unknown or its action failed.
+    // when its head is unknown or its action failed. A value that is no number or out of
+    // range is reported as the command that could not be followed, keeping its error number.
     bool DoCommandHotspot(const QString& strCmd, const linkcmd::ListPtr& dl);
 
 private:

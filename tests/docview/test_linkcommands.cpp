@@ -342,7 +342,47 @@ TEST_F(LinkCommandsTest, AFailedSectionChangeShowsItsErrorInFrench) {
     run(QStringLiteral("qz:cmd?nav=abc"));
     ASSERT_EQ(rec.errors.size(), 2);
     EXPECT_TRUE(rec.errors[0].description().contains(QStringLiteral("1620")));
-    EXPECT_EQ(rec.errors[1].description(), QStringLiteral("Incompatibilité de type"));
+    EXPECT_EQ(rec.errors[1].description(),
+              QStringLiteral("La commande « qz:cmd?nav=abc » de ce document ne peut pas être "
+                             "suivie."));
+}
+
+// A value that is no number, or one out of range, names the command that could not be
+// followed, whatever head read it; the error keeps its number for the central handler.
+TEST_F(LinkCommandsTest, ABadValueNamesTheCommandThatCouldNotBeFollowed) {
+    const QString longCommand = QStringLiteral("qz:nav?doc=") + QString(200, QLatin1Char('x'));
+    const auto box = [](const QString& shown) {
+        return QStringLiteral("La commande « %1 » de ce document ne peut pas être suivie.")
+            .arg(shown);
+    };
+    struct Case {
+        QString command;
+        qint32 code;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("qz:cmd?nav=abc"), 13, box(QStringLiteral("qz:cmd?nav=abc"))},
+        {QStringLiteral("qz:cmd?nav=99999"), 6, box(QStringLiteral("qz:cmd?nav=99999"))},
+        {QStringLiteral("qz:cmd?websci=un"), 13, box(QStringLiteral("qz:cmd?websci=un"))},
+        {QStringLiteral("QZ:PER?an=1789x"), 13, box(QStringLiteral("QZ:PER?an=1789x"))},
+        {QStringLiteral("qz:per?an=1e999"), 6, box(QStringLiteral("qz:per?an=1e999"))},
+        {QStringLiteral("qz:chi?n=99999999999"), 6, box(QStringLiteral("qz:chi?n=99999999999"))},
+        {QStringLiteral("qz:lnk?id=0x10"), 13, box(QStringLiteral("qz:lnk?id=0x10"))},
+        {QStringLiteral("qz:atl?doc=12,5"), 13, box(QStringLiteral("qz:atl?doc=12,5"))},
+        {QStringLiteral("qz:nav?chr=3000000000"), 6, box(QStringLiteral("qz:nav?chr=3000000000"))},
+        // The viewers' padding is no part of the command shown.
+        {QStringLiteral("qz:me?doc=?") + QString(4, QChar(u'\0')) + QStringLiteral("junk"), 13,
+         box(QStringLiteral("qz:me?doc=?"))},
+        {longCommand, 13, box(longCommand.left(120) + QChar(u'…'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.command).replace(QChar(u'\0'), QLatin1Char('~')).toStdString());
+        rec.errors.clear();
+        EXPECT_TRUE(run(c.command));
+        ASSERT_EQ(rec.errors.size(), 1);
+        EXPECT_EQ(rec.errors[0].code(), c.code);
+        EXPECT_EQ(rec.errors[0].description(), c.message);
+    }
 }
 
 TEST_F(LinkCommandsTest, AssistSwitchesToTheAssistantAndKeepsTheCommandAsReceived) {
