@@ -14,7 +14,13 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -294,6 +300,66 @@ TEST(TextEngineBounds, TopicAndTableCapsLeaveTheirMarker) {
     EXPECT_LE(cut.size(), kMaxTopicLength + 32);
     EXPECT_TRUE(cut.endsWith(QString::fromUtf16(kMarkupCutMarker) + "</p>"));
     EXPECT_FALSE(cut.contains("y"));
+}
+
+// One word of a megabyte, without a space: the layout breaks it somewhere
+// on every line, and must not rescan the rest of the word for each line (minutes before).
+// A watchdog ends the run if the layout never comes back.
+TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
+    QString word;
+    for (int i = 0; word.size() < (1 << 20); ++i)
+        word += QStringLiteral("mot%1").arg(i, 6, 10, QChar('0'));
+    word += QStringLiteral("&amp;fin");
+    const QString expected = QString(word).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::milliseconds(2 * kGenerousMs), [&] { return done; })) {
+            std::fprintf(stderr, "A long word's layout did not end within %lld ms\n",
+                         static_cast<long long>(2 * kGenerousMs));
+            std::_Exit(1);
+        }
+    });
+    OneTopicBase base("<p>début " + word + " suite</p>");
+    QElapsedTimer timer;
+    timer.start();
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    QTextDocument* doc = view.ScrollingPane()->document();
+    const QSizeF size = doc->documentLayout()->documentSize();
+    QApplication::processEvents();
+    const qint64 elapsed = timer.elapsed();
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    EXPECT_LT(elapsed, kGenerousMs);
+    // Broken into many lines, not one line wider than the view.
+    EXPECT_GT(size.height(), 1000);
+    EXPECT_LT(size.width(), 1000);
+    // Every character still there, in order; what breaks the word is invisible.
+    QString shown = doc->toPlainText();
+    shown.remove(QChar(0x200B));
+    EXPECT_TRUE(shown.contains("début " + expected + " suite"));
+
+    // A break never falls inside a character reference or between the halves of a pair.
+    for (int lead = kMaxUnbrokenRun - 10; lead <= kMaxUnbrokenRun + 2; ++lead) {
+        const QString tail = QStringLiteral("&eacute;&#233;\U0001F600").repeated(40);
+        QTextDocument plain;
+        plain.setHtml(sanitizeTopicMarkup(QString(lead, 'x') + tail));
+        QString text = plain.toPlainText();
+        EXPECT_GT(text.count(QChar(kWordBreak)), 0) << lead;
+        text.remove(QChar(kWordBreak));
+        EXPECT_EQ(text, QString(lead, 'x') + QStringLiteral("éé\U0001F600").repeated(40)) << lead;
+    }
 }
 
 // The sanitiser reads its input once: pathological markup of a few megabytes takes at
