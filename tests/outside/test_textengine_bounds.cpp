@@ -350,6 +350,13 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     shown.remove(QChar(0x200B));
     EXPECT_TRUE(shown.contains("début " + expected + " suite"));
 
+    // Runs of characters Qt never breaks, and runs cut by inline tags, are broken too.
+    for (const QString& run :
+         {QString(1000, '-'), QString(1000, ';'), QStringLiteral("&amp").repeated(250),
+          QStringLiteral("<b>x</b>").repeated(1000)})
+        EXPECT_GE(sanitizeTopicMarkup(run).count(QChar(kWordBreak)), 1000 / kMaxUnbrokenRun - 1)
+            << run.left(8).toStdString();
+
     // A break never falls inside a character reference or between the halves of a pair.
     for (int lead = kMaxUnbrokenRun - 10; lead <= kMaxUnbrokenRun + 2; ++lead) {
         const QString tail = QStringLiteral("&eacute;&#233;\U0001F600").repeated(40);

@@ -560,18 +560,18 @@ QStringView Sanitiser::breakLongRuns(QStringView t, QString& buffer) {
     qsizetype from = 0;
     for (qsizetype k = 0; k < t.size(); ++k) {
         const QChar c = t[k];
-        const bool breaks =
-            c == kWordBreak || c == '-' ||
-            (c.isSpace() && c != QChar(0xA0) && c != QChar(0x202F) && c != QChar(0x2007));
+        const bool breaks = c == kWordBreak || (c.isSpace() && c != QChar(0xA0) &&
+                                                c != QChar(0x202F) && c != QChar(0x2007));
         if (breaks) {
             m_run = 0;
             m_entity = 0;
             continue;
         }
         // The longest reference has some 30 characters; a longer "&..." is text.
-        if (m_entity > 0 && (!(c.isLetterOrNumber() || c == '#') || m_entity > 40))
-            m_entity = 0;
-        if (m_run >= kMaxUnbrokenRun && !m_entity && !c.isLowSurrogate() && c != ';') {
+        const bool inReference =
+            m_entity > 0 && m_entity <= 40 && (c.isLetterOrNumber() || c == '#' || c == ';');
+        const bool inPair = k > 0 && c.isLowSurrogate() && t[k - 1].isHighSurrogate();
+        if (m_run >= kMaxUnbrokenRun && !inReference && !inPair) {
             buffer += t.mid(from, k - from);
             buffer += QChar(kWordBreak);
             from = k;
@@ -580,10 +580,12 @@ QStringView Sanitiser::breakLongRuns(QStringView t, QString& buffer) {
         ++m_run;
         if (c == '&')
             m_entity = 1;
-        else if (m_entity > 0)
+        else if (inReference && c != ';')
             ++m_entity;
+        else
+            m_entity = 0;
     }
-    if (from == 0)
+    if (buffer.isEmpty())
         return t;
     buffer += t.mid(from);
     return buffer;
