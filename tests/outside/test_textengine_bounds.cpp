@@ -96,6 +96,17 @@ struct LayoutCase {
     QStringList words;
 };
 
+// The base's topic shown in a viewer of a small window; the size of its laid-out document.
+QSizeF layOut(Medview& view, const OneTopicBase& base) {
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    const QSizeF size = view.ScrollingPane()->document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+    return size;
+}
+
 // Set into the real viewer and laid out: each finishes in seconds at most (the faults take
 // minutes or crash), keeps its text in order, and gives the layout no more depth than the
 // bounds.
@@ -105,13 +116,8 @@ void expectLaidOutWithItsText(const LayoutCase& c) {
     QElapsedTimer timer;
     timer.start();
     Medview view;
-    view.resize(400, 300);
-    view.show();
-    view.setTitlePath(base.path());
-    view.ShowContext(QStringLiteral("0x0000A000"));
+    const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    const QSizeF size = doc->documentLayout()->documentSize();
-    QApplication::processEvents();
     EXPECT_LT(timer.elapsed(), kGenerousMs);
     EXPECT_GT(size.height(), 0);
     EXPECT_EQ(tableDepth(doc), c.tables);
@@ -327,13 +333,8 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     QElapsedTimer timer;
     timer.start();
     Medview view;
-    view.resize(400, 300);
-    view.show();
-    view.setTitlePath(base.path());
-    view.ShowContext(QStringLiteral("0x0000A000"));
+    const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    const QSizeF size = doc->documentLayout()->documentSize();
-    QApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
     {
         std::lock_guard lock(m);
