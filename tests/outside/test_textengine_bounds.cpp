@@ -14,7 +14,13 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,6 +96,17 @@ struct LayoutCase {
     QStringList words;
 };
 
+// The base's topic shown in a viewer of a small window; the size of its laid-out document.
+QSizeF layOut(Medview& view, const OneTopicBase& base) {
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    const QSizeF size = view.ScrollingPane()->document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+    return size;
+}
+
 // Set into the real viewer and laid out: each finishes in seconds at most (the faults take
 // minutes or crash), keeps its text in order, and gives the layout no more depth than the
 // bounds.
@@ -99,13 +116,8 @@ void expectLaidOutWithItsText(const LayoutCase& c) {
     QElapsedTimer timer;
     timer.start();
     Medview view;
-    view.resize(400, 300);
-    view.show();
-    view.setTitlePath(base.path());
-    view.ShowContext(QStringLiteral("0x0000A000"));
+    const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    const QSizeF size = doc->documentLayout()->documentSize();
-    QApplication::processEvents();
     EXPECT_LT(timer.elapsed(), kGenerousMs);
     EXPECT_GT(size.height(), 0);
     EXPECT_EQ(tableDepth(doc), c.tables);
@@ -294,6 +306,68 @@ TEST(TextEngineBounds, TopicAndTableCapsLeaveTheirMarker) {
     EXPECT_LE(cut.size(), kMaxTopicLength + 32);
     EXPECT_TRUE(cut.endsWith(QString::fromUtf16(kMarkupCutMarker) + "</p>"));
     EXPECT_FALSE(cut.contains("y"));
+}
+
+// One word of a megabyte, without a space: the layout breaks it somewhere
+// on every line, and must not rescan the rest of the word for each line (minutes before).
+// A watchdog ends the run if the layout never comes back.
+TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
+    QString word;
+    for (int i = 0; word.size() < (1 << 20); ++i)
+        word += QStringLiteral("mot%1").arg(i, 6, 10, QChar('0'));
+    word += QStringLiteral("&amp;fin");
+    const QString expected = QString(word).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::milliseconds(2 * kGenerousMs), [&] { return done; })) {
+            std::fprintf(stderr, "A long word's layout did not end within %lld ms\n",
+                         static_cast<long long>(2 * kGenerousMs));
+            std::_Exit(1);
+        }
+    });
+    OneTopicBase base("<p>début " + word + " suite</p>");
+    QElapsedTimer timer;
+    timer.start();
+    Medview view;
+    const QSizeF size = layOut(view, base);
+    QTextDocument* doc = view.ScrollingPane()->document();
+    const qint64 elapsed = timer.elapsed();
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    EXPECT_LT(elapsed, kGenerousMs);
+    // Broken into many lines, not one line wider than the view.
+    EXPECT_GT(size.height(), 1000);
+    EXPECT_LT(size.width(), 1000);
+    // Every character still there, in order; what breaks the word is invisible.
+    QString shown = doc->toPlainText();
+    shown.remove(QChar(0x200B));
+    EXPECT_TRUE(shown.contains("début " + expected + " suite"));
+
+    // Runs of characters Qt never breaks, and runs cut by inline tags, are broken too.
+    for (const QString& run :
+         {QString(1000, '-'), QString(1000, ';'), QStringLiteral("&amp").repeated(250),
+          QStringLiteral("<b>x</b>").repeated(1000)})
+        EXPECT_GE(sanitizeTopicMarkup(run).count(QChar(kWordBreak)), 1000 / kMaxUnbrokenRun - 1)
+            << run.left(8).toStdString();
+
+    // A break never falls inside a character reference or between the halves of a pair.
+    for (int lead = kMaxUnbrokenRun - 10; lead <= kMaxUnbrokenRun + 2; ++lead) {
+        const QString tail = QStringLiteral("&eacute;&#233;\U0001F600").repeated(40);
+        QTextDocument plain;
+        plain.setHtml(sanitizeTopicMarkup(QString(lead, 'x') + tail));
+        QString text = plain.toPlainText();
+        EXPECT_GT(text.count(QChar(kWordBreak)), 0) << lead;
+        text.remove(QChar(kWordBreak));
+        EXPECT_EQ(text, QString(lead, 'x') + QStringLiteral("éé\U0001F600").repeated(40)) << lead;
+    }
 }
 
 // The sanitiser reads its input once: pathological markup of a few megabytes takes at

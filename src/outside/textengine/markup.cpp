@@ -466,6 +466,7 @@ private:
     int topBoundary() const { return m_boundaries.empty() ? -1 : m_boundaries.back(); }
 
     void text(QStringView t);
+    QStringView breakLongRuns(QStringView t, QString& buffer);
     void startTag(int id, const QList<Attr>& attrs, bool selfClosing);
     void endTag(int id);
     void rawText(int id, int& i);
@@ -501,6 +502,8 @@ private:
     bool m_textSinceBreak = false;
     bool m_cutMarked = false;
     bool m_stopped = false;
+    int m_run = 0;    // characters written since the last break opportunity
+    int m_entity = 0; // characters of a character reference so far, not to be broken
 
     const int m_p = idOf("p");
     const int m_li = idOf("li");
@@ -552,9 +555,47 @@ bool Sanitiser::elementsLeft() {
     return false;
 }
 
-void Sanitiser::text(QStringView t) {
-    if (m_stopped || t.isEmpty())
+// A run of text counts on across inline tags, which break no word.
+QStringView Sanitiser::breakLongRuns(QStringView t, QString& buffer) {
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const QChar c = t[k];
+        const bool breaks = c == kWordBreak || (c.isSpace() && c != QChar(0xA0) &&
+                                                c != QChar(0x202F) && c != QChar(0x2007));
+        if (breaks) {
+            m_run = 0;
+            m_entity = 0;
+            continue;
+        }
+        // The longest reference has some 30 characters; a longer "&..." is text.
+        const bool inReference =
+            m_entity > 0 && m_entity <= 40 && (c.isLetterOrNumber() || c == '#' || c == ';');
+        const bool inPair = k > 0 && c.isLowSurrogate() && t[k - 1].isHighSurrogate();
+        if (m_run >= kMaxUnbrokenRun && !inReference && !inPair) {
+            buffer += t.mid(from, k - from);
+            buffer += QChar(kWordBreak);
+            from = k;
+            m_run = 0;
+        }
+        ++m_run;
+        if (c == '&')
+            m_entity = 1;
+        else if (inReference && c != ';')
+            ++m_entity;
+        else
+            m_entity = 0;
+    }
+    if (buffer.isEmpty())
+        return t;
+    buffer += t.mid(from);
+    return buffer;
+}
+
+void Sanitiser::text(QStringView raw) {
+    if (m_stopped || raw.isEmpty())
         return;
+    QString buffer;
+    const QStringView t = breakLongRuns(raw, buffer);
     const qsizetype room = kMaxTopicLength - m_out.size();
     if (t.size() > room) {
         qsizetype keep = std::max<qsizetype>(room, 0);

@@ -46,6 +46,12 @@ inline constexpr int kMaxRowSpan = 1000;
 inline constexpr int kMaxTopicElements = 200000; // then the rest of the topic without markup
 inline constexpr int kMaxTopicLength = 4 << 20;  // characters of markup; then cut
 inline constexpr char16_t kMarkupCutMarker[] = u" [\u2026] ";
+// Qt lays a word too long for its line out in a time quadratic in the word's length (one
+// word of a megabyte takes minutes). Past this many characters without a break, the text
+// gets an invisible break opportunity (kWordBreak), so the layout stays linear; real words
+// stay far below it.
+inline constexpr int kMaxUnbrokenRun = 128;
+inline constexpr char16_t kWordBreak = u'\u200B';
 
 // The markup reduced to the kept subset, ready for QTextDocument::setHtml.
 QString sanitizeTopicMarkup(const QString& markup);
