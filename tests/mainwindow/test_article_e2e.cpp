@@ -110,6 +110,8 @@ TEST_F(ArticleByHand, ASelectedWordIsDefinedOrSearched) {
 // The note call "1" in the first paragraph: the viewer shows the note, no error, and the
 // history keeps the article where it is, so coming back shows the article itself.
 TEST_F(ArticleByHand, ANoteCallShowsTheNoteAndTheHistoryKeepsTheArticle) {
+    // The first paragraph begins under the navigator's list: closed, it lets the text show.
+    QTest::keyClick(main, Qt::Key_F9);
     const QTextCursor forge = pane()->document()->find(QStringLiteral("forge1"));
     ASSERT_FALSE(forge.isNull()) << pane()->toPlainText().left(400).toStdString();
     // The middle of the "1", the last character found, scrolled into view.

@@ -81,7 +81,9 @@ TEST_F(KeysScenario, AReaderDrivesTheWindowWithTheKeyboard) {
     EXPECT_EQ(main->mvArticle->Zoom(), 145);
 
     // Insert in the article, not in a text box: the shown document goes into the archives.
-    clickShown(main->mvArticle->ScrollingPane()->viewport(), QPoint(5, 5));
+    // At the pane's right: its left part lies under the navigator's list.
+    QWidget* article = main->mvArticle->ScrollingPane()->viewport();
+    clickShown(article, QPoint(article->width() - 30, 5));
     key(Qt::Key_Insert);
     EXPECT_TRUE(archiveRows().contains(title)) << archiveRows().join('|').toStdString();
 

@@ -329,7 +329,8 @@ TEST_F(SearchBox, TheInternetPageFillersFailureIsReportedInOneMessage) {
     opener.answer = false;
     main->SearchWordOnInternet(QStringLiteral("volcan"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("(106)"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("aucun navigateur Internet")))
+        << messages[0].toStdString();
 }
 
 // ---- with the keyword search itself ----

@@ -425,8 +425,12 @@ TEST_F(SearchInTest, TheMenuOpensTheArchivesScopeOnlyOnArchivesThatHoldSomething
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_FALSE(archives->isVisible());
 
-    // A folder is enough, and the archives window comes first.
-    archives->AddFolder(0, QStringLiteral("Dossier"));
+    // An empty folder holds nothing to search; a document filed in it does, and the archives
+    // window comes first.
+    const qint32 folder = archives->AddFolder(0, QStringLiteral("Dossier"));
+    main->OpenSearchIn(140);
+    EXPECT_FALSE(prompt->isVisible());
+    archives->AddDocument(doc(Volcano), -1, folder);
     main->OpenSearchIn(140);
     EXPECT_TRUE(archives->isVisible());
     EXPECT_TRUE(prompt->isVisible());

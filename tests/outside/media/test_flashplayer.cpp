@@ -879,7 +879,9 @@ TEST(FlashMovie, TheSampleMoviesLoad) {
             p.swf.resize(1024, 727);
             p.swf.GotoFrame(1);
             QSignalSpy commands(&p.swf, &FlashPlayer::FSCommand);
-            QTest::mouseClick(&p.swf, Qt::LeftButton, {}, QPoint(100, 200));
+            // Within the first button of the home menu (movie units 300,170 – 520,230).
+            const QPoint at = p.swf.MovieToWidget(QPointF(410, 200)).toPoint();
+            QTest::mouseClick(&p.swf, Qt::LeftButton, {}, at);
             ASSERT_EQ(commands.count(), 1);
             EXPECT_EQ(commands.at(0).at(0).toString(), QStringLiteral("qz:cmd?nav=1"));
         }
