@@ -92,11 +92,14 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     connectSearchYear();
     currentMain() = this;
     setMainWindowWidget(this);
+    MainWindowPort::setCurrent(this);
 }
 
 frmMain::~frmMain() {
     if (mainWindowWidget() == this)
         setMainWindowWidget(nullptr);
+    if (MainWindowPort::current() == this)
+        MainWindowPort::setCurrent(nullptr);
 }
 
 frmMain* frmMain::instance() {

@@ -5,6 +5,7 @@
 // navigation here, the document view in docview/, the search in search/, panels and
 // archives in panels/). The state those pieces share is one MainState record.
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "host/form.h"
 #include "mainwindow/mainstate.h"
 
@@ -78,7 +79,7 @@ class Medview;
 class ShockwavePlayer;
 } // namespace outside
 
-class frmMain : public host::Form {
+class frmMain : public host::Form, public MainWindowPort {
     Q_OBJECT
     // Read by name by the core's services, which do not know this window.
     Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
@@ -97,8 +98,8 @@ public:
     // ---- entry points of the other windows ----
 
     // Current navigation mode (0, 10, 20, ..., 110).
-    qint32 NavMode() const { return m_state.m_NavMode; }
-    void setNavMode(qint32 mode);
+    qint32 NavMode() const override { return m_state.m_NavMode; }
+    void setNavMode(qint32 mode) override;
 
     // The navigator pane is open.
     bool Navigator() const;
@@ -111,15 +112,15 @@ public:
 
     // The document shown in the article view; nullptr when none. Setting it shows it
     // (nullptr does nothing); no error ever leaves the display.
-    std::shared_ptr<outside::Document> Document() const { return m_state.m_Document; }
-    void setDocument(const std::shared_ptr<outside::Document>& doc);
+    std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
+    void setDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // The shown document's id and type, -1 when no document is shown.
     qint32 DocumentID() const;
     qint32 DocumentType() const;
     // Applies the layout and colours of document type t.
-    void setDocumentType(qint32 t);
+    void setDocumentType(qint32 t) override;
     // 17, 18 and 20: the article proper.
     static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
     // The media types 3 to 16: what the picture view, the media strip and the gallery show.
@@ -134,7 +135,7 @@ public:
     // applied (a document may be shown meanwhile); a non-empty title becomes the list's
     // caption.
     void SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
-                    qint32 origin);
+                    qint32 origin) override;
     // The result list's type filter, 0 without a list; setting it applies the filtered list.
     qint64 ListFilter() const;
     void setListFilter(qint64 filter);
@@ -144,8 +145,8 @@ public:
 
     // The hit set shown in the article. Dropping it (nullptr) switches the held set's
     // highlighting off first; a new set leaves the old one as it is.
-    std::shared_ptr<outside::HiliteSet> Hilites() const { return m_state.m_Hilites; }
-    void setHilites(const std::shared_ptr<outside::HiliteSet>& hil);
+    std::shared_ptr<outside::HiliteSet> Hilites() const override { return m_state.m_Hilites; }
+    void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
 
     // ---- window variables, handed over by the start routine; nullptr until then ----
     QPointer<frmSearchIn> m_searchWnd;
@@ -301,7 +302,8 @@ public:
     void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const;
     // Link commands ("qz:" or "qz."): true when cmd was one (whatever came of it); dl, the
     // caller's list through which numbers become documents, may be nullptr.
-    bool DoCommandHotspot(const QString& cmd, const std::shared_ptr<outside::DocumentList>& dl);
+    bool DoCommandHotspot(const QString& cmd,
+                          const std::shared_ptr<outside::DocumentList>& dl) override;
     // The link commands' reading: the first item of a parameter list, and a value cut at
     // its first NUL and right-trimmed.
     static QString GetNextParam(QString& text, QString* name = nullptr);
