@@ -3,6 +3,7 @@
 // own bm25(): rare, mid and frequent words (a frequent word reads its stored list), two
 // words, a phrase, a prefix, a group filter. What makes the base smaller (the stored
 // lists' layout, the topics' dictionary, pages filled) must change none of it.
+#include "library/referenceindex.h"
 #include "synthetic.h"
 
 #include "host/error.h"
@@ -15,6 +16,7 @@
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -34,12 +36,24 @@ struct NoPane : QObject, HitPane {
     void scrollToHit(const TextRange&) override {}
 };
 
+// Reads the base; its ranking queries go to the index as it was laid out before (title
+// first), rebuilt from the base's own texts: what every search must still answer.
 class Sql {
 public:
     explicit Sql(const QString& path) {
+        const QString refPath = path + QStringLiteral(".reference");
+        if (!QFile::exists(refPath)) {
+            EXPECT_TRUE(referenceindex::write(path, refPath));
+        }
         sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(refPath.toUtf8().constData(), &m_ref, SQLITE_OPEN_READONLY, nullptr);
+        const QByteArray attach = ("ATTACH '" + path + "' AS base").toUtf8();
+        sqlite3_exec(m_ref, attach.constData(), nullptr, nullptr, nullptr);
     }
-    ~Sql() { sqlite3_close(m_db); }
+    ~Sql() {
+        sqlite3_close(m_ref);
+        sqlite3_close(m_db);
+    }
     // Every row of the statement, its first column as text.
     QStringList texts(const char* sql, const QString& arg = QString()) const {
         QStringList out;
@@ -62,9 +76,10 @@ public:
         };
         std::vector<Row> rows;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(m_db,
+        sqlite3_prepare_v2(m_ref,
                            "SELECT f.rowid, bm25(text_fts, 5.0, 1.0, 0.0), d.sort_key FROM "
-                           "text_fts f JOIN document d ON d.id = f.rowid WHERE text_fts MATCH ?1",
+                           "text_fts f JOIN base.document d ON d.id = f.rowid WHERE text_fts "
+                           "MATCH ?1",
                            -1, &st, nullptr);
         const QByteArray e = expr.toUtf8();
         sqlite3_bind_text(st, 1, e.constData(), -1, SQLITE_TRANSIENT);
@@ -87,6 +102,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    sqlite3* m_ref = nullptr;
 };
 
 class RankCorpus : public ::testing::Test {

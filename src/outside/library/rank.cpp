@@ -69,11 +69,13 @@ int prepareQuery(const Fts5ExtensionApi* api, Fts5Context* fts, RankQuery& q) {
     return SQLITE_OK;
 }
 
-// bm25 with the weights 5 (title), 1 (body), 0 (group), the row's length taken from the
-// ranking data: the operations of SQLite 3.40's fts5Bm25Function, in its order.
+// bm25 with the weights 1 (body), 5 (title), 0 (group), in the index's column order, the
+// row's length taken from the ranking data: the operations of SQLite 3.40's
+// fts5Bm25Function, in its order. A word's weights add up whole numbers, exactly, in
+// whatever order its occurrences come: the scores are those of a title-first index.
 void rankFunction(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int nVal,
                   sqlite3_value** values) {
-    static constexpr double kWeights[] = {5.0, 1.0, 0.0};
+    static constexpr double kWeights[] = {1.0, 5.0, 0.0};
     const double k1 = 1.2;
     const double b = 0.75;
     auto* q = nVal >= 1 ? static_cast<RankQuery*>(sqlite3_value_pointer(values[0], kPointerType))

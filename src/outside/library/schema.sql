@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/3.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/4.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/3', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/4', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
@@ -90,8 +90,12 @@ CREATE TABLE anchor(
 -- Full text: one row per document (rowid = document id), contentless: the texts live in
 -- document and topic. Indexed texts are folded first, so ligatures match their spelling.
 -- grp holds the group letter as a token, so a group filter stays inside the index.
+-- The body comes first: a row's entry for a word starts in the first column for free and
+-- pays two bytes to move to any other, and nearly every entry is the body's alone (a
+-- title-first index spent 28 % of its size on those moves). The ranking weighs the
+-- columns by name (title 5, body 1, group 0), which gives the same scores in any order.
 CREATE VIRTUAL TABLE text_fts USING fts5(
-  title, body, grp,
+  body, title, grp,
   content = '', detail = full,
   tokenize = "unicode61 remove_diacritics 2");
 

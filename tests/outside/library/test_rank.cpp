@@ -2,6 +2,7 @@
 // bm25() for every match, then one sort by (score, sort key, id), whatever path the search
 // takes (a frequent word's stored list, the scoring function, a group filter), and its
 // list is ordered only as it is read.
+#include "referenceindex.h"
 #include "smallbase.h"
 
 #include "host/error.h"
@@ -12,6 +13,7 @@
 #include "outside/library/rank.h"
 #include "outside/library/search.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -70,10 +72,17 @@ struct Reference {
     std::vector<double> scores;
 };
 
-// The plain ranking: bm25 of every match, one full sort.
+// The plain ranking: bm25 of every match in the index as it was laid out before (title
+// first, rebuilt beside the base from its texts), one full sort.
 Reference plainRanking(const QString& dbPath, const QString& expr) {
+    const QString refPath = dbPath + QStringLiteral(".reference");
+    if (!QFile::exists(refPath)) {
+        EXPECT_TRUE(referenceindex::write(dbPath, refPath));
+    }
     sqlite3* db = nullptr;
-    sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(refPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray attach = ("ATTACH '" + dbPath + "' AS base").toUtf8();
+    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     struct Row {
         double score;
         QString key;
@@ -91,7 +100,7 @@ Reference plainRanking(const QString& dbPath, const QString& expr) {
         rows.push_back({sqlite3_column_double(st, 1), QString(),
                         static_cast<qint32>(sqlite3_column_int64(st, 0))});
     sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "SELECT sort_key FROM document WHERE id = ?1", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT sort_key FROM base.document WHERE id = ?1", -1, &st, nullptr);
     for (Row& r : rows) {
         sqlite3_bind_int(st, 1, r.id);
         if (sqlite3_step(st) == SQLITE_ROW)

@@ -1,0 +1,87 @@
+// The full-text index a base had when the title came first (title, body, grp), rebuilt
+// in a file of its own from the texts the base itself holds: the documents' titles, their
+// topics' plain text folded word by word, their group letters. SQLite's own bm25() over it,
+// weights 5 / 1 / 0, is what every ranked search must still answer, to the last bit.
+#pragma once
+
+#include "outside/library/textfold.h"
+#include "outside/library/topicstore.h"
+#include "outside/library/types.h"
+
+#include <QString>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace referenceindex {
+
+inline QString foldedWords(const QString& text) {
+    QStringList words;
+    outside::forEachWord(text, [&](const outside::WordView& w) { words << w.folded.toString(); });
+    return words.join(QLatin1Char(' '));
+}
+
+// Writes refPath's table text_fts; false if anything failed.
+inline bool write(const QString& basePath, const QString& refPath) {
+    sqlite3* base = nullptr;
+    sqlite3* ref = nullptr;
+    bool ok = sqlite3_open_v2(basePath.toUtf8().constData(), &base, SQLITE_OPEN_READONLY,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_open(refPath.toUtf8().constData(), &ref) == SQLITE_OK;
+    ok = ok && sqlite3_exec(ref,
+                            "BEGIN; CREATE VIRTUAL TABLE text_fts USING fts5(title, body, grp, "
+                            "content = '', detail = full, tokenize = \"unicode61 "
+                            "remove_diacritics 2\");",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Group letters as the base's own index holds them.
+    QHash<qint64, QStringList> groups;
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(base, "SELECT rowid FROM text_fts WHERE text_fts MATCH ?1", -1,
+                                  &st, nullptr) == SQLITE_OK;
+    for (char letter = 'a'; ok && letter <= 'z'; ++letter) {
+        const QByteArray expr = QStringLiteral("grp : \"%1\"").arg(QLatin1Char(letter)).toUtf8();
+        sqlite3_bind_text(st, 1, expr.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            groups[sqlite3_column_int64(st, 0)] << QString(QLatin1Char(letter));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    auto topics = outside::TopicStore::Open(basePath);
+    ok = ok && topics &&
+         sqlite3_prepare_v2(base, "SELECT id, title FROM document ORDER BY id", -1, &st,
+                            nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(ref,
+                                  "INSERT INTO text_fts(rowid, title, body, grp) VALUES "
+                                  "(?1, ?2, ?3, ?4)",
+                                  -1, &insert, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(st, 0);
+        const QString title =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        QStringList body;
+        for (int kind = 0; kind <= 2; ++kind)
+            if (const auto t = topics->GetTopic(static_cast<qint32>(id), kind)) {
+                const QString words = foldedWords(t->plain);
+                if (!words.isEmpty())
+                    body << words;
+            }
+        const QByteArray t = foldedWords(title).toUtf8();
+        const QByteArray b = body.join(QLatin1Char(' ')).toUtf8();
+        const QByteArray g = groups.value(id).join(QLatin1Char(' ')).toUtf8();
+        sqlite3_bind_int64(insert, 1, id);
+        sqlite3_bind_text(insert, 2, t.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, b.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, g.constData(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(st);
+    ok = ok && sqlite3_exec(ref, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(ref);
+    sqlite3_close(base);
+    return ok;
+}
+
+} // namespace referenceindex
