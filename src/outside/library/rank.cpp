@@ -163,20 +163,29 @@ QStringList groupLetters(const QString& filter) {
 }
 
 QByteArray packIds(const std::vector<qint32>& ids) {
-    QByteArray out(static_cast<qsizetype>(ids.size()) * 3, Qt::Uninitialized);
-    char* p = out.data();
+    QByteArray out(packedBytes(static_cast<qint64>(ids.size())), Qt::Uninitialized);
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    quint64 pending = 0; // bits not yet written, the next one lowest
+    int held = 0;
     for (qint32 id : ids) {
-        const quint32 v = static_cast<quint32>(id);
-        *p++ = static_cast<char>(v & 0xFF);
-        *p++ = static_cast<char>((v >> 8) & 0xFF);
-        *p++ = static_cast<char>((v >> 16) & 0xFF);
+        pending |= quint64(static_cast<quint32>(id) & ((1u << kIdBits) - 1)) << held;
+        for (held += kIdBits; held >= 8; held -= 8, pending >>= 8)
+            *p++ = static_cast<unsigned char>(pending & 0xFF);
     }
+    if (held > 0)
+        *p = static_cast<unsigned char>(pending & 0xFF);
     return out;
 }
 
 qint32 packedId(const QByteArray& packed, qsizetype index) {
-    const auto* p = reinterpret_cast<const unsigned char*>(packed.constData()) + 3 * index;
-    return static_cast<qint32>(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16);
+    const qint64 bit = static_cast<qint64>(index) * kIdBits;
+    const qsizetype at = static_cast<qsizetype>(bit >> 3);
+    const auto* p = reinterpret_cast<const unsigned char*>(packed.constData());
+    // An id spans at most four bytes; the last id of a list may end in its last byte.
+    quint32 v = 0;
+    for (qsizetype i = 0; i < 4 && at + i < packed.size(); ++i)
+        v |= quint32(p[at + i]) << (8 * i);
+    return static_cast<qint32>((v >> (bit & 7)) & ((1u << kIdBits) - 1));
 }
 
 RankData::RankData(sql::Database& db) : m_db(db) {
@@ -292,7 +301,7 @@ RankData::Term RankData::term(const QString& word) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc == SQLITE_DONE && offset >= 0)
-        rc = readList(offset, t.docs * 3, t.ranked);
+        rc = readList(offset, packedBytes(t.docs), t.ranked);
     if (rc != SQLITE_DONE)
         fail(rc);
     return t;
@@ -425,7 +434,7 @@ std::shared_ptr<ListData> RankData::search(const SearchQuery& query, const QStri
             quint32 mask = 0;
             for (const QString& g : groups)
                 mask |= 1u << (g[0].unicode() - u'A');
-            const qsizetype n = t.ranked.size() / 3;
+            const qsizetype n = static_cast<qsizetype>(t.docs);
             data->entries.reserve(mask ? 0 : n);
             for (qsizetype i = 0; i < n; ++i) {
                 const qint32 id = packedId(t.ranked, i);

@@ -70,7 +70,7 @@ public:
     // letters of the index) and, for a frequent word, its documents in ranked order.
     struct Term {
         qint64 docs = -1;
-        QByteArray ranked; // 3 bytes per id, little-endian; empty: not kept
+        QByteArray ranked; // packIds of the ids; empty: not kept
     };
     Term term(const QString& word);
     // The same number of documents alone: the list, when there is one, is not read.
@@ -100,7 +100,13 @@ private:
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
 };
 
-// Ids packed 3 bytes each (ids of documents fit 19 bits).
+// Ids packed 19 bits each, the bits of each id from the lowest, end to end from the lowest
+// bit of the first byte: every document id fits (0 .. 524287), and the frequent words'
+// lists, a fifth of a large base at 3 bytes an id, take a fifth less.
+constexpr int kIdBits = 19;
+constexpr qsizetype packedBytes(qint64 ids) {
+    return static_cast<qsizetype>((ids * kIdBits + 7) / 8);
+}
 QByteArray packIds(const std::vector<qint32>& ids);
 qint32 packedId(const QByteArray& packed, qsizetype index);
 

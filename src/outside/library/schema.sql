@@ -149,7 +149,7 @@ CREATE TABLE rank_term(                  -- the index's words of two letters or 
   ranked BLOB)                           -- words in 1 % of the rows: where their list starts
                                          -- in rank_list, 8 bytes little-endian; else NULL
   WITHOUT ROWID;
-CREATE TABLE rank_list(                  -- the frequent words' ids in ranked order, 3 bytes
-  piece INTEGER PRIMARY KEY,             -- each, little-endian, the lists end to end, cut in
+CREATE TABLE rank_list(                  -- the frequent words' ids in ranked order, 19 bits
+  piece INTEGER PRIMARY KEY,             -- each (rank.h packIds), the lists end to end, cut in
   data  BLOB NOT NULL);                  -- pieces of RankData::kListPiece bytes (the last
                                          -- shorter) that fill a page each

@@ -269,6 +269,23 @@ TEST_F(Rank, AListIsOrderedAsItIsReadAndCountsEveryHitAtOnce) {
 }
 
 // The ranking data belongs to the file open now: another base gives its own answers.
+// A stored list's ids read back whatever bits they share a byte with: the largest id,
+// lists ending on and off a byte's edge.
+TEST(PackedIds, EveryIdReadsBackWhereverItLies) {
+    for (size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(300)}) {
+        SCOPED_TRACE(n);
+        std::vector<qint32> ids;
+        for (size_t i = 0; i < n; ++i)
+            ids.push_back(static_cast<qint32>((i * 2654435761u) % 524288));
+        ids.back() = 524287;
+        ids.front() = 0;
+        const QByteArray packed = packIds(ids);
+        EXPECT_EQ(packed.size(), static_cast<qsizetype>((n * 19 + 7) / 8));
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(packedId(packed, static_cast<qsizetype>(i)), ids[i]) << i;
+    }
+}
+
 TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
     QTemporaryDir other;
     smallbase::build(other.path());
