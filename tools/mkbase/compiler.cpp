@@ -6,9 +6,9 @@
 #include "reader.h"
 #include "staging.h"
 #include "topic.h"
-#include "workers.h"
 
 #include "outside/library/basewriter.h"
+#include "outside/library/parallelfor.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/textfold.h"
 
@@ -1031,7 +1031,7 @@ public:
         take();
         m_compiling = std::async(
             std::launch::async, [threads = m_threads, batch = std::move(batch)]() mutable {
-                parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
+                outside::parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
                     Job& j = batch[static_cast<size_t>(i)];
                     compileTopic(j.topic, j.docId, j.kind, j.pos);
                     // Only the stored texts travel on.
@@ -1081,7 +1081,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
 }
 
 void buildFromSources(const QString& srcDir, const QString& outDir, int threads) {
-    const int workers = workerCount(threads);
+    const int workers = outside::workerCount(threads);
     StagedOutput staged(outDir);
     outside::BaseWriter w(QDir(staged.path()).filePath(QStringLiteral("talmora.db")));
     w.setThreads(workers);

@@ -3,6 +3,7 @@
 #include "host/error.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
+#include "outside/library/parallelfor.h"
 #include "outside/library/rankdata.h"
 #include "outside/library/relpath.h"
 #include "outside/library/textfold.h"
@@ -42,38 +43,6 @@ QString storedPlain(const QByteArray& body, const QByteArray& plain,
     // The writer packed these blobs itself a moment ago.
     Q_ASSERT(text);
     return own ? text.value_or(QString()) : plainTextOfHtml(text.value_or(QString()));
-}
-
-// Runs work(i) once for every i in [0, n) on up to `threads` threads. Each i writes only
-// its own result, so the results do not depend on which thread took which.
-void parallelFor(int n, int threads, const std::function<void(int)>& work) {
-    threads = std::min(threads, n);
-    if (threads <= 1) {
-        for (int i = 0; i < n; ++i)
-            work(i);
-        return;
-    }
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    auto run = [&] {
-        try {
-            for (int i = next++; i < n && !failed; i = next++)
-                work(i);
-        } catch (...) {
-            if (!failed.exchange(true))
-                failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (auto& t : pool)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 // Lower case as QString::toLower, without a string when the word needs none of its
