@@ -21,6 +21,7 @@
 #include <QSet>
 #include <algorithm>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace mkbase {
@@ -1014,7 +1015,6 @@ public:
         : m_model(model), m_writer(writer), m_threads(threads) {}
 
     void docsRead(const QList<int>& ids) {
-        std::vector<Job> batch;
         for (int id : ids) {
             DocSource& d = m_model.docs[id];
             for (int kind = 0; kind < 3; ++kind) {
@@ -1022,15 +1022,38 @@ public:
                 refuseHeadingWithoutText(d, t);
                 if (!t.isSet() || t.written)
                     continue;
-                batch.push_back({id, kind, d.pos, std::move(t)});
+                m_pending.push_back({id, kind, d.pos, std::move(t)});
                 t = TopicSource{};
-                t.line = batch.back().topic.line;
+                t.line = m_pending.back().topic.line;
                 t.written = true;
             }
         }
+        // Batches of a few hundred: enough to keep every thread busy, few enough to keep the
+        // memory small (and a small source costs no threads for each of its files).
+        if (m_pending.size() >= 256)
+            compileNext();
+    }
+
+    // Compiles what is left, waits for it and writes it.
+    void finish() {
+        if (!m_pending.empty())
+            compileNext();
         take();
-        m_compiling = std::async(
-            std::launch::async, [threads = m_threads, batch = std::move(batch)]() mutable {
+    }
+
+private:
+    struct Job {
+        int docId;
+        int kind;
+        SourcePos pos;
+        TopicSource topic;
+    };
+
+    void compileNext() {
+        take();
+        m_compiling =
+            std::async(std::launch::async, [threads = m_threads,
+                                            batch = std::exchange(m_pending, {})]() mutable {
                 outside::parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
                     Job& j = batch[static_cast<size_t>(i)];
                     compileTopic(j.topic, j.docId, j.kind, j.pos);
@@ -1040,17 +1063,6 @@ public:
                 return std::move(batch);
             });
     }
-
-    // Waits for the last batch and writes it.
-    void finish() { take(); }
-
-private:
-    struct Job {
-        int docId;
-        int kind;
-        SourcePos pos;
-        TopicSource topic;
-    };
 
     void take() {
         if (!m_compiling.valid())
@@ -1067,6 +1079,7 @@ private:
     Model& m_model;
     outside::BaseWriter& m_writer;
     int m_threads;
+    std::vector<Job> m_pending;
     std::future<std::vector<Job>> m_compiling;
 };
 
