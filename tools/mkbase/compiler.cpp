@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <utility>
 #include <vector>
@@ -815,9 +816,11 @@ namespace {
 // Everything is built beside the output and moved in at the end: the media and templates
 // folders are replaced whole (nothing stale stays), and a build that fails or is killed
 // leaves the previous base as it was. The base's writer w writes in that folder too; the
-// topics are already in it when topicsWritten.
+// topics are already in it when topicsWritten. releaseDocs, when given, is called once the
+// documents are handed to the writer: its indexing needs the memory more than they do.
 void writeStaged(const Model& model, const QString& srcDir, StagedOutput& staged,
-                 outside::BaseWriter& w, bool topicsWritten) {
+                 outside::BaseWriter& w, bool topicsWritten,
+                 const std::function<void()>& releaseDocs = {}) {
     const QDir out(staged.path());
     auto target = [&](const MediaPath& p) -> QString {
         const DiscSource& d = *model.discs.constFind(p.disc);
@@ -991,6 +994,11 @@ void writeStaged(const Model& model, const QString& srcDir, StagedOutput& staged
             w.addChronoEvent(c);
         }
     }
+    if (releaseDocs) {
+        parents.clear();
+        mediaIds.clear();
+        releaseDocs();
+    }
     w.finish();
     // Always written, empty without sources: no dictionary of an earlier build stays.
     const QString dico = dictionaryFolder(model.meta);
@@ -1107,7 +1115,7 @@ void buildFromSources(const QString& srcDir, const QString& outDir, int threads)
     for (DocSource& d : model.docs)
         addTextMedia(d);
     checkModel(model);
-    writeStaged(model, srcDir, staged, w, true);
+    writeStaged(model, srcDir, staged, w, true, [&model] { model.docs.clear(); });
 }
 
 } // namespace mkbase
