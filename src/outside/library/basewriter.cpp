@@ -796,8 +796,13 @@ void BaseWriter::indexTexts() {
         auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
         if (counting.valid())
             counting.get();
-        counting = std::async(std::launch::async, [&vocabulary, batch, threads] {
-            parallelFor(kVocabularyShards, threads, [&vocabulary, &batch](int shard) {
+        size_t words = 0;
+        for (const IndexedDoc& d : *batch)
+            words += d.vocabWords.size();
+        // A small batch is counted on this one thread: threads would cost more than they save.
+        const int shardThreads = words >= 65536 ? threads : 1;
+        counting = std::async(std::launch::async, [&vocabulary, batch, shardThreads] {
+            parallelFor(kVocabularyShards, shardThreads, [&vocabulary, &batch](int shard) {
                 VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
                 for (const IndexedDoc& d : *batch)
                     for (const auto& [n, nl, s, sl, k] : d.vocabWords)

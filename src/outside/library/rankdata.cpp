@@ -116,7 +116,9 @@ void writeRankData(sql::Database& db, const QString& path, int threads) {
     std::vector<QByteArray> lists(frequent.size());
     db.execScript("COMMIT");
     {
-        const int lanes = std::max(1, std::min(threads, static_cast<int>(frequent.size())));
+        // A few dozen lists a thread at least: a small base ranks its lists on one.
+        const int lanes =
+            std::max(1, std::min(threads, static_cast<int>(frequent.size() / 32)));
         std::atomic<size_t> next{0};
         parallelFor(lanes, lanes, [&](int) {
             sql::Database reader;
