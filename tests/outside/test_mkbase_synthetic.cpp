@@ -244,15 +244,23 @@ TEST(MkbaseSynthetic, FallsBackOnItsOwnWords) {
 // under the time limit on a loaded machine.
 class MkbaseSyntheticThreads : public ::testing::TestWithParam<std::pair<int, int>> {};
 
+namespace {
+
+// The files of a synthetic base of that many articles and shape built on that many threads.
+QMap<QString, QByteArray> builtOn(int threads, int articles, bool encyclopedia = false) {
+    QTemporaryDir dir;
+    SyntheticOptions options;
+    options.articles = articles;
+    options.threads = threads;
+    options.encyclopedia = encyclopedia;
+    buildSynthetic(options, dir.path());
+    return testing_support::folderSnapshot(dir.path());
+}
+
+} // namespace
+
 TEST_P(MkbaseSyntheticThreads, SameBytesWhateverTheThreads) {
-    auto build = [](int threads) {
-        QTemporaryDir dir;
-        SyntheticOptions options;
-        options.articles = 2000;
-        options.threads = threads;
-        buildSynthetic(options, dir.path());
-        return testing_support::folderSnapshot(dir.path());
-    };
+    auto build = [](int threads) { return builtOn(threads, 2000); };
     const auto [first, second] = GetParam();
     const auto one = build(first);
     ASSERT_TRUE(one.contains(QStringLiteral("talmora.db")));
@@ -350,16 +358,7 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
 }
 
 TEST(MkbaseSynthetic, EncyclopediaShapeIsTheSameWhateverTheThreads) {
-    auto build = [](int threads) {
-        QTemporaryDir dir;
-        SyntheticOptions options;
-        options.articles = 150;
-        options.encyclopedia = true;
-        options.threads = threads;
-        buildSynthetic(options, dir.path());
-        return testing_support::folderSnapshot(dir.path());
-    };
-    const auto one = build(1);
+    const auto one = builtOn(1, 150, true);
     ASSERT_TRUE(one.contains(QStringLiteral("talmora.db")));
-    EXPECT_TRUE(build(6) == one);
+    EXPECT_TRUE(builtOn(6, 150, true) == one);
 }

@@ -6,9 +6,9 @@
 #include "reader.h"
 #include "staging.h"
 #include "topic.h"
-#include "workers.h"
 
 #include "outside/library/basewriter.h"
+#include "outside/library/parallelfor.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/textfold.h"
 
@@ -20,7 +20,9 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace mkbase {
@@ -814,9 +816,11 @@ namespace {
 // Everything is built beside the output and moved in at the end: the media and templates
 // folders are replaced whole (nothing stale stays), and a build that fails or is killed
 // leaves the previous base as it was. The base's writer w writes in that folder too; the
-// topics are already in it when topicsWritten.
+// topics are already in it when topicsWritten. releaseDocs, when given, is called once the
+// documents are handed to the writer: its indexing needs the memory more than they do.
 void writeStaged(const Model& model, const QString& srcDir, StagedOutput& staged,
-                 outside::BaseWriter& w, bool topicsWritten) {
+                 outside::BaseWriter& w, bool topicsWritten,
+                 const std::function<void()>& releaseDocs = {}) {
     const QDir out(staged.path());
     auto target = [&](const MediaPath& p) -> QString {
         const DiscSource& d = *model.discs.constFind(p.disc);
@@ -990,6 +994,11 @@ void writeStaged(const Model& model, const QString& srcDir, StagedOutput& staged
             w.addChronoEvent(c);
         }
     }
+    if (releaseDocs) {
+        parents.clear();
+        mediaIds.clear();
+        releaseDocs();
+    }
     w.finish();
     // Always written, empty without sources: no dictionary of an earlier build stays.
     const QString dico = dictionaryFolder(model.meta);
@@ -1014,7 +1023,6 @@ public:
         : m_model(model), m_writer(writer), m_threads(threads) {}
 
     void docsRead(const QList<int>& ids) {
-        std::vector<Job> batch;
         for (int id : ids) {
             DocSource& d = m_model.docs[id];
             for (int kind = 0; kind < 3; ++kind) {
@@ -1022,27 +1030,24 @@ public:
                 refuseHeadingWithoutText(d, t);
                 if (!t.isSet() || t.written)
                     continue;
-                batch.push_back({id, kind, d.pos, std::move(t)});
+                m_pending.push_back({id, kind, d.pos, std::move(t)});
                 t = TopicSource{};
-                t.line = batch.back().topic.line;
+                t.line = m_pending.back().topic.line;
                 t.written = true;
             }
         }
-        take();
-        m_compiling = std::async(
-            std::launch::async, [threads = m_threads, batch = std::move(batch)]() mutable {
-                parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
-                    Job& j = batch[static_cast<size_t>(i)];
-                    compileTopic(j.topic, j.docId, j.kind, j.pos);
-                    // Only the stored texts travel on.
-                    j.topic.heading = j.topic.body = j.topic.plain = QString();
-                });
-                return std::move(batch);
-            });
+        // Batches of a few hundred: enough to keep every thread busy, few enough to keep the
+        // memory small (and a small source costs no threads for each of its files).
+        if (m_pending.size() >= 256)
+            compileNext();
     }
 
-    // Waits for the last batch and writes it.
-    void finish() { take(); }
+    // Compiles what is left, waits for it and writes it.
+    void finish() {
+        if (!m_pending.empty())
+            compileNext();
+        take();
+    }
 
 private:
     struct Job {
@@ -1051,6 +1056,21 @@ private:
         SourcePos pos;
         TopicSource topic;
     };
+
+    void compileNext() {
+        take();
+        m_compiling =
+            std::async(std::launch::async, [threads = m_threads,
+                                            batch = std::exchange(m_pending, {})]() mutable {
+                outside::parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
+                    Job& j = batch[static_cast<size_t>(i)];
+                    compileTopic(j.topic, j.docId, j.kind, j.pos);
+                    // Only the stored texts travel on.
+                    j.topic.heading = j.topic.body = j.topic.plain = QString();
+                });
+                return std::move(batch);
+            });
+    }
 
     void take() {
         if (!m_compiling.valid())
@@ -1067,6 +1087,7 @@ private:
     Model& m_model;
     outside::BaseWriter& m_writer;
     int m_threads;
+    std::vector<Job> m_pending;
     std::future<std::vector<Job>> m_compiling;
 };
 
@@ -1081,7 +1102,7 @@ void writeOutput(const Model& model, const QString& srcDir, const QString& outDi
 }
 
 void buildFromSources(const QString& srcDir, const QString& outDir, int threads) {
-    const int workers = workerCount(threads);
+    const int workers = outside::workerCount(threads);
     StagedOutput staged(outDir);
     outside::BaseWriter w(QDir(staged.path()).filePath(QStringLiteral("talmora.db")));
     w.setThreads(workers);
@@ -1094,7 +1115,7 @@ void buildFromSources(const QString& srcDir, const QString& outDir, int threads)
     for (DocSource& d : model.docs)
         addTextMedia(d);
     checkModel(model);
-    writeStaged(model, srcDir, staged, w, true);
+    writeStaged(model, srcDir, staged, w, true, [&model] { model.docs.clear(); });
 }
 
 } // namespace mkbase

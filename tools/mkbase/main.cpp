@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -32,6 +35,12 @@ void say(const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Each worker thread would otherwise get an allocation arena of its own, and the texts
+    // freed in them stay held by the process: a third of the build's peak memory on an
+    // encyclopedia-sized corpus, for no gain in speed.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Pictures are drawn with fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

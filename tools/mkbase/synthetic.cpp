@@ -5,9 +5,9 @@
 #include "encyclopedia.h"
 #include "mediagen.h"
 #include "staging.h"
-#include "workers.h"
 
 #include "outside/library/basewriter.h"
+#include "outside/library/parallelfor.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/textfold.h"
 #include "outside/print/rtf.h"
@@ -202,15 +202,16 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         // same whatever the number of threads, and only a batch of text is in memory.
         const EncyclopediaText text(loadWordList(options.wordList), options.seed, first,
                                     options.articles, facts.commonWord, facts.rareWord);
-        const int threads = workerCount(options.threads);
+        const int threads = outside::workerCount(options.threads);
         static constexpr int kBatch = 256;
         // The next batch is made while this one is written: the writing thread only writes.
         auto make = [&text, threads, total = options.articles](int from) {
             return std::async(std::launch::async, [&text, threads, total, from] {
                 const int n = std::min(kBatch, total - from);
                 std::vector<EncyclopediaArticle> batch(static_cast<size_t>(n));
-                parallelFor(n, threads,
-                            [&](int k) { batch[static_cast<size_t>(k)] = text.article(from + k); });
+                outside::parallelFor(n, threads, [&](int k) {
+                    batch[static_cast<size_t>(k)] = text.article(from + k);
+                });
                 return batch;
             });
         };
@@ -567,13 +568,13 @@ SyntheticFacts writeSyntheticSources(const SyntheticOptions& options, const QStr
 
     const EncyclopediaText text(loadWordList(options.wordList), options.seed, facts.firstArticleId,
                                 options.articles, facts.commonWord, facts.rareWord);
-    const int threads = workerCount(options.threads);
+    const int threads = outside::workerCount(options.threads);
     constexpr int kPerFile = 1000;
     for (int from = 0; from < options.articles; from += kPerFile) {
         const int n = std::min(kPerFile, options.articles - from);
         std::vector<QString> blocks(static_cast<size_t>(n));
         std::vector<qint64> words(static_cast<size_t>(n)), bytes(static_cast<size_t>(n));
-        parallelFor(n, threads, [&](int k) {
+        outside::parallelFor(n, threads, [&](int k) {
             const EncyclopediaArticle a = text.article(from + k);
             blocks[static_cast<size_t>(k)] =
                 QStringLiteral("\n[doc %1]\ntype: %2\ntitle: %3\n--- text.heading\n%4\n"

@@ -3,6 +3,7 @@
 #include "host/error.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
+#include "outside/library/parallelfor.h"
 #include "outside/library/rankdata.h"
 #include "outside/library/relpath.h"
 #include "outside/library/textfold.h"
@@ -44,38 +45,6 @@ QString storedPlain(const QByteArray& body, const QByteArray& plain,
     return own ? text.value_or(QString()) : plainTextOfHtml(text.value_or(QString()));
 }
 
-// Runs work(i) once for every i in [0, n) on up to `threads` threads. Each i writes only
-// its own result, so the results do not depend on which thread took which.
-void parallelFor(int n, int threads, const std::function<void(int)>& work) {
-    threads = std::min(threads, n);
-    if (threads <= 1) {
-        for (int i = 0; i < n; ++i)
-            work(i);
-        return;
-    }
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    auto run = [&] {
-        try {
-            for (int i = next++; i < n && !failed; i = next++)
-                work(i);
-        } catch (...) {
-            if (!failed.exchange(true))
-                failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (auto& t : pool)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // Lower case as QString::toLower, without a string when the word needs none of its
 // special cases (a surrogate pair, the dotted capital I).
 void appendLower(QStringView word, QString& out) {
@@ -108,8 +77,11 @@ struct IndexedDoc {
     // The words of the vocabulary, in text order: the folded form in norms and its
     // lower-case surface in surfaces, each an (offset, length) span.
     QString norms, surfaces;
-    std::vector<std::array<int, 4>> vocabWords; // norm start, length, surface start, length
+    // norm start, length, surface start, length, shard of the vocabulary count
+    std::vector<std::array<int, 5>> vocabWords;
 };
+
+int vocabularyShard(QStringView norm);
 
 void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
     auto addWords = [&doc](const QString& text, QString& foldedOut) {
@@ -126,7 +98,8 @@ void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
             const int surfaceStart = static_cast<int>(doc.surfaces.size());
             appendLower(QStringView(text).mid(w.start, w.length), doc.surfaces);
             doc.vocabWords.push_back({normStart, static_cast<int>(w.folded.size()), surfaceStart,
-                                      static_cast<int>(doc.surfaces.size()) - surfaceStart});
+                                      static_cast<int>(doc.surfaces.size()) - surfaceStart,
+                                      vocabularyShard(w.folded)});
         });
         return n;
     };
@@ -140,6 +113,15 @@ void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
     // The packed texts are no longer needed: only the folded ones travel on.
     doc.topics.clear();
     doc.topics.shrink_to_fit();
+}
+
+// The vocabulary is counted in shards of its own forms, one thread each: a form always
+// falls in the same shard and is met there in document order, so the counts do not depend
+// on the number of shards or threads.
+constexpr int kVocabularyShards = 8;
+
+int vocabularyShard(QStringView norm) {
+    return static_cast<int>(qHash(norm, 0) % kVocabularyShards);
 }
 
 // The vocabulary of approximate forms, counted on views: a string is made only for each
@@ -173,17 +155,17 @@ public:
 
     // (norm, surface, phon, freq) by norm, the surface being the most frequent spelling,
     // the first in order among equals.
-    void write(sql::Database& db) {
-        std::vector<int> order(m_entries.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<int>(i);
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            return m_entries[static_cast<size_t>(a)].norm < m_entries[static_cast<size_t>(b)].norm;
-        });
+    static void write(sql::Database& db, const std::vector<VocabularyCount>& shards) {
+        std::vector<const Entry*> order;
+        for (const VocabularyCount& shard : shards)
+            for (const Entry& e : shard.m_entries)
+                order.push_back(&e);
+        std::sort(order.begin(), order.end(),
+                  [](const Entry* a, const Entry* b) { return a->norm < b->norm; });
         auto voc =
             db.prepare("INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
-        for (const int i : order) {
-            const Entry& e = m_entries[static_cast<size_t>(i)];
+        for (const Entry* entry : order) {
+            const Entry& e = *entry;
             const QString* best = nullptr;
             int bestCount = -1;
             for (const auto& [s, count] : e.surfaces)
@@ -208,6 +190,11 @@ private:
 
 QString docLabel(qint32 id) {
     return QStringLiteral("document %1").arg(id);
+}
+
+// The finished copy of the file being written, before it is moved in place.
+QString packedPath(const QString& partPath) {
+    return partPath + QStringLiteral("-packed");
 }
 
 } // namespace
@@ -256,6 +243,12 @@ BaseWriter::BaseWriter(const QString& path)
     m_db.execScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
+    // The index is filled once and merged whole at the end: its terms gather in a large
+    // buffer and its segments are left unmerged until then, which spares merging the same
+    // rows again and again on the way.
+    m_db.execScript("INSERT INTO text_fts(text_fts, rank) VALUES ('hashsize', 33554432);"
+                    "INSERT INTO text_fts(text_fts, rank) VALUES ('automerge', 0);"
+                    "INSERT INTO text_fts(text_fts, rank) VALUES ('crisismerge', 1000);");
     m_db.execScript("BEGIN");
     setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/4"));
 }
@@ -265,6 +258,7 @@ BaseWriter::~BaseWriter() {
         m_statements.clear();
         m_db.close();
         QFile::remove(m_partPath);
+        QFile::remove(packedPath(m_partPath));
     }
 }
 
@@ -791,7 +785,7 @@ void BaseWriter::indexTexts() {
         return batch;
     };
 
-    VocabularyCount vocabulary;
+    std::vector<VocabularyCount> vocabulary(kVocabularyShards);
     auto insert =
         m_db.prepare("INSERT INTO text_fts(rowid, title, body, grp) VALUES (?1, ?2, ?3, ?4)");
     auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
@@ -802,11 +796,20 @@ void BaseWriter::indexTexts() {
         auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
         if (counting.valid())
             counting.get();
-        counting = std::async(std::launch::async, [&vocabulary, batch] {
-            for (const IndexedDoc& d : *batch)
-                for (const auto& [n, nl, s, sl] : d.vocabWords)
-                    vocabulary.add(QStringView(d.norms).mid(n, nl),
-                                   QStringView(d.surfaces).mid(s, sl));
+        size_t words = 0;
+        for (const IndexedDoc& d : *batch)
+            words += d.vocabWords.size();
+        // A small batch is counted on this one thread: threads would cost more than they save.
+        const int shardThreads = words >= 65536 ? threads : 1;
+        counting = std::async(std::launch::async, [&vocabulary, batch, shardThreads] {
+            parallelFor(kVocabularyShards, shardThreads, [&vocabulary, &batch](int shard) {
+                VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
+                for (const IndexedDoc& d : *batch)
+                    for (const auto& [n, nl, s, sl, k] : d.vocabWords)
+                        if (k == shard)
+                            counted.add(QStringView(d.norms).mid(n, nl),
+                                        QStringView(d.surfaces).mid(s, sl));
+            });
         });
         for (const IndexedDoc& d : *batch) {
             insert.bind(1, d.id)
@@ -838,7 +841,7 @@ void BaseWriter::indexTexts() {
     }
     if (counting.valid())
         counting.get();
-    vocabulary.write(m_db);
+    VocabularyCount::write(m_db, vocabulary);
 }
 
 void BaseWriter::finish() {
@@ -905,14 +908,25 @@ void BaseWriter::finish() {
     }
 
     m_statements.clear();
-    writeRankData(m_db);
+    // The ranked lists read the index merged into one segment: each word's rows in one run.
     m_db.execScript("INSERT INTO text_fts(text_fts) VALUES ('optimize');"
-                    "INSERT INTO keyword_fts(keyword_fts) VALUES ('optimize');"
-                    "ANALYZE; COMMIT;");
-    m_db.execScript("PRAGMA journal_mode = DELETE; VACUUM;");
+                    "INSERT INTO keyword_fts(keyword_fts) VALUES ('optimize');");
+    writeRankData(m_db, m_partPath, m_threads);
+    m_db.execScript("ANALYZE; COMMIT;");
+    // The merges left free pages all through the file: the base is copied once, each table's
+    // pages together, into the file that is moved in place (a plain VACUUM would copy it
+    // twice, out and back).
+    const QString packed = packedPath(m_partPath);
+    QFile::remove(packed);
+    {
+        auto vacuum = m_db.prepare("VACUUM INTO ?1");
+        vacuum.bind(1, packed).exec();
+    }
+    m_statements.clear();
     m_db.close();
+    QFile::remove(m_partPath);
     // rename(2) replaces an older base in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(m_partPath).constData(),
+    if (std::rename(QFile::encodeName(packed).constData(),
                     QFile::encodeName(m_path).constData()) != 0)
         writeFailure(0, QStringLiteral("impossible de placer ") + m_path);
     m_finished = true;

@@ -1,9 +1,12 @@
 #include "outside/library/rankdata.h"
 
+#include "outside/library/parallelfor.h"
 #include "outside/library/rank.h"
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
+#include <utility>
 #include <vector>
 
 namespace outside {
@@ -31,7 +34,7 @@ void putU32(QByteArray& out, qsizetype at, quint32 v) {
 
 } // namespace
 
-void writeRankData(sql::Database& db) {
+void writeRankData(sql::Database& db, const QString& path, int threads) {
     QHash<qint32, RankedDoc> docs;
     qint64 rows = 0;
     {
@@ -102,7 +105,42 @@ void writeRankData(sql::Database& db) {
         st = sql::Statement();
         db.execScript("DROP TABLE temp.talmora_rank_vocab;");
     }
-    RankData rank(db);
+    // The frequent words' lists are ranked on every thread, each reading the file as committed
+    // through a connection of its own: the writer's connection waits, its file unchanged,
+    // until all are made, then writes them in term order.
+    std::vector<size_t> frequent;
+    for (size_t i = 0; i < terms.size(); ++i)
+        if (terms[i].second >= RankData::kFrequentMin &&
+            terms[i].second * RankData::kFrequentShare >= rows)
+            frequent.push_back(i);
+    std::vector<QByteArray> lists(frequent.size());
+    db.execScript("COMMIT");
+    {
+        // A few dozen lists a thread at least: a small base ranks its lists on one.
+        const int lanes =
+            std::max(1, std::min(threads, static_cast<int>(frequent.size() / 32)));
+        std::atomic<size_t> next{0};
+        parallelFor(lanes, lanes, [&](int) {
+            sql::Database reader;
+            reader.open(path, sql::Database::Access::Immutable,
+                        [&db](int code, const QString& message) { db.raise(code, message); });
+            RankData rank(reader);
+            for (size_t k = next++; k < frequent.size(); k = next++) {
+                const auto& [term, count] = terms[frequent[k]];
+                QString quoted = term;
+                quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                std::vector<RankHit> hits =
+                    rank.score(QStringLiteral("(\"") + quoted + QStringLiteral("\")"), {count});
+                std::sort(hits.begin(), hits.end(), rankedBefore);
+                std::vector<qint32> ids;
+                ids.reserve(hits.size());
+                for (const RankHit& h : hits)
+                    ids.push_back(h.id);
+                lists[k] = packIds(ids);
+            }
+        });
+    }
+    db.execScript("BEGIN");
     auto insert = db.prepare("INSERT INTO rank_term(term, docs, ranked) VALUES (?1, ?2, ?3)");
     auto insertPiece = db.prepare("INSERT INTO rank_list(piece, data) VALUES (?1, ?2)");
     // The lists end to end, written a piece at a time as they fill.
@@ -118,25 +156,18 @@ void writeRankData(sql::Database& db) {
         }
         pending.remove(0, at);
     };
-    for (const auto& [term, count] : terms) {
+    size_t nextFrequent = 0;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const auto& [term, count] = terms[i];
         insert.bind(1, term).bind(2, count);
-        if (count >= RankData::kFrequentMin && count * RankData::kFrequentShare >= rows) {
-            QString quoted = term;
-            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            std::vector<RankHit> hits =
-                rank.score(QStringLiteral("(\"") + quoted + QStringLiteral("\")"), {count});
-            std::sort(hits.begin(), hits.end(), rankedBefore);
-            std::vector<qint32> ids;
-            ids.reserve(hits.size());
-            for (const RankHit& h : hits)
-                ids.push_back(h.id);
+        if (nextFrequent < frequent.size() && frequent[nextFrequent] == i) {
             const quint64 offset =
                 static_cast<quint64>(written) * RankData::kListPiece + pending.size();
             QByteArray where(8, '\0');
-            for (int i = 0; i < 8; ++i)
-                where[i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+            for (int b = 0; b < 8; ++b)
+                where[b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
             insert.bindBlob(3, where);
-            pending += packIds(ids);
+            pending += std::exchange(lists[nextFrequent++], QByteArray());
             flushPieces(false);
         } else {
             insert.bindNull(3);

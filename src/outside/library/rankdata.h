@@ -5,7 +5,9 @@
 
 namespace outside {
 
-// Writes the ranking tables of a base whose text_fts and document tables are complete.
-void writeRankData(sql::Database& db);
+// Writes the ranking tables of a base whose text_fts and document tables are complete, db
+// being in a transaction on the file at path. The transaction is committed midway, so that
+// `threads` connections of their own can read the file while they rank, and begun again.
+void writeRankData(sql::Database& db, const QString& path, int threads);
 
 } // namespace outside

@@ -1,13 +1,14 @@
 #pragma once
-// Per-document work spread over threads. Each index writes only its own result, so what
-// comes out does not depend on which thread took which index nor on how many there are.
+// Per-document work spread over threads (the base writer, the content base builder). Each index
+// writes only its own result, so what comes out does not depend on which thread took which index
+// nor on how many there are.
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
 
-namespace mkbase {
+namespace outside {
 
 // One per core when threads is 0 or less.
 inline int workerCount(int threads) {
@@ -55,4 +56,4 @@ template <typename Work> void parallelFor(int n, int threads, Work&& work) {
         std::rethrow_exception(failures[static_cast<size_t>(firstFailed.load())]);
 }
 
-} // namespace mkbase
+} // namespace outside
