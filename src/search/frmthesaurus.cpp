@@ -11,7 +11,7 @@
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
-#include "mainwindow/frmmain.h"
+#include "core/mainwindowport.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
@@ -305,7 +305,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
                 m_DocList->SetCaption(ResultListCaption(m_Keywords->ItemTitle(index)));
         }))
         return;
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     if (m_DocList) {
         if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
             return;
@@ -352,7 +352,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                     }
                 }))
                 return;
-            frmMain* main = frmMain::instance();
+            MainWindowPort* main = MainWindowPort::current();
             if (nothingInTheTexts) {
                 // The keywords were offered over an emptied list, the texts holding the
                 // expression nowhere: cancelling the choice goes back to that list.
@@ -439,9 +439,6 @@ void frmThesaurus::onLoad() {
 
     dialoglook::setMainWindowOwner(this);
     m_keys.clear();
-    // A disc change drops the hits of the old disc's documents.
-    if (frmMain* main = frmMain::instance())
-        connect(main, &frmMain::DiscChanged, this, [this] { m_Hilites = nullptr; });
     layOut();
 }
 

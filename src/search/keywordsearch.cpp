@@ -7,14 +7,12 @@
 #include "core/globals.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
-#include "docview/frmsecond.h"
 #include "host/error.h"
 #include "host/services.h"
-#include "mainwindow/frmmain.h"
+#include "core/mainwindowport.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "search/frmphon.h"
-#include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
 
 #include <QLabel>
@@ -61,12 +59,7 @@ enum class Step : int {
     WindowResult,    //     result
     FillList,        //     the keyword list
     ShowRequest,     //     the expression above it
-    IfSearchWnd,     //     the scope prompt is visible
-    HideSearchWnd,   //
-    IfSecondWnd,     //     the secondary window is visible
-    HideSecondWnd,   //
-    IfSomWnd,        //     the summary window is visible
-    HideSomWnd,      //
+    HideSideWindows, //     the scope prompt, secondary and summary windows hidden
     LetEventsRun,    //
     SetUserChoice,   //
     ShowWindow,      //     modeless
@@ -109,13 +102,8 @@ constexpr std::array<Resume, static_cast<int>(Step::Count)> kResume{{
     {Step::IfKeywords, Step::WindowResult},
     {Step::WindowResult, Step::FillList},
     {Step::FillList, Step::ShowRequest},
-    {Step::ShowRequest, Step::IfSearchWnd},
-    {Step::IfSearchWnd, Step::HideSearchWnd},
-    {Step::HideSearchWnd, Step::IfSecondWnd},
-    {Step::IfSecondWnd, Step::HideSecondWnd},
-    {Step::HideSecondWnd, Step::IfSomWnd},
-    {Step::IfSomWnd, Step::HideSomWnd},
-    {Step::HideSomWnd, Step::LetEventsRun},
+    {Step::ShowRequest, Step::HideSideWindows},
+    {Step::HideSideWindows, Step::LetEventsRun},
     {Step::LetEventsRun, Step::SetUserChoice},
     {Step::SetUserChoice, Step::ShowWindow},
     {Step::ShowWindow, Step::FullTextHits},
@@ -142,11 +130,6 @@ constexpr Step resumeAfter(Step failed) {
 
 constexpr Step next(Step s) {
     return static_cast<Step>(static_cast<int>(s) + 1);
-}
-
-// One of the main window's side windows, there and shown.
-template <typename W> bool visible(const QPointer<W>& w) {
-    return w && w->isVisible();
 }
 
 outside::ContentBase& contentBase() {
@@ -186,7 +169,8 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     bool approx = false;
     const QPointer<frmThesaurus> self(this);
     const QPointer<outside::Medview> view(viewer);
-    const QPointer<frmMain> main(frmMain::instance());
+    // Asked at each use: the window's own event loops may have closed it meanwhile.
+    const auto main = [] { return MainWindowPort::current(); };
 
     // Runs one step; answers the step that follows, or Step::Return.
     auto perform = [&](Step s) -> Step {
@@ -242,12 +226,12 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
                                                   m_MediaviewFilter);
             return next(s);
         case Step::PlainMainHits:
-            if (main)
-                main->setHilites(m_Hilites);
+            if (main())
+                main()->setHilites(m_Hilites);
             return next(s);
         case Step::PlainShow:
-            if (main)
-                main->SetDoclist(m_DocList, ResultListCaption(m_Keywords->ItemTitle(0)), 10);
+            if (main())
+                main()->SetDoclist(m_DocList, ResultListCaption(m_Keywords->ItemTitle(0)), 10);
             return Step::ReturnTrue;
         case Step::IfFullText:
             return FullText(view.data(), expr) ? Step::IfNot603 : Step::Return;
@@ -264,20 +248,9 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
         case Step::ShowRequest:
             LblRequete->setText(QStringLiteral("\" ") + expr + QStringLiteral(" \""));
             return next(s);
-        case Step::IfSearchWnd:
-            return main && visible(main->m_searchWnd) ? Step::HideSearchWnd : Step::IfSecondWnd;
-        case Step::HideSearchWnd:
-            main->m_searchWnd->hide();
-            return next(s);
-        case Step::IfSecondWnd:
-            return main && visible(main->m_secondWnd) ? Step::HideSecondWnd : Step::IfSomWnd;
-        case Step::HideSecondWnd:
-            main->m_secondWnd->hide();
-            return next(s);
-        case Step::IfSomWnd:
-            return main && visible(main->m_somWnd) ? Step::HideSomWnd : Step::LetEventsRun;
-        case Step::HideSomWnd:
-            main->m_somWnd->hide();
+        case Step::HideSideWindows:
+            if (main())
+                main()->HideSideWindowsForKeywords();
             return next(s);
         case Step::LetEventsRun:
             host::doEvents();
@@ -289,12 +262,12 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
             showForm();
             return next(s);
         case Step::FullTextHits:
-            if (main)
-                main->setHilites(m_Hilites);
+            if (main())
+                main()->setHilites(m_Hilites);
             return next(s);
         case Step::FullTextShow:
-            if (main)
-                main->SetDoclist(m_DocList, QString(), 10);
+            if (main())
+                main()->SetDoclist(m_DocList, QString(), 10);
             return Step::ReturnTrue;
         case Step::IfOneKeyword:
             if (count == 1)
@@ -314,9 +287,9 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
             m_Hilites = nullptr;
             return next(s);
         case Step::OneShow:
-            if (main) {
-                main->setHilites(nullptr);
-                main->SetDoclist(m_DocList, ResultListCaption(m_Keywords->ItemTitle(0)), 10);
+            if (main()) {
+                main()->setHilites(nullptr);
+                main()->SetDoclist(m_DocList, ResultListCaption(m_Keywords->ItemTitle(0)), 10);
             }
             return Step::ReturnTrue;
         case Step::ReturnTrue:
@@ -369,8 +342,8 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
                 if (ShowMessage(QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la "
                                                "recherche sur Internet ?"),
                                 MsgYesNo, QString(), 1) == 6 &&
-                    main)
-                    main->SearchWordOnInternet(expr);
+                    main())
+                    main()->SearchWordOnInternet(expr);
             }
             return result;
         }
@@ -406,14 +379,8 @@ void frmThesaurus::SearchAgain() {
     m_DocList = nullptr;
     m_Hilites = nullptr;
     const QPointer<frmThesaurus> self(this);
-    if (frmMain* main = frmMain::instance()) {
-        if (visible(main->m_searchWnd))
-            main->m_searchWnd->hide();
-        if (visible(main->m_secondWnd))
-            main->m_secondWnd->hide();
-        if (visible(main->m_somWnd))
-            main->m_somWnd->hide();
-    }
+    if (MainWindowPort* main = MainWindowPort::current())
+        main->HideSideWindowsForKeywords();
     host::doEvents();
     if (self)
         showForm();
