@@ -206,11 +206,9 @@ public:
     void ppFind_ItemSelect(qint32 value);
     void ppTool_ItemSelect(qint32 value);
     // The search bar: "chercher" (also Enter in the box, a recent request, the article
-    // menu's search), "Préciser la recherche", "Rechercher sur Internet".
+    // menu's search) and "Préciser la recherche" (also Ctrl+Shift+P).
     void cmdSearch_Click();
     void cmdSearchAgain_Click();
-    void cmdSearchInternet_Click();
-    void SelectAllSearchText();
     // A recent request chosen: its mode, then its text searched again from the box.
     void ppHistReq_ItemSelect(const QString& caption, qint32 value);
     // "OK" of the year box (also Enter released in it): the chronology goes to the typed year.

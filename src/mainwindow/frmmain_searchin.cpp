@@ -162,12 +162,6 @@ void frmMain::cmdSearch_Click() {
 void frmMain::cmdSearchAgain_Click() {
     m_searchBar->cmdSearchAgain_Click();
 }
-void frmMain::cmdSearchInternet_Click() {
-    m_searchBar->cmdSearchInternet_Click();
-}
-void frmMain::SelectAllSearchText() {
-    m_searchBar->SelectAllSearchText();
-}
 void frmMain::SearchWordOnInternet(const QString& word) {
     m_searchBar->SearchWordOnInternet(word);
 }
