@@ -89,10 +89,10 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_atlasViews = std::make_unique<AtlasViews>(*this, m_state);
     m_flashSync = std::make_unique<FlashSync>(*this, m_state);
     connectHitSwitches({*cmdHilitesOF, *cmdHilitesMediaOF, bUserForceNoHilite}, *this);
-    m_searchBar = std::make_unique<SearchBar>(
-        SearchBarControls{*txtSearch, *cmdSearch, *cmdSearchAgain, *cmdSearchInternet, *classif,
-                          *tltList, *mvArticle},
-        *this);
+    m_searchBar = std::make_unique<SearchBar>(SearchBarControls{*txtSearch, *cmdSearch,
+                                                                *cmdSearchAgain, *cmdSearchInternet,
+                                                                *classif, *tltList, *mvArticle},
+                                              *this);
     // A disc change drops the keyword window's hits with the window's own.
     connect(this, &frmMain::DiscChanged, this, [] {
         if (frmThesaurus* keywords = frmThesaurus::existing())

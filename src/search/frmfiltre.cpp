@@ -2,6 +2,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
@@ -9,7 +10,6 @@
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "host/units.h"
-#include "core/mainwindowport.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
 #include "outside/tlist/tlist.h"

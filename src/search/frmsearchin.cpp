@@ -2,11 +2,11 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
 #include "host/resources.h"
-#include "core/mainwindowport.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -2,12 +2,12 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "host/keys.h"
 #include "host/services.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "core/mainwindowport.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
 #include "outside/library/htmlpage.h"
@@ -69,6 +69,8 @@ void SearchBar::cmdSearch_Click() {
 
     if (!c.classif.Folded()) {
         c.classif.setFolded(true);
+        // The panel is seen folded before the search, which may take a while on a large
+        // base: without it the open panel stays on screen until the results come.
         host::doEvents();
     }
     if (w.NavMode() == 0)
@@ -83,6 +85,8 @@ void SearchBar::cmdSearch_Click() {
 
     // The search is over: what is left only tidies the window up.
     if (ok) {
+        // What the search showed (the list, the document it opened, the keyword window) is
+        // painted now: without it the old screen stays until the rest of the handler ends.
         host::ignoringErrors([] { host::doEvents(); });
         host::ignoringErrors([this] { w.AddHistReq(c.txtSearch.text(), kKeywordSearchMode); });
         host::ignoringErrors([this, &search] {
@@ -107,6 +111,9 @@ void SearchBar::cmdSearch_Click() {
 
 void SearchBar::cmdSearchAgain_Click() {
     frmThesaurus::instance()->SearchAgain();
+    // The keyword window is shown and active, its list holding the focus, before the click
+    // or the key that asked for it ends: without it the key's release would reach the box
+    // the window is meant to take the focus from.
     host::doEvents();
 }
 
