@@ -111,9 +111,9 @@ void SearchBar::cmdSearch_Click() {
 
 void SearchBar::cmdSearchAgain_Click() {
     frmThesaurus::instance()->SearchAgain();
-    // The keyword window is shown and active, its list holding the focus, before the click
-    // or the key that asked for it ends: without it the key's release would reach the box
-    // the window is meant to take the focus from.
+    // The keyword window comes up, its list taking the focus, before the click or the key
+    // (Ctrl+Shift+P) that asked for it is finished with: without it the key handler would
+    // consume its key with the window not yet shown.
     host::doEvents();
 }
 
