@@ -49,6 +49,21 @@ public:
 
     // ---- calls the search windows need ----
 
+    // The current result list, nullptr when none.
+    virtual std::shared_ptr<outside::DocumentList> DocList() const = 0;
+    // The hit buttons follow the held hit set; bOn comes back as the effective state.
+    virtual void SetHilitesButtonState(bool& bOn) = 0;
+    // Searches expr (trimmed in place) in the scope mode (110 the result list, 120 the
+    // article, 130 the sources, 140 the personal archives).
+    virtual void SearchIn(qint32& mode, QString& expr) = 0;
+    // Brings the Internet search page for word before the reader.
+    virtual void SearchWordOnInternet(const QString& word) = 0;
+    // Records a request (text as typed, navigation mode kind) as the newest recent request.
+    virtual void AddHistReq(const QString& text, qint32 kind) = 0;
+    // The keyword window takes the place of the scope prompt, the secondary window and the
+    // summary window: each is hidden when shown, in this order.
+    virtual void HideSideWindowsForKeywords() = 0;
+
     // ---- calls the panels need ----
 
 protected:

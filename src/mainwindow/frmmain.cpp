@@ -43,6 +43,7 @@
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
 #include "search/hitswitches.h"
 #include "search/searchbar.h"
 
@@ -87,8 +88,16 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_chronoPage = std::make_unique<ChronoPage>(*this, m_state);
     m_atlasViews = std::make_unique<AtlasViews>(*this, m_state);
     m_flashSync = std::make_unique<FlashSync>(*this, m_state);
-    connectHitSwitches(*this);
-    m_searchBar = std::make_unique<SearchBar>(*this, m_state);
+    connectHitSwitches({*cmdHilitesOF, *cmdHilitesMediaOF, bUserForceNoHilite}, *this);
+    m_searchBar = std::make_unique<SearchBar>(SearchBarControls{*txtSearch, *cmdSearch,
+                                                                *cmdSearchAgain, *cmdSearchInternet,
+                                                                *classif, *tltList, *mvArticle},
+                                              *this);
+    // A disc change drops the keyword window's hits with the window's own.
+    connect(this, &frmMain::DiscChanged, this, [] {
+        if (frmThesaurus* keywords = frmThesaurus::existing())
+            keywords->setHilites(nullptr);
+    });
     connectSearchYear();
     currentMain() = this;
     setMainWindowWidget(this);

@@ -129,8 +129,6 @@ public:
     // without a content base.
     std::shared_ptr<outside::Document> GetDoc(double docId) const;
 
-    // The current result list, nullptr when none.
-    std::shared_ptr<outside::DocumentList> DocList() const { return m_state.m_DocList; }
     // Hands the window a result list: origin is held in SearchOrigin while the list is
     // applied (a document may be shown meanwhile); a non-empty title becomes the list's
     // caption.
@@ -147,6 +145,23 @@ public:
     // highlighting off first; a new set leaves the old one as it is.
     std::shared_ptr<outside::HiliteSet> Hilites() const override { return m_state.m_Hilites; }
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
+
+    // ---- what the search windows ask of the window (MainWindowPort) ----
+
+    // The current result list, nullptr when none.
+    std::shared_ptr<outside::DocumentList> DocList() const override { return m_state.m_DocList; }
+    // Search hits: bOn comes back as the effective state.
+    void SetHilitesButtonState(bool& bOn) override;
+    // Searches expr (trimmed in place) in the scope mode: 110 the current result list, 120
+    // the shown article, 130 the sources, 140 the personal archives (frmSearchIn's scopes).
+    // Nothing found shows the library's message and changes nothing.
+    void SearchIn(qint32& mode, QString& expr) override;
+    // The Internet search page for word.
+    void SearchWordOnInternet(const QString& word) override;
+    // Records a request (text as typed, navigation mode kind) as the newest recent request;
+    // a kind beyond 16 bits is reported and records nothing.
+    void AddHistReq(const QString& text, qint32 kind) override;
+    void HideSideWindowsForKeywords() override;
 
     // ---- window variables, handed over by the start routine; nullptr until then ----
     QPointer<frmSearchIn> m_searchWnd;
@@ -190,19 +205,10 @@ public:
     void ppHist_ItemSelect(int index);
     void ppFind_ItemSelect(qint32 value);
     void ppTool_ItemSelect(qint32 value);
-    // Search hits: bOn comes back as the effective state.
-    void SetHilitesButtonState(bool& bOn);
     // The search bar: "chercher" (also Enter in the box, a recent request, the article
-    // menu's search), "Préciser la recherche", "Rechercher sur Internet".
+    // menu's search) and "Préciser la recherche" (also Ctrl+Shift+P).
     void cmdSearch_Click();
     void cmdSearchAgain_Click();
-    void cmdSearchInternet_Click();
-    void SelectAllSearchText();
-    // The Internet search page for word.
-    void SearchWordOnInternet(const QString& word);
-    // Records a request (text as typed, navigation mode kind) as the newest recent request;
-    // a kind beyond 16 bits is reported and records nothing.
-    void AddHistReq(const QString& text, qint32 kind);
     // A recent request chosen: its mode, then its text searched again from the box.
     void ppHistReq_ItemSelect(const QString& caption, qint32 value);
     // "OK" of the year box (also Enter released in it): the chronology goes to the typed year.
@@ -234,10 +240,6 @@ public:
     void frmAtlas_OptionClicked(qint32 index);
     void frmAtlas_TextChanged(const QString& text);
     void frmAtlas_TextValidated(const QString& text);
-    // Searches expr (trimmed in place) in the scope mode: 110 the current result list, 120
-    // the shown article, 130 the sources, 140 the personal archives (frmSearchIn's scopes).
-    // Nothing found shows the library's message and changes nothing.
-    void SearchIn(qint32& mode, QString& expr);
     // The search menu's scope choice: the prompt "Rechercher dans..." opened on that scope;
     // for the archives (140) only while they hold something, their window shown first.
     void OpenSearchIn(qint32 scope);

@@ -2,6 +2,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
@@ -9,7 +10,6 @@
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
 #include "outside/tlist/tlist.h"
@@ -145,7 +145,7 @@ void frmFiltre::onLoad() {
 }
 
 void frmFiltre::buildRows() {
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     const std::shared_ptr<outside::DocumentList> list = main ? main->DocList() : nullptr;
     const qint64 present = list ? list->TypesPresent() : 0;
     std::array<qint64, kRowCount> masks{};
@@ -208,7 +208,7 @@ void frmFiltre::ApplySelectedRow() {
     if (row < 0)
         return;
     const qint64 mask = rowFilter(row);
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     const std::shared_ptr<outside::DocumentList> list = main ? main->DocList() : nullptr;
     if (!list)
         return;

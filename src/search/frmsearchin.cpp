@@ -2,11 +2,11 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
 #include "host/resources.h"
-#include "mainwindow/frmmain.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -137,7 +137,7 @@ void frmSearchIn::StandClearOf(const QRect& area) {
 void frmSearchIn::cmdSearchIn_Click() {
     QString expr = txtSearch->text().trimmed();
     if (!expr.isEmpty()) {
-        if (frmMain* main = frmMain::instance()) {
+        if (MainWindowPort* main = MainWindowPort::current()) {
             qint32 mode = m_WindowType;
             main->SearchIn(mode, expr);
         }

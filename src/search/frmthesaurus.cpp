@@ -1,20 +1,24 @@
-// The keyword window "Préciser la recherche ": its design, layout, keyword list and the
-// reader's choice of a keyword. The search itself is in keywordsearch.cpp.
+// The keyword window "Préciser la recherche ": its design, layout, keyword list, the
+// reader's choice of a keyword, and the showing of what the keyword search finds (the
+// search itself is the service of keywordsearch.cpp).
 #include "search/frmthesaurus.h"
 
 #include "controls/tlmsimplebutton.h"
 #include "core/dataerror.h"
 #include "core/globals.h"
+#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/frmmessage.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
-#include "mainwindow/frmmain.h"
+#include "host/services.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "search/frmphon.h"
 #include "search/keywordsearch.h"
 #include "search/pageparams.h"
 
@@ -24,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -305,7 +310,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
                 m_DocList->SetCaption(ResultListCaption(m_Keywords->ItemTitle(index)));
         }))
         return;
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     if (m_DocList) {
         if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
             return;
@@ -341,19 +346,10 @@ void frmThesaurus::cmdSearch_Click(int index) {
             if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
                 return;
             bool found = false;
-            bool nothingInTheTexts = false;
-            if (!RunDataStep(m_Viewer, 0, [&] {
-                    try {
-                        found = FullText(m_Viewer, m_LastSearch);
-                    } catch (const host::Error& e) {
-                        if (HResultCode(e.number()) != outside::code::NothingFound)
-                            throw;
-                        nothingInTheTexts = true;
-                    }
-                }))
+            if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }))
                 return;
-            frmMain* main = frmMain::instance();
-            if (nothingInTheTexts) {
+            MainWindowPort* main = MainWindowPort::current();
+            if (!found) {
                 // The keywords were offered over an emptied list, the texts holding the
                 // expression nowhere: cancelling the choice goes back to that list.
                 m_DocList = nullptr;
@@ -365,7 +361,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                         }
                     }))
                     return;
-            } else if (found) {
+            } else {
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main)
                             main->setHilites(m_Hilites);
@@ -439,9 +435,6 @@ void frmThesaurus::onLoad() {
 
     dialoglook::setMainWindowOwner(this);
     m_keys.clear();
-    // A disc change drops the hits of the old disc's documents.
-    if (frmMain* main = frmMain::instance())
-        connect(main, &frmMain::DiscChanged, this, [this] { m_Hilites = nullptr; });
     layOut();
 }
 
@@ -459,7 +452,7 @@ void frmThesaurus::onUnload(bool& cancel) {
     m_Hilites = nullptr;
     m_DocList = nullptr;
     m_Keywords = nullptr;
-    m_KeywordIndex = nullptr;
+    m_search.Reset();
 }
 
 bool frmThesaurus::formKeyDown(QKeyEvent* e) {
@@ -562,4 +555,189 @@ void frmThesaurus::layOut() {
 
     titleBar.setSizeXMin(titleBar.SizeX());
     update();
+}
+
+// ---- the search ----
+
+namespace {
+
+bool& searchRunningFlag() {
+    static bool running = false;
+    return running;
+}
+
+// Internet offers made so far: a repeated search that made its own offer is not followed
+// by a second one for the same word.
+int& internetOffers() {
+    static int offers = 0;
+    return offers;
+}
+
+outside::ContentBase& contentBase() {
+    if (!g_ContentBase)
+        outside::raise(outside::code::BaseUnusable,
+                       QStringLiteral("La base documentaire n'est pas ouverte."));
+    return *g_ContentBase;
+}
+
+outside::HitPane* paneOf(const outside::Medview* viewer) {
+    return viewer ? viewer->ScrollingPane() : nullptr;
+}
+
+} // namespace
+
+bool frmThesaurus::SearchRunning() {
+    return searchRunningFlag();
+}
+
+frmThesaurus::RunningSearch::RunningSearch() {
+    searchRunningFlag() = true;
+}
+
+frmThesaurus::RunningSearch::~RunningSearch() {
+    searchRunningFlag() = false;
+}
+
+qint32 frmThesaurus::Found() const {
+    return m_Keywords ? m_Keywords->Count() : 0;
+}
+
+bool frmThesaurus::retryingData(const QPointer<outside::Medview>& viewer,
+                                const std::function<void()>& step) {
+    const QPointer<frmThesaurus> self(this);
+    for (int round = 1;; ++round) {
+        host::Error error;
+        try {
+            step();
+            // The window's own event loops may have closed the program meanwhile.
+            return !self.isNull();
+        } catch (const host::Error& e) {
+            error = e;
+        } catch (const std::exception& e) {
+            error = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
+        }
+        if (!self)
+            return false;
+        // A step that keeps failing after relocations is reported once.
+        if (round >= kDataStepRounds) {
+            ShowErrorMessage(error.number(), error.description());
+            return false;
+        }
+        if (!HandleDataError(error, viewer.data(), 0) || !self)
+            return false;
+    }
+}
+
+bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode) {
+    mode = 10;
+    m_UserChoice = false;
+    cmdSearch[1]->setEnabled(false);
+    cmdSearch[2]->setEnabled(false);
+    expr = expr.trimmed();
+    setLastSearch(QString());
+    if (expr.isEmpty())
+        return false;
+
+    const QPointer<outside::Medview> view(viewer);
+    const QPointer<frmThesaurus> self(this);
+    KeywordLookup lookup;
+    if (!retryingData(view, [&] {
+            CheckDataAvailable(view.data());
+            m_Viewer = view.data();
+            m_Keywords = nullptr;
+            m_MediaviewFilter = KeywordSearchService::AllGroups();
+            lookup = m_search.Lookup(contentBase(), expr);
+        }))
+        return false;
+    m_Keywords = lookup.keywords;
+    // Keywords found make the search a success, whatever comes of the rest.
+    const bool keywordsFound = lookup.count > 0;
+    if (keywordsFound)
+        setLastSearch(expr);
+
+    KeywordSearchResult found;
+    if (!retryingData(view, [&] {
+            found = m_search.Documents(contentBase(), lookup, paneOf(view.data()), expr,
+                                       m_MediaviewFilter);
+        }))
+        return keywordsFound;
+
+    if (found.outcome != KeywordOutcome::Found)
+        return offerOtherSearches(view.data(), expr, mode, found.outcome);
+
+    m_DocList = found.list;
+    m_Hilites = found.hits;
+    if (found.chooseKeyword) {
+        FillKeywordList(lstThesaurus, m_Keywords);
+        LblRequete->setText(QStringLiteral("\" ") + expr + QStringLiteral(" \""));
+        if (MainWindowPort* main = MainWindowPort::current())
+            main->HideSideWindowsForKeywords();
+        // The hidden windows go before this one shows: shown at once, it would come up
+        // under them, and a click queued on one of them would land on nothing.
+        host::doEvents();
+        if (!self)
+            return true;
+        m_UserChoice = true;
+        showForm();
+    }
+    const bool shown = retryingData(view, [&] {
+        if (MainWindowPort* main = MainWindowPort::current()) {
+            main->setHilites(m_Hilites);
+            main->SetDoclist(m_DocList, found.caption, kKeywordOrigin);
+        }
+    });
+    return shown || keywordsFound || found.chooseKeyword;
+}
+
+bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, qint32& mode,
+                                      KeywordOutcome outcome) {
+    const QPointer<frmThesaurus> self(this);
+    const QPointer<outside::Medview> view(viewer);
+    bool result = false;
+    const int offersBefore = internetOffers();
+    // The approximate forms only when the keyword index knew no keyword near the word.
+    if (outcome == KeywordOutcome::NoKeyword && frmPhon::GetForme(expr)) {
+        // The forms window is gone from the screen before the new search paints its
+        // results; without it the list would be filled under a window still shown.
+        host::doEvents();
+        if (!self)
+            return false;
+        result = Search(view.data(), expr, mode);
+    }
+    if (!result && internetOffers() == offersBefore) {
+        ++internetOffers();
+        if (ShowMessage(QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la "
+                                       "recherche sur Internet ?"),
+                        MsgYesNo, QString(), 1) == 6) {
+            if (MainWindowPort* main = MainWindowPort::current())
+                main->SearchWordOnInternet(expr);
+        }
+    }
+    return result;
+}
+
+bool frmThesaurus::FullText(outside::Medview* viewer, const QString& expr) {
+    const FullTextMatch m =
+        KeywordSearchService::FullText(contentBase(), paneOf(viewer), expr, m_MediaviewFilter);
+    if (!m.list)
+        return false;
+    m_DocList = m.list;
+    m_Hilites = m.hits;
+    return true;
+}
+
+void frmThesaurus::SearchAgain() {
+    // A search under way owns the state; the window is only for a search that filled it.
+    if (SearchRunning() || !m_UserChoice || !m_Keywords)
+        return;
+    const RunningSearch running;
+    m_DocList = nullptr;
+    m_Hilites = nullptr;
+    const QPointer<frmThesaurus> self(this);
+    if (MainWindowPort* main = MainWindowPort::current())
+        main->HideSideWindowsForKeywords();
+    // As after a search: the hidden windows go before this one shows.
+    host::doEvents();
+    if (self)
+        showForm();
 }

@@ -3,21 +3,24 @@
 //
 // One object for the whole run holds the state of the last search from the main window's
 // search box: its expression, the keywords the keyword index returned, the result list and
-// its hit set. Search runs the road from a typed expression to a result list: one keyword
-// of a plain kind gives its documents at once; otherwise the full text gives the list and,
-// when keywords were found, the window opens so that the reader narrows the search to one
-// of them; nothing found at all offers the approximate forms, then an Internet page.
-// Results reach the main window only through its Hilites and SetDoclist (origin 10).
+// its hit set. Search shows what the keyword search service (keywordsearch.h) finds: one
+// keyword of a plain kind gives its documents at once; otherwise the full text gives the
+// list and, when keywords were found, the window opens so that the reader narrows the
+// search to one of them; nothing found at all offers the approximate forms, then an
+// Internet page. Results reach the main window only through its Hilites and SetDoclist
+// (origin 10).
 //
 // The window is never modal and never unloaded while the program runs: the reader's
 // close hides it; the main window's shutdown unloads it with the others.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"
+#include "search/keywordsearch.h"
 
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -31,7 +34,6 @@ class LineShape;
 namespace outside {
 class DocumentList;
 class HiliteSet;
-class KeywordIndex;
 class KeywordMatches;
 class Medview;
 class TList;
@@ -55,8 +57,8 @@ public:
     // list went to the main window or the keyword window was shown.
     bool Search(outside::Medview* viewer, QString& expr, qint32& mode);
     // Full-text search of expr in the viewer's title with MediaviewFilter: sets DocList
-    // (with its caption) and Hilites. True when the searcher returned a list. The library's
-    // errors reach the caller.
+    // (with its caption) and Hilites. True when the searcher returned a list; false, and
+    // nothing set, when the texts hold nothing. The base's failures reach the caller.
     bool FullText(outside::Medview* viewer, const QString& expr);
     // Shows the keyword window of the last search again, as the reader left it.
     void SearchAgain();
@@ -132,8 +134,17 @@ private:
     void placeBesideNavigator();
     bool m_placed = false;
 
+    // The one locate-and-retry boundary of the search: step runs again after its data is
+    // located again; a step that keeps failing is reported once. False when it failed for
+    // good or this window went meanwhile.
+    bool retryingData(const QPointer<outside::Medview>& viewer, const std::function<void()>& step);
+    // Nothing found: the approximate forms when the keyword index knew no keyword near the
+    // word, then the Internet. The search's result.
+    bool offerOtherSearches(outside::Medview* viewer, QString& expr, qint32& mode,
+                            KeywordOutcome outcome);
+
     // The search's state.
-    std::shared_ptr<outside::KeywordIndex> m_KeywordIndex;
+    KeywordSearchService m_search;
     std::shared_ptr<outside::KeywordMatches> m_Keywords;
     QPointer<outside::Medview> m_Viewer;
     bool m_UserChoice = false;

@@ -1,24 +1,26 @@
 #include "search/hitswitches.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/mainwindowport.h"
 #include "host/error.h"
-#include "mainwindow/frmmain.h"
 
-void hitSwitch_Click(frmMain& w, const tlmSimpleButton& toggle) {
-    if (!w.Hilites())
+void hitSwitch_Click(MainWindowPort& window, bool& userForceNoHilite,
+                     const tlmSimpleButton& toggle) {
+    if (!window.Hilites())
         return;
     bool on = toggle.Value();
-    w.bUserForceNoHilite = !on;
-    w.SetHilitesButtonState(on);
+    userForceNoHilite = !on;
+    window.SetHilitesButtonState(on);
 }
 
-void connectHitSwitches(frmMain& w) {
-    const auto wire = [&w](tlmSimpleButton* toggle, const char* name) {
-        QObject::connect(toggle, &tlmSimpleButton::Click, &w, [&w, toggle, name] {
-            host::guarded([&] { hitSwitch_Click(w, *toggle); },
+void connectHitSwitches(const HitSwitchControls& c, MainWindowPort& window) {
+    bool& force = c.bUserForceNoHilite;
+    const auto wire = [&window, &force](tlmSimpleButton* toggle, const char* name) {
+        QObject::connect(toggle, &tlmSimpleButton::Click, toggle, [&window, &force, toggle, name] {
+            host::guarded([&] { hitSwitch_Click(window, force, *toggle); },
                           QStringLiteral("frmMain.") + QLatin1String(name));
         });
     };
-    wire(w.cmdHilitesOF, "cmdHilitesOF_Click");
-    wire(w.cmdHilitesMediaOF, "cmdHilitesMediaOF_Click");
+    wire(&c.cmdHilitesOF, "cmdHilitesOF_Click");
+    wire(&c.cmdHilitesMediaOF, "cmdHilitesMediaOF_Click");
 }

@@ -2,12 +2,12 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "host/keys.h"
 #include "host/services.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
 #include "outside/library/htmlpage.h"
@@ -36,18 +36,19 @@ bool isEnterKey(const QKeyEvent* e) {
 
 } // namespace
 
-SearchBar::SearchBar(frmMain& window, MainState& state) : w(window), st(state) {
-    QObject::connect(w.txtSearch, &QLineEdit::textChanged, this, [this] {
+SearchBar::SearchBar(const SearchBarControls& controls, MainWindowPort& window)
+    : c(controls), w(window) {
+    QObject::connect(&c.txtSearch, &QLineEdit::textChanged, this, [this] {
         host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));
     });
-    w.txtSearch->installEventFilter(this);
-    QObject::connect(w.cmdSearch, &tlmControl::Click, this, [this] {
+    c.txtSearch.installEventFilter(this);
+    QObject::connect(&c.cmdSearch, &tlmControl::Click, this, [this] {
         host::guarded([this] { cmdSearch_Click(); }, QStringLiteral("cmdSearch.Click"));
     });
-    QObject::connect(w.cmdSearchAgain, &tlmControl::Click, this, [this] {
+    QObject::connect(&c.cmdSearchAgain, &tlmControl::Click, this, [this] {
         host::guarded([this] { cmdSearchAgain_Click(); }, QStringLiteral("cmdSearchAgain.Click"));
     });
-    QObject::connect(w.cmdSearchInternet, &tlmControl::Click, this, [this] {
+    QObject::connect(&c.cmdSearchInternet, &tlmControl::Click, this, [this] {
         host::guarded([this] { cmdSearchInternet_Click(); },
                       QStringLiteral("cmdSearchInternet.Click"));
     });
@@ -61,45 +62,47 @@ void SearchBar::cmdSearch_Click() {
     // a second search over the same state would interleave with this one.
     if (frmThesaurus::SearchRunning())
         return;
-    QString text = w.txtSearch->text().trimmed();
+    QString text = c.txtSearch.text().trimmed();
     if (text.isEmpty())
         return;
     const frmThesaurus::RunningSearch running;
 
-    if (!w.classif->Folded()) {
-        w.classif->setFolded(true);
+    if (!c.classif.Folded()) {
+        c.classif.setFolded(true);
+        // The panel is seen folded before the search, which may take a while on a large
+        // base: without it the open panel stays on screen until the results come.
         host::doEvents();
     }
     if (w.NavMode() == 0)
         w.setNavMode(kKeywordSearchMode);
-    w.cmdSearchAgain->setEnabled(false);
-    w.PausePicture();
+    c.cmdSearchAgain.setEnabled(false);
     if (frmThesaurus* shown = frmThesaurus::existing(); shown && shown->isVisible())
         shown->hideForm();
 
     qint32 mode = w.NavMode();
     const QPointer<frmThesaurus> search = frmThesaurus::instance();
-    const bool ok = search->Search(w.mvArticle, text, mode);
+    const bool ok = search->Search(&c.mvArticle, text, mode);
 
     // The search is over: what is left only tidies the window up.
     if (ok) {
+        // What the search showed (the list, the document it opened, the keyword window) is
+        // painted now: without it the old screen stays until the rest of the handler ends.
         host::ignoringErrors([] { host::doEvents(); });
-        host::ignoringErrors([this] { w.AddHistReq(w.txtSearch->text(), kKeywordSearchMode); });
+        host::ignoringErrors([this] { w.AddHistReq(c.txtSearch.text(), kKeywordSearchMode); });
         host::ignoringErrors([this, &search] {
             if (search)
-                w.cmdSearchAgain->setEnabled(search->UserChoice());
+                c.cmdSearchAgain.setEnabled(search->UserChoice());
         });
         host::ignoringErrors([this] {
             const frmThesaurus* keywords = frmThesaurus::existing();
-            if (!(keywords && keywords->isVisible()) && w.tltList->isVisible())
-                w.tltList->setFocus();
+            if (!(keywords && keywords->isVisible()) && c.tltList.isVisible())
+                c.tltList.setFocus();
         });
     } else {
-        host::ignoringErrors([this] { w.txtSearch->setFocus(); });
+        host::ignoringErrors([this] { c.txtSearch.setFocus(); });
     }
-    host::ignoringErrors([this] { w.PlayPicture(); });
     host::ignoringErrors([this, &text] {
-        w.txtSearch->setText(text);
+        c.txtSearch.setText(text);
         // The rewrite is a change of the box even when the text stays the same: the mode
         // change above may have disabled the Internet button.
         txtSearch_Change();
@@ -108,15 +111,18 @@ void SearchBar::cmdSearch_Click() {
 
 void SearchBar::cmdSearchAgain_Click() {
     frmThesaurus::instance()->SearchAgain();
+    // The keyword window comes up, its list taking the focus, before the click or the key
+    // (Ctrl+Shift+P) that asked for it is finished with: without it the key handler would
+    // consume its key with the window not yet shown.
     host::doEvents();
 }
 
 void SearchBar::cmdSearchInternet_Click() {
-    SearchWordOnInternet(w.txtSearch->text());
+    SearchWordOnInternet(c.txtSearch.text());
 }
 
 void SearchBar::SelectAllSearchText() {
-    host::ignoringErrors([this] { w.txtSearch->selectAll(); });
+    host::ignoringErrors([this] { c.txtSearch.selectAll(); });
 }
 
 void SearchBar::SearchWordOnInternet(const QString& word) {
@@ -132,7 +138,7 @@ void SearchBar::SearchWordOnInternet(const QString& word) {
 }
 
 void SearchBar::txtSearch_Change() {
-    w.cmdSearchInternet->setEnabled(!w.txtSearch->text().trimmed().isEmpty());
+    c.cmdSearchInternet.setEnabled(!c.txtSearch.text().trimmed().isEmpty());
 }
 
 void SearchBar::txtSearch_GotFocus() {
@@ -154,12 +160,12 @@ void SearchBar::txtSearch_KeyUp(int& keyCode) {
     // The press is used up by this release whatever the search does.
     m_lastKeyDown = 0;
     keyCode = 0;
-    if (!w.txtSearch->text().isEmpty())
+    if (!c.txtSearch.text().isEmpty())
         cmdSearch_Click();
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != w.txtSearch)
+    if (watched != &c.txtSearch)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
@@ -202,22 +208,4 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-// ---- the main window's names ----
-
-void frmMain::cmdSearch_Click() {
-    m_searchBar->cmdSearch_Click();
-}
-void frmMain::cmdSearchAgain_Click() {
-    m_searchBar->cmdSearchAgain_Click();
-}
-void frmMain::cmdSearchInternet_Click() {
-    m_searchBar->cmdSearchInternet_Click();
-}
-void frmMain::SelectAllSearchText() {
-    m_searchBar->SelectAllSearchText();
-}
-void frmMain::SearchWordOnInternet(const QString& word) {
-    m_searchBar->SearchWordOnInternet(word);
 }

@@ -5,14 +5,35 @@
 #include <QObject>
 #include <QString>
 
-class frmMain;
-struct MainState;
+class MainWindowPort;
+class QLineEdit;
+class tlmClassif;
+class tlmSimpleButton;
+class tlmVirtualList;
+
+namespace outside {
+class Medview;
+}
+
+// The main window's controls the bar drives; they stay the window's.
+struct SearchBarControls {
+    QLineEdit& txtSearch;
+    tlmSimpleButton& cmdSearch;
+    tlmSimpleButton& cmdSearchAgain;
+    tlmSimpleButton& cmdSearchInternet;
+    // Folded before a search, so that the result list has the room.
+    tlmClassif& classif;
+    // Takes the focus after a search that opened no keyword window.
+    tlmVirtualList& tltList;
+    // The article viewer whose title is searched.
+    outside::Medview& mvArticle;
+};
 
 class SearchBar : public QObject {
     Q_OBJECT
 public:
     // Connects the box's and the buttons' events; the window's controls exist already.
-    SearchBar(frmMain& window, MainState& state);
+    SearchBar(const SearchBarControls& controls, MainWindowPort& window);
     ~SearchBar() override;
 
     // The Click of "chercher": also run by Enter in the box, a recent request and the
@@ -38,8 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmMain& w;
-    MainState& st;
+    const SearchBarControls c;
+    MainWindowPort& w;
     // The key code of the last key pressed in the box (the box's tag holds its tool tip).
     int m_lastKeyDown = 0;
 };

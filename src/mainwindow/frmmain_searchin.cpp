@@ -13,6 +13,7 @@
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
+#include "search/searchbar.h"
 
 #include <QTextCursor>
 #include <algorithm>
@@ -142,4 +143,25 @@ void frmMain::OpenSearchIn(qint32 scope) {
     }
     m_searchWnd->setWindowType(scope);
     m_searchWnd->SearchIn();
+}
+
+void frmMain::HideSideWindowsForKeywords() {
+    if (m_searchWnd && m_searchWnd->isVisible())
+        m_searchWnd->hide();
+    if (m_secondWnd && m_secondWnd->isVisible())
+        m_secondWnd->hide();
+    if (m_somWnd && m_somWnd->isVisible())
+        m_somWnd->hide();
+}
+
+// ---- the search bar's names ----
+
+void frmMain::cmdSearch_Click() {
+    m_searchBar->cmdSearch_Click();
+}
+void frmMain::cmdSearchAgain_Click() {
+    m_searchBar->cmdSearchAgain_Click();
+}
+void frmMain::SearchWordOnInternet(const QString& word) {
+    m_searchBar->SearchWordOnInternet(word);
 }
