@@ -19,8 +19,8 @@
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 
+#include "core/mainstate.h"
 #include "mainwindow/mainkeys.h"
-#include "mainwindow/mainstate.h"
 
 #include <QLineEdit>
 #include <algorithm>
