@@ -54,8 +54,6 @@ public:
     void setFontZoom(bool on);
     void ppMvZoom_Show();
     void ppMvZoom_ItemSelect();
-    // The button only opens its menu.
-    void cmdMvZoom_Click() {}
 
     // The dictionary on the selected word, or the dictionary without a word.
     void DefineSelection();

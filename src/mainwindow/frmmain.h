@@ -270,9 +270,6 @@ public:
     void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                     const QString& credit);
     void StopPicture();
-    // Nothing is paused, and nothing sets the resume flag that PlayPicture waits for.
-    void PausePicture() {}
-    void PlayPicture();
     // The drawing-level buttons follow the Flash movie's current frame.
     void Update_CmdFrames();
     // The video in full screen over the client area, or back in its frame.
@@ -286,27 +283,14 @@ public:
     qint32 ShowContextMedia(qint32& index, qint32 docId);
     void SetTimeLine();
     void SyncFlashWithDoc();
-    // The players' and the graph's reports: a movie's command, the timeline strip's, the
-    // graph moved to another document, the graph asked for a node's links.
-    void swfAMP_FSCommand(const QString& command, const QString& args);
-    void swfTL_FSCommand(const QString& command, const QString& args);
-    void qzGraph_DocumentChanged();
-    void qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc);
     // The Flash player's hooked events: true when the event was handled here and the
     // player must not see it.
     bool SWF_WindowProc(QEvent* event);
     // Secondary windows and the side buttons.
     void cmdSources_Click();
-    void cmdLegende_Click();
-    void cmdSom_Click();
-    void cmdAuthor_Click();
-    void ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value);
-    void cmdMedias_Click();
-    void cmdDocLinks_Click(int index);
     // The link assistant shows dl, the links of doc, no row chosen.
     void ShowLinks(const std::shared_ptr<outside::Document>& doc,
                    const std::shared_ptr<outside::DocumentList>& dl);
-    void cmdPanier_Click();
     void cmdPanierAdd_Click(int index);
     // Link commands ("qz:" or "qz."): true when cmd was one (whatever came of it); dl, the
     // caller's list through which numbers become documents, may be nullptr.

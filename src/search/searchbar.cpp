@@ -73,7 +73,6 @@ void SearchBar::cmdSearch_Click() {
     if (w.NavMode() == 0)
         w.setNavMode(kKeywordSearchMode);
     w.cmdSearchAgain->setEnabled(false);
-    w.PausePicture();
     if (frmThesaurus* shown = frmThesaurus::existing(); shown && shown->isVisible())
         shown->hideForm();
 
@@ -97,7 +96,6 @@ void SearchBar::cmdSearch_Click() {
     } else {
         host::ignoringErrors([this] { w.txtSearch->setFocus(); });
     }
-    host::ignoringErrors([this] { w.PlayPicture(); });
     host::ignoringErrors([this, &text] {
         w.txtSearch->setText(text);
         // The rewrite is a change of the box even when the text stays the same: the mode
