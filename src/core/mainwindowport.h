@@ -11,6 +11,9 @@
 #include <QtGlobal>
 #include <memory>
 
+class QPoint;
+class QWidget;
+
 namespace outside {
 class Document;
 class DocumentList;
@@ -21,6 +24,11 @@ class MainWindowPort {
 public:
     static MainWindowPort* current();
     static void setCurrent(MainWindowPort* port);
+
+    // 17, 18 and 20: the article proper.
+    static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
+    // The media types 3 to 16: what the picture view, the media strip and the gallery show.
+    static constexpr qint64 kMediaTypes = 0x1FFF8;
 
     // Current navigation mode (0, 10, 20, ..., 110); setting it changes the section.
     virtual qint32 NavMode() const = 0;
@@ -47,12 +55,52 @@ public:
 
     // ---- calls the document view's parts need (added by their owners) ----
 
-    // ---- calls the search windows need ----
-
+    // The navigator pane is open; setting it opens or closes it.
+    virtual bool Navigator() const = 0;
+    virtual void setNavigator(bool show) = 0;
+    // The article font is the large one.
+    virtual bool FontLarge() const = 0;
+    // The shown document's type, -1 when none is shown.
+    virtual qint32 DocumentType() const = 0;
+    // The content base's document whose id is docId rounded; nullptr without a base.
+    virtual std::shared_ptr<outside::Document> GetDoc(double docId) const = 0;
     // The current result list, nullptr when none.
     virtual std::shared_ptr<outside::DocumentList> DocList() const = 0;
-    // The hit buttons follow the held hit set; bOn comes back as the effective state.
+    virtual void UpdateResultCount() = 0;
+    // A section chosen in the sections menu (its mode as value).
+    virtual void ppNav_ItemSelect(qint32 value) = 0;
+    // The media buttons of document type t.
+    virtual void ResetMediaButtons(qint32 t) = 0;
+    // The players placed in the client area (see frmMain).
+    virtual void PlaceFlash() = 0;
+    virtual void PlaceShockwave() = 0;
+    virtual void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top,
+                                   qint32 right, qint32 bottom) = 0;
+    virtual void UpdateHistoryButtons() = 0;
+    // The article paints now, not at the next turn of the event loop.
+    virtual void RepaintArticle() = 0;
+    // The hit buttons: bOn comes back as the effective state.
     virtual void SetHilitesButtonState(bool& bOn) = 0;
+    // The search bar's "chercher".
+    virtual void cmdSearch_Click() = 0;
+    // Goes to a context number (document id x 4096 + a 12-bit part).
+    virtual void Doc_GoContext(qint32 context, bool noScroll) = 0;
+    // The summary window's rectangle, twips.
+    virtual void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const = 0;
+    // The media gallery: a document chosen in it is being shown (the display offers the
+    // gallery's button again), the article whose media it lists, its button usable again.
+    virtual void setMediaSelected(bool selected) = 0;
+    virtual void setMediasDocId(qint32 docId) = 0;
+    virtual void enableMediasButton() = 0;
+    // The article's menu over a secondary window's selection, at the global position at.
+    virtual void showSecondaryViewerMenu(const QString& selected, const QPoint& at) = 0;
+    // The main window's link assistant shows dl, the links of doc, row indexToSelect.
+    virtual void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
+                                      const std::shared_ptr<outside::Document>& doc,
+                                      qint32 indexToSelect) = 0;
+
+    // ---- calls the search windows need ----
+
     // Searches expr (trimmed in place) in the scope mode (110 the result list, 120 the
     // article, 130 the sources, 140 the personal archives).
     virtual void SearchIn(qint32& mode, QString& expr) = 0;

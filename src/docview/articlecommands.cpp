@@ -1,11 +1,13 @@
 #include "docview/articlecommands.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
+#include "docview/articleextras.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "search/frmdico.h"
@@ -27,7 +29,9 @@ bool hasBlank(const QString& text) {
 
 } // namespace
 
-ArticleCommands::ArticleCommands(frmMain& window, MainState& state) : w(window), st(state) {
+ArticleCommands::ArticleCommands(const Controls& controls, MainState& state,
+                                 ArticleExtras& articleExtras, MainWindowPort& window)
+    : w(controls), st(state), extras(articleExtras), win(window) {
     QWidget* r = w.mvArticle;
     for (int i = 0; i < static_cast<int>(w.cmdHilites.size()); ++i) {
         tlmSimpleButton* arrow = w.cmdHilites[static_cast<size_t>(i)];
@@ -72,7 +76,7 @@ void ArticleCommands::GotoHilite(qint32 step) {
     if (!hil)
         return;
     bool on = true;
-    w.SetHilitesButtonState(on);
+    win.SetHilitesButtonState(on);
     // Switched off by the reader, or nothing to show.
     if (!hil->Visible())
         return;
@@ -88,10 +92,10 @@ void ArticleCommands::GotoHilite(qint32 step) {
         hil->Move(step);
     }
     // The new current hit is drawn before the arrows and the side panes follow.
-    w.RepaintArticle();
+    win.RepaintArticle();
     on = true;
-    w.SetHilitesButtonState(on);
-    w.Doc_OnScroll();
+    win.SetHilitesButtonState(on);
+    extras.Doc_OnScroll();
 }
 
 void ArticleCommands::cmdHilites_Click(int index) {
@@ -162,6 +166,15 @@ void ArticleCommands::showViewerMenu(outside::Medview* viewer, const QPoint& at)
     host::modalRunner().run(w.mnuMV);
 }
 
+void ArticleCommands::showSecondaryViewerMenu(const QString& selected, const QPoint& at) {
+    w.mnuMV_Define->setEnabled(!hasBlank(selected.trimmed()));
+    QString tag = selected;
+    tag.remove(QChar(0xAB)).remove(QChar(0xBB));
+    host::setTag(w.mnuMV, tag);
+    w.mnuMV->move(at);
+    host::modalRunner().run(w.mnuMV);
+}
+
 void ArticleCommands::mnuMV_Copy_Click() {
     host::ignoringErrors([] {
         QWidget* window = QApplication::activeWindow();
@@ -184,7 +197,7 @@ void ArticleCommands::mnuMV_Define_Click() {
 
 // The selection reaches the search as the search box's text: the search binds it.
 void ArticleCommands::mnuMV_Search_Click() {
-    w.setNavMode(kSearchMode);
+    win.setNavMode(kSearchMode);
     w.txtSearch->setText(host::tag(w.mnuMV).trimmed());
-    w.cmdSearch_Click();
+    win.cmdSearch_Click();
 }

@@ -4,8 +4,15 @@
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
-class frmMain;
+class ArticleExtras;
+class MainWindowPort;
+class QAction;
+class QLineEdit;
+class QMenu;
+class tlmDynMenu;
+class tlmSimpleButton;
 struct MainState;
 
 namespace outside {
@@ -14,9 +21,24 @@ class Medview;
 
 class ArticleCommands {
 public:
+    // What it drives: the article viewer, its hit arrows, its zoom menu and right-button
+    // menu, the dictionary button and the search box the menu's search fills.
+    struct Controls {
+        outside::Medview* mvArticle;
+        std::array<tlmSimpleButton*, 4> cmdHilites;
+        tlmDynMenu* ppMvZoom;
+        tlmSimpleButton* cmdDefinir;
+        QMenu* mnuMV;
+        QAction* mnuMV_Copy;
+        QAction* mnuMV_Define;
+        QAction* mnuMV_Search;
+        QLineEdit* txtSearch;
+    };
+
     // Connects the hit arrows, the zoom menu, the dictionary button, the viewer's mouse and
     // the items of the viewer's menu.
-    ArticleCommands(frmMain& window, MainState& state);
+    ArticleCommands(const Controls& controls, MainState& state, ArticleExtras& extras,
+                    MainWindowPort& window);
     ~ArticleCommands();
 
     // One step (-1 previous, +1 next) through the held hit set; never wraps.
@@ -32,8 +54,6 @@ public:
     void setFontZoom(bool on);
     void ppMvZoom_Show();
     void ppMvZoom_ItemSelect();
-    // The button only opens its menu.
-    void cmdMvZoom_Click() {}
 
     // The dictionary on the selected word, or the dictionary without a word.
     void DefineSelection();
@@ -43,11 +63,16 @@ public:
     // The viewer's menu over viewer's selection, at the global position at; nothing when
     // the selection holds only blanks.
     void showViewerMenu(outside::Medview* viewer, const QPoint& at);
+    // The same menu over a secondary window's selection: unlike the article, a selection
+    // of blanks still opens it, and the search entry keeps the state the article gave it.
+    void showSecondaryViewerMenu(const QString& selected, const QPoint& at);
     void mnuMV_Copy_Click();
     void mnuMV_Define_Click();
     void mnuMV_Search_Click();
 
 private:
-    frmMain& w;
+    Controls w;
     MainState& st;
+    ArticleExtras& extras;
+    MainWindowPort& win;
 };

@@ -3,6 +3,8 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/docaddress.h"
 #include "core/globals.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "core/windowhook.h"
 #include "docview/frmsecond.h"
@@ -12,7 +14,6 @@
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 
@@ -65,7 +66,8 @@ private:
     ArticleExtras& m_owner;
 };
 
-ArticleExtras::ArticleExtras(frmMain& window, MainState& state) : w(window), st(state) {
+ArticleExtras::ArticleExtras(const Controls& controls, MainState& state, MainWindowPort& window)
+    : w(controls), st(state), win(window) {
     outside::Medview* mv = w.mvArticle;
     // Direct connections: the viewer reads `handled` back once the handler returns.
     QObject::connect(
@@ -196,15 +198,15 @@ void ArticleExtras::setAuthorButton() {
     if (rows == 1) {
         button->setCaption(menu->Caption(0));
         button->setForeColorDown(kSingleAuthorForeDown);
-        button->setBackColorDown(host::fromQColor(w.palette().color(QPalette::Window)));
+        button->setBackColorDown(host::fromQColor(w.window.palette().color(QPalette::Window)));
         button->resize(kSingleAuthorWidth, button->height());
     } else if (rows > 1) {
         const QString caption = menu->Caption(0) + QStringLiteral(" et ...");
         button->setCaption(caption);
         button->setForeColorDown(kAuthorsForeDown);
         button->setBackColorDown(kAuthorsBackDown);
-        const int width =
-            QFontMetrics(w.font()).horizontalAdvance(caption) + 2 * button->CaptionPaddingLeft();
+        const int width = QFontMetrics(w.window.font()).horizontalAdvance(caption) +
+                          2 * button->CaptionPaddingLeft();
         button->resize(width, button->height());
         if (width > menu->width())
             menu->resize(width, menu->height());
@@ -259,7 +261,7 @@ void ArticleExtras::scrollTracked() {
     if (outlets().scrollTracked)
         outlets().scrollTracked();
     else
-        w.Doc_OnScroll();
+        Doc_OnScroll();
 }
 
 // ---- the view's hook ----
@@ -359,12 +361,12 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
         if (g_History)
             g_History->SetContext(local);
         const qint32 type = list->ItemType(entry);
-        if (type >= 0 && type < 63 && ((qint64(1) << type) & frmMain::kMediaTypes)) {
-            const auto strip = list->Filter(frmMain::kMediaTypes);
+        if (type >= 0 && type < 63 && ((qint64(1) << type) & MainWindowPort::kMediaTypes)) {
+            const auto strip = list->Filter(MainWindowPort::kMediaTypes);
             const qint32 position = strip->IndexFromSource(entry);
             emit w.plMedia->PreviewDblClick(strip->Item(position), position);
         } else {
-            w.setDocument(list->Item(entry));
+            win.setDocument(list->Item(entry));
         }
     } else {
         neighbours::Doc_GoContext(data, false);
@@ -381,7 +383,7 @@ void ArticleExtras::mvArticle_HighlightsChanged(int n) {
     if (!st.m_Hilites)
         return;
     bool on = false;
-    w.SetHilitesButtonState(on);
+    win.SetHilitesButtonState(on);
     // Written directly: the set's highlighting is already gone from the reader's view.
     if (n == 0)
         st.m_Hilites = nullptr;

@@ -3,19 +3,28 @@
 // author button and its menu, the media strip's list, and the view's hook (scroll tracking,
 // the C key copy, the mouse state, the edge throttle); the viewer's events (hotspots, a new
 // topic, hits changed by the reader).
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
 
+class MainWindowPort;
 class QEvent;
+class QFrame;
+class QLabel;
 class QWidget;
-class frmMain;
+class WindowHook;
+class frmSecond;
+class tlmDynMenu;
+class tlmPicList;
+class tlmSimpleButton;
 struct MainState;
 
 namespace outside {
 class Document;
-}
+class Medview;
+} // namespace outside
 
 // The calls the article's hook makes into the summary window and the scroll tracking
 // itself (link commands and context jumps go through docview/neighbours.h). An empty
@@ -27,7 +36,22 @@ struct ArticleOutlets {
 
 class ArticleExtras {
 public:
-    ArticleExtras(frmMain& window, MainState& state);
+    // What it drives; the window's palette and font colour and size the author button, and
+    // the view's hook is recorded in the window's two fields once installed.
+    struct Controls {
+        QWidget& window;
+        outside::Medview* mvArticle;
+        QFrame* frmArticle;
+        QLabel* lblAuthor;
+        tlmSimpleButton* cmdAuthor;
+        tlmDynMenu* ppAuthor;
+        tlmPicList* plMedia;
+        QPointer<frmSecond>& m_somWnd;
+        QPointer<QWidget>& m_MVhWnd;
+        WindowHook*& m_MVHook;
+    };
+
+    ArticleExtras(const Controls& controls, MainState& state, MainWindowPort& window);
     ~ArticleExtras();
 
     void SetDocExtras(const std::shared_ptr<outside::Document>& doc);
@@ -60,8 +84,9 @@ private:
     void scrollTracked();
     bool viewEvent(QWidget* window, QEvent* event);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MainWindowPort& win;
     std::unique_ptr<ViewHook> m_hook;
     bool m_redelivering = false;
 };

@@ -6,13 +6,19 @@
 #include "core/dataerror.h"
 #include "core/docaddress.h"
 #include "core/globals.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
+#include "docview/articlecommands.h"
+#include "docview/articleextras.h"
+#include "docview/flashsync.h"
 #include "docview/frmsecond.h"
+#include "docview/mediaarea.h"
+#include "docview/sidewindows.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/services.h"
 #include "listcontrols/tlmpiclist.h"
-#include "mainwindow/frmmain.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/library.h"
@@ -100,7 +106,9 @@ struct DocumentDisplay::Request {
     qint32 id() const { return doc ? doc->ID() : 0; }
 };
 
-DocumentDisplay::DocumentDisplay(frmMain& window, MainState& state) : w(window), st(state) {
+DocumentDisplay::DocumentDisplay(const Controls& controls, MainState& state, const Parts& siblings,
+                                 MainWindowPort& window)
+    : w(controls), st(state), parts(siblings), win(window) {
     // Credit lines come from the content: characters, never markup.
     w.lblCopyright->setTextFormat(Qt::PlainText);
 }
@@ -127,7 +135,7 @@ bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
             return false;
         }
         // The disc request runs a modal loop, in which the window may have been closed.
-        const QPointer<frmMain> alive(&w);
+        const QPointer<QWidget> alive(&w.window);
         bool again = false;
         host::ignoringErrors([&] { again = HandleDataError(last, w.mvArticle, r.id()); });
         if (!again || !alive)
@@ -190,7 +198,7 @@ bool DocumentDisplay::dispatch(Request& r) {
 
     // A classification node goes to the classification panel.
     if (r.type == 28) {
-        if (!act(r, [&] { w.setNavMode(10); }))
+        if (!act(r, [&] { win.setNavMode(10); }))
             return false;
         bool folded = false;
         if (!act(r, [&] { folded = w.classif->Folded(); }) ||
@@ -198,13 +206,13 @@ bool DocumentDisplay::dispatch(Request& r) {
             return false;
         // Anything may run here, another display included: only shared pointers and the
         // window's own liveness are trusted afterwards.
-        const QPointer<frmMain> alive(&w);
+        const QPointer<QWidget> alive(&w.window);
         host::doEvents();
         if (!alive)
             return false;
         if (!act(r, [&] { w.classif->setDocument(r.doc); }))
             return false;
-        act(r, [&] { w.setNavigator(true); });
+        act(r, [&] { win.setNavigator(true); });
         return false;
     }
 
@@ -239,9 +247,9 @@ bool DocumentDisplay::dispatch(Request& r) {
 
     // A keyword: its links become the result list; the shown document stays.
     if (r.type == 30) {
-        if (act(r, [&] { w.setNavMode(10); }))
+        if (act(r, [&] { win.setNavMode(10); }))
             act(r, [&] {
-                w.SetDoclist(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
+                win.SetDoclist(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
             });
         return false;
     }
@@ -338,7 +346,7 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
 // The window takes the new document: layout, title, credit line, buttons, players.
 bool DocumentDisplay::updateWindow(Request& r) {
     const qint32 t = r.type;
-    const bool article = frmMain::IsArticleType(t);
+    const bool article = MainWindowPort::IsArticleType(t);
     if (!act(r,
              [&] {
                  w.lblCopyright->hide();
@@ -350,14 +358,15 @@ bool DocumentDisplay::updateWindow(Request& r) {
     // The frame stays up between two texts of the same kind: no flicker.
     bool keepFrame = false;
     if (!act(r, [&] {
-            keepFrame = r.shownAsText && article == frmMain::IsArticleType(r.recorded->Type());
+            keepFrame =
+                r.shownAsText && article == MainWindowPort::IsArticleType(r.recorded->Type());
         }))
         return false;
     if (!keepFrame && !act(r, [&] { w.frmArticle->hide(); }))
         return false;
 
     if (!act(r, [&] { w.ephAccueil->hide(); }) || !act(r, [&] { w.plMedia->hide(); }) ||
-        !act(r, [&] { w.RemovePicture(r.mainItem); }))
+        !act(r, [&] { parts.media.RemovePicture(r.mainItem); }))
         return false;
 
     bool thumbnail = false;
@@ -383,16 +392,16 @@ bool DocumentDisplay::updateWindow(Request& r) {
         if (!act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); }))
             return false;
     } else {
-        if (text && !act(r, [&] { w.SetMvZoom(); }))
+        if (text && !act(r, [&] { parts.commands.SetMvZoom(); }))
             return false;
         if (!act(r, [&] { w.cmdLegende->setEnabled(false); }))
             return false;
     }
 
-    if (t == 0 && !act(r, [&] { w.setNavigator(false); }))
+    if (t == 0 && !act(r, [&] { win.setNavigator(false); }))
         return false;
-    if (w.NavMode() == 80 && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
-                              !act(r, [&] { w.cmdZoom->setValue(1); })))
+    if (win.NavMode() == 80 && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
+                                !act(r, [&] { w.cmdZoom->setValue(1); })))
         return false;
 
     bool hasLinks = false;
@@ -404,13 +413,13 @@ bool DocumentDisplay::updateWindow(Request& r) {
                  w.cmdMedias->hide();
                  w.cmdMedias->setEnabled(false);
              }) ||
-        !act(r, [&] { w.setDocumentType(t); }) || !act(r, [&] { w.SetTimeLine(); }))
+        !act(r, [&] { win.setDocumentType(t); }) || !act(r, [&] { parts.flash.SetTimeLine(); }))
         return false;
 
     // The section button opens document NavMode / 10: pointless while it is shown.
     if (!act(r,
              [&] {
-                 w.cmdSection->setEnabled(static_cast<double>(w.NavMode()) / 10.0 !=
+                 w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
                                           static_cast<double>(r.doc->ID()));
              }) ||
         !act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); }))
@@ -437,14 +446,14 @@ bool DocumentDisplay::updateWindow(Request& r) {
                                                      filter->Title()
                                                : r.doc->Title());
              }) ||
-        !act(r, [&] { w.ResetMediaButtons(t); }))
+        !act(r, [&] { win.ResetMediaButtons(t); }))
         return false;
 
     if (r.shownAsText) {
         if (!act(r,
                  [&] {
                      const host::ColorRef back =
-                         host::fromQColor(w.palette().color(QPalette::Window));
+                         host::fromQColor(w.window.palette().color(QPalette::Window));
                      w.mvArticle->setBackColorNonScrolling(back);
                      w.mvArticle->setBackColorScrolling(back);
                  }) ||
@@ -466,13 +475,14 @@ bool DocumentDisplay::updateWindow(Request& r) {
         (t == 29 && !act(r, [&] { w.cmdLegende->setEnabled(false); })))
         return false;
 
-    if (!act(r, [&] { w.SetPicture(r.mainItem, QString(), QString()); }) ||
-        (r.secondItem && !act(r, [&] { w.SetPicture(r.secondItem, QString(), QString()); })))
+    if (!act(r, [&] { parts.media.SetPicture(r.mainItem, QString(), QString()); }) ||
+        (r.secondItem &&
+         !act(r, [&] { parts.media.SetPicture(r.secondItem, QString(), QString()); })))
         return false;
     if ((article || t == 19 || t == 21 || t == 22 || t == 23) &&
-        !act(r, [&] { w.SetDocExtras(r.doc); }))
+        !act(r, [&] { parts.extras.SetDocExtras(r.doc); }))
         return false;
-    if (!act(r, [&] { w.SyncFlashWithDoc(); }) ||
+    if (!act(r, [&] { parts.flash.SyncFlashWithDoc(); }) ||
         !act(r, [&] { w.plMedia->setVisible(article || t == 19); }) ||
         !act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); }))
         return false;
@@ -522,7 +532,7 @@ bool DocumentDisplay::updateWindow(Request& r) {
 // opens gets that button's Click when it is enabled, and goes away when it is not.
 bool DocumentDisplay::followSecondaryWindows(Request& r) {
     auto follow = [&](const QPointer<frmSecond>& wnd, qint32 windowType, bool asked,
-                      tlmSimpleButton* button, void (frmMain::*click)()) {
+                      tlmSimpleButton* button, void (SideWindows::*click)()) {
         bool follows = false;
         if (!act(r, [&] {
                 follows = (wnd && wnd->isVisible() && wnd->WindowType() == windowType) || asked;
@@ -530,16 +540,16 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
             return false;
         return !follows || act(r, [&] {
             if (button->Enabled())
-                (w.*click)();
+                (parts.side.*click)();
             else if (wnd)
                 wnd->hide();
         });
     };
     if (w.m_secondWnd &&
-        (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &frmMain::cmdSources_Click) ||
-         !follow(w.m_secondWnd, 5, false, w.cmdLegende, &frmMain::cmdLegende_Click)))
+        (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &SideWindows::cmdSources_Click) ||
+         !follow(w.m_secondWnd, 5, false, w.cmdLegende, &SideWindows::cmdLegende_Click)))
         return false;
-    if (w.m_somWnd && !follow(w.m_somWnd, 1, false, w.cmdSom, &frmMain::cmdSom_Click))
+    if (w.m_somWnd && !follow(w.m_somWnd, 1, false, w.cmdSom, &SideWindows::cmdSom_Click))
         return false;
     // Lists that belong to one place go away when the reader leaves it: the media gallery
     // with its article (the media opened from it and the article itself keep it), the
@@ -563,17 +573,17 @@ bool DocumentDisplay::finish(Request& r) {
         bool hits = false;
         if (!act(r, [&] { hits = st.m_Hilites && st.m_Hilites->Count() > 0; }))
             return false;
-        if ((r.anchor == -1 || hits) && !act(r, [&] { w.GotoHilite(+1); }))
+        if ((r.anchor == -1 || hits) && !act(r, [&] { parts.commands.GotoHilite(+1); }))
             return false;
         if (st.m_Hilites && (!act(r, [&] {
                 bool on = true;
-                w.SetHilitesButtonState(on);
-            }) || !act(r, [&] { w.RepaintArticle(); })))
+                win.SetHilitesButtonState(on);
+            }) || !act(r, [&] { win.RepaintArticle(); })))
             return false;
     }
     if ((t == 16 || t == 10) && !act(r, [&] { w.frmCmdHilites->hide(); }))
         return false;
-    if (frmMain::IsArticleType(t) && !act(r, [&] { w.Doc_OnScroll(); }))
+    if (MainWindowPort::IsArticleType(t) && !act(r, [&] { parts.extras.Doc_OnScroll(); }))
         return false;
     if (w.m_searchWnd && !act(r, [&] {
             if (w.m_searchWnd->isVisible() && w.m_searchWnd->WindowType() == 120 && !r.shownAsText)
@@ -585,5 +595,5 @@ bool DocumentDisplay::finish(Request& r) {
                 g_History->Add(r.recorded, r.recorded->Context());
         }))
         return false;
-    return act(r, [&] { w.UpdateHistoryButtons(); });
+    return act(r, [&] { win.UpdateHistoryButtons(); });
 }

@@ -9,20 +9,90 @@
 // display silently, the previous document staying on screen; any other error goes to the
 // central handler, whose "located again" runs that same action again (a bounded number
 // of times) and whose "give up" ends the display where it got to.
+#include <QPointer>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 #include <memory>
 
-class frmMain;
+class ArticleCommands;
+class ArticleExtras;
+class FlashSync;
+class MainWindowPort;
+class MediaArea;
+class QFrame;
+class QLabel;
+class QWidget;
+class SideWindows;
+class frmSearchIn;
+class frmSecond;
+class tlmAtlas;
+class tlmClassif;
+class tlmEphemeride;
+class tlmPicList;
+class tlmSimpleButton;
+class tlmTitle;
+class tlmZoom;
 struct MainState;
 
 namespace outside {
+class ChronoView;
 class Document;
-}
+class FlashPlayer;
+class GraphView;
+class Medview;
+} // namespace outside
 
 class DocumentDisplay {
 public:
-    DocumentDisplay(frmMain& window, MainState& state);
+    // What the display sets up for a new document: the window (its colours, and whether it
+    // still exists after a nested event loop), the controls of the document area, the
+    // secondary windows that follow the document, and the media gallery's two flags.
+    struct Controls {
+        QWidget& window;
+        QLabel* lblCopyright;
+        tlmTitle* lblTitle;
+        outside::Medview* mvArticle;
+        QFrame* frmArticle;
+        outside::GraphView* qzGraph;
+        outside::ChronoView* qzChrono;
+        outside::FlashPlayer* swfAMP;
+        tlmEphemeride* ephAccueil;
+        tlmPicList* plMedia;
+        tlmClassif* classif;
+        tlmAtlas* frmAtlas;
+        tlmZoom* cmdZoom;
+        QFrame* frmCmdHilites;
+        QFrame* frmCmdnHilites;
+        tlmSimpleButton* cmdSection;
+        tlmSimpleButton* cmdLegende;
+        std::array<tlmSimpleButton*, 2> cmdDocLinks;
+        tlmSimpleButton* cmdMedias;
+        tlmSimpleButton* cmdSom;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdStop;
+        tlmSimpleButton* cmdPlanisphere;
+        tlmSimpleButton* cmdChronologie;
+        tlmSimpleButton* cmdFichePays;
+        tlmSimpleButton* cmdFicheEconomie;
+        QPointer<frmSecond>& m_secondWnd;
+        QPointer<frmSecond>& m_mediaWnd;
+        QPointer<frmSecond>& m_somWnd;
+        QPointer<frmSearchIn>& m_searchWnd;
+        bool& bMediaSelected;
+        qint32& m_MediasDocId;
+    };
+    // The parts of the document view it hands the new document to.
+    struct Parts {
+        MediaArea& media;
+        FlashSync& flash;
+        ArticleCommands& commands;
+        ArticleExtras& extras;
+        SideWindows& side;
+    };
+
+    DocumentDisplay(const Controls& controls, MainState& state, const Parts& parts,
+                    MainWindowPort& window);
     ~DocumentDisplay();
 
     // Shows doc (nullptr: nothing at all).
@@ -41,6 +111,8 @@ private:
     bool followSecondaryWindows(Request& r);
     bool finish(Request& r);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    Parts parts;
+    MainWindowPort& win;
 };

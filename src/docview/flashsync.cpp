@@ -3,9 +3,11 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
+#include "docview/mediacontrols.h"
+#include "docview/sidewindows.h"
 #include "host/error.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/mainstate.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
@@ -35,8 +37,10 @@ const QString kNoMovie = QStringLiteral("a");
 
 } // namespace
 
-FlashSync::FlashSync(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+FlashSync::FlashSync(const Controls& controls, MainState& state, MediaControls& mediaControls,
+                     SideWindows& sideWindows, MainWindowPort& window)
+    : w(controls), st(state), media(mediaControls), side(sideWindows), win(window),
+      m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     // The player sends its command as a copy of its own, so a handler may load another
     // movie into the player that sent it.
@@ -119,7 +123,7 @@ void FlashSync::SyncFlashWithDoc() {
     // Other documents stop at a failure, which goes to the caller.
     const auto watch = [&] {
         if (swf->Playing())
-            w.StartPlayWatch();
+            media.StartPlayWatch();
     };
     if (homePage)
         host::ignoringErrors(watch);
@@ -130,7 +134,7 @@ void FlashSync::SyncFlashWithDoc() {
 void FlashSync::SetTimeLine() {
     outside::FlashPlayer* strip = w.swfTL;
     bool animatedMap = false;
-    host::ignoringErrors([&] { animatedMap = w.DocumentType() == 4; });
+    host::ignoringErrors([&] { animatedMap = win.DocumentType() == 4; });
     if (!animatedMap) {
         host::ignoringErrors([&] { strip->hide(); });
         host::ignoringErrors([&] { strip->setMovie(kNoMovie); });
@@ -192,18 +196,18 @@ void FlashSync::swfAMP_FSCommand(const QString& command, const QString& args) {
     if (role == 0)
         return;
     const std::shared_ptr<outside::DocumentList> list = doc->Media(role)->List();
-    w.DoCommandHotspot(command, list);
+    win.DoCommandHotspot(command, list);
 }
 
 void FlashSync::swfTL_FSCommand(const QString& command, const QString& args) {
     Q_UNUSED(args);
     host::ignoringErrors([&] {
-        const qint32 type = w.DocumentType();
+        const qint32 type = win.DocumentType();
         if (type == 4) {
             const DocPtr doc = st.m_Document;
-            w.DoCommandHotspot(command, doc->Parents()->Item(0)->Children());
+            win.DoCommandHotspot(command, doc->Parents()->Item(0)->Children());
         } else if (type == 29) {
-            w.DoCommandHotspot(command, nullptr);
+            win.DoCommandHotspot(command, nullptr);
         }
     });
 }
@@ -218,5 +222,5 @@ void FlashSync::qzGraph_DocumentChanged() {
 void FlashSync::qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc) {
     if (!doc)
         return;
-    w.ShowLinks(doc, doc->Links());
+    side.ShowLinks(doc, doc->Links());
 }

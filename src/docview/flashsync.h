@@ -3,19 +3,38 @@
 // country map, the state of a home page's movie, the frame of a sheet; the timeline strip
 // of an animated map; the players' commands and the graph's reports.
 #include <QString>
+#include <array>
 #include <memory>
 
+class MainWindowPort;
+class MediaControls;
 class QObject;
-class frmMain;
+class SideWindows;
+class tlmSimpleButton;
+class tlmTitle;
+class tlmZoom;
 struct MainState;
 
 namespace outside {
 class Document;
-}
+class FlashPlayer;
+class GraphView;
+} // namespace outside
 
 class FlashSync {
 public:
-    FlashSync(frmMain& window, MainState& state);
+    // What it drives: the players and the graph it keeps in step, the map buttons, the title.
+    struct Controls {
+        outside::FlashPlayer* swfAMP;
+        outside::FlashPlayer* swfTL;
+        outside::GraphView* qzGraph;
+        tlmZoom* cmdZoom;
+        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
+        tlmTitle* lblTitle;
+    };
+
+    FlashSync(const Controls& controls, MainState& state, MediaControls& mediaControls,
+              SideWindows& sideWindows, MainWindowPort& window);
     ~FlashSync();
 
     void SyncFlashWithDoc();
@@ -26,7 +45,10 @@ public:
     void qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc);
 
 private:
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MediaControls& media;
+    SideWindows& side;
+    MainWindowPort& win;
     std::unique_ptr<QObject> m_receiver;
 };

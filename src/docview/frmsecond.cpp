@@ -8,6 +8,7 @@
 #include "core/dataerror.h"
 #include "core/docaddress.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "docview/neighbours.h"
@@ -17,7 +18,6 @@
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/library/search.h"
 #include "outside/textengine/medview.h"
@@ -308,7 +308,7 @@ void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, q
         return;
     if (!step([&] {
             if (m_WindowType == kLegend) {
-                const frmMain* main = frmMain::instance();
+                const MainWindowPort* main = MainWindowPort::current();
                 mvText->setZoom(main && main->FontLarge() ? 95 : 80);
                 outside::MVSetSelectionColor(mvText->ScrollingPane(), -1,
                                              mvText->BackColorScrolling(), kLegendSelection);
@@ -393,8 +393,8 @@ void frmSecond::onLoad() {
 
 void frmSecond::onQueryUnload(bool& cancel, host::UnloadMode mode) {
     host::ignoringErrors([] {
-        if (frmMain* main = frmMain::instance())
-            main->cmdMedias->setEnabled(true);
+        if (MainWindowPort* main = MainWindowPort::current())
+            main->enableMediasButton();
     });
     // The reader's close only hides the window; the program's end unloads it.
     if (mode == host::UnloadMode::ControlMenu) {
@@ -539,7 +539,7 @@ void frmSecond::placeWindow() {
     if (isVisible())
         return; // where the reader left it
     if (m_WindowType == kSummary) {
-        frmMain* main = frmMain::instance();
+        const MainWindowPort* main = MainWindowPort::current();
         if (!main)
             return;
         qint32 x = 0, y = 0, w = 0, h = 0;
@@ -674,26 +674,18 @@ void frmSecond::mvText_MouseButton(int button, int shift, int x, int y) {
     Q_UNUSED(shift);
     if (!(button & 2) || !mvText->HasSelection())
         return;
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     if (!main)
         return;
-    // Unlike the article, a selection of blanks still opens the menu, and the search
-    // entry keeps the state the main window gave it.
-    const QString selected = mvText->SelectedText();
-    main->mnuMV_Define->setEnabled(!selected.trimmed().contains(QLatin1Char(' ')));
-    QString tag = selected;
-    tag.remove(QChar(0xAB)).remove(QChar(0xBB));
-    host::setTag(main->mnuMV, tag);
-    main->mnuMV->move(mvText->mapToGlobal(QPoint(x, y)));
-    host::modalRunner().run(main->mnuMV);
+    main->showSecondaryViewerMenu(mvText->SelectedText(), mvText->mapToGlobal(QPoint(x, y)));
 }
 
 void frmSecond::titleBar_Click(int nButtonNumber) {
     if (nButtonNumber != 1)
         return; // the title bar rolls the window up by itself
     host::ignoringErrors([this] {
-        if (frmMain* main = frmMain::instance())
-            main->cmdMedias->setEnabled(true);
+        if (MainWindowPort* main = MainWindowPort::current())
+            main->enableMediasButton();
         hideForm();
     });
 }

@@ -6,12 +6,12 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmtitle.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "docview/neighbours.h"
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
@@ -55,9 +55,10 @@ void frmSecond::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         // Frame and caption: what the title bar keeps around the window's inner area.
         int h = height() - contentsRect().height() + kTitleBand;
         if (wndType == kMedia) {
-            if (frmMain* main = frmMain::instance())
-                main->m_MediasDocId = pdoc->ID();
-            FillList(tlist, plist->Filter(frmMain::kMediaTypes), false, true, true, indexToSelect);
+            if (MainWindowPort* main = MainWindowPort::current())
+                main->setMediasDocId(pdoc->ID());
+            FillList(tlist, plist->Filter(MainWindowPort::kMediaTypes), false, true, true,
+                     indexToSelect);
         } else if (wndType == kEvents) {
             frameNavig->show();
             h += frameNavig->height();
@@ -165,16 +166,16 @@ void frmSecond::openSelectedRow() {
         return;
     const qint32 source = tlist->itemData(QStringLiteral("source"), row).toInt();
     const auto d = m_List->Item(m_List->IndexFromSource(source));
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     if (!main)
         return;
     if (m_WindowType == kMedia) {
         // The document display shows the gallery's button only for a document chosen
         // here, and tells that by this flag while it runs.
-        main->bMediaSelected = true;
-        const auto unflag = qScopeGuard([main] { main->bMediaSelected = false; });
+        main->setMediaSelected(true);
+        const auto unflag = qScopeGuard([main] { main->setMediaSelected(false); });
         if (m_Doc)
-            main->m_MediasDocId = m_Doc->ID();
+            main->setMediasDocId(m_Doc->ID());
         main->setDocument(d);
     } else {
         main->setDocument(d);
@@ -230,7 +231,7 @@ void frmSecond::cmdBackDocPic_Click() {
     qint32 other = 0;
     spots->GetAnchor(m_List->SourceIndex(j), part, other);
     m_Doc->SetContext(part);
-    if (frmMain* main = frmMain::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->setDocument(m_Doc);
 }
 
@@ -242,7 +243,7 @@ void frmSecond::cmdPanierAdd_Click() {
     const auto endUpdate = qScopeGuard([] { neighbours::EndArchiveUpdate(); });
     const qint32 folder = neighbours::AddArchiveFolder(kMedia, lblTitle->Caption());
     // Every media entry, a media listed twice twice: only the gallery's rows are unique.
-    const auto media = m_List->Filter(frmMain::kMediaTypes);
+    const auto media = m_List->Filter(MainWindowPort::kMediaTypes);
     const qint32 count = media->Count();
     for (qint32 i = 0; i < count; ++i) {
         const auto d = media->Item(i);

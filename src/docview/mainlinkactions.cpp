@@ -3,16 +3,17 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/globals.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
 #include "core/ui/htmlhelp.h"
+#include "docview/neighbours.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "mainwindow/frmmain.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "panels/frmbiblio.h"
@@ -22,58 +23,60 @@ outside::ContentBase& MainLinkActions::contentBase() {
 }
 
 qint32 MainLinkActions::navMode() const {
-    return w.NavMode();
+    return win.NavMode();
 }
 
 void MainLinkActions::setNavMode(qint32 mode) {
-    w.setNavMode(mode);
+    win.setNavMode(mode);
 }
 
 bool MainLinkActions::navigator() const {
-    return w.Navigator();
+    return win.Navigator();
 }
 
 void MainLinkActions::setNavigator(bool show) {
-    w.setNavigator(show);
+    win.setNavigator(show);
 }
 
 void MainLinkActions::updateResultCount() {
-    w.UpdateResultCount();
+    win.UpdateResultCount();
 }
 
 // The section menu's handler acts on the value alone; index and caption are the menu's own.
 void MainLinkActions::selectSection(qint16 index, const QString& caption, qint32 value) {
     Q_UNUSED(index);
     Q_UNUSED(caption);
-    w.ppNav_ItemSelect(value);
+    win.ppNav_ItemSelect(value);
 }
 
 LinkActions::DocPtr MainLinkActions::document() const {
-    return w.Document();
+    return win.Document();
 }
 
 void MainLinkActions::setDocument(const DocPtr& doc) {
-    w.setDocument(doc);
+    win.setDocument(doc);
 }
 
 void MainLinkActions::setDocumentFrom(const DocPtr& doc, qint32 origin) {
-    w.SetDocument(doc, origin);
+    // The origin is not acted on.
+    Q_UNUSED(origin);
+    win.setDocument(doc);
 }
 
 qint32 MainLinkActions::documentType() const {
-    return w.DocumentType();
+    return win.DocumentType();
 }
 
 LinkActions::ListPtr MainLinkActions::docList() const {
-    return w.DocList();
+    return win.DocList();
 }
 
 void MainLinkActions::setDoclist(const ListPtr& dl, const QString& title, qint32 origin) {
-    w.SetDoclist(dl, title, origin);
+    win.SetDoclist(dl, title, origin);
 }
 
 void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {
-    w.ShowLinks(doc, dl);
+    neighbours::ShowLinks(dl, doc, -1);
 }
 
 void MainLinkActions::selectResultRow(qint32 row) {

@@ -2,11 +2,33 @@
 // The link commands' actions on the real main window.
 #include "docview/linkcommands.h"
 
-class frmMain;
+class MainWindowPort;
+class QLabel;
+class tlmAutoCompList;
+class tlmDynMenu;
+class tlmSimpleButton;
+class tlmTitle;
+class tlmVirtualList;
+
+namespace outside {
+class ChronoView;
+}
 
 class MainLinkActions : public LinkActions {
 public:
-    explicit MainLinkActions(frmMain& window) : w(window) {}
+    // What the commands drive besides the window's state: the rubric area, the sub-list,
+    // the result list, the section button and the chronology.
+    struct Controls {
+        tlmSimpleButton* cmdRub;
+        tlmTitle* lblRub;
+        tlmDynMenu* ppRub;
+        tlmAutoCompList* aclList;
+        tlmVirtualList* tltList;
+        tlmSimpleButton* cmdSection;
+        outside::ChronoView* qzChrono;
+    };
+
+    MainLinkActions(const Controls& controls, MainWindowPort& window) : w(controls), win(window) {}
 
     outside::ContentBase& contentBase() override;
     qint32 navMode() const override;
@@ -41,5 +63,6 @@ public:
     void reportError(const host::Error& error) override;
 
 private:
-    frmMain& w;
+    Controls w;
+    MainWindowPort& win;
 };

@@ -3,11 +3,14 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/frmmessage.h"
+#include "docview/flashsync.h"
+#include "docview/mediacontrols.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "listcontrols/tlmpicture.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/errors.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
@@ -80,7 +83,9 @@ bool shown(const QWidget* w) {
 
 } // namespace
 
-MediaArea::MediaArea(frmMain& window, MainState& state) : w(window), st(state) {
+MediaArea::MediaArea(const Controls& controlsOfArea, MainState& state, MediaControls& mediaControls,
+                     FlashSync& flashSync, MainWindowPort& window)
+    : w(controlsOfArea), st(state), controls(mediaControls), flash(flashSync), win(window) {
     m_menuCommand = QObject::connect(w.swfAMP, &outside::FlashPlayer::menuCommand, w.swfAMP,
                                      [this](int id) { swfMenuCommand(id); });
 }
@@ -94,7 +99,7 @@ void MediaArea::placePicture() {
         w.picAMP->setGeometry(kBesideArticle);
         w.picAMP->show();
     } else {
-        w.PlaceMediaControl(w.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        win.PlaceMediaControl(w.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     }
 }
 
@@ -158,23 +163,23 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
         step([&] { placePicture(); });
     } else if (kind == FlashKind) {
         // The full menu everywhere but on the home page.
-        step([&] { swf->setMenu(w.DocumentType() != 0); });
+        step([&] { swf->setMenu(win.DocumentType() != 0); });
         // Parked while it loads.
         step([&] {
             swf->setPlaying(false);
             swf->Stop();
-            w.PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+            win.PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
             swf->setMovie(path);
             swf->setPlaying(false);
             swf->Stop();
         });
         // The home page's movie keeps the player's own loop setting.
         step([&] {
-            if (w.DocumentType() != 0)
+            if (win.DocumentType() != 0)
                 swf->setLoop(false);
         });
         step([&] {
-            switch (w.DocumentType()) {
+            switch (win.DocumentType()) {
             case 0:
                 swf->Play();
                 swf->setPlaying(true);
@@ -188,7 +193,7 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
                     w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Villes"));
                     w.cmdAtlasFrames[1]->setEnabled(true);
                 }
-                w.SyncFlashWithDoc();
+                flash.SyncFlashWithDoc();
                 break;
             case 8:
                 // The layout disables the play button of an animation that starts at once.
@@ -199,7 +204,7 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
             case 14:
             case 15:
                 w.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
-                w.Update_CmdFrames();
+                controls.Update_CmdFrames();
                 break;
             case 12:
                 // Frame 1 carries the analysis of the work.
@@ -216,20 +221,20 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
             }
         });
         step([&] {
-            if (w.DocumentType() == 0) {
-                w.PlaceFlash();
+            if (win.DocumentType() == 0) {
+                win.PlaceFlash();
                 swf->setAlignMode(swf->AlignMode());
                 if (swf->isHidden())
                     swf->show();
             } else {
-                w.PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+                win.PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
             }
         });
         step([&] { swf->lower(); });
         step([&] { swf->setBGColor(kFlashBackground); });
         step([&] {
             if (swf->Playing())
-                w.StartPlayWatch();
+                controls.StartPlayWatch();
         });
     } else if (kind == VideoKind) {
         // The video starts at double size.
@@ -243,7 +248,7 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
             wmp->setFileName(path);
         });
         step([&] {
-            w.PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
+            win.PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
             wmp->resize(w.frmWMP->size());
         });
         step(checkVideoPlayer);
@@ -287,7 +292,7 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
             w.cmdStop->setEnabled(true);
             w.cmdMedZoom->setEnabled(false);
         });
-        step([&] { w.PlaceShockwave(); });
+        step([&] { win.PlaceShockwave(); });
         step([&] {
             if (!st.m_Document)
                 outside::raise(outside::code::InvalidArgument,
@@ -339,7 +344,7 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
     qint32 kind = 0;
     ignoringErrors([&] { kind = item ? item->Kind() : 0; });
     auto park = [this](QWidget* control) {
-        w.PlaceMediaControl(control, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        win.PlaceMediaControl(control, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     };
     outside::FlashPlayer* swf = w.swfAMP;
     outside::MediaPlayer* wmp = w.wmpAMP;
@@ -352,7 +357,7 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
     }
     if (kind != VideoKind && kind != SoundKind) {
         ignoringErrors([&] { wmp->Stop(); });
-        ignoringErrors([&] { w.SetWmpFullScreen(false); });
+        ignoringErrors([&] { controls.SetWmpFullScreen(false); });
         ignoringErrors([&] { wmp->setAutoStart(false); });
         ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
         ignoringErrors([&] { wmp->setEnabled(false); });
@@ -379,17 +384,17 @@ void MediaArea::StopPicture() {
     ignoringErrors([&] { swf->setPlaying(false); });
     ignoringErrors([&] { swf->Stop(); });
     ignoringErrors([&] {
-        const qint32 type = w.DocumentType();
+        const qint32 type = win.DocumentType();
         if (type == 4) // an animated map is emptied
             swf->setMovie(kEmptyMovie);
         else if (type == 13 || type == 8)
             w.cmdStop->CallClick();
     });
-    ignoringErrors([&] { w.SetWmpFullScreen(false); });
+    ignoringErrors([&] { controls.SetWmpFullScreen(false); });
     ignoringErrors([&] { wmp->setAutoStart(false); });
     ignoringErrors([&] { wmp->Stop(); });
     ignoringErrors([&] {
-        w.PlaceMediaControl(w.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        win.PlaceMediaControl(w.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     });
     ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
     ignoringErrors([&] { w.swdAMP->StopMovie(); });
@@ -404,7 +409,7 @@ bool MediaArea::SWF_WindowProc(QEvent* event) {
         return false;
     // The window's shortcuts work while the player has the focus: the key goes to the window
     // as it came (Alt combinations too), and the player never sees it.
-    QCoreApplication::postEvent(&w, static_cast<QKeyEvent*>(event)->clone());
+    QCoreApplication::postEvent(&w.window, static_cast<QKeyEvent*>(event)->clone());
     return true;
 }
 
@@ -423,7 +428,7 @@ void MediaArea::swfMenuCommand(int id) {
     };
     auto followFrame = [&] {
         ignoringErrors([&] { w.cmdAnalyse->setValue(swf->CurrentFrame() > 0); });
-        ignoringErrors([&] { w.Update_CmdFrames(); });
+        ignoringErrors([&] { controls.Update_CmdFrames(); });
     };
     switch (id) {
     case CmdStop:
@@ -445,13 +450,13 @@ void MediaArea::swfMenuCommand(int id) {
         if (playControls) {
             ignoringErrors([&] {
                 if (!swf->Playing())
-                    w.EndPlayWatch();
+                    controls.EndPlayWatch();
             });
             ignoringErrors([&] { w.cmdPlay->setValue(swf->Playing()); });
             ignoringErrors([&] { w.cmdStop->setEnabled(true); });
             ignoringErrors([&] {
                 if (swf->Playing())
-                    w.StartPlayWatch();
+                    controls.StartPlayWatch();
             });
         }
         // On the first frame here, where the other commands ask for a later one.

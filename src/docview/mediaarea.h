@@ -7,26 +7,59 @@
 // and swdAMP visible, wmpAMP enabled).
 #include <QMetaObject>
 #include <QString>
+#include <array>
 #include <memory>
 
+class FlashSync;
+class MainWindowPort;
+class MediaControls;
 class QEvent;
+class QFrame;
+class QWidget;
+class tlmPicture;
+class tlmSimpleButton;
+class tlmZoom;
 
 // The video frame's top in the window's normal layout (it spans the client area below the
 // media buttons; at 0 it covers the whole client area, in full screen).
 inline constexpr int kVideoFrameTop = 130;
-class frmMain;
 struct MainState;
 
 namespace host {
 class Error;
 }
 namespace outside {
+class FlashPlayer;
 class MediaItem;
-}
+class MediaPlayer;
+class ShockwavePlayer;
+} // namespace outside
 
 class MediaArea {
 public:
-    MediaArea(frmMain& window, MainState& state);
+    // What it drives: the four players, the video's frame, the buttons each player sets;
+    // the window receives the keys the Flash player is given.
+    struct Controls {
+        QWidget& window;
+        QFrame* frmArticle;
+        tlmPicture* picAMP;
+        outside::FlashPlayer* swfAMP;
+        QFrame* frmWMP;
+        outside::MediaPlayer* wmpAMP;
+        outside::ShockwavePlayer* swdAMP;
+        tlmSimpleButton* cmdPlay;
+        tlmSimpleButton* cmdStop;
+        tlmSimpleButton* cmdMedZoom;
+        tlmSimpleButton* cmdAnalyse;
+        tlmSimpleButton* cmdPlaySon;
+        tlmSimpleButton* cmdPlayCommentaire;
+        tlmZoom* cmdZoom;
+        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
+        QFrame* frmBackCmdFrames;
+    };
+
+    MediaArea(const Controls& controls, MainState& state, MediaControls& mediaControls,
+              FlashSync& flashSync, MainWindowPort& window);
     ~MediaArea();
 
     // Shows item in the player of its kind (nothing for another kind or none) and sets that
@@ -53,8 +86,11 @@ private:
     // The failure rule of SetPicture: true when the failure ends it (the players emptied).
     bool endsOnFailure(const host::Error& error, const QString& path);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MediaControls& controls;
+    FlashSync& flash;
+    MainWindowPort& win;
     QMetaObject::Connection m_menuCommand;
     // The reader was told that this machine plays no sound: once a run is enough.
     bool m_silenceSaid = false;

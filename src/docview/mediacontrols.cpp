@@ -7,12 +7,14 @@
 #include "core/dataerror.h"
 #include "core/docaddress.h"
 #include "core/globals.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
+#include "docview/sidewindows.h"
 #include "host/error.h"
 #include "host/services.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/htmlpage.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
@@ -46,20 +48,20 @@ enum Role : int {
 
 // The player in use is asked of the players each time: the picture, the Flash and the
 // interactive piece player are in use while shown, the video and sound player while enabled.
-bool pictureInUse(const frmMain& w) {
+bool pictureInUse(const MediaControls::Controls& w) {
     return !w.picAMP->isHidden();
 }
-bool flashInUse(const frmMain& w) {
+bool flashInUse(const MediaControls::Controls& w) {
     return !w.swfAMP->isHidden();
 }
-bool videoInUse(const frmMain& w) {
+bool videoInUse(const MediaControls::Controls& w) {
     return w.wmpAMP->isEnabled();
 }
-bool pieceInUse(const frmMain& w) {
+bool pieceInUse(const MediaControls::Controls& w) {
     return !w.swdAMP->isHidden();
 }
 
-bool videoEmpty(const frmMain& w, const MainState& st) {
+bool videoEmpty(const MediaControls::Controls& w, const MainState& st) {
     const QString f = w.wmpAMP->FileName();
     return f.isEmpty() || f == st.m_EmptyMediaFile;
 }
@@ -84,8 +86,10 @@ qint32 anchorPart(const MainState& st, int index) {
 
 } // namespace
 
-MediaControls::MediaControls(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+MediaControls::MediaControls(const Controls& controls, MainState& state, SideWindows& sideWindows,
+                             MainWindowPort& window)
+    : w(controls), st(state), side(sideWindows), win(window),
+      m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     const auto onClick = [this, r](tlmSimpleButton* button, const QString& where,
                                    void (MediaControls::*handler)()) {
@@ -153,13 +157,13 @@ MediaControls::~MediaControls() = default;
 void MediaControls::cmdPlay_Click() {
     try {
         w.cmdStop->setEnabled(true);
-        const auto doc = w.Document();
+        const auto doc = win.Document();
 
         if (videoInUse(w)) {
             outside::MediaPlayer* wmp = w.wmpAMP;
             if (w.cmdPlay->Value()) {
                 if (videoEmpty(w, st) && doc && doc->HasMedia(RolePlain)) {
-                    w.SetPicture(doc->Media(RolePlain), QString(), QString());
+                    area->SetPicture(doc->Media(RolePlain), QString(), QString());
                     return;
                 }
                 const qint32 s = wmp->PlayState();
@@ -185,7 +189,7 @@ void MediaControls::cmdPlay_Click() {
                     else if (doc && doc->HasMedia(RoleMovie))
                         item = doc->Media(RoleMovie);
                     if (item)
-                        w.SetPicture(item, QString(), QString());
+                        area->SetPicture(item, QString(), QString());
                     return;
                 }
                 swf->Play();
@@ -202,8 +206,8 @@ void MediaControls::cmdPlay_Click() {
         if (pictureInUse(w) && doc && doc->Type() == 13 && doc->HasMedia(RolePlain)) {
             w.cmdPlay->setValue(true);
             const auto item = doc->Media(RolePlain);
-            w.RemovePicture(item);
-            w.SetPicture(item, QString(), QString());
+            area->RemovePicture(item);
+            area->SetPicture(item, QString(), QString());
         }
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
@@ -226,7 +230,7 @@ void MediaControls::cmdStop_Click() {
         enableAsToggle(w.cmdPlay);
     }
 
-    const auto doc = w.Document();
+    const auto doc = win.Document();
     if (!flashInUse(w) || !doc)
         return;
     outside::FlashPlayer* swf = w.swfAMP;
@@ -238,8 +242,8 @@ void MediaControls::cmdStop_Click() {
         swf->setMovie(QStringLiteral("a"));
         enableAsToggle(w.cmdPlay);
         if (const auto item = doc->Media(RoleMovie)) {
-            w.RemovePicture(item);
-            w.SetPicture(item, QString(), QString());
+            area->RemovePicture(item);
+            area->SetPicture(item, QString(), QString());
         }
     } else if (type == 8 || type == 4) {
         swf->Stop();
@@ -269,7 +273,7 @@ void MediaControls::playSound(tlmSimpleButton* button) {
                 button->setValue(false);
                 return;
             }
-            const auto doc = w.Document();
+            const auto doc = win.Document();
             if (videoEmpty(w, st) && doc && doc->HasMedia(RoleSound)) {
                 QString path;
                 try {
@@ -300,7 +304,7 @@ void MediaControls::playSound(tlmSimpleButton* button) {
 // ---- interactivity, magnifier, analysis, drawing levels ----
 
 void MediaControls::cmdInteractivite_Click() {
-    const auto doc = w.Document();
+    const auto doc = win.Document();
     if (!doc || (doc->Type() != 6 && doc->Type() != 7))
         return;
     w.cmdStop->CallClick();
@@ -309,8 +313,8 @@ void MediaControls::cmdInteractivite_Click() {
     enableAsToggle(w.cmdPlay);
     w.cmdStop->setEnabled(true);
     const auto item = doc->Media(w.cmdInteractivite->Value() ? RoleInteractive : RolePlain);
-    w.RemovePicture(item);
-    w.SetPicture(item, QString(), QString());
+    area->RemovePicture(item);
+    area->SetPicture(item, QString(), QString());
 }
 
 void MediaControls::cmdMedZoom_Click() {
@@ -355,11 +359,11 @@ void MediaControls::Update_CmdFrames() {
 void MediaControls::plMedia_PreviewClick(const std::shared_ptr<outside::Document>& doc, int index) {
     Q_UNUSED(doc);
     try {
-        const auto shown = w.Document();
+        const auto shown = win.Document();
         if (!shown)
             host::raiseNoObject();
         const qint32 lctx = MakeDocAddress(shown->ID(), anchorPart(st, index));
-        w.Doc_GoContext(lctx, true);
+        win.Doc_GoContext(lctx, true);
         st.m_MediaIndex = static_cast<qint16>(index);
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
@@ -374,18 +378,18 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
     // The gallery corrects its row for the duplicates it drops; the strip's own index
     // still names the anchor below.
     qint32 row = index;
-    host::ignoringErrors([&] { n = w.ShowContextMedia(row, -1); });
+    host::ignoringErrors([&] { n = side.ShowContextMedia(row, -1); });
     host::ignoringErrors([&] {
         if (g_History)
             g_History->SetContext(anchorPart(st, index));
     });
     host::ignoringErrors([&] {
         if (frmThesaurus* th = frmThesaurus::existing(); th && th->Hilites())
-            w.setHilites(th->Hilites());
+            win.setHilites(th->Hilites());
     });
     if (n > 1)
         w.bMediaSelected = true;
-    host::ignoringErrors([&] { w.setDocument(doc); });
+    host::ignoringErrors([&] { win.setDocument(doc); });
     w.bMediaSelected = false;
 }
 
@@ -401,7 +405,7 @@ void MediaControls::swfAMP_OnReadyStateChange(qint32 state) {
 
 void MediaControls::StartPlayWatch() {
     if (!w.tmrSWF) {
-        w.tmrSWF = std::make_unique<CTimer>(&w);
+        w.tmrSWF = std::make_unique<CTimer>(&w.window);
         QObject::connect(w.tmrSWF.get(), &CTimer::ThatTime, m_receiver.get(), [this] {
             m_inTick = true;
             host::guarded([this] { tmrSWF_ThatTime(); }, QStringLiteral("tmrSWF.ThatTime"));
@@ -495,8 +499,8 @@ void MediaControls::mnuWMP_FullScreen_Click() {
 void MediaControls::SetWmpFullScreen(bool full) {
     QFrame* frame = w.frmWMP;
     outside::MediaPlayer* wmp = w.wmpAMP;
-    const int width = w.width();
-    const int height = w.height();
+    const int width = w.window.width();
+    const int height = w.window.height();
     if (full) {
         wmp->setGeometry(0, 0, width, height);
         frame->setGeometry(0, 0, width, height);
@@ -513,7 +517,7 @@ void MediaControls::SetWmpFullScreen(bool full) {
 // ---- the lab page ----
 
 void MediaControls::cmdPlayLabo_Click() {
-    const auto doc = w.Document();
+    const auto doc = win.Document();
     if (!doc || !doc->HasMedia(RoleLab))
         return;
     try {

@@ -4,21 +4,65 @@
 // that keeps the buttons in step with a playing Flash movie, and the video player's
 // events (play states, its right-button menu, full screen).
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
+class CTimer;
+class MainWindowPort;
+class MediaArea;
+class QAction;
+class QFrame;
+class QMenu;
 class QObject;
-class frmMain;
+class QWidget;
+class SideWindows;
+class tlmPicList;
+class tlmPicture;
 class tlmSimpleButton;
 struct MainState;
 
 namespace outside {
 class Document;
-}
+class FlashPlayer;
+class MediaPlayer;
+class ShockwavePlayer;
+} // namespace outside
 
 class MediaControls {
 public:
-    // Connects the buttons', the strip's and the players' events.
-    MediaControls(frmMain& window, MainState& state);
+    // What it drives: the media buttons, the strip, the four players, the video's frame and
+    // menu, and the window's play watch (created on the window when first needed); the
+    // window's size bounds the video in full screen.
+    struct Controls {
+        QWidget& window;
+        tlmSimpleButton* cmdPlay;
+        tlmSimpleButton* cmdStop;
+        tlmSimpleButton* cmdMedZoom;
+        tlmSimpleButton* cmdAnalyse;
+        tlmSimpleButton* cmdInteractivite;
+        tlmSimpleButton* cmdPlaySon;
+        tlmSimpleButton* cmdPlayCommentaire;
+        tlmSimpleButton* cmdPlayLabo;
+        std::array<tlmSimpleButton*, 2> cmdFrames;
+        tlmPicList* plMedia;
+        QFrame* frmArticle;
+        tlmPicture* picAMP;
+        outside::FlashPlayer* swfAMP;
+        QFrame* frmWMP;
+        outside::MediaPlayer* wmpAMP;
+        outside::ShockwavePlayer* swdAMP;
+        QMenu* mnuWMP;
+        std::array<QAction*, 3> mnuWMP_Zoom;
+        QAction* mnuWMP_FullScreen;
+        std::unique_ptr<CTimer>& tmrSWF;
+        bool& bMediaSelected;
+    };
+
+    // Connects the buttons', the strip's and the players' events. The media area, which
+    // calls back into these controls, is handed over by attach() before any event.
+    MediaControls(const Controls& controls, MainState& state, SideWindows& sideWindows,
+                  MainWindowPort& window);
+    void attach(MediaArea& mediaArea) { area = &mediaArea; }
     ~MediaControls();
 
     void cmdPlay_Click();
@@ -56,8 +100,11 @@ private:
     // A sound button's click (cmdPlaySon or cmdPlayCommentaire).
     void playSound(tlmSimpleButton* button);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MediaArea* area = nullptr;
+    SideWindows& side;
+    MainWindowPort& win;
     // Receives the connected signals: they end with this object, before the controls go.
     std::unique_ptr<QObject> m_receiver;
     // The play watch's tick is running: a watch ended then is released once it returns.

@@ -1,8 +1,7 @@
 #include "docview/neighbours.h"
 
-#include "mainwindow/frmmain.h"
+#include "core/mainwindowport.h"
 #include "outside/tlist/tlist.h"
-#include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
 
 namespace neighbours {
@@ -15,22 +14,22 @@ Outlets& outlets() {
 bool DoCommandHotspot(const QString& command, const ListPtr& dl) {
     if (outlets().commandHotspot)
         return outlets().commandHotspot(command, dl);
-    frmMain* w = frmMain::instance();
+    MainWindowPort* w = MainWindowPort::current();
     return w && w->DoCommandHotspot(command, dl);
 }
 
 void Doc_GoContext(qint32 context, bool noScroll) {
     if (outlets().goContext)
         return outlets().goContext(context, noScroll);
-    if (frmMain* w = frmMain::instance())
+    if (MainWindowPort* w = MainWindowPort::current())
         w->Doc_GoContext(context, noScroll);
 }
 
 void ShowLinks(const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect) {
     if (outlets().showLinks)
         return outlets().showLinks(dl, doc, indexToSelect);
-    if (frmMain* w = frmMain::instance(); w && w->m_OngletWnd)
-        w->m_OngletWnd->DisplayList(dl, doc, indexToSelect);
+    if (MainWindowPort* w = MainWindowPort::current())
+        w->ShowLinksInAssistant(dl, doc, indexToSelect);
 }
 
 void ShowArchives() {

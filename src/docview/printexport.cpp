@@ -5,12 +5,15 @@
 #include "core/dataerror.h"
 #include "core/docaddress.h"
 #include "core/mainmodule.h"
+#include "core/mainstate.h"
 #include "core/ui/errorhandler.h"
+#include "docview/articlecommands.h"
+#include "docview/flashsync.h"
+#include "docview/mediaarea.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
-#include "mainwindow/frmmain.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/library.h"
@@ -32,14 +35,20 @@ namespace {
 using DocPtr = std::shared_ptr<outside::Document>;
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
 
+// The main window's commands, while its window exists.
+PrintExportCommands*& mainCommands() {
+    static PrintExportCommands* commands = nullptr;
+    return commands;
+}
+
 class MainTarget : public PrintExportTarget {
 public:
     bool IsPrintable(qint32 what) override {
-        frmMain* main = frmMain::instance();
+        PrintExportCommands* main = mainCommands();
         return main && main->IsPrintable(what);
     }
     void PrintExport(qint32 what, const QString& fileName) override {
-        if (frmMain* main = frmMain::instance())
+        if (PrintExportCommands* main = mainCommands())
             main->PrintExport(what, fileName);
     }
 };
@@ -71,7 +80,7 @@ bool shownAndEnabled(const tlmSimpleButton* button) {
 
 // The links graph is on screen in place of the article: a click in it made its node the
 // current document without showing that node's text.
-bool graphPage(const frmMain& w) {
+bool graphPage(const PrintExportCommands::Controls& w) {
     return !w.qzGraph->isHidden();
 }
 
@@ -82,7 +91,7 @@ struct Reported {};
 
 PrintExportTarget* mainPrintExportTarget() {
     static MainTarget target;
-    return frmMain::instance() ? &target : nullptr;
+    return mainCommands() ? &target : nullptr;
 }
 
 // ---- one call ----
@@ -110,7 +119,8 @@ struct PrintExportCommands::Call {
 // and the players, and putting it back.
 class PrintExportCommands::ShownView {
 public:
-    ShownView(frmMain& window, MainState& state) : w(window), st(state) {}
+    explicit ShownView(PrintExportCommands& owner)
+        : w(owner.w), st(owner.st), article(owner.article), flashSync(owner.flash) {}
 
     void save() {
         saved = true;
@@ -159,7 +169,7 @@ public:
                 run([&] { w.swfAMP->setMovie(movie); });
             // A movie loaded again starts whole, at its first frame, its region unlit: the
             // document puts it back where it asks, then the reader's own layer and zoom.
-            run([&] { w.SyncFlashWithDoc(); });
+            run([&] { flashSync.SyncFlashWithDoc(); });
             run([&] {
                 w.swfAMP->GotoFrame(frame);
                 w.swfAMP->setViewRect(view);
@@ -179,7 +189,7 @@ public:
     // After a failure: as much of the view as can be put back, quietly.
     void restoreQuietly() {
         if (printZoom)
-            host::ignoringErrors([&] { w.SetMvZoom(); });
+            host::ignoringErrors([&] { article.SetMvZoom(); });
         if (saved)
             restore([](const std::function<void()>& step) { host::ignoringErrors(step); });
     }
@@ -193,8 +203,10 @@ public:
     bool movieReloaded = false;
 
 private:
-    frmMain& w;
+    const Controls& w;
     MainState& st;
+    ArticleCommands& article;
+    FlashSync& flashSync;
     bool saved = false;
     bool option19 = false;
     qint32 x = 0, y = 0;
@@ -208,10 +220,17 @@ private:
     DocPtr graph;
 };
 
-PrintExportCommands::PrintExportCommands(frmMain& window, MainState& state)
-    : w(window), st(state) {}
+PrintExportCommands::PrintExportCommands(const Controls& controls, MainState& state,
+                                         ArticleCommands& articleCommands, FlashSync& flashSync,
+                                         MediaArea& mediaArea)
+    : w(controls), st(state), article(articleCommands), flash(flashSync), media(mediaArea) {
+    mainCommands() = this;
+}
 
-PrintExportCommands::~PrintExportCommands() = default;
+PrintExportCommands::~PrintExportCommands() {
+    if (mainCommands() == this)
+        mainCommands() = nullptr;
+}
 
 // ---- availability ----
 
@@ -360,7 +379,7 @@ void PrintExportCommands::shownTopic(Call& call, qint32 what) {
 // 3 on the graph page: the viewer, hidden, still holds the article shown before the graph;
 // the node's own text is brought into it for the call and goes out under its own title.
 void PrintExportCommands::graphNodeText(Call& call) {
-    ShownView shown(w, st);
+    ShownView shown(*this);
     const DocPtr d = st.m_Document;
     DocPtr current;
     const auto run = [&](const std::function<void()>& step) {
@@ -399,7 +418,7 @@ void PrintExportCommands::graphNodeText(Call& call) {
 }
 
 void PrintExportCommands::documentRun(Call& call, qint32 what) {
-    ShownView shown(w, st);
+    ShownView shown(*this);
     DocPtr current; // the document the failing step concerns
     const auto run = [&](const std::function<void()>& step) {
         outside::Medview* viewer = current ? w.mvArticle : nullptr;
@@ -423,7 +442,7 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                 docs.push_back(st.m_Document);
             }
         });
-        run([&] { w.StopPicture(); });
+        run([&] { media.StopPicture(); });
         run([&] { shown.save(); });
         if (!shown.text) {
             run([&] {
@@ -510,7 +529,7 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                                               GetDocDisplayTitle(d));
             });
             run([&] {
-                w.SetMvZoom();
+                article.SetMvZoom();
                 shown.printZoom = false;
             });
         }
@@ -524,7 +543,7 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
 }
 
 void PrintExportCommands::PrintArticle() {
-    ShownView shown(w, st);
+    ShownView shown(*this);
     shown.save();
     const DocPtr d = st.m_Document;
     const outside::Document& doc = present(d);

@@ -14,13 +14,23 @@
 // the window's document agree.
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
-class frmMain;
+class ArticleCommands;
+class FlashSync;
+class MediaArea;
+class QFrame;
+class tlmDynMenu;
+class tlmSimpleButton;
+class tlmZoom;
 struct MainState;
 
 namespace outside {
 class DocumentList;
+class FlashPlayer;
+class GraphView;
+class Medview;
 class PrintJob;
 class TopicExporter;
 } // namespace outside
@@ -33,12 +43,28 @@ public:
     virtual void PrintExport(qint32 what, const QString& fileName) = 0;
 };
 
-// The main window as the dialogs' target; nullptr while there is none.
+// The main window as the dialogs' target: its printing commands, which register themselves
+// while they exist; nullptr while there are none.
 PrintExportTarget* mainPrintExportTarget();
 
 class PrintExportCommands {
 public:
-    PrintExportCommands(frmMain& window, MainState& state);
+    // What it reads and puts back: the viewer and its frame, the players and the graph, the
+    // map buttons, the zoom menu, and the side buttons that say what a document offers.
+    struct Controls {
+        outside::Medview* mvArticle;
+        QFrame* frmArticle;
+        outside::FlashPlayer* swfAMP;
+        outside::GraphView* qzGraph;
+        tlmZoom* cmdZoom;
+        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
+        tlmDynMenu* ppMvZoom;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdSom;
+    };
+
+    PrintExportCommands(const Controls& controls, MainState& state, ArticleCommands& article,
+                        FlashSync& flashSync, MediaArea& mediaArea);
     ~PrintExportCommands();
 
     // Never fails: anything that cannot be asked counts as not available.
@@ -65,6 +91,9 @@ private:
     void graphNodeText(Call& call);
     void documentRun(Call& call, qint32 what);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    ArticleCommands& article;
+    FlashSync& flash;
+    MediaArea& media;
 };

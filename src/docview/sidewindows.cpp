@@ -1,6 +1,8 @@
 #include "docview/sidewindows.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "docview/frmsecond.h"
 #include "docview/neighbours.h"
 #include "docview/printdialogs.h"
@@ -8,7 +10,6 @@
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 
 #include <QObject>
@@ -23,8 +24,8 @@ constexpr qint32 kTopBand = 95;
 
 } // namespace
 
-SideWindows::SideWindows(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+SideWindows::SideWindows(const Controls& controls, MainState& state, MainWindowPort& window)
+    : w(controls), st(state), win(window), m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     const auto onClick = [&](tlmSimpleButton* button, const QString& where,
                              std::function<void()> body) {
@@ -77,7 +78,7 @@ void SideWindows::cmdSources_Click() {
         } else {
             const bool children = doc->HasChildren();
             const qint32 t = doc->Type();
-            if ((t == 13 || frmMain::IsArticleType(t)) && children) {
+            if ((t == 13 || MainWindowPort::IsArticleType(t)) && children) {
                 const std::shared_ptr<outside::Document> sources = doc->Children()->Item(0);
                 if (!w.m_secondWnd)
                     failed = true;
@@ -103,7 +104,7 @@ void SideWindows::cmdAuthor_Click() {
     // With several authors the button opens the menu instead, whose choice does the work.
     if (w.ppAuthor->count() != 1)
         return;
-    const std::shared_ptr<outside::Document> d = w.GetDoc(w.ppAuthor->Value(0));
+    const std::shared_ptr<outside::Document> d = win.GetDoc(w.ppAuthor->Value(0));
     if (w.m_secondWnd)
         w.m_secondWnd->DisplayDocument(d, 0);
 }
@@ -111,15 +112,15 @@ void SideWindows::cmdAuthor_Click() {
 void SideWindows::ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value) {
     Q_UNUSED(index);
     Q_UNUSED(caption);
-    const std::shared_ptr<outside::Document> d = w.GetDoc(value);
+    const std::shared_ptr<outside::Document> d = win.GetDoc(value);
     if (w.m_secondWnd)
         w.m_secondWnd->DisplayDocument(d, 0);
 }
 
 qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
     qint32 result = 1;
-    const std::shared_ptr<outside::Document> d = docId == -1 ? st.m_Document : w.GetDoc(docId);
-    if (!d || !frmMain::IsArticleType(d->Type()))
+    const std::shared_ptr<outside::Document> d = docId == -1 ? st.m_Document : win.GetDoc(docId);
+    if (!d || !MainWindowPort::IsArticleType(d->Type()))
         return result;
     const std::shared_ptr<outside::MediaItem> m = d->Media(1);
     if (!m)
@@ -127,7 +128,7 @@ qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
     const std::shared_ptr<outside::HotspotList> l = m->List();
     if (!l)
         return result;
-    const std::shared_ptr<outside::DocumentList> f = l->Filter(frmMain::kMediaTypes);
+    const std::shared_ptr<outside::DocumentList> f = l->Filter(MainWindowPort::kMediaTypes);
     result = f->Count();
     // A single media is already in the media area: no gallery for it.
     if (result > 1 && w.m_mediaWnd)
@@ -183,9 +184,9 @@ SideWindows::Rect SideWindows::SommaireRect(qint32 left, qint32 top, qint32 heig
 SideWindows::Rect SideWindows::GetSommaireRect() const {
     const int tx = host::twipsPerPixelX();
     const int ty = host::twipsPerPixelY();
-    const QRect outer = w.frameGeometry();
+    const QRect outer = w.window.frameGeometry();
     // What the window system draws above the client area, however high it really is.
-    const qint32 captionFrame = w.geometry().y() - outer.y();
+    const qint32 captionFrame = w.window.geometry().y() - outer.y();
     return SommaireRect(outer.x() * tx, outer.y() * ty, outer.height() * ty, w.plMedia->width(), tx,
                         ty, captionFrame);
 }

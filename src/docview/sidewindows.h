@@ -3,12 +3,19 @@
 // summary, the sources, the legend and the author in the secondary windows, the gallery
 // of the article's media, the link assistant and the personal archives, to which the
 // shown document can also be added; and the print dialog.
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
+class MainWindowPort;
 class QObject;
-class frmMain;
+class QWidget;
+class frmSecond;
+class tlmDynMenu;
+class tlmPicList;
+class tlmSimpleButton;
 struct MainState;
 
 namespace outside {
@@ -18,8 +25,30 @@ class DocumentList;
 
 class SideWindows {
 public:
+    // What it drives: the main window's side buttons and authors menu, the secondary
+    // windows the start routine hands the main window (null until then), and the article
+    // whose media the gallery lists.
+    struct Controls {
+        QWidget& window;
+        tlmSimpleButton* cmdSom;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdLegende;
+        tlmSimpleButton* cmdAuthor;
+        tlmSimpleButton* cmdMedias;
+        tlmSimpleButton* cmdPanier;
+        tlmSimpleButton* cmdPrint;
+        std::array<tlmSimpleButton*, 2> cmdDocLinks;
+        std::array<tlmSimpleButton*, 2> cmdPanierAdd;
+        tlmDynMenu* ppAuthor;
+        tlmPicList* plMedia;
+        QPointer<frmSecond>& m_secondWnd;
+        QPointer<frmSecond>& m_mediaWnd;
+        QPointer<frmSecond>& m_somWnd;
+        qint32& m_MediasDocId;
+    };
+
     // Connects the side buttons, the print button and the authors menu.
-    SideWindows(frmMain& window, MainState& state);
+    SideWindows(const Controls& controls, MainState& state, MainWindowPort& window);
     ~SideWindows();
 
     void cmdSom_Click();
@@ -49,7 +78,8 @@ public:
     Rect GetSommaireRect() const;
 
 private:
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MainWindowPort& win;
     std::unique_ptr<QObject> m_receiver;
 };

@@ -2,11 +2,11 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
+#include "core/mainstate.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/mainstate.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
 #include "outside/media/flashplayer.h"

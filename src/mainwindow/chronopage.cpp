@@ -2,12 +2,12 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/mainstate.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/mainstate.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"

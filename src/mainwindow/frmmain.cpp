@@ -76,18 +76,11 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     m_resizeLayout = std::make_unique<ResizeLayout>(*this, m_state);
     m_sections = std::make_unique<SectionModes>(*this, m_state);
     m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
-    m_display = std::make_unique<DocumentDisplay>(*this, m_state);
-    m_mediaArea = std::make_unique<MediaArea>(*this, m_state);
-    m_mediaControls = std::make_unique<MediaControls>(*this, m_state);
-    m_articleExtras = std::make_unique<ArticleExtras>(*this, m_state);
-    m_articleCommands = std::make_unique<ArticleCommands>(*this, m_state);
-    m_sideWindows = std::make_unique<SideWindows>(*this, m_state);
-    m_printExport = std::make_unique<PrintExportCommands>(*this, m_state);
+    createDocumentView();
     m_menuBar = std::make_unique<MenuBar>(*this, m_state);
     m_keys = std::make_unique<MainKeys>(*this, m_state);
     m_chronoPage = std::make_unique<ChronoPage>(*this, m_state);
     m_atlasViews = std::make_unique<AtlasViews>(*this, m_state);
-    m_flashSync = std::make_unique<FlashSync>(*this, m_state);
     connectHitSwitches({*cmdHilitesOF, *cmdHilitesMediaOF, bUserForceNoHilite}, *this);
     m_searchBar = std::make_unique<SearchBar>(SearchBarControls{*txtSearch, *cmdSearch,
                                                                 *cmdSearchAgain, *cmdSearchInternet,
@@ -102,6 +95,59 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     currentMain() = this;
     setMainWindowWidget(this);
     MainWindowPort::setCurrent(this);
+}
+
+// The document view's parts, each handed the controls it drives and the parts it calls: a
+// part is made after those it calls, the media controls and the media area, which call each
+// other, meet through attach(). None of them connects to a signal another one connects to.
+void frmMain::createDocumentView() {
+    m_sideWindows = std::make_unique<SideWindows>(
+        SideWindows::Controls{*this, cmdSom, cmdSources, cmdLegende, cmdAuthor, cmdMedias,
+                              cmdPanier, cmdPrint, cmdDocLinks, cmdPanierAdd, ppAuthor, plMedia,
+                              m_secondWnd, m_mediaWnd, m_somWnd, m_MediasDocId},
+        m_state, *this);
+    m_articleExtras = std::make_unique<ArticleExtras>(
+        ArticleExtras::Controls{*this, mvArticle, frmArticle, lblAuthor, cmdAuthor, ppAuthor,
+                                plMedia, m_somWnd, m_MVhWnd, m_MVHook},
+        m_state, *this);
+    m_articleCommands = std::make_unique<ArticleCommands>(
+        ArticleCommands::Controls{mvArticle, cmdHilites, ppMvZoom, cmdDefinir, mnuMV, mnuMV_Copy,
+                                  mnuMV_Define, mnuMV_Search, txtSearch},
+        m_state, *m_articleExtras, *this);
+    m_mediaControls = std::make_unique<MediaControls>(
+        MediaControls::Controls{*this,       cmdPlay,          cmdStop,     cmdMedZoom,
+                                cmdAnalyse,  cmdInteractivite, cmdPlaySon,  cmdPlayCommentaire,
+                                cmdPlayLabo, cmdFrames,        plMedia,     frmArticle,
+                                picAMP,      swfAMP,           frmWMP,      wmpAMP,
+                                swdAMP,      mnuWMP,           mnuWMP_Zoom, mnuWMP_FullScreen,
+                                tmrSWF,      bMediaSelected},
+        m_state, *m_sideWindows, *this);
+    m_flashSync = std::make_unique<FlashSync>(
+        FlashSync::Controls{swfAMP, swfTL, qzGraph, cmdZoom, cmdAtlasFrames, lblTitle}, m_state,
+        *m_mediaControls, *m_sideWindows, *this);
+    m_mediaArea = std::make_unique<MediaArea>(
+        MediaArea::Controls{*this, frmArticle, picAMP, swfAMP, frmWMP, wmpAMP, swdAMP, cmdPlay,
+                            cmdStop, cmdMedZoom, cmdAnalyse, cmdPlaySon, cmdPlayCommentaire,
+                            cmdZoom, cmdAtlasFrames, frmBackCmdFrames},
+        m_state, *m_mediaControls, *m_flashSync, *this);
+    m_mediaControls->attach(*m_mediaArea);
+    m_printExport = std::make_unique<PrintExportCommands>(
+        PrintExportCommands::Controls{mvArticle, frmArticle, swfAMP, qzGraph, cmdZoom,
+                                      cmdAtlasFrames, ppMvZoom, cmdSources, cmdSom},
+        m_state, *m_articleCommands, *m_flashSync, *m_mediaArea);
+    m_display = std::make_unique<DocumentDisplay>(
+        DocumentDisplay::Controls{*this,        lblCopyright,     lblTitle,       mvArticle,
+                                  frmArticle,   qzGraph,          qzChrono,       swfAMP,
+                                  ephAccueil,   plMedia,          classif,        frmAtlas,
+                                  cmdZoom,      frmCmdHilites,    frmCmdnHilites, cmdSection,
+                                  cmdLegende,   cmdDocLinks,      cmdMedias,      cmdSom,
+                                  cmdSources,   cmdStop,          cmdPlanisphere, cmdChronologie,
+                                  cmdFichePays, cmdFicheEconomie, m_secondWnd,    m_mediaWnd,
+                                  m_somWnd,     m_searchWnd,      bMediaSelected, m_MediasDocId},
+        m_state,
+        DocumentDisplay::Parts{*m_mediaArea, *m_flashSync, *m_articleCommands, *m_articleExtras,
+                               *m_sideWindows},
+        *this);
 }
 
 frmMain::~frmMain() {

@@ -5,9 +5,9 @@
 // navigation here, the document view in docview/, the search in search/, panels and
 // archives in panels/). The state those pieces share is one MainState record.
 #include "core/mainmodule.h"
+#include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "host/form.h"
-#include "mainwindow/mainstate.h"
 
 #include <QPointer>
 #include <array>
@@ -101,13 +101,8 @@ public:
     qint32 NavMode() const override { return m_state.m_NavMode; }
     void setNavMode(qint32 mode) override;
 
-    // The navigator pane is open.
-    bool Navigator() const;
-    void setNavigator(bool show);
-
     // The article font: large chooses the zoom bases 110 and 130 %, small 95 and 110 %;
     // large exactly when the normal base is 110. Each run starts small.
-    bool FontLarge() const { return m_state.m_ZoomBase[0] == 110; }
     void setFontLarge(bool large);
 
     // The document shown in the article view; nullptr when none. Setting it shows it
@@ -116,18 +111,10 @@ public:
     void setDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
-    // The shown document's id and type, -1 when no document is shown.
-    qint32 DocumentID() const;
-    qint32 DocumentType() const;
     // Applies the layout and colours of document type t.
     void setDocumentType(qint32 t) override;
-    // 17, 18 and 20: the article proper.
-    static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
-    // The media types 3 to 16: what the picture view, the media strip and the gallery show.
-    static constexpr qint64 kMediaTypes = 0x1FFF8;
-    // The content base's document whose id is docId rounded (halves to even); nullptr
-    // without a content base.
-    std::shared_ptr<outside::Document> GetDoc(double docId) const;
+    // The shown document's id, -1 when no document is shown.
+    qint32 DocumentID() const;
 
     // Hands the window a result list: origin is held in SearchOrigin while the list is
     // applied (a document may be shown meanwhile); a non-empty title becomes the list's
@@ -163,6 +150,46 @@ public:
     void AddHistReq(const QString& text, qint32 kind) override;
     void HideSideWindowsForKeywords() override;
 
+    // ---- calls the document view's parts need ----
+
+    // The navigator pane is open.
+    bool Navigator() const override;
+    void setNavigator(bool show) override;
+    bool FontLarge() const override { return m_state.m_ZoomBase[0] == 110; }
+    // The shown document's type, -1 when no document is shown.
+    qint32 DocumentType() const override;
+    // The content base's document whose id is docId rounded (halves to even); nullptr
+    // without a content base.
+    std::shared_ptr<outside::Document> GetDoc(double docId) const override;
+    void UpdateResultCount() override;
+    // A section chosen (also called directly with a mode as value): switches to it and
+    // opens its home page.
+    void ppNav_ItemSelect(qint32 value) override;
+    void ResetMediaButtons(qint32 t) override;
+    // Resizing: the home page's movie, the interactive piece player, and a player fitted
+    // into the client area less the margins left, top, right, bottom (show) or parked
+    // outside the window.
+    void PlaceFlash() override;
+    void PlaceShockwave() override;
+    void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
+                           qint32 bottom) override;
+    void UpdateHistoryButtons() override;
+    void RepaintArticle() override;
+    // The search bar's "chercher" (also Enter in the box, a recent request, the article
+    // menu's search).
+    void cmdSearch_Click() override;
+    // Goes to a context number (document id × 4096 + a 12-bit part).
+    void Doc_GoContext(qint32 context, bool noScroll) override;
+    // The summary window's rectangle, twips: the left column below the top band.
+    void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const override;
+    void setMediaSelected(bool selected) override { bMediaSelected = selected; }
+    void setMediasDocId(qint32 docId) override { m_MediasDocId = docId; }
+    void enableMediasButton() override;
+    void showSecondaryViewerMenu(const QString& selected, const QPoint& at) override;
+    void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
+                              const std::shared_ptr<outside::Document>& doc,
+                              qint32 indexToSelect) override;
+
     // ---- window variables, handed over by the start routine; nullptr until then ----
     QPointer<frmSearchIn> m_searchWnd;
     QPointer<frmSecond> m_secondWnd;
@@ -178,36 +205,23 @@ public:
 
     // Navigator and result lists.
     void ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl);
-    void UpdateResultCount();
     void LayoutNavigator();
     // Layout.
     void InitLayout();
-    void ResetMediaButtons(qint32 t);
     void UpdateLeftCorner();
     // The navigator's frames and drag bars in front of the document area's controls.
     void RaiseNavigator();
-    // Resizing: the home page's movie, the interactive piece player, and a player fitted
-    // into the client area less the margins left, top, right, bottom (show) or parked
-    // outside the window.
-    void PlaceFlash();
-    void PlaceShockwave();
-    void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
-                           qint32 bottom);
     // Sections: the current section's home page.
     void cmdSection_Click();
-    // Menus. A section chosen (also called directly with a mode as value): switches to it
-    // and opens its home page.
+    // Menus.
     void InitPopupMenus();
-    void ppNav_ItemSelect(qint32 value);
     // The other menus' choices, also called by the keys: a history row (row 0 the newest
     // listed), a search scope (10, 90, 110 ... 140), a tool (1 dictionary, 2 print, 3
     // export, 4 options, 5 help, 6 the server page).
     void ppHist_ItemSelect(int index);
     void ppFind_ItemSelect(qint32 value);
     void ppTool_ItemSelect(qint32 value);
-    // The search bar: "chercher" (also Enter in the box, a recent request, the article
-    // menu's search) and "Préciser la recherche" (also Ctrl+Shift+P).
-    void cmdSearch_Click();
+    // The search bar: "Préciser la recherche", "Rechercher sur Internet".
     void cmdSearchAgain_Click();
     // A recent request chosen: its mode, then its text searched again from the box.
     void ppHistReq_ItemSelect(const QString& caption, qint32 value);
@@ -253,16 +267,11 @@ public:
     void DefineSelection();
     void SetDocExtras(const std::shared_ptr<outside::Document>& doc);
     void Doc_OnScroll();
-    void UpdateHistoryButtons();
-    void RepaintArticle();
     // Media.
     void RemovePicture(const std::shared_ptr<outside::MediaItem>& item);
     void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
                     const QString& credit);
     void StopPicture();
-    // Nothing is paused, and nothing sets the resume flag that PlayPicture waits for.
-    void PausePicture() {}
-    void PlayPicture();
     // The drawing-level buttons follow the Flash movie's current frame.
     void Update_CmdFrames();
     // The video in full screen over the client area, or back in its frame.
@@ -274,34 +283,17 @@ public:
     // which comes back corrected for the duplicates the gallery drops; the number of its
     // media (1 when it has none, and then nothing opens).
     qint32 ShowContextMedia(qint32& index, qint32 docId);
-    // Goes to a context number (document id × 4096 + a 12-bit part).
-    void Doc_GoContext(qint32 context, bool noScroll);
     void SetTimeLine();
     void SyncFlashWithDoc();
-    // The players' and the graph's reports: a movie's command, the timeline strip's, the
-    // graph moved to another document, the graph asked for a node's links.
-    void swfAMP_FSCommand(const QString& command, const QString& args);
-    void swfTL_FSCommand(const QString& command, const QString& args);
-    void qzGraph_DocumentChanged();
-    void qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc);
     // The Flash player's hooked events: true when the event was handled here and the
     // player must not see it.
     bool SWF_WindowProc(QEvent* event);
     // Secondary windows and the side buttons.
     void cmdSources_Click();
-    void cmdLegende_Click();
-    void cmdSom_Click();
-    void cmdAuthor_Click();
-    void ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value);
-    void cmdMedias_Click();
-    void cmdDocLinks_Click(int index);
     // The link assistant shows dl, the links of doc, no row chosen.
     void ShowLinks(const std::shared_ptr<outside::Document>& doc,
                    const std::shared_ptr<outside::DocumentList>& dl);
-    void cmdPanier_Click();
     void cmdPanierAdd_Click(int index);
-    // The summary window's rectangle, twips: the left column below the top band.
-    void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const;
     // Link commands ("qz:" or "qz."): true when cmd was one (whatever came of it); dl, the
     // caller's list through which numbers become documents, may be nullptr.
     bool DoCommandHotspot(const QString& cmd,
@@ -468,10 +460,9 @@ protected:
 private:
     // Installs the Flash player's hook, which the shutdown removes.
     friend class InitialLayout;
-    // Installs the article viewer's hook.
-    friend class ArticleExtras;
 
     void createControls();
+    void createDocumentView();
     void applyDesign();
     void connectSearchYear();
     void runShutdown();

@@ -19,8 +19,8 @@
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 
+#include "core/mainstate.h"
 #include "mainwindow/mainkeys.h"
-#include "mainwindow/mainstate.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -162,17 +162,13 @@ void MenuBar::InitPopupMenus() {
 // ---- opening and closing ----
 
 void MenuBar::menu_Show(tlmDynMenu* menu) {
-    w.PausePicture();
     if (menu == w.ppHist)
         ppHist_Fill();
     else if (menu == w.ppFind)
         ppFind_Fill();
 }
 
-// A closing that a choice follows leaves resuming the media to the choice.
 void MenuBar::menu_Hide(tlmDynMenu* menu) {
-    if (!menu->ItemChanging())
-        w.PlayPicture();
     if (menu == w.ppHist || menu == w.ppFind)
         menu->Clear();
     else if (menu == w.ppHistReq)
@@ -275,7 +271,6 @@ void MenuBar::ppNav_ItemSelect(qint32 value) {
     w.cmdSection_Click();
     if (!w.txtSearch->isHidden())
         host::ignoringErrors([this] { w.txtSearch->setFocus(); });
-    w.PlayPicture();
 }
 
 // The entry listed at that row when the menu was opened, newest first.
@@ -284,7 +279,6 @@ void MenuBar::ppHist_ItemSelect(int index) {
     const qint32 entry = m_histCount - index - 1;
     if (history && entry >= 0 && entry < history->Count())
         w.setDocument(history->Item(entry));
-    w.PlayPicture();
 }
 
 // A replay is a search of the box like any other: when it succeeds it becomes the newest.
@@ -293,7 +287,6 @@ void MenuBar::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
     w.setNavMode(value);
     w.txtSearch->setText(MainKeys::searchBoxText(caption, w.txtSearch->maxLength()));
     w.cmdSearch_Click();
-    w.PlayPicture();
 }
 
 // Without the scope prompt (before the start routine hands it over, or when it could not
@@ -316,7 +309,6 @@ void MenuBar::ppFind_ItemSelect(qint32 value) {
     default:
         break;
     }
-    w.PlayPicture();
 }
 
 // The tools that open a window close the menu first: a key calls this with the menu
@@ -353,5 +345,4 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
     default:
         break;
     }
-    w.PlayPicture();
 }

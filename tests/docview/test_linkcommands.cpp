@@ -563,10 +563,17 @@ TEST_F(LinkCommandsTest, RandomTextsReachOnlyTheTables) {
 
 // ---- the actions on the real main window ----
 
-class MainLinkActionsTest : public mainwindow_test::WithSampleMainWindow {};
+class MainLinkActionsTest : public mainwindow_test::WithSampleMainWindow {
+protected:
+    // The actions as the main window makes them, on its own controls.
+    MainLinkActions actionsOf(frmMain& m) {
+        return MainLinkActions(
+            {m.cmdRub, m.lblRub, m.ppRub, m.aclList, m.tltList, m.cmdSection, m.qzChrono}, m);
+    }
+};
 
 TEST_F(MainLinkActionsTest, TheRubricAreaShowsALabelOrTheAssistantButton) {
-    MainLinkActions actions(*main);
+    MainLinkActions actions = actionsOf(*main);
     actions.showRubricLabel(QStringLiteral("Les volcans"));
     EXPECT_TRUE(mainwindow_test::ownVisible(main->lblRub));
     EXPECT_EQ(main->lblRub->Caption(), QStringLiteral("Les volcans"));
@@ -582,7 +589,7 @@ TEST_F(MainLinkActionsTest, TheRubricAreaShowsALabelOrTheAssistantButton) {
 }
 
 TEST_F(MainLinkActionsTest, TheRubricMenuListsTheSiblingsWithTheRowMarked) {
-    MainLinkActions actions(*main);
+    MainLinkActions actions = actionsOf(*main);
     const auto siblings = g_ContentBase->AuthorList();
     ASSERT_GE(siblings->Count(), 2);
     actions.showRubricMenu(siblings, 1, QStringLiteral("Rubrique"));
@@ -595,7 +602,7 @@ TEST_F(MainLinkActionsTest, TheRubricMenuListsTheSiblingsWithTheRowMarked) {
 }
 
 TEST_F(MainLinkActionsTest, TheAssistantButtonRunsItsCommandAgainWhenClicked) {
-    MainLinkActions actions(*main);
+    MainLinkActions actions = actionsOf(*main);
     main->setNavMode(30);
     actions.showAssistantButton(QStringLiteral("Qz:Cmd?Assist"));
     messages.clear();
@@ -619,7 +626,7 @@ TEST_F(MainLinkActionsTest, AnUnknownHeadShowsItsTextInAPlainMessage) {
 // The timeline moves to the first event of the year asked or later and reads back the year
 // in view; an index is clamped to the events and starts the view.
 TEST_F(MainLinkActionsTest, TheChronologyKeepsItsDateWithinTheYearsItCanShow) {
-    MainLinkActions actions(*main);
+    MainLinkActions actions = actionsOf(*main);
     main->qzChrono->setContentBase(g_ContentBase);
     ASSERT_GT(main->qzChrono->Count(), 7);
     actions.setChronoDate(1492.5);
@@ -647,7 +654,7 @@ TEST_F(MainLinkActionsTest, TheChronologyKeepsItsDateWithinTheYearsItCanShow) {
 }
 
 TEST_F(MainLinkActionsTest, SectionsAndTheNavigatorGoThroughTheMainWindow) {
-    MainLinkActions actions(*main);
+    MainLinkActions actions = actionsOf(*main);
     EXPECT_TRUE(main->DoCommandHotspot(QStringLiteral("qz:cmd?nav=3"), nullptr));
     EXPECT_EQ(main->NavMode(), 30);
     EXPECT_EQ(actions.navMode(), 30);

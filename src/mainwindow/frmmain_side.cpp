@@ -1,43 +1,18 @@
 // The main window's side buttons: the names other windows call, handed to the component.
 #include "mainwindow/frmmain.h"
 
+#include "controls/tlmsimplebutton.h"
+#include "docview/articlecommands.h"
 #include "docview/sidewindows.h"
+#include "panels/frmonglet.h"
 
 void frmMain::cmdSources_Click() {
     m_sideWindows->cmdSources_Click();
 }
 
-void frmMain::cmdLegende_Click() {
-    m_sideWindows->cmdLegende_Click();
-}
-
-void frmMain::cmdSom_Click() {
-    m_sideWindows->cmdSom_Click();
-}
-
-void frmMain::cmdAuthor_Click() {
-    m_sideWindows->cmdAuthor_Click();
-}
-
-void frmMain::ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value) {
-    m_sideWindows->ppAuthor_ItemSelect(index, caption, value);
-}
-
-void frmMain::cmdMedias_Click() {
-    m_sideWindows->cmdMedias_Click();
-}
-
-void frmMain::cmdDocLinks_Click(int index) {
-    m_sideWindows->cmdDocLinks_Click(index);
-}
-
 void frmMain::ShowLinks(const std::shared_ptr<outside::Document>& doc,
                         const std::shared_ptr<outside::DocumentList>& dl) {
     m_sideWindows->ShowLinks(doc, dl);
-}
-
-void frmMain::cmdPanier_Click() {
-    m_sideWindows->cmdPanier_Click();
 }
 
 void frmMain::cmdPanierAdd_Click(int index) {
@@ -50,4 +25,19 @@ void frmMain::GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const 
     y = r.y;
     w = r.w;
     h = r.h;
+}
+
+void frmMain::enableMediasButton() {
+    cmdMedias->setEnabled(true);
+}
+
+void frmMain::showSecondaryViewerMenu(const QString& selected, const QPoint& at) {
+    m_articleCommands->showSecondaryViewerMenu(selected, at);
+}
+
+void frmMain::ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
+                                   const std::shared_ptr<outside::Document>& doc,
+                                   qint32 indexToSelect) {
+    if (m_OngletWnd)
+        m_OngletWnd->DisplayList(dl, doc, indexToSelect);
 }

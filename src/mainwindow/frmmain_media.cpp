@@ -22,30 +22,12 @@ void frmMain::StopPicture() {
     m_mediaArea->StopPicture();
 }
 
-void frmMain::PlayPicture() {}
-
 void frmMain::SetTimeLine() {
     m_flashSync->SetTimeLine();
 }
 
 void frmMain::SyncFlashWithDoc() {
     m_flashSync->SyncFlashWithDoc();
-}
-
-void frmMain::swfAMP_FSCommand(const QString& command, const QString& args) {
-    m_flashSync->swfAMP_FSCommand(command, args);
-}
-
-void frmMain::swfTL_FSCommand(const QString& command, const QString& args) {
-    m_flashSync->swfTL_FSCommand(command, args);
-}
-
-void frmMain::qzGraph_DocumentChanged() {
-    m_flashSync->qzGraph_DocumentChanged();
-}
-
-void frmMain::qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc) {
-    m_flashSync->qzGraph_LinksRequested(doc);
 }
 
 bool frmMain::SWF_WindowProc(QEvent* event) {

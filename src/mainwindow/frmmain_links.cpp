@@ -11,7 +11,7 @@
 
 bool frmMain::DoCommandHotspot(const QString& cmd,
                                const std::shared_ptr<outside::DocumentList>& dl) {
-    MainLinkActions actions(*this);
+    MainLinkActions actions({cmdRub, lblRub, ppRub, aclList, tltList, cmdSection, qzChrono}, *this);
     return LinkCommands(actions).DoCommandHotspot(cmd, dl);
 }
 

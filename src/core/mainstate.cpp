@@ -1,4 +1,4 @@
-#include "mainwindow/mainstate.h"
+#include "core/mainstate.h"
 
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
