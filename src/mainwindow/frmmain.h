@@ -148,6 +148,9 @@ public:
     std::shared_ptr<outside::HiliteSet> Hilites() const override { return m_state.m_Hilites; }
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
 
+    // ---- what the panels ask of the window (MainWindowPort) ----
+    outside::Medview* ArticleViewer() const override { return mvArticle; }
+
     // ---- window variables, handed over by the start routine; nullptr until then ----
     QPointer<frmSearchIn> m_searchWnd;
     QPointer<frmSecond> m_secondWnd;

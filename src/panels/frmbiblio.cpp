@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
@@ -13,7 +14,6 @@
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -464,7 +464,7 @@ qint16 frmBiblio::criterionOf(outside::LibraryAssistant& a, const tlmSimpleButto
 
 void frmBiblio::handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin) {
     host::appClock().doEvents();
-    if (frmMain* main = frmMain::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->SetDoclist(list, kNoTitle, origin);
 }
 
@@ -508,7 +508,7 @@ void frmBiblio::cmdChoixAssist_Click(int index) {
                 outside::raise(outside::code::IndexOutOfRange,
                                QStringLiteral("Indice %1 hors de la liste (0 à -1)").arg(pick));
             const std::shared_ptr<outside::Document> work = list->Item(pick);
-            if (frmMain* main = frmMain::instance())
+            if (MainWindowPort* main = MainWindowPort::current())
                 main->setDocument(work);
             unload();
             return;
