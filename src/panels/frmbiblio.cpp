@@ -336,26 +336,27 @@ void frmBiblio::createControls() {
     using enum Kind;
 #define Ctl(member, ...) TALMORA_DESIGN_SLOT(frmBiblio, member, __VA_ARGS__)
 #define Unbound(name) TALMORA_DESIGN_UNBOUND(frmBiblio, name)
+    constexpr Slot Client = Ctl(m_client);
     // One row a control, a container before what it holds; pages and groups hidden at load
     // (the home shows no page, and before any genre the action group is in front).
     // clang-format off
     static const Row kDesign[] = {
-        {Ctl(imgLeft), Ctl(m_client), Image, {0, 54, 135, 277}, Shown, kPicSide},
-        {Ctl(imgTitreAssistant), Ctl(m_client), Image, {0, 0, 481, 54}, Shown, kPicTitleHome},
-        {Ctl(imgTitre, 0), Ctl(m_client), Image, {0, 0, 587, 54}, Hidden, kPicTitleClassics},
-        {Ctl(imgTitre, 1), Ctl(m_client), Image, {0, 0, 427, 54}, Hidden, kPicTitlePaths},
-        {Ctl(imgLeftAssistant), Ctl(m_client), Image, {122, 54, 32, 277}, Shown, kPicSideHome},
-        {Ctl(cmdBackContent), Ctl(m_client), BackButton, {12, 7, 64, 23}, Shown, kPicBack, kBackContent, nullptr, "Retour à l'accueil de l'assistant"},
-        {Ctl(cmdHelp), Ctl(m_client), HelpButton, {432, 11, 20, 23}, Hidden, kPicHelp, 0, nullptr, "Aide"},
-        {Ctl(cmdReset, 1), Ctl(m_client), ResetAssistant, {435, 38, 127, 16}, Hidden, kPicResetMark, kLilac, "Réinitialiser l'assistant"},
-        {Ctl(cmdChoixAssist, 0), Ctl(m_client), ChoiceButton, {153, 81, 137, 20}, Shown, kPicChoice, kWindowBack},
-        {Ctl(cmdChoixAssist, 1), Ctl(m_client), ChoiceButton, {153, 144, 203, 20}, Shown, kPicChoice + 3, kWindowBack},
-        {Ctl(cmdChoixAssist, 2), Ctl(m_client), ChoiceButton, {153, 239, 210, 20}, Shown, kPicChoice + 6, kWindowBack},
-        {Ctl(lblTitre, 0), Ctl(m_client), Text, {193, 101, 381, 43}, Shown, 0, kTitleText, kClassicsText},
-        {Ctl(lblTitre, 1), Ctl(m_client), Text, {193, 164, 381, 67}, Shown, 0, kTitleText, kPathsText},
-        {Ctl(lblTitre, 2), Ctl(m_client), Text, {193, 260, 381, 43}, Shown, 0, kTitleText, kDiscoveryText},
-        {Ctl(lblDocCount, 0), Ctl(m_client), Count, {549, 27, 42, 20}, Hidden, 0, kWhite, "0"},
-        {Ctl(frmAssistant, 0), Ctl(m_client), Frame, {168, 0, 413, 248}, Hidden},
+        {Ctl(imgLeft), Client, Image, {0, 54, 135, 277}, Shown, kPicSide},
+        {Ctl(imgTitreAssistant), Client, Image, {0, 0, 481, 54}, Shown, kPicTitleHome},
+        {Ctl(imgTitre, 0), Client, Image, {0, 0, 587, 54}, Hidden, kPicTitleClassics},
+        {Ctl(imgTitre, 1), Client, Image, {0, 0, 427, 54}, Hidden, kPicTitlePaths},
+        {Ctl(imgLeftAssistant), Client, Image, {122, 54, 32, 277}, Shown, kPicSideHome},
+        {Ctl(cmdBackContent), Client, BackButton, {12, 7, 64, 23}, Shown, kPicBack, kBackContent, nullptr, "Retour à l'accueil de l'assistant"},
+        {Ctl(cmdHelp), Client, HelpButton, {432, 11, 20, 23}, Hidden, kPicHelp, 0, nullptr, "Aide"},
+        {Ctl(cmdReset, 1), Client, ResetAssistant, {435, 38, 127, 16}, Hidden, kPicResetMark, kLilac, "Réinitialiser l'assistant"},
+        {Ctl(cmdChoixAssist, 0), Client, ChoiceButton, {153, 81, 137, 20}, Shown, kPicChoice, kWindowBack},
+        {Ctl(cmdChoixAssist, 1), Client, ChoiceButton, {153, 144, 203, 20}, Shown, kPicChoice + 3, kWindowBack},
+        {Ctl(cmdChoixAssist, 2), Client, ChoiceButton, {153, 239, 210, 20}, Shown, kPicChoice + 6, kWindowBack},
+        {Ctl(lblTitre, 0), Client, Text, {193, 101, 381, 43}, Shown, 0, kTitleText, kClassicsText},
+        {Ctl(lblTitre, 1), Client, Text, {193, 164, 381, 67}, Shown, 0, kTitleText, kPathsText},
+        {Ctl(lblTitre, 2), Client, Text, {193, 260, 381, 43}, Shown, 0, kTitleText, kDiscoveryText},
+        {Ctl(lblDocCount, 0), Client, Count, {549, 27, 42, 20}, Hidden, 0, kWhite, "0"},
+        {Ctl(frmAssistant, 0), Client, Frame, {168, 0, 413, 248}, Hidden},
         {Ctl(frmGenre), Ctl(frmAssistant, 0), Frame, {0, 0, 142, 132}},
         {Unbound(imgGenre), Ctl(frmGenre), Image, {0, 0, 65, 12}, Shown, kPicHeadGenre},
         {Ctl(chkGenre, 0), Ctl(frmGenre), Check, {0, 30, 134, 18}, Shown, 0, 0, "Autobiographie et essai", "Autobiographie et essai"},
@@ -394,7 +395,7 @@ void frmBiblio::createControls() {
         {Ctl(chkTonalite, 6), Ctl(frmTonalite), Check, {0, 173, 134, 18}, Shown, 0, 0, "Rêverie"},
         {Ctl(chkTonalite, 7), Ctl(frmTonalite), Check, {0, 197, 134, 18}, Shown, 0, 0, "Révolte"},
         {Ctl(chkTonalite, 8), Ctl(frmTonalite), Check, {0, 221, 134, 18}, Shown, 0, 0, "Scepticisme"},
-        {Ctl(frmAssistant, 1), Ctl(m_client), Frame, {168, 0, 493, 263}, Hidden},
+        {Ctl(frmAssistant, 1), Client, Frame, {168, 0, 493, 263}, Hidden},
         {Unbound(imgUnivers), Ctl(frmAssistant, 1), Image, {0, 0, 176, 13}, Shown, kPicHeadUnivers},
         {Ctl(frmUnivers), Ctl(frmAssistant, 1), Frame, {12, 30, 184, 140}},
         {Ctl(chkUnivers, 0), Ctl(frmUnivers), Check, {11, 0, 177, 18}, Shown, 0, 0, "Choix 1"},
