@@ -18,6 +18,7 @@ namespace outside {
 class Document;
 class DocumentList;
 class HiliteSet;
+class Medview;
 } // namespace outside
 
 class MainWindowPort {
@@ -113,6 +114,11 @@ public:
     virtual void HideSideWindowsForKeywords() = 0;
 
     // ---- calls the panels need ----
+
+    // The article's viewer, nullptr before the window made it: a panel hands it to the
+    // central error handler (which relocates the data the viewer reads) and to the searches
+    // whose hits the viewer marks; it never drives it.
+    virtual outside::Medview* ArticleViewer() const = 0;
 
 protected:
     MainWindowPort() = default;

@@ -190,6 +190,9 @@ public:
                               const std::shared_ptr<outside::Document>& doc,
                               qint32 indexToSelect) override;
 
+    // ---- what the panels ask of the window (MainWindowPort) ----
+    outside::Medview* ArticleViewer() const override { return mvArticle; }
+
     // ---- window variables, handed over by the start routine; nullptr until then ----
     QPointer<frmSearchIn> m_searchWnd;
     QPointer<frmSecond> m_secondWnd;

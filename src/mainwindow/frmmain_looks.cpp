@@ -6,7 +6,6 @@
 // particular button differs in; the button pictures are numbered bitmaps drawn by
 // resources/make_pictures.py (kButtonPictures below is the one list of their numbers).
 #include "mainwindow/frmmain.h"
-#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"

@@ -3,17 +3,18 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/htmlhelp.h"
+#include "host/designslot.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -49,18 +50,6 @@ const QString kDiscovery = QStringLiteral("À découvrir");
 
 // Every list goes to the main window with an empty title.
 const QString kNoTitle;
-
-constexpr const char16_t* kGenres[] = {u"Autobiographie et essai", u"Poésie", u"Roman et récit",
-                                       u"Théâtre"};
-constexpr const char16_t* kActions[] = {u"Destin",    u"Érotisme",   u"Errance ", u"Mort",
-                                        u"Rencontre", u"Séparation", u"Violence"};
-constexpr const char16_t* kMondes[] = {u"Amour",       u"Beauté",    u"Bonheur",
-                                       u"Désir",       u"Étrangeté", u"Humour",
-                                       u"Imagination", u"Mémoire",   u"Ruse"};
-constexpr const char16_t* kTonalites[] = {u"Angoisse",  u"Gaieté",    u"Ironie",
-                                          u"Nostalgie", u"Optimisme", u"Passion",
-                                          u"Rêverie",   u"Révolte",   u"Scepticisme"};
-constexpr int kUniversWidths[] = {177, 176, 183, 175, 188, 181};
 
 frmBiblio::AssistantSource& assistantSource() {
     static frmBiblio::AssistantSource source;
@@ -118,6 +107,185 @@ tlmSimpleButton* makePictureButton(QWidget* parent, const char* name, int index,
     return b;
 }
 
+QWidget* makeFrame(QWidget* parent, const char* name, const QRect& place) {
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(place);
+    return frame;
+}
+
+// A toggle with a box before its caption.
+tlmSimpleButton* makeCheck(QWidget* parent, const char* name, int index, const QString& caption,
+                           const QRect& place) {
+    auto* b = new tlmSimpleButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    host::setControlIndex(b, index);
+    b->setBorderSize(0);
+    b->setToggle(true);
+    b->setFont(dialoglook::font("MS Sans Serif", 8.25));
+    b->setPictureAlignH(0);
+    b->setPicturePaddingLeft(3);
+    b->setCaptionAlignH(0);
+    b->setCaptionPaddingLeft(22);
+    setAllBacks(b, kWindowBack);
+    for (int slot = tlmSimpleButton::ForeNormal; slot <= tlmSimpleButton::ForeToggleDisabled;
+         ++slot)
+        b->setColor(tlmSimpleButton::ColorSlot(slot), kWhite);
+    b->setForeColorDisabled(kDisabled);
+    b->setForeColorToggleDisabled(kDisabled);
+    host::ignoringErrors([&] {
+        const QPixmap off = picture(frmBiblio::kPicCheckOff), on = picture(frmBiblio::kPicCheckOn);
+        b->setPicture(off);
+        b->setPictureOver(off);
+        b->setPictureDown(off);
+        b->setPictureDisabled(picture(frmBiblio::kPicCheckOffDisabled));
+        b->setPictureToggle(on);
+        b->setPictureToggleOver(on);
+        b->setPictureToggleDown(on);
+        b->setPictureToggleDisabled(picture(frmBiblio::kPicCheckOnDisabled));
+    });
+    b->setCaption(caption);
+    b->setGeometry(place);
+    return b;
+}
+
+// A reset button: its mark, then its caption.
+tlmSimpleButton* makeReset(QWidget* parent, const char* name, int index, const QString& caption,
+                           const QRect& place, host::ColorRef fore) {
+    auto* b = new tlmSimpleButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    host::setControlIndex(b, index);
+    b->setBorderSize(0);
+    setAllBacks(b, kWindowBack);
+    b->setFont(dialoglook::font("MS Sans Serif", 8.25));
+    b->setCaption(caption);
+    b->setCaptionAlignH(0);
+    b->setForeColor(fore);
+    b->setForeColorOver(kOver);
+    b->setForeColorDown(kDown);
+    b->setForeColorDisabled(kDisabled);
+    b->setPictureAlignH(0);
+    host::ignoringErrors([&] { b->setPicture(picture(frmBiblio::kPicResetMark)); });
+    b->setGeometry(place);
+    return b;
+}
+
+// What a row of the window's design makes.
+enum class Kind {
+    Image,          // a picture of the resources
+    ImageButton,    // pictures for normal, over and down from the first on, on its back colour
+    BackButton,     // an image button in its colour through and through
+    ChoiceButton,   // an image button whose picture stands 15 pixels in from its left
+    HelpButton,     // pictures for normal, over and down, in the button's own colours
+    ResetAssistant, // the reset mark and a caption 17 pixels in
+    ResetGenre,     // the reset mark, 3 pixels in, and a caption at the top, 18 pixels in
+    Check,          // a toggle with a box before its caption
+    Text,           // bold, wrapped
+    Count,          // a count of works
+    Frame,          // a group of controls
+    Line,
+};
+
+enum Flags : unsigned { Shown = 0, Hidden = 1 };
+
+using Slot = host::design::Slot<frmBiblio>;
+
+struct Row {
+    Slot control;
+    Slot container;
+    Kind kind;
+    int place[4]; // left, top, width, height in pixels (a line: x1, y1, x2, y2)
+    unsigned flags = Shown;
+    int picture = 0;            // the first picture's resource
+    host::ColorRef colour = 0;  // a button's back, a text's or a reset caption's colour, a line's
+    const char* text = nullptr; // the caption, UTF-8
+    const char* tip = nullptr;
+};
+
+QObject* makeControl(const Row& d, QWidget* parent) {
+    const char* name = d.control.name;
+    const int index = d.control.index;
+    const QRect place(d.place[0], d.place[1], d.place[2], d.place[3]);
+    const QString text = d.text ? QString::fromUtf8(d.text) : QString();
+    switch (d.kind) {
+    case Kind::Image:
+        return makePicture(parent, name, index, d.picture, place);
+    case Kind::ImageButton:
+        return makePictureButton(parent, name, index, d.picture, place, d.colour);
+    case Kind::BackButton: {
+        tlmSimpleButton* b = makePictureButton(parent, name, index, d.picture, place, d.colour);
+        for (int slot = 0; slot < tlmSimpleButton::ColorSlotCount; ++slot)
+            b->setColor(tlmSimpleButton::ColorSlot(slot), d.colour);
+        return b;
+    }
+    case Kind::ChoiceButton: {
+        tlmSimpleButton* b = makePictureButton(parent, name, index, d.picture, place, d.colour);
+        b->setPicturePaddingLeft(15);
+        b->setPictureAlignH(0);
+        return b;
+    }
+    case Kind::HelpButton: {
+        auto* b = new tlmSimpleButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setBorderSize(0);
+        host::ignoringErrors([&] {
+            b->setPicture(picture(d.picture));
+            b->setPictureOver(picture(d.picture + 1));
+            b->setPictureDown(picture(d.picture + 2));
+        });
+        b->setGeometry(place);
+        return b;
+    }
+    case Kind::ResetAssistant: {
+        tlmSimpleButton* b = makeReset(parent, name, index, text, place, d.colour);
+        b->setCaptionPaddingLeft(17);
+        return b;
+    }
+    case Kind::ResetGenre: {
+        tlmSimpleButton* b = makeReset(parent, name, index, text, place, d.colour);
+        b->setCaptionAlignV(0);
+        b->setCaptionPaddingLeft(18);
+        b->setCaptionPaddingTop(1);
+        b->setPicturePaddingLeft(3);
+        return b;
+    }
+    case Kind::Check:
+        return makeCheck(parent, name, index, text, place);
+    case Kind::Text: {
+        QLabel* l = makeText(parent, name, index, text, dialoglook::font("Arial", 8.25, true),
+                             d.colour, place);
+        l->setWordWrap(true);
+        return l;
+    }
+    case Kind::Count:
+        return makeText(parent, name, index, text, dialoglook::font("Arial", 9), d.colour, place);
+    case Kind::Frame: {
+        QWidget* frame = makeFrame(parent, name, place);
+        if (index >= 0)
+            host::setControlIndex(frame, index);
+        return frame;
+    }
+    case Kind::Line: {
+        auto* line = new host::LineShape(host::LineShape::Kind::Line, parent);
+        line->setObjectName(QString::fromLatin1(name));
+        line->setLine(d.place[0], d.place[1], d.place[2], d.place[3]);
+        line->setColor(d.colour);
+        return line;
+    }
+    }
+    return nullptr;
+}
+
+const char* const kClassicsText = "L'Assistant bibliothécaire ne vous propose que des ouvrages de "
+                                  "référence. C'est ici le rayon des valeurs sûres.";
+const char* const kPathsText =
+    "Chaque œuvre est marquée par une atmosphère, un monde qui lui est propre. Selon vos goûts, "
+    "vos intérêts, votre humeur, l'Assistant bibliothécaire vous suggère une série de parcours "
+    "littéraires toujours renouvelés.";
+const char* const kDiscoveryText = "Envie d'aventure ? Laissez l'Assistant choisir pour vous un "
+                                   "titre parmi une petite centaine d'œuvres hors des sentiers "
+                                   "battus.";
+
 void setCount(QLabel* label, const std::shared_ptr<outside::DocumentList>& list) {
     label->setText(list ? QString::number(list->Count()) : QStringLiteral("0"));
 }
@@ -161,204 +329,103 @@ void frmBiblio::showAssistant() {
 
 // ---- controls ----
 
-QWidget* frmBiblio::makeFrame(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = new QWidget(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    return frame;
-}
-
-tlmSimpleButton* frmBiblio::makeCheck(QWidget* parent, const char* name, int index,
-                                      const QString& caption, const QRect& place) {
-    auto* b = new tlmSimpleButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    host::setControlIndex(b, index);
-    b->setBorderSize(0);
-    b->setToggle(true);
-    b->setFont(dialoglook::font("MS Sans Serif", 8.25));
-    b->setPictureAlignH(0);
-    b->setPicturePaddingLeft(3);
-    b->setCaptionAlignH(0);
-    b->setCaptionPaddingLeft(22);
-    setAllBacks(b, kWindowBack);
-    for (int slot = tlmSimpleButton::ForeNormal; slot <= tlmSimpleButton::ForeToggleDisabled;
-         ++slot)
-        b->setColor(tlmSimpleButton::ColorSlot(slot), kWhite);
-    b->setForeColorDisabled(kDisabled);
-    b->setForeColorToggleDisabled(kDisabled);
-    host::ignoringErrors([&] {
-        const QPixmap off = picture(kPicCheckOff), on = picture(kPicCheckOn);
-        b->setPicture(off);
-        b->setPictureOver(off);
-        b->setPictureDown(off);
-        b->setPictureDisabled(picture(kPicCheckOffDisabled));
-        b->setPictureToggle(on);
-        b->setPictureToggleOver(on);
-        b->setPictureToggleDown(on);
-        b->setPictureToggleDisabled(picture(kPicCheckOnDisabled));
-    });
-    b->setCaption(caption);
-    b->setGeometry(place);
-    return b;
-}
-
 void frmBiblio::createControls() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("picClient"));
-    QWidget* c = m_client;
 
-    // Window level.
-    imgLeft = makePicture(c, "imgLeft", -1, kPicSide, QRect(0, 54, 135, 277));
-    imgTitreAssistant =
-        makePicture(c, "imgTitreAssistant", -1, kPicTitleHome, QRect(0, 0, 481, 54));
-    imgTitre[0] = makePicture(c, "imgTitre", 0, kPicTitleClassics, QRect(0, 0, 587, 54));
-    imgTitre[1] = makePicture(c, "imgTitre", 1, kPicTitlePaths, QRect(0, 0, 427, 54));
-    imgLeftAssistant =
-        makePicture(c, "imgLeftAssistant", -1, kPicSideHome, QRect(122, 54, 32, 277));
-
-    cmdBackContent =
-        makePictureButton(c, "cmdBackContent", -1, kPicBack, QRect(12, 7, 64, 23), kBackContent);
-    for (int slot = 0; slot < tlmSimpleButton::ColorSlotCount; ++slot)
-        cmdBackContent->setColor(tlmSimpleButton::ColorSlot(slot), kBackContent);
-    host::setToolTipText(cmdBackContent, QStringLiteral("Retour à l'accueil de l'assistant"));
-
-    // The help button keeps the button's own colours.
-    cmdHelp = new tlmSimpleButton(c);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp->setBorderSize(0);
-    host::ignoringErrors([&] {
-        cmdHelp->setPicture(picture(kPicHelp));
-        cmdHelp->setPictureOver(picture(kPicHelp + 1));
-        cmdHelp->setPictureDown(picture(kPicHelp + 2));
-    });
-    cmdHelp->setGeometry(432, 11, 20, 23);
-    host::setToolTipText(cmdHelp, QStringLiteral("Aide"));
-
-    const QFont small = dialoglook::font("MS Sans Serif", 8.25);
-    auto makeReset = [&](QWidget* parent, int index, const QString& caption, const QRect& place,
-                         host::ColorRef fore) {
-        auto* b = new tlmSimpleButton(parent);
-        b->setObjectName(QStringLiteral("cmdReset"));
-        host::setControlIndex(b, index);
-        b->setBorderSize(0);
-        setAllBacks(b, kWindowBack);
-        b->setFont(small);
-        b->setCaption(caption);
-        b->setCaptionAlignH(0);
-        b->setForeColor(fore);
-        b->setForeColorOver(kOver);
-        b->setForeColorDown(kDown);
-        b->setForeColorDisabled(kDisabled);
-        b->setPictureAlignH(0);
-        host::ignoringErrors([&] { b->setPicture(picture(kPicResetMark)); });
-        b->setGeometry(place);
-        return b;
+    using enum Kind;
+#define Ctl(member, ...) TALMORA_DESIGN_SLOT(frmBiblio, member, __VA_ARGS__)
+#define Unbound(name) TALMORA_DESIGN_UNBOUND(frmBiblio, name)
+    constexpr Slot Client = Ctl(m_client);
+    // One row a control, a container before what it holds; pages and groups hidden at load
+    // (the home shows no page, and before any genre the action group is in front).
+    // clang-format off
+    static const Row kDesign[] = {
+        {Ctl(imgLeft), Client, Image, {0, 54, 135, 277}, Shown, kPicSide},
+        {Ctl(imgTitreAssistant), Client, Image, {0, 0, 481, 54}, Shown, kPicTitleHome},
+        {Ctl(imgTitre, 0), Client, Image, {0, 0, 587, 54}, Hidden, kPicTitleClassics},
+        {Ctl(imgTitre, 1), Client, Image, {0, 0, 427, 54}, Hidden, kPicTitlePaths},
+        {Ctl(imgLeftAssistant), Client, Image, {122, 54, 32, 277}, Shown, kPicSideHome},
+        {Ctl(cmdBackContent), Client, BackButton, {12, 7, 64, 23}, Shown, kPicBack, kBackContent, nullptr, "Retour à l'accueil de l'assistant"},
+        {Ctl(cmdHelp), Client, HelpButton, {432, 11, 20, 23}, Hidden, kPicHelp, 0, nullptr, "Aide"},
+        {Ctl(cmdReset, 1), Client, ResetAssistant, {435, 38, 127, 16}, Hidden, kPicResetMark, kLilac, "Réinitialiser l'assistant"},
+        {Ctl(cmdChoixAssist, 0), Client, ChoiceButton, {153, 81, 137, 20}, Shown, kPicChoice, kWindowBack},
+        {Ctl(cmdChoixAssist, 1), Client, ChoiceButton, {153, 144, 203, 20}, Shown, kPicChoice + 3, kWindowBack},
+        {Ctl(cmdChoixAssist, 2), Client, ChoiceButton, {153, 239, 210, 20}, Shown, kPicChoice + 6, kWindowBack},
+        {Ctl(lblTitre, 0), Client, Text, {193, 101, 381, 43}, Shown, 0, kTitleText, kClassicsText},
+        {Ctl(lblTitre, 1), Client, Text, {193, 164, 381, 67}, Shown, 0, kTitleText, kPathsText},
+        {Ctl(lblTitre, 2), Client, Text, {193, 260, 381, 43}, Shown, 0, kTitleText, kDiscoveryText},
+        {Ctl(lblDocCount, 0), Client, Count, {549, 27, 42, 20}, Hidden, 0, kWhite, "0"},
+        {Ctl(frmAssistant, 0), Client, Frame, {168, 0, 413, 248}, Hidden},
+        {Ctl(frmGenre), Ctl(frmAssistant, 0), Frame, {0, 0, 142, 132}},
+        {Unbound(imgGenre), Ctl(frmGenre), Image, {0, 0, 65, 12}, Shown, kPicHeadGenre},
+        {Ctl(chkGenre, 0), Ctl(frmGenre), Check, {0, 30, 134, 18}, Shown, 0, 0, "Autobiographie et essai", "Autobiographie et essai"},
+        {Ctl(chkGenre, 1), Ctl(frmGenre), Check, {0, 53, 134, 18}, Shown, 0, 0, "Poésie"},
+        {Ctl(chkGenre, 2), Ctl(frmGenre), Check, {0, 77, 134, 18}, Shown, 0, 0, "Roman et récit"},
+        {Ctl(chkGenre, 3), Ctl(frmGenre), Check, {0, 101, 134, 18}, Shown, 0, 0, "Théâtre"},
+        {Ctl(cmdReset, 0), Ctl(frmAssistant, 0), ResetGenre, {6, 151, 107, 22}, Shown, kPicResetMark, kWhite, "Changer de genre"},
+        {Ctl(frmMonde), Ctl(frmAssistant, 0), Frame, {145, 0, 151, 243}, Hidden},
+        {Unbound(imgMonde), Ctl(frmMonde), Image, {0, 0, 131, 12}, Shown, kPicHeadMonde},
+        {Ctl(chkMonde, 0), Ctl(frmMonde), Check, {0, 29, 134, 18}, Shown, 0, 0, "Amour"},
+        {Ctl(chkMonde, 1), Ctl(frmMonde), Check, {0, 53, 134, 18}, Shown, 0, 0, "Beauté"},
+        {Ctl(chkMonde, 2), Ctl(frmMonde), Check, {0, 77, 134, 18}, Shown, 0, 0, "Bonheur"},
+        {Ctl(chkMonde, 3), Ctl(frmMonde), Check, {0, 101, 134, 18}, Shown, 0, 0, "Désir"},
+        {Ctl(chkMonde, 4), Ctl(frmMonde), Check, {0, 125, 134, 18}, Shown, 0, 0, "Étrangeté"},
+        {Ctl(chkMonde, 5), Ctl(frmMonde), Check, {0, 149, 134, 18}, Shown, 0, 0, "Humour"},
+        {Ctl(chkMonde, 6), Ctl(frmMonde), Check, {0, 173, 134, 18}, Shown, 0, 0, "Imagination"},
+        {Ctl(chkMonde, 7), Ctl(frmMonde), Check, {0, 197, 134, 18}, Shown, 0, 0, "Mémoire"},
+        {Ctl(chkMonde, 8), Ctl(frmMonde), Check, {0, 221, 134, 18}, Shown, 0, 0, "Ruse"},
+        {Ctl(frmAction), Ctl(frmAssistant, 0), Frame, {145, 0, 151, 243}},
+        {Unbound(imgAction), Ctl(frmAction), Image, {0, 0, 68, 12}, Shown, kPicHeadAction},
+        {Ctl(chkAction, 0), Ctl(frmAction), Check, {0, 29, 134, 18}, Shown, 0, 0, "Destin"},
+        {Ctl(chkAction, 1), Ctl(frmAction), Check, {0, 53, 134, 18}, Shown, 0, 0, "Érotisme"},
+        {Ctl(chkAction, 2), Ctl(frmAction), Check, {0, 77, 134, 18}, Shown, 0, 0, "Errance "},
+        {Ctl(chkAction, 3), Ctl(frmAction), Check, {0, 101, 134, 18}, Shown, 0, 0, "Mort"},
+        {Ctl(chkAction, 4), Ctl(frmAction), Check, {0, 125, 134, 18}, Shown, 0, 0, "Rencontre"},
+        {Ctl(chkAction, 5), Ctl(frmAction), Check, {0, 149, 134, 18}, Shown, 0, 0, "Séparation"},
+        {Ctl(chkAction, 6), Ctl(frmAction), Check, {0, 173, 134, 18}, Shown, 0, 0, "Violence"},
+        {Ctl(frmTonalite), Ctl(frmAssistant, 0), Frame, {297, 0, 91, 244}},
+        {Unbound(imgTonalite), Ctl(frmTonalite), Image, {0, 0, 79, 12}, Shown, kPicHeadTonalite},
+        {Ctl(chkTonalite, 0), Ctl(frmTonalite), Check, {0, 29, 134, 18}, Shown, 0, 0, "Angoisse"},
+        {Ctl(chkTonalite, 1), Ctl(frmTonalite), Check, {0, 53, 134, 18}, Shown, 0, 0, "Gaieté"},
+        {Ctl(chkTonalite, 2), Ctl(frmTonalite), Check, {0, 77, 134, 18}, Shown, 0, 0, "Ironie"},
+        {Ctl(chkTonalite, 3), Ctl(frmTonalite), Check, {0, 101, 134, 18}, Shown, 0, 0, "Nostalgie"},
+        {Ctl(chkTonalite, 4), Ctl(frmTonalite), Check, {0, 125, 134, 18}, Shown, 0, 0, "Optimisme"},
+        {Ctl(chkTonalite, 5), Ctl(frmTonalite), Check, {0, 149, 134, 18}, Shown, 0, 0, "Passion"},
+        {Ctl(chkTonalite, 6), Ctl(frmTonalite), Check, {0, 173, 134, 18}, Shown, 0, 0, "Rêverie"},
+        {Ctl(chkTonalite, 7), Ctl(frmTonalite), Check, {0, 197, 134, 18}, Shown, 0, 0, "Révolte"},
+        {Ctl(chkTonalite, 8), Ctl(frmTonalite), Check, {0, 221, 134, 18}, Shown, 0, 0, "Scepticisme"},
+        {Ctl(frmAssistant, 1), Client, Frame, {168, 0, 493, 263}, Hidden},
+        {Unbound(imgUnivers), Ctl(frmAssistant, 1), Image, {0, 0, 176, 13}, Shown, kPicHeadUnivers},
+        {Ctl(frmUnivers), Ctl(frmAssistant, 1), Frame, {12, 30, 184, 140}},
+        {Ctl(chkUnivers, 0), Ctl(frmUnivers), Check, {11, 0, 177, 18}, Shown, 0, 0, "Choix 1"},
+        {Ctl(chkUnivers, 1), Ctl(frmUnivers), Check, {11, 24, 176, 18}, Shown, 0, 0, "Choix 2"},
+        {Ctl(chkUnivers, 2), Ctl(frmUnivers), Check, {11, 48, 183, 18}, Shown, 0, 0, "Choix 3"},
+        {Ctl(chkUnivers, 3), Ctl(frmUnivers), Check, {11, 72, 175, 18}, Shown, 0, 0, "Choix 4"},
+        {Ctl(chkUnivers, 4), Ctl(frmUnivers), Check, {11, 96, 188, 18}, Shown, 0, 0, "Choix 5"},
+        {Ctl(chkUnivers, 5), Ctl(frmUnivers), Check, {11, 120, 181, 18}, Shown, 0, 0, "Choix 6"},
+        {Ctl(lnSeparator), Ctl(frmAssistant, 1), Line, {197, 31, 197, 168}, Shown, 0, kSeparator},
+        {Ctl(imgCount), Ctl(frmAssistant, 1), Image, {214, 94, 157, 15}, Shown, kPicCountLabel},
+        {Ctl(lblDocCount, 1), Ctl(frmAssistant, 1), Count, {376, 95, 42, 20}, Hidden, 0, kWhite, "0"},
+        {Ctl(cmdAffiner), Ctl(frmAssistant, 1), ImageButton, {241, 219, 166, 20}, Hidden, kPicRefine, kWindowBack, nullptr, "Proposer de nouveaux univers"},
+        {Ctl(imgFleche), Ctl(frmAssistant, 1), Image, {9, 180, 9, 7}, Shown, kPicArrow},
+        {Ctl(lblHistory), Ctl(frmAssistant, 1), Text, {27, 177, 382, 30}, Shown, 0, kLilac},
     };
-    cmdReset[1] = makeReset(c, 1, QStringLiteral("Réinitialiser l'assistant"),
-                            QRect(435, 38, 127, 16), kLilac);
-    cmdReset[1]->setCaptionPaddingLeft(17);
-
-    static const int kChoiceTops[] = {81, 144, 239};
-    static const int kChoiceWidths[] = {137, 203, 210};
-    for (int i = 0; i < 3; ++i) {
-        cmdChoixAssist[i] =
-            makePictureButton(c, "cmdChoixAssist", i, kPicChoice + 3 * i,
-                              QRect(153, kChoiceTops[i], kChoiceWidths[i], 20), kWindowBack);
-        cmdChoixAssist[i]->setPicturePaddingLeft(15);
-        cmdChoixAssist[i]->setPictureAlignH(0);
+    // clang-format on
+#undef Unbound
+#undef Ctl
+    for (const Row& d : kDesign) {
+        QObject* o = makeControl(d, d.container.widget(*this));
+        if (d.control.bind)
+            d.control.bind(*this, o);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            continue;
+        if (d.tip)
+            host::setToolTipText(w, QString::fromUtf8(d.tip));
+        if (d.flags & Hidden)
+            w->hide();
     }
-    const QFont titleFont = dialoglook::font("Arial", 8.25, true);
-    const QString texts[] = {
-        QStringLiteral("L'Assistant bibliothécaire ne vous propose que des ouvrages de "
-                       "référence. C'est ici le rayon des valeurs sûres."),
-        QStringLiteral("Chaque œuvre est marquée par une atmosphère, un monde qui lui est "
-                       "propre. Selon vos goûts, vos intérêts, votre humeur, l'Assistant "
-                       "bibliothécaire vous suggère une série de parcours littéraires "
-                       "toujours renouvelés."),
-        QStringLiteral("Envie d'aventure ? Laissez l'Assistant choisir pour vous un titre "
-                       "parmi une petite centaine d'œuvres hors des sentiers battus."),
-    };
-    const QRect titlePlaces[] = {QRect(193, 101, 381, 43), QRect(193, 164, 381, 67),
-                                 QRect(193, 260, 381, 43)};
-    for (int i = 0; i < 3; ++i) {
-        lblTitre[i] = makeText(c, "lblTitre", i, texts[i], titleFont, kTitleText, titlePlaces[i]);
-        lblTitre[i]->setWordWrap(true);
-    }
-    const QFont countFont = dialoglook::font("Arial", 9);
-    lblDocCount[0] = makeText(c, "lblDocCount", 0, QStringLiteral("0"), countFont, kWhite,
-                              QRect(549, 27, 42, 20));
-
-    // Page 0.
-    frmAssistant[0] = makeFrame(c, "frmAssistant", QRect(168, 0, 413, 248));
-    host::setControlIndex(frmAssistant[0], 0);
-    QWidget* p0 = frmAssistant[0];
-    frmGenre = makeFrame(p0, "frmGenre", QRect(0, 0, 142, 132));
-    makePicture(frmGenre, "imgGenre", -1, kPicHeadGenre, QRect(0, 0, 65, 12));
-    static const int kGenreTops[] = {30, 53, 77, 101};
-    for (int i = 0; i < 4; ++i)
-        chkGenre << makeCheck(frmGenre, "chkGenre", i, QString::fromUtf16(kGenres[i]),
-                              QRect(0, kGenreTops[i], 134, 18));
-    host::setToolTipText(chkGenre[0], QString::fromUtf16(kGenres[0]));
-
-    cmdReset[0] =
-        makeReset(p0, 0, QStringLiteral("Changer de genre"), QRect(6, 151, 107, 22), kWhite);
-    cmdReset[0]->setCaptionAlignV(0);
-    cmdReset[0]->setCaptionPaddingLeft(18);
-    cmdReset[0]->setCaptionPaddingTop(1);
-    cmdReset[0]->setPicturePaddingLeft(3);
-
-    frmMonde = makeFrame(p0, "frmMonde", QRect(145, 0, 151, 243));
-    makePicture(frmMonde, "imgMonde", -1, kPicHeadMonde, QRect(0, 0, 131, 12));
-    for (int k = 0; k < 9; ++k)
-        chkMonde << makeCheck(frmMonde, "chkMonde", k, QString::fromUtf16(kMondes[k]),
-                              QRect(0, 29 + 24 * k, 134, 18));
-    frmAction = makeFrame(p0, "frmAction", QRect(145, 0, 151, 243));
-    makePicture(frmAction, "imgAction", -1, kPicHeadAction, QRect(0, 0, 68, 12));
-    for (int k = 0; k < 7; ++k)
-        chkAction << makeCheck(frmAction, "chkAction", k, QString::fromUtf16(kActions[k]),
-                               QRect(0, 29 + 24 * k, 134, 18));
-    // Before any genre the action group is in front.
-    frmMonde->hide();
-
-    frmTonalite = makeFrame(p0, "frmTonalite", QRect(297, 0, 91, 244));
-    makePicture(frmTonalite, "imgTonalite", -1, kPicHeadTonalite, QRect(0, 0, 79, 12));
-    for (int k = 0; k < 9; ++k)
-        chkTonalite << makeCheck(frmTonalite, "chkTonalite", k, QString::fromUtf16(kTonalites[k]),
-                                 QRect(0, 29 + 24 * k, 134, 18));
-
-    // Page 1.
-    frmAssistant[1] = makeFrame(c, "frmAssistant", QRect(168, 0, 493, 263));
-    host::setControlIndex(frmAssistant[1], 1);
-    QWidget* p1 = frmAssistant[1];
-    makePicture(p1, "imgUnivers", -1, kPicHeadUnivers, QRect(0, 0, 176, 13));
-    frmUnivers = makeFrame(p1, "frmUnivers", QRect(12, 30, 184, 140));
-    for (int k = 0; k < kUniversCount; ++k)
-        chkUnivers << makeCheck(frmUnivers, "chkUnivers", k, QStringLiteral("Choix %1").arg(k + 1),
-                                QRect(11, 24 * k, kUniversWidths[k], 18));
-    lnSeparator = new host::LineShape(host::LineShape::Kind::Line, p1);
-    lnSeparator->setObjectName(QStringLiteral("lnSeparator"));
-    lnSeparator->setLine(197, 31, 197, 168);
-    lnSeparator->setColor(kSeparator);
-    imgCount = makePicture(p1, "imgCount", -1, kPicCountLabel, QRect(214, 94, 157, 15));
-    lblDocCount[1] = makeText(p1, "lblDocCount", 1, QStringLiteral("0"), countFont, kWhite,
-                              QRect(376, 95, 42, 20));
-    cmdAffiner =
-        makePictureButton(p1, "cmdAffiner", -1, kPicRefine, QRect(241, 219, 166, 20), kWindowBack);
-    host::setToolTipText(cmdAffiner, QStringLiteral("Proposer de nouveaux univers"));
-    imgFleche = makePicture(p1, "imgFleche", -1, kPicArrow, QRect(9, 180, 9, 7));
-    lblHistory = makeText(p1, "lblHistory", -1, QString(), dialoglook::font("Arial", 8.25, true),
-                          kLilac, QRect(27, 177, 382, 30));
-    lblHistory->setWordWrap(true);
-
-    // Hidden at load: the home shows no page.
-    cmdHelp->hide();
-    cmdReset[1]->hide();
-    for (int i = 0; i < 2; ++i) {
-        lblDocCount[i]->hide();
-        imgTitre[i]->hide();
-        frmAssistant[i]->hide();
-    }
-    cmdAffiner->hide();
 
     // The handlers.
     connect(cmdBackContent, &tlmControl::Click, this, [this] { cmdBackContent_Click(); });
@@ -464,7 +531,7 @@ qint16 frmBiblio::criterionOf(outside::LibraryAssistant& a, const tlmSimpleButto
 
 void frmBiblio::handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin) {
     host::appClock().doEvents();
-    if (frmMain* main = frmMain::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->SetDoclist(list, kNoTitle, origin);
 }
 
@@ -508,7 +575,7 @@ void frmBiblio::cmdChoixAssist_Click(int index) {
                 outside::raise(outside::code::IndexOutOfRange,
                                QStringLiteral("Indice %1 hors de la liste (0 à -1)").arg(pick));
             const std::shared_ptr<outside::Document> work = list->Item(pick);
-            if (frmMain* main = frmMain::instance())
+            if (MainWindowPort* main = MainWindowPort::current())
                 main->setDocument(work);
             unload();
             return;

@@ -153,9 +153,6 @@ protected:
 
 private:
     void createControls();
-    QWidget* makeFrame(QWidget* parent, const char* name, const QRect& place);
-    tlmSimpleButton* makeCheck(QWidget* parent, const char* name, int index, const QString& caption,
-                               const QRect& place);
     void layOut();
     // Runs a handler's body; its failure ends it and is reported at its end.
     void trapped(const std::function<void()>& body);

@@ -6,6 +6,7 @@
 #include "controls/tlmtitle.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "host/colors.h"
@@ -14,7 +15,6 @@
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
@@ -306,7 +306,7 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         // A links page asked for from a home page has its Internet tab even without links.
         bool fromHome = false;
         if (type == kLinksPageType)
-            if (const frmMain* main = frmMain::instance())
+            if (const MainWindowPort* main = MainWindowPort::current())
                 if (const auto shown = main->Document())
                     fromHome = shown->Type() == kHomeType;
         int x = kTabStart;

@@ -6,11 +6,11 @@
 #include "controls/tlmtitle.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "docview/neighbours.h"
 #include "host/error.h"
 #include "host/form.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -196,7 +196,7 @@ void frmOnglet::OpenRow(int button) {
     const int row = tlist->listIndex();
     if (row < 0)
         return;
-    frmMain* main = frmMain::instance();
+    MainWindowPort* main = MainWindowPort::current();
     try {
         if (tlist->itemDataExists(kDocId, row)) {
             if (tlist->itemData(kDocId, row).toInt() == -1) {

@@ -6,13 +6,13 @@
 #include "core/dpiscale.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/resources.h"
 #include "host/units.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
@@ -534,7 +534,7 @@ void frmPanier::tlist_ItemClick(int row, int button) {
     if (selected < 0 || !isDocumentRow(selected))
         return;
     const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
-    if (frmMain* main = frmMain::instance())
+    if (MainWindowPort* main = MainWindowPort::current())
         main->setDocument(doc);
     // The archives window stays the active one.
     host::ignoringErrors([this] { tlist->setFocus(); });

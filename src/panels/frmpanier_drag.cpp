@@ -1,9 +1,9 @@
 // The archive rearranged by dragging its rows, and the search inside the archive that paints
 // the rows of the documents holding an expression.
 #include "core/dataerror.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
@@ -170,8 +170,8 @@ void frmPanier::SearchIn(QString& expr) {
     completeTreeFill();
     ResetItemColors();
 
-    frmMain* main = frmMain::instance();
-    outside::Medview* viewer = main ? main->mvArticle : nullptr;
+    MainWindowPort* main = MainWindowPort::current();
+    outside::Medview* viewer = main ? main->ArticleViewer() : nullptr;
     // Every document of the archive, those filed into folders (the link assistant's, the
     // media window's) as much as the root's own.
     std::shared_ptr<outside::DocumentList> list;

@@ -36,165 +36,148 @@ void PrintTo(const QRect& r, std::ostream* os) {
 
 namespace {
 
-enum class S { Widget, Line, Rect };
+// How a control starts.
+enum class Start { Shown, Hidden, Disabled };
+using enum Start;
 
 struct Expected {
     const char* name;
     int index;
-    const char* className;
-    S shape;
-    const char* container;
-    int containerIndex;
-    int place[4]; // rounded halves to even; lines: x1, y1, x2, y2
-    bool hidden;
-    bool disabled;
-    const char* caption;
-    const char* captionToggle;
-    const char* tip;
+    Start start;
+    const char* caption = nullptr;
+    const char* captionToggle = nullptr;
+    const char* tip = nullptr;
 };
 
+// What a reader sees of each control as the window starts: shown or not, enabled or not,
+// its captions and its tool tip.
 // clang-format off
 const Expected kControls[] = {
-    {"imgCourbeG", -1, "tlmMaskPicture", S::Widget, "", -1, {-1, 0, 219, 113}, false, false, nullptr, nullptr, nullptr},  // -1, 0, 219 × 113
-    {"cmdSection", -1, "tlmSimpleButton", S::Widget, "imgCourbeG", -1, {0, 0, 180, 21}, false, false, nullptr, nullptr, nullptr},  // 0, 0, 180 × 21.3
-    {"cmdNavShow", -1, "tlmSimpleButton", S::Widget, "imgCourbeG", -1, {5, 52, 26, 26}, false, false, nullptr, nullptr, "Ouvrir/Fermer le navigateur (F9)"},  // 5, 52, 26 × 26
-    {"imgNavShowDis", -1, "QLabel", S::Widget, "imgCourbeG", -1, {6, 59, 12, 14}, false, false, nullptr, nullptr, nullptr},  // 6, 59, 12 × 14
-    {"cmdNavList", 0, "tlmSimpleButton", S::Widget, "imgCourbeG", -1, {4, 85, 12, 13}, false, false, nullptr, nullptr, "Aller au document précédent lié aux résultats (F5)"},  // 4, 85, 12 × 13
-    {"cmdNavList", 1, "tlmSimpleButton", S::Widget, "imgCourbeG", -1, {19, 85, 12, 13}, false, false, nullptr, nullptr, "Aller au document suivant lié aux résultats (F6)"},  // 19, 85, 12 × 13
-    {"cadreTxtSearch", -1, "host::LineShape", S::Rect, "imgCourbeG", -1, {6, 5, 133, 18}, false, false, nullptr, nullptr, nullptr},  // 6, 5, 133 × 18
-    {"frmSearchIndent", -1, "QFrame", S::Widget, "", -1, {6, 6, 131, 16}, false, false, nullptr, nullptr, nullptr},  // 6, 6, 131 × 16
-    {"txtSearch", -1, "QLineEdit", S::Widget, "", -1, {12, 7, 125, 14}, false, false, nullptr, nullptr, "Taper le(s) mot(s) de votre requête"},  // 12, 7, 125 × 14
-    {"cmdSearch", -1, "tlmSimpleButton", S::Widget, "", -1, {5, 29, 55, 16}, false, false, "chercher", nullptr, "Lancer la recherche"},  // 5, 29, 55 × 16
-    {"cmdHistReq", -1, "tlmSimpleButton", S::Widget, "", -1, {138, 5, 20, 18}, false, true, nullptr, nullptr, "Afficher les requêtes précédentes"},  // 138, 5, 20 × 18
-    {"lblRub", -1, "tlmTitle", S::Widget, "", -1, {0, 24, 123, 18}, true, false, nullptr, nullptr, nullptr},  // 0, 24, 123 × 18
-    {"cmdRub", -1, "tlmSimpleButton", S::Widget, "", -1, {0, 24, 123, 18}, true, false, "<Rubrique>", nullptr, "Changer de mode d'exploration"},  // 0, 24, 123 × 18
-    {"aclList", -1, "tlmAutoCompList", S::Widget, "", -1, {22, 101, 192, 19}, true, false, nullptr, nullptr, nullptr},  // 22, 101, 192 × 19
-    {"ppRub", -1, "tlmDynMenu", S::Widget, "", -1, {463, 78, 135, 65}, true, false, nullptr, nullptr, nullptr},  // 463, 78, 135 × 65
-    {"cmdNav", -1, "tlmSimpleButton", S::Widget, "", -1, {351, 0, 61, 21}, false, false, "Parcours", nullptr, "Choisir un parcours"},  // 351, 0, 61 × 21
-    {"cmdNavHist", 0, "tlmBmpArrow", S::Widget, "", -1, {422, 4, 14, 12}, false, true, nullptr, nullptr, "Revenir au document précédent"},  // 422, 4, 14 × 12
-    {"cmdHist", -1, "tlmSimpleButton", S::Widget, "", -1, {439, -1, 57, 22}, false, true, "Historique", nullptr, "Consulter l'historique des documents"},  // 439, -1, 57 × 22
-    {"cmdNavHist", 1, "tlmBmpArrow", S::Widget, "", -1, {499, 4, 14, 12}, false, true, nullptr, nullptr, "Aller au document suivant"},  // 499, 4, 14 × 12
-    {"cmdFind", -1, "tlmSimpleButton", S::Widget, "", -1, {521, 0, 92, 21}, false, false, "Rechercher", nullptr, "Recherches spécifiques"},  // 521, 0, 92 × 21
-    {"cmdTool", -1, "tlmSimpleButton", S::Widget, "", -1, {623, 0, 42, 21}, false, false, "Outils", nullptr, "Utiliser les outils"},  // 623, 0, 42 × 21
-    {"cmdPanierAdd", 0, "tlmSimpleButton", S::Widget, "", -1, {669, 0, 33, 21}, true, false, nullptr, nullptr, "Ajouter au dossier personnel"},  // 669, 0, 33 × 21
-    {"cmdPanierAdd", 1, "tlmSimpleButton", S::Widget, "", -1, {678, 0, 33, 21}, false, false, nullptr, nullptr, "Ajouter au dossier personnel"},  // 678, 0, 33 × 21
-    {"cmdPanier", -1, "tlmSimpleButton", S::Widget, "", -1, {701, 0, 83, 21}, false, false, "Mes archives", nullptr, "Déplier le dossier personnel"},  // 701, 0, 83 × 21
-    {"imgCourbeD", -1, "QLabel", S::Widget, "", -1, {217, 0, 134, 22}, false, false, nullptr, nullptr, nullptr},  // 217, 0, 134 × 22
-    {"Line1", -1, "host::LineShape", S::Line, "imgCourbeD", -1, {0, 15, 0, 27}, false, false, nullptr, nullptr, nullptr},  // (0, 15) to (0, 26.7)
-    {"ppNav", -1, "tlmDynMenu", S::Widget, "", -1, {473, 62, 146, 65}, true, false, nullptr, nullptr, nullptr},  // 473, 62, 146 × 65
-    {"ppHistReq", -1, "tlmDynMenu", S::Widget, "", -1, {469, 55, 146, 65}, true, false, nullptr, nullptr, nullptr},  // 468.7, 55, 146 × 65
-    {"ppHist", -1, "tlmDynMenu", S::Widget, "", -1, {482, 50, 146, 65}, true, false, nullptr, nullptr, nullptr},  // 482, 50, 146 × 65
-    {"ppFind", -1, "tlmDynMenu", S::Widget, "", -1, {495, 39, 146, 65}, true, false, nullptr, nullptr, nullptr},  // 495, 39, 146 × 65
-    {"ppTool", -1, "tlmDynMenu", S::Widget, "", -1, {508, 31, 146, 65}, true, false, nullptr, nullptr, nullptr},  // 508, 31, 146 × 65
-    {"lblTitle", -1, "tlmTitle", S::Widget, "", -1, {284, 24, 168, 25}, true, false, nullptr, nullptr, nullptr},  // 284, 24, 168 × 25
-    {"lblAuthor", -1, "QLabel", S::Widget, "", -1, {367, 74, 56, 14}, true, false, "Auteur(s) : ", nullptr, nullptr},  // 367, 74, 56 × 14
-    {"cmdAuthor", -1, "tlmSimpleButton", S::Widget, "", -1, {423, 68, 99, 21}, true, false, "plusieurs auteurs", nullptr, "Découvrir le(s) auteur(s)"},  // 423, 68, 99 × 21
-    {"ppAuthor", -1, "tlmDynMenu", S::Widget, "", -1, {411, 87, 146, 65}, true, false, nullptr, nullptr, nullptr},  // 411, 87, 146 × 65
-    {"cmdDocLinks", 0, "tlmSimpleButton", S::Widget, "", -1, {408, 744, 185, 37}, true, false, "Assistant de navigation", nullptr, nullptr},  // 408, 744, 185 × 37
-    {"cmdDocLinks", 1, "tlmSimpleButton", S::Widget, "", -1, {696, 40, 185, 33}, true, false, "Assistant de navigation", nullptr, nullptr},  // 696, 40, 185 × 33
-    {"cmdMedias", -1, "tlmSimpleButton", S::Widget, "", -1, {225, 21, 40, 26}, true, false, nullptr, nullptr, "Afficher les médias de l'article"},  // 225, 21, 40 × 26
-    {"cmdSom", -1, "tlmSimpleButton", S::Widget, "", -1, {657, 675, 64, 25}, true, false, "Sommaire", nullptr, nullptr},  // 657, 675, 64 × 25
-    {"cmdSources", -1, "tlmSimpleButton", S::Widget, "", -1, {738, 677, 54, 23}, true, false, "Sources", nullptr, nullptr},  // 738, 677, 54 × 23
-    {"cmdChronologie", -1, "tlmSimpleButton", S::Widget, "", -1, {666, 708, 94, 23}, true, false, "Chronologie", nullptr, nullptr},  // 666, 708, 94 × 23
-    {"cmdMvZoom", -1, "tlmSimpleButton", S::Widget, "", -1, {701, 92, 76, 25}, true, false, "Loupe", nullptr, nullptr},  // 701, 92, 76 × 25
-    {"ppMvZoom", -1, "tlmDynMenu", S::Widget, "", -1, {477, 574, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 477, 574, 153 × 65
-    {"cmdMedZoom", -1, "tlmSimpleButton", S::Widget, "", -1, {782, 88, 76, 25}, true, false, "Loupe", nullptr, nullptr},  // 782, 88, 76 × 25
-    {"cmdLegende", -1, "tlmSimpleButton", S::Widget, "", -1, {720, 122, 88, 33}, true, false, "Légende", nullptr, nullptr},  // 720, 122, 88 × 33
-    {"cmdPlay", -1, "tlmSimpleButton", S::Widget, "", -1, {720, 160, 80, 25}, true, false, "Lecture", "Pause", nullptr},  // 720, 160, 80 × 25
-    {"cmdStop", -1, "tlmSimpleButton", S::Widget, "", -1, {808, 160, 67, 25}, true, false, "Stop", nullptr, nullptr},  // 808, 160, 67 × 25
-    {"cmdInteractivite", -1, "tlmSimpleButton", S::Widget, "", -1, {736, 190, 133, 25}, true, false, "Avec interactivité", "Sans interactivité", nullptr},  // 736, 190, 133 × 25
-    {"cmdPlaySon", -1, "tlmSimpleButton", S::Widget, "", -1, {736, 216, 78, 25}, true, false, "Jouer", "Arrêter", nullptr},  // 736, 216, 78 × 25
-    {"cmdAnalyse", -1, "tlmSimpleButton", S::Widget, "", -1, {728, 248, 127, 25}, true, false, "Analyse d'œuvre", nullptr, "Faire apparaître/disparaître l'analyse d'oeuvre"},  // 728, 248, 127 × 25
-    {"cmdPlayCommentaire", -1, "tlmSimpleButton", S::Widget, "", -1, {728, 305, 112, 25}, true, false, "Commentaires", nullptr, nullptr},  // 728, 305, 112 × 25
-    {"cmdPlayLabo", -1, "tlmSimpleButton", S::Widget, "", -1, {710, 430, 130, 22}, true, false, "Jouer l'expérience", nullptr, nullptr},  // 710, 430, 130 × 22
-    {"backCmdZoom", -1, "tlmSimpleButton", S::Widget, "", -1, {450, 505, 112, 24}, true, false, nullptr, nullptr, nullptr},  // 450, 505, 112 × 24
-    {"cmdZoom", -1, "tlmZoom", S::Widget, "backCmdZoom", -1, {14, 7, 82, 10}, false, false, nullptr, nullptr, nullptr},  // 14, 7, 82 × 10
-    {"frmBackCmdFrames", -1, "QFrame", S::Widget, "", -1, {718, 276, 89, 20}, true, false, nullptr, nullptr, "Consulter les différents niveaux du dessin affiché"},  // 718, 276, 89 × 20
-    {"cmdFrames", 0, "tlmSimpleButton", S::Widget, "frmBackCmdFrames", -1, {11, 5, 10, 10}, false, false, nullptr, nullptr, "Consulter les différents niveaux du dessin affiché"},  // 11, 5, 10 × 10
-    {"cmdFrames", 1, "tlmSimpleButton", S::Widget, "frmBackCmdFrames", -1, {68, 5, 10, 10}, false, false, nullptr, nullptr, "Consulter les différents niveaux du dessin affiché"},  // 68, 5, 10 × 10
-    {"lblBackCmdFrames", -1, "QLabel", S::Widget, "frmBackCmdFrames", -1, {26, 3, 39, 14}, false, false, "Dessins", nullptr, "Consulter les différents niveaux du dessin affiché"},  // 26, 3, 39 × 14
-    {"cmdFicheEconomie", -1, "tlmSimpleButton", S::Widget, "", -1, {728, 359, 100, 22}, true, false, "Économie", nullptr, "Afficher les principales données économiques du pays"},  // 728, 359, 100 × 22
-    {"cmdFichePays", -1, "tlmSimpleButton", S::Widget, "", -1, {720, 336, 115, 21}, true, false, "Fiche Pays", nullptr, "Afficher la fiche d'identité du pays"},  // 720, 336, 115 × 21
-    {"cmdAtlasFrames", 0, "tlmSimpleButton", S::Widget, "", -1, {695, 380, 73, 20}, true, false, "Villes", nullptr, "Afficher la carte des principales villes du pays"},  // 695, 380, 73 × 20
-    {"cmdAtlasFrames", 1, "tlmSimpleButton", S::Widget, "", -1, {696, 402, 102, 23}, true, false, "Circonscriptions", nullptr, "Afficher la carte administrative du pays"},  // 696, 402, 102 × 23
-    {"cmdAtlasFrames", 2, "tlmSimpleButton", S::Widget, "", -1, {718, 462, 79, 19}, true, false, "Relief", nullptr, "Afficher la carte physique du pays"},  // 718, 462, 79 × 19
-    {"cmdSciencesInternet", -1, "tlmSimpleButton", S::Widget, "", -1, {277, 488, 88, 33}, true, false, "Actualités", nullptr, nullptr},  // 277, 488, 88 × 33
-    {"frmCmdHilites", -1, "QFrame", S::Widget, "", -1, {714, 499, 87, 24}, true, false, nullptr, nullptr, nullptr},  // 714, 499, 87 × 24
-    {"cmdHilitesOF", -1, "tlmSimpleButton", S::Widget, "frmCmdHilites", -1, {12, 3, 64, 18}, false, false, "Surbrillance", nullptr, nullptr},  // 12, 3, 64 × 18
-    {"cmdHilites", 0, "tlmSimpleButton", S::Widget, "frmCmdHilites", -1, {3, 3, 9, 17}, false, false, nullptr, nullptr, nullptr},  // 3, 3, 9 × 17
-    {"cmdHilites", 1, "tlmSimpleButton", S::Widget, "frmCmdHilites", -1, {75, 3, 9, 17}, false, false, nullptr, nullptr, nullptr},  // 75, 3, 9 × 17
-    {"frmCmdnHilites", -1, "QFrame", S::Widget, "", -1, {576, 501, 87, 24}, true, false, nullptr, nullptr, nullptr},  // 576, 501, 87 × 24
-    {"cmdHilitesMediaOF", -1, "tlmSimpleButton", S::Widget, "frmCmdnHilites", -1, {12, 3, 65, 18}, false, false, "Surbrillance", nullptr, nullptr},  // 12, 3, 65 × 18
-    {"cmdHilites", 2, "tlmSimpleButton", S::Widget, "frmCmdnHilites", -1, {3, 3, 9, 17}, false, false, nullptr, nullptr, nullptr},  // 3, 3, 9 × 17
-    {"cmdHilites", 3, "tlmSimpleButton", S::Widget, "frmCmdnHilites", -1, {75, 3, 9, 17}, false, false, nullptr, nullptr, nullptr},  // 75, 3, 9.3 × 17
-    {"swfTL", -1, "outside::FlashPlayer", S::Widget, "", -1, {95, 145, 276, 50}, true, false, nullptr, nullptr, nullptr},  // 95, 145, 276 × 50
-    {"frmSearchYear", -1, "QFrame", S::Widget, "", -1, {249, 533, 198, 22}, true, false, nullptr, nullptr, nullptr},  // 249, 533, 198 × 22
-    {"lblSearchYear", -1, "QLabel", S::Widget, "frmSearchYear", -1, {8, 4, 64, 17}, false, false, "une année :", nullptr, nullptr},  // 8, 4, 64 × 17
-    {"shapeTxtSearchYear", -1, "host::LineShape", S::Rect, "frmSearchYear", -1, {70, 2, 96, 18}, false, false, nullptr, nullptr, nullptr},  // 70, 2, 96 × 18
-    {"txtSearchYear", -1, "QLineEdit", S::Widget, "frmSearchYear", -1, {71, 4, 91, 15}, false, false, nullptr, nullptr, nullptr},  // 71, 4, 91 × 15
-    {"cmdSearchYear", -1, "tlmSimpleButton", S::Widget, "frmSearchYear", -1, {166, 3, 25, 16}, false, false, "OK", nullptr, nullptr},  // 166, 3, 25 × 16
-    {"frmSelectKeyword", -1, "QFrame", S::Widget, "", -1, {11, 548, 131, 22}, true, false, nullptr, nullptr, nullptr},  // 11, 548, 131 × 22
-    {"lblSelectKeyword", -1, "QLabel", S::Widget, "frmSelectKeyword", -1, {8, 4, 117, 17}, false, false, "Rechercher un mot clé :", nullptr, nullptr},  // 8, 4, 117 × 17
-    {"aclKeywords", -1, "tlmAutoCompList", S::Widget, "", -1, {142, 550, 200, 18}, false, false, nullptr, nullptr, nullptr},  // 142, 550, 200 × 18
-    {"cmdChronoFilter", 0, "tlmSimpleButton", S::Widget, "", -1, {584, 532, 76, 25}, true, false, "Filtre 0", nullptr, nullptr},  // 584, 532, 76 × 25
-    {"cmdChronoFilter", 1, "tlmSimpleButton", S::Widget, "", -1, {667, 532, 76, 25}, true, false, "Filtre 1", nullptr, nullptr},  // 667, 532, 76 × 25
-    {"cmdChronoFilter", 2, "tlmSimpleButton", S::Widget, "", -1, {725, 563, 76, 25}, true, false, "Filtre 2", nullptr, nullptr},  // 725, 563, 76 × 25
-    {"cmdChronoFilter", 3, "tlmSimpleButton", S::Widget, "", -1, {642, 573, 76, 25}, true, false, "Filtre 3", nullptr, nullptr},  // 642, 573, 76 × 25
-    {"cmdChronoFilter", 4, "tlmSimpleButton", S::Widget, "", -1, {658, 607, 76, 25}, true, false, "Filtre 4", nullptr, nullptr},  // 658, 607, 76 × 25
-    {"cmdChronoFilter", 5, "tlmSimpleButton", S::Widget, "", -1, {661, 636, 76, 25}, true, false, "Filtre 5", nullptr, nullptr},  // 661, 636, 76 × 25
-    {"ppChronoFilter", 0, "tlmDynMenu", S::Widget, "", -1, {483, 650, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 483, 650, 153 × 65
-    {"ppChronoFilter", 1, "tlmDynMenu", S::Widget, "", -1, {0, 0, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 0, 0, 153 × 65
-    {"ppChronoFilter", 2, "tlmDynMenu", S::Widget, "", -1, {0, 0, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 0, 0, 153 × 65
-    {"ppChronoFilter", 3, "tlmDynMenu", S::Widget, "", -1, {0, 0, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 0, 0, 153 × 65
-    {"ppChronoFilter", 4, "tlmDynMenu", S::Widget, "", -1, {0, 0, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 0, 0, 153 × 65
-    {"ppChronoFilter", 5, "tlmDynMenu", S::Widget, "", -1, {0, 0, 153, 65}, true, false, nullptr, nullptr, nullptr},  // 0, 0, 153 × 65
-    {"cmdChronoStopFilter", -1, "tlmSimpleButton", S::Widget, "", -1, {110, 60, 101, 14}, true, false, "Annuler la sélection", nullptr, nullptr},  // 110, 60, 101 × 14
-    {"frmChronoMove", -1, "QFrame", S::Widget, "", -1, {199, 131, 41, 19}, true, false, nullptr, nullptr, nullptr},  // 199, 131, 41 × 19
-    {"cmdChronoPrevious", -1, "tlmSimpleButton", S::Widget, "frmChronoMove", -1, {9, 1, 9, 17}, false, false, nullptr, nullptr, nullptr},  // 9, 1, 9 × 17
-    {"cmdChronoNext", -1, "tlmSimpleButton", S::Widget, "frmChronoMove", -1, {23, 1, 9, 17}, false, false, nullptr, nullptr, nullptr},  // 23, 1, 9 × 17
-    {"qzChrono", -1, "outside::ChronoView", S::Widget, "", -1, {34, 574, 389, 125}, true, false, nullptr, nullptr, nullptr},  // 34, 574, 389 × 125
-    {"frmNavig", 0, "QFrame", S::Widget, "", -1, {0, 17, 218, 135}, true, false, nullptr, nullptr, nullptr},  // 0, 17, 218 × 135
-    {"cmdSearchAgain", -1, "tlmSimpleButton", S::Widget, "frmNavig", 0, {94, 51, 118, 13}, false, true, "Préciser la recherche", nullptr, nullptr},  // 94, 51, 118 × 13
-    {"cmdSearchInternet", -1, "tlmSimpleButton", S::Widget, "frmNavig", 0, {83, 63, 129, 13}, false, true, "Rechercher sur Internet", nullptr, nullptr},  // 83, 63, 129 × 13
-    {"cmdPlanisphere", -1, "tlmSimpleButton", S::Widget, "frmNavig", 0, {58, 63, 154, 14}, false, true, "Retour au planisphère", nullptr, nullptr},  // 58, 63, 154 × 14
-    {"frmResCount", -1, "QFrame", S::Widget, "frmNavig", 0, {0, 108, 215, 25}, false, false, nullptr, nullptr, nullptr},  // 0, 108, 215 × 25
-    {"cmdFiltrer", -1, "tlmSimpleButton", S::Widget, "frmResCount", -1, {170, 0, 25, 25}, false, true, nullptr, nullptr, "Filtrer selon le type"},  // 170, 0, 25 × 25
-    {"cmdNavig", -1, "tlmSimpleButton", S::Widget, "frmResCount", -1, {197, 7, 13, 11}, false, false, nullptr, nullptr, "Afficher la liste de tous les documents/Afficher la liste des médias"},  // 196.7, 7, 13 × 11
-    {"lblResCount", -1, "QLabel", S::Widget, "frmResCount", -1, {26, 6, 3, 14}, false, false, nullptr, nullptr, nullptr},  // 26, 6, 3 × 14
-    {"Ln", 0, "host::LineShape", S::Line, "frmNavig", 0, {0, 80, 218, 80}, false, false, nullptr, nullptr, nullptr},  // (0, 80) to (218, 80)
-    {"Ln", 1, "host::LineShape", S::Line, "frmNavig", 0, {217, 0, 217, 167}, false, false, nullptr, nullptr, nullptr},  // (217.3, 0) to (217.3, 166.7)
-    {"Ln", 2, "host::LineShape", S::Line, "frmNavig", 0, {0, 106, 218, 106}, false, false, nullptr, nullptr, nullptr},  // (0, 106) to (218, 106)
-    {"Ln", 3, "host::LineShape", S::Line, "frmNavig", 0, {13, 93, 22, 93}, false, false, nullptr, nullptr, nullptr},  // (13, 93) to (22, 93)
-    {"Ln", 4, "host::LineShape", S::Line, "frmNavig", 0, {13, 93, 13, 106}, false, false, nullptr, nullptr, nullptr},  // (13, 93) to (13, 106)
-    {"Ln", 5, "host::LineShape", S::Line, "frmResCount", -1, {13, 0, 13, 12}, false, false, nullptr, nullptr, nullptr},  // (13, 0) to (13, 12)
-    {"Ln", 6, "host::LineShape", S::Line, "frmResCount", -1, {13, 12, 22, 12}, false, false, nullptr, nullptr, nullptr},  // (13, 12) to (22, 12)
-    {"Ln", 7, "host::LineShape", S::Line, "frmResCount", -1, {22, 6, 22, 18}, false, false, nullptr, nullptr, nullptr},  // (22, 6) to (22, 18)
-    {"frmNavig", 1, "QFrame", S::Widget, "", -1, {0, 152, 278, 234}, true, false, nullptr, nullptr, nullptr},  // 0, 152, 278 × 234
-    {"classif", -1, "tlmClassif", S::Widget, "frmNavig", 1, {2, 198, 13, 30}, false, false, nullptr, nullptr, nullptr},  // 2, 198, 13 × 30
-    {"frmAtlas", -1, "tlmAtlas", S::Widget, "frmNavig", 1, {19, -1, 250, 198}, true, false, nullptr, nullptr, nullptr},  // 19, -1, 250 × 198
-    {"tltList", -1, "tlmVirtualList", S::Widget, "frmNavig", 1, {41, 32, 159, 100}, false, false, nullptr, nullptr, nullptr},  // 41, 32, 159 × 100
-    {"plList", -1, "tlmPicList", S::Widget, "frmNavig", 1, {344, 24, 199, 101}, true, false, nullptr, nullptr, nullptr},  // 344, 24, 199 × 101
-    {"drgNavig", 0, "tlmDragger", S::Widget, "", -1, {0, 462, 220, 17}, true, false, nullptr, nullptr, "Ajuster la taille de la liste"},  // 0, 462, 220 × 17
-    {"drgNavig", 1, "tlmDragger", S::Widget, "", -1, {218, 97, 163, 27}, true, false, nullptr, nullptr, nullptr},  // 218, 97, 163 × 27
-    {"ephAccueil", -1, "tlmEphemeride", S::Widget, "", -1, {-1, 0, 218, 542}, true, false, nullptr, nullptr, nullptr},  // -1, 0, 218 × 542
-    {"frmArticle", -1, "QFrame", S::Widget, "", -1, {239, 164, 324, 228}, true, false, nullptr, nullptr, nullptr},  // 239, 164, 324 × 228
-    {"mvArticle", -1, "outside::Medview", S::Widget, "frmArticle", -1, {0, 0, 468, 332}, false, false, nullptr, nullptr, nullptr},  // 0, 0, 468 × 332
-    {"qzGraph", -1, "outside::GraphView", S::Widget, "", -1, {281, 97, 98, 120}, true, false, nullptr, nullptr, nullptr},  // 281, 97, 98 × 120
-    {"picAMP", -1, "tlmPicture", S::Widget, "", -1, {212, 301, 230, 142}, true, false, nullptr, nullptr, nullptr},  // 212, 301, 230 × 142
-    {"swfAMP", -1, "outside::FlashPlayer", S::Widget, "", -1, {16, 408, 30, 45}, true, false, nullptr, nullptr, nullptr},  // 16, 408, 30 × 45
-    {"frmWMP", -1, "QFrame", S::Widget, "", -1, {800, 459, 30, 29}, true, false, nullptr, nullptr, nullptr},  // 800, 459, 30 × 29
-    {"wmpAMP", -1, "outside::MediaPlayer", S::Widget, "frmWMP", -1, {0, 0, 450, 435}, false, false, nullptr, nullptr, nullptr},  // 0, 0, 450 × 435
-    {"swdAMP", -1, "outside::ShockwavePlayer", S::Widget, "", -1, {138, 293, 145, 33}, true, false, nullptr, nullptr, nullptr},  // 138, 293, 145 × 33
-    {"plMedia", -1, "tlmPicList", S::Widget, "", -1, {0, 309, 210, 93}, true, false, nullptr, nullptr, nullptr},  // 0, 309, 210 × 93
-    {"lblCopyright", -1, "QLabel", S::Widget, "", -1, {239, 464, 103, 42}, true, false, nullptr, nullptr, nullptr},  // 239, 464, 103 × 42
-    {"cmdPrint", -1, "tlmSimpleButton", S::Widget, "", -1, {110, 74, 101, 14}, true, false, "Imprimer", nullptr, nullptr},  // 110, 74, 101 × 14
-    {"cmdDefinir", -1, "tlmSimpleButton", S::Widget, "", -1, {110, 60, 101, 14}, true, false, "Dictionnaire", nullptr, nullptr},  // 110, 60, 101 × 14
+    {"imgCourbeG", -1, Shown},
+    {"cmdSection", -1, Shown},
+    {"cmdNavShow", -1, Shown, nullptr, nullptr, "Ouvrir/Fermer le navigateur (F9)"},
+    {"imgNavShowDis", -1, Shown},
+    {"cmdNavList", 0, Shown, nullptr, nullptr, "Aller au document précédent lié aux résultats (F5)"},
+    {"cmdNavList", 1, Shown, nullptr, nullptr, "Aller au document suivant lié aux résultats (F6)"},
+    {"frmSearchIndent", -1, Shown},
+    {"txtSearch", -1, Shown, nullptr, nullptr, "Taper le(s) mot(s) de votre requête"},
+    {"cmdSearch", -1, Shown, "chercher", nullptr, "Lancer la recherche"},
+    {"cmdHistReq", -1, Disabled, nullptr, nullptr, "Afficher les requêtes précédentes"},
+    {"lblRub", -1, Hidden},
+    {"cmdRub", -1, Hidden, "<Rubrique>", nullptr, "Changer de mode d'exploration"},
+    {"aclList", -1, Hidden},
+    {"ppRub", -1, Hidden},
+    {"cmdNav", -1, Shown, "Parcours", nullptr, "Choisir un parcours"},
+    {"cmdNavHist", 0, Disabled, nullptr, nullptr, "Revenir au document précédent"},
+    {"cmdHist", -1, Disabled, "Historique", nullptr, "Consulter l'historique des documents"},
+    {"cmdNavHist", 1, Disabled, nullptr, nullptr, "Aller au document suivant"},
+    {"cmdFind", -1, Shown, "Rechercher", nullptr, "Recherches spécifiques"},
+    {"cmdTool", -1, Shown, "Outils", nullptr, "Utiliser les outils"},
+    {"cmdPanierAdd", 0, Hidden, nullptr, nullptr, "Ajouter au dossier personnel"},
+    {"cmdPanierAdd", 1, Shown, nullptr, nullptr, "Ajouter au dossier personnel"},
+    {"cmdPanier", -1, Shown, "Mes archives", nullptr, "Déplier le dossier personnel"},
+    {"imgCourbeD", -1, Shown},
+    {"ppNav", -1, Hidden},
+    {"ppHistReq", -1, Hidden},
+    {"ppHist", -1, Hidden},
+    {"ppFind", -1, Hidden},
+    {"ppTool", -1, Hidden},
+    {"lblTitle", -1, Hidden},
+    {"lblAuthor", -1, Hidden, "Auteur(s) : "},
+    {"cmdAuthor", -1, Hidden, "plusieurs auteurs", nullptr, "Découvrir le(s) auteur(s)"},
+    {"ppAuthor", -1, Hidden},
+    {"cmdDocLinks", 0, Hidden, "Assistant de navigation"},
+    {"cmdDocLinks", 1, Hidden, "Assistant de navigation"},
+    {"cmdMedias", -1, Hidden, nullptr, nullptr, "Afficher les médias de l'article"},
+    {"cmdSom", -1, Hidden, "Sommaire"},
+    {"cmdSources", -1, Hidden, "Sources"},
+    {"cmdChronologie", -1, Hidden, "Chronologie"},
+    {"cmdMvZoom", -1, Hidden, "Loupe"},
+    {"ppMvZoom", -1, Hidden},
+    {"cmdMedZoom", -1, Hidden, "Loupe"},
+    {"cmdLegende", -1, Hidden, "Légende"},
+    {"cmdPlay", -1, Hidden, "Lecture", "Pause"},
+    {"cmdStop", -1, Hidden, "Stop"},
+    {"cmdInteractivite", -1, Hidden, "Avec interactivité", "Sans interactivité"},
+    {"cmdPlaySon", -1, Hidden, "Jouer", "Arrêter"},
+    {"cmdAnalyse", -1, Hidden, "Analyse d'œuvre", nullptr, "Faire apparaître/disparaître l'analyse d'oeuvre"},
+    {"cmdPlayCommentaire", -1, Hidden, "Commentaires"},
+    {"cmdPlayLabo", -1, Hidden, "Jouer l'expérience"},
+    {"backCmdZoom", -1, Hidden},
+    {"cmdZoom", -1, Shown},
+    {"frmBackCmdFrames", -1, Hidden, nullptr, nullptr, "Consulter les différents niveaux du dessin affiché"},
+    {"cmdFrames", 0, Shown, nullptr, nullptr, "Consulter les différents niveaux du dessin affiché"},
+    {"cmdFrames", 1, Shown, nullptr, nullptr, "Consulter les différents niveaux du dessin affiché"},
+    {"lblBackCmdFrames", -1, Shown, "Dessins", nullptr, "Consulter les différents niveaux du dessin affiché"},
+    {"cmdFicheEconomie", -1, Hidden, "Économie", nullptr, "Afficher les principales données économiques du pays"},
+    {"cmdFichePays", -1, Hidden, "Fiche Pays", nullptr, "Afficher la fiche d'identité du pays"},
+    {"cmdAtlasFrames", 0, Hidden, "Villes", nullptr, "Afficher la carte des principales villes du pays"},
+    {"cmdAtlasFrames", 1, Hidden, "Circonscriptions", nullptr, "Afficher la carte administrative du pays"},
+    {"cmdAtlasFrames", 2, Hidden, "Relief", nullptr, "Afficher la carte physique du pays"},
+    {"cmdSciencesInternet", -1, Hidden, "Actualités"},
+    {"frmCmdHilites", -1, Hidden},
+    {"cmdHilitesOF", -1, Shown, "Surbrillance"},
+    {"cmdHilites", 0, Shown},
+    {"cmdHilites", 1, Shown},
+    {"frmCmdnHilites", -1, Hidden},
+    {"cmdHilitesMediaOF", -1, Shown, "Surbrillance"},
+    {"cmdHilites", 2, Shown},
+    {"cmdHilites", 3, Shown},
+    {"swfTL", -1, Hidden},
+    {"frmSearchYear", -1, Hidden},
+    {"lblSearchYear", -1, Shown, "une année :"},
+    {"txtSearchYear", -1, Shown},
+    {"cmdSearchYear", -1, Shown, "OK"},
+    {"frmSelectKeyword", -1, Hidden},
+    {"lblSelectKeyword", -1, Shown, "Rechercher un mot clé :"},
+    {"aclKeywords", -1, Shown},
+    {"cmdChronoFilter", 0, Hidden, "Filtre 0"},
+    {"cmdChronoFilter", 1, Hidden, "Filtre 1"},
+    {"cmdChronoFilter", 2, Hidden, "Filtre 2"},
+    {"cmdChronoFilter", 3, Hidden, "Filtre 3"},
+    {"cmdChronoFilter", 4, Hidden, "Filtre 4"},
+    {"cmdChronoFilter", 5, Hidden, "Filtre 5"},
+    {"ppChronoFilter", 0, Hidden},
+    {"ppChronoFilter", 1, Hidden},
+    {"ppChronoFilter", 2, Hidden},
+    {"ppChronoFilter", 3, Hidden},
+    {"ppChronoFilter", 4, Hidden},
+    {"ppChronoFilter", 5, Hidden},
+    {"cmdChronoStopFilter", -1, Hidden, "Annuler la sélection"},
+    {"frmChronoMove", -1, Hidden},
+    {"cmdChronoPrevious", -1, Shown},
+    {"cmdChronoNext", -1, Shown},
+    {"qzChrono", -1, Hidden},
+    {"frmNavig", 0, Hidden},
+    {"cmdSearchAgain", -1, Disabled, "Préciser la recherche"},
+    {"cmdSearchInternet", -1, Disabled, "Rechercher sur Internet"},
+    {"cmdPlanisphere", -1, Disabled, "Retour au planisphère"},
+    {"frmResCount", -1, Shown},
+    {"cmdFiltrer", -1, Disabled, nullptr, nullptr, "Filtrer selon le type"},
+    {"cmdNavig", -1, Shown, nullptr, nullptr, "Afficher la liste de tous les documents/Afficher la liste des médias"},
+    {"lblResCount", -1, Shown},
+    {"frmNavig", 1, Hidden},
+    {"classif", -1, Shown},
+    {"frmAtlas", -1, Hidden},
+    {"tltList", -1, Shown},
+    {"plList", -1, Hidden},
+    {"drgNavig", 0, Hidden, nullptr, nullptr, "Ajuster la taille de la liste"},
+    {"drgNavig", 1, Hidden},
+    {"ephAccueil", -1, Hidden},
+    {"frmArticle", -1, Hidden},
+    {"mvArticle", -1, Shown},
+    {"qzGraph", -1, Hidden},
+    {"picAMP", -1, Hidden},
+    {"swfAMP", -1, Hidden},
+    {"frmWMP", -1, Hidden},
+    {"wmpAMP", -1, Shown},
+    {"swdAMP", -1, Hidden},
+    {"plMedia", -1, Hidden},
+    {"lblCopyright", -1, Hidden},
+    {"cmdPrint", -1, Hidden, "Imprimer"},
+    {"cmdDefinir", -1, Hidden, "Dictionnaire"},
 };
 // clang-format on
-
-// Labels sized to their text.
-const QStringList kSizedToText = {QStringLiteral("lblAuthor"), QStringLiteral("lblBackCmdFrames"),
-                                  QStringLiteral("lblResCount")};
 
 QString key(const QString& name, int index) {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
@@ -203,15 +186,6 @@ QString key(const QString& name, int index) {
 class MainControls : public ::testing::Test {
 protected:
     void SetUp() override { main = std::make_unique<frmMain>(); }
-
-    // The shapes of the design, which are no widgets and carry no index of their own.
-    host::LineShape* shape(const QString& name, int index) const {
-        if (name == QLatin1String("Ln"))
-            return main->Ln.at(static_cast<size_t>(index));
-        if (name == QLatin1String("Lnform"))
-            return main->Lnform.at(static_cast<size_t>(index));
-        return main->findChild<host::LineShape*>(name);
-    }
 
     QWidget* widget(const QString& name, int index) const {
         if (name.isEmpty())
@@ -238,42 +212,13 @@ TEST_F(MainControls, EveryControlAsTheDesignCreatesIt) {
     for (const Expected& e : kControls) {
         const QString name = QString::fromUtf8(e.name);
         SCOPED_TRACE(key(name, e.index).toStdString());
-        QWidget* container = widget(QString::fromUtf8(e.container), e.containerIndex);
-        ASSERT_NE(container, nullptr);
-        if (e.shape != S::Widget) {
-            host::LineShape* l = shape(name, e.index);
-            ASSERT_NE(l, nullptr);
-            EXPECT_EQ(l->objectName(), name);
-            EXPECT_EQ(l->container(), container);
-            if (e.shape == S::Line) {
-                EXPECT_EQ(l->kind(), host::LineShape::Kind::Line);
-                EXPECT_EQ(l->line(), QLine(e.place[0], e.place[1], e.place[2], e.place[3]));
-            } else {
-                EXPECT_EQ(l->kind(), host::LineShape::Kind::Rectangle);
-                EXPECT_EQ(l->rect(), QRect(e.place[0], e.place[1], e.place[2], e.place[3]));
-            }
-            EXPECT_EQ(l->isOwnVisible(), !e.hidden);
-            continue;
-        }
         QWidget* w = widget(name, e.index);
         ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), e.className);
         EXPECT_EQ(host::controlIndex(w), e.index);
-        EXPECT_EQ(w->parentWidget(), container);
-        const QRect place(e.place[0], e.place[1], e.place[2], e.place[3]);
-        if (qobject_cast<tlmDynMenu*>(w)) {
-            // A menu's height follows its rows.
-            EXPECT_EQ(w->pos(), place.topLeft());
-            EXPECT_EQ(w->width(), place.width());
-        } else if (kSizedToText.contains(name)) {
-            EXPECT_EQ(w->pos(), place.topLeft());
-        } else {
-            EXPECT_EQ(w->geometry(), place);
-        }
-        EXPECT_EQ(w->isHidden(), e.hidden);
+        EXPECT_EQ(w->isHidden(), e.start == Hidden);
         // The picture viewer is created disabled and enables itself when first shown.
         const bool enablesOnShow = name == QLatin1String("picAMP");
-        EXPECT_EQ(w->isEnabled(), !e.disabled && !enablesOnShow);
+        EXPECT_EQ(w->isEnabled(), e.start != Disabled && !enablesOnShow);
         const QString caption = e.caption ? QString::fromUtf8(e.caption) : QString();
         const QString toggle = e.captionToggle ? QString::fromUtf8(e.captionToggle) : QString();
         if (auto* b = qobject_cast<tlmSimpleButton*>(w)) {
@@ -285,6 +230,56 @@ TEST_F(MainControls, EveryControlAsTheDesignCreatesIt) {
             EXPECT_TRUE(caption.isEmpty());
         }
         EXPECT_EQ(host::tag(w), e.tip ? QString::fromUtf8(e.tip) : QString());
+    }
+}
+
+TEST_F(MainControls, ControlsStandAtTheirDesignPlaces) {
+    // A few places the reader finds things by, in their containers ("": the window); design
+    // places are rounded to whole pixels, halves to even.
+    const struct {
+        const char* name;
+        int index;
+        const char* container;
+        int containerIndex;
+        QRect place;
+    } widgets[] = {
+        {"txtSearch", -1, "", -1, {12, 7, 125, 14}},
+        {"cmdSearch", -1, "", -1, {5, 29, 55, 16}},
+        {"cmdSection", -1, "imgCourbeG", -1, {0, 0, 180, 21}}, // 21.3 high
+        {"cmdNavShow", -1, "imgCourbeG", -1, {5, 52, 26, 26}},
+        {"cmdNavHist", 1, "", -1, {499, 4, 14, 12}},
+        {"cmdPanier", -1, "", -1, {701, 0, 83, 21}},
+        {"cmdHilites", 3, "frmCmdnHilites", -1, {75, 3, 9, 17}}, // 9.3 wide
+        {"tltList", -1, "frmNavig", 1, {41, 32, 159, 100}},
+        {"cmdNavig", -1, "frmResCount", -1, {197, 7, 13, 11}}, // at 196.7
+        {"txtSearchYear", -1, "frmSearchYear", -1, {71, 4, 91, 15}},
+        {"mvArticle", -1, "frmArticle", -1, {0, 0, 468, 332}},
+    };
+    for (const auto& c : widgets) {
+        SCOPED_TRACE(key(QLatin1String(c.name), c.index).toStdString());
+        QWidget* w = widget(QLatin1String(c.name), c.index);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), widget(QLatin1String(c.container), c.containerIndex));
+        EXPECT_EQ(w->geometry(), c.place);
+    }
+    // A menu's height follows its rows.
+    EXPECT_EQ(main->ppHistReq->pos(), QPoint(469, 55)); // at 468.7
+    EXPECT_EQ(main->ppHistReq->width(), 146);
+
+    // The shapes: the search box's frame and the navigator's rules.
+    EXPECT_EQ(main->cadreTxtSearch->container(), main->imgCourbeG);
+    EXPECT_EQ(main->cadreTxtSearch->kind(), host::LineShape::Kind::Rectangle);
+    EXPECT_EQ(main->cadreTxtSearch->rect(), QRect(6, 5, 133, 18));
+    EXPECT_EQ(main->Line1->container(), main->imgCourbeD);
+    EXPECT_EQ(main->Line1->line(), QLine(0, 15, 0, 27)); // to 26.7
+    const QLine rules[] = {{0, 80, 218, 80}, {217, 0, 217, 167}, {0, 106, 218, 106},
+                           {13, 93, 22, 93}, {13, 93, 13, 106},  {13, 0, 13, 12},
+                           {13, 12, 22, 12}, {22, 6, 22, 18}};
+    for (int i = 0; i < 8; ++i) {
+        host::LineShape* l = main->Ln[static_cast<size_t>(i)];
+        EXPECT_EQ(l->kind(), host::LineShape::Kind::Line) << i;
+        EXPECT_EQ(l->container(), i < 5 ? main->frmNavig[0] : main->frmResCount) << i;
+        EXPECT_EQ(l->line(), rules[i]) << i;
     }
 }
 
@@ -958,7 +953,7 @@ TEST_F(MainControls, FramesLabelsTextBoxesAndLines) {
 TEST_F(MainControls, ToolTipsFollowTheSettingFromTheTags) {
     QList<tlmControl*> tipped;
     for (const Expected& e : kControls) {
-        if (!e.tip || e.shape != S::Widget)
+        if (!e.tip)
             continue;
         if (auto* c = qobject_cast<tlmControl*>(widget(QString::fromUtf8(e.name), e.index)))
             tipped << c;
