@@ -102,11 +102,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     QTest::mousePress(win, Qt::LeftButton, {}, onAuthor);
     QTest::mouseRelease(win, Qt::LeftButton, {}, onAuthor);
     ASSERT_TRUE(main->ppAuthor->isVisible());
-    const int h = main->ppAuthor->ItemHeight();
-    const QPoint onRow = main->ppAuthor->mapTo(main, QPoint(20, h * row + h / 2));
-    QTest::mouseMove(win, onRow);
-    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    mainwindow_test::clickMenuRow(main->ppAuthor, row, 20);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Auteur"));
     EXPECT_EQ(second->Title(), QStringLiteral("Bastien Rioux"));
     ASSERT_EQ(rows(second->tlist),
