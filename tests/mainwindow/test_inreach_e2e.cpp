@@ -392,3 +392,44 @@ TEST_F(InReach, APictureShowsWholeInTheDefaultWindow) {
         << picture->pictureRect().width() << " x " << picture->pictureRect().height() << " in "
         << picture->width() << " x " << picture->height();
 }
+
+// The loupe doubles a picture shown alone: it no longer fits the media area, and a drag by
+// hand brings the rest of it into view.
+TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    QTest::keyClick(main, Qt::Key_F9);
+    ASSERT_FALSE(main->frmNavig[1]->isVisible());
+    const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
+    mainwindow_test::clickShown(main->plMedia, first);
+    mainwindow_test::dclickShown(main->plMedia, first);
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    if (main->m_mediaWnd)
+        main->m_mediaWnd->hide();
+    tlmPicture* picture = main->picAMP;
+    ASSERT_TRUE(picture->isVisible());
+    const QRectF area(QPointF(0, 0), QSizeF(picture->size()));
+    ASSERT_TRUE(area.contains(picture->pictureRect()));
+
+    mainwindow_test::clickShown(main->cmdMedZoom);
+    const QRectF zoomed = picture->pictureRect();
+    ASSERT_GT(zoomed.width(), area.width());
+    ASSERT_GT(zoomed.height(), area.height());
+
+    // Pressed in the middle of the picture and dragged up and left, as a hand does.
+    const QPoint from = picture->rect().center();
+    ASSERT_EQ(mainwindow_test::reachedBy(picture, from), picture);
+    QWindow* win = main->windowHandle();
+    const auto onWindow = [&](QPoint p) { return picture->mapTo(main, p); };
+    QTest::mouseMove(win, onWindow(from));
+    QTest::mousePress(win, Qt::LeftButton, {}, onWindow(from));
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(win, onWindow(from - QPoint(12 * step, 8 * step)));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onWindow(from - QPoint(120, 80)));
+    const QRectF dragged = picture->pictureRect();
+    EXPECT_LT(dragged.x(), zoomed.x()) << "the right part did not come into view";
+    EXPECT_LT(dragged.y(), zoomed.y()) << "the lower part did not come into view";
+    EXPECT_EQ(dragged.size(), zoomed.size());
+    // Still covering the whole area: a drag never leaves an empty band.
+    EXPECT_TRUE(dragged.contains(area));
+}
