@@ -233,11 +233,17 @@ inline void clickArticleLink(frmMain* main, const QString& text) {
 // viewport, the list scrolled as it is.
 using testsupport::rowCentre;
 
-// Types word in the main window's search box, as a reader does, and presses Enter.
+// Types word in the main window's search box, as a reader does, and presses Enter; accented
+// letters go in as a keyboard would insert them (QTest types ASCII only).
 inline void searchFor(frmMain* main, const QString& word) {
     main->txtSearch->setFocus();
     main->txtSearch->selectAll();
-    QTest::keyClicks(main->txtSearch, word);
+    for (const QChar c : word) {
+        if (c.unicode() < 128)
+            QTest::keyClick(main->txtSearch, c.toLatin1());
+        else
+            main->txtSearch->insert(QString(c));
+    }
     QTest::keyClick(main->txtSearch, Qt::Key_Return);
 }
 

@@ -38,10 +38,7 @@ protected:
         WithSampleMainWindow::TearDown();
     }
     void searchVolcan() {
-        main->txtSearch->setFocus();
-        main->txtSearch->clear();
-        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), 2001);
     }
     static QStringList rows(const outside::TList* list) {
