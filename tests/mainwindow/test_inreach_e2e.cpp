@@ -53,6 +53,20 @@ protected:
         if (main)
             mainwindow_test::addSecondaryWindows(main);
     }
+    // The default window; a double click on the strip's first thumbnail opens its picture.
+    void openFirstPicture() {
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        // The strip lies under the navigator: closed, it lets the strip show.
+        QTest::keyClick(main, Qt::Key_F9);
+        ASSERT_FALSE(main->frmNavig[1]->isVisible());
+        const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
+        mainwindow_test::clickShown(main->plMedia, first);
+        mainwindow_test::dclickShown(main->plMedia, first);
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+        if (main->m_mediaWnd)
+            main->m_mediaWnd->hide();
+    }
 };
 
 } // namespace
@@ -373,18 +387,7 @@ TEST_F(ACommonWord, ThePagesZonesLieInTheAreaTheWindowLeavesThem) {
 }
 
 TEST_F(InReach, APictureShowsWholeInTheDefaultWindow) {
-    // The default window; a double click on the strip's first thumbnail opens its picture.
-    main->resize(800, 600);
-    QCoreApplication::processEvents();
-    // The strip lies under the navigator: closed, it lets the strip show.
-    QTest::keyClick(main, Qt::Key_F9);
-    ASSERT_FALSE(main->frmNavig[1]->isVisible());
-    const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
-    mainwindow_test::clickShown(main->plMedia, first);
-    mainwindow_test::dclickShown(main->plMedia, first);
-    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
-    if (main->m_mediaWnd)
-        main->m_mediaWnd->hide();
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     tlmPicture* picture = main->picAMP;
     ASSERT_TRUE(picture->isVisible());
     const QRectF whole(QPointF(0, 0), QSizeF(picture->size()));
@@ -396,16 +399,7 @@ TEST_F(InReach, APictureShowsWholeInTheDefaultWindow) {
 // The loupe doubles a picture shown alone: it no longer fits the media area, and a drag by
 // hand brings the rest of it into view.
 TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
-    main->resize(800, 600);
-    QCoreApplication::processEvents();
-    QTest::keyClick(main, Qt::Key_F9);
-    ASSERT_FALSE(main->frmNavig[1]->isVisible());
-    const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
-    mainwindow_test::clickShown(main->plMedia, first);
-    mainwindow_test::dclickShown(main->plMedia, first);
-    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
-    if (main->m_mediaWnd)
-        main->m_mediaWnd->hide();
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     tlmPicture* picture = main->picAMP;
     ASSERT_TRUE(picture->isVisible());
     const QRectF area(QPointF(0, 0), QSizeF(picture->size()));
