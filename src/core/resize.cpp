@@ -1,6 +1,7 @@
 #include "core/resize.h"
 
 #include <QEvent>
+#include <algorithm>
 
 void applyTrackSizes(QWidget* window, const QSize& min, const QSize& max) {
     if (!window)
@@ -33,6 +34,11 @@ void tlmResize::setSizeYMin(qint32 v) {
     apply();
 }
 
+void tlmResize::setClientXMin(qint32 v) {
+    m_clientXMin = v;
+    apply();
+}
+
 void tlmResize::SubClass(QWidget* window) {
     if (!window || m_hooked)
         return;
@@ -57,8 +63,11 @@ void tlmResize::UnSubClass() {
 }
 
 void tlmResize::apply() {
-    if (m_hooked && m_window)
-        applyTrackSizes(m_window, minTrackSize(), maxTrackSize());
+    if (!m_hooked || !m_window)
+        return;
+    applyTrackSizes(m_window, minTrackSize(), maxTrackSize());
+    if (m_window->minimumWidth() < m_clientXMin)
+        m_window->setMinimumWidth(std::min(m_clientXMin, m_window->maximumWidth()));
 }
 
 bool tlmResize::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,10 @@ public:
     void setSizeXMin(qint32 v);
     qint32 SizeYMin() const { return m_sizeYMin; }
     void setSizeYMin(qint32 v);
+    // A least width of the client area itself, whatever the frame: what the window's
+    // own content needs to stay in reach (0: none).
+    qint32 ClientXMin() const { return m_clientXMin; }
+    void setClientXMin(qint32 v);
 
     // Hooks window, once for the life of this object; null does nothing, and so does
     // a second call.
@@ -47,6 +51,7 @@ private:
 
     qint32 m_sizeXMin = 0;
     qint32 m_sizeYMin = 0;
+    qint32 m_clientXMin = 0;
     QPointer<QWidget> m_window;
     bool m_hooked = false;
     QSize m_ownMin, m_ownMax; // the window's limits before the hook

@@ -47,6 +47,8 @@
 #include "search/hitswitches.h"
 #include "search/searchbar.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -191,6 +193,10 @@ void frmMain::onLoad() {
     ApplyDocList(nullptr);
     m_Resize = std::make_unique<tlmResize>();
     m_Resize->setSizeXMin(600);
+    // Never narrower than the menu row: at its narrowest the layout puts the archive buttons
+    // right after "Outils", and "Mes archives" must end inside the window.
+    m_Resize->setClientXMin(cmdTool->x() + cmdTool->width() + cmdPanierAdd[0]->width() +
+                            cmdPanier->width());
     m_Resize->setSizeYMin(400);
     m_Resize->SubClass(this);
 }

@@ -54,3 +54,22 @@ TEST(Resize, HooksOnceAndUnhooksWhenDestroyed) {
     delete gone;
     EXPECT_EQ(r.hookedWindow(), nullptr);
 }
+
+// The client's own least width holds whatever the frame; the whole-window minimum still
+// holds where it asks for more.
+TEST(Resize, TheClientKeepsTheWidthItsContentNeeds) {
+    QWidget w;
+    w.resize(800, 600);
+    tlmResize r;
+    r.setSizeXMin(600);
+    r.setSizeYMin(400);
+    r.setClientXMin(781);
+    r.SubClass(&w);
+    w.show();
+    w.resize(100, 100);
+    EXPECT_EQ(w.width(), 781);
+    EXPECT_EQ(w.frameGeometry().height(), 400);
+    r.setClientXMin(200);
+    w.resize(100, 100);
+    EXPECT_EQ(w.frameGeometry().width(), 600);
+}

@@ -82,7 +82,10 @@ struct Scene {
         ASSERT_EQ(hookedMenu(), menu);
     }
     QPoint onButton() { return QPoint(40, 10); }
-    QPoint onRow(int visualRow) { return menu->mapTo(&window, QPoint(50, 9 + 18 * visualRow)); }
+    // Where a point of the menu lies in the window's coordinates: open, the menu is a window
+    // of its own over it.
+    QPoint inWindow(QPoint inMenu) { return window.mapFromGlobal(menu->mapToGlobal(inMenu)); }
+    QPoint onRow(int visualRow) { return inWindow(QPoint(50, 9 + 18 * visualRow)); }
 };
 
 } // namespace
@@ -471,16 +474,16 @@ TEST(DynMenu, AMouseReleaseChoosesTheHighlightedRowMovedOrNot) {
 TEST(DynMenu, MouseRowsFollowReverseOrderAndARowBoundaryChangesNothing) {
     Scene s({"A", "B", "C"}, true);
     s.open();
-    QTest::mouseMove(s.win(), s.menu->mapTo(&s.window, QPoint(50, 10)));
+    QTest::mouseMove(s.win(), s.inWindow(QPoint(50, 10)));
     EXPECT_EQ(s.menu->SelectedIndex(), 2);
-    QTest::mouseMove(s.win(), s.menu->mapTo(&s.window, QPoint(50, 18)));
+    QTest::mouseMove(s.win(), s.inWindow(QPoint(50, 18)));
     EXPECT_EQ(s.menu->SelectedIndex(), 2);
-    QTest::mouseMove(s.win(), s.menu->mapTo(&s.window, QPoint(50, 19)));
+    QTest::mouseMove(s.win(), s.inWindow(QPoint(50, 19)));
     EXPECT_EQ(s.menu->SelectedIndex(), 1);
     // A release in the reserved area below the rows chooses the highlighted row.
     QSignalSpy select(s.menu, &tlmDynMenu::ItemSelect);
-    QTest::mouseMove(s.win(), s.menu->mapTo(&s.window, QPoint(50, 55)));
-    QTest::mouseClick(s.win(), Qt::LeftButton, {}, s.menu->mapTo(&s.window, QPoint(50, 55)));
+    QTest::mouseMove(s.win(), s.inWindow(QPoint(50, 55)));
+    QTest::mouseClick(s.win(), Qt::LeftButton, {}, s.inWindow(QPoint(50, 55)));
     ASSERT_EQ(select.count(), 1);
     EXPECT_EQ(select.at(0).at(0).toInt(), 1);
 }

@@ -229,56 +229,57 @@ inline void clickArticleLink(frmMain* main, const QString& text) {
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, at);
 }
 
-// Presses and releases button with the mouse, which opens its menu, then clicks row `row` of
-// that menu: the menu closes and reports its choice.
-inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu, int row) {
-    QWindow* win = main->windowHandle();
-    const QPoint onButton = button->mapTo(main, button->rect().center());
-    QTest::mouseMove(win, onButton);
-    QTest::mousePress(win, Qt::LeftButton, {}, onButton);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onButton);
-    ASSERT_TRUE(menu->isVisible());
-    const int h = menu->ItemHeight();
-    const QPoint onRow = menu->mapTo(main, QPoint(50, h * row + h / 2));
-    QTest::mouseMove(win, onRow);
-    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
-    ASSERT_FALSE(menu->isVisible());
-}
-
-// Presses and releases "Parcours" with the mouse, then clicks row `row` of its menu (0
-// "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
-inline void chooseSection(frmMain* main, int row) {
-    chooseMenuRow(main, main->cmdNav, main->ppNav, row);
-}
-
 // Where a person clicks to reach row `row` of a list: the middle of the row in the list's
 // viewport, the list scrolled as it is.
 using testsupport::rowCentre;
 
-// Types word in the main window's search box, as a reader does, and presses Enter.
+// Types word in the main window's search box, as a reader does, and presses Enter; accented
+// letters go in as a keyboard would insert them (QTest types ASCII only).
 inline void searchFor(frmMain* main, const QString& word) {
     main->txtSearch->setFocus();
     main->txtSearch->selectAll();
-    QTest::keyClicks(main->txtSearch, word);
+    for (const QChar c : word) {
+        if (c.unicode() < 128)
+            QTest::keyClick(main->txtSearch, c.toLatin1());
+        else
+            main->txtSearch->insert(QString(c));
+    }
     QTest::keyClick(main->txtSearch, Qt::Key_Return);
 }
 
+// How the program's windows stack on the screen: an open popup menu above every window; the
+// tool windows (the secondary windows, owned or not) above the main window.
+inline int stackingRank(const QWidget* window) {
+    if (qobject_cast<const tlmPopupMenu*>(window))
+        return 2;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Tool || type == Qt::Dialog ? 1 : 0;
+}
+
 // What a click at `at` in w reaches, as the window system would deliver it: the control
-// its window shows there, or nullptr when a window that floats over w's (one it owns)
-// covers the place.
+// its window shows there, or nullptr when another window covers the place: one that w's
+// window owns (it floats over it) or one that stacks higher.
 inline QWidget* reachedBy(QWidget* w, QPoint at) {
     QWidget* top = w->window();
     const QPoint global = w->mapToGlobal(at);
+    const auto owns = [](const QWidget* owner, const QWidget* window) {
+        for (const QWidget* o = window->parentWidget(); o; o = o->parentWidget())
+            if (o == owner)
+                return true;
+        return false;
+    };
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* other : windows) {
         if (other == top || !other->isVisible() || !other->frameGeometry().contains(global))
             continue;
-        for (QWidget* owner = other->parentWidget(); owner; owner = owner->parentWidget())
-            if (owner == top)
-                return nullptr;
+        if (owns(top, other) || stackingRank(other) > stackingRank(top))
+            return nullptr;
     }
-    return top->childAt(top->mapFromGlobal(global));
+    const QPoint inTop = top->mapFromGlobal(global);
+    if (QWidget* child = top->childAt(inTop))
+        return child;
+    // A window without controls (a menu) is what its own surface shows.
+    return top->rect().contains(inTop) ? top : nullptr;
 }
 
 // A mouse click with button at `at` in w (its middle by default), delivered where the window
@@ -307,6 +308,43 @@ inline void dclickShown(QWidget* w, QPoint at = QPoint(-1, -1)) {
         << (under ? under->objectName().toStdString() : std::string("a window over it"));
     QWidget* top = w->window();
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+}
+
+// The pointer moved to `at` in w, on the window that shows w.
+inline void pointerTo(QWidget* w, QPoint at) {
+    QWidget* top = w->window();
+    QTest::mouseMove(top->windowHandle(), w->mapTo(top, at));
+}
+
+// Clicks visual row `row` (0 at the top) of an open menu where the screen shows it, through
+// whatever is really there.
+inline void clickMenuRow(tlmDynMenu* menu, int row, int x = 50) {
+    const int h = menu->ItemHeight();
+    const QPoint at(x, h * row + h / 2);
+    ASSERT_EQ(reachedBy(menu, at), menu)
+        << "row " << row << " of " << menu->objectName().toStdString() << " is covered";
+    // The pointer comes onto the row, which lights it, then clicks.
+    pointerTo(menu, at);
+    clickShown(menu, at);
+}
+
+// Presses and releases button with the mouse, which opens its menu, then clicks row `row` of
+// that menu: the menu closes and reports its choice.
+inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu, int row) {
+    QWindow* win = main->windowHandle();
+    const QPoint onButton = button->mapTo(main, button->rect().center());
+    QTest::mouseMove(win, onButton);
+    QTest::mousePress(win, Qt::LeftButton, {}, onButton);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onButton);
+    ASSERT_TRUE(menu->isVisible());
+    clickMenuRow(menu, row);
+    ASSERT_FALSE(menu->isVisible());
+}
+
+// Presses and releases "Parcours" with the mouse, then clicks row `row` of its menu (0
+// "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
+inline void chooseSection(frmMain* main, int row) {
+    chooseMenuRow(main, main->cmdNav, main->ppNav, row);
 }
 
 // The visible button of window whose caption, trimmed, is caption (nullptr when none).

@@ -194,11 +194,7 @@ TEST_F(ArchivesByHand, TheSearchInTheArchivesFindsWhatTheLinkAssistantFiledInAFo
         if (menu->Caption(i) == QStringLiteral("dans mes archives"))
             row = i;
     ASSERT_GE(row, 0);
-    const int h = menu->ItemHeight();
-    const QPoint onRow = menu->mapTo(main, QPoint(50, h * row + h / 2));
-    QTest::mouseMove(win, onRow);
-    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    clickMenuRow(menu, row);
     frmSearchIn* prompt = main->m_searchWnd;
     ASSERT_TRUE(prompt->isVisible());
     EXPECT_TRUE(panier->isVisible());

@@ -71,11 +71,7 @@ TEST_F(ArticleByHand, TheAuthorsTheStripTheHitsAndTheZoom) {
     QTest::mouseRelease(win, Qt::LeftButton, {}, onZoom);
     ASSERT_TRUE(main->ppMvZoom->isVisible());
     ASSERT_EQ(main->ppMvZoom->Caption(3), QStringLiteral("150 %"));
-    const int h = main->ppMvZoom->ItemHeight();
-    const QPoint onRow = main->ppMvZoom->mapTo(main, QPoint(20, h * 3 + h / 2));
-    QTest::mouseMove(win, onRow);
-    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    mainwindow_test::clickMenuRow(main->ppMvZoom, 3, 20);
     EXPECT_EQ(main->mvArticle->Zoom(), 145);
 }
 

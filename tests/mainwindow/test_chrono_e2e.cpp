@@ -282,9 +282,7 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
     outside::TList* lower = tree->tlChildren();
 
     // "volcan", Enter: the article and its list.
-    main->txtSearch->setFocus();
-    QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
-    QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    mainwindow_test::searchFor(main, QStringLiteral("volcan"));
     const qint32 article = main->DocumentID();
     ASSERT_EQ(doc(article)->Title(), QStringLiteral("Volcan"));
     EXPECT_GT(main->tltList->ListCount(), 0);

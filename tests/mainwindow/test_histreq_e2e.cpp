@@ -33,7 +33,8 @@ protected:
     }
 
     void mouseAt(QWidget* w, const QPoint& at, bool press) {
-        const QPoint onWindow = w->mapTo(main, at);
+        // Through the main window, which hands the mouse to an open menu wherever it stands.
+        const QPoint onWindow = main->mapFromGlobal(w->mapToGlobal(at));
         QTest::mouseMove(main->windowHandle(), onWindow);
         if (press)
             QTest::mousePress(main->windowHandle(), Qt::LeftButton, {}, onWindow);
@@ -58,8 +59,7 @@ protected:
     QStringList drawnTopDown() {
         QStringList out;
         for (int place = 0; place < main->ppHistReq->count(); ++place) {
-            QTest::mouseMove(main->windowHandle(),
-                             main->ppHistReq->mapTo(main, placeCentre(place)));
+            mainwindow_test::pointerTo(main->ppHistReq, placeCentre(place));
             out << main->ppHistReq->Caption(main->ppHistReq->SelectedIndex());
         }
         return out;

@@ -5,11 +5,15 @@
 #include "controls/tlmdragger.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
+#include "panels/frmpanier.h"
 #include "panels/tlmclassif.h"
 #include "search/frmsearchin.h"
 
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextCursor>
+#include <functional>
 
 namespace {
 
@@ -48,6 +52,20 @@ protected:
         WithSampleVolcanArticle::SetUp();
         if (main)
             mainwindow_test::addSecondaryWindows(main);
+    }
+    // The default window; a double click on the strip's first thumbnail opens its picture.
+    void openFirstPicture() {
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        // The strip lies under the navigator: closed, it lets the strip show.
+        QTest::keyClick(main, Qt::Key_F9);
+        ASSERT_FALSE(main->frmNavig[1]->isVisible());
+        const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
+        mainwindow_test::clickShown(main->plMedia, first);
+        mainwindow_test::dclickShown(main->plMedia, first);
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+        if (main->m_mediaWnd)
+            main->m_mediaWnd->hide();
     }
 };
 
@@ -182,6 +200,107 @@ TEST_F(FromASearch, TheSearchPromptStandsClearOfTheHitItFinds) {
     prompt->hide();
 }
 
+// A menu opens above every window: a secondary window a person left over its place hides
+// none of its rows, and a click at a row's point on the screen chooses that row.
+TEST_F(FromASearch, AnOpenMenuStandsAboveTheSecondaryWindowsOverItsPlace) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    tlmDynMenu* menu = main->ppNav;
+    const int row = 1; // « Encyclopédie »
+    const auto volcan = [&] {
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        ASSERT_EQ(main->DocumentID(), 2001);
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+    } cases[] = {
+        {"« Préciser la recherche »",
+         [&]() -> QWidget* {
+             mainwindow_test::searchFor(main, QStringLiteral("guerre"));
+             return frmThesaurus::existing();
+         }},
+        {"« Rechercher dans… »",
+         [&]() -> QWidget* {
+             volcan();
+             frmSearchIn* prompt = main->m_searchWnd;
+             prompt->setWindowType(frmSearchIn::ScopeDocument);
+             prompt->SearchIn();
+             return prompt;
+         }},
+        {"the media gallery",
+         [&]() -> QWidget* {
+             volcan();
+             // The strip lies under the navigator: closed, it lets the strip show.
+             if (main->frmNavig[1]->isVisible())
+                 QTest::keyClick(main, Qt::Key_F9);
+             const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
+             mainwindow_test::clickShown(main->plMedia, first);
+             mainwindow_test::dclickShown(main->plMedia, first);
+             return main->m_mediaWnd;
+         }},
+        {"« Mes archives »",
+         [&]() -> QWidget* {
+             mainwindow_test::clickShown(main->cmdPanier);
+             return frmPanier::instance();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.open();
+        ASSERT_TRUE(window && window->isVisible());
+        // Left over the menu's place, clear of the button that opens it.
+        const QPoint place = main->mapToGlobal(menu->pos());
+        window->move(place + QPoint(20, 12));
+        QCoreApplication::processEvents();
+        const int h = menu->ItemHeight();
+        ASSERT_TRUE(window->frameGeometry().contains(place + QPoint(50, h * row + h / 2)));
+        QSignalSpy chosen(menu, &tlmDynMenu::ItemSelect);
+        mainwindow_test::clickShown(main->cmdNav);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->mapToGlobal(QPoint(0, 0)), place) << "the menu moved from its place";
+        mainwindow_test::clickMenuRow(menu, row);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("Encyclopédie"));
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(main->NavMode(), 10);
+        window->hide();
+    }
+}
+
+// The last filter menu of the chronology reaches past the window's right edge in the default
+// window: it shows whole, every row reached and chosen where the screen shows it.
+TEST_F(FromASearch, AMenuPastTheWindowsEdgeShowsWhole) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    mainwindow_test::chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), 29);
+    tlmSimpleButton* button = main->cmdChronoFilter[5];
+    tlmDynMenu* menu = main->ppChronoFilter[5];
+    ASSERT_TRUE(button->isVisible() && button->Enabled());
+    ASSERT_GT(menu->count(), 0);
+    ASSERT_GT(menu->x() + menu->width(), main->width()) << "the menu lies inside the window";
+    mainwindow_test::clickShown(button);
+    ASSERT_TRUE(menu->isVisible());
+    const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    EXPECT_TRUE(main->screen()->geometry().contains(shown));
+    const int h = menu->ItemHeight();
+    for (int r = 0; r < menu->count(); ++r)
+        for (const int x : {3, menu->width() - 3}) {
+            EXPECT_EQ(mainwindow_test::reachedBy(menu, QPoint(x, h * r + h / 2)), menu)
+                << "row " << r << " at " << x;
+        }
+    const int last = menu->count() - 1;
+    QSignalSpy chosen(menu, &tlmDynMenu::ItemSelect);
+    mainwindow_test::clickMenuRow(menu, last, menu->width() - 3);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).toString(), menu->Caption(chosen.at(0).at(0).toInt()));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(main->cmdChronoStopFilter->isEnabled());
+}
+
 namespace {
 
 class ACommonWord : public mainwindow_test::WithSampleMainWindow {
@@ -268,22 +387,43 @@ TEST_F(ACommonWord, ThePagesZonesLieInTheAreaTheWindowLeavesThem) {
 }
 
 TEST_F(InReach, APictureShowsWholeInTheDefaultWindow) {
-    // The default window; a double click on the strip's first thumbnail opens its picture.
-    main->resize(800, 600);
-    QCoreApplication::processEvents();
-    // The strip lies under the navigator: closed, it lets the strip show.
-    QTest::keyClick(main, Qt::Key_F9);
-    ASSERT_FALSE(main->frmNavig[1]->isVisible());
-    const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
-    mainwindow_test::clickShown(main->plMedia, first);
-    mainwindow_test::dclickShown(main->plMedia, first);
-    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
-    if (main->m_mediaWnd)
-        main->m_mediaWnd->hide();
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     tlmPicture* picture = main->picAMP;
     ASSERT_TRUE(picture->isVisible());
     const QRectF whole(QPointF(0, 0), QSizeF(picture->size()));
     EXPECT_TRUE(whole.contains(picture->pictureRect()))
         << picture->pictureRect().width() << " x " << picture->pictureRect().height() << " in "
         << picture->width() << " x " << picture->height();
+}
+
+// The loupe doubles a picture shown alone: it no longer fits the media area, and a drag by
+// hand brings the rest of it into view.
+TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    tlmPicture* picture = main->picAMP;
+    ASSERT_TRUE(picture->isVisible());
+    const QRectF area(QPointF(0, 0), QSizeF(picture->size()));
+    ASSERT_TRUE(area.contains(picture->pictureRect()));
+
+    mainwindow_test::clickShown(main->cmdMedZoom);
+    const QRectF zoomed = picture->pictureRect();
+    ASSERT_GT(zoomed.width(), area.width());
+    ASSERT_GT(zoomed.height(), area.height());
+
+    // Pressed in the middle of the picture and dragged up and left, as a hand does.
+    const QPoint from = picture->rect().center();
+    ASSERT_EQ(mainwindow_test::reachedBy(picture, from), picture);
+    QWindow* win = main->windowHandle();
+    const auto onWindow = [&](QPoint p) { return picture->mapTo(main, p); };
+    QTest::mouseMove(win, onWindow(from));
+    QTest::mousePress(win, Qt::LeftButton, {}, onWindow(from));
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(win, onWindow(from - QPoint(12 * step, 8 * step)));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onWindow(from - QPoint(120, 80)));
+    const QRectF dragged = picture->pictureRect();
+    EXPECT_LT(dragged.x(), zoomed.x()) << "the right part did not come into view";
+    EXPECT_LT(dragged.y(), zoomed.y()) << "the lower part did not come into view";
+    EXPECT_EQ(dragged.size(), zoomed.size());
+    // Still covering the whole area: a drag never leaves an empty band.
+    EXPECT_TRUE(dragged.contains(area));
 }

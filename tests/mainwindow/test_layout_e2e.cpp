@@ -83,8 +83,12 @@ TEST_F(LayoutByHand, ResizedMinimisedRestoredAndMaximisedTheWindowKeepsItsGrid) 
     EXPECT_EQ(main->size(), QSize(1024, 768));
     expectGrid();
     resizeTo(100, 100); // as small as the reader can drag it
-    // The smallest window, frame included.
-    EXPECT_EQ(main->frameGeometry().size(), QSize(600, 400));
+    // The smallest window: 400 high, frame included; as wide as the menu row inside the
+    // frame, down to "Mes archives".
+    const int menuRowEnd = main->cmdTool->x() + main->cmdTool->width() +
+                           main->cmdPanierAdd[0]->width() + main->cmdPanier->width();
+    EXPECT_EQ(main->frameGeometry().height(), 400);
+    EXPECT_EQ(main->width(), menuRowEnd);
     expectGrid();
 
     // Minimised, nothing moves; restored, it is laid out again for its size.

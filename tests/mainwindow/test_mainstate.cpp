@@ -84,7 +84,8 @@ TEST_F(MainOverBase, StateAfterLoadAndAfterDoInitialize) {
     EXPECT_EQ(main->state().m_Tlm, g_ContentBase);
     EXPECT_EQ(main->mvArticle->TitlePath(), g_ContentBase->TitlePath());
     EXPECT_EQ(main->size(), QSize(800, 600));
-    EXPECT_EQ(main->minimumSize(), QSize(600, 400));
+    // As wide as the menu row (it ends with "Mes archives" right after "Outils").
+    EXPECT_EQ(main->minimumSize(), QSize(623 + 42 + 33 + 83, 400));
 
     main->DoInitialize();
     EXPECT_EQ(main->NavMode(), 10);

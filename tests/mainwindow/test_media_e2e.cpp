@@ -30,18 +30,7 @@ protected:
         WithSampleMainWindow::TearDown();
     }
 
-    void search(const QString& text) {
-        main->txtSearch->setFocus();
-        main->txtSearch->selectAll();
-        // Accented letters as a keyboard would insert them (QTest types ASCII only).
-        for (const QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(main->txtSearch, c.toLatin1());
-            else
-                main->txtSearch->insert(QString(c));
-        }
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
-    }
+    void search(const QString& text) { mainwindow_test::searchFor(main, text); }
 
     // Opens the first entry of the result list whose title is title, as a click does.
     void open(const QString& title) {

@@ -68,7 +68,8 @@ protected:
 
     void mouseOn(QWidget* w, QPoint at) {
         QWindow* win = main->windowHandle();
-        const QPoint p = w->mapTo(main, at);
+        // Through the main window, which hands the mouse to an open menu wherever it stands.
+        const QPoint p = main->mapFromGlobal(w->mapToGlobal(at));
         QTest::mouseMove(win, p);
         QTest::mousePress(win, Qt::LeftButton, {}, p);
         QTest::mouseRelease(win, Qt::LeftButton, {}, p);

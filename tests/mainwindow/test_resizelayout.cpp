@@ -71,6 +71,8 @@ protected:
 
     // The window system's resize to W x H; at the current size, the resize of a restore.
     void layOut(int W, int H) {
+        // The handler at any size the window system gives, below the window's own minimum too.
+        main->setMinimumSize(0, 0);
         if (main->size() != QSize(W, H)) {
             main->resize(W, H);
             QCoreApplication::processEvents();
@@ -224,7 +226,8 @@ TEST_F(ResizeLayoutTest, ArchiveButtonsAtTheRightEdgeOrAfterTheToolMenu) {
          end + room + 1 - panierW - addW1},
         // b = a: the group follows the tool-menu button.
         {"b = a", end + room, end + addW0, end, end},
-        {"far too narrow", 640, end + addW0, end, end},
+        // As narrow as a person can make the window (the menu row's designed end).
+        {"far too narrow", main->minimumWidth(), end + addW0, end, end},
         {"wide", 1200, 1200 - panierW, 1200 - panierW - addW0, 1200 - panierW - addW1},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,10 @@
 // windows: no control covers another unless the window design lays them over each other,
 // every caption fits its control in the fonts in use, every text reads on its background,
 // and the result list shows as many rows as its height holds.
+#include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/ui/frmoptions.h"
 #include "host/colors.h"
 #include "mainfixture.h"
 #include "outside/media/flashplayer.h"
@@ -118,7 +120,7 @@ QString nameOf(const QWidget* w) {
 // dark hit frame reaching over the sound button; the map's zoom frame and the media loupe
 // at the right edge; the chronology button at the end of the authors' row; the link
 // assistant's tabs, whose slanted sides interlock; the library assistant's stacked corner
-// pictures and its back button on the title picture.
+// pictures and its back button on the title picture; the options' volume knob on its track.
 const QSet<QString>& designedOverlaps() {
     static const QSet<QString> pairs = {
         QStringLiteral("frmSearchIndent/txtSearch"),
@@ -134,6 +136,7 @@ const QSet<QString>& designedOverlaps() {
         QStringLiteral("cmdOnglet/cmdOnglet"),
         QStringLiteral("imgLeft/imgLeftAssistant"),
         QStringLiteral("cmdBackContent/imgTitreAssistant"),
+        QStringLiteral("imgCursor/lnCursor"),
     };
     return pairs;
 }
@@ -208,6 +211,16 @@ QStringList clippedCaptions(QWidget* window) {
                            .arg(room)
                            .arg(b->font().toString() + QStringLiteral(" / ") +
                                 b->Font().toString());
+        } else if (auto* r = qobject_cast<tlmRadio*>(w)) {
+            if (r->Caption().trimmed().isEmpty())
+                continue;
+            const qreal width = QFontMetricsF(r->font(), r).horizontalAdvance(r->Caption());
+            const int room = r->width() - r->BoxSize() - r->MarginH();
+            if (width > room)
+                out << QStringLiteral("%1 « %2 » %3/%4 px")
+                           .arg(nameOf(r), r->Caption())
+                           .arg(width, 0, 'f', 1)
+                           .arg(room);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
                 continue;
@@ -305,15 +318,7 @@ public:
     // Typed as a keyboard does, accented letters included; the keyword window that a
     // search may open is put away.
     void search(const QString& text) {
-        main->txtSearch->setFocus();
-        main->txtSearch->selectAll();
-        for (const QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(main->txtSearch, c.toLatin1());
-            else
-                main->txtSearch->insert(QString(c));
-        }
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        searchFor(main, text);
         if (frmThesaurus* t = frmThesaurus::existing())
             t->hide();
     }
@@ -330,20 +335,24 @@ public:
             if (!w || !w->isVisible() || (w != main && w->parentWidget() != main) ||
                 w->inherits("frmMessage"))
                 continue;
-            const std::string where = road + ", " + w->objectName().toStdString();
-            const QStringList o = overlaps(w);
-            EXPECT_TRUE(o.isEmpty()) << where << ": controls over one another:\n  "
-                                     << o.join(QStringLiteral("\n  ")).toStdString();
-            const QStringList c = clippedCaptions(w);
-            EXPECT_TRUE(c.isEmpty())
-                << where << ": captions cut:\n  " << c.join(QStringLiteral("\n  ")).toStdString();
-            const QStringList f = faintTexts(w);
-            EXPECT_TRUE(f.isEmpty()) << where << ": texts hard to read:\n  "
-                                     << f.join(QStringLiteral("\n  ")).toStdString();
+            auditWindow(w, road + ", " + w->objectName().toStdString());
         }
         if (const auto rows = listRows(main)) {
             EXPECT_EQ(rows->first, rows->second) << road << ": rows of the result list in view";
         }
+    }
+
+    // The checks of one window.
+    static void auditWindow(QWidget* w, const std::string& where) {
+        const QStringList o = overlaps(w);
+        EXPECT_TRUE(o.isEmpty()) << where << ": controls over one another:\n  "
+                                 << o.join(QStringLiteral("\n  ")).toStdString();
+        const QStringList c = clippedCaptions(w);
+        EXPECT_TRUE(c.isEmpty()) << where << ": captions cut:\n  "
+                                 << c.join(QStringLiteral("\n  ")).toStdString();
+        const QStringList f = faintTexts(w);
+        EXPECT_TRUE(f.isEmpty()) << where << ": texts hard to read:\n  "
+                                 << f.join(QStringLiteral("\n  ")).toStdString();
     }
 
     static void hideOtherWindows(QWidget* main) {
@@ -429,6 +438,48 @@ const std::vector<Road>& roads() {
              a.search(QStringLiteral("volcan"));
              clickShown(m->cmdDocLinks[0]);
              ASSERT_TRUE(m->m_OngletWnd->isVisible());
+         }},
+        {"an article in the large font",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("volcan"));
+             ASSERT_EQ(m->DocumentID(), 2001);
+             // The options, shown as the program shows them: « grande » chosen, the dialog
+             // checked as it stands, then validated.
+             bool shown = false;
+             host::ScriptedModalRunner runner([&](QWidget* w) {
+                 auto* d = qobject_cast<frmOptions*>(w);
+                 if (!d)
+                     return 1;
+                 shown = true;
+                 d->show();
+                 QApplication::setActiveWindow(d);
+                 clickShown(d->optFont[1]);
+                 EXPECT_TRUE(d->optFont[1]->Value());
+                 QApplication::processEvents();
+                 ScreenAudit::auditWindow(d, "the options, « grande » chosen");
+                 clickShown(d->cmdSave);
+                 return 0;
+             });
+             host::ServiceOverride<host::ModalRunner> use(runner);
+             chooseMenuRow(m, m->cmdTool, m->ppTool, 3); // « Options »
+             ASSERT_TRUE(shown);
+             ASSERT_TRUE(m->FontLarge());
+         }},
+        {"the smallest window",
+         [](ScreenAudit&, frmMain* m) {
+             m->resize(100, 100); // as small as a person can drag it
+             QCoreApplication::processEvents();
+             ASSERT_EQ(m->size(), m->minimumSize());
+             // The whole menu row is in reach, "Outils" and "Mes archives" at its end.
+             for (tlmSimpleButton* b : {m->cmdNav, m->cmdHist, m->cmdFind, m->cmdTool,
+                                        m->cmdPanier}) {
+                 SCOPED_TRACE(b->Caption().toStdString());
+                 EXPECT_TRUE(b->isVisible());
+                 EXPECT_TRUE(m->rect().contains(b->geometry().adjusted(0, 1, 0, 0)))
+                     << b->x() << " + " << b->width() << " in " << m->width();
+                 QWidget* under = reachedBy(b, b->rect().center());
+                 EXPECT_TRUE(under == b || b->isAncestorOf(under));
+             }
          }},
         {"the library assistant",
          [](ScreenAudit&, frmMain* m) {

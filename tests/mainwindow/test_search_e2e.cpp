@@ -39,12 +39,7 @@ protected:
         WithSampleMainWindow::TearDown();
     }
 
-    void type(const QString& text) {
-        main->txtSearch->setFocus();
-        main->txtSearch->selectAll();
-        QTest::keyClicks(main->txtSearch, text);
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
-    }
+    void type(const QString& text) { mainwindow_test::searchFor(main, text); }
 
     QStringList titles(const std::shared_ptr<outside::DocumentList>& dl) const {
         QStringList out;

@@ -29,9 +29,7 @@ protected:
         // As the start routine gives it.
         main->m_searchWnd = new frmSearchIn(main);
         prompt = main->m_searchWnd;
-        main->txtSearch->setFocus();
-        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
         ASSERT_TRUE(main->DocList());
         ASSERT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), 2001);

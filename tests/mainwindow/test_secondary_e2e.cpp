@@ -38,10 +38,7 @@ protected:
         WithSampleMainWindow::TearDown();
     }
     void searchVolcan() {
-        main->txtSearch->setFocus();
-        main->txtSearch->clear();
-        QTest::keyClicks(main->txtSearch, QStringLiteral("volcan"));
-        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), 2001);
     }
     static QStringList rows(const outside::TList* list) {
@@ -102,11 +99,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     QTest::mousePress(win, Qt::LeftButton, {}, onAuthor);
     QTest::mouseRelease(win, Qt::LeftButton, {}, onAuthor);
     ASSERT_TRUE(main->ppAuthor->isVisible());
-    const int h = main->ppAuthor->ItemHeight();
-    const QPoint onRow = main->ppAuthor->mapTo(main, QPoint(20, h * row + h / 2));
-    QTest::mouseMove(win, onRow);
-    QTest::mousePress(win, Qt::LeftButton, {}, onRow);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onRow);
+    mainwindow_test::clickMenuRow(main->ppAuthor, row, 20);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Auteur"));
     EXPECT_EQ(second->Title(), QStringLiteral("Bastien Rioux"));
     ASSERT_EQ(rows(second->tlist),
