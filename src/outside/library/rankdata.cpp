@@ -1,6 +1,7 @@
 #include "outside/library/rankdata.h"
 
 #include "outside/library/rank.h"
+#include "outside/library/sqlite.h"
 
 #include <QHash>
 #include <algorithm>
