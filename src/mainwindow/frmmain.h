@@ -4,6 +4,7 @@
 // and hands the work to components in the folder that owns each piece (frame and
 // navigation here, the document view in docview/, the search in search/, panels and
 // archives in panels/). The state those pieces share is one MainState record.
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
 #include "host/form.h"
@@ -122,9 +123,9 @@ public:
     // Applies the layout and colours of document type t.
     void setDocumentType(qint32 t) override;
     // 17, 18 and 20: the article proper.
-    static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
+    static bool IsArticleType(qint32 t) { return domain::doctype::isArticle(t); }
     // The media types 3 to 16: what the picture view, the media strip and the gallery show.
-    static constexpr qint64 kMediaTypes = 0x1FFF8;
+    static constexpr qint64 kMediaTypes = domain::doctype::kMediaMask;
     // The content base's document whose id is docId rounded (halves to even); nullptr
     // without a content base.
     std::shared_ptr<outside::Document> GetDoc(double docId) const;

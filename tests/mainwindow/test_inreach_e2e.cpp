@@ -3,6 +3,7 @@
 #include "mainfixture.h"
 
 #include "controls/tlmdragger.h"
+#include "core/domain.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
 #include "panels/tlmclassif.h"
@@ -10,6 +11,8 @@
 
 #include <QScrollBar>
 #include <QTextCursor>
+
+namespace doctype = domain::doctype;
 
 namespace {
 
@@ -259,10 +262,10 @@ TEST_F(ACommonWord, ThePagesZonesLieInTheAreaTheWindowLeavesThem) {
         ASSERT_EQ(main->DocumentID(), 0);
         expectZonesInReach(main, "the home page");
         mainwindow_test::chooseSection(main, 1);
-        ASSERT_EQ(main->DocumentType(), 0);
+        ASSERT_EQ(main->DocumentType(), doctype::kHome);
         expectZonesInReach(main, "the encyclopedia's page");
         mainwindow_test::chooseSection(main, 6);
-        ASSERT_EQ(main->DocumentType(), 3);
+        ASSERT_EQ(main->DocumentType(), doctype::kCountryMap);
         expectZonesInReach(main, "the world map");
     }
 }
