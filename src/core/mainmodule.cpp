@@ -56,10 +56,6 @@ QString ReplaceControlChars(const QString& text) {
     return out;
 }
 
-bool InIDE() {
-    return false;
-}
-
 QWidget* FindControlWindow(const QWidget* control, const QString& prefix) {
     if (!control || !control->parentWidget())
         return nullptr;

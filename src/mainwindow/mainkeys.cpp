@@ -3,7 +3,6 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
-#include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/ui/frmabout.h"
 #include "core/ui/htmlhelp.h"
@@ -144,10 +143,7 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { w.ppTool_ItemSelect(tool::kOptions); });
         return true;
     case VK_F(5):
-        step([this] {
-            if (!g_InIDE)
-                w.cmdNavList[0]->CallClick();
-        });
+        step([this] { w.cmdNavList[0]->CallClick(); });
         return true;
     case VK_F(6):
         step([this] { w.cmdNavList[1]->CallClick(); });
