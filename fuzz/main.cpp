@@ -1,11 +1,20 @@
 // A libFuzzer target: TALMORA_FUZZ_ENTRY names the entry of entries.h it drives.
 #include "entries.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
+// An entry that drives a widget needs the widget application; the others run on the GUI one
+// alone, so that their program links no widget.
+#ifdef TALMORA_FUZZ_WIDGETS
+#include <QApplication>
+using FuzzApplication = QApplication;
+#else
+#include <QGuiApplication>
+using FuzzApplication = QGuiApplication;
+#endif
+
 namespace {
-QApplication* g_app = nullptr;
+FuzzApplication* g_app = nullptr;
 // Qt reads and edits its own arguments: it gets none of libFuzzer's flags.
 int g_argc = 1;
 char g_name[] = "talmora-fuzz";
@@ -19,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", runtimeDir.path().toUtf8());
     // Kept for the whole run: libFuzzer ends the process with exit().
-    g_app = new QApplication(g_argc, g_argv);
+    g_app = new FuzzApplication(g_argc, g_argv);
     // A first run builds what the entry keeps for every run (the sample base, the sample's
     // sources), so that it does not count against the first input's time limit.
     TALMORA_FUZZ_ENTRY(nullptr, 0);

@@ -1,13 +1,11 @@
 #include "core/globals.h"
 
-#include "core/mainmodule.h"
 #include "host/units.h"
 
 std::shared_ptr<outside::ContentBase> g_ContentBase;
 std::shared_ptr<outside::HistoryList> g_History;
 int g_TwipsPerPixelX = 15;
 int g_TwipsPerPixelY = 15;
-bool g_InIDE = false;
 
 namespace {
 QPointer<QWidget>& mainWindowPointer() {
@@ -26,5 +24,4 @@ void setMainWindowWidget(QWidget* w) {
 void storeScreenValues() {
     g_TwipsPerPixelX = host::twipsPerPixelX();
     g_TwipsPerPixelY = host::twipsPerPixelY();
-    g_InIDE = InIDE();
 }

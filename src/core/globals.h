@@ -16,8 +16,6 @@ extern std::shared_ptr<outside::HistoryList> g_History;
 // The screen's twips per pixel as stored at start-up (15 on Qt's logical pixels).
 extern int g_TwipsPerPixelX;
 extern int g_TwipsPerPixelY;
-// True only inside a development environment; this build never runs in one.
-extern bool g_InIDE;
 
 // The main window as the core's services see it (owner of dialogs, bounds for
 // placing them). The main window registers itself when it is created; nullptr

@@ -1,5 +1,6 @@
 #include "core/mainmodule.h"
 
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/gdi.h"
@@ -55,10 +56,6 @@ QString ReplaceControlChars(const QString& text) {
     return out;
 }
 
-bool InIDE() {
-    return false;
-}
-
 QWidget* FindControlWindow(const QWidget* control, const QString& prefix) {
     if (!control || !control->parentWidget())
         return nullptr;
@@ -81,7 +78,7 @@ QString GetDocDisplayTitle(const std::shared_ptr<outside::Document>& doc) {
     const QString credit = doc->CreditLine();
     static const QString kImage = QStringLiteral("Image: ");
     const int at = credit.indexOf(kImage);
-    if (doc->Type() == 10 && at >= 0)
+    if (doc->Type() == domain::doctype::kMusicalExtract && at >= 0)
         return credit.mid(at + kImage.size());
     return credit;
 }

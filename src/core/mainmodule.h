@@ -39,9 +39,6 @@ int FindAnchorIndex(const std::vector<AnchorEntry>& table, qint32 address);
 // The text with every control character (code below 32) replaced by a blank.
 QString ReplaceControlChars(const QString& text);
 
-// This build never runs inside a development environment.
-bool InIDE();
-
 // The first direct child of the control's parent whose class name begins with
 // `prefix` (case ignored) and whose size is exactly the control's; nullptr when none.
 // Finds the inner window of an outside control that does not expose it.

@@ -7,6 +7,8 @@
 // Keep it narrow: a part that drives a control gets a reference to that control; a part
 // that calls a sibling part gets a reference to that part; only what changes the window's
 // state as a whole (the document, the list, the mode, the hits) comes through here.
+#include "core/domain.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -27,9 +29,9 @@ public:
     static void setCurrent(MainWindowPort* port);
 
     // 17, 18 and 20: the article proper.
-    static bool IsArticleType(qint32 t) { return t == 17 || t == 18 || t == 20; }
+    static bool IsArticleType(qint32 t) { return domain::doctype::isArticle(t); }
     // The media types 3 to 16: what the picture view, the media strip and the gallery show.
-    static constexpr qint64 kMediaTypes = 0x1FFF8;
+    static constexpr qint64 kMediaTypes = domain::doctype::kMediaMask;
 
     // Current navigation mode (0, 10, 20, ..., 110); setting it changes the section.
     virtual qint32 NavMode() const = 0;

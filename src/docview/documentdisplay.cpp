@@ -69,8 +69,9 @@ qint64 typeBit(int t) {
     return qint64(1) << t;
 }
 
-// The movie variable as the history keeps it: a whole number, rounded as the original
-// conversion does; nothing for an empty, non-numeric or out-of-range value.
+// The movie variable as the history keeps it: a whole number, halves going to the even
+// neighbour as every number conversion of the reader does; nothing for an empty,
+// non-numeric or out-of-range value.
 std::optional<qint32> movieState(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);

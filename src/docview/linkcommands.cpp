@@ -22,7 +22,7 @@ constexpr qint32 kAssistantMode = 50;
 constexpr qint32 kNewsOffset = 200000;
 constexpr qint32 kInternetLinksOffset = 300000;
 
-// What the original's string table raised for a missing string.
+// The error a missing string of the string table raises (326, "Ressource introuvable").
 constexpr qint32 kErrResourceNotFound = 326;
 
 QString sectionName(qint32 id) {

@@ -93,7 +93,7 @@ double readNumber(const QString& value) {
 }
 
 template <typename Int> Int toWhole(const QString& value) {
-    // Halves go to the even neighbour, as the original's conversions did.
+    // Halves go to the even neighbour: the rule of every number conversion of the reader.
     const double r = std::nearbyint(readNumber(value));
     if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
         r > static_cast<double>(std::numeric_limits<Int>::max()))

@@ -1,69 +1,20 @@
 #include "host/services.h"
 
 #include "host/form.h"
+#include "host/serviceslot.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QWidget>
 
 namespace host {
-
-// ---- defaults ----
-
-qint64 Clock::tickCount() const {
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
-}
-
-QDateTime Clock::now() const {
-    return QDateTime::currentDateTime();
-}
-
-void Clock::sleep(int ms) {
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-void Clock::doEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-double RandomSource::next() {
-    return QRandomGenerator::global()->generateDouble();
-}
-
-int RandomSource::bounded(int low, int high) {
-    if (high <= low)
-        return low;
-    const double span = static_cast<double>(high) - low + 1.0;
-    const int v = low + static_cast<int>(next() * span);
-    return v > high ? high : v;
-}
-
-double SequenceRandom::next() {
-    if (m_values.isEmpty())
-        return 0.0;
-    const double v = m_values.at(m_pos % m_values.size());
-    ++m_pos;
-    return v;
-}
 
 namespace {
 
@@ -170,85 +121,26 @@ bool PdfPrintSetup::setup(QWidget*, QPrinter& printer) {
     return true;
 }
 
-bool PageOpener::open(const QUrl& url) {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("mailto") && scheme != QLatin1String("file"))
-        return false;
-    return QDesktopServices::openUrl(url);
-}
-
-bool ProgramStarter::start(const QString& program) {
-    return QProcess::startDetached(program, QStringList());
-}
-
 // ---- registry ----
 
-namespace {
-
-template <class T> struct Slot {
-    static T*& current() {
-        static T* s = nullptr;
-        return s;
-    }
-    static T& get() {
-        static T fallback;
-        T* s = current();
-        return s ? *s : fallback;
-    }
-    static T* install(T* s) {
-        T* old = current();
-        current() = s;
-        return old;
-    }
-};
-
-} // namespace
-
-Clock& appClock() {
-    return Slot<Clock>::get();
-}
-RandomSource& randomSource() {
-    return Slot<RandomSource>::get();
-}
 ModalRunner& modalRunner() {
-    return Slot<ModalRunner>::get();
+    return ServiceSlot<ModalRunner>::get();
 }
 FileDialogs& fileDialogs() {
-    return Slot<FileDialogs>::get();
+    return ServiceSlot<FileDialogs>::get();
 }
 PrintSetup& printSetup() {
-    return Slot<PrintSetup>::get();
-}
-PageOpener& pageOpener() {
-    return Slot<PageOpener>::get();
-}
-ProgramStarter& programStarter() {
-    return Slot<ProgramStarter>::get();
+    return ServiceSlot<PrintSetup>::get();
 }
 
-Clock* installService(Clock* s) {
-    return Slot<Clock>::install(s);
-}
-RandomSource* installService(RandomSource* s) {
-    return Slot<RandomSource>::install(s);
-}
 ModalRunner* installService(ModalRunner* s) {
-    return Slot<ModalRunner>::install(s);
+    return ServiceSlot<ModalRunner>::install(s);
 }
 FileDialogs* installService(FileDialogs* s) {
-    return Slot<FileDialogs>::install(s);
+    return ServiceSlot<FileDialogs>::install(s);
 }
 PrintSetup* installService(PrintSetup* s) {
-    return Slot<PrintSetup>::install(s);
-}
-PageOpener* installService(PageOpener* s) {
-    return Slot<PageOpener>::install(s);
-}
-ProgramStarter* installService(ProgramStarter* s) {
-    return Slot<ProgramStarter>::install(s);
+    return ServiceSlot<PrintSetup>::install(s);
 }
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "controls/tlmarrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/gdi.h"
@@ -437,9 +438,10 @@ void tlmAutoCompList::onListItemClick(qint32 index, qint32 documentId) {
     const auto list = m_list->DocList();
     if (list) {
         const qint32 it = m_list->ListIndex();
-        m_text->setText(list->ItemType(it) == 25 ? list->ItemTextPart(it, 0) + QLatin1Char(' ') +
-                                                       list->ItemTextPart(it, 1)
-                                                 : list->ItemTitle(it));
+        m_text->setText(list->ItemType(it) == domain::doctype::kAuthor
+                            ? list->ItemTextPart(it, 0) + QLatin1Char(' ') +
+                                  list->ItemTextPart(it, 1)
+                            : list->ItemTitle(it));
         m_text->selectAll();
     }
     SetDropped(false);

@@ -82,8 +82,7 @@ void tlmVirtualList::setId(qint32 value) {
         return;
     m_id = value;
     PropertyChanged(QStringLiteral("ID"));
-    if (!InIDE())
-        m_grid->setProperty("controlId", value);
+    m_grid->setProperty("controlId", value);
 }
 
 QFont tlmVirtualList::Font() const {

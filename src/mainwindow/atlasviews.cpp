@@ -2,6 +2,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
@@ -18,12 +19,11 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
+
 // The result lists the panel hands over come from the atlas panel.
 constexpr qint32 kAtlasOrigin = 80;
-constexpr qint32 kMapType = 3;
 constexpr int kMapMedia = 3;
-constexpr int kEconomySheet = 14;
-constexpr int kCountrySheet = 15;
 constexpr qint32 kZoomIn = 50;
 constexpr qint32 kZoomOut = 200;
 
@@ -130,17 +130,18 @@ std::shared_ptr<outside::Document> firstSheet(const std::shared_ptr<outside::Doc
 } // namespace
 
 void AtlasViews::cmdFichePays_Click() {
-    if (const auto sheet = firstSheet(st.m_Document, kCountrySheet))
+    if (const auto sheet = firstSheet(st.m_Document, doctype::kCountrySheet))
         w.setDocument(sheet);
 }
 
 void AtlasViews::cmdFicheEconomie_Click() {
-    if (const auto sheet = firstSheet(st.m_Document, kEconomySheet))
+    if (const auto sheet = firstSheet(st.m_Document, doctype::kEconomySheet))
         w.setDocument(sheet);
 }
 
 void AtlasViews::cmdPlanisphere_Click() {
-    const std::shared_ptr<outside::DocumentTree> tree = st.contentBase().GetKindTree(kMapType);
+    const std::shared_ptr<outside::DocumentTree> tree =
+        st.contentBase().GetKindTree(doctype::kCountryMap);
     if (tree)
         w.setDocument(tree->Root());
 }
@@ -172,7 +173,7 @@ void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
         return;
     }
     const std::shared_ptr<outside::Document> map = w.frmAtlas->Document();
-    if (!map || map->Type() != kMapType || !map->HasMedia(kMapMedia))
+    if (!map || map->Type() != doctype::kCountryMap || !map->HasMedia(kMapMedia))
         return;
     const std::shared_ptr<outside::MediaItem> media = map->Media(kMapMedia);
     std::shared_ptr<outside::DocumentList> places;

@@ -2,6 +2,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
@@ -17,14 +18,16 @@
 
 namespace {
 
-// The fixed document of the chronology page, and the type of its entries.
+namespace doctype = domain::doctype;
+
+// The fixed document of the chronology page.
 constexpr qint32 kChronologyPage = 29;
-constexpr qint32 kChronoEntry = 29;
 constexpr int kFilterMenus = 6;
 
 // The ids of the filter's entries, of an event's articles.
-constexpr qint64 kEntryMask = outside::typeBit(kChronoEntry);
-constexpr qint64 kArticleMask = outside::typeBit(18) | outside::typeBit(19);
+constexpr qint64 kEntryMask = outside::typeBit(doctype::kChronologyEntry);
+constexpr qint64 kArticleMask =
+    outside::typeBit(doctype::kLiteraryArticle) | outside::typeBit(doctype::kArticlePage);
 
 } // namespace
 

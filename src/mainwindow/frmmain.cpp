@@ -2,6 +2,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/resize.h"
 #include "core/settings.h"
@@ -207,7 +208,7 @@ void frmMain::DoInitialize() {
     host::doEvents();
     setNavigator(false);
     host::doEvents();
-    setNavMode(10);
+    setNavMode(domain::navmode::kEncyclopedia);
     ephAccueil->SetDate();
     host::doEvents();
     if (!m_state.m_Tlm)

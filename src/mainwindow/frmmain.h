@@ -4,6 +4,7 @@
 // and hands the work to components in the folder that owns each piece (frame and
 // navigation here, the document view in docview/, the search in search/, panels and
 // archives in panels/). The state those pieces share is one MainState record.
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"

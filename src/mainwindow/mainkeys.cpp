@@ -2,7 +2,7 @@
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
-#include "core/globals.h"
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainstate.h"
 #include "core/ui/frmabout.h"
@@ -56,16 +56,9 @@ constexpr int kZoomStep = 25;
 constexpr int kZoomTop = 170;
 constexpr int kZoomBottom = 70;
 
-// The keyword search mode, where Ctrl+Shift+J searches the date.
-constexpr qint32 kEncyclopediaMode = 10;
-constexpr qint32 kSearchInResults = 110;
-constexpr qint32 kSearchInDocument = 120;
-constexpr qint32 kSearchInSources = 130;
-
-constexpr qint32 kToolDictionary = 1;
-constexpr qint32 kToolPrint = 2;
-constexpr qint32 kToolExport = 3;
-constexpr qint32 kToolOptions = 4;
+namespace navmode = domain::navmode;
+namespace scope = domain::scope;
+namespace tool = domain::tool;
 
 void step(const std::function<void()>& action) {
     host::ignoringErrors(action);
@@ -147,13 +140,10 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { openRecentRequests(); });
         return true;
     case VK_F(4):
-        step([this] { w.ppTool_ItemSelect(kToolOptions); });
+        step([this] { w.ppTool_ItemSelect(tool::kOptions); });
         return true;
     case VK_F(5):
-        step([this] {
-            if (!g_InIDE)
-                w.cmdNavList[0]->CallClick();
-        });
+        step([this] { w.cmdNavList[0]->CallClick(); });
         return true;
     case VK_F(6):
         step([this] { w.cmdNavList[1]->CallClick(); });
@@ -281,12 +271,12 @@ bool MainKeys::ctrlKey(int keyCode) {
         step([this] { copyFromArticle(); });
         return true;
     case 'D':
-        step([this] { w.ppTool_ItemSelect(kToolDictionary); });
+        step([this] { w.ppTool_ItemSelect(tool::kDictionary); });
         return true;
     case 'F':
         step([this] {
             if (ownVisible(w.frmArticle))
-                w.ppFind_ItemSelect(kSearchInDocument);
+                w.ppFind_ItemSelect(scope::kDocument);
         });
         return true;
     case 'H':
@@ -296,10 +286,10 @@ bool MainKeys::ctrlKey(int keyCode) {
         step([this] { stepZoom(); });
         return true;
     case 'P':
-        step([this] { w.ppTool_ItemSelect(kToolPrint); });
+        step([this] { w.ppTool_ItemSelect(tool::kPrint); });
         return true;
     case 'S':
-        step([this] { w.ppTool_ItemSelect(kToolExport); });
+        step([this] { w.ppTool_ItemSelect(tool::kExport); });
         return true;
     case 'V':
         step([this] { pasteAndSearch(); });
@@ -357,7 +347,7 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
         step([this] {
             const std::shared_ptr<outside::DocumentList> list = w.DocList();
             if (list && list->Count() > 1)
-                w.ppFind_ItemSelect(kSearchInResults);
+                w.ppFind_ItemSelect(scope::kResults);
         });
         return true;
     case 'S':
@@ -365,8 +355,8 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
         return true;
     case 'U':
         step([this] {
-            if (w.NavMode() == kEncyclopediaMode)
-                w.ppFind_ItemSelect(kSearchInSources);
+            if (w.NavMode() == navmode::kEncyclopedia)
+                w.ppFind_ItemSelect(scope::kSources);
         });
         return true;
     case 'W':
@@ -480,7 +470,7 @@ void MainKeys::pasteAndSearch() {
 }
 
 void MainKeys::searchToday() {
-    step([this] { w.setNavMode(kEncyclopediaMode); });
+    step([this] { w.setNavMode(navmode::kEncyclopedia); });
     // The base is French: the month is written in French whatever the system's language.
     const QDate today = host::appClock().now().date();
     searchFor(QLocale(QLocale::French, QLocale::France).toString(today, QStringLiteral("d MMMM")));

@@ -3,6 +3,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/settings.h"
@@ -28,32 +29,30 @@
 
 namespace {
 
+namespace navmode = domain::navmode;
+namespace scope = domain::scope;
+namespace tool = domain::tool;
+
 // The sections menu from top to bottom; each row's value is its navigation mode and its
 // caption the section's name (string 1500 + mode).
-constexpr qint32 kSectionRows[] = {0, 10, 110, 20, 90, 60, 80, 50, 30, 40, 70, 100};
+constexpr qint32 kSectionRows[] = {
+    navmode::kHome,  navmode::kEncyclopedia,    navmode::kChronology, navmode::kMediaLibrary,
+    navmode::kSport, navmode::kHistoricalAtlas, navmode::kCountries,  navmode::kLibrary,
+    navmode::kArt,   navmode::kMusic,           navmode::kSciences,   navmode::kAuthors};
 constexpr qint32 kSectionName = 1500;
 // The menus open right below the menu bar.
 constexpr int kBelowMenuBar = 21;
 
 // The tools menu, from top to bottom; the value is what the tool's choice acts on.
-enum ToolValue : qint32 {
-    ToolDictionary = 1,
-    ToolPrint = 2,
-    ToolExport = 3,
-    ToolOptions = 4,
-    ToolHelp = 5,
-    // Offered by no row: the on-line services page of the templates.
-    ToolServerPage = 6,
-};
 struct ToolRow {
     const char* caption;
     qint32 value;
 };
-constexpr ToolRow kToolRows[] = {{"Imprimer", ToolPrint},
-                                 {"Exporter", ToolExport},
-                                 {"Dictionnaire", ToolDictionary},
-                                 {"Options", ToolOptions},
-                                 {"Aide", ToolHelp}};
+constexpr ToolRow kToolRows[] = {{"Imprimer", tool::kPrint},
+                                 {"Exporter", tool::kExport},
+                                 {"Dictionnaire", tool::kDictionary},
+                                 {"Options", tool::kOptions},
+                                 {"Aide", tool::kHelp}};
 
 // The zoom menu: each row's value is added to the normal zoom base. The captions are
 // labels, not the zoom applied ("125 %" brings the normal base to the zoomed one).
@@ -71,17 +70,6 @@ constexpr int kZoomIndent = 15;
 
 // The history menu lists the newest entries only.
 constexpr qint32 kHistoryRows = 20;
-
-// The search menu's scopes.
-constexpr qint32 kModeEncyclopedia = 10;
-constexpr qint32 kModeAtlas = 80;
-constexpr qint32 kModeAuthors = 100;
-constexpr qint32 kFindInResults = frmSearchIn::ScopeResults;
-constexpr qint32 kFindInDocument = frmSearchIn::ScopeDocument;
-constexpr qint32 kFindInSources = frmSearchIn::ScopeSources;
-constexpr qint32 kFindInArchives = frmSearchIn::ScopeArchives;
-constexpr qint32 kFindEncyclopedia = 10;
-constexpr qint32 kFindByAuthor = 90;
 
 } // namespace
 
@@ -236,21 +224,22 @@ void MenuBar::ppFind_Fill() {
         const char* caption;
         std::function<bool()> offered;
     } rows[] = {
-        {kFindInDocument, "dans le document", [&] { return !w.frmArticle->isHidden(); }},
-        {kFindInResults, "dans les résultats",
-         [&] { return mode != kModeAtlas && w.DocList() && w.DocList()->Count() >= 2; }},
-        {kFindInSources, "dans les sources",
+        {scope::kDocument, "dans le document", [&] { return !w.frmArticle->isHidden(); }},
+        {scope::kResults, "dans les résultats",
+         [&] { return mode != navmode::kCountries && w.DocList() && w.DocList()->Count() >= 2; }},
+        {scope::kSources, "dans les sources",
          [&] {
-             return mode == kModeEncyclopedia ||
+             return mode == navmode::kEncyclopedia ||
                     (w.cmdSources->isOwnVisible() && w.cmdSources->Enabled());
          }},
-        {kFindInArchives, "dans mes archives",
+        {scope::kArchives, "dans mes archives",
          [&] {
              const std::shared_ptr<outside::ArchiveFolder> root = frmPanier::instance()->Folder();
              return root && root->HasDocuments();
          }},
-        {kFindEncyclopedia, "dans l'encyclopédie", [&] { return mode != kModeEncyclopedia; }},
-        {kFindByAuthor, "par auteur", [&] { return mode != kModeAuthors; }},
+        {scope::kEncyclopedia, "dans l'encyclopédie",
+         [&] { return mode != navmode::kEncyclopedia; }},
+        {scope::kByAuthor, "par auteur", [&] { return mode != navmode::kAuthors; }},
     };
     for (const auto& row : rows) {
         host::ignoringErrors([&] {
@@ -293,17 +282,17 @@ void MenuBar::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
 // be made) the scopes of the prompt do nothing.
 void MenuBar::ppFind_ItemSelect(qint32 value) {
     switch (value) {
-    case kFindEncyclopedia:
-        ppNav_ItemSelect(kModeEncyclopedia);
+    case scope::kEncyclopedia:
+        ppNav_ItemSelect(navmode::kEncyclopedia);
         break;
-    case kFindByAuthor:
-        ppNav_ItemSelect(kModeAuthors);
+    case scope::kByAuthor:
+        ppNav_ItemSelect(navmode::kAuthors);
         w.setNavigator(true);
         break;
-    case kFindInResults:
-    case kFindInDocument:
-    case kFindInSources:
-    case kFindInArchives:
+    case scope::kResults:
+    case scope::kDocument:
+    case scope::kSources:
+    case scope::kArchives:
         w.OpenSearchIn(value);
         break;
     default:
@@ -315,28 +304,28 @@ void MenuBar::ppFind_ItemSelect(qint32 value) {
 // possibly open, and the window must get the keyboard.
 void MenuBar::ppTool_ItemSelect(qint32 value) {
     switch (value) {
-    case ToolDictionary:
+    case tool::kDictionary:
         w.ppTool->hide();
         w.DefineSelection();
         break;
-    case ToolPrint:
+    case tool::kPrint:
         w.ppTool->hide();
         frmPrint::Open();
         break;
-    case ToolExport:
+    case tool::kExport:
         w.ppTool->hide();
         frmExport::Open();
         break;
-    case ToolOptions:
+    case tool::kOptions:
         w.ppTool->hide();
         frmOptions::instance()->showModal();
         // The options may have switched the tool tips.
         ApplyToolTips(&w);
         break;
-    case ToolHelp:
+    case tool::kHelp:
         HtmlHelpShow();
         break;
-    case ToolServerPage:
+    case tool::kServerPage:
         w.ppTool->hide();
         if (st.m_Tlm)
             outside::HtmlPage().OpenPage(st.m_Tlm->TemplateFolder() +

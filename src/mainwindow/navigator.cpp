@@ -5,6 +5,7 @@
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -32,6 +33,10 @@
 // twips of the frames' children convert exactly and no rounding is left to do.
 
 namespace {
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
+namespace scope = domain::scope;
 
 using ListPtr = std::shared_ptr<outside::DocumentList>;
 
@@ -147,7 +152,8 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
             w.drgNavig[0]->setdraggable(false);
             LayoutNavigator();
         }
-        if (w.m_searchWnd && w.m_searchWnd->isVisible() && w.m_searchWnd->WindowType() == 110)
+        if (w.m_searchWnd && w.m_searchWnd->isVisible() &&
+            w.m_searchWnd->WindowType() == scope::kResults)
             w.m_searchWnd->hide();
     } else {
         const qint32 origin = w.SearchOrigin();
@@ -161,11 +167,13 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         // switched the selection off for it, and opening would take the reader away from
         // the node shown (a theme page would give way to an article at once).
         if (w.SearchOrigin() != 160)
-            w.tltList->setAutoSelect(mode == 10 || mode == 20 || list->ItemType(0) == 1);
+            w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
+                                     mode == navmode::kMediaLibrary ||
+                                     list->ItemType(0) == doctype::kTextPage);
         w.drgNavig[0]->setdraggable(true);
         LayoutNavigator();
         setNavigator(true);
-        if ((list->TypeFilter() & frmMain::kMediaTypes) == 0) {
+        if ((list->TypeFilter() & doctype::kMediaMask) == 0) {
             w.cmdNavig->setEnabled(false);
             w.cmdNavig->setValue(true);
         } else {
@@ -194,7 +202,7 @@ void NavigatorPane::cmdNavig_Click() {
     tlmPicList* pictures = w.plList;
     if (listKind() == 0) {
         if (text->ListCount() == 0) {
-            text->setHasIcon(w.NavMode() != 80);
+            text->setHasIcon(w.NavMode() != navmode::kCountries);
             // With AutoSelect on, a shown list opens its first row here.
             text->setDocList(st.m_DocList);
         }
@@ -214,7 +222,7 @@ void NavigatorPane::cmdNavig_Click() {
         // Built on its first showing after each new list.
         if (!pictures->DocList() && st.m_DocList) {
             const ListPtr list = st.m_DocList;
-            pictures->setDocList(list->Filter(list->TypeFilter() & frmMain::kMediaTypes));
+            pictures->setDocList(list->Filter(list->TypeFilter() & doctype::kMediaMask));
         }
         const qint32 row = pictures->DocList() && pictures->isHidden()
                                ? mapRow(text->DocList(), text->ListIndex(), pictures->DocList())
@@ -328,7 +336,7 @@ void NavigatorPane::setNavigator(bool show) {
     w.drgNavig[1]->setVisible(show && w.frmNavig[1]->width() > w.frmNavig[0]->width());
     w.Line1->setVisible(show);
     w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
-    if (w.NavMode() == 80 && show)
+    if (w.NavMode() == navmode::kCountries && show)
         w.frmAtlas->setDocument(st.m_Document);
     w.UpdateLeftCorner();
 }
@@ -353,7 +361,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->setdraggable(true);
     // Each bound setter may report a new width, which the drag handler writes back into
     // m_NavigWidth: the order of the setters is part of the result.
-    if (w.NavMode() == 80) {
+    if (w.NavMode() == navmode::kCountries) {
         for (int k = 0; k < 2; ++k) {
             bar->setminWidth(kHeaderWidth);
             bar->setmaxWidth(kHeaderWidth);
@@ -462,7 +470,7 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
             if (caption.isEmpty())
                 caption = w.lblRub->Caption();
             title = caption + QStringLiteral(" - ") + doc->Title();
-        } else if (mode == 100) {
+        } else if (mode == navmode::kAuthors) {
             title = QStringLiteral("Liste des articles correspondant à l'auteur : ") + doc->Title();
         }
     });

@@ -12,6 +12,8 @@
 // applies that keyword's list inside the first apply. So nothing here keeps a list or the
 // list's origin across a display: lists are held by shared pointer and the window's fields
 // are read again after anything that may show a document.
+#include "core/domain.h"
+
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -27,7 +29,7 @@ class DocumentList;
 class NavigatorPane {
 public:
     // Articles and text pages (types 17 to 22): a list of these only has nothing to filter.
-    static constexpr qint64 kTextTypes = 0x7E0000;
+    static constexpr qint64 kTextTypes = domain::doctype::kTextMask;
     // Width of the navigator in the countries mode: the header's.
     static constexpr int kHeaderWidth = 218;
 

@@ -3,6 +3,7 @@
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "host/lineshape.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 // Margins of the media area: 35 pixels from the left, right and bottom edges, 130 from the
 // top (below the top band and the chronology strip).
@@ -122,10 +125,10 @@ void ResizeLayout::placeTopBand(int W) {
         // Where the layout per type put it when the document was shown: a resize never
         // moves it against the buttons beside it.
         QWidget* f = w.frmCmdnHilites;
-        if (type == 10)
+        if (type == doctype::kMusicalExtract)
             setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlaySon->width() -
                            f->width() + 5);
-        else if (type == 16)
+        else if (type == doctype::kExperiment)
             setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlayCommentaire->width() -
                            w.cmdAnalyse->width() - f->width() + 5);
         else
@@ -134,9 +137,11 @@ void ResizeLayout::placeTopBand(int W) {
     overlap(w.cmdLegende, w.cmdMedZoom);
     overlap(w.cmdPlay, w.cmdLegende);
     overlap(w.cmdStop, w.cmdPlay);
-    overlap(w.cmdSources, doc && type == 13 ? static_cast<QWidget*>(w.cmdStop)
-                                            : static_cast<QWidget*>(w.frmCmdHilites));
-    // Where cmdSources stands beside the hit frame, even while type 13 puts it elsewhere.
+    overlap(w.cmdSources, doc && type == doctype::kPictureWithAnimation
+                              ? static_cast<QWidget*>(w.cmdStop)
+                              : static_cast<QWidget*>(w.frmCmdHilites));
+    // Where cmdSources stands beside the hit frame, even while a picture with animation puts it
+    // elsewhere.
     setLeft(w.cmdSom, w.frmCmdHilites->x() - w.cmdSources->width() + 1 - w.cmdSom->width() + 1);
     overlap(w.cmdChronologie, w.cmdSom);
     overlap(w.cmdAnalyse, w.cmdLegende);
@@ -146,7 +151,8 @@ void ResizeLayout::placeTopBand(int W) {
     overlap(w.cmdPlayLabo, w.cmdPlayCommentaire);
     overlap(w.cmdInteractivite, w.cmdStop);
     // The timeline strip's right end reaches 20 pixels into the year search box.
-    setLeft(w.swfTL, type == 29 ? w.frmSearchYear->x() - w.swfTL->width() + 20 : 218);
+    setLeft(w.swfTL,
+            type == doctype::kChronologyEntry ? w.frmSearchYear->x() - w.swfTL->width() + 20 : 218);
     atRightEdge(w.backCmdZoom);
     overlap(w.cmdAtlasFrames[2], w.backCmdZoom);
     overlap(w.cmdAtlasFrames[1], w.cmdAtlasFrames[2]);
@@ -209,7 +215,7 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
 
     // Without a document the Flash player is left where the media display put it.
     if (st.m_Document) {
-        if (w.DocumentType() == 0) {
+        if (w.DocumentType() == doctype::kHome) {
             PlaceFlash();
         } else {
             outside::FlashPlayer* swf = w.swfAMP;
@@ -226,7 +232,7 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
     // The video frame's visibility is the media display's: it is never changed here.
     QFrame* video = w.frmWMP;
     const bool shown = !video->isHidden();
-    if (w.DocumentType() == 10)
+    if (w.DocumentType() == doctype::kMusicalExtract)
         PlaceMediaControl(video, shown, W + 1, H + 1, kMediaSide, kMediaSide);
     else if (video->y() <= 0) // the full-screen video
         PlaceMediaControl(video, shown, 0, 0, 0, kMediaSide);
@@ -261,7 +267,7 @@ void ResizeLayout::PlaceShockwave() {
     const int W = w.width();
     const int H = w.height();
     outside::ShockwavePlayer* swd = w.swdAMP;
-    if (st.m_Document->Type() == 7) {
+    if (st.m_Document->Type() == doctype::kInteractivePiece) {
         setWidth(swd, std::clamp(W, 800, 954));
         setHeight(swd, swd->width() * 508.0 / 954.0);
     } else {

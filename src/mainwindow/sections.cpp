@@ -4,6 +4,7 @@
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -30,8 +31,7 @@ namespace {
 constexpr qint32 kSectionName = 1500;
 constexpr qint32 kSectionTip = 2000;
 constexpr qint32 kSectionPicture = 1001; // + mode: normal, then hovered and pressed
-constexpr qint32 kCountries = 80;
-constexpr qint32 kAuthors = 100;
+namespace navmode = domain::navmode;
 
 // The header's height: thematic sections show the rubric line below the search band.
 constexpr int kHeaderThematic = 132;
@@ -55,7 +55,7 @@ SectionModes::~SectionModes() {
 }
 
 bool SectionModes::isThematic(qint32 mode) {
-    return mode != 0 && mode != 10 && mode != 80 && mode != 90 && mode != 110;
+    return navmode::isThematic(mode);
 }
 
 // Every failure up to the section button reaches the caller: a half-switched window is no
@@ -71,10 +71,10 @@ void SectionModes::setNavMode(qint32 mode) {
 
     st.bThematic = isThematic(mode);
     st.m_NavMode = mode;
-    const bool searchGroup = mode == 0 || mode == 10;
+    const bool searchGroup = mode == navmode::kHome || mode == navmode::kEncyclopedia;
 
     // The search box enables it again once it holds a word.
-    w.cmdSearchInternet->setVisible(mode == 10);
+    w.cmdSearchInternet->setVisible(mode == navmode::kEncyclopedia);
     w.cmdSearchInternet->setEnabled(false);
     w.cmdRub->hide();
     w.lblRub->hide();
@@ -85,13 +85,14 @@ void SectionModes::setNavMode(qint32 mode) {
     w.cmdHistReq->setVisible(searchGroup);
     w.cmdSection->setVisible(!searchGroup);
     w.imgCourbeG->setHasLines(!searchGroup);
-    w.cmdFiltrer->setVisible(mode == 0 || mode == 10 || mode == 20);
+    w.cmdFiltrer->setVisible(mode == navmode::kHome || mode == navmode::kEncyclopedia ||
+                             mode == navmode::kMediaLibrary);
     w.cmdSearchAgain->setVisible(searchGroup);
-    w.cmdPlanisphere->setVisible(mode == kCountries);
-    w.cmdPlanisphere->setEnabled(mode == kCountries);
+    w.cmdPlanisphere->setVisible(mode == navmode::kCountries);
+    w.cmdPlanisphere->setEnabled(mode == navmode::kCountries);
     // The navigator's show button returns with the next result list.
     w.cmdNavShow->setEnabled(false);
-    host::setTag(w.aclList, mode == kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
+    host::setTag(w.aclList, mode == navmode::kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
     w.setNavigator(false);
     w.frmAtlas->setDocument(nullptr);
 
@@ -103,24 +104,24 @@ void SectionModes::setNavMode(qint32 mode) {
     w.frmResCount->move(w.frmResCount->x(), headerHeight - w.frmResCount->height());
     lists->move(lists->x(), header->y() + header->height());
     // In the countries the lists start below the atlas panel.
-    st.m_NavigTop = lists->y() + (mode == kCountries ? w.frmAtlas->height() : 0);
+    st.m_NavigTop = lists->y() + (mode == navmode::kCountries ? w.frmAtlas->height() : 0);
     // The bar beside the header overlaps the list frame's top edge by one pixel.
     w.drgNavig[1]->move(w.drgNavig[1]->x(), lists->y() - w.drgNavig[1]->height() + 1);
-    w.frmAtlas->setVisible(mode == kCountries);
+    w.frmAtlas->setVisible(mode == navmode::kCountries);
     placeTextList(mode);
     w.classif->setFolded(true);
-    w.classif->setEnabled(mode == 10);
+    w.classif->setEnabled(mode == navmode::kEncyclopedia);
 
     w.tltList->setDocList(nullptr);
     w.lblResCount->clear();
-    if (mode == kAuthors && st.m_Tlm) {
+    if (mode == navmode::kAuthors && st.m_Tlm) {
         const std::shared_ptr<outside::DocumentList> authors = st.m_Tlm->AuthorList();
         authors->SetCaption(QStringLiteral("Recherchez dans la liste..."));
         w.aclList->setDocList(authors);
     } else {
         w.aclList->setDocList(nullptr);
     }
-    if (mode == 10 || mode == 20)
+    if (mode == navmode::kEncyclopedia || mode == navmode::kMediaLibrary)
         w.tltList->setAutoSelect(true);
 
     // At once: the next list applied in this same turn asks whether the dialog is there.
@@ -143,7 +144,7 @@ void SectionModes::setNavMode(qint32 mode) {
 void SectionModes::placeTextList(qint32 mode) {
     tlmVirtualList* list = w.tltList;
     const int oldTop = list->y();
-    const int newTop = mode == kCountries ? w.frmAtlas->y() + w.frmAtlas->height() : 1;
+    const int newTop = mode == navmode::kCountries ? w.frmAtlas->y() + w.frmAtlas->height() : 1;
     const int height = std::max(0, list->height() + oldTop - newTop);
     list->setGeometry(list->x(), newTop, list->width(), height);
 }

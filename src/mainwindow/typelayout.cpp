@@ -4,6 +4,7 @@
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "host/colors.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
 using host::ColorRef;
 using B = tlmSimpleButton;
 
@@ -26,28 +28,19 @@ using B = tlmSimpleButton;
 enum class Group { Home, TextPage, LinkedText, Article, Graph, Chronology, Media };
 
 Group groupOf(qint32 t) {
-    switch (t) {
-    case 0:
-    case 50:
+    if (t == doctype::kHome || t == doctype::kSectionHome)
         return Group::Home;
-    case 1:
+    if (t == doctype::kTextPage)
         return Group::TextPage;
-    case 21:
-    case 22:
-    case 23:
+    if (doctype::isLinkedTextPage(t))
         return Group::LinkedText;
-    case 17:
-    case 18:
-    case 19:
-    case 20:
+    if (doctype::isLaidOutAsArticle(t))
         return Group::Article;
-    case 53:
+    if (t == doctype::kGraph)
         return Group::Graph;
-    case 29:
+    if (t == doctype::kChronologyEntry)
         return Group::Chronology;
-    default:
-        return Group::Media;
-    }
+    return Group::Media;
 }
 
 // Pictures by number.
@@ -82,7 +75,7 @@ bool viewerColoursOf(qint32 t, ViewerColours& c) {
         c = {0xD5B6A8, 0xD5B6A8, 0x10212A};
         return true;
     default:
-        if (t == 10 || t == 16) {
+        if (t == doctype::kMusicalExtract || t == doctype::kExperiment) {
             c = {0xFFFFFF, 0xFFFFFF, 0xF0A2A2};
             return true;
         }
@@ -92,7 +85,8 @@ bool viewerColoursOf(qint32 t, ViewerColours& c) {
 
 // The dark layouts that show the text zoom wear its dark skin.
 bool darkZoomSkin(qint32 t) {
-    return t == 1 || t == 10 || t == 16 || t == 21 || t == 22 || t == 23;
+    return t == doctype::kTextPage || t == doctype::kMusicalExtract || t == doctype::kExperiment ||
+           doctype::isLinkedTextPage(t);
 }
 
 void setFrameColours(B* b, ColorRef c) {
@@ -232,24 +226,24 @@ void TypeLayout::apply(qint32 t) {
     w.cmdDefinir->setBackColor(back);
     w.cmdPrint->setBackColor(back);
 
-    w.lblTitle->setVisible(t != 0);
+    w.lblTitle->setVisible(t != doctype::kHome);
 
     placeDarkHitFrame(t);
 
-    const bool withAuthor = t >= 17 && t <= 23;
+    const bool withAuthor = t >= doctype::kArticle && t <= doctype::kLastLinkedTextPage;
     w.lblAuthor->setVisible(withAuthor);
     w.cmdAuthor->setVisible(withAuthor);
 
     secondPass(t);
 
     w.Lnform[0]->setVisible(true);
-    if (t != 0) {
+    if (t != doctype::kHome) {
         w.Lnform[1]->setVisible(true);
         w.Lnform[3]->setVisible(true);
         w.Lnform[4]->setVisible(true);
-        w.Lnform[2]->setVisible(t != 29);
-        w.Lnform[5]->setVisible(t == 29);
-        w.Lnform[6]->setVisible(t == 29);
+        w.Lnform[2]->setVisible(t != doctype::kChronologyEntry);
+        w.Lnform[5]->setVisible(t == doctype::kChronologyEntry);
+        w.Lnform[6]->setVisible(t == doctype::kChronologyEntry);
     }
 
     showAll(w.cmdNav, w.cmdHist, w.cmdFind, w.cmdTool, w.cmdPanier);
@@ -261,7 +255,7 @@ void TypeLayout::firstPass(qint32 t) {
     case Group::Home:
     case Group::TextPage:
         hideAll(w.cmdDocLinks[0], w.cmdDocLinks[1], w.cmdSources, w.cmdLegende, w.cmdMedZoom);
-        w.cmdPanierAdd[1]->setEnabled(t == 1);
+        w.cmdPanierAdd[1]->setEnabled(t == doctype::kTextPage);
         w.cmdPanierAdd[1]->show();
         w.swfAMP->raise();
         break;
@@ -297,12 +291,12 @@ void TypeLayout::secondPass(qint32 t) {
     case Group::TextPage:
     case Group::LinkedText:
         enableAndShow(w.cmdMvZoom, true);
-        w.cmdDocLinks[1]->setVisible(t != 1);
+        w.cmdDocLinks[1]->setVisible(t != doctype::kTextPage);
         break;
     case Group::Article:
     case Group::Graph: {
         enableAndShow(w.cmdPanierAdd[0], true);
-        const bool text = t != 53;
+        const bool text = t != doctype::kGraph;
         w.lblAuthor->setVisible(text);
         w.cmdAuthor->setVisible(text);
         w.cmdSources->setVisible(text);
@@ -323,26 +317,26 @@ void TypeLayout::secondPass(qint32 t) {
     case Group::Media:
         enableAndShow(w.cmdPanierAdd[1], true);
         w.cmdDocLinks[1]->show();
-        enableAndShow(w.cmdMedZoom, t != 33 && t != 16);
+        enableAndShow(w.cmdMedZoom, t != doctype::kSecondaryHome && t != doctype::kExperiment);
         showAll(w.cmdLegende, w.cmdDefinir, w.cmdPrint);
         switch (t) {
-        case 3:
+        case doctype::kCountryMap:
             showAll(w.cmdFichePays, w.cmdFicheEconomie);
             for (B* b : w.cmdAtlasFrames)
                 b->show();
             w.backCmdZoom->show();
             w.cmdLegende->hide();
             break;
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 13:
+        case doctype::kAnimatedMap:
+        case doctype::kVideo:
+        case doctype::kAnimationWithPiece:
+        case doctype::kInteractivePiece:
+        case doctype::kAnimation:
+        case doctype::kPictureWithAnimation:
             showAll(w.cmdPlay, w.cmdStop);
-            w.cmdInteractivite->setVisible(t == 6);
+            w.cmdInteractivite->setVisible(t == doctype::kAnimationWithPiece);
             break;
-        case 10:
+        case doctype::kMusicalExtract:
             w.cmdPlaySon->show();
             w.frmCmdHilites->hide();
             w.frmCmdnHilites->show();
@@ -350,10 +344,10 @@ void TypeLayout::secondPass(qint32 t) {
             w.cmdMedZoom->setEnabled(false);
             enableAndShow(w.cmdMvZoom, true);
             break;
-        case 12:
+        case doctype::kArtwork:
             w.cmdAnalyse->show();
             break;
-        case 16:
+        case doctype::kExperiment:
             showAll(w.cmdPlayCommentaire, w.cmdPlayLabo);
             enableAndShow(w.cmdMvZoom, true);
             w.frmCmdHilites->hide();
@@ -380,9 +374,9 @@ void TypeLayout::placeDarkHitFrame(qint32 t) {
     const int left = w.cmdMvZoom->x();
     const int own = w.frmCmdnHilites->width();
     int x;
-    if (t == 10)
+    if (t == doctype::kMusicalExtract)
         x = left - w.cmdLegende->width() - w.cmdPlaySon->width() - own + 5;
-    else if (t == 16)
+    else if (t == doctype::kExperiment)
         x = left - w.cmdLegende->width() - w.cmdPlayCommentaire->width() - w.cmdAnalyse->width() -
             own + 5;
     else
@@ -403,36 +397,36 @@ void TypeLayout::SkinZoomButton(qint32 t) {
 }
 
 void TypeLayout::ResetMediaButtons(qint32 t) {
-    if (t == 0 || t == 53 || frmMain::IsArticleType(t))
+    if (t == doctype::kHome || t == doctype::kGraph || frmMain::IsArticleType(t))
         return;
     // A button that is no toggle ignores its Value: release it first. The layouts with
     // the dark text zoom make the media zoom a plain button.
     w.cmdMedZoom->setValue(false);
     w.cmdMedZoom->setToggle(!darkZoomSkin(t));
     switch (t) {
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 13:
+    case doctype::kAnimatedMap:
+    case doctype::kVideo:
+    case doctype::kAnimationWithPiece:
+    case doctype::kInteractivePiece:
+    case doctype::kPictureWithAnimation:
         w.cmdPlay->setToggle(true);
         w.cmdPlay->setEnabled(true);
         w.cmdPlay->setValue(true);
         w.cmdStop->setEnabled(true);
-        w.cmdInteractivite->setValue(t == 7);
+        w.cmdInteractivite->setValue(t == doctype::kInteractivePiece);
         break;
-    case 8:
+    case doctype::kAnimation:
         w.cmdPlay->setToggle(false);
         w.cmdPlay->setEnabled(false);
         w.cmdStop->setEnabled(true);
         break;
-    case 10:
+    case doctype::kMusicalExtract:
         presetSoundButton(w.cmdPlaySon);
         break;
-    case 12:
+    case doctype::kArtwork:
         w.cmdAnalyse->setValue(true);
         break;
-    case 16:
+    case doctype::kExperiment:
         presetSoundButton(w.cmdPlayCommentaire);
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
@@ -28,6 +29,8 @@
 #include <cmath>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 constexpr host::ColorRef kText = 0x7D4123;
 constexpr host::ColorRef kHovered = 0x00A0FF;
@@ -81,10 +84,6 @@ const LinkTab kLoadedTabs[frmOnglet::kTabCount] = {
 constexpr qint64 kLinkedOfWork = outside::maskFromLong(qint32(0x93FBFFFD));
 constexpr qint64 kLinkedOther = outside::maskFromLong(qint32(0x93FFFFFD));
 constexpr qint64 kSuggestions = 0x40000;
-
-constexpr int kWorkType = 18;
-constexpr int kLinksPageType = 51;
-constexpr int kHomeType = 33;
 
 constexpr int kShift = host::kShiftBit;
 constexpr int kCtrl = host::kCtrlBit;
@@ -299,16 +298,16 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         m_Document = pdoc;
         SetTitle(pdoc->Title());
         const qint32 type = pdoc->Type();
-        m_Tabs[0].Mask = type == kWorkType ? kLinkedOfWork : kLinkedOther;
-        m_Tabs[2].Mask = type == kWorkType ? kSuggestions : 0;
+        m_Tabs[0].Mask = type == doctype::kLiteraryArticle ? kLinkedOfWork : kLinkedOther;
+        m_Tabs[2].Mask = type == doctype::kLiteraryArticle ? kSuggestions : 0;
 
         const qint64 present = m_List->TypesPresent();
         // A links page asked for from a home page has its Internet tab even without links.
         bool fromHome = false;
-        if (type == kLinksPageType)
+        if (type == doctype::kLinksPage)
             if (const MainWindowPort* main = MainWindowPort::current())
                 if (const auto shown = main->Document())
-                    fromHome = shown->Type() == kHomeType;
+                    fromHome = shown->Type() == doctype::kSecondaryHome;
         int x = kTabStart;
         int first = 0;
         for (int i = 0; i < kTabCount; ++i) {
@@ -397,7 +396,7 @@ void frmOnglet::cmdOnglet_Click(int index) {
 
     // A links page's own page ends its Internet links.
     host::ignoringErrors([&] {
-        if (mask == kInternetMask && m_Document && m_Document->Type() == kLinksPageType) {
+        if (mask == kInternetMask && m_Document && m_Document->Type() == doctype::kLinksPage) {
             tlist->setRedraw(false);
             const int row = tlist->addItem(m_Document->Title());
             tlist->setItemData(kDocId, row, QVariant::fromValue<qint16>(-1));

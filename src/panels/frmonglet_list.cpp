@@ -4,6 +4,7 @@
 #include "panels/frmonglet.h"
 
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-constexpr int kThemeType = 28;
-constexpr int kInternetType = 26;
+namespace doctype = domain::doctype;
+
 // A classification deeper than this is a cycle in the content.
 constexpr int kMostParents = 64;
 
@@ -79,7 +80,7 @@ void frmOnglet::FillLinkList(const std::shared_ptr<outside::DocumentList>& list,
                 if (!step([&] { t = list->ItemType(i); }))
                     continue;
                 int row = -1;
-                if (t == kThemeType) {
+                if (t == doctype::kClassificationNode) {
                     std::shared_ptr<outside::Document> doc;
                     QString path;
                     QString text;
@@ -98,7 +99,7 @@ void frmOnglet::FillLinkList(const std::shared_ptr<outside::DocumentList>& list,
                     step([&] { title = list->ItemTitle(i); });
                     if (!step([&] { row = tlist->addItem(QStringLiteral(" ") + title); }))
                         continue;
-                    if (t == kInternetType && isLinksPageTitle(title))
+                    if (t == doctype::kInternetPage && isLinksPageTitle(title))
                         tlist->setItemData(kDocId, row, QVariant::fromValue<qint16>(-1));
                 }
                 step([&] { tlist->setItemData(kAbsIndex, row, list->SourceIndex(i)); });

@@ -3,6 +3,7 @@
 #include "panels/frmpanier.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
@@ -50,8 +51,6 @@ constexpr int kNewPictures = 4350;
 constexpr int kOpenPictures = 4360;
 constexpr int kSavePictures = 4370;
 constexpr int kTitlePicture = 4380;
-// The search-within scope of the archives.
-constexpr qint32 kScopeArchives = 140;
 
 constexpr host::ColorRef kWindowBack = 0xCCFFFF;
 constexpr host::ColorRef kText = 0x7D4123;
@@ -577,7 +576,7 @@ bool frmPanier::formKeyUp(QKeyEvent* e) {
     case Qt::Key_F:
         if (m_Folder && m_Folder->HasDocuments()) {
             frmSearchIn* dialog = frmSearchIn::instance();
-            dialog->setWindowType(kScopeArchives);
+            dialog->setWindowType(domain::scope::kArchives);
             dialog->SearchIn();
         }
         return true;

@@ -1,6 +1,7 @@
 // The archive rearranged by dragging its rows, and the search inside the archive that paints
 // the rows of the documents holding an expression.
 #include "core/dataerror.h"
+#include "core/domain.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
@@ -20,7 +21,8 @@ namespace {
 
 // The root's articles (types 17 and 18): one of them names the title whose data a failed
 // search looks for again.
-constexpr qint64 kArticleTypes = outside::typeBit(17) | outside::typeBit(18);
+constexpr qint64 kArticleTypes = outside::typeBit(domain::doctype::kArticle) |
+                                 outside::typeBit(domain::doctype::kLiteraryArticle);
 
 } // namespace
 

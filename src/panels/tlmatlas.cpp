@@ -1,6 +1,7 @@
 #include "panels/tlmatlas.h"
 
 #include "controls/tlmradio.h"
+#include "core/domain.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -177,7 +178,7 @@ void tlmAtlas::setDocument(const std::shared_ptr<outside::Document>& doc) {
         host::ignoringErrors([&] { setValue(0); });
         m_document.reset();
     } else {
-        if (doc->Type() != 3)
+        if (doc->Type() != domain::doctype::kCountryMap)
             return;
         if (!isHidden() && m_swfNAV)
             host::ignoringErrors([&] {

@@ -2,6 +2,7 @@
 
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -250,7 +251,8 @@ void tlmClassif::runFolding() {
 // ---- the current node ----
 
 void tlmClassif::setDocument(const std::shared_ptr<outside::Document>& pdoc) {
-    if (m_RootID == 0 || !pdoc || !g_ContentBase || pdoc->Type() != 28)
+    if (m_RootID == 0 || !pdoc || !g_ContentBase ||
+        pdoc->Type() != domain::doctype::kClassificationNode)
         return;
     if (m_Document && m_Document->ID() == pdoc->ID())
         return;

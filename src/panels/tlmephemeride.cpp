@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/transparentblit.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-// Links of an entry that are media documents: types 3 to 16.
-constexpr qint64 kMediaTypes = 0x1FFF8;
 constexpr int kFondWidth = 217;
 constexpr int kFondHeight = 36;
 constexpr int kTitleBandBottom = 139;
@@ -358,7 +357,7 @@ void tlmEphemeride::SetDocument(qint32 index) {
 void tlmEphemeride::ShowMedia() {
     // An entry without media shows no picture and no legend: what is on screen always
     // belongs to the entry, and opens the document it shows.
-    const auto media = m_Document->Links()->Filter(kMediaTypes);
+    const auto media = m_Document->Links()->Filter(domain::doctype::kMediaMask);
     m_Media = media->Count() > 0 ? media->Item(0) : nullptr;
     std::shared_ptr<outside::MediaPicture> picture;
     if (m_Media && m_Media->HasMedia(6)) {

@@ -3,6 +3,7 @@
 // the zoom menu and the right-button menu over a selected word.
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "mainfixture.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -95,7 +98,7 @@ TEST_F(ArticleByHand, ASelectedWordIsDefinedOrSearched) {
     ASSERT_EQ(menu.count(), 1);
     EXPECT_TRUE(defineEnabled);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("magma"));
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Caption(),
               QStringLiteral("Liste des résultats correspondant à la requête: magma"));

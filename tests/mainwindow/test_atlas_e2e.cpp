@@ -6,6 +6,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
+#include "core/domain.h"
 #include "docview/neighbours.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainfixture.h"
@@ -26,6 +27,9 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <optional>
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -129,7 +133,7 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     // "Parcours", "Les pays": the world map; the list of every place name opens the navigator
     // with the panel above it, its small map loaded.
     chooseSection(main, 6);
-    ASSERT_EQ(main->NavMode(), 80);
+    ASSERT_EQ(main->NavMode(), navmode::kCountries);
     ASSERT_EQ(main->DocumentID(), kWorldMap);
     EXPECT_EQ(title(), QStringLiteral("Les pays du monde"));
     EXPECT_TRUE(map->isVisible());
@@ -161,7 +165,7 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_EQ(main->DocumentID(), brisac);
     EXPECT_EQ(title(), QStringLiteral("Brisac"));
-    EXPECT_EQ(main->DocumentType(), 3);
+    EXPECT_EQ(main->DocumentType(), doctype::kCountryMap);
     EXPECT_EQ(map->TotalFrames(), 3);
     EXPECT_EQ(map->CurrentFrame(), 1);
     EXPECT_TRUE(map->SpriteShown(QStringLiteral("2H")));
@@ -263,7 +267,7 @@ TEST_F(AtlasByHand, TheAnimatedMapsStripFollowsItsStepsAndLeavesWithIt) {
     ASSERT_TRUE(main->DocList());
     clickRow(QStringLiteral("Le réveil du volcan"));
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le réveil du volcan"));
-    EXPECT_EQ(main->DocumentType(), 4);
+    EXPECT_EQ(main->DocumentType(), doctype::kAnimatedMap);
     ASSERT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->x(), 218);
     EXPECT_FALSE(strip->IsEmpty());

@@ -4,6 +4,7 @@
 // has no such case.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
+#include "core/domain.h"
 #include "docview/neighbours.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainfixture.h"
@@ -23,6 +24,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -166,7 +169,7 @@ TEST_F(AtlasViewsTest, TheCountrySheetButtonClickedOnTheMapOpensTheSheet) {
 }
 
 TEST_F(AtlasViewsTest, WorldMapButtonShowsTheRootOfTheMapTree) {
-    main->setNavMode(80);
+    main->setNavMode(navmode::kCountries);
     show(kSarrance);
     main->setNavigator(true);
     ASSERT_TRUE(main->cmdPlanisphere->isVisible());
@@ -399,7 +402,7 @@ TEST_F(AtlasPanelEvents, EnterGivesTheFocusBackToThePlaceNameBox) {
     if (!main->frmAtlas->txtAtlas())
         GTEST_SKIP() << "the panel has no place-name box yet";
     // "Les pays", the panel shown above every place name.
-    main->setNavMode(80);
+    main->setNavMode(navmode::kCountries);
     listAllPlaces();
     main->setNavigator(true);
     ASSERT_TRUE(main->frmAtlas->txtAtlas()->isVisible());

@@ -3,6 +3,7 @@
 // fresh start, driven by clicks and keys.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
 #include "host/form.h"
@@ -29,6 +30,8 @@
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace doctype = domain::doctype;
 
 namespace {
 
@@ -116,7 +119,7 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     outside::ChronoView* chrono = main->qzChrono;
     // "Parcours", "Chronologie": the page, the oldest events first.
     mainwindow_test::chooseSection(main, 2);
-    ASSERT_EQ(main->DocumentType(), 29);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
     EXPECT_EQ(title(), QStringLiteral("Chronologie"));
     EXPECT_TRUE(chrono->isVisible());
     EXPECT_EQ(chrono->Count(), 250);
@@ -198,7 +201,7 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     ASSERT_GT(itsEntries->Count(), 0);
     ASSERT_TRUE(main->cmdChronologie->isVisible());
     mainwindow_test::clickShown(main->cmdChronologie);
-    EXPECT_EQ(main->DocumentType(), 29);
+    EXPECT_EQ(main->DocumentType(), doctype::kChronologyEntry);
     EXPECT_TRUE(chrono->isVisible());
     EXPECT_EQ(chrono->selectedEvent(), itsEntries->ItemID(0));
     EXPECT_EQ(chrono->FilterID(), volcanoes->ID());

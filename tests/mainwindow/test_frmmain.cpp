@@ -1,3 +1,4 @@
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "core/ui/frmmessage.h"
@@ -16,6 +17,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -38,7 +42,7 @@ TEST(frmMain, StateAfterLoadThenAfterDoInitializeThenShutdown) {
     EXPECT_EQ(frmMain::instance(), main);
     EXPECT_FALSE(main->isLoaded());
     main->load();
-    EXPECT_EQ(main->NavMode(), 0);
+    EXPECT_EQ(main->NavMode(), navmode::kHome);
     EXPECT_EQ(main->DocList(), nullptr);
     EXPECT_EQ(main->DocumentID(), -1);
     EXPECT_EQ(main->DocumentType(), -1);
@@ -46,9 +50,9 @@ TEST(frmMain, StateAfterLoadThenAfterDoInitializeThenShutdown) {
     EXPECT_EQ(main->size(), QSize(800, 600));
 
     main->DoInitialize();
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 0);
-    EXPECT_EQ(main->DocumentType(), 0);
+    EXPECT_EQ(main->DocumentType(), doctype::kHome);
 
     // Closed before the secondary windows were handed over: whatever is loaded goes,
     // and the history and the content base are released all the same.

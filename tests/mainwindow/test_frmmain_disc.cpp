@@ -1,4 +1,5 @@
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmdialog.h"
 #include "docview/frmsecond.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -97,6 +100,6 @@ TEST_F(MainDisc, ACancelledDiscRequestKeepsTheHitSets) {
 
 TEST(MainNavMode, TheCoreReadsTheNavigationModeByName) {
     frmMain main;
-    main.setNavMode(50);
+    main.setNavMode(navmode::kLibrary);
     EXPECT_EQ(main.property("NavMode").toInt(), 50);
 }

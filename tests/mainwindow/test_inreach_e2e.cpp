@@ -3,6 +3,7 @@
 #include "mainfixture.h"
 
 #include "controls/tlmdragger.h"
+#include "core/domain.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
 #include "panels/frmpanier.h"
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <functional>
+
+namespace doctype = domain::doctype;
 
 namespace {
 
@@ -378,10 +381,10 @@ TEST_F(ACommonWord, ThePagesZonesLieInTheAreaTheWindowLeavesThem) {
         ASSERT_EQ(main->DocumentID(), 0);
         expectZonesInReach(main, "the home page");
         mainwindow_test::chooseSection(main, 1);
-        ASSERT_EQ(main->DocumentType(), 0);
+        ASSERT_EQ(main->DocumentType(), doctype::kHome);
         expectZonesInReach(main, "the encyclopedia's page");
         mainwindow_test::chooseSection(main, 6);
-        ASSERT_EQ(main->DocumentType(), 3);
+        ASSERT_EQ(main->DocumentType(), doctype::kCountryMap);
         expectZonesInReach(main, "the world map");
     }
 }

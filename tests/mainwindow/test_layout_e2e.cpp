@@ -5,12 +5,15 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "host/lineshape.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "outside/library/library.h"
 
 #include <QFrame>
 #include <QSet>
+
+namespace doctype = domain::doctype;
 
 namespace {
 
@@ -114,7 +117,7 @@ TEST_F(LayoutByHand, EachSectionsHomePageWearsItsLayout) {
     const auto background = [&] { return main->palette().color(QPalette::Window); };
 
     mainwindow_test::chooseSection(main, 6); // Les pays: the world map
-    ASSERT_EQ(main->DocumentType(), 3);
+    ASSERT_EQ(main->DocumentType(), doctype::kCountryMap);
     for (QWidget* c :
          {static_cast<QWidget*>(main->cmdFichePays), static_cast<QWidget*>(main->cmdFicheEconomie),
           static_cast<QWidget*>(main->cmdAtlasFrames[0]),
@@ -126,7 +129,7 @@ TEST_F(LayoutByHand, EachSectionsHomePageWearsItsLayout) {
     expectGrid();
 
     mainwindow_test::chooseSection(main, 2); // Chronologie
-    ASSERT_EQ(main->DocumentType(), 29);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
     EXPECT_EQ(background(), host::toQColor(0xFFFFFF));
     const auto categories = g_ContentBase->GetKindTree(35)->Root()->Children();
     ASSERT_EQ(categories->Count(), 6);

@@ -3,6 +3,7 @@
 // offer of a word found nowhere.
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmmessage.h"
 #include "mainfixture.h"
@@ -17,6 +18,8 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -57,7 +60,7 @@ protected:
 TEST_F(LinksByHand, SectionOtherArticleLinksPageAndTheInternetOffer) {
     // A section command: the Art section and its home page.
     clickLink(QStringLiteral("les paysages peints de la section Art"));
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Art"));
     EXPECT_EQ(main->DocumentID(), 3);
 

@@ -2,6 +2,7 @@
 // summary's sections as links that move the article, a page of the dark scheme that reads,
 // and a machine without sound that says so once.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/ui/frmmessage.h"
 #include "docview/frmsecond.h"
 #include "mainfixture.h"
@@ -16,6 +17,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace doctype = domain::doctype;
 
 using namespace mainwindow_test;
 
@@ -113,7 +116,7 @@ TEST_F(LooksByHand, WithoutSoundTheReaderIsToldOnce) {
         t->hide();
     closeNotices();
     open(QStringLiteral("Air de violon"));
-    ASSERT_EQ(main->DocumentType(), 10);
+    ASSERT_EQ(main->DocumentType(), doctype::kMusicalExtract);
     EXPECT_FALSE(main->cmdPlaySon->isEnabled());
     const QStringList first = shownNotices();
     ASSERT_EQ(first.size(), 1) << first.join('\n').toStdString();
@@ -122,7 +125,7 @@ TEST_F(LooksByHand, WithoutSoundTheReaderIsToldOnce) {
     closeNotices();
 
     open(QStringLiteral("Air de flûte"));
-    ASSERT_EQ(main->DocumentType(), 10);
+    ASSERT_EQ(main->DocumentType(), doctype::kMusicalExtract);
     EXPECT_FALSE(main->cmdPlaySon->isEnabled());
     EXPECT_TRUE(shownNotices().isEmpty());
 }
@@ -134,7 +137,7 @@ TEST_F(LooksByHand, ACommentedPictureShowsItsCreditLine) {
     if (frmThesaurus* t = frmThesaurus::existing())
         t->hide();
     open(QStringLiteral("Air de violon"));
-    ASSERT_EQ(main->DocumentType(), 10);
+    ASSERT_EQ(main->DocumentType(), doctype::kMusicalExtract);
     QTest::keyClick(main->focusWidget() ? main->focusWidget() : main.data(), Qt::Key_F9);
     ASSERT_FALSE(main->Navigator());
     QLabel* credit = main->lblCopyright;

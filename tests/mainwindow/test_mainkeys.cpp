@@ -4,6 +4,7 @@
 // sizes, the almanac's hidden mode, copy, paste and search).
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/ui/htmlhelp.h"
 #include "mainfixture.h"
 #include "mainwindow/mainkeys.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -180,7 +183,7 @@ TEST_F(MainKeysTest, KeysActByTheirExactModifiersAndAreConsumedOrPassedOn) {
          selectionAndClipboard, clipboardHolds(QStringLiteral("avant")), true},
         {"Ctrl+Shift+U outside mode 10: consumed, nothing", Qt::Key_U,
          Qt::ControlModifier | Qt::ShiftModifier, Focus::SearchBox,
-         [](frmMain* m) { m->setNavMode(30); }, searchWindowShown(false), false},
+         [](frmMain* m) { m->setNavMode(navmode::kArt); }, searchWindowShown(false), false},
         {"F10 with the navigator hidden: nothing", Qt::Key_F10, Qt::NoModifier, Focus::SearchBox,
          navigatorShown(false), navigatorIs(false, true), false},
         {"F10 with the navigator shown: the other list", Qt::Key_F10, Qt::NoModifier,
@@ -221,7 +224,7 @@ TEST_F(MainKeysTest, KeysActByTheirExactModifiersAndAreConsumedOrPassedOn) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case from the article as the search left it.
-        main->setNavMode(10);
+        main->setNavMode(navmode::kEncyclopedia);
         main->SetDocument(main->GetDoc(2001), 0);
         focusOn(c.focus);
         c.before(main);
@@ -491,12 +494,12 @@ TEST_F(MainKeysTest, CtrlShiftJSearchesTodayInFrenchWhateverTheSystemLanguage) {
     const QLocale kept;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QSignalSpy search(main->cmdSearch, &tlmControl::Click);
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     focusOn(Focus::Article);
     // Left to the focused control as well.
     EXPECT_TRUE(press(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier));
     QLocale::setDefault(kept);
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("1 août"));
     EXPECT_EQ(search.count(), 1);
 }
@@ -664,7 +667,7 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
          Qt::Key_R,
          ctrlShift,
          [&](frmMain* m) {
-             m->setNavMode(80);
+             m->setNavMode(navmode::kCountries);
              twoEntries(m);
          },
          110,
@@ -687,7 +690,7 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->setNavMode(10);
+        main->setNavMode(navmode::kEncyclopedia);
         main->SetDocument(main->GetDoc(2001), 0);
         main->m_searchWnd->hide();
         dialogs.clear();

@@ -2,6 +2,7 @@
 // every step a key event: a search, the zoom, the archives, the history and sections menus
 // walked with the keyboard, the help of each section, printing and the about box.
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/ui/htmlhelp.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainfixture.h"
@@ -13,6 +14,9 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -125,7 +129,7 @@ TEST_F(KeysScenario, AReaderDrivesTheWindowWithTheKeyboard) {
     ASSERT_EQ(main->ppNav->Caption(main->ppNav->SelectedIndex()), QStringLiteral("Art"));
     key(Qt::Key_Return);
     EXPECT_FALSE(main->ppNav->isVisible());
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(main->DocumentID(), 3);
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Art"));
 
@@ -157,7 +161,7 @@ TEST_F(KeysScenario, InsertAndDeleteInATextBoxOnlyEditItsText) {
 
     // "Parcours", "Chronologie", then "Guerres et batailles", "Guerre de Cent Ans".
     chooseSection(main, 2);
-    ASSERT_EQ(main->DocumentType(), 29);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
     tlmSimpleButton* wars = nullptr;
     tlmDynMenu* warsMenu = nullptr;
     for (size_t i = 0; i < main->cmdChronoFilter.size(); ++i)

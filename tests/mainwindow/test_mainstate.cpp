@@ -1,6 +1,7 @@
 // The main window's state and life cycle: what it holds after its load and after its
 // second-stage start-up, the entry points other windows call, and the ordered shutdown.
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "docview/frmsecond.h"
@@ -25,6 +26,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -73,7 +77,7 @@ std::shared_ptr<outside::HiliteSet> someHits() {
 
 TEST_F(MainOverBase, StateAfterLoadAndAfterDoInitialize) {
     main->load();
-    EXPECT_EQ(main->NavMode(), 0);
+    EXPECT_EQ(main->NavMode(), navmode::kHome);
     EXPECT_EQ(main->DocList(), nullptr);
     EXPECT_EQ(main->DocumentID(), -1);
     EXPECT_EQ(main->DocumentType(), -1);
@@ -88,9 +92,9 @@ TEST_F(MainOverBase, StateAfterLoadAndAfterDoInitialize) {
     EXPECT_EQ(main->minimumSize(), QSize(623 + 42 + 33 + 83, 400));
 
     main->DoInitialize();
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 0);
-    EXPECT_EQ(main->DocumentType(), 0);
+    EXPECT_EQ(main->DocumentType(), doctype::kHome);
     EXPECT_FALSE(main->Navigator());
     EXPECT_EQ(main->focusWidget(), main->txtSearch);
 }

@@ -1,6 +1,7 @@
 // The reader as a person meets it: started on the sample base through the real start
 // routine, typed into, and closed.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace navmode = domain::navmode;
+
 TEST(ReaderEndToEnd, StartsOnTheHomePageTakesTypingAndClosesForGood) {
     mainwindow_test::SampleReader reader;
     const QStringList& messages = reader.messages;
@@ -29,7 +32,7 @@ TEST(ReaderEndToEnd, StartsOnTheHomePageTakesTypingAndClosesForGood) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("CD-Talmora"));
     EXPECT_EQ(main->size(), QSize(800, 600));
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_FALSE(main->ephAccueil->isHidden());
     EXPECT_EQ(main->focusWidget(), main->txtSearch);

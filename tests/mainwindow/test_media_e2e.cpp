@@ -3,6 +3,7 @@
 // stopped; a video that is not on this edition; an animation with its interactive version;
 // a work of art with its analysis.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/ui/frmmessage.h"
 #include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace doctype = domain::doctype;
 
 using namespace mainwindow_test;
 
@@ -126,7 +129,7 @@ void openTypeFromVoyage(frmMain* main, qint32 t) {
 TEST_F(MediaByHand, AnInteractiveAnimationPlaysItsPiece) {
     search(QStringLiteral("voyage"));
     openTypeFromVoyage(main, 7);
-    ASSERT_EQ(main->DocumentType(), 7);
+    ASSERT_EQ(main->DocumentType(), doctype::kInteractivePiece);
     EXPECT_TRUE(ownVisible(main->swdAMP));
     EXPECT_TRUE(main->swdAMP->isPlaying());
     EXPECT_TRUE(main->cmdPlay->Value());
@@ -137,7 +140,7 @@ TEST_F(MediaByHand, AnInteractiveAnimationPlaysItsPiece) {
 TEST_F(MediaByHand, AnAnimationSwitchesToItsInteractiveVersionAndBack) {
     search(QStringLiteral("voyage"));
     openTypeFromVoyage(main, 6);
-    ASSERT_EQ(main->DocumentType(), 6);
+    ASSERT_EQ(main->DocumentType(), doctype::kAnimationWithPiece);
     ASSERT_TRUE(ownVisible(main->cmdInteractivite));
     EXPECT_TRUE(ownVisible(main->swfAMP));
     EXPECT_TRUE(main->swfAMP->Playing());
@@ -160,7 +163,7 @@ TEST_F(MediaByHand, AnAnimationSwitchesToItsInteractiveVersionAndBack) {
 TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysisUntilTheButtonIsReleased) {
     search(QStringLiteral("peinture"));
     open(QStringLiteral("Nature morte aux fruits"));
-    ASSERT_EQ(main->DocumentType(), 12);
+    ASSERT_EQ(main->DocumentType(), doctype::kArtwork);
     ASSERT_TRUE(ownVisible(main->cmdAnalyse));
     // A work of art opens with its analysis shown.
     EXPECT_TRUE(main->cmdAnalyse->Value());

@@ -4,6 +4,7 @@
 #include "mainfixture.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/settings.h"
 #include "core/ui/frmoptions.h"
 #include "core/ui/htmlhelp.h"
@@ -26,6 +27,10 @@
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
+
+namespace navmode = domain::navmode;
+namespace scope = domain::scope;
+namespace tool = domain::tool;
 
 using namespace mainwindow_test;
 using testing_support::grabImage;
@@ -332,15 +337,15 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
     prompt->hideForm();
 
     // "dans l'encyclopédie" and "par auteur": their sections, the authors' with the navigator.
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     main->setNavigator(false);
-    main->ppFind_ItemSelect(10);
-    EXPECT_EQ(main->NavMode(), 10);
+    main->ppFind_ItemSelect(scope::kEncyclopedia);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 1);
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Encyclopédie"));
     EXPECT_FALSE(main->Navigator());
-    main->ppFind_ItemSelect(90);
-    EXPECT_EQ(main->NavMode(), 100);
+    main->ppFind_ItemSelect(scope::kByAuthor);
+    EXPECT_EQ(main->NavMode(), navmode::kAuthors);
     EXPECT_EQ(main->DocumentID(), 10);
     EXPECT_TRUE(main->Navigator());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -354,7 +359,7 @@ TEST_F(MenuBarTest, ArtChosenInParcoursOpensTheArtSection) {
     ASSERT_EQ(main->ppNav->Caption(8), QStringLiteral("Art"));
     clickRow(main->ppNav, 8);
     EXPECT_FALSE(main->ppNav->isVisible());
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Art"));
     EXPECT_EQ(main->DocumentID(), 3);
     // Remembered for the next opening.
@@ -447,7 +452,7 @@ TEST_F(MenuBarTest, EachToolClosesTheMenuThenOpensItsWindow) {
     HtmlHelpClose();
 
     // 6, offered by no row: the services page of the templates.
-    main->ppTool_ItemSelect(6);
+    main->ppTool_ItemSelect(tool::kServerPage);
     ASSERT_EQ(pages.opened.size(), 1);
     EXPECT_TRUE(pages.opened[0].isLocalFile());
     EXPECT_TRUE(pages.opened[0].toLocalFile().endsWith(QStringLiteral("/templates/serveur.htm")));
@@ -474,9 +479,9 @@ TEST_F(MenuBarTest, OptionsThenTheToolTipsFollowTheirSetting) {
 // ---- the recent requests ----
 
 TEST_F(MenuBarTest, ARecentRequestGoesIntoTheBoxAsOneTrimmedLine) {
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     emit main->ppHistReq->ItemSelect(0, QStringLiteral(" \tvol\tcan\r\n"), 10);
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("vol can"));
     // Closing the menu puts its button back to its normal look.
     main->cmdHistReq->setEnabled(true);

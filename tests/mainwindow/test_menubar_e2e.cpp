@@ -4,10 +4,13 @@
 #include "mainfixture.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "listcontrols/tlmdynmenu.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -89,7 +92,7 @@ TEST_F(MenuBarByHand, EachBarMenuOpensByMouseAndLeftAndRightWalkTheRing) {
     EXPECT_EQ(openMenu(), nullptr);
     // Nothing chosen on the way.
     EXPECT_EQ(main->DocumentID(), 2001);
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/lineshape.h"
@@ -33,6 +34,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -658,7 +661,7 @@ TEST_F(SampleNavigator, KeywordLists) {
         qint32 count, media;
         bool filter;
     } cases[] = {{"volcan", 7, 5, true}, {"lave", 3, 3, true}, {"découverte", 10, 6, true}};
-    main->setNavMode(10);
+    main->setNavMode(navmode::kEncyclopedia);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         const ListPtr list = keyword(QString::fromUtf8(c.word));

@@ -5,6 +5,7 @@
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/lineshape.h"
 #include "listcontrols/tlmautocomplist.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
+
+namespace doctype = domain::doctype;
 
 namespace {
 
@@ -346,7 +349,7 @@ TEST_F(ResizeLayoutTest, FlashPlayerOnlyWithADocument) {
 }
 
 TEST_F(ResizeLayoutTest, HomePageMovieKeepsItsRatioAgainstTheRightEdge) {
-    ASSERT_EQ(main->DocumentType(), 0);
+    ASSERT_EQ(main->DocumentType(), doctype::kHome);
     outside::FlashPlayer* swf = main->swfAMP;
     struct Case {
         QSize client;

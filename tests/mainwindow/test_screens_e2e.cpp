@@ -5,6 +5,7 @@
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/ui/frmoptions.h"
 #include "host/colors.h"
 #include "mainfixture.h"
@@ -28,6 +29,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using namespace mainwindow_test;
 
@@ -386,39 +390,39 @@ const std::vector<Road>& roads() {
         {"a picture",
          [](ScreenAudit& a, frmMain* m) {
              a.search(QStringLiteral("lave"));
-             ASSERT_EQ(m->DocumentType(), 11);
+             ASSERT_EQ(m->DocumentType(), doctype::kPhoto);
          }},
         {"a video",
          [](ScreenAudit& a, frmMain* m) {
              a.search(QStringLiteral("vidéo"));
-             ASSERT_EQ(m->DocumentType(), 5);
+             ASSERT_EQ(m->DocumentType(), doctype::kVideo);
          }},
         {"a sound",
          [](ScreenAudit& a, frmMain* m) {
              a.search(QStringLiteral("violon"));
              clickResultRow(m, QStringLiteral("Air de violon"));
-             ASSERT_EQ(m->DocumentType(), 10);
+             ASSERT_EQ(m->DocumentType(), doctype::kMusicalExtract);
          }},
         {"a text page",
          [](ScreenAudit& a, frmMain* m) {
              a.search(QStringLiteral("voyage"));
-             ASSERT_EQ(m->DocumentType(), 1);
+             ASSERT_EQ(m->DocumentType(), doctype::kTextPage);
          }},
         {"the atlas",
          [](ScreenAudit&, frmMain* m) {
              chooseSection(m, 6);
-             ASSERT_EQ(m->NavMode(), 80);
+             ASSERT_EQ(m->NavMode(), navmode::kCountries);
          }},
         {"a country",
          [](ScreenAudit&, frmMain* m) {
              chooseSection(m, 6);
              clickMovieZone(m->swfAMP, QStringLiteral("qz:atl?doc=400"));
-             ASSERT_EQ(m->DocumentType(), 3);
+             ASSERT_EQ(m->DocumentType(), doctype::kCountryMap);
          }},
         {"the chronology with a filter",
          [](ScreenAudit&, frmMain* m) {
              chooseSection(m, 2);
-             ASSERT_EQ(m->DocumentType(), 29);
+             ASSERT_EQ(m->DocumentType(), doctype::kChronologyEntry);
              chooseMenuRow(m, m->cmdChronoFilter[0], m->ppChronoFilter[0], 0);
              ASSERT_TRUE(m->cmdChronoStopFilter->isEnabled());
          }},

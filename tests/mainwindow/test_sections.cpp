@@ -6,6 +6,7 @@
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/settings.h"
 #include "docview/frmsecond.h"
 #include "host/lineshape.h"
@@ -25,6 +26,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -164,16 +167,16 @@ TEST_F(Sections, EveryModeShowsWhatItsTableSaysAndEverySwitchResetsTheWindow) {
 
 TEST_F(Sections, AutoSelectIsLeftAloneOutsideTheEncyclopediaAndTheMediaLibrary) {
     main->tltList->setAutoSelect(true);
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     EXPECT_TRUE(main->tltList->AutoSelect());
 }
 
 TEST_F(Sections, TheCurrentModeAgainChangesNothing) {
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     dirty();
     const auto list = main->DocList();
     const auto hits = main->Hilites();
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     EXPECT_EQ(main->DocList(), list);
     EXPECT_EQ(main->tltList->DocList(), list);
     EXPECT_EQ(main->Hilites(), hits);
@@ -222,9 +225,9 @@ TEST_F(Sections, TheSectionButtonShowsTheSectionAndKeepsItThroughTheHomeModes) {
 }
 
 TEST_F(Sections, WithTipsOffTheSectionButtonKeepsItsTipInTheTagOnly) {
-    main->setNavMode(20);
+    main->setNavMode(navmode::kMediaLibrary);
     ApplyToolTips(main, false);
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     EXPECT_EQ(host::toolTipText(main->cmdSection), QString());
     EXPECT_EQ(host::tag(main->cmdSection), QStringLiteral("Retourner à la page d'accueil Art"));
     ApplyToolTips(main, true);
@@ -257,13 +260,13 @@ TEST_F(Sections, TheTextListMovesItsTopAndKeepsItsBottom) {
 }
 
 TEST_F(Sections, TheAuthorsModeOffersTheAuthorsAndLeavingItEmptiesTheThemeList) {
-    main->setNavMode(100);
+    main->setNavMode(navmode::kAuthors);
     const auto authors = main->aclList->DocList();
     ASSERT_NE(authors, nullptr);
     EXPECT_EQ(authors->Count(), 6);
     EXPECT_EQ(authors->Caption(), QStringLiteral("Recherchez dans la liste..."));
     EXPECT_EQ(host::tag(main->aclList), QStringLiteral("1"));
-    main->setNavMode(90);
+    main->setNavMode(navmode::kSport);
     EXPECT_EQ(main->aclList->DocList(), nullptr);
     EXPECT_EQ(host::tag(main->aclList), QStringLiteral("0"));
 }

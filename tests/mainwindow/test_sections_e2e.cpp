@@ -4,11 +4,14 @@
 
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "host/resources.h"
 #include "listcontrols/tlmdynmenu.h"
 
 #include <QLineEdit>
 #include <QWindow>
+
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -26,7 +29,7 @@ protected:
 
 TEST_F(SectionsByMouse, MediaLibraryThenArtThenBackToTheEncyclopedia) {
     choose(3); // Médiathèque
-    EXPECT_EQ(main->NavMode(), 20);
+    EXPECT_EQ(main->NavMode(), navmode::kMediaLibrary);
     EXPECT_EQ(main->DocumentID(), 2);
     EXPECT_TRUE(main->cmdSection->isVisible());
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Médiathèque"));
@@ -38,14 +41,14 @@ TEST_F(SectionsByMouse, MediaLibraryThenArtThenBackToTheEncyclopedia) {
     EXPECT_TRUE(main->imgCourbeG->HasLines());
 
     choose(8); // Art
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(main->DocumentID(), 3);
     EXPECT_TRUE(main->cmdFiltrer->isHidden());
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Art"));
     EXPECT_TRUE(showsPicture(1031));
 
     choose(1); // Encyclopédie
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 1);
     EXPECT_TRUE(main->txtSearch->isVisible());
     EXPECT_FALSE(main->cmdSection->isVisible());

@@ -1,4 +1,5 @@
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/dlgsplash.h"
 #include "docview/frmsecond.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -95,7 +98,7 @@ TEST(Main, StartsAndUnloadsCleanly) {
     EXPECT_TRUE(main->isLoaded());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("CD-Talmora"));
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Accueil de l'encyclopédie"));
     // The home page has no title row.

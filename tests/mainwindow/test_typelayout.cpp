@@ -7,6 +7,7 @@
 #include "controls/tlmmaskpicture.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
@@ -30,6 +31,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace doctype = domain::doctype;
 
 namespace {
 
@@ -174,14 +177,14 @@ TEST_F(TypeLayoutOnSample, HomeBringsTheMovieToTheFrontAndLinkedTextsSendItBack)
 // Between 17, 18 and 20 the layout stays (the author button keeps its caption); 19 is
 // no article type there and applies it again.
 TEST_F(TypeLayoutOnSample, ArticleTypesKeepTheLayoutButNineteenAppliesItAgain) {
-    main->setDocumentType(17);
+    main->setDocumentType(doctype::kArticle);
     main->cmdAuthor->setCaption(QStringLiteral("Jeanne Durand"));
     for (qint32 t : {18, 20, 17}) {
         main->setDocumentType(t);
         EXPECT_EQ(main->cmdAuthor->Caption(), QStringLiteral("Jeanne Durand")) << "type " << t;
         EXPECT_EQ(main->state().m_LayoutType, 17) << "type " << t;
     }
-    main->setDocumentType(19);
+    main->setDocumentType(doctype::kArticlePage);
     EXPECT_EQ(main->state().m_LayoutType, 19);
     EXPECT_EQ(main->cmdAuthor->Caption(), QString());
 }
@@ -330,12 +333,12 @@ TEST_F(TypeLayoutOnSample, ChronologyKeywordsAreLoadedOnceAndKept) {
     const qint32 keywords = holder->Children()->Count();
     ASSERT_GT(keywords, 0);
     ASSERT_EQ(main->aclKeywords->DocList(), nullptr);
-    main->setDocumentType(29);
+    main->setDocumentType(doctype::kChronologyEntry);
     const auto given = main->aclKeywords->DocList();
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->Count(), keywords);
-    main->setDocumentType(17);
-    main->setDocumentType(29);
+    main->setDocumentType(doctype::kArticle);
+    main->setDocumentType(doctype::kChronologyEntry);
     EXPECT_EQ(main->aclKeywords->DocList(), given);
 }
 
@@ -344,7 +347,7 @@ TEST_F(TypeLayoutOnSample, ChronologyLeavesTheTextZoomEnabledStateAlone) {
     for (qint32 before : {1, 0}) {
         applyAnew(before);
         const bool enabled = main->cmdMvZoom->Enabled();
-        main->setDocumentType(29);
+        main->setDocumentType(doctype::kChronologyEntry);
         EXPECT_FALSE(ownVisible(main->cmdMvZoom));
         EXPECT_EQ(main->cmdMvZoom->Enabled(), enabled) << "after type " << before;
     }
@@ -489,15 +492,15 @@ class TypeLayoutOnSmallBase : public mainwindow_test::WithMainWindow {};
 
 TEST_F(TypeLayoutOnSmallBase, AFailurePartWayLeavesTheTypeApplied) {
     ASSERT_EQ(main->state().m_LayoutType, -1);
-    EXPECT_THROW(main->setDocumentType(29), host::Error);
+    EXPECT_THROW(main->setDocumentType(doctype::kChronologyEntry), host::Error);
     EXPECT_EQ(main->state().m_LayoutType, 29);
     // Stopped before the chronology's frames and the menu row.
     EXPECT_TRUE(ownVisible(main->cmdChronoStopFilter));
     EXPECT_FALSE(ownVisible(main->frmSearchYear));
     EXPECT_FALSE(ownVisible(main->cmdNav));
-    EXPECT_NO_THROW(main->setDocumentType(29));
+    EXPECT_NO_THROW(main->setDocumentType(doctype::kChronologyEntry));
     EXPECT_FALSE(ownVisible(main->cmdNav));
-    main->setDocumentType(17);
+    main->setDocumentType(doctype::kArticle);
     EXPECT_TRUE(ownVisible(main->cmdNav));
     EXPECT_TRUE(ownVisible(main->cmdSources));
 }

@@ -2,6 +2,7 @@
 // page (genre, theme pairs, tonality, "Changer de genre"), the literary paths (univers,
 // refine), the discovery, hiding and showing, failures.
 #include "bibliofixture.h"
+#include "core/domain.h"
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -435,11 +438,11 @@ TEST_F(Biblio, TheHomeButtonLeavesTheSelectionAndTheMainListAlone) {
 }
 
 TEST_F(Biblio, ANavigationModeChangeHidesTheLoadedWindowAndNeverLoadsOne) {
-    main->setNavMode(50);
-    main->setNavMode(10);
+    main->setNavMode(navmode::kLibrary);
+    main->setNavMode(navmode::kEncyclopedia);
     EXPECT_EQ(frmBiblio::existing(), nullptr);
     frmBiblio* w = window();
-    main->setNavMode(50);
+    main->setNavMode(navmode::kLibrary);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->isLoaded());
 }

@@ -1,6 +1,7 @@
 // The archives window rearranged by dragging its rows, and searched, on the real main window
 // and tree over the sample base: the archive and the tree agree after every drop, a drag
 // starts only past its threshold, and a search paints every row of a found document.
+#include "core/domain.h"
 #include "host/resources.h"
 #include "mainwindow/mainfixture.h"
 #include "panierfixture.h"
@@ -11,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace scope = domain::scope;
 
 using namespace panels_test;
 using outside::TList;
@@ -353,9 +356,9 @@ TEST_F(ArchiveOnTheSample, DocumentsFiledOnlyInFoldersAreSearchedAndTheirFolders
 
     // Ctrl+F offers the search for it.
     frmSearchIn* dialog = frmSearchIn::instance();
-    dialog->setWindowType(0);
+    dialog->setWindowType(scope::kNone);
     QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(dialog->WindowType(), 140);
+    EXPECT_EQ(dialog->WindowType(), scope::kArchives);
     dialog->hide();
 }
 
@@ -364,9 +367,9 @@ TEST_F(ArchiveOnTheSample, DocumentsFiledOnlyInFoldersAreSearchedAndTheirFolders
 TEST_F(ArchiveOnTheSample, AnArchiveOfEmptyFoldersIsNeverSearchedInSilence) {
     p->AddFolder(0, "F0");
     frmSearchIn* dialog = frmSearchIn::instance();
-    dialog->setWindowType(0);
+    dialog->setWindowType(scope::kNone);
     QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(dialog->WindowType(), 0);
+    EXPECT_EQ(dialog->WindowType(), scope::kNone);
     QString expr = "volcan";
     p->SearchIn(expr);
     EXPECT_EQ(messages, QStringList{"Aucun document ne contient : volcan"});

@@ -210,8 +210,8 @@ TEST_F(AtlasPanel, TheDocumentSetterRefreshesTheOptionsOnlyForANewMap) {
     }
 }
 
-// The original read the list of a map without a role-3 medium, failed there and left
-// "carte affichée" as the map before had set it.
+// A map without a role-3 medium has no place names: the option is off, not left as the
+// map before set it (reading the missing list must not stop the update half-way).
 TEST_F(AtlasPanel, AMapWithoutPlaceNamesDisablesTheMapOption) {
     panel->setDocument(doc(MapA));
     ASSERT_TRUE(panel->optAtlas(1)->Enabled());

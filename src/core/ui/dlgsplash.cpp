@@ -2,7 +2,6 @@
 
 #include "core/ctimer.h"
 #include "core/dpiscale.h"
-#include "core/globals.h"
 #include "core/ui/showmsgbox.h"
 #include "core/ui/startup.h"
 #include "host/error.h"
@@ -114,8 +113,7 @@ void dlgSplash::setUp() {
     m_shapeWidth = 0;
     m_shape->resize(0, m_shape->height());
     ScaleFormForDpi(this, true);
-    if (!g_InIDE)
-        setFloating(true);
+    setFloating(true);
     // The middle of the screen, raised a little.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);

@@ -1,6 +1,7 @@
 #include "core/ui/errorhandler.h"
 
 #include "core/dataerror.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmmessage.h"
 #include "host/error.h"
@@ -17,7 +18,7 @@ namespace {
 qint32 titleForNavMode() {
     const QWidget* main = mainWindowWidget();
     const qint32 mode = main ? main->property("NavMode").toInt() : 0;
-    return mode == 10 || mode == 50 ? -1 : -2;
+    return mode == domain::navmode::kEncyclopedia || mode == domain::navmode::kLibrary ? -1 : -2;
 }
 
 // Asks the content base for the data; true when it gives up (or there is none). An

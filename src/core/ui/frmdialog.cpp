@@ -2,7 +2,6 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/drives.h"
-#include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/dlgsplash.h"
@@ -324,7 +323,7 @@ void AskForDisk(qint16 numCD, QString& path, bool& cancel) {
             d->showModal();
     });
     ignored.run([&] {
-        if (dlgSplash* splash = dlgSplash::loadedInstance(); splash && !g_InIDE)
+        if (dlgSplash* splash = dlgSplash::loadedInstance())
             splash->setFloating(true);
     });
     if (!d || !d->isLoaded()) {

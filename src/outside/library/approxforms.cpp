@@ -1,6 +1,7 @@
 #include "outside/library/approxforms.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 
 #include <algorithm>

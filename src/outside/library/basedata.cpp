@@ -4,6 +4,7 @@
 #include "outside/library/packedtext.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
+#include "outside/library/sqlite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,11 +84,37 @@ std::optional<FileIdentity> FileIdentity::of(const QString& path) {
     return id;
 }
 
-sql::Database::Access BaseData::accessFor(const QString& path) {
+namespace {
+
+// How a base file is opened: immutable (no locks, pages kept from read to read), but
+// plainly read-only while a journal or a WAL lies beside it, so that an interrupted
+// write is not read as if it had never started.
+sql::Database::Access accessFor(const QString& path) {
     if (QFileInfo::exists(path + QStringLiteral("-journal")) ||
         QFileInfo::exists(path + QStringLiteral("-wal")))
         return sql::Database::Access::ReadOnly;
     return sql::Database::Access::Immutable;
+}
+
+} // namespace
+
+// The statements go before the connection they were prepared on.
+struct BaseData::Sql {
+    sql::Database db;
+    std::unordered_map<const char*, sql::Statement> statements;
+};
+
+BaseData::BaseData()
+    : m_sql(std::make_unique<Sql>()), m_db(m_sql->db), m_statements(m_sql->statements) {}
+
+BaseData::~BaseData() = default;
+
+BaseData::Lease::~Lease() {
+    m_st.reset();
+}
+
+bool BaseData::immutable() const {
+    return m_db.isImmutable();
 }
 
 void BaseData::openChecked(sql::Database& db, const QString& path) {

@@ -2,8 +2,7 @@
 // Inner state of one open content base, shared by every handle it gave out (documents,
 // lists, hit sets), so a handle stays valid while referenced, even after the content
 // base re-opened its data in another folder. Not part of the library's interface.
-#include "outside/library/sqlite.h"
-
+// The SQLite layer (sqlite.h) stays behind it: the code that runs statements includes it.
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -12,6 +11,11 @@
 #include <unordered_map>
 
 namespace outside {
+
+namespace sql {
+class Database;
+class Statement;
+} // namespace sql
 
 class RankData;
 class PackDictionary;
@@ -51,10 +55,11 @@ struct FileIdentity {
 
 class BaseData {
 public:
-    // How a base file is opened: immutable (no locks, pages kept from read to read), but
-    // plainly read-only while a journal or a WAL lies beside it, so that an interrupted
-    // write is not read as if it had never started.
-    static sql::Database::Access accessFor(const QString& path);
+    BaseData();
+    ~BaseData();
+    BaseData(const BaseData&) = delete;
+    BaseData& operator=(const BaseData&) = delete;
+
     // Opens path read-only and checks it is a content base of our format; raises 104
     // with a French description naming the file otherwise.
     static void openChecked(sql::Database& db, const QString& path);
@@ -69,7 +74,7 @@ public:
     // Counts the openings: a cache kept outside this object, keyed on a base, is stale
     // once the generation it was built for has passed.
     quint64 generation() const { return m_generation; }
-    bool immutable() const { return m_db.isImmutable(); }
+    bool immutable() const;
     QString titlePath() const { return m_titlePath; }
     QString dataPath() const { return m_dataPath; } // ends with "/"
 
@@ -77,7 +82,7 @@ public:
     class Lease {
     public:
         explicit Lease(sql::Statement& st) : m_st(st) {}
-        ~Lease() { m_st.reset(); }
+        ~Lease();
         sql::Statement* operator->() { return &m_st; }
         sql::Statement& operator*() { return m_st; }
 
@@ -124,12 +129,16 @@ private:
     // cache of data from the base lives in this object and is cleared here.
     void resetCaches();
 
-    sql::Database m_db;
+    // The connection and its statements, kept behind a pointer so that this header needs
+    // no SQLite; m_db and m_statements name its parts.
+    struct Sql;
+    std::unique_ptr<Sql> m_sql;
+    sql::Database& m_db;
     std::optional<FileIdentity> m_identity;
     quint64 m_generation = 0;
     QString m_titlePath;
     QString m_dataPath;
-    std::unordered_map<const char*, sql::Statement> m_statements;
+    std::unordered_map<const char*, sql::Statement>& m_statements;
     QHash<qint32, std::shared_ptr<const DocRow>> m_rows;
     QHash<int, DiscRow> m_discs;
     QHash<int, QString> m_discRoots;  // re-pointed by the reader; kept across re-opening

@@ -6,6 +6,7 @@
 #include "outside/library/parallelfor.h"
 #include "outside/library/rankdata.h"
 #include "outside/library/relpath.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "schema_sql.h"
 
@@ -229,8 +230,15 @@ struct BaseWriter::PendingTopic {
     QByteArray packedHeading, packedBody, packedPlain; // made by flushTopics
 };
 
+// The statements go before the connection they were prepared on.
+struct BaseWriter::Sql {
+    sql::Database db;
+    std::unordered_map<const char*, sql::Statement> statements;
+};
+
 BaseWriter::BaseWriter(const QString& path)
-    : m_path(path), m_partPath(path + ".part"),
+    : m_path(path), m_partPath(path + ".part"), m_sql(std::make_unique<Sql>()), m_db(m_sql->db),
+      m_statements(m_sql->statements),
       m_threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
     if (!sql::hasFts5())
         writeFailure(0, QStringLiteral("SQLite sans recherche plein texte (FTS5)"));

@@ -18,7 +18,6 @@
 // given. Failures raise host::Error: code 103 for a value the base cannot hold (the
 // description names the document or item), 104 when the file cannot be written.
 #include "outside/library/packedtext.h"
-#include "outside/library/sqlite.h"
 
 #include <QHash>
 #include <QRect>
@@ -26,11 +25,17 @@
 #include <QString>
 #include <QtGlobal>
 #include <future>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace outside {
+
+namespace sql {
+class Database;
+class Statement;
+} // namespace sql
 
 enum class TopicKind { Text = 0, Summary = 1, Notes = 2 };
 
@@ -154,13 +159,17 @@ private:
 
     QString m_path;
     QString m_partPath;
-    sql::Database m_db;
+    // The connection and its statements, kept behind a pointer so that this header needs
+    // no SQLite; m_db and m_statements name its parts.
+    struct Sql;
+    std::unique_ptr<Sql> m_sql;
+    sql::Database& m_db;
     bool m_finished = false;
     QHash<qint32, int> m_nextChildPos;
     QHash<qint32, int> m_nextParentRank;
     QHash<qint32, int> m_nextLinkPos;
     QHash<qint64, int> m_nextHotspotPos;
-    std::unordered_map<const char*, sql::Statement> m_statements;
+    std::unordered_map<const char*, sql::Statement>& m_statements;
     int m_threads = 1;
     // Topics wait here to be packed a batch at a time on every thread while the caller
     // goes on, then are written in call order. Their keys are known at once so that a duplicate is

@@ -1,5 +1,7 @@
 #include "outside/library/chronodata.h"
 
+#include "outside/library/sqlite.h"
+
 #include <QDate>
 #include <algorithm>
 

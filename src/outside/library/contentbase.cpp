@@ -12,6 +12,7 @@
 #include "outside/library/rank.h"
 #include "outside/library/search.h"
 #include "outside/library/settingsfile.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/topicstore.h"
 #include "outside/library/types.h"
 

@@ -4,6 +4,7 @@
 #include "outside/library/errors.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
+#include "outside/library/sqlite.h"
 
 #include <QDir>
 #include <QFileInfo>

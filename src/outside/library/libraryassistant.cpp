@@ -2,6 +2,7 @@
 
 #include "host/services.h"
 #include "outside/library/errors.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 
 #include <QHash>

@@ -3,6 +3,7 @@
 #include "outside/library/rank.h"
 
 #include "outside/library/search.h"
+#include "outside/library/sqlite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "outside/library/parallelfor.h"
 #include "outside/library/rank.h"
+#include "outside/library/sqlite.h"
 
 #include <QHash>
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
 #include "outside/library/rank.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 

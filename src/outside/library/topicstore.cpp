@@ -3,6 +3,7 @@
 #include "outside/library/errors.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
+#include "outside/library/sqlite.h"
 
 namespace outside {
 

@@ -6,6 +6,7 @@
 #include "outside/library/approxforms.h"
 #include "outside/library/errors.h"
 #include "outside/library/library.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/topicstore.h"
 
 #include <QFile>
