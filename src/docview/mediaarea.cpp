@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
+#include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -143,6 +144,14 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
                                 picture->height);
             else
                 pic->setPicture(tlmControl::Picture());
+            // A file that is there but shows nothing is said, not left as a blank frame.
+            if (!picture && !path.isEmpty() && QFileInfo(path).isFile())
+                host::ignoringErrors([&] {
+                    ShowErrorMessage(outside::MediaPlayer::kErrCannotOpen,
+                                     QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
+                                                    "est endommagée ou d'un format inconnu.")
+                                         .arg(path));
+                });
         });
         step([&] {
             if (st.m_Document) {
