@@ -5,6 +5,7 @@
 #include "core/dataerror.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
+#include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
 #include "docview/flashsync.h"
 #include "docview/mediacontrols.h"
@@ -148,6 +149,14 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
                                 picture->height);
             else
                 pic->setPicture(tlmControl::Picture());
+            // A file that is there but shows nothing is said, not left as a blank frame.
+            if (!picture && !path.isEmpty() && QFileInfo(path).isFile())
+                host::ignoringErrors([&] {
+                    ShowErrorMessage(outside::MediaPlayer::kErrCannotOpen,
+                                     QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
+                                                    "est endommagée ou d'un format inconnu.")
+                                         .arg(path));
+                });
         });
         step([&] {
             if (st.m_Document) {

@@ -133,6 +133,11 @@ MediaControls::MediaControls(const Controls& controls, MainState& state, SideWin
                          host::guarded([&] { wmpAMP_PlayStateChange(oldState, newState); },
                                        QStringLiteral("wmpAMP.PlayStateChange"));
                      });
+    // Queued: the message waits for the player's backend to be done with its own call.
+    QObject::connect(
+        w.wmpAMP, &outside::MediaPlayer::Error, r,
+        [this] { host::guarded([&] { wmpAMP_Error(); }, QStringLiteral("wmpAMP.Error")); },
+        Qt::QueuedConnection);
     QObject::connect(w.wmpAMP, &outside::MediaPlayer::MouseButton, r,
                      [this](qint16 button, qint16 shift, qint32 x, qint32 y) {
                          host::guarded([&] { wmpAMP_MouseButton(button, shift, x, y); },
@@ -456,6 +461,17 @@ void MediaControls::wmpAMP_PlayStateChange(qint32 oldState, qint32 newState) {
     enableAsToggle(w.cmdPlay);
     w.cmdStop->setEnabled(newState != 0);
     w.cmdPlaySon->setValue(playing);
+}
+
+void MediaControls::wmpAMP_Error() {
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    // Another file may have come meanwhile: its buttons are its own.
+    if (!wmp->HasError())
+        return;
+    // Stopped, even where no play state changed (a press on a file that failed before).
+    wmpAMP_PlayStateChange(wmp->PlayState(), 0);
+    w.cmdPlayCommentaire->setValue(false);
+    ShowErrorMessage(wmp->ErrorCode(), wmp->ErrorDescription());
 }
 
 void MediaControls::wmpAMP_MouseButton(qint16 button, qint16 shift, qint32 x, qint32 y) {

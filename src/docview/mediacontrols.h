@@ -91,6 +91,8 @@ public:
 
     // The video player.
     void wmpAMP_PlayStateChange(qint32 oldState, qint32 newState);
+    // A file the player could not decode: said once, its buttons stopped.
+    void wmpAMP_Error();
     void wmpAMP_MouseButton(qint16 button, qint16 shift, qint32 x, qint32 y);
     void mnuWMP_Zoom_Click(int index);
     void mnuWMP_FullScreen_Click();

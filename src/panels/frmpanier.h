@@ -223,6 +223,12 @@ private:
     std::unique_ptr<TreeFill> m_fill;
     QTimer* m_fillTimer = nullptr;
     int m_fillSlices = 0;
+    // The start-up archive, read on another thread when large (frmpanier_files.cpp): taken
+    // in when read, or at once by whatever needs the archive's rows first.
+    struct PendingRead;
+    std::shared_ptr<PendingRead> m_read;
+    void readInBackground(const QString& file);
+    void takeRead();
     // Between BeginUpdate and EndUpdate; a full archive was reported in that batch.
     bool m_updating = false;
     bool m_fullReported = false;

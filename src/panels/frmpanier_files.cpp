@@ -14,7 +14,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QLineEdit>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -43,6 +47,9 @@ namespace {
 // An archive of up to this many entries is shown whole at once; a larger one a slice at a
 // time, each slice taking at most this long.
 constexpr qint32 kWholeAtOnce = 20000;
+// A start-up archive file up to this size (some 20,000 entries) is read at once; a larger
+// one, whose JSON takes seconds to read, on another thread.
+constexpr qint64 kReadAtOnceBytes = 256 * 1024;
 constexpr qint64 kSliceMs = 40;
 constexpr int kSlicesBetweenPaints = 25;
 
@@ -78,6 +85,7 @@ void frmPanier::fillTreeSlice() {
 }
 
 void frmPanier::completeTreeFill() {
+    takeRead();
     if (!m_fill)
         return;
     tlist->setRedraw(false);
@@ -108,8 +116,56 @@ void frmPanier::DefaultFolderLoad() {
     const QString file = g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1);
     if (file.trimmed().isEmpty())
         return;
+    if (QFileInfo(file).size() > kReadAtOnceBytes) {
+        readInBackground(file);
+        return;
+    }
     // A file that does not open leaves the archive empty, silently.
     host::ignoringErrors([&] { m_Folder->Open(file); });
+    refillTree();
+    if (!m_Folder->Title().isEmpty())
+        txtTitle->setText(m_Folder->Title());
+}
+
+using ArchiveContent = std::shared_ptr<const outside::ArchiveFolder::FileContent>;
+
+struct frmPanier::PendingRead {
+    QString file;
+    QFuture<ArchiveContent> content;
+};
+
+void frmPanier::readInBackground(const QString& file) {
+    // The reading thread has the file and nothing else: the window, its archive and the
+    // base stay on the window's thread. Until the content is taken in, the archive is
+    // empty and unchanged, so an end of the program meanwhile writes nothing.
+    auto promise = std::make_shared<QPromise<ArchiveContent>>();
+    m_read = std::make_shared<PendingRead>(PendingRead{file, promise->future()});
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, file] {
+        promise->addResult(outside::ArchiveFolder::ReadFile(file));
+        promise->finish();
+    });
+    // A watcher of the window's own: it goes with the window, and a read that ends after
+    // the window is simply dropped.
+    auto* watcher = new QFutureWatcher<ArchiveContent>(this);
+    const std::weak_ptr<PendingRead> read = m_read;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, read] {
+        watcher->deleteLater();
+        if (!read.expired() && read.lock() == m_read)
+            host::guarded([this] { takeRead(); }, QStringLiteral("frmPanier.takeRead"));
+    });
+    watcher->setFuture(m_read->content);
+}
+
+void frmPanier::takeRead() {
+    if (!m_read)
+        return;
+    const std::shared_ptr<PendingRead> read = std::move(m_read);
+    // Waits for the reading thread when the archive is needed before it is done.
+    const ArchiveContent content = read->content.result();
+    if (!m_Folder)
+        return;
+    host::ignoringErrors([&] { m_Folder->OpenRead(read->file, content); });
     refillTree();
     if (!m_Folder->Title().isEmpty())
         txtTitle->setText(m_Folder->Title());
@@ -179,6 +235,8 @@ void frmPanier::cmdNouveau_Click() {
 }
 
 void frmPanier::cmdOuvrir_Click() {
+    // The archive read at start-up is in before the question of saving it is asked.
+    completeTreeFill();
     if (!m_Folder)
         return;
     if (!mayDropArchive(
@@ -208,6 +266,8 @@ void frmPanier::cmdOuvrir_Click() {
 }
 
 void frmPanier::saveAtUnload() {
+    // A file still being read is left as it is, unread and unwritten.
+    m_read.reset();
     cancelTreeFill();
     // Only what changed is written: an archive read and left alone keeps its file as it
     // was, even where this run could not show all of it.

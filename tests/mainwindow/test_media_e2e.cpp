@@ -14,6 +14,12 @@
 #include "search/frmthesaurus.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -100,6 +106,84 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     mainwindow_test::clickShown(main->cmdStop);
     QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 0, 3000);
     EXPECT_EQ(wmp->CurrentPosition(), 0.0);
+}
+
+// The sample base copied into the test's folder, with the night eruption's video and the
+// lava flow's photograph replaced by bytes that no decoder reads.
+class BrokenMediaByHand : public MediaByHand {
+protected:
+    void SetUp() override {
+        core_test::userSettings().clear();
+        const QDir sample(QFileInfo(qEnvironmentVariable("TALMORA_SAMPLE_DB")).absolutePath());
+        ASSERT_TRUE(copy.isValid());
+        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = copy.filePath(sample.relativeFilePath(from));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+            ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+        }
+        QByteArray noise(32 * 1024, '\0');
+        QRandomGenerator gen(46);
+        for (char& c : noise)
+            c = static_cast<char>(gen.bounded(256));
+        for (const char* name : {"media/disc3/videos/eruption.avi", "media/disc2/photos/coulee.png"}) {
+            QFile f(copy.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.exists()) << name;
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(noise), noise.size());
+        }
+        InitialisedMainWindow::open(copy.path()); // the base, not a document of it
+        showWindow();
+    }
+    QTemporaryDir copy;
+};
+
+TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop) {
+    const QString unreadable =
+        QStringLiteral("ne peut pas être lu : il est endommagé ou d'un format inconnu.");
+    // The search opens its first entry itself: a document already open is not opened again.
+    const auto openOnce = [&](const QString& title) {
+        if (!main->Document() || main->Document()->Title() != title)
+            open(title);
+    };
+    search(QStringLiteral("vidéo"));
+    openOnce(QStringLiteral("Éruption de nuit"));
+    ASSERT_TRUE(main->wmpAMP->isEnabled());
+    // It starts by itself, fails, and says so once.
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+    QTest::qWait(300);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("eruption.avi"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(unreadable)) << messages[0].toStdString();
+    EXPECT_EQ(main->wmpAMP->PlayState(), 0);
+    EXPECT_FALSE(main->cmdPlay->Value());
+    EXPECT_FALSE(main->cmdStop->Enabled());
+
+    // "Jouer" pressed as a reader would: the same words once more, and "Jouer" again.
+    messages.clear();
+    ASSERT_TRUE(main->cmdPlay->Enabled());
+    mainwindow_test::clickShown(main->cmdPlay);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+    QTest::qWait(300);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].endsWith(unreadable)) << messages[0].toStdString();
+    EXPECT_EQ(main->wmpAMP->PlayState(), 0);
+    EXPECT_FALSE(main->cmdPlay->Value());
+    EXPECT_FALSE(main->cmdStop->Enabled());
+
+    // A photograph that cannot be decoded is said too, not left as an empty frame.
+    messages.clear();
+    search(QStringLiteral("coulée"));
+    openOnce(QStringLiteral("Coulée de lave"));
+    QTest::qWait(100);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("L'image « "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("coulee.png"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(
+        QStringLiteral("ne peut pas être lue : elle est endommagée ou d'un format inconnu.")))
+        << messages[0].toStdString();
 }
 
 TEST_F(MediaByHand, AVideoOfTheDvdEditionSaysSoOnceAndLeavesThePlaceholder) {

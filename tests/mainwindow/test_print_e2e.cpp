@@ -11,6 +11,7 @@
 #include "support/testing.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
@@ -151,6 +152,48 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     }
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(fileBytes(file), first);
+}
+
+// "Imprimer" on a file name where a pipe stands says so once, at once, and never waits for
+// a reader; the pipe stays as it was.
+TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    host::ScriptedModalRunner printing([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<frmPrint*>(w)) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog);
+            click(dialog->cmdPrint);
+            return 1;
+        }
+        return runner.run(w);
+    });
+    const auto print = [&](const QString& file) {
+        setup.pdfFile = file;
+        messages.clear();
+        host::ServiceOverride<host::ModalRunner> use(printing);
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
+        click(main->cmdPrint);
+    };
+
+    const QString pipe = out.filePath(QStringLiteral("tube.pdf"));
+    ASSERT_TRUE(testing_support::makeFifo(pipe));
+    {
+        testing_support::FifoWatchdog watchdog({pipe}, 20000, true);
+        print(pipe);
+        EXPECT_FALSE(watchdog.fired()) << "the print waited on the pipe";
+    }
+    EXPECT_EQ(messages, QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + pipe});
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+
+    // The next print to a file goes through as usual. (A print cut short by a full disc is
+    // the print job's own test: it needs a printer of its own.)
+    const QString file = out.filePath(QStringLiteral("volcan.pdf"));
+    print(file);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Volcan")));
+    EXPECT_EQ(main->DocumentID(), Volcano);
 }
 
 // The links graph makes a clicked node the current document without showing its text: what

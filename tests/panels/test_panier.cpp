@@ -476,6 +476,67 @@ TEST_F(ArchiveWindow, AnArchiveOfAnotherBaseOutlivesARunThatCannotShowAllOfIt) {
         R"({"format":"talmora-archive/1","title":"Mes volcans","documents":[{"id":99999},)"));
 }
 
+// A large archive at start-up is read away from the window's thread: the window goes on
+// answering and shows the archive once read. A program that ends meanwhile leaves the file
+// as it was; a document filed meanwhile comes after the archive's own.
+TEST_F(ArchiveWindow, ALargeArchiveAtStartUpIsReadWhileTheWindowAnswers) {
+    constexpr int kEntries = 30000; // some 330 KB
+    const QString file = path("grand.qz");
+    QByteArray bytes = R"({"format":"talmora-archive/1","title":"Grand","documents":[)";
+    for (int i = 0; i < kEntries; ++i)
+        bytes += (i > 0 ? "," : "") + QByteArray(i % 2 ? R"({"id":10})" : R"({"id":12})");
+    bytes += R"(],"folders":[{"type":2,"name":"A","documents":[{"id":11}]}]})";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+    g_ContentBase->SaveSetting(outside::kUserRoot, "File1", file);
+    QStringList expected{"0 F2 A", "1 D11"};
+    for (int i = 0; i < kEntries; ++i)
+        expected << (i % 2 ? "0 D10" : "0 D12");
+
+    enum Then { Waits, Ends, Files };
+    for (const Then then : {Waits, Ends, Files}) {
+        SCOPED_TRACE(int(then));
+        Answers answers;
+        frmPanier* p = window();
+        // Back at once, the file not yet taken in: the window's loop turns meanwhile.
+        EXPECT_EQ(p->Folder()->EntryCount(), 0);
+        EXPECT_EQ(p->tlist->listCount(), 0);
+        if (then == Waits) {
+            QTRY_COMPARE_WITH_TIMEOUT(p->tlist->listCount(), kEntries + 2, 120000);
+            EXPECT_EQ(modelRows(*p), expected);
+            EXPECT_TREE_IS_MODEL(*p);
+            EXPECT_EQ(p->txtTitle->text(), "Grand");
+            EXPECT_FALSE(p->Folder()->Modified());
+        } else if (then == Files) {
+            p->AddDocument(doc(Other), -1, -1);
+            QStringList more = expected;
+            more << "0 D11";
+            EXPECT_EQ(modelRows(*p), more);
+            EXPECT_TREE_IS_MODEL(*p);
+            EXPECT_EQ(p->txtTitle->text(), "Grand");
+        }
+        p->unload(); // the program ends
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        QTest::qWait(50); // a read still under way ends without a window
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+        if (then != Files) {
+            EXPECT_EQ(fileBytes(file), bytes);
+        } else {
+            const auto back = g_ContentBase->NewArchiveFolder();
+            back->Open(file);
+            EXPECT_EQ(back->DocumentCount(), kEntries + 1);
+            EXPECT_EQ(back->ItemID(kEntries), Other);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // as it was, for the next round
+            ASSERT_EQ(f.write(bytes), bytes.size());
+            f.close();
+        }
+    }
+}
+
 // A folder row shows the open folder while it is open and the closed one while it is closed,
 // whatever opens or closes it: a new folder starts open, the link assistant and the media
 // window close the folder they filled, a selection inside opens it, a double click toggles.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QDir>
 #include <QDirIterator>
@@ -127,12 +128,29 @@ bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
-FifoWatchdog::FifoWatchdog(QStringList fifos, int timeoutMs) : m_fifos(std::move(fifos)) {
-    m_thread = std::thread([this, timeoutMs] {
+FifoWatchdog::FifoWatchdog(QStringList fifos, int timeoutMs, bool drain)
+    : m_fifos(std::move(fifos)) {
+    m_thread = std::thread([this, timeoutMs, drain] {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_stop; }))
             return;
         m_fired = true;
+        std::vector<int> readers;
+        while (drain && !m_stop) {
+            // Held open until the end, so that a writer never meets a pipe without reader.
+            if (readers.empty())
+                for (const QString& f : m_fifos)
+                    readers.push_back(::open(QFile::encodeName(f).constData(),
+                                             O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            char buffer[4096];
+            for (int fd : readers)
+                while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+                }
+            m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; });
+        }
+        for (int fd : readers)
+            if (fd >= 0)
+                ::close(fd);
         while (!m_stop) {
             for (const QString& f : m_fifos) {
                 // Succeeds only while a reader has the FIFO open (or waits to): it then

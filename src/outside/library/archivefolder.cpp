@@ -418,37 +418,58 @@ void ArchiveFolder::Clear() {
     clearContent();
 }
 
-void ArchiveFolder::Open(const QString& path) {
-    requireRoot("Open");
-    clearContent();
-    const QString failure = QStringLiteral("Impossible d'ouvrir le dossier : ") + path;
+struct ArchiveFolder::FileContent {
+    bool read = false;
+    QString title;
+    ParsedFolder root;
+};
+
+std::shared_ptr<const ArchiveFolder::FileContent> ArchiveFolder::ReadFile(const QString& path) {
+    auto content = std::make_shared<FileContent>();
     QFile file(path);
     if (path.isEmpty() || !openRegularFile(file, QIODevice::ReadOnly))
-        raise(code::ArchiveFile, failure);
+        return content;
     if (file.size() > kMaxFileBytes)
-        raise(code::ArchiveFile, failure);
+        return content;
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
-        raise(code::ArchiveFile, failure);
+        return content;
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
-        raise(code::ArchiveFile, failure);
+        return content;
     const QJsonObject top = json.object();
-    ParsedFolder root;
-    QString title;
     try {
         if (top.value(QStringLiteral("format")).toString() != kFormat)
             throw BadFile{};
         const QJsonValue t = top.value(QStringLiteral("title"));
         if (!t.isUndefined() && !t.isString())
             throw BadFile{};
-        title = t.toString();
-        root.documents = parseDocuments(top);
-        root.folders = parseFolders(top, 1);
+        content->title = t.toString();
+        content->root.documents = parseDocuments(top);
+        content->root.folders = parseFolders(top, 1);
     } catch (const BadFile&) {
-        raise(code::ArchiveFile, failure);
+        content->root = {};
+        return content;
     }
+    content->read = true;
+    return content;
+}
+
+void ArchiveFolder::Open(const QString& path) {
+    requireRoot("Open");
+    clearContent();
+    OpenRead(path, ReadFile(path));
+}
+
+void ArchiveFolder::OpenRead(const QString& path,
+                             const std::shared_ptr<const FileContent>& content) {
+    requireRoot("Open");
+    clearContent();
+    const QString failure = QStringLiteral("Impossible d'ouvrir le dossier : ") + path;
+    if (!content || !content->read)
+        raise(code::ArchiveFile, failure);
+    const ParsedFolder& root = content->root;
     // Each id once, all in one bound statement: a document the base lacks is kept unseen.
     QHash<qint32, bool> known;
     collectIds(root, known);
@@ -462,7 +483,7 @@ void ArchiveFolder::Open(const QString& path) {
         clearContent();
         raise(code::ArchiveFile, failure);
     }
-    m_root->title = title.isNull() ? QString("") : title;
+    m_root->title = content->title.isNull() ? QString("") : content->title;
     m_root->file = path;
     m_root->modified = false;
 }

@@ -79,6 +79,12 @@ public:
     // under the current title, 105 when there is none. Clear empties the archive: no
     // title, no file, not modified.
     void Open(const QString& path);
+    // Open in two halves: ReadFile reads and checks the file without the base, so that it
+    // may run on another thread (never raises: a file that fails gives a failed content);
+    // OpenRead then takes it in place of the whole archive as Open does.
+    struct FileContent;
+    static std::shared_ptr<const FileContent> ReadFile(const QString& path);
+    void OpenRead(const QString& path, const std::shared_ptr<const FileContent>& content);
     void Clear();
     void Save();
     void SaveAs(const QString& path);

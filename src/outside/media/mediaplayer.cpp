@@ -69,6 +69,17 @@ MediaSession& MediaPlayer::session() {
                 m_stopHeld = false;
             setState(s);
         });
+        // The backend's own words are not the reader's: the error says it in French.
+        connect(m_session.get(), &MediaSession::errorOccurred, this, [this] {
+            if (!m_hasSource)
+                return;
+            m_undecodable = true;
+            m_errorCode = kErrCannotOpen;
+            m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est "
+                                                "endommagé ou d'un format inconnu.")
+                                     .arg(m_fileName);
+            emit Error();
+        });
         connect(m_session.get(), &MediaSession::frameReady, this, [this](const QImage& frame) {
             m_frame = frame;
             update();
@@ -84,6 +95,7 @@ void MediaPlayer::setFileName(const QString& path) {
     m_frame = QImage();
     m_hasSource = false;
     m_stopHeld = false;
+    m_undecodable = false;
     update();
     if (isPlaceholder(path)) {
         // Nothing to decode: no pipeline is started for the empty player.
@@ -101,15 +113,20 @@ void MediaPlayer::setFileName(const QString& path) {
         m_errorDescription = QStringLiteral("Impossible d'ouvrir le fichier : ") + path;
         return;
     }
-    session().setSource(file.absoluteFilePath());
+    // Set first: a backend may find the file undecodable while it takes the source.
     m_hasSource = true;
+    session().setSource(file.absoluteFilePath());
     setState(m_session->state());
-    if (m_autoStart)
+    if (m_autoStart && !m_undecodable)
         Play();
 }
 
 void MediaPlayer::Play() {
     if (m_hasSource) {
+        if (m_undecodable) {
+            emit Error();
+            return;
+        }
         m_stopHeld = false;
         m_session->play();
         return;

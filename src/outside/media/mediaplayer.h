@@ -5,7 +5,9 @@
 // FileName "" or the placeholder (a file named "black.avi") empties the player: no source,
 // a black picture, no error, nothing started. Any other path is checked at once: a missing
 // or unreadable file sets HasError (ErrorCode &HC00D1197, "Impossible d'ouvrir le fichier :
-// " + path). Later decoding failures only stop the player (PlayStateChange to 0).
+// " + path). A file that turns out not to be decodable stops the player (PlayStateChange
+// to 0), sets the same error with a French description and raises Error; Play on it then
+// starts nothing and raises Error again.
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
@@ -90,6 +92,8 @@ public:
 signals:
     // The play state changed (0, 1, 2).
     void PlayStateChange(qint32 oldState, qint32 newState);
+    // The file could not be decoded (see ErrorDescription); the player is stopped.
+    void Error();
     // A mouse button pressed over the player: button 1 left, 2 right, 4 middle; shift
     // 1 Shift, 2 Ctrl, 4 Alt; x, y in the player's pixels.
     void MouseButton(qint16 button, qint16 shift, qint32 x, qint32 y);
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<MediaSession> m_session;
     bool m_hasSource = false; // a readable file other than the placeholder
     bool m_stopHeld = false;  // stopped by Stop: the session is paused at its place
+    bool m_undecodable = false; // the session failed on the file
     qint32 m_state = 0;
     QImage m_frame;
 };

@@ -1,9 +1,20 @@
 #include "outside/print/printpages.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/savefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace outside {
 
@@ -19,13 +30,90 @@ QString describedDevice(QPrinter* printer, const QString& deviceName) {
         return printer->outputFileName();
     return printer ? printer->printerName() : QString();
 }
+
+[[noreturn]] void raiseUnwritable(const QString& fileName) {
+    raise(code::ArchiveFile, QStringLiteral("Impossible d'écrire le fichier : ") + fileName);
+}
+
+// A new empty file beside target, with the rights target has (or a new file's), for the
+// printer to write; "" when the folder takes no new file.
+QString reservePartial(const QString& target) {
+    const QFileInfo info(target);
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // The name ends as target's does: the printer picks its output format from it.
+        const QString name = info.absolutePath() + QStringLiteral("/.") +
+                             QString::number(QRandomGenerator::global()->generate(), 36) +
+                             QLatin1Char('-') + info.fileName();
+        const QByteArray path = QFile::encodeName(name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return QString();
+        }
+        if (replacing)
+            (void)::fchmod(fd, old.st_mode & 07777);
+        ::close(fd);
+        return name;
+    }
+    return QString();
+}
+
+// The printer ends a PDF with the offset of its cross-reference table and "%%EOF": a file
+// cut short (a full disc, a size limit) lacks that end or its table is not where it says.
+// The file is also pushed to the disc, where a late write error shows.
+bool isWholePdf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool whole = false;
+    struct stat st {};
+    if (::fsync(fd) == 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const off_t tailSize = std::min<off_t>(st.st_size, 64);
+        QByteArray tail(static_cast<qsizetype>(tailSize), '\0');
+        if (::pread(fd, tail.data(), size_t(tailSize), st.st_size - tailSize) == tailSize) {
+            const QByteArray end = tail.trimmed();
+            const qsizetype mark = end.lastIndexOf("startxref");
+            if (end.endsWith("%%EOF") && mark >= 0) {
+                const QByteArray number =
+                    end.mid(mark + 9, end.size() - 5 - mark - 9).trimmed();
+                bool ok = false;
+                const qlonglong xref = number.toLongLong(&ok);
+                char head[4];
+                whole = ok && xref >= 0 && xref + 4 <= st.st_size &&
+                        ::pread(fd, head, 4, off_t(xref)) == 4 && memcmp(head, "xref", 4) == 0;
+            }
+        }
+    }
+    ::close(fd);
+    return whole;
+}
 } // namespace
 
 PrintPages::PrintPages(QPrinter* printer, const QString& deviceName)
     : m_printer(printer), m_deviceName(describedDevice(printer, deviceName)) {
-    if (!printer || !m_painter.begin(printer))
+    // Printing to a file replaces it the way a save does: a pipe, a folder or a link to
+    // anything but a regular file is refused before the printer would open (and wait on)
+    // it, and the pages go to a new file beside it that takes its place once whole.
+    if (printer && !printer->outputFileName().isEmpty()) {
+        m_fileName = printer->outputFileName();
+        m_target = saveTarget(m_fileName);
+        if (!m_target.isEmpty())
+            m_partial = reservePartial(m_target);
+        if (m_partial.isEmpty())
+            raiseUnwritable(m_fileName);
+        printer->setOutputFileName(m_partial);
+    }
+    if (!printer || !m_painter.begin(printer)) {
+        if (!m_partial.isEmpty()) {
+            dropPartial();
+            raiseUnwritable(m_fileName);
+        }
         raise(code::ArchiveFile,
               QStringLiteral("Impossible d'ouvrir l'imprimante : ") + m_deviceName);
+    }
     // The painter's origin is the printable area's corner; the sheet may extend beyond it.
     const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
     const QRectF area(QPointF(0, 0), printable.size());
@@ -43,6 +131,24 @@ PrintPages::PrintPages(QPrinter* printer, const QString& deviceName)
 PrintPages::~PrintPages() {
     if (m_painter.isActive())
         m_painter.end();
+    if (!m_partial.isEmpty() && !placeFile())
+        dropPartial();
+}
+
+bool PrintPages::placeFile() {
+    m_printer->setOutputFileName(m_fileName);
+    const QByteArray partial = QFile::encodeName(m_partial);
+    const bool placed = m_printer->printerState() != QPrinter::Error && isWholePdf(m_partial) &&
+                        ::rename(partial.constData(), QFile::encodeName(m_target).constData()) == 0;
+    if (placed)
+        m_partial.clear();
+    return placed;
+}
+
+void PrintPages::dropPartial() {
+    m_printer->setOutputFileName(m_fileName);
+    ::unlink(QFile::encodeName(m_partial).constData());
+    m_partial.clear();
 }
 
 void PrintPages::setFrame(const QString& title, const QString& creditLine) {
@@ -110,6 +216,10 @@ void PrintPages::drawFrame() {
 bool PrintPages::finish() {
     if (m_painter.isActive())
         m_painter.end();
+    if (!m_partial.isEmpty() && !placeFile()) {
+        dropPartial();
+        raiseUnwritable(m_fileName);
+    }
     return m_printer->printerState() != QPrinter::Error;
 }
 

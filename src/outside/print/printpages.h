@@ -13,7 +13,9 @@ namespace outside {
 
 class PrintPages {
 public:
-    // Opens the painter on printer; 105 (with the device's name) when it cannot.
+    // Opens the painter on printer; 105 (with the device's name) when it cannot, or, for a
+    // printer writing to a file, « Impossible d'écrire le fichier » when that file may not
+    // be replaced (not a regular file) or its folder takes no new file.
     PrintPages(QPrinter* printer, const QString& deviceName);
     // Ends the job: the pages already printed go out.
     ~PrintPages();
@@ -45,11 +47,15 @@ public:
 
     // Fonts of the page frame and of plain printed lines, sized for the printer.
     static QFont frameFont(qreal points, bool bold = false);
-    // Ends the painter; false when the printer reported a failure.
+    // Ends the painter; false when the printer reported a failure. A file printed to
+    // takes the old one's place only now, when whole: else 105, the old file as it was.
     bool finish();
 
 private:
     void drawFrame();
+    // Puts the file printed to in its target's place when it is whole.
+    bool placeFile();
+    void dropPartial();
 
     QPrinter* m_printer;
     QString m_deviceName;
@@ -62,6 +68,11 @@ private:
     int m_number = 0;
     bool m_started = false;
     bool m_pendingBreak = false;
+    // Printing to a file: the name the printer was given, the file it stands for, and the
+    // new file written meanwhile ("" once put in place or dropped).
+    QString m_fileName;
+    QString m_target;
+    QString m_partial;
 };
 
 } // namespace outside

@@ -70,14 +70,23 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     EXPECT_EQ(player.PlayState(), 1);
     player.setCurrentPosition(0);
     EXPECT_EQ(s->calls.last(), QStringLiteral("position:0"));
+    QSignalSpy errors(&player, &MediaPlayer::Error);
     player.Play();
     s->fail(QStringLiteral("Internal data stream error"));
     EXPECT_EQ(player.PlayState(), 0);
-    EXPECT_FALSE(player.HasError()); // a failure while playing only stops
+    // A failure while playing stops the player and is said once, in the reader's words.
+    EXPECT_TRUE(player.HasError());
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(player.ErrorDescription(),
+              QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
+                             "d'un format inconnu.")
+                  .arg(file));
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
 
-    // Stop keeps the place: Play goes on from it. A new file stops the one playing.
-    player.Play();
+    // The file given again starts afresh. Stop keeps the place: Play goes on from it. A new
+    // file stops the one playing.
+    player.setFileName(file);
+    EXPECT_FALSE(player.HasError());
     player.setCurrentPosition(12.5);
     changes.clear();
     player.Stop();

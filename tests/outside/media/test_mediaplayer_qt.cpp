@@ -146,9 +146,25 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
     f.close();
 
     player.setFileName(path);
-    EXPECT_FALSE(player.HasError()); // the file is there; decoding fails later
+    QSignalSpy errors(&player, &MediaPlayer::Error);
     player.Play();
-    // Either it never starts or it starts and stops; it ends stopped, soon.
-    QTRY_VERIFY_WITH_TIMEOUT(!changes.isEmpty() && changes.last().at(1).toInt() == 0, 5000);
+    // Either it never starts or it starts and stops; it ends stopped, soon, and says why
+    // once, in French.
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
+    QTest::qWait(200);
+    EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.PlayState(), 0);
+    EXPECT_TRUE(changes.isEmpty() || changes.last().at(1).toInt() == 0);
+    EXPECT_EQ(player.ErrorCode(), static_cast<qint32>(0xC00D1197u));
+    EXPECT_EQ(player.ErrorDescription(),
+              QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
+                             "d'un format inconnu.")
+                  .arg(path));
+    // Another try starts nothing and says it again.
+    player.Play();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(player.PlayState(), 0);
+    // The next file clears the error.
+    player.setFileName(samplemedia::video());
+    EXPECT_FALSE(player.HasError());
 }

@@ -11,7 +11,9 @@
 #include "host/error.h"
 #include "support/testing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <unistd.h>
 
 using namespace outside;
 using testing_support::pdfImageCount;
@@ -232,7 +235,8 @@ TEST_F(PrintJobTest, AWidgetObjectIsPrintedAsItStands) {
 TEST_F(PrintJobTest, ErrorsAreNumberedAndInFrench) {
     QPrinter nowhere(QPrinter::HighResolution);
     nowhere.setOutputFormat(QPrinter::PdfFormat);
-    nowhere.setOutputFileName(out.dir.filePath(QStringLiteral("absent/dossier/page.pdf")));
+    const QString absent = out.dir.filePath(QStringLiteral("absent/dossier/page.pdf"));
+    nowhere.setOutputFileName(absent);
     PrintJob job;
     try {
         job.BeginJob(&nowhere, QStringLiteral("Imprimante PDF"));
@@ -240,7 +244,7 @@ TEST_F(PrintJobTest, ErrorsAreNumberedAndInFrench) {
     } catch (const host::Error& e) {
         EXPECT_EQ(e.code(), code::ArchiveFile);
         EXPECT_EQ(e.description(),
-                  QStringLiteral("(105) Impossible d'ouvrir l'imprimante : Imprimante PDF"));
+                  QStringLiteral("(105) Impossible d'écrire le fichier : ") + absent);
     }
     EXPECT_EQ(smallbase::codeOf([&] {
                   job.PrintDocument(nullptr, view.ScrollingPane(), {}, &nowhere, QString(),
@@ -253,6 +257,82 @@ TEST_F(PrintJobTest, ErrorsAreNumberedAndInFrench) {
               code::InvalidArgument);
     EXPECT_EQ(smallbase::codeOf([&] { job.NewPage(); }), code::InvalidArgument);
     EXPECT_EQ(smallbase::codeOf([&] { job.EndJob(); }), 0);
+}
+
+// What stands at the file's name and cannot be replaced by a PDF, or a folder that takes
+// no new file, is refused at once, before the printer would open it (a pipe would hold it
+// until someone reads), and left as it was.
+TEST_F(PrintJobTest, AFileThatCannotBeReplacedIsRefusedAtOnce) {
+    const QDir dir(out.dir.path());
+    ASSERT_TRUE(testing_support::makeFifo(dir.filePath(QStringLiteral("tube.pdf"))));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("dossier.pdf")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("tube.pdf")),
+                            dir.filePath(QStringLiteral("lien-tube.pdf"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("dossier.pdf")),
+                            dir.filePath(QStringLiteral("lien-dossier.pdf"))));
+    QFile plain(dir.filePath(QStringLiteral("fichier")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("lecture")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("lecture")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    QStringList targets{QStringLiteral("tube.pdf"),        QStringLiteral("dossier.pdf"),
+                        QStringLiteral("lien-tube.pdf"),   QStringLiteral("lien-dossier.pdf"),
+                        QStringLiteral("absent/page.pdf"), QStringLiteral("fichier/page.pdf")};
+    if (::geteuid() != 0) // the super-user writes in any folder
+        targets << QStringLiteral("lecture/page.pdf");
+    const auto before = testing_support::folderSnapshot(dir.path());
+    testing_support::FifoWatchdog watchdog({dir.filePath(QStringLiteral("tube.pdf"))}, 20000,
+                                           true);
+    for (const QString& name : targets) {
+        const QString path = dir.filePath(name);
+        printer.setOutputFileName(path);
+        EXPECT_EQ(smallbase::descriptionOf([&] { printShown(QStringLiteral("Volcan")); }),
+                  QStringLiteral("(105) Impossible d'écrire le fichier : ") + path)
+            << name.toStdString();
+        EXPECT_EQ(printer.outputFileName(), path) << name.toStdString();
+    }
+    EXPECT_FALSE(watchdog.fired()) << "the printer waited on the pipe";
+    EXPECT_EQ(testing_support::folderSnapshot(dir.path()), before);
+}
+
+// A print cut short by a full disc leaves the old file byte for byte and says so; a whole
+// print replaces it and leaves nothing else in the folder; through a link to a regular
+// file, the file is printed and the link stays.
+TEST_F(PrintJobTest, AFileIsReplacedOnlyByAWholePrint) {
+    printShown(QStringLiteral("Volcan"));
+    QFile first(pdf());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray old = first.readAll();
+    first.close();
+    ASSERT_GT(old.size(), 1000);
+    const auto before = testing_support::folderSnapshot(out.dir.path());
+
+    QString said;
+    {
+        testing_support::FileSizeLimit full(old.size() / 2);
+        said = smallbase::descriptionOf([&] { printShown(QStringLiteral("Autre titre")); });
+    }
+    EXPECT_EQ(said, QStringLiteral("(105) Impossible d'écrire le fichier : ") + pdf());
+    EXPECT_EQ(testing_support::folderSnapshot(out.dir.path()), before);
+    {
+        testing_support::FileSizeLimit full(old.size() / 2);
+        PrintJob job;
+        job.BeginJob(&printer, QString());
+        job.PrintTopic(nullptr, view.ScrollingPane(), {}, QStringLiteral("Autre titre"), kCredit);
+        EXPECT_EQ(smallbase::codeOf([&] { job.EndJob(); }), code::ArchiveFile);
+    }
+    EXPECT_EQ(testing_support::folderSnapshot(out.dir.path()), before);
+
+    const QString link = out.dir.filePath(QStringLiteral("lien.pdf"));
+    ASSERT_TRUE(QFile::link(pdf(), link));
+    printer.setOutputFileName(link);
+    printShown(QStringLiteral("Autre titre"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(flat(pdfText(pdf())).contains(QStringLiteral("Autre titre")));
+    EXPECT_EQ(QDir(out.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("lien.pdf"), QStringLiteral("page.pdf")}));
+    EXPECT_EQ(printer.outputFileName(), link);
 }
 
 namespace {

@@ -88,6 +88,6 @@ TEST_F(PrintListTest, AnUnopenablePrinterRaises105) {
     printer.setOutputFileName(nowhere);
     EXPECT_EQ(smallbase::descriptionOf(
                   [&] { base.AuthorList()->PrintList(&printer, QStringLiteral("Auteurs")); }),
-              QStringLiteral("(105) Impossible d'ouvrir l'imprimante : ") + nowhere);
+              QStringLiteral("(105) Impossible d'écrire le fichier : ") + nowhere);
     EXPECT_FALSE(QFile::exists(nowhere));
 }
