@@ -14,7 +14,7 @@
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 
 #include <QApplication>
 #include <QWidget>

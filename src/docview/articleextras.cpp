@@ -8,7 +8,7 @@
 #include "core/ui/errorhandler.h"
 #include "core/windowhook.h"
 #include "docview/frmsecond.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/services.h"

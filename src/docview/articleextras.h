@@ -27,7 +27,7 @@ class Medview;
 } // namespace outside
 
 // The calls the article's hook makes into the summary window and the scroll tracking
-// itself (link commands and context jumps go through docview/neighbours.h). An empty
+// itself (link commands and context jumps go through panels/neighbours.h). An empty
 // member makes the real call; tests put recorders in their place.
 struct ArticleOutlets {
     std::function<void(const std::shared_ptr<outside::Document>& doc, qint32 part)> showSummary;

@@ -11,7 +11,7 @@
 #include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/lineshape.h"

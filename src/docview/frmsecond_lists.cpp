@@ -8,7 +8,7 @@
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/units.h"

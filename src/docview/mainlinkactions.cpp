@@ -8,7 +8,7 @@
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
 #include "core/ui/htmlhelp.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "listcontrols/tlmautocomplist.h"

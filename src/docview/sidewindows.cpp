@@ -4,7 +4,7 @@
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "docview/frmsecond.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/units.h"

@@ -25,7 +25,7 @@
 #include "outside/media/shockwaveplayer.h"
 #include "outside/textengine/medview.h"
 #include "panels/tlmatlas.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 
 #include <QFrame>

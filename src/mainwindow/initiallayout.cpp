@@ -23,7 +23,7 @@
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
 #include "panels/tlmatlas.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 
 #include <QFontMetrics>
 #include <QFrame>

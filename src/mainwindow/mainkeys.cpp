@@ -20,7 +20,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 
 #include <QApplication>

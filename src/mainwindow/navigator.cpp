@@ -18,7 +18,7 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "panels/tlmatlas.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "search/frmfiltre.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"

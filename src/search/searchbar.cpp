@@ -11,7 +11,7 @@
 #include "outside/library/contentbase.h"
 #include "outside/library/errors.h"
 #include "outside/library/htmlpage.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "search/frmthesaurus.h"
 #include "search/pageparams.h"
 

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "docview/articleextras.h"
 #include "docview/frmsecond.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"

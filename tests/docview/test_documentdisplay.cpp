@@ -18,7 +18,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 

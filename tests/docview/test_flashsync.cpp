@@ -7,7 +7,7 @@
 #include "core/ctimer.h"
 #include "core/globals.h"
 #include "core/library.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"

@@ -5,7 +5,7 @@
 #include "controls/tlmtitle.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "host/units.h"

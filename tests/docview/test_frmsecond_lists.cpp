@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "docview/frmsecond.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"

@@ -5,7 +5,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "docview/sidewindows.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"

@@ -7,7 +7,7 @@
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
 #include "core/domain.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainfixture.h"
 #include "outside/graph/graphview.h"

@@ -5,7 +5,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/domain.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"

@@ -20,7 +20,7 @@
 #include "outside/library/types.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 
 #include <QApplication>

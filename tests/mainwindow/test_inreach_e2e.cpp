@@ -7,7 +7,7 @@
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "search/frmsearchin.h"
 
 #include <QScreen>

@@ -17,7 +17,7 @@
 #include "listcontrols/tlmpicture.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "support/testing.h"
 

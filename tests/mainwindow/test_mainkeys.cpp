@@ -13,7 +13,7 @@
 #include "outside/help/htmlhelp.h"
 #include "outside/library/archivefolder.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmdico.h"
 #include "search/frmsearchin.h"

@@ -20,7 +20,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "search/frmfiltre.h"
 #include "search/frmthesaurus.h"
 

@@ -10,7 +10,7 @@
 #include "outside/tlist/tlist.h"
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "search/frmthesaurus.h"
 
 #include <QFile>

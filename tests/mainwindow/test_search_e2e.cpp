@@ -7,7 +7,7 @@
 #include "mainfixture.h"
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "search/frmphon.h"
 #include "search/frmthesaurus.h"
 

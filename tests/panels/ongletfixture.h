@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"

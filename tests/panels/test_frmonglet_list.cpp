@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "host/error.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "support/listrows.h"
 
 #include <QFontMetrics>

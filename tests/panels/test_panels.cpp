@@ -3,7 +3,7 @@
 #include "core/contentfixture.h"
 #include "core/shownmessages.h"
 #include "panels/frmpanier.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "support/testing.h"
 

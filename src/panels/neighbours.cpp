@@ -1,4 +1,4 @@
-#include "docview/neighbours.h"
+#include "panels/neighbours.h"
 
 #include "core/mainwindowport.h"
 #include "outside/tlist/tlist.h"

@@ -12,7 +12,7 @@
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 #include "support/errorlog.h"
 #include "support/testing.h"
 

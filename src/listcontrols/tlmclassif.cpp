@@ -1,4 +1,4 @@
-#include "panels/tlmclassif.h"
+#include "listcontrols/tlmclassif.h"
 
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
