@@ -58,6 +58,10 @@ TEST_F(BiblioSample, TheClassicsAGenreAPathAndADiscovery) {
     click(w->cmdReset[0]);
     expectWorks(30);
 
+    // The path's universes and the discovery are drawn at random: a fixed draw, so that the
+    // first universe is one with more works than the refine button needs.
+    host::SequenceRandom random({0.0});
+    host::ServiceOverride<host::RandomSource> useRandom(random);
     click(w->cmdBackContent);
     click(w->cmdChoixAssist[1]);
     EXPECT_EQ(main->DocList(), nullptr);
@@ -65,7 +69,7 @@ TEST_F(BiblioSample, TheClassicsAGenreAPathAndADiscovery) {
     const QString first = w->chkUnivers[0]->Caption();
     click(w->chkUnivers[0]);
     const qint32 n = w->lblDocCount[1]->text().toInt();
-    EXPECT_GE(n, 5);
+    EXPECT_GT(n, 5);
     EXPECT_LE(n, 12);
     expectWorks(n);
     click(w->cmdAffiner);
@@ -74,8 +78,6 @@ TEST_F(BiblioSample, TheClassicsAGenreAPathAndADiscovery) {
         if (!b->isHidden())
             EXPECT_NE(b->Caption(), first);
 
-    host::SequenceRandom random({0.0});
-    host::ServiceOverride<host::RandomSource> useRandom(random);
     click(w->cmdBackContent);
     click(w->cmdChoixAssist[2]);
     EXPECT_EQ(frmBiblio::existing(), nullptr);
