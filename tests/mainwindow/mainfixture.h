@@ -282,32 +282,33 @@ inline QWidget* reachedBy(QWidget* w, QPoint at) {
     return top->rect().contains(inTop) ? top : nullptr;
 }
 
+// The point `at` of w (its middle by default) in w's window, once checked that a press there
+// reaches w or one of its children; fails when anything else covers the place.
+inline void shownPoint(QWidget* w, QPoint& at, QPoint& inTop) {
+    ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "no widget");
+    if (at == QPoint(-1, -1))
+        at = w->rect().center();
+    QWidget* under = reachedBy(w, at);
+    ASSERT_TRUE(under && (under == w || w->isAncestorOf(under)))
+        << w->objectName().toStdString() << " is covered by "
+        << (under ? under->objectName().toStdString() : std::string("a window over it"));
+    inTop = w->mapTo(w->window(), at);
+}
+
 // A mouse click with button at `at` in w (its middle by default), delivered where the window
 // shows it to whatever control is really there; fails when anything else covers the place.
 inline void clickShown(QWidget* w, QPoint at = QPoint(-1, -1),
                        Qt::MouseButton button = Qt::LeftButton) {
-    ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "no widget");
-    if (at == QPoint(-1, -1))
-        at = w->rect().center();
-    QWidget* under = reachedBy(w, at);
-    ASSERT_TRUE(under && (under == w || w->isAncestorOf(under)))
-        << w->objectName().toStdString() << " is covered by "
-        << (under ? under->objectName().toStdString() : std::string("a window over it"));
-    QWidget* top = w->window();
-    QTest::mouseClick(top->windowHandle(), button, {}, w->mapTo(top, at));
+    QPoint inTop;
+    ASSERT_NO_FATAL_FAILURE(shownPoint(w, at, inTop));
+    QTest::mouseClick(w->window()->windowHandle(), button, {}, inTop);
 }
 
 // A double click at `at` in w (its middle by default), delivered as clickShown delivers one.
 inline void dclickShown(QWidget* w, QPoint at = QPoint(-1, -1)) {
-    ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "no widget");
-    if (at == QPoint(-1, -1))
-        at = w->rect().center();
-    QWidget* under = reachedBy(w, at);
-    ASSERT_TRUE(under && (under == w || w->isAncestorOf(under)))
-        << w->objectName().toStdString() << " is covered by "
-        << (under ? under->objectName().toStdString() : std::string("a window over it"));
-    QWidget* top = w->window();
-    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+    QPoint inTop;
+    ASSERT_NO_FATAL_FAILURE(shownPoint(w, at, inTop));
+    QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, inTop);
 }
 
 // The pointer moved to `at` in w, on the window that shows w.
