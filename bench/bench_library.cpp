@@ -14,6 +14,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
+#include "referenceindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -420,9 +421,9 @@ sqlite3* g_raw = nullptr;
 QString wordNearest(double share) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(g_raw,
-                       "SELECT term FROM temp.bench_vocab WHERE length(term) >= 4 ORDER BY "
-                       "abs(doc - ?1 * (SELECT count(*) FROM document WHERE type IN (17, 18, "
-                       "20))), term LIMIT 1",
+                       "SELECT term FROM base.text_word WHERE length(term) >= 4 ORDER BY "
+                       "abs(docs - ?1 * (SELECT count(*) FROM base.document WHERE type IN (17, "
+                       "18, 20))), term LIMIT 1",
                        -1, &st, nullptr);
     sqlite3_bind_double(st, 1, share);
     QString w;
@@ -432,14 +433,48 @@ QString wordNearest(double share) {
     return w;
 }
 
+// The raw figures are those of an index of SQLite's over the same texts, built once beside
+// the base from its own texts (the reference the ranking tests compare with).
 void openRaw() {
-    sqlite3_open_v2((g_dir + QStringLiteral("/talmora.db")).toUtf8().constData(), &g_raw,
-                    SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(g_raw,
-                 "CREATE VIRTUAL TABLE temp.bench_vocab USING fts5vocab(main, text_fts, row)",
-                 nullptr, nullptr, nullptr);
+    const QString base = g_dir + QStringLiteral("/talmora.db");
+    const QString ref = g_dir + QStringLiteral("/reference-fts5.db");
+    if (!QFile::exists(ref)) {
+        std::printf("Construction de l'index de référence FTS5...\n");
+        std::fflush(stdout);
+        QFile::remove(ref + QStringLiteral(".part"));
+        if (!referenceindex::write(base, ref + QStringLiteral(".part")) ||
+            !QFile::rename(ref + QStringLiteral(".part"), ref))
+            std::fprintf(stderr, "index de référence impossible à construire\n");
+    }
+    sqlite3_open_v2(ref.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray attach = ("ATTACH '" + base + "' AS base").toUtf8();
+    sqlite3_exec(g_raw, attach.constData(), nullptr, nullptr, nullptr);
     g_twoPercent = wordNearest(0.02);
     g_third = wordNearest(0.33);
+}
+
+// The base's size and its largest tables and indexes, in MiB.
+void printSizes() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((g_dir + QStringLiteral("/talmora.db")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT name, sum(pgsize), sum(unused) FROM dbstat GROUP BY name ORDER "
+                       "BY 2 DESC",
+                       -1, &st, nullptr);
+    qint64 total = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 bytes = sqlite3_column_int64(st, 1);
+        total += bytes;
+        if (bytes >= 256 * 1024)
+            std::printf("table_size_%s: %.1f MiB (unused %.1f MiB)\n",
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                        bytes / 1048576.0, sqlite3_column_int64(st, 2) / 1048576.0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::printf("base_size: %.1f MiB\n", total / 1048576.0);
 }
 
 void raw(benchmark::State& state, const QString& expression, bool limit) {
@@ -506,6 +541,21 @@ void BM_PageRare(benchmark::State& s) {
 }
 void BM_PageTwoWords(benchmark::State& s) {
     firstPage(s, twoWords());
+}
+// A phrase of two of the commonest words: each document holding both is read again.
+const QString kCommonPhrase = QStringLiteral("\"de la\"");
+void BM_RawCommonPhrase(benchmark::State& s) {
+    raw(s, kCommonPhrase, true);
+}
+void BM_PageCommonPhrase(benchmark::State& s) {
+    firstPage(s, kCommonPhrase);
+}
+// A phrase of a mid word and the commonest.
+void BM_RawMidPhrase(benchmark::State& s) {
+    raw(s, QLatin1Char('"') + g_twoPercent + QStringLiteral(" de\""), true);
+}
+void BM_PageMidPhrase(benchmark::State& s) {
+    firstPage(s, QLatin1Char('"') + g_twoPercent + QStringLiteral(" de\""));
 }
 
 // The whole list of the common word ranked and walked to its end.
@@ -672,6 +722,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ensureLongList(g_dir + QStringLiteral("/talmora.db"));
+    printSizes();
     try {
         base();
     } catch (const host::Error& e) {
@@ -716,6 +767,10 @@ int main(int argc, char** argv) {
     reg("rank_rare_first_page", BM_PageRare, benchmark::kMillisecond);
     reg("raw_two_words_limit20", BM_RawTwoWords, benchmark::kMillisecond);
     reg("rank_two_words_first_page", BM_PageTwoWords, benchmark::kMillisecond);
+    reg("raw_common_phrase_limit20", BM_RawCommonPhrase, benchmark::kMillisecond);
+    reg("rank_common_phrase_first_page", BM_PageCommonPhrase, benchmark::kMillisecond);
+    reg("raw_mid_phrase_limit20", BM_RawMidPhrase, benchmark::kMillisecond);
+    reg("rank_mid_phrase_first_page", BM_PageMidPhrase, benchmark::kMillisecond);
     reg("raw_common_all", BM_RawCommonAll, benchmark::kMillisecond);
     reg("rank_common_whole_list", BM_WholeCommon, benchmark::kMillisecond);
     reg("rank_first_search_cold", BM_FirstSearch, benchmark::kMillisecond);
@@ -735,6 +790,9 @@ int main(int argc, char** argv) {
         {"ratio_rare_first_page", "rank_rare_first_page", "raw_rare_limit20"},
         {"ratio_two_words_first_page", "rank_two_words_first_page", "raw_two_words_limit20"},
         {"ratio_common_whole_list", "rank_common_whole_list", "raw_common_all"},
+        {"ratio_common_phrase_first_page", "rank_common_phrase_first_page",
+         "raw_common_phrase_limit20"},
+        {"ratio_mid_phrase_first_page", "rank_mid_phrase_first_page", "raw_mid_phrase_limit20"},
         {"ratio_first_search_cold_to_warm (opening not counted)", "rank_first_search_cold",
          "rank_common_first_page"},
         {"ratio_first_search_cold_to_warm_2pct", "rank_first_search_cold_2pct",

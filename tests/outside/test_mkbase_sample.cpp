@@ -1,6 +1,7 @@
 // The bundled sample base (built by every build): the fixed and home documents, the
 // articles, media and keywords it claims to hold, and its media files on disc.
 #include "host/error.h"
+#include "outside/library/basedata.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -500,10 +501,10 @@ TEST_F(SampleBase, KeywordIndexTakesEachRoadOfTheSearch) {
         return t;
     };
     // Documents whose title or text hold the word, as the full-text search reads it.
+    outside::BaseData data;
+    data.open(m_path);
     auto inTexts = [&](const QString& word) {
-        auto st = m_db.prepare("SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1");
-        st.bind(1, outside::SearchQuery::parse(word).ftsExpression());
-        return st.step() ? st.int64(0) : -1;
+        return fullTextSearch(data, outside::SearchQuery::parse(word), QString(), false).size();
     };
 
     qint16 count = -1;
@@ -555,12 +556,14 @@ TEST_F(SampleBase, KeywordIndexTakesEachRoadOfTheSearch) {
         ASSERT_GE(count, 1) << word;
         EXPECT_EQ(m->MatchKind(0), 1) << word;
         EXPECT_GT(m->ResultCount(0), 0) << word;
-        auto st = m_db.prepare("SELECT count(*) FROM text_fts f JOIN link l ON l.to_id = "
-                               "f.rowid AND l.from_id = ?1 WHERE text_fts MATCH ?2");
-        st.bind(1, static_cast<qint64>(m->ItemID(0)))
-            .bind(2, outside::SearchQuery::parse(QString::fromUtf8(word)).ftsExpression());
-        ASSERT_TRUE(st.step());
-        EXPECT_GT(st.int64(0), 0) << word;
+        const QVector<qint32> found = fullTextSearch(
+            data, outside::SearchQuery::parse(QString::fromUtf8(word)), QString(), false);
+        auto st = m_db.prepare("SELECT to_id FROM link WHERE from_id = ?1");
+        st.bind(1, static_cast<qint64>(m->ItemID(0)));
+        int linkedAndFound = 0;
+        while (st.step())
+            linkedAndFound += found.contains(static_cast<qint32>(st.int64(0))) ? 1 : 0;
+        EXPECT_GT(linkedAndFound, 0) << word;
     }
     EXPECT_GE(number("SELECT count(*) FROM keyword_form WHERE match_kind = 1"), 15);
 

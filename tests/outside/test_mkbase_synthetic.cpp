@@ -11,6 +11,7 @@
 #include "outside/library/libraryassistant.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
+#include "outside/library/wordindex.h"
 #include "support/testing.h"
 
 #include <QFile>
@@ -58,12 +59,12 @@ TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
     EXPECT_TRUE(QFile::exists(dir.filePath("media/disc1/vignettes/synth-0.png")));
 
     // The benchmark's common and rare words.
-    const qint64 common = count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
-                                QStringLiteral("\"%1\"").arg(facts.commonWord));
+    const qint64 common = count(db, "SELECT docs FROM text_word WHERE term = ?1",
+                                outside::foldText(facts.commonWord));
     EXPECT_GT(common, 240);
-    EXPECT_EQ(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
-                    QStringLiteral("\"%1\"").arg(facts.rareWord)),
-              3);
+    EXPECT_EQ(
+        count(db, "SELECT docs FROM text_word WHERE term = ?1", outside::foldText(facts.rareWord)),
+        3);
 
     // One headword per vocabulary word, the two marked words among them.
     const QString dico = dir.filePath("dico/");
@@ -314,16 +315,16 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
               150);
     // Zipf: the most frequent word in nearly every article, accented words, a long tail of
     // words found in one article only.
-    EXPECT_GT(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH 'de'"), 145);
+    EXPECT_GT(count(db, "SELECT docs FROM text_word WHERE term = 'de'"), 145);
     EXPECT_GT(count(db, "SELECT count(*) FROM vocabulary WHERE surface <> norm"), 1000);
     EXPECT_GT(count(db, "SELECT count(*) FROM vocabulary WHERE freq = 1"), 2000);
-    const qint64 common = count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
-                                QStringLiteral("\"%1\"").arg(facts.commonWord));
+    const qint64 common = count(db, "SELECT docs FROM text_word WHERE term = ?1",
+                                outside::foldText(facts.commonWord));
     EXPECT_GT(common, 120);
     EXPECT_LT(common, 150);
-    EXPECT_EQ(count(db, "SELECT count(*) FROM text_fts WHERE text_fts MATCH ?1",
-                    QStringLiteral("\"%1\"").arg(facts.rareWord)),
-              3);
+    EXPECT_EQ(
+        count(db, "SELECT docs FROM text_word WHERE term = ?1", outside::foldText(facts.rareWord)),
+        3);
 
     // The same articles through the sources.
     const SyntheticFacts written = writeSyntheticSources(options, dir.filePath("src"));
@@ -334,14 +335,32 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
              [](int code, const QString& m) { throw host::Error(code, m); });
     auto texts = [](outside::sql::Database& d) {
         QStringList out;
-        auto st = d.prepare("SELECT rowid, title, body FROM text_fts WHERE rowid >= 1000 AND "
-                            "rowid < 1150 ORDER BY rowid");
-        while (st.step())
-            out << st.text(0) + QLatin1Char('|') + st.text(1) + QLatin1Char('|') + st.text(2);
+        // The index's words of these articles with their counts, read from the postings.
+        QByteArray stream;
+        auto pieces = d.prepare("SELECT data FROM text_posting ORDER BY piece");
+        while (pieces.step())
+            stream += pieces.blob(0);
+        auto st = d.prepare("SELECT term, docs, postings, typeof(postings) FROM text_word");
+        while (st.step()) {
+            QByteArray list = st.blob(2);
+            if (st.text(3) == QLatin1String("integer"))
+                list = stream.mid(st.int64(2) >> 32, st.int64(2) & 0xFFFFFFFF);
+            std::vector<outside::Posting> postings;
+            EXPECT_TRUE(
+                outside::decodePostings(list.constData(), list.size(), st.int64(1), postings));
+            for (const outside::Posting& p : postings)
+                if (p.doc >= 1000 && p.doc < 1150)
+                    out << QStringLiteral("%1|%2|%3|%4")
+                               .arg(st.text(0))
+                               .arg(p.doc)
+                               .arg(p.body)
+                               .arg(p.title);
+        }
+        out.sort();
         return out;
     };
     const QStringList direct = texts(db);
-    ASSERT_EQ(direct.size(), 150);
+    ASSERT_GT(direct.size(), 150 * 20);
     EXPECT_TRUE(texts(src) == direct);
     auto anchors = [](outside::sql::Database& d) {
         QStringList out;

@@ -1,8 +1,9 @@
 // On a corpus shaped like an encyclopedia (the builder's synthetic base of a few thousand
-// articles), every kind of search gives the hit set of the index and the order of SQLite's
-// own bm25(): rare, mid and frequent words (a frequent word reads its stored list), two
-// words, a phrase, a prefix, a group filter. What makes the base smaller (the stored
-// lists' layout, the topics' dictionary, pages filled) must change none of it.
+// articles), every kind of search gives the hit set and the order of SQLite's own bm25()
+// over an index of SQLite's holding the same texts: rare, mid and frequent words, two
+// words, phrases (of rare and of very common words), prefixes, group filters. What makes
+// the base smaller (our own index, the topics' dictionary, pages filled) must change none
+// of it.
 #include "library/referenceindex.h"
 #include "synthetic.h"
 
@@ -129,27 +130,13 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
     const Sql sql(dbPath());
     // Words by their share of the rows, read from the index itself.
     QStringList words;
-    {
-        // fts5vocab is a table of the connection: made on a connection of this test.
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.v USING fts5vocab(main, text_fts, row)",
-                     nullptr, nullptr, nullptr);
-        for (double share : {0.005, 0.02, 0.1, 0.33, 0.6}) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db,
-                               "SELECT term FROM temp.v WHERE length(term) >= 4 ORDER BY "
-                               "abs(doc - ?1 * (SELECT count(*) FROM text_fts)), term LIMIT 1",
-                               -1, &st, nullptr);
-            sqlite3_bind_double(st, 1, share);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                words << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-    }
+    for (double share : {0.005, 0.02, 0.1, 0.33, 0.6})
+        words << sql.texts("SELECT term FROM text_word WHERE length(term) >= 4 ORDER BY "
+                           "abs(docs - ?1 * (SELECT count(*) FROM document)), term LIMIT 1",
+                           QString::number(share))
+                     .value(0);
     ASSERT_EQ(words.size(), 5);
+    SCOPED_TRACE(words.join(QLatin1Char(',')).toStdString());
 
     ContentBase base(s_dir->path());
     // A phrase of the text as the reader sees it: two words that follow each other in an
@@ -161,6 +148,15 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         if (w.folded.size() >= 4)
             plainWords << w.folded;
     ASSERT_GE(plainWords.size(), 4);
+    // Pairs of long words side by side in it, for phrases that are surely found.
+    QStringList pairs;
+    {
+        const auto all = splitWords(topic->plain);
+        for (qsizetype i = 0; i + 1 < all.size(); ++i)
+            if (all[i].folded.size() >= 4 && all[i + 1].folded.size() >= 4)
+                pairs << all[i].folded + QLatin1Char(' ') + all[i + 1].folded;
+    }
+    ASSERT_GE(pairs.size(), 2);
 
     const struct {
         QString expression;
@@ -179,12 +175,21 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         {QLatin1Char('"') + plainWords[1] + QLatin1Char(' ') + plainWords[2] + QLatin1Char('"'),
          {}},
         {words[3].left(3) + QLatin1Char('*'), {}},
+        {words[2].left(2) + QLatin1Char('*'), QStringLiteral("M;")},
+        {words[3] + QLatin1Char(' ') + words[4].left(4) + QLatin1Char('*'), {}},
+        {QStringLiteral("\"de la\""), {}},
+        {QStringLiteral("\"de la\" ") + words[2], QStringLiteral("E;")},
+        // A word cut by a hyphen and a star: a phrase whose last word is a prefix.
+        {QString(pairs[0]).replace(QLatin1Char(' '), QLatin1Char('-')).chopped(1) +
+             QLatin1Char('*'),
+         {}},
+        {QLatin1Char('"') + pairs[1] + QStringLiteral("\" ") + s_facts->commonWord, {}},
+        {s_facts->commonWord + QLatin1Char(' ') + words[4], QStringLiteral("E;")},
     };
     NoPane pane;
     auto search = base.GetSearchObject(&pane);
     BaseData data;
     data.open(dbPath());
-    int stored = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE((c.expression + " / " + c.filter).toStdString());
         const SearchQuery query = SearchQuery::parse(c.expression);
@@ -203,11 +208,7 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         const QVector<qint32> unranked = fullTextSearch(data, query, c.filter, false);
         EXPECT_EQ(QSet<qint32>(unranked.begin(), unranked.end()),
                   QSet<qint32>(ref.begin(), ref.end()));
-        if (query.terms().size() == 1 && query.terms()[0].words.size() == 1 &&
-            !query.terms()[0].prefix)
-            stored += data.rankData().term(query.terms()[0].words[0]).ranked.isEmpty() ? 0 : 1;
     }
-    EXPECT_GE(stored, 4); // the stored lists were read, not only the scoring
 }
 
 // The topics of a large base are packed against the dictionary stored with it, and read
@@ -240,13 +241,13 @@ TEST_F(RankCorpus, TopicsArePackedAgainstTheBasesDictionary) {
     sqlite3_close(db);
 }
 
-// The topics' rows and the stored lists fill their pages: little room is left unused (a
+// The topics' rows and the index's long postings fill their pages: little room is left unused (a
 // topic longer than a page leaves part of its last overflow page, as any long row does).
 TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
     const struct {
         const char* table;
         const char* pages;
-    } cases[] = {{"topic", "leaf"}, {"rank_list", "%"}};
+    } cases[] = {{"topic", "leaf"}, {"text_posting", "%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         sqlite3* db = nullptr;

@@ -156,11 +156,11 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         pages.reset();
         if (expected <= 0 || info.size() < expected)
             raise(code::BaseUnusable, damaged);
-        if (userVersion != 4)
+        if (userVersion != 5)
             raise(code::BaseUnusable, foreign);
         auto tables = db.prepare(
             "SELECT count(*) FROM sqlite_schema WHERE name IN ('meta', 'document', 'child', "
-            "'link', 'media', 'hotspot', 'topic', 'anchor', 'text_fts', 'keyword_form', "
+            "'link', 'media', 'hotspot', 'topic', 'anchor', 'text_word', 'keyword_form', "
             "'root_document', 'kind_tree', 'disc', 'toponym')");
         const qint64 found = tables.step() ? tables.int64(0) : 0;
         tables.reset();
@@ -169,7 +169,7 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         auto format = db.prepare("SELECT value FROM meta WHERE key = 'format'");
         const QString fmt = format.step() ? format.text(0) : QString();
         format.reset();
-        if (fmt != QLatin1String("talmora-content/4"))
+        if (fmt != QLatin1String("talmora-content/5"))
             raise(code::BaseUnusable, foreign);
     } catch (...) {
         db.close();

@@ -8,6 +8,7 @@
 #include "outside/library/relpath.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
+#include "outside/library/wordindex.h"
 #include "schema_sql.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <sqlite3.h>
@@ -80,9 +82,68 @@ struct IndexedDoc {
     QString norms, surfaces;
     // norm start, length, surface start, length, shard of the vocabulary count
     std::vector<std::array<int, 5>> vocabWords;
+    // The index's words of the document, each once, in byte order: the word in terms,
+    // its counts in the body and the title, the shard of the postings.
+    struct Word {
+        quint32 at, length, body, title;
+        int shard;
+    };
+    std::string terms;
+    std::vector<Word> indexWords;
+    RankedDoc rank; // its length and group letters
 };
 
 int vocabularyShard(QStringView norm);
+
+// The postings are gathered in shards of the index's words, one thread each, as the
+// vocabulary is counted.
+constexpr int kPostingShards = 8;
+
+// The index's words of a folded document: the tokens of its title, body and group letters
+// as SQLite's tokenizer cuts them, counted per word; the row's length counts every token.
+void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
+    struct Token {
+        quint32 at, length;
+        bool title;
+    };
+    std::string bytes;
+    std::vector<Token> tokens;
+    auto collect = [&](const QString& text, bool title) {
+        const QByteArray utf8 = text.toUtf8();
+        cutter.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                   [&](std::string_view t) {
+                       tokens.push_back({static_cast<quint32>(bytes.size()),
+                                         static_cast<quint32>(t.size()), title});
+                       bytes.append(t);
+                   });
+    };
+    collect(doc.foldedTitle, true);
+    collect(doc.foldedBody, false);
+    quint32 groupTokens = 0;
+    const QByteArray group = doc.group.toLower().toUtf8();
+    cutter.cut(std::string_view(group.constData(), static_cast<size_t>(group.size())),
+               [&](std::string_view t) {
+                   ++groupTokens;
+                   if (t.size() == 1 && t[0] >= 'a' && t[0] <= 'z')
+                       doc.rank.groups |= 1u << (t[0] - 'a');
+               });
+    doc.rank.length = static_cast<quint32>(tokens.size()) + groupTokens;
+    auto view = [&bytes](const Token& t) { return std::string_view(bytes).substr(t.at, t.length); };
+    std::sort(tokens.begin(), tokens.end(),
+              [&](const Token& a, const Token& b) { return view(a) < view(b); });
+    for (size_t i = 0; i < tokens.size();) {
+        const std::string_view word = view(tokens[i]);
+        IndexedDoc::Word w{static_cast<quint32>(doc.terms.size()),
+                           static_cast<quint32>(word.size()), 0, 0,
+                           PostingShard::shardOf(word, kPostingShards)};
+        for (; i < tokens.size() && view(tokens[i]) == word; ++i)
+            ++(tokens[i].title ? w.title : w.body);
+        doc.terms.append(word);
+        doc.indexWords.push_back(w);
+    }
+    doc.foldedTitle = QString();
+    doc.foldedBody = QString();
+}
 
 void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
     auto addWords = [&doc](const QString& text, QString& foldedOut) {
@@ -251,14 +312,8 @@ BaseWriter::BaseWriter(const QString& path)
     m_db.execScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
-    // The index is filled once and merged whole at the end: its terms gather in a large
-    // buffer and its segments are left unmerged until then, which spares merging the same
-    // rows again and again on the way.
-    m_db.execScript("INSERT INTO text_fts(text_fts, rank) VALUES ('hashsize', 33554432);"
-                    "INSERT INTO text_fts(text_fts, rank) VALUES ('automerge', 0);"
-                    "INSERT INTO text_fts(text_fts, rank) VALUES ('crisismerge', 1000);");
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/4"));
+    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/5"));
 }
 
 BaseWriter::~BaseWriter() {
@@ -786,19 +841,25 @@ void BaseWriter::indexTexts() {
         return batch;
     };
     const int threads = m_threads;
-    auto fold = [threads, dictionary = m_dictionary](std::vector<IndexedDoc> batch) {
-        parallelFor(static_cast<int>(batch.size()), threads, [&batch, &dictionary](int i) {
-            foldDocument(batch[static_cast<size_t>(i)], dictionary.get());
-        });
+    const auto tokenizer = WordCutter::find(m_db.handle());
+    if (!tokenizer || !WordCutter(tokenizer).valid())
+        writeFailure(0, QStringLiteral("découpeur de mots « unicode61 » indisponible"));
+    auto fold = [threads, dictionary = m_dictionary, tokenizer](std::vector<IndexedDoc> batch) {
+        parallelFor(static_cast<int>(batch.size()), threads,
+                    [&batch, &dictionary, &tokenizer](int i) {
+                        IndexedDoc& doc = batch[static_cast<size_t>(i)];
+                        foldDocument(doc, dictionary.get());
+                        cutDocument(doc, WordCutter(tokenizer));
+                    });
         return batch;
     };
 
     std::vector<VocabularyCount> vocabulary(kVocabularyShards);
-    auto insert =
-        m_db.prepare("INSERT INTO text_fts(rowid, title, body, grp) VALUES (?1, ?2, ?3, ?4)");
+    std::vector<PostingShard> postings(kPostingShards);
+    QHash<qint32, RankedDoc> ranked;
     auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
-    // The vocabulary is counted in document order on a thread of its own, beside the
-    // full-text inserts of the same batch.
+    // The vocabulary and the postings are counted in document order on threads of their
+    // own, beside the writes of the same batch.
     std::future<void> counting;
     auto write = [&](std::vector<IndexedDoc> folded) {
         auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
@@ -809,22 +870,30 @@ void BaseWriter::indexTexts() {
             words += d.vocabWords.size();
         // A small batch is counted on this one thread: threads would cost more than they save.
         const int shardThreads = words >= 65536 ? threads : 1;
-        counting = std::async(std::launch::async, [&vocabulary, batch, shardThreads] {
-            parallelFor(kVocabularyShards, shardThreads, [&vocabulary, &batch](int shard) {
-                VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
-                for (const IndexedDoc& d : *batch)
-                    for (const auto& [n, nl, s, sl, k] : d.vocabWords)
-                        if (k == shard)
-                            counted.add(QStringView(d.norms).mid(n, nl),
-                                        QStringView(d.surfaces).mid(s, sl));
-            });
+        counting = std::async(std::launch::async, [&vocabulary, &postings, batch, shardThreads] {
+            parallelFor(kVocabularyShards + kPostingShards, shardThreads,
+                        [&vocabulary, &postings, &batch](int shard) {
+                            if (shard >= kVocabularyShards) {
+                                shard -= kVocabularyShards;
+                                PostingShard& gathered = postings[static_cast<size_t>(shard)];
+                                for (const IndexedDoc& d : *batch)
+                                    for (const IndexedDoc::Word& w : d.indexWords)
+                                        if (w.shard == shard)
+                                            gathered.add(
+                                                std::string_view(d.terms).substr(w.at, w.length),
+                                                d.id, w.body, w.title);
+                                return;
+                            }
+                            VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
+                            for (const IndexedDoc& d : *batch)
+                                for (const auto& [n, nl, s, sl, k] : d.vocabWords)
+                                    if (k == shard)
+                                        counted.add(QStringView(d.norms).mid(n, nl),
+                                                    QStringView(d.surfaces).mid(s, sl));
+                        });
         });
         for (const IndexedDoc& d : *batch) {
-            insert.bind(1, d.id)
-                .bind(2, d.foldedTitle)
-                .bind(3, d.foldedBody)
-                .bind(4, d.group.toLower());
-            insert.exec();
+            ranked.insert(d.id, d.rank);
             if (d.countWords && d.textTopic >= 0) {
                 setWords.bind(1, d.id).bind(2, d.words);
                 setWords.exec();
@@ -850,6 +919,8 @@ void BaseWriter::indexTexts() {
     if (counting.valid())
         counting.get();
     VocabularyCount::write(m_db, vocabulary);
+    PostingShard::write(m_db, postings, threads);
+    writeRankData(m_db, std::move(ranked));
 }
 
 void BaseWriter::finish() {
@@ -916,10 +987,7 @@ void BaseWriter::finish() {
     }
 
     m_statements.clear();
-    // The ranked lists read the index merged into one segment: each word's rows in one run.
-    m_db.execScript("INSERT INTO text_fts(text_fts) VALUES ('optimize');"
-                    "INSERT INTO keyword_fts(keyword_fts) VALUES ('optimize');");
-    writeRankData(m_db, m_partPath, m_threads);
+    m_db.execScript("INSERT INTO keyword_fts(keyword_fts) VALUES ('optimize');");
     m_db.execScript("ANALYZE; COMMIT;");
     // The merges left free pages all through the file: the base is copied once, each table's
     // pages together, into the file that is moved in place (a plain VACUUM would copy it
@@ -934,8 +1002,8 @@ void BaseWriter::finish() {
     m_db.close();
     QFile::remove(m_partPath);
     // rename(2) replaces an older base in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(packed).constData(),
-                    QFile::encodeName(m_path).constData()) != 0)
+    if (std::rename(QFile::encodeName(packed).constData(), QFile::encodeName(m_path).constData()) !=
+        0)
         writeFailure(0, QStringLiteral("impossible de placer ") + m_path);
     m_finished = true;
 }

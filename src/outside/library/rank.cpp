@@ -2,8 +2,11 @@
 // score, and with it the order of two documents that SQLite's bm25() ranks otherwise.
 #include "outside/library/rank.h"
 
+#include "outside/library/htmltext.h"
+#include "outside/library/packedtext.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,119 +17,6 @@
 namespace outside {
 
 namespace {
-
-const char* const kPointerType = "talmora_rank_query";
-const char* const kFunction = "talmora_rank";
-
-// What one ranked query gives the scoring function (bound as a pointer).
-struct RankQuery {
-    RankData* data = nullptr;
-    std::vector<qint64> phraseHits;
-    // Filled on the first row, as bm25() does once per query.
-    bool ready = false;
-    double avgdl = 0;
-    std::vector<double> idf;
-    std::vector<double> freq;
-};
-
-int countRow(const Fts5ExtensionApi*, Fts5Context*, void* counter) {
-    ++*static_cast<sqlite3_int64*>(counter);
-    return SQLITE_OK;
-}
-
-int prepareQuery(const Fts5ExtensionApi* api, Fts5Context* fts, RankQuery& q) {
-    const int phrases = api->xPhraseCount(fts);
-    // A different phrase count than the caller expected: every phrase is counted.
-    if (static_cast<int>(q.phraseHits.size()) != phrases)
-        q.phraseHits.assign(static_cast<size_t>(phrases), -1);
-    sqlite3_int64 nRow = 0;
-    sqlite3_int64 nToken = 0;
-    int rc = api->xRowCount(fts, &nRow);
-    if (rc == SQLITE_OK)
-        rc = api->xColumnTotalSize(fts, -1, &nToken);
-    if (rc != SQLITE_OK)
-        return rc;
-    if (nRow <= 0)
-        nRow = 1;
-    q.avgdl = (double)nToken / (double)nRow;
-    q.idf.assign(static_cast<size_t>(phrases), 0.0);
-    q.freq.assign(static_cast<size_t>(phrases), 0.0);
-    for (int i = 0; i < phrases; ++i) {
-        sqlite3_int64 nHit = q.phraseHits[static_cast<size_t>(i)];
-        if (nHit == -2)
-            continue; // adds idf * 0.0 to a score: nothing
-        if (nHit < 0) {
-            nHit = 0;
-            rc = api->xQueryPhrase(fts, i, &nHit, countRow);
-            if (rc != SQLITE_OK)
-                return rc;
-        }
-        double idf = log((nRow - nHit + 0.5) / (nHit + 0.5));
-        if (idf <= 0.0)
-            idf = 1e-6;
-        q.idf[static_cast<size_t>(i)] = idf;
-    }
-    q.ready = true;
-    return SQLITE_OK;
-}
-
-// bm25 with the weights 1 (body), 5 (title), 0 (group), in the index's column order, the
-// row's length taken from the ranking data: the operations of SQLite 3.40's
-// fts5Bm25Function, in its order. A word's weights add up whole numbers, exactly, in
-// whatever order its occurrences come: the scores are those of a title-first index.
-void rankFunction(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int nVal,
-                  sqlite3_value** values) {
-    static constexpr double kWeights[] = {1.0, 5.0, 0.0};
-    const double k1 = 1.2;
-    const double b = 0.75;
-    auto* q = nVal >= 1 ? static_cast<RankQuery*>(sqlite3_value_pointer(values[0], kPointerType))
-                        : nullptr;
-    if (!q) {
-        sqlite3_result_error(ctx, "talmora_rank: requête absente", -1);
-        return;
-    }
-    int rc = q->ready ? SQLITE_OK : prepareQuery(api, fts, *q);
-    int nInst = 0;
-    if (rc == SQLITE_OK) {
-        std::fill(q->freq.begin(), q->freq.end(), 0.0);
-        rc = api->xInstCount(fts, &nInst);
-    }
-    for (int i = 0; rc == SQLITE_OK && i < nInst; ++i) {
-        int ip = 0, ic = 0, io = 0;
-        rc = api->xInst(fts, i, &ip, &ic, &io);
-        if (rc == SQLITE_OK && ip >= 0 && ip < static_cast<int>(q->freq.size()))
-            q->freq[static_cast<size_t>(ip)] += (ic >= 0 && ic < 3) ? kWeights[ic] : 1.0;
-    }
-    double D = 0.0;
-    if (rc == SQLITE_OK) {
-        const RankedDoc* doc = q->data->findDoc(static_cast<qint32>(api->xRowid(fts)), rc);
-        if (doc)
-            D = (double)doc->length;
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_result_error_code(ctx, rc);
-        return;
-    }
-    double score = 0.0;
-    for (size_t i = 0; i < q->idf.size(); ++i) {
-        if (q->phraseHits[i] == -2)
-            continue;
-        score += q->idf[i] *
-                 ((q->freq[i] * (k1 + 1.0)) / (q->freq[i] + k1 * (1 - b + b * D / q->avgdl)));
-    }
-    sqlite3_result_double(ctx, -1.0 * score);
-}
-
-fts5_api* fts5Api(sqlite3* db) {
-    fts5_api* api = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &st, nullptr) != SQLITE_OK)
-        return nullptr;
-    sqlite3_bind_pointer(st, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    return api;
-}
 
 quint32 readU32(const unsigned char* p) {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
@@ -163,45 +53,12 @@ QStringList groupLetters(const QString& filter) {
     return letters;
 }
 
-QByteArray packIds(const std::vector<qint32>& ids) {
-    QByteArray out(packedBytes(static_cast<qint64>(ids.size())), Qt::Uninitialized);
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
-    quint64 pending = 0; // bits not yet written, the next one lowest
-    int held = 0;
-    for (qint32 id : ids) {
-        pending |= quint64(static_cast<quint32>(id) & ((1u << kIdBits) - 1)) << held;
-        for (held += kIdBits; held >= 8; held -= 8, pending >>= 8)
-            *p++ = static_cast<unsigned char>(pending & 0xFF);
-    }
-    if (held > 0)
-        *p = static_cast<unsigned char>(pending & 0xFF);
-    return out;
-}
-
-qint32 packedId(const QByteArray& packed, qsizetype index) {
-    const qint64 bit = static_cast<qint64>(index) * kIdBits;
-    const qsizetype at = static_cast<qsizetype>(bit >> 3);
-    const auto* p = reinterpret_cast<const unsigned char*>(packed.constData());
-    // An id spans at most four bytes; the last id of a list may end in its last byte.
-    quint32 v = 0;
-    for (qsizetype i = 0; i < 4 && at + i < packed.size(); ++i)
-        v |= quint32(p[at + i]) << (8 * i);
-    return static_cast<qint32>((v >> (bit & 7)) & ((1u << kIdBits) - 1));
-}
-
-RankData::RankData(sql::Database& db) : m_db(db) {
-    sqlite3* h = db.handle();
-    fts5_api* api = h ? fts5Api(h) : nullptr;
-    if (!api || api->xCreateFunction(api, kFunction, nullptr, rankFunction, nullptr) != SQLITE_OK)
-        db.raise(SQLITE_ERROR, QStringLiteral("fonction de classement indisponible"));
-}
+RankData::RankData(sql::Database& db, BaseData* base) : m_db(db), m_base(base) {}
 
 RankData::~RankData() {
-    sqlite3_finalize(m_chunkQuery);
-    sqlite3_finalize(m_scoreQuery);
-    sqlite3_finalize(m_termQuery);
-    sqlite3_finalize(m_docsQuery);
-    sqlite3_finalize(m_listQuery);
+    for (sqlite3_stmt* st :
+         {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_titleQuery, m_topicQuery})
+        sqlite3_finalize(st);
 }
 
 void RankData::fail(int rc) {
@@ -268,56 +125,16 @@ const RankedDoc& RankData::doc(qint32 id) {
     return *d;
 }
 
-RankData::Term RankData::term(const QString& word) {
-    Term t;
-    sqlite3* h = m_db.handle();
-    int rc = SQLITE_OK;
-    if (!m_termQuery) {
-        rc = sqlite3_prepare_v3(h, "SELECT docs, ranked FROM rank_term WHERE term = ?1", -1,
-                                SQLITE_PREPARE_PERSISTENT, &m_termQuery, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc);
-    }
-    sqlite3_stmt* st = m_termQuery;
-    const QByteArray utf8 = word.toUtf8();
-    sqlite3_bind_text(st, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
-    rc = sqlite3_step(st);
-    qint64 offset = -1;
-    if (rc == SQLITE_ROW) {
-        t.docs = sqlite3_column_int64(st, 0);
-        const int n = sqlite3_column_bytes(st, 1);
-        const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 1));
-        rc = SQLITE_DONE;
-        if (t.docs < 0 || (n != 0 && n != 8) || (n == 8 && !p)) {
-            rc = SQLITE_CORRUPT;
-        } else if (n == 8) {
-            quint64 v = 0;
-            for (int i = 0; i < 8; ++i)
-                v |= quint64(p[i]) << (8 * i);
-            offset = v > (quint64(1) << 40) ? -2 : static_cast<qint64>(v);
-            if (offset < 0 || t.docs == 0 || t.docs > 524288)
-                rc = SQLITE_CORRUPT;
-        }
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE && offset >= 0)
-        rc = readList(offset, packedBytes(t.docs), t.ranked);
-    if (rc != SQLITE_DONE)
-        fail(rc);
-    return t;
-}
-
 int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
     if (!m_listQuery) {
         const int rc = sqlite3_prepare_v3(
-            m_db.handle(), "SELECT piece, data FROM rank_list WHERE piece BETWEEN ?1 AND ?2", -1,
+            m_db.handle(), "SELECT piece, data FROM text_posting WHERE piece BETWEEN ?1 AND ?2", -1,
             SQLITE_PREPARE_PERSISTENT, &m_listQuery, nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }
-    const qint64 first = offset / kListPiece;
-    const qint64 last = (offset + bytes - 1) / kListPiece;
+    const qint64 first = offset / kPieceBytes;
+    const qint64 last = (offset + bytes - 1) / kPieceBytes;
     try {
         out = QByteArray(static_cast<qsizetype>(bytes), Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
@@ -333,9 +150,9 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(m_listQuery, 1));
         const qint64 n = sqlite3_column_bytes(m_listQuery, 1);
         // Every piece but the last of all is whole; this list's bytes lie in its range.
-        const qint64 from = piece == first ? offset - first * kListPiece : 0;
+        const qint64 from = piece == first ? offset - first * kPieceBytes : 0;
         const qint64 take = std::min(bytes - filled, n - from);
-        if (piece != expected || !p || (piece != last && n != kListPiece) || take <= 0) {
+        if (piece != expected || !p || (piece != last && n != kPieceBytes) || take <= 0) {
             rc = SQLITE_CORRUPT;
             break;
         }
@@ -351,107 +168,363 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
     return rc;
 }
 
-qint64 RankData::termDocs(const QString& word) {
-    int rc = SQLITE_OK;
-    if (!m_docsQuery) {
-        // The count comes before the list in the row: reading it leaves the list's
-        // overflow pages unread.
-        rc = sqlite3_prepare_v3(m_db.handle(), "SELECT docs FROM rank_term WHERE term = ?1", -1,
-                                SQLITE_PREPARE_PERSISTENT, &m_docsQuery, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc);
-    }
-    const QByteArray utf8 = word.toUtf8();
-    sqlite3_bind_text(m_docsQuery, 1, utf8.constData(), static_cast<int>(utf8.size()),
-                      SQLITE_STATIC);
-    qint64 docs = -1;
-    rc = sqlite3_step(m_docsQuery);
-    if (rc == SQLITE_ROW) {
-        docs = sqlite3_column_int64(m_docsQuery, 0);
-        rc = docs < 0 ? SQLITE_CORRUPT : SQLITE_DONE;
-    }
-    sqlite3_reset(m_docsQuery);
-    sqlite3_clear_bindings(m_docsQuery);
-    if (rc != SQLITE_DONE)
-        fail(rc);
-    return docs;
+// One term of a query: the rows holding it, by id, with its counts in each, and the number
+// of rows holding it in the whole index (bm25's n(q)).
+struct RankData::TermRows {
+    std::vector<Posting> rows;
+    qint64 docs = 0;
+};
+
+namespace {
+
+int prepared(sqlite3* db, sqlite3_stmt*& st, const char* sqlText) {
+    if (st)
+        return SQLITE_OK;
+    return sqlite3_prepare_v3(db, sqlText, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
 }
 
-std::vector<RankHit> RankData::score(const QString& expression,
-                                     const std::vector<qint64>& phraseHits) {
-    std::vector<RankHit> hits;
-    if (!m_scoreQuery) {
-        const int rc =
-            sqlite3_prepare_v3(m_db.handle(),
-                               "SELECT rowid, talmora_rank(text_fts, ?2) FROM text_fts WHERE "
-                               "text_fts MATCH ?1",
-                               -1, SQLITE_PREPARE_PERSISTENT, &m_scoreQuery, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc);
+std::string_view columnBytes(sqlite3_stmt* st, int column) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
+    const int n = sqlite3_column_bytes(st, column);
+    return p ? std::string_view(p, static_cast<size_t>(n)) : std::string_view();
+}
+
+// The rows of the first list that every other list holds too, each list by id.
+std::vector<qint32> commonRows(const std::vector<std::vector<Posting>*>& lists) {
+    std::vector<qint32> out;
+    if (lists.empty())
+        return out;
+    if (lists.size() == 1) {
+        out.reserve(lists[0]->size());
+        for (const Posting& p : *lists[0])
+            out.push_back(p.doc);
+        return out;
     }
-    RankQuery q;
-    q.data = this;
-    q.phraseHits = phraseHits;
-    const QByteArray utf8 = expression.toUtf8();
-    sqlite3_bind_text(m_scoreQuery, 1, utf8.constData(), static_cast<int>(utf8.size()),
-                      SQLITE_STATIC);
-    sqlite3_bind_pointer(m_scoreQuery, 2, &q, kPointerType, nullptr);
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(m_scoreQuery)) == SQLITE_ROW) {
-        const qint32 id = static_cast<qint32>(sqlite3_column_int64(m_scoreQuery, 0));
-        const double s = sqlite3_column_double(m_scoreQuery, 1);
-        const RankedDoc* d = findDoc(id, rc); // read already by the score
-        hits.push_back({s, d ? d->titleRank : 0u, id});
-        if (!d)
+    const auto smallest = std::min_element(lists.begin(), lists.end(),
+                                           [](auto* a, auto* b) { return a->size() < b->size(); });
+    std::vector<size_t> at(lists.size(), 0);
+    for (const Posting& p : **smallest) {
+        bool all = true;
+        for (size_t i = 0; i < lists.size() && all; ++i) {
+            const auto& l = *lists[i];
+            const auto it =
+                std::lower_bound(l.begin() + static_cast<std::ptrdiff_t>(at[i]), l.end(), p.doc,
+                                 [](const Posting& a, qint32 doc) { return a.doc < doc; });
+            at[i] = static_cast<size_t>(it - l.begin());
+            all = it != l.end() && it->doc == p.doc;
+        }
+        if (all)
+            out.push_back(p.doc);
+    }
+    return out;
+}
+
+} // namespace
+
+const WordCutter& RankData::cutter() {
+    if (!m_cutter) {
+        m_cutter = std::make_unique<WordCutter>(WordCutter::find(m_db.handle()));
+        if (!m_cutter->valid()) {
+            m_cutter.reset();
+            m_db.raise(SQLITE_ERROR, QStringLiteral("découpeur de mots indisponible"));
+        }
+    }
+    return *m_cutter;
+}
+
+void RankData::loadTotals() {
+    if (m_rows >= 0)
+        return;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(
+        m_db.handle(), "SELECT key, value FROM meta WHERE key IN ('text_rows', 'text_tokens')", -1,
+        &st, nullptr);
+    qint64 rows = -1, tokens = -1;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(st)) != SQLITE_ROW)
             break;
+        const std::string_view key = columnBytes(st, 0);
+        bool ok = false;
+        const qint64 v = QString::fromUtf8(columnBytes(st, 1)).toLongLong(&ok);
+        (key == "text_rows" ? rows : tokens) = ok ? v : -1;
     }
-    const int stepRc = rc;
-    sqlite3_reset(m_scoreQuery);
-    sqlite3_clear_bindings(m_scoreQuery);
-    if (stepRc != SQLITE_DONE)
-        fail(stepRc);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    if (rows < 0 || tokens < 0)
+        fail(SQLITE_CORRUPT);
+    m_rows = rows;
+    m_tokens = tokens;
+}
+
+void RankData::readPostings(sqlite3_stmt* st, int docsColumn, std::vector<Posting>& out) {
+    const qint64 docs = sqlite3_column_int64(st, docsColumn);
+    int rc = SQLITE_CORRUPT;
+    if (sqlite3_column_type(st, docsColumn + 1) == SQLITE_INTEGER) {
+        const qint64 where = sqlite3_column_int64(st, docsColumn + 1);
+        const qint64 offset = where >> 32;
+        const qint64 bytes = where & 0xFFFFFFFF;
+        QByteArray list;
+        if (where >= 0 && bytes > 0)
+            rc = readList(offset, bytes, list);
+        if (rc == SQLITE_DONE)
+            rc = decodePostings(list.constData(), list.size(), docs, out) ? SQLITE_OK
+                                                                          : SQLITE_CORRUPT;
+    } else {
+        const std::string_view list = columnBytes(st, docsColumn + 1);
+        if (decodePostings(list.data(), static_cast<qsizetype>(list.size()), docs, out))
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+// A word, or every word it begins when a prefix: their rows, the counts summed per row, as
+// the index counts a prefix as one phrase of the query.
+bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
+    sqlite3* h = m_db.handle();
+    int rc = prefix
+                 ? prepared(h, m_rangeQuery,
+                            "SELECT term, docs, postings FROM text_word WHERE term >= ?1 "
+                            "ORDER BY term")
+                 : prepared(h, m_wordQuery, "SELECT docs, postings FROM text_word WHERE term = ?1");
+    if (rc != SQLITE_OK)
+        fail(rc);
+    sqlite3_stmt* st = prefix ? m_rangeQuery : m_wordQuery;
+    sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
+    std::vector<std::vector<Posting>> lists;
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (prefix && !columnBytes(st, 0).starts_with(term))
+                break;
+            lists.emplace_back();
+            readPostings(st, prefix ? 1 : 0, lists.back());
+            if (!prefix)
+                out.docs = sqlite3_column_int64(st, 0);
+        }
+    } catch (...) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    if (lists.size() == 1) {
+        out.rows = std::move(lists.front());
+    } else if (lists.size() > 1) {
+        // Summed in a table by id: many words may share a prefix.
+        qint32 last = 0;
+        for (const auto& l : lists)
+            if (!l.empty())
+                last = std::max(last, l.back().doc);
+        std::vector<Posting> byId(static_cast<size_t>(last) + 1);
+        std::vector<bool> held(static_cast<size_t>(last) + 1, false);
+        for (const auto& l : lists)
+            for (const Posting& p : l) {
+                Posting& sum = byId[static_cast<size_t>(p.doc)];
+                sum.body += p.body;
+                sum.title += p.title;
+                held[static_cast<size_t>(p.doc)] = true;
+            }
+        for (qint32 id = 0; id <= last; ++id)
+            if (held[static_cast<size_t>(id)])
+                out.rows.push_back(
+                    {id, byId[static_cast<size_t>(id)].body, byId[static_cast<size_t>(id)].title});
+    }
+    if (prefix || lists.empty())
+        out.docs = static_cast<qint64>(out.rows.size());
+    return !out.rows.empty();
+}
+
+// The tokens of a document's title and body as the writer gave them to the index.
+void RankData::documentTokens(qint32 id, std::vector<std::string>& title,
+                              std::vector<std::string>& body) {
+    sqlite3* h = m_db.handle();
+    int rc = prepared(h, m_titleQuery, "SELECT title FROM document WHERE id = ?1");
+    if (rc == SQLITE_OK)
+        rc = prepared(h, m_topicQuery,
+                      "SELECT body, plain FROM topic WHERE doc_id = ?1 ORDER BY kind");
+    if (rc != SQLITE_OK)
+        fail(rc);
+    auto folded = [](const QString& text, QString& out) {
+        forEachWord(text, [&out](const WordView& w) {
+            if (!out.isEmpty())
+                out += QLatin1Char(' ');
+            out += w.folded;
+        });
+    };
+    QString titleWords, bodyWords;
+    sqlite3_bind_int(m_titleQuery, 1, id);
+    if ((rc = sqlite3_step(m_titleQuery)) == SQLITE_ROW)
+        folded(QString::fromUtf8(columnBytes(m_titleQuery, 0)), titleWords);
+    sqlite3_reset(m_titleQuery);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    sqlite3_bind_int(m_topicQuery, 1, id);
+    bool damaged = false;
+    while (!damaged && (rc = sqlite3_step(m_topicQuery)) == SQLITE_ROW) {
+        const bool own = sqlite3_column_type(m_topicQuery, 1) != SQLITE_NULL;
+        const std::string_view packed = columnBytes(m_topicQuery, own ? 1 : 0);
+        const QByteArrayView bytes(packed.data(), static_cast<qsizetype>(packed.size()));
+        const unsigned needs = packDictionaryId(bytes);
+        const auto dictionary = needs && m_base ? m_base->packDictionary(needs) : nullptr;
+        const auto text = unpackText(bytes, dictionary.get());
+        damaged = !text;
+        if (text)
+            folded(own ? *text : plainTextOfHtml(*text), bodyWords);
+    }
+    sqlite3_reset(m_topicQuery);
+    if (damaged)
+        fail(SQLITE_CORRUPT);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    title = cutter().tokens(titleWords);
+    body = cutter().tokens(bodyWords);
+}
+
+// A phrase: the rows holding all its words, each read again to count where the words
+// follow each other, in the title and in the body, as the index counts a phrase's
+// instances (every start, overlapping ones too, never across columns).
+void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out) {
+    const size_t k = tokens.size();
+    // Each different word read once, with the times the phrase holds it: a row can hold
+    // the phrase in a column only where the column holds each word that many times.
+    struct Word {
+        const std::string* token;
+        bool prefix;
+        quint32 times;
+        TermRows rows;
+    };
+    std::vector<Word> words;
+    for (size_t j = 0; j < k; ++j) {
+        const bool isPrefix = prefix && j + 1 == k;
+        auto same = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+            return w.prefix == isPrefix && *w.token == tokens[j];
+        });
+        if (same != words.end())
+            ++same->times;
+        else
+            words.push_back({&tokens[j], isPrefix, 1, {}});
+    }
+    std::vector<std::vector<Posting>*> lists;
+    for (Word& w : words) {
+        if (!wordRows(*w.token, w.prefix, w.rows))
+            return;
+        lists.push_back(&w.rows.rows);
+    }
+    auto instances = [&](const std::vector<std::string>& text) {
+        quint32 n = 0;
+        for (size_t at = 0; at + k <= text.size(); ++at) {
+            bool match = true;
+            for (size_t j = 0; j < k && match; ++j)
+                match = (prefix && j + 1 == k) ? text[at + j].starts_with(tokens[j])
+                                               : text[at + j] == tokens[j];
+            n += match ? 1 : 0;
+        }
+        return n;
+    };
+    std::vector<size_t> at(words.size(), 0);
+    std::vector<std::string> title, body;
+    for (qint32 id : commonRows(lists)) {
+        bool inBody = true, inTitle = true;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const auto& l = words[i].rows.rows;
+            while (l[at[i]].doc < id)
+                ++at[i];
+            inBody = inBody && l[at[i]].body >= words[i].times;
+            inTitle = inTitle && l[at[i]].title >= words[i].times;
+        }
+        if (!inBody && !inTitle)
+            continue;
+        documentTokens(id, title, body);
+        const Posting p{id, inBody ? instances(body) : 0, inTitle ? instances(title) : 0};
+        if (p.body || p.title)
+            out.rows.push_back(p);
+    }
+    out.docs = static_cast<qint64>(out.rows.size());
+}
+
+qint64 RankData::termDocs(const QString& word) {
+    const std::vector<std::string> tokens = cutter().tokens(word);
+    TermRows rows;
+    if (tokens.size() != 1 || !wordRows(tokens[0], false, rows))
+        return -1;
+    return rows.docs;
+}
+
+std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& filter) {
+    std::vector<RankHit> hits;
+    const auto& terms = query.terms();
+    const QStringList groups = groupLetters(filter);
+    // A filter naming no group letter matches nothing rather than everything.
+    if (terms.isEmpty() || (groups.isEmpty() && !filter.trimmed().isEmpty()))
+        return hits;
+    quint32 mask = 0;
+    for (const QString& g : groups)
+        mask |= 1u << (g[0].unicode() - u'A');
+
+    std::vector<TermRows> rows(static_cast<size_t>(terms.size()));
+    std::vector<std::vector<Posting>*> lists;
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        const SearchTerm& t = terms[i];
+        // Cut as the index cuts a quoted phrase of the query: a word may give several
+        // tokens, or none (then the phrase, and the query, match nothing).
+        const std::vector<std::string> tokens = cutter().tokens(t.words.join(QLatin1Char(' ')));
+        TermRows& r = rows[static_cast<size_t>(i)];
+        if (tokens.empty())
+            return hits;
+        if (tokens.size() == 1)
+            wordRows(tokens[0], t.prefix, r);
+        else
+            phraseRows(tokens, t.prefix, r);
+        if (r.rows.empty())
+            return hits;
+        lists.push_back(&r.rows);
+    }
+
+    // bm25 as SQLite 3.40's fts5Bm25Function computes it, in its order of operations, with
+    // the weights 5 (title), 1 (body), 0 (group letters: their phrases add nothing).
+    loadTotals();
+    const double k1 = 1.2;
+    const double b = 0.75;
+    sqlite3_int64 nRow = m_rows;
+    if (nRow <= 0)
+        nRow = 1;
+    const double avgdl = (double)m_tokens / (double)nRow;
+    std::vector<double> idfs;
+    for (const TermRows& r : rows) {
+        const sqlite3_int64 nHit = r.docs;
+        double idf = log((nRow - nHit + 0.5) / (nHit + 0.5));
+        if (idf <= 0.0)
+            idf = 1e-6;
+        idfs.push_back(idf);
+    }
+    std::vector<size_t> at(rows.size(), 0);
+    for (qint32 id : commonRows(lists)) {
+        const RankedDoc& d = doc(id);
+        if (mask && !(d.groups & mask))
+            continue;
+        const double D = (double)d.length;
+        double score = 0.0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& l = rows[i].rows;
+            while (l[at[i]].doc < id)
+                ++at[i];
+            const Posting& p = l[at[i]];
+            // Each instance adds its column's weight: whole numbers, exact in any order.
+            const double freq = (double)p.body * 1.0 + (double)p.title * 5.0;
+            score += idfs[i] * ((freq * (k1 + 1.0)) / (freq + k1 * (1 - b + b * D / avgdl)));
+        }
+        hits.push_back({-1.0 * score, d.titleRank, id});
+    }
     return hits;
 }
 
 std::shared_ptr<ListData> RankData::search(const SearchQuery& query, const QString& filter) {
     auto data = std::make_shared<ListData>();
-    const QString expr = query.ftsExpression(filter);
-    if (expr.isEmpty())
-        return data;
-    const QStringList groups = groupLetters(filter);
-    const auto& terms = query.terms();
-    auto oneWord = [](const SearchTerm& t) {
-        // A word of two letters or more is never a group letter: no column filter, and
-        // its rows are the index's documents of that word.
-        return t.words.size() == 1 && !t.prefix && t.words[0].size() >= 2;
-    };
-
-    // A frequent word alone: its documents are kept in ranked order. The group phrases
-    // of a filter add nothing to a score, so the order stays and the filter only drops.
-    if (terms.size() == 1 && oneWord(terms[0]) &&
-        (filter.trimmed().isEmpty() || !groups.isEmpty())) {
-        const Term t = term(terms[0].words[0]);
-        if (t.docs >= 0 && !t.ranked.isEmpty()) {
-            quint32 mask = 0;
-            for (const QString& g : groups)
-                mask |= 1u << (g[0].unicode() - u'A');
-            const qsizetype n = static_cast<qsizetype>(t.docs);
-            data->entries.reserve(mask ? 0 : n);
-            for (qsizetype i = 0; i < n; ++i) {
-                const qint32 id = packedId(t.ranked, i);
-                if (!mask || (doc(id).groups & mask))
-                    data->entries.append({id, -1});
-            }
-            return data;
-        }
-    }
-
-    std::vector<qint64> phraseHits;
-    for (const auto& t : terms)
-        phraseHits.push_back(oneWord(t) ? termDocs(t.words[0]) : -1);
-    for (qsizetype i = 0; i < groups.size(); ++i)
-        phraseHits.push_back(-2);
-    std::vector<RankHit> hits = score(expr, phraseHits);
+    std::vector<RankHit> hits = score(query, filter);
     data->entries.resize(static_cast<qsizetype>(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)
         data->entries[static_cast<qsizetype>(i)].id = hits[i].id;
@@ -466,7 +539,7 @@ namespace outside {
 
 RankData& BaseData::rankData() {
     if (!m_rank)
-        m_rank = std::make_shared<RankData>(m_db);
+        m_rank = std::make_shared<RankData>(m_db, this);
     return *m_rank;
 }
 

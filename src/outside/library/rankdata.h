@@ -1,7 +1,9 @@
 #pragma once
 // What the ranked full-text search reads besides the index, written once by the base
 // writer after the index is filled.
-#include <QString>
+#include "outside/library/rank.h"
+
+#include <QHash>
 
 namespace outside {
 
@@ -9,9 +11,8 @@ namespace sql {
 class Database;
 } // namespace sql
 
-// Writes the ranking tables of a base whose text_fts and document tables are complete, db
-// being in a transaction on the file at path. The transaction is committed midway, so that
-// `threads` connections of their own can read the file while they rank, and begun again.
-void writeRankData(sql::Database& db, const QString& path, int threads);
+// Writes the ranking tables of a base whose document table is complete, from what the
+// index's writer learnt of every row (its length in tokens, its group letters).
+void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs);
 
 } // namespace outside

@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/4.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/5.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/4', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/5', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
@@ -87,17 +87,20 @@ CREATE TABLE anchor(
   offset INTEGER NOT NULL,               -- character offset in the plain text of the part's topic
   PRIMARY KEY (doc_id, part)) WITHOUT ROWID;
 
--- Full text: one row per document (rowid = document id), contentless: the texts live in
--- document and topic. Indexed texts are folded first, so ligatures match their spelling.
--- grp holds the group letter as a token, so a group filter stays inside the index.
--- The body comes first: a row's entry for a word starts in the first column for free and
--- pays two bytes to move to any other, and nearly every entry is the body's alone (a
--- title-first index spent 28 % of its size on those moves). The ranking weighs the
--- columns by name (title 5, body 1, group 0), which gives the same scores in any order.
-CREATE VIRTUAL TABLE text_fts USING fts5(
-  body, title, grp,
-  content = '', detail = full,
-  tokenize = "unicode61 remove_diacritics 2");
+-- Full text (outside/library/wordindex.h): each word of the documents' folded titles and
+-- texts (every topic, in kind order, as one body) as SQLite's unicode61 tokenizer cuts it,
+-- with its postings: the documents holding it and its counts in their body and title,
+-- bit-packed. No positions: a phrase is checked against the documents' texts.
+CREATE TABLE text_word(
+  term     TEXT PRIMARY KEY,             -- the token's UTF-8 bytes (binary order: a prefix
+                                         -- is a range)
+  docs     INTEGER NOT NULL,             -- documents holding it
+  postings BLOB NOT NULL)                -- a BLOB: the postings themselves; an INTEGER:
+                                         -- offset * 2^32 + bytes in text_posting
+  WITHOUT ROWID;
+CREATE TABLE text_posting(               -- the longer postings end to end, cut in pieces of
+  piece INTEGER PRIMARY KEY,             -- kPieceBytes bytes (the last shorter) that fill a
+  data  BLOB NOT NULL);                  -- page each
 
 CREATE TABLE keyword_form(               -- keywords are type-30 documents; results are their links
   norm       TEXT NOT NULL,              -- folded form, elisions cut
@@ -137,19 +140,11 @@ CREATE INDEX la_by_criterion ON la_work(idx, doc_id);
 CREATE TABLE disc(number INTEGER PRIMARY KEY CHECK (number BETWEEN 1 AND 6),
   label TEXT NOT NULL, subdir TEXT NOT NULL);
 
--- Ranking of the full-text search (outside/library/rank.h), written after the index.
+-- Ranking of the full-text search (outside/library/rank.h), written after the index; the
+-- meta keys 'text_rows' and 'text_tokens' give the index's rows and their tokens.
 CREATE TABLE rank_doc(                   -- documents chunk * 1024 .. chunk * 1024 + 1023
   chunk INTEGER PRIMARY KEY,
   data  BLOB NOT NULL);                  -- 12 bytes per id, little-endian: tokens of its row
-                                         -- (all columns), title rank (order of sort_key, id),
-                                         -- group letters (bit n = letter 'a' + n)
-CREATE TABLE rank_term(                  -- the index's words of two letters or more
-  term   TEXT PRIMARY KEY,               -- one copy of each word: the key is the row
-  docs   INTEGER NOT NULL,               -- rows holding the word
-  ranked BLOB)                           -- words in 1 % of the rows: where their list starts
-                                         -- in rank_list, 8 bytes little-endian; else NULL
-  WITHOUT ROWID;
-CREATE TABLE rank_list(                  -- the frequent words' ids in ranked order, 19 bits
-  piece INTEGER PRIMARY KEY,             -- each (rank.h packIds), the lists end to end, cut in
-  data  BLOB NOT NULL);                  -- pieces of RankData::kListPiece bytes (the last
-                                         -- shorter) that fill a page each
+                                         -- (title, body and group letter), title rank
+                                         -- (order of sort_key, id), group letters (bit n =
+                                         -- letter 'a' + n)

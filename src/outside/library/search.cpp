@@ -154,14 +154,13 @@ QVector<TextRange> SearchQuery::find(QStringView plain) const {
 QVector<qint32> fullTextSearch(BaseData& base, const SearchQuery& query, const QString& filter,
                                bool ranked) {
     QVector<qint32> ids;
-    const QString expr = query.ftsExpression(filter);
-    if (expr.isEmpty())
+    if (query.isEmpty())
         return ids;
     if (!ranked) {
-        auto q = base.query("SELECT rowid FROM text_fts WHERE text_fts MATCH ?1");
-        q->bind(1, expr);
-        while (q->step())
-            ids.append(static_cast<qint32>(q->int64(0)));
+        const std::vector<RankHit> hits = base.rankData().score(query, filter);
+        ids.reserve(static_cast<qsizetype>(hits.size()));
+        for (const RankHit& h : hits)
+            ids.append(h.id);
         return ids;
     }
     auto data = base.rankData().search(query, filter);

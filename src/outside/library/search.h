@@ -47,8 +47,10 @@ public:
     static SearchQuery parse(const QString& expression);
     bool isEmpty() const { return m_terms.isEmpty(); }
     const QVector<SearchTerm>& terms() const { return m_terms; }
-    // The FTS5 expression over title and body, restricted to the group letters of
-    // filter ("E;M;" ...; "" = every group). Empty when there is no usable word.
+    // The same query as an index of SQLite's (FTS5, columns title, body, grp) reads it,
+    // restricted to the group letters of filter ("E;M;" ...; "" = every group): what our
+    // own index must answer alike (the tests and the figures compare them). Empty when
+    // there is no usable word.
     QString ftsExpression(const QString& filter = QString()) const;
     // Occurrences of the terms in a plain text, in text order.
     QVector<TextRange> find(QStringView plain) const;

@@ -1,9 +1,11 @@
-// The full-text index a base had when the title came first (title, body, grp), rebuilt
-// in a file of its own from the texts the base itself holds: the documents' titles, their
-// topics' plain text folded word by word, their group letters. SQLite's own bm25() over it,
-// weights 5 / 1 / 0, is what every ranked search must still answer, to the last bit.
+// The full-text index of SQLite's a base had before it kept its own (title, body, grp),
+// rebuilt in a file of its own from the texts the base itself holds: the documents'
+// titles, their topics' plain text folded word by word, their group letters. SQLite's own
+// bm25() over it, weights 5 / 1 / 0, is what every ranked search must still answer, to the
+// last bit, with the same hits.
 #pragma once
 
+#include "outside/library/basewriter.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 #include "outside/library/types.h"
@@ -32,24 +34,24 @@ inline bool write(const QString& basePath, const QString& refPath) {
                             "content = '', detail = full, tokenize = \"unicode61 "
                             "remove_diacritics 2\");",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
-    // Group letters as the base's own index holds them.
+    // Group letters as the writer gives them to the index: the document's own, else its
+    // type's.
     QHash<qint64, QStringList> groups;
     sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(base, "SELECT rowid FROM text_fts WHERE text_fts MATCH ?1", -1,
-                                  &st, nullptr) == SQLITE_OK;
-    for (char letter = 'a'; ok && letter <= 'z'; ++letter) {
-        const QByteArray expr = QStringLiteral("grp : \"%1\"").arg(QLatin1Char(letter)).toUtf8();
-        sqlite3_bind_text(st, 1, expr.constData(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            groups[sqlite3_column_int64(st, 0)] << QString(QLatin1Char(letter));
-        sqlite3_reset(st);
+    ok = ok && sqlite3_prepare_v2(base, "SELECT id, type, grp FROM document", -1, &st, nullptr) ==
+                   SQLITE_OK;
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+        QString g = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        if (g.isEmpty())
+            g = outside::BaseWriter::groupOfType(sqlite3_column_int(st, 1));
+        groups[sqlite3_column_int64(st, 0)] << g.toLower();
     }
     sqlite3_finalize(st);
     st = nullptr;
     auto topics = outside::TopicStore::Open(basePath);
     ok = ok && topics &&
-         sqlite3_prepare_v2(base, "SELECT id, title FROM document ORDER BY id", -1, &st,
-                            nullptr) == SQLITE_OK;
+         sqlite3_prepare_v2(base, "SELECT id, title FROM document ORDER BY id", -1, &st, nullptr) ==
+             SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
     ok = ok && sqlite3_prepare_v2(ref,
                                   "INSERT INTO text_fts(rowid, title, body, grp) VALUES "

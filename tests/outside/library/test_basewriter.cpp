@@ -1,8 +1,10 @@
 // The base writer: what it refuses, and that what it writes reads back.
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/search.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
@@ -55,8 +57,8 @@ TEST(BaseWriter, WritesAFinishedBaseInPlace) {
     }
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(path + ".part"));
-    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "4");
-    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/4");
+    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "5");
+    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/5");
     EXPECT_EQ(scalar(path, "SELECT sort_key FROM document WHERE id=7"), "le coeur");
     // Stored once, packed: the plain text is the body's own, derived when read.
     EXPECT_EQ(scalar(path, "SELECT plain IS NULL FROM topic WHERE doc_id=7"), "1");
@@ -64,8 +66,13 @@ TEST(BaseWriter, WritesAFinishedBaseInPlace) {
     ASSERT_TRUE(topic);
     EXPECT_EQ(topic->plain, QString::fromUtf8("Un cœur battant.\nDeux"));
     EXPECT_EQ(scalar(path, "SELECT word_count FROM document WHERE id=7"), "4");
-    EXPECT_EQ(scalar(path, "SELECT rowid FROM text_fts WHERE text_fts MATCH 'coeur'"), "7");
-    EXPECT_EQ(scalar(path, "SELECT rowid FROM text_fts WHERE text_fts MATCH 'grp:e'"), "7");
+    // The ligature indexed as spelt out, in the title and the body; the group letter kept.
+    BaseData data;
+    data.open(path);
+    EXPECT_EQ(fullTextSearch(data, SearchQuery::parse("coeur"), QString(), true),
+              QVector<qint32>({7}));
+    EXPECT_EQ(fullTextSearch(data, SearchQuery::parse("cœur"), "E;", true), QVector<qint32>({7}));
+    EXPECT_TRUE(fullTextSearch(data, SearchQuery::parse("coeur"), "M;", true).isEmpty());
 }
 
 TEST(BaseWriter, AbandonedWriterLeavesNothing) {

@@ -12,6 +12,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/library/rank.h"
 #include "outside/library/search.h"
+#include "outside/library/wordindex.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -172,7 +175,6 @@ TEST_F(Rank, EveryQueryGivesThePlainRankingsOrder) {
     ContentBase base(s_dir->path());
     smallbase::QuietPane pane;
     auto search = base.GetSearchObject(&pane);
-    int frequentOnes = 0;
     for (const Case& c : kCases) {
         const QString expression = QString::fromUtf8(c.expression);
         const QString filter = QString::fromUtf8(c.filter);
@@ -197,11 +199,7 @@ TEST_F(Rank, EveryQueryGivesThePlainRankingsOrder) {
         data.open(dbPath());
         EXPECT_EQ(fullTextSearch(data, query, filter, true),
                   QVector<qint32>(got.begin(), got.end()));
-        if (query.terms().size() == 1 && query.terms()[0].words.size() == 1 &&
-            !data.rankData().term(query.terms()[0].words[0]).ranked.isEmpty())
-            ++frequentOnes;
     }
-    EXPECT_GE(frequentOnes, 4); // the stored lists were read, not only the scoring
 }
 
 // The scoring function gives bm25()'s very bits, the lengths read from the ranking data.
@@ -209,11 +207,11 @@ TEST_F(Rank, ScoresAreBm25sOwnBits) {
     BaseData data;
     data.open(dbPath());
     for (const Case& c : kCases) {
-        const QString expr = SearchQuery::parse(QString::fromUtf8(c.expression))
-                                 .ftsExpression(QString::fromUtf8(c.filter));
+        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(c.expression));
+        const QString expr = query.ftsExpression(QString::fromUtf8(c.filter));
         SCOPED_TRACE(expr.toStdString());
         const Reference ref = plainRanking(dbPath(), expr);
-        std::vector<RankHit> hits = data.rankData().score(expr, {}); // every phrase counted
+        std::vector<RankHit> hits = data.rankData().score(query, QString::fromUtf8(c.filter));
         std::sort(hits.begin(), hits.end(), rankedBefore);
         ASSERT_EQ(hits.size(), ref.ids.size());
         for (size_t i = 0; i < hits.size(); ++i) {
@@ -268,22 +266,152 @@ TEST_F(Rank, AListIsOrderedAsItIsReadAndCountsEveryHitAtOnce) {
     EXPECT_EQ(std::vector<qint32>(foundIds.begin(), foundIds.end()), inOrder);
 }
 
-// The ranking data belongs to the file open now: another base gives its own answers.
-// A stored list's ids read back whatever bits they share a byte with: the largest id,
-// lists ending on and off a byte's edge.
-TEST(PackedIds, EveryIdReadsBackWhereverItLies) {
-    for (size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(300)}) {
-        SCOPED_TRACE(n);
-        std::vector<qint32> ids;
-        for (size_t i = 0; i < n; ++i)
-            ids.push_back(static_cast<qint32>((i * 2654435761u) % 524288));
-        ids.back() = 524287;
-        ids.front() = 0;
-        const QByteArray packed = packIds(ids);
-        EXPECT_EQ(packed.size(), static_cast<qsizetype>((n * 19 + 7) / 8));
-        for (size_t i = 0; i < n; ++i)
-            EXPECT_EQ(packedId(packed, static_cast<qsizetype>(i)), ids[i]) << i;
+// Every word of the index with, per document, its counts in the body and the title.
+using WordCounts = std::map<std::string, std::map<qint32, std::pair<quint32, quint32>>>;
+
+WordCounts indexWords(const QString& dbPath) {
+    WordCounts out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QByteArray stream; // the long lists, end to end
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT data FROM text_posting ORDER BY piece", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        stream.append(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                      sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT term, docs, postings FROM text_word", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        QByteArray list;
+        if (sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(st, 2);
+            list = stream.mid(v >> 32, v & 0xFFFFFFFF);
+        } else {
+            list = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                              sqlite3_column_bytes(st, 2));
+        }
+        std::vector<Posting> postings;
+        EXPECT_TRUE(
+            decodePostings(list.constData(), list.size(), sqlite3_column_int64(st, 1), postings))
+            << term;
+        for (const Posting& p : postings)
+            out[term][p.doc] = {p.body, p.title};
     }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// The same of the reference index of SQLite's, its group letters left out.
+WordCounts referenceWords(const QString& dbPath) {
+    const QString refPath = dbPath + QStringLiteral(".reference");
+    if (!QFile::exists(refPath)) {
+        EXPECT_TRUE(referenceindex::write(dbPath, refPath));
+    }
+    WordCounts out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(refPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.v USING fts5vocab(main, text_fts, instance)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT term, doc, col FROM temp.v WHERE col <> 'grp'", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        auto& counts = out[term][static_cast<qint32>(sqlite3_column_int64(st, 1))];
+        ++(std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "title") == 0
+               ? counts.second
+               : counts.first);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// The index's words are SQLite's tokens of the same texts, each with the same documents and
+// counts: accents, apostrophes, digits, ligatures, other scripts and compatibility
+// characters cut and folded alike.
+TEST(IndexWords, AreTheTokensAndCountsOfAnIndexOfSQLites) {
+    QTemporaryDir dir;
+    {
+        BaseWriter w(dir.path() + "/talmora.db");
+        w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
+        const char* texts[] = {
+            "L\u2019\u00e9t\u00e9 d'aujourd\u2019hui, qu\u2019il fasse 1er ou 2e : \u00bd "
+            "et x\u00b2 \u2014 3,14 %",
+            "C\u0152UR \u0153uvre \u00c6sop \u00df \ufb01n \ufb02eur \u2460 \u2167",
+            "e\u0301te\u0301 na\u00efve No\u00ebl \u00c7a \u00e7a \u00e0 \u00c0",
+            "\u0391\u03b8\u03ae\u03bd\u03b1 \u041c\u043e\u0441\u043a\u0432\u0430 "
+            "\u6771\u4eac \u0627\u0644\u0642\u0627\u0647\u0631\u0629 \ufdfa",
+            "mot-compos\u00e9 l'a\u00efeul \u00e9t\u00e9 \u00e9t\u00e9 ETE co\u00f6p\u00e9ration",
+        };
+        qint32 id = 10;
+        for (const char* text : texts) {
+            const QString t = QString::fromUtf8(text);
+            w.addDocument(DocumentRecord::of(id, id % 2 ? 5 : 17, t.left(12)));
+            w.addTopic(id, TopicKind::Text, QString(), "<p>" + t.toHtmlEscaped() + "</p>");
+            ++id;
+        }
+        w.finish();
+    }
+    const QString path = dir.path() + "/talmora.db";
+    const WordCounts ours = indexWords(path);
+    const WordCounts reference = referenceWords(path);
+    EXPECT_GT(ours.size(), 40u);
+    EXPECT_TRUE(ours == reference);
+    for (const auto& [term, docs] : reference)
+        EXPECT_TRUE(ours.count(term) && ours.at(term) == docs) << term;
+    for (const auto& [term, docs] : ours)
+        EXPECT_TRUE(reference.count(term)) << term;
+}
+
+TEST_F(Rank, IndexWordsAreThoseOfAnIndexOfSQLites) {
+    EXPECT_TRUE(indexWords(dbPath()) == referenceWords(dbPath()));
+}
+
+// A word's postings read back whatever they hold: the first and the last possible ids, gaps
+// far past the mean (the quotient's escape), counts in the title and large counts; cut
+// short or damaged, they read as damaged and never past their bytes.
+TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
+    const std::vector<std::vector<Posting>> lists = {
+        {{0, 1, 0}},
+        {{524287, 0, 3}},
+        {{0, 1, 0}, {1, 2, 0}, {2, 1, 1}, {3, 70000, 0}, {524287, 1, 0}},
+        [] {
+            std::vector<Posting> dense; // a frequent word: small gaps, one far jump
+            for (qint32 id = 5; id < 3000; id += 1 + id % 3)
+                dense.push_back({id, static_cast<quint32>(1 + id % 7), id % 11 == 0 ? 2u : 0u});
+            dense.push_back({400000, 1, 0});
+            return dense;
+        }(),
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.size());
+        const QByteArray bytes = encodePostings(list);
+        std::vector<Posting> back;
+        ASSERT_TRUE(decodePostings(bytes.constData(), bytes.size(),
+                                   static_cast<qint64>(list.size()), back));
+        ASSERT_EQ(back.size(), list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(back[i].doc, list[i].doc) << i;
+            EXPECT_EQ(back[i].body, list[i].body) << i;
+            EXPECT_EQ(back[i].title, list[i].title) << i;
+        }
+        // One document more than written, or the last byte gone: refused.
+        back.clear();
+        EXPECT_FALSE(decodePostings(bytes.constData(), bytes.size(),
+                                    static_cast<qint64>(list.size()) + 64, back));
+        back.clear();
+        if (bytes.size() > 2)
+            EXPECT_FALSE(decodePostings(bytes.constData(), bytes.size() / 2,
+                                        static_cast<qint64>(list.size()), back));
+    }
+    std::vector<Posting> back;
+    const QByteArray ones(64, '\xFF');
+    EXPECT_FALSE(decodePostings(ones.constData(), ones.size(), 10, back));
 }
 
 TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
@@ -307,8 +435,11 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
     } cases[] = {
         {"UPDATE rank_doc SET data = x'00'", "basalte"},
         {"DELETE FROM rank_doc", "volcan magma"},
-        {"UPDATE rank_term SET ranked = x'0001' WHERE term = 'volcan'", "volcan"},
-        {"DROP TABLE rank_term", "volcan"},
+        {"UPDATE text_word SET postings = x'0001' WHERE term = 'volcan'", "volcan"},
+        {"UPDATE text_word SET postings = x'00FFFFFFFFFFFF' WHERE term = 'basalte'", "basalte"},
+        {"DELETE FROM text_posting", "volcan"},
+        {"UPDATE text_word SET postings = 1 << 40 WHERE term = 'volcan'", "volcan"},
+        {"DELETE FROM meta WHERE key = 'text_tokens'", "basalte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);

@@ -1,0 +1,422 @@
+#include "outside/library/wordindex.h"
+
+#include "outside/library/parallelfor.h"
+#include "outside/library/sqlite.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+#include <sqlite3.h>
+
+namespace outside {
+
+// ---- The tokenizer ----
+
+struct WordCutter::Module {
+    fts5_tokenizer functions{};
+    void* context = nullptr;
+};
+
+std::shared_ptr<const WordCutter::Module> WordCutter::find(sqlite3* db) {
+    if (!db)
+        return nullptr;
+    fts5_api* api = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &st, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_bind_pointer(st, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (!api)
+        return nullptr;
+    auto module = std::make_shared<Module>();
+    if (api->xFindTokenizer(api, "unicode61", &module->context, &module->functions) != SQLITE_OK)
+        return nullptr;
+    return module;
+}
+
+WordCutter::WordCutter(std::shared_ptr<const Module> module) : m_module(std::move(module)) {
+    if (!m_module)
+        return;
+    const char* args[] = {"remove_diacritics", "2"};
+    Fts5Tokenizer* t = nullptr;
+    if (m_module->functions.xCreate(m_module->context, args, 2, &t) == SQLITE_OK)
+        m_tokenizer = t;
+}
+
+WordCutter::~WordCutter() {
+    if (m_tokenizer)
+        m_module->functions.xDelete(static_cast<Fts5Tokenizer*>(m_tokenizer));
+}
+
+void WordCutter::cut(std::string_view utf8,
+                     const std::function<void(std::string_view)>& visit) const {
+    if (!m_tokenizer || utf8.empty())
+        return;
+    auto token = [](void* ctx, int, const char* p, int n, int, int) {
+        (*static_cast<const std::function<void(std::string_view)>*>(ctx))(
+            std::string_view(p, static_cast<size_t>(n)));
+        return SQLITE_OK;
+    };
+    m_module->functions.xTokenize(static_cast<Fts5Tokenizer*>(m_tokenizer),
+                                  const_cast<std::function<void(std::string_view)>*>(&visit),
+                                  FTS5_TOKENIZE_DOCUMENT, utf8.data(),
+                                  static_cast<int>(utf8.size()), token);
+}
+
+std::vector<std::string> WordCutter::tokens(const QString& text) const {
+    std::vector<std::string> out;
+    const QByteArray utf8 = text.toUtf8();
+    cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+        [&out](std::string_view t) { out.emplace_back(t); });
+    return out;
+}
+
+// ---- The postings' bits ----
+
+namespace {
+
+constexpr quint32 kUnaryCap = 16; // a gap's quotient past this is written in gamma code
+
+class BitWriter {
+public:
+    void put(quint64 value, int bits) {
+        // bits <= 32: the pending bits never pass 64.
+        m_pending |= (bits == 64 ? value : value & ((quint64(1) << bits) - 1)) << m_held;
+        m_held += bits;
+        while (m_held >= 8) {
+            m_out.append(static_cast<char>(m_pending & 0xFF));
+            m_pending >>= 8;
+            m_held -= 8;
+        }
+    }
+    void ones(quint32 n) {
+        for (; n >= 32; n -= 32)
+            put(0xFFFFFFFFu, 32);
+        put((quint64(1) << n) - 1, static_cast<int>(n));
+    }
+    void gamma(quint64 n) { // n >= 1
+        const int l = static_cast<int>(std::bit_width(n)) - 1;
+        ones(static_cast<quint32>(l));
+        put(0, 1);
+        if (l > 0)
+            put(n, l);
+    }
+    QByteArray finish() {
+        if (m_held > 0)
+            m_out.append(static_cast<char>(m_pending & 0xFF));
+        m_held = 0;
+        m_pending = 0;
+        return std::move(m_out);
+    }
+    QByteArray m_out;
+
+private:
+    quint64 m_pending = 0;
+    int m_held = 0;
+};
+
+class BitReader {
+public:
+    BitReader(const unsigned char* p, const unsigned char* end) : m_p(p), m_end(end) {}
+    bool get(int bits, quint32& v) {
+        if (bits == 0) {
+            v = 0;
+            return true;
+        }
+        fill();
+        if (m_held < bits)
+            return false;
+        v = static_cast<quint32>(m_buf & ((quint64(1) << bits) - 1));
+        m_buf >>= bits;
+        m_held -= bits;
+        return true;
+    }
+    // Ones up to cap, then the zero that ends them (not read when cap ones came).
+    bool unary(quint32 cap, quint32& n) {
+        fill();
+        const int avail = m_held;
+        quint32 ones = static_cast<quint32>(std::countr_one(m_buf));
+        if (ones > static_cast<quint32>(avail))
+            ones = static_cast<quint32>(avail);
+        if (ones >= cap) {
+            drop(static_cast<int>(cap));
+            n = cap;
+            return true;
+        }
+        if (static_cast<int>(ones) >= avail)
+            return false; // ran out of bits before the zero
+        drop(static_cast<int>(ones) + 1);
+        n = ones;
+        return true;
+    }
+    bool gamma(quint64& n) {
+        quint32 l = 0;
+        if (!unary(40, l) || l >= 40)
+            return false;
+        quint32 low = 0;
+        if (l > 32 || !get(static_cast<int>(l), low))
+            return false;
+        n = (quint64(1) << l) | low;
+        return true;
+    }
+
+private:
+    void fill() {
+        while (m_held <= 56 && m_p < m_end) {
+            m_buf |= quint64(*m_p++) << m_held;
+            m_held += 8;
+        }
+    }
+    void drop(int bits) {
+        m_buf = bits >= 64 ? 0 : m_buf >> bits;
+        m_held -= bits;
+    }
+    const unsigned char* m_p;
+    const unsigned char* m_end;
+    quint64 m_buf = 0;
+    int m_held = 0;
+};
+
+quint64 riceBits(const std::vector<Posting>& postings, int k) {
+    quint64 bits = 0;
+    qint64 last = -1;
+    for (const Posting& p : postings) {
+        const quint64 v = static_cast<quint64>(p.doc - last - 1);
+        last = p.doc;
+        const quint64 q = v >> k;
+        bits += static_cast<quint64>(k) +
+                (q < kUnaryCap ? q + 1 : kUnaryCap + 2 * std::bit_width(q - kUnaryCap + 1) - 1);
+    }
+    return bits;
+}
+
+} // namespace
+
+QByteArray encodePostings(const std::vector<Posting>& postings) {
+    // The Rice parameter that suits the mean gap, or one of its neighbours when shorter.
+    int k = 0;
+    if (!postings.empty()) {
+        const double mean =
+            (static_cast<double>(postings.back().doc) + 1.0) / static_cast<double>(postings.size());
+        const int guess = std::clamp(static_cast<int>(std::ceil(std::log2(0.69 * mean))), 0, 20);
+        quint64 best = ~quint64(0);
+        for (int c = std::max(0, guess - 1); c <= std::min(20, guess + 1); ++c) {
+            const quint64 bits = riceBits(postings, c);
+            if (bits < best) {
+                best = bits;
+                k = c;
+            }
+        }
+    }
+    BitWriter w;
+    w.put(static_cast<quint64>(k), 8);
+    qint64 last = -1;
+    for (const Posting& p : postings) {
+        const quint64 v = static_cast<quint64>(p.doc - last - 1);
+        last = p.doc;
+        const quint64 q = v >> k;
+        if (q < kUnaryCap) {
+            w.ones(static_cast<quint32>(q));
+            w.put(0, 1);
+        } else {
+            w.ones(kUnaryCap);
+            w.gamma(q - kUnaryCap + 1);
+        }
+        if (k > 0)
+            w.put(v, k);
+        if (p.title == 0) {
+            w.put(0, 1);
+            w.gamma(p.body);
+        } else {
+            w.put(1, 1);
+            w.gamma(p.title);
+            w.gamma(quint64(p.body) + 1);
+        }
+    }
+    return w.finish();
+}
+
+bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out) {
+    if (size < 1 || docs < 0 || docs > 524288)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const int k = p[0];
+    if (k > 20)
+        return false;
+    BitReader r(p + 1, p + size);
+    out.reserve(out.size() + static_cast<size_t>(docs));
+    qint64 last = -1;
+    for (qint64 i = 0; i < docs; ++i) {
+        quint32 q = 0;
+        if (!r.unary(kUnaryCap, q))
+            return false;
+        quint64 quotient = q;
+        if (q == kUnaryCap) {
+            quint64 g = 0;
+            if (!r.gamma(g))
+                return false;
+            quotient = kUnaryCap + g - 1;
+        }
+        quint32 low = 0;
+        if (quotient > 524288 || !r.get(k, low))
+            return false;
+        const qint64 doc = last + 1 + static_cast<qint64>((quotient << k) | low);
+        if (doc > 524287)
+            return false;
+        last = doc;
+        quint32 inTitle = 0;
+        quint64 title = 0, body = 0;
+        if (!r.get(1, inTitle))
+            return false;
+        if (inTitle) {
+            if (!r.gamma(title) || !r.gamma(body))
+                return false;
+            --body;
+        } else if (!r.gamma(body)) {
+            return false;
+        }
+        if (title > 0xFFFFFFFFu || body > 0xFFFFFFFFu)
+            return false;
+        out.push_back(
+            {static_cast<qint32>(doc), static_cast<quint32>(body), static_cast<quint32>(title)});
+    }
+    return true;
+}
+
+// ---- The writer's shards ----
+
+namespace {
+
+void putVarint(QByteArray& out, quint64 v) {
+    while (v >= 0x80) {
+        out.append(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    out.append(static_cast<char>(v));
+}
+
+quint64 getVarint(const unsigned char*& p) {
+    quint64 v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char c = *p++;
+        v |= quint64(c & 0x7F) << shift;
+        if (!(c & 0x80))
+            return v;
+    }
+}
+
+} // namespace
+
+// A word's postings while the documents come: varints of the gap, body * 2 + (title held),
+// then the title count when held. Packed into bits once the word's last document is known.
+struct PostingShard::Data {
+    struct Word {
+        QByteArray gathered;
+        qint64 docs = 0;
+        qint32 last = -1;
+    };
+    std::unordered_map<std::string, Word> words;
+};
+
+PostingShard::PostingShard() : d(std::make_unique<Data>()) {}
+PostingShard::~PostingShard() = default;
+PostingShard::PostingShard(PostingShard&&) noexcept = default;
+PostingShard& PostingShard::operator=(PostingShard&&) noexcept = default;
+
+int PostingShard::shardOf(std::string_view term, int shards) {
+    // FNV-1a: the same shard for a word whatever the machine and the run.
+    quint32 h = 2166136261u;
+    for (const char c : term)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return static_cast<int>(h % static_cast<quint32>(shards));
+}
+
+void PostingShard::add(std::string_view term, qint32 doc, quint32 body, quint32 title) {
+    auto it = d->words.find(std::string(term));
+    if (it == d->words.end())
+        it = d->words.emplace(std::string(term), Data::Word()).first;
+    Data::Word& w = it->second;
+    putVarint(w.gathered, static_cast<quint64>(doc - w.last));
+    putVarint(w.gathered, quint64(body) * 2 + (title ? 1 : 0));
+    if (title)
+        putVarint(w.gathered, title);
+    w.last = doc;
+    ++w.docs;
+}
+
+void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, int threads) {
+    using Entry = std::pair<const std::string*, Data::Word*>;
+    std::vector<Entry> all;
+    for (PostingShard& s : shards)
+        for (auto& [term, word] : s.d->words)
+            all.emplace_back(&term, &word);
+    std::sort(all.begin(), all.end(),
+              [](const Entry& a, const Entry& b) { return *a.first < *b.first; });
+
+    auto insertWord = db.prepare("INSERT INTO text_word(term, docs, postings) VALUES (?1, ?2, ?3)");
+    auto insertPiece = db.prepare("INSERT INTO text_posting(piece, data) VALUES (?1, ?2)");
+    QByteArray pending; // the long lists end to end, written a piece at a time as they fill
+    qint64 written = 0; // pieces
+    auto flushPieces = [&](bool all) {
+        qsizetype at = 0;
+        while (pending.size() - at >= kPieceBytes || (all && at < pending.size())) {
+            const qsizetype n = std::min<qsizetype>(kPieceBytes, pending.size() - at);
+            insertPiece.bind(1, written++).bindBlob(2, pending.mid(at, n));
+            insertPiece.exec();
+            at += n;
+        }
+        pending.remove(0, at);
+    };
+
+    // Packed a block of words at a time on every thread, written in order by this one.
+    constexpr size_t kBlock = 4096;
+    std::vector<QByteArray> packed;
+    for (size_t from = 0; from < all.size(); from += kBlock) {
+        const size_t n = std::min(kBlock, all.size() - from);
+        packed.assign(n, QByteArray());
+        parallelFor(static_cast<int>(n), threads, [&](int i) {
+            Data::Word& w = *all[from + static_cast<size_t>(i)].second;
+            std::vector<Posting> postings;
+            postings.reserve(static_cast<size_t>(w.docs));
+            const auto* p = reinterpret_cast<const unsigned char*>(w.gathered.constData());
+            qint32 doc = -1;
+            for (qint64 k = 0; k < w.docs; ++k) {
+                Posting posting;
+                doc += static_cast<qint32>(getVarint(p));
+                posting.doc = doc;
+                const quint64 bt = getVarint(p);
+                posting.body = static_cast<quint32>(bt >> 1);
+                posting.title = (bt & 1) ? static_cast<quint32>(getVarint(p)) : 0;
+                postings.push_back(posting);
+            }
+            w.gathered = QByteArray();
+            packed[static_cast<size_t>(i)] = encodePostings(postings);
+        });
+        for (size_t i = 0; i < n; ++i) {
+            const auto& [term, word] = all[from + i];
+            QByteArray& bytes = packed[i];
+            insertWord
+                .bind(1,
+                      QByteArray::fromRawData(term->data(), static_cast<qsizetype>(term->size())))
+                .bind(2, word->docs);
+            if (bytes.size() <= kInlineBytes) {
+                insertWord.bindBlob(3, bytes);
+            } else {
+                const qint64 offset = written * kPieceBytes + pending.size();
+                insertWord.bind(3, (offset << 32) | static_cast<qint64>(bytes.size()));
+                pending += bytes;
+                flushPieces(false);
+            }
+            insertWord.exec();
+            bytes = QByteArray();
+        }
+    }
+    flushPieces(true);
+    for (PostingShard& s : shards)
+        s.d->words.clear();
+}
+
+} // namespace outside

@@ -1,0 +1,94 @@
+#pragma once
+// The full-text index of a base, kept in ordinary tables (text_word, text_posting): for
+// each word of the indexed texts, its number of documents and its postings, that is the
+// documents holding it with its counts in their body and title. No positions: a phrase is
+// checked against the text of the documents holding all its words.
+//
+// The words are cut and folded by SQLite's own unicode61 tokenizer (remove_diacritics 2)
+// over the folded text, the writer's and the search's alike, so that a word of the index
+// is exactly the token an index of SQLite's would hold.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace outside {
+
+namespace sql {
+class Database;
+} // namespace sql
+
+// SQLite's unicode61 tokenizer as the index configures it. Found once through a
+// connection; each WordCutter made from it is used by one thread at a time.
+class WordCutter {
+public:
+    struct Module;
+    // The tokenizer module of the connection; nullptr when it has none (no FTS5).
+    static std::shared_ptr<const Module> find(sqlite3* db);
+
+    explicit WordCutter(std::shared_ptr<const Module> module);
+    ~WordCutter();
+    WordCutter(const WordCutter&) = delete;
+    WordCutter& operator=(const WordCutter&) = delete;
+    bool valid() const { return m_tokenizer != nullptr; }
+
+    // Every token of the UTF-8 text, in order; the view is valid during the call only.
+    void cut(std::string_view utf8, const std::function<void(std::string_view)>& visit) const;
+    std::vector<std::string> tokens(const QString& text) const;
+
+private:
+    std::shared_ptr<const Module> m_module;
+    void* m_tokenizer = nullptr;
+};
+
+// One document of a word's postings.
+struct Posting {
+    qint32 doc = 0;
+    quint32 body = 0;  // occurrences in the body
+    quint32 title = 0; // occurrences in the title
+};
+
+// A word's postings, in document order, bit-packed: a byte giving the Rice parameter k,
+// then per document the id's gap to the previous one (the first counts from -1) less one
+// in Rice code, a bit telling whether the title holds the word and the counts in Elias
+// gamma code. Bits follow each other from the lowest bit of each byte.
+QByteArray encodePostings(const std::vector<Posting>& postings);
+// Appends the docs postings of bytes to out; false when they do not read as such.
+bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out);
+
+// The tables: a word's postings up to kInlineBytes stay in its row of text_word; longer
+// ones lie end to end in text_posting, cut in pieces of kPieceBytes (a piece's row is the
+// largest record a page of 4,096 bytes keeps whole), the row giving where they start
+// and how long they are: offset * 2^32 + bytes.
+constexpr qsizetype kInlineBytes = 96;
+constexpr qsizetype kPieceBytes = 4057;
+
+// The writer's side: postings gathered document after document, for the words of one
+// shard (the words are shared among shards by a hash that does not depend on the
+// threads, each shard filled in document order by one thread at a time).
+class PostingShard {
+public:
+    PostingShard();
+    ~PostingShard();
+    PostingShard(PostingShard&&) noexcept;
+    PostingShard& operator=(PostingShard&&) noexcept;
+    static int shardOf(std::string_view term, int shards);
+    // Documents must come in increasing order for a given term.
+    void add(std::string_view term, qint32 doc, quint32 body, quint32 title);
+
+    // Writes text_word and text_posting from every shard, the words in byte order; the
+    // postings are packed on `threads` threads. The shards are emptied.
+    static void write(sql::Database& db, std::vector<PostingShard>& shards, int threads);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+} // namespace outside
