@@ -506,7 +506,10 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
         const RankedDoc& d = doc(id);
         if (mask && !(d.groups & mask))
             continue;
-        const double D = (double)d.length;
+        if (std::isnan(d.norm)) {
+            const double D = (double)d.length;
+            d.norm = k1 * (1 - b + b * D / avgdl);
+        }
         double score = 0.0;
         for (size_t i = 0; i < rows.size(); ++i) {
             const auto& l = rows[i].rows;
@@ -515,7 +518,7 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
             const Posting& p = l[at[i]];
             // Each instance adds its column's weight: whole numbers, exact in any order.
             const double freq = (double)p.body * 1.0 + (double)p.title * 5.0;
-            score += idfs[i] * ((freq * (k1 + 1.0)) / (freq + k1 * (1 - b + b * D / avgdl)));
+            score += idfs[i] * ((freq * (k1 + 1.0)) / (freq + d.norm));
         }
         hits.push_back({-1.0 * score, d.titleRank, id});
     }

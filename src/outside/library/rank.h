@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct RankedDoc {
     quint32 length = 0;    // tokens of the row in the index, all columns
     quint32 titleRank = 0; // place in the order of (sort key, id)
     quint32 groups = 0;    // group letters, bit n = letter 'a' + n
+    // bm25's length part, k1 * (1 - b + b * length / mean length), computed once per
+    // document read (the same operations as in the score, so the same bits); NaN: not yet.
+    mutable double norm = std::numeric_limits<double>::quiet_NaN();
 };
 
 // One matching row with what orders it.

@@ -3,9 +3,11 @@
 #include "outside/library/parallelfor.h"
 #include "outside/library/sqlite.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -126,9 +128,11 @@ public:
             v = 0;
             return true;
         }
-        fill();
-        if (m_held < bits)
-            return false;
+        if (m_held < bits) {
+            fill();
+            if (m_held < bits)
+                return false;
+        }
         v = static_cast<quint32>(m_buf & ((quint64(1) << bits) - 1));
         m_buf >>= bits;
         m_held -= bits;
@@ -136,7 +140,8 @@ public:
     }
     // Ones up to cap, then the zero that ends them (not read when cap ones came).
     bool unary(quint32 cap, quint32& n) {
-        fill();
+        if (m_held < 48)
+            fill();
         const int avail = m_held;
         quint32 ones = static_cast<quint32>(std::countr_one(m_buf));
         if (ones > static_cast<quint32>(avail))
@@ -164,7 +169,18 @@ public:
     }
 
 private:
+    // At least 56 bits held after it, unless the bytes end first. Eight bytes are read at
+    // once where they remain: the bits of a byte read twice land where they already are.
     void fill() {
+        if (m_end - m_p >= 8) {
+            quint64 word;
+            std::memcpy(&word, m_p, 8);
+            word = qFromLittleEndian(word);
+            m_buf |= word << m_held;
+            m_p += (63 - m_held) >> 3;
+            m_held |= 56;
+            return;
+        }
         while (m_held <= 56 && m_p < m_end) {
             m_buf |= quint64(*m_p++) << m_held;
             m_held += 8;
