@@ -306,12 +306,12 @@ bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<
 
 namespace {
 
-void putVarint(QByteArray& out, quint64 v) {
+void putVarint(std::string& out, quint64 v) {
     while (v >= 0x80) {
-        out.append(static_cast<char>((v & 0x7F) | 0x80));
+        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
         v >>= 7;
     }
-    out.append(static_cast<char>(v));
+    out.push_back(static_cast<char>(v));
 }
 
 quint64 getVarint(const unsigned char*& p) {
@@ -330,7 +330,8 @@ quint64 getVarint(const unsigned char*& p) {
 // then the title count when held. Packed into bits once the word's last document is known.
 struct PostingShard::Data {
     struct Word {
-        QByteArray gathered;
+        // Most words are rare: their few postings stay inside the string itself.
+        std::string gathered;
         qint64 docs = 0;
         qint32 last = -1;
     };
@@ -397,7 +398,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             Data::Word& w = *all[from + static_cast<size_t>(i)].second;
             std::vector<Posting> postings;
             postings.reserve(static_cast<size_t>(w.docs));
-            const auto* p = reinterpret_cast<const unsigned char*>(w.gathered.constData());
+            const auto* p = reinterpret_cast<const unsigned char*>(w.gathered.data());
             qint32 doc = -1;
             for (qint64 k = 0; k < w.docs; ++k) {
                 Posting posting;
@@ -408,7 +409,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
                 posting.title = (bt & 1) ? static_cast<quint32>(getVarint(p)) : 0;
                 postings.push_back(posting);
             }
-            w.gathered = QByteArray();
+            w.gathered = std::string();
             packed[static_cast<size_t>(i)] = encodePostings(postings);
         });
         for (size_t i = 0; i < n; ++i) {
