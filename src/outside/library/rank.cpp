@@ -29,14 +29,26 @@ public:
     void place(QVector<ListEntry>& entries, qint32 from, qint32 to) override {
         const auto first = m_hits.begin() + from;
         const auto last = m_hits.begin() + to;
-        if (last != m_hits.end())
+        // The first page of a long list: each of the rest is compared once with the page's
+        // largest, where a selection would move them all about. The pages after it, read
+        // in turn, select from what is left.
+        if (last == m_hits.end()) {
+            std::sort(first, last, rankedBefore);
+        } else if (from == 0) {
+            std::partial_sort(first, last, m_hits.end(), rankedBefore);
+        } else {
             std::nth_element(first, last, m_hits.end(), rankedBefore);
-        std::sort(first, last, rankedBefore);
+            std::sort(first, last, rankedBefore);
+        }
+        fill(entries, from, to);
+    }
+
+private:
+    void fill(QVector<ListEntry>& entries, qint32 from, qint32 to) const {
         for (qint32 i = from; i < to; ++i)
             entries[i].id = m_hits[static_cast<size_t>(i)].id;
     }
 
-private:
     std::vector<RankHit> m_hits;
 };
 
