@@ -5,6 +5,7 @@
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
@@ -39,6 +40,9 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
+
 using DocPtr = std::shared_ptr<outside::Document>;
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
 
@@ -57,12 +61,12 @@ enum Role {
 };
 
 bool isTextPage(qint32 t) {
-    return t == 1 || t == 21 || t == 22 || t == 23;
+    return t == doctype::kTextPage || doctype::isLinkedTextPage(t);
 }
 
 // Types whose Context is a place in their text; the others open at part 0.
 bool opensAtContext(qint32 t) {
-    return t == 1 || t == 17 || t == 18 || t == 20 || t == 21 || t == 22 || t == 23;
+    return isTextPage(t) || doctype::isArticle(t);
 }
 
 qint64 typeBit(int t) {
@@ -166,7 +170,7 @@ void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc) {
 // Before anything is shown: the types that are shown elsewhere or in place of another.
 bool DocumentDisplay::dispatch(Request& r) {
     // Links pages: a page filled from the template and opened by the library.
-    if (r.type == 51 || r.type == 26) {
+    if (r.type == doctype::kLinksPage || r.type == doctype::kInternetPage) {
         QString params;
         if (!act(r, [&] {
                 params = qzlinksParams(st.contentBase().DataPath(), r.doc->Title(), r.doc->ID());
@@ -182,14 +186,17 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A theme stands for its first classification node.
-    if (r.type == 27) {
+    if (r.type == doctype::kTheme) {
         bool hasLinks = false;
         if (!act(r, [&] { hasLinks = r.doc->HasLinks(); }))
             return false;
         if (hasLinks) {
             std::shared_ptr<outside::DocumentList> nodes;
             qint32 count = 0;
-            if (!act(r, [&] { nodes = r.doc->Links()->Filter(typeBit(28)); }) ||
+            if (!act(r,
+                     [&] {
+                         nodes = r.doc->Links()->Filter(typeBit(doctype::kClassificationNode));
+                     }) ||
                 !act(r, [&] { count = nodes->Count(); }))
                 return false;
             if (count >= 1 && !act(r, [&] { r.setDoc(nodes->Item(0)); }))
@@ -198,8 +205,8 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A classification node goes to the classification panel.
-    if (r.type == 28) {
-        if (!act(r, [&] { win.setNavMode(10); }))
+    if (r.type == doctype::kClassificationNode) {
+        if (!act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             return false;
         bool folded = false;
         if (!act(r, [&] { folded = w.classif->Folded(); }) ||
@@ -230,7 +237,7 @@ bool DocumentDisplay::dispatch(Request& r) {
     r.sourcesAsked = false;
 
     // A part of an article: the article at the part's place, recorded as the part.
-    if (r.type == 31 || r.type == 32) {
+    if (doctype::isArticlePart(r.type)) {
         qint32 value = 0;
         if (!act(r, [&] { value = r.doc->Value(0); }) ||
             !act(r, [&] { r.setDoc(r.doc->Parents()->Item(0)); }) ||
@@ -239,7 +246,7 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // Sources: their article, with the sources window.
-    if (r.type == 24) {
+    if (r.type == doctype::kSources) {
         if (!act(r, [&] { r.setDoc(r.doc->Parents()->Item(0)); }))
             return false;
         r.recorded = r.doc;
@@ -247,8 +254,8 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A keyword: its links become the result list; the shown document stays.
-    if (r.type == 30) {
-        if (act(r, [&] { win.setNavMode(10); }))
+    if (r.type == doctype::kKeyword) {
+        if (act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             act(r, [&] {
                 win.SetDoclist(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
             });
@@ -256,9 +263,9 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A chronology entry: marked in the chronology, shown on the chronology page.
-    if (r.type == 29) {
+    if (r.type == doctype::kChronologyEntry) {
         qint32 page = 0;
-        if (!act(r, [&] { page = st.contentBase().RootDocumentId(29); }))
+        if (!act(r, [&] { page = st.contentBase().RootDocumentId(doctype::kChronologyEntry); }))
             return false;
         if (r.doc->ID() != page) {
             if (!act(r, [&] { w.qzChrono->SelectEvent(r.doc->ID()); }) ||
@@ -287,7 +294,8 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
     if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }))
         return false;
     if (thumbnail) {
-        if (r.type == 7 && !act(r, [&] { r.mainItem = r.doc->Media(Interactive); }))
+        if (r.type == doctype::kInteractivePiece &&
+            !act(r, [&] { r.mainItem = r.doc->Media(Interactive); }))
             return false;
         bool has = false;
         if (!r.mainItem) {
@@ -341,7 +349,7 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
                               !act(r, [&] { w.mvArticle->ShowContext(r.textContext); })))
             return false;
     }
-    return r.mainItem || r.type == 53 || r.type == 29;
+    return r.mainItem || r.type == doctype::kGraph || r.type == doctype::kChronologyEntry;
 }
 
 // The window takes the new document: layout, title, credit line, buttons, players.
@@ -399,10 +407,10 @@ bool DocumentDisplay::updateWindow(Request& r) {
             return false;
     }
 
-    if (t == 0 && !act(r, [&] { win.setNavigator(false); }))
+    if (t == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
         return false;
-    if (win.NavMode() == 80 && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
-                                !act(r, [&] { w.cmdZoom->setValue(1); })))
+    if (win.NavMode() == navmode::kCountries && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
+                                                 !act(r, [&] { w.cmdZoom->setValue(1); })))
         return false;
 
     bool hasLinks = false;
@@ -430,7 +438,7 @@ bool DocumentDisplay::updateWindow(Request& r) {
     if (!act(r,
              [&] {
                  DocPtr filter;
-                 if (t == 29) {
+                 if (t == doctype::kChronologyEntry) {
                      const qint32 filterId = w.qzChrono->FilterID();
                      if (filterId > 0) {
                          try {
@@ -469,22 +477,22 @@ bool DocumentDisplay::updateWindow(Request& r) {
             return false;
     }
 
-    if (!act(r, [&] { w.qzGraph->setVisible(t == 53); }) ||
-        (t == 53 && (!act(r, [&] { w.cmdLegende->setEnabled(false); }) ||
-                     !act(r, [&] { w.qzGraph->SetDocument(r.doc); }))) ||
-        !act(r, [&] { w.qzChrono->setVisible(t == 29); }) ||
-        (t == 29 && !act(r, [&] { w.cmdLegende->setEnabled(false); })))
+    if (!act(r, [&] { w.qzGraph->setVisible(t == doctype::kGraph); }) ||
+        (t == doctype::kGraph && (!act(r, [&] { w.cmdLegende->setEnabled(false); }) ||
+                                  !act(r, [&] { w.qzGraph->SetDocument(r.doc); }))) ||
+        !act(r, [&] { w.qzChrono->setVisible(t == doctype::kChronologyEntry); }) ||
+        (t == doctype::kChronologyEntry && !act(r, [&] { w.cmdLegende->setEnabled(false); })))
         return false;
 
     if (!act(r, [&] { parts.media.SetPicture(r.mainItem, QString(), QString()); }) ||
         (r.secondItem &&
          !act(r, [&] { parts.media.SetPicture(r.secondItem, QString(), QString()); })))
         return false;
-    if ((article || t == 19 || t == 21 || t == 22 || t == 23) &&
+    if ((article || t == doctype::kArticlePage || doctype::isLinkedTextPage(t)) &&
         !act(r, [&] { parts.extras.SetDocExtras(r.doc); }))
         return false;
     if (!act(r, [&] { parts.flash.SyncFlashWithDoc(); }) ||
-        !act(r, [&] { w.plMedia->setVisible(article || t == 19); }) ||
+        !act(r, [&] { w.plMedia->setVisible(article || t == doctype::kArticlePage); }) ||
         !act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); }))
         return false;
 
@@ -497,14 +505,16 @@ bool DocumentDisplay::updateWindow(Request& r) {
     // The sources button's right edge one pixel inside its right neighbour.
     if (!act(r,
              [&] {
-                 const int right = t == 13 ? w.cmdStop->x() : w.frmCmdHilites->x();
+                 const int right =
+                     t == doctype::kPictureWithAnimation ? w.cmdStop->x() : w.frmCmdHilites->x();
                  w.cmdSources->move(right - w.cmdSources->width() + 1, w.cmdSources->y());
              }) ||
         !act(r, [&] {
-            w.cmdPlanisphere->setEnabled(r.doc->ID() != st.contentBase().RootDocumentId(3));
+            w.cmdPlanisphere->setEnabled(r.doc->ID() !=
+                                         st.contentBase().RootDocumentId(doctype::kCountryMap));
         }))
         return false;
-    const bool sourcesKind = article || t == 13;
+    const bool sourcesKind = article || t == doctype::kPictureWithAnimation;
     bool children = false;
     if (!act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) ||
         !act(r, [&] { children = r.doc->HasChildren(); }) ||
@@ -514,11 +524,17 @@ bool DocumentDisplay::updateWindow(Request& r) {
 
     std::shared_ptr<outside::DocumentList> links;
     if (!act(r, [&] { links = r.doc->Links(); }) ||
-        (links && !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(29)); })))
+        (links &&
+         !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(doctype::kChronologyEntry)); })))
         return false;
-    if (t == 3 && hasLinks) {
-        if (!act(r, [&] { w.cmdFichePays->setEnabled(links && links->HasType(15)); }) ||
-            !act(r, [&] { w.cmdFicheEconomie->setEnabled(links && links->HasType(14)); }))
+    if (t == doctype::kCountryMap && hasLinks) {
+        if (!act(r,
+                 [&] {
+                     w.cmdFichePays->setEnabled(links && links->HasType(doctype::kCountrySheet));
+                 }) ||
+            !act(r, [&] {
+                w.cmdFicheEconomie->setEnabled(links && links->HasType(doctype::kEconomySheet));
+            }))
             return false;
     } else if (!act(r, [&] {
                    w.cmdFichePays->setEnabled(false);
@@ -546,11 +562,13 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
                 wnd->hide();
         });
     };
-    if (w.m_secondWnd &&
-        (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &SideWindows::cmdSources_Click) ||
-         !follow(w.m_secondWnd, 5, false, w.cmdLegende, &SideWindows::cmdLegende_Click)))
+    if (w.m_secondWnd && (!follow(w.m_secondWnd, frmSecond::kSources, r.sourcesAsked, w.cmdSources,
+                                  &SideWindows::cmdSources_Click) ||
+                          !follow(w.m_secondWnd, frmSecond::kLegend, false, w.cmdLegende,
+                                  &SideWindows::cmdLegende_Click)))
         return false;
-    if (w.m_somWnd && !follow(w.m_somWnd, 1, false, w.cmdSom, &SideWindows::cmdSom_Click))
+    if (w.m_somWnd &&
+        !follow(w.m_somWnd, frmSecond::kSummary, false, w.cmdSom, &SideWindows::cmdSom_Click))
         return false;
     // Lists that belong to one place go away when the reader leaves it: the media gallery
     // with its article (the media opened from it and the article itself keep it), the
@@ -561,8 +579,9 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
                 wnd->hide();
         });
     };
-    return hideWhen(w.m_mediaWnd, 6, !w.bMediaSelected && r.id() != w.m_MediasDocId) &&
-           hideWhen(w.m_secondWnd, 16, r.type != 29);
+    return hideWhen(w.m_mediaWnd, frmSecond::kMedia,
+                    !w.bMediaSelected && r.id() != w.m_MediasDocId) &&
+           hideWhen(w.m_secondWnd, frmSecond::kEvents, r.type != doctype::kChronologyEntry);
 }
 
 // Search hits, scroll tracking, history.
@@ -582,12 +601,14 @@ bool DocumentDisplay::finish(Request& r) {
             }) || !act(r, [&] { win.RepaintArticle(); })))
             return false;
     }
-    if ((t == 16 || t == 10) && !act(r, [&] { w.frmCmdHilites->hide(); }))
+    if ((t == doctype::kExperiment || t == doctype::kMusicalExtract) &&
+        !act(r, [&] { w.frmCmdHilites->hide(); }))
         return false;
     if (MainWindowPort::IsArticleType(t) && !act(r, [&] { parts.extras.Doc_OnScroll(); }))
         return false;
     if (w.m_searchWnd && !act(r, [&] {
-            if (w.m_searchWnd->isVisible() && w.m_searchWnd->WindowType() == 120 && !r.shownAsText)
+            if (w.m_searchWnd->isVisible() &&
+                w.m_searchWnd->WindowType() == domain::scope::kDocument && !r.shownAsText)
                 w.m_searchWnd->hide();
         }))
         return false;

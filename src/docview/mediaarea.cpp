@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
@@ -172,7 +173,7 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
         step([&] { placePicture(); });
     } else if (kind == FlashKind) {
         // The full menu everywhere but on the home page.
-        step([&] { swf->setMenu(win.DocumentType() != 0); });
+        step([&] { swf->setMenu(win.DocumentType() != domain::doctype::kHome); });
         // Parked while it loads.
         step([&] {
             swf->setPlaying(false);
@@ -184,16 +185,16 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
         });
         // The home page's movie keeps the player's own loop setting.
         step([&] {
-            if (win.DocumentType() != 0)
+            if (win.DocumentType() != domain::doctype::kHome)
                 swf->setLoop(false);
         });
         step([&] {
             switch (win.DocumentType()) {
-            case 0:
+            case domain::doctype::kHome:
                 swf->Play();
                 swf->setPlaying(true);
                 break;
-            case 3:
+            case domain::doctype::kCountryMap:
                 // A country map's layers: countries alone, or countries and cities.
                 if (swf->TotalFrames() == 2) {
                     w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Pays"));
@@ -204,22 +205,22 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
                 }
                 flash.SyncFlashWithDoc();
                 break;
-            case 8:
+            case domain::doctype::kAnimation:
                 // The layout disables the play button of an animation that starts at once.
                 if (!w.cmdPlay->Enabled())
                     swf->Play();
                 break;
-            case 9:
-            case 14:
-            case 15:
+            case domain::doctype::kMap:
+            case domain::doctype::kEconomySheet:
+            case domain::doctype::kCountrySheet:
                 w.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
                 controls.Update_CmdFrames();
                 break;
-            case 12:
+            case domain::doctype::kArtwork:
                 // Frame 1 carries the analysis of the work.
                 swf->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
                 break;
-            case 13:
+            case domain::doctype::kPictureWithAnimation:
                 if (w.cmdPlay->Value())
                     swf->Play();
                 break;
@@ -230,7 +231,7 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
             }
         });
         step([&] {
-            if (win.DocumentType() == 0) {
+            if (win.DocumentType() == domain::doctype::kHome) {
                 win.PlaceFlash();
                 swf->setAlignMode(swf->AlignMode());
                 if (swf->isHidden())
@@ -394,9 +395,10 @@ void MediaArea::StopPicture() {
     ignoringErrors([&] { swf->Stop(); });
     ignoringErrors([&] {
         const qint32 type = win.DocumentType();
-        if (type == 4) // an animated map is emptied
+        if (type == domain::doctype::kAnimatedMap) // an animated map is emptied
             swf->setMovie(kEmptyMovie);
-        else if (type == 13 || type == 8)
+        else if (type == domain::doctype::kPictureWithAnimation ||
+                 type == domain::doctype::kAnimation)
             w.cmdStop->CallClick();
     });
     ignoringErrors([&] { controls.SetWmpFullScreen(false); });

@@ -41,7 +41,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
     if (expr.isEmpty())
         return;
 
-    if (mode == frmSearchIn::ScopeResults) {
+    if (mode == domain::scope::kResults) {
         outside::Medview* viewer = mvArticle;
         if (!RunDataStep(viewer, 0, [&] { CheckDataAvailable(viewer); }))
             return;
@@ -62,20 +62,20 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
         RunDataStep(viewer, 0, [&] {
             setHilites(hil);
             frmThesaurus::instance()->setHilites(hil);
-            SetDoclist(found, title, frmSearchIn::ScopeResults);
+            SetDoclist(found, title, domain::scope::kResults);
         });
         return;
     }
 
-    if (mode == frmSearchIn::ScopeArchives) {
+    if (mode == domain::scope::kArchives) {
         if (RunDataStep(mvArticle, 0, [&] { CheckDataAvailable(mvArticle); }))
             frmPanier::instance()->SearchIn(expr);
         return;
     }
 
-    if (mode != frmSearchIn::ScopeDocument && mode != frmSearchIn::ScopeSources)
+    if (mode != domain::scope::kDocument && mode != domain::scope::kSources)
         return;
-    const bool inDocument = mode == frmSearchIn::ScopeDocument;
+    const bool inDocument = mode == domain::scope::kDocument;
     outside::Medview* viewer =
         inDocument ? mvArticle : (m_secondWnd ? m_secondWnd->mvText : nullptr);
     if (!RunDataStep(viewer, 0, [&] { CheckDataAvailable(viewer); }))
@@ -126,14 +126,14 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
         if (m_secondWnd)
             m_secondWnd->setHilites(hil);
         SetDoclist(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
-                   frmSearchIn::ScopeSources);
+                   domain::scope::kSources);
     });
 }
 
 void frmMain::OpenSearchIn(qint32 scope) {
     if (!m_searchWnd)
         return;
-    if (scope == frmSearchIn::ScopeArchives) {
+    if (scope == domain::scope::kArchives) {
         frmPanier* archives = frmPanier::instance();
         const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
         if (!root || !root->HasDocuments())

@@ -2,6 +2,7 @@
 // stepping through the hits, the zoom menu and its bases, the dictionary on the selection
 // and the viewer's right-button menu.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmmessage.h"
 #include "host/form.h"
@@ -28,6 +29,9 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
+
 class ArticleCommandsTest : public mainwindow_test::InitialisedMainWindow {
 protected:
     enum : qint32 { NoHit = 100, OneHit = 101, ThreeHits = 102 };
@@ -38,7 +42,7 @@ protected:
             mainwindow_test::addHomeAndWorldMap(w);
             const QString filler = QStringLiteral("<p>Des roches et des cendres.</p>").repeated(60);
             auto article = [&](qint32 id, const QString& title, const QString& body) {
-                w.addDocument(outside::DocumentRecord::of(id, 17, title));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kArticle, title));
                 w.addTopic(id, outside::TopicKind::Text, QString(), body);
                 w.addMedia({id, 1, 1, 0, {}, {}, {}});
             };
@@ -64,7 +68,7 @@ protected:
 
     // A hit set over every article, marking word in the article viewer.
     std::shared_ptr<outside::HiliteSet> hitsOf(const QString& word) {
-        const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
+        const auto articles = g_ContentBase->SortedList(qint64(1) << doctype::kArticle);
         return articles->Hits(main->mvArticle->ScrollingPane(), word);
     }
 
@@ -363,12 +367,12 @@ TEST_F(ArticleSelectionTest, DefineItemLooksUpTheMenuTextTrimmed) {
 }
 
 TEST_F(ArticleSelectionTest, SearchItemRunsTheSearchOnTheSelection) {
-    main->setNavMode(0);
+    main->setNavMode(navmode::kHome);
     select(QStringLiteral("magma"));
     emit main->mvArticle->MouseButton(2, 0, 20, 20);
     ASSERT_EQ(seen.size(), 1u);
     main->mnuMV_Search->trigger();
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("magma"));
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Count(), 1);
@@ -383,7 +387,7 @@ TEST_F(ArticleSelectionTest, SearchItemTakesAnySelectionAsPlainText) {
     hostile.truncate(2000);
     host::setTag(main->mnuMV, hostile);
     main->mnuMV_Search->trigger();
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     // Nothing matches: the reader is told so, and nothing else happens.
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Aucun document ne contient")) ||

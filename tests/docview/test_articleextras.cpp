@@ -4,6 +4,7 @@
 // context jumps, the summary window and the scroll tracking are recorded.
 #include "controls/tlmsimplebutton.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/articleextras.h"
 #include "docview/frmsecond.h"
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -115,18 +118,20 @@ protected:
             outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
             mainwindow_test::addHomeAndWorldMap(w);
             auto article = [&](qint32 id, bool withList) -> qint64 {
-                w.addDocument(outside::DocumentRecord::of(id, 17, QStringLiteral("A%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kArticle,
+                                                          QStringLiteral("A%1").arg(id)));
                 w.addTopic(id, outside::TopicKind::Text, QString(), bodyText());
                 return withList ? w.addMedia({id, 1, 1, 0, {}, {}, {}}) : 0;
             };
             auto author = [&](qint32 id, const char* last, const char* first) {
-                auto r = outside::DocumentRecord::of(id, 25, QString::fromUtf8(last));
+                auto r = outside::DocumentRecord::of(id, doctype::kAuthor, QString::fromUtf8(last));
                 r.part0 = QString::fromUtf8(last);
                 r.part1 = QString::fromUtf8(first);
                 w.addDocument(r);
             };
             for (qint32 id : {qint32(Picture1), qint32(Picture2), qint32(Picture3)})
-                w.addDocument(outside::DocumentRecord::of(id, 5, QStringLiteral("P%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kVideo,
+                                                          QStringLiteral("P%1").arg(id)));
             author(Author1, "Dumontel", "Claire");
             author(Author2, "Arnaud", "Pierre");
             author(Author3, "Vidal", "Anne");

@@ -2,6 +2,7 @@
 // on small bases made here for what the sample does not hold.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "core/ui/errorhandler.h"
@@ -37,6 +38,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -100,26 +104,32 @@ protected:
                 w.addMedia(
                     {id, role, kind, disc, QStringLiteral("m%1-%2").arg(id).arg(role), {}, {}});
             };
-            w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+            w.addDocument(
+                outside::DocumentRecord::of(0, doctype::kHome, QStringLiteral("Accueil")));
             text(0, QStringLiteral("<p>Accueil</p>"));
-            w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
-            w.setRootDocument(3, 8);
+            w.addDocument(outside::DocumentRecord::of(8, doctype::kCountryMap,
+                                                      QStringLiteral("Les pays du monde")));
+            w.setRootDocument(doctype::kCountryMap, 8);
             media(8, 6, 2, 1);
             media(8, 3, 4, 1);
 
-            w.addDocument(outside::DocumentRecord::of(Article, 17, QStringLiteral("Volcan")));
+            w.addDocument(
+                outside::DocumentRecord::of(Article, doctype::kArticle, QStringLiteral("Volcan")));
             text(Article, QStringLiteral("<p><a name=\"0x000\"></a>Le volcan gronde.</p>"));
-            w.addDocument(outside::DocumentRecord::of(NoTopic, 17, QStringLiteral("Sans texte")));
+            w.addDocument(outside::DocumentRecord::of(NoTopic, doctype::kArticle,
+                                                      QStringLiteral("Sans texte")));
             w.addMedia({NoTopic, 1, 1, 0, {}, {}, {}});
 
-            w.addDocument(outside::DocumentRecord::of(Theme, 27, QStringLiteral("Thème")));
+            w.addDocument(
+                outside::DocumentRecord::of(Theme, doctype::kTheme, QStringLiteral("Thème")));
             w.addLink(Theme, Article);
             media(Theme, 6, 2, 1);
             media(Theme, 5, 2, 1);
 
             for (qint32 id : {qint32(Interactive), qint32(Animation)}) {
-                w.addDocument(outside::DocumentRecord::of(id, id == Interactive ? 7 : 8,
-                                                          QStringLiteral("Animation %1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(
+                    id, id == Interactive ? doctype::kInteractivePiece : doctype::kAnimation,
+                    QStringLiteral("Animation %1").arg(id)));
                 media(id, 6, 2, 1);
                 media(id, 8, 4, 4);
                 media(id, 5, 4, 1);
@@ -127,30 +137,31 @@ protected:
 
             // A photo whose picture lies on the absent disc, with and without a commentary.
             for (qint32 id : {qint32(Commented), qint32(Uncommented)}) {
-                w.addDocument(
-                    outside::DocumentRecord::of(id, 11, QStringLiteral("Photo %1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kPhoto,
+                                                          QStringLiteral("Photo %1").arg(id)));
                 media(id, 6, 2, 1);
                 media(id, 5, 2, 4);
                 if (id == Commented)
                     media(id, 4, 7, 1);
             }
 
-            w.addDocument(
-                outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
-            w.setRootDocument(29, ChronoPage);
-            w.addDocument(outside::DocumentRecord::of(ChronoEntry, 29, QStringLiteral("1789")));
+            w.addDocument(outside::DocumentRecord::of(ChronoPage, doctype::kChronologyEntry,
+                                                      QStringLiteral("Chronologie")));
+            w.setRootDocument(doctype::kChronologyEntry, ChronoPage);
+            w.addDocument(outside::DocumentRecord::of(ChronoEntry, doctype::kChronologyEntry,
+                                                      QStringLiteral("1789")));
             w.addChronoEvent({ChronoEntry, 1789, 7, 14, 0});
             // The chronology's layout reads its keyword holder.
             w.addDocument(outside::DocumentRecord::of(12, 36, QStringLiteral("Mots clés")));
             w.setRootDocument(36, 12);
 
-            w.addDocument(
-                outside::DocumentRecord::of(CountrySheet, 15, QStringLiteral("Fiche pays")));
-            w.addDocument(
-                outside::DocumentRecord::of(EconomySheet, 14, QStringLiteral("Économie")));
+            w.addDocument(outside::DocumentRecord::of(CountrySheet, doctype::kCountrySheet,
+                                                      QStringLiteral("Fiche pays")));
+            w.addDocument(outside::DocumentRecord::of(EconomySheet, doctype::kEconomySheet,
+                                                      QStringLiteral("Économie")));
             for (qint32 id : {qint32(MapBoth), qint32(MapCountry), qint32(MapBare)}) {
-                w.addDocument(
-                    outside::DocumentRecord::of(id, 3, QStringLiteral("Carte %1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kCountryMap,
+                                                          QStringLiteral("Carte %1").arg(id)));
                 media(id, 6, 2, 1);
                 media(id, 3, 4, 1);
             }
@@ -158,7 +169,8 @@ protected:
             w.addLink(MapBoth, EconomySheet);
             w.addLink(MapCountry, CountrySheet);
 
-            auto extract = outside::DocumentRecord::of(Extract, 10, QStringLiteral("Air"));
+            auto extract = outside::DocumentRecord::of(Extract, doctype::kMusicalExtract,
+                                                       QStringLiteral("Air"));
             extract.credit = QStringLiteral("<b>Image</b> : l'atelier & co");
             w.addDocument(extract);
             media(Extract, 6, 2, 1);
@@ -211,31 +223,31 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
         {"theme with a classification link: the node goes to the panel", 341, -1, 0, -1, -1,
          nullptr,
          [](frmMain& m) {
-             m.setNavMode(20);
+             m.setNavMode(navmode::kMediaLibrary);
              ASSERT_TRUE(m.classif->Folded());
              ASSERT_FALSE(m.Navigator());
          },
          [](frmMain& m) {
-             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_EQ(m.NavMode(), navmode::kEncyclopedia);
              EXPECT_FALSE(m.classif->Folded());
              EXPECT_TRUE(m.Navigator());
          }},
         {"classification node: mode 10, panel unfolded, navigator shown", 7000, -1, 0, -1, -1,
          nullptr,
          [](frmMain& m) {
-             m.setNavMode(30);
+             m.setNavMode(navmode::kArt);
              m.classif->setFolded(true);
              m.setNavigator(false);
          },
          [](frmMain& m) {
-             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_EQ(m.NavMode(), navmode::kEncyclopedia);
              EXPECT_FALSE(m.classif->Folded());
              EXPECT_TRUE(m.Navigator());
          }},
         {"keyword: its links become the list, whose first entry opens", 5001, -1, 2001, 2001, 1,
-         nullptr, [](frmMain& m) { m.setNavMode(40); },
+         nullptr, [](frmMain& m) { m.setNavMode(navmode::kMusic); },
          [](frmMain& m) {
-             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_EQ(m.NavMode(), navmode::kEncyclopedia);
              ASSERT_NE(m.DocList(), nullptr);
              EXPECT_EQ(m.DocList()->Caption(), QStringLiteral("Mot clé: volcan"));
              EXPECT_EQ(m.DocList()->Count(), 7);
@@ -276,7 +288,7 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          [](frmMain& m) {
              if (!m.m_searchWnd)
                  m.m_searchWnd = new frmSearchIn(&m);
-             m.m_searchWnd->setWindowType(frmSearchIn::ScopeDocument);
+             m.m_searchWnd->setWindowType(domain::scope::kDocument);
              m.m_searchWnd->SearchIn();
              ASSERT_TRUE(m.m_searchWnd->isVisible());
          },
@@ -295,12 +307,12 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          [](frmMain& m) { m.setNavMode(15); },
          [](frmMain& m) { EXPECT_TRUE(m.cmdSection->Enabled()); }},
         {"a section's home page: its section button is off", 2, -1, 2, 2, -1, nullptr,
-         [](frmMain& m) { m.setNavMode(20); },
+         [](frmMain& m) { m.setNavMode(navmode::kMediaLibrary); },
          [](frmMain& m) { EXPECT_FALSE(m.cmdSection->Enabled()); }},
         {"article without a position: the first of the hits held", 2001, -1, 2001, 2001, -1,
          "Volcan",
          [](frmMain& m) {
-             const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
+             const auto articles = g_ContentBase->SortedList(qint64(1) << doctype::kArticle);
              m.setHilites(articles->Hits(m.mvArticle->ScrollingPane(), QStringLiteral("volcan")));
          },
          [](frmMain& m) {

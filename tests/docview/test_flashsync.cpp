@@ -5,6 +5,7 @@
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "panels/neighbours.h"
@@ -33,6 +34,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -100,13 +103,13 @@ protected:
                 w.addMedia({id, 1, 1, 0, {}, {}, {}});
             };
 
-            doc(Article, 17, QStringLiteral("Volcan"));
+            doc(Article, doctype::kArticle, QStringLiteral("Volcan"));
             text(Article, QStringLiteral("<p>Le volcan gronde.</p>"));
 
-            doc(MapA, 3, QStringLiteral("Valdorie"));
-            doc(MapB, 3, QStringLiteral("Sarrance"));
-            doc(PlaceP1, 3, QStringLiteral("Brisac"), 0);
-            doc(PlaceP2, 3, QStringLiteral("Haute-Lande"), 0x1000);
+            doc(MapA, doctype::kCountryMap, QStringLiteral("Valdorie"));
+            doc(MapB, doctype::kCountryMap, QStringLiteral("Sarrance"));
+            doc(PlaceP1, doctype::kCountryMap, QStringLiteral("Brisac"), 0);
+            doc(PlaceP2, doctype::kCountryMap, QStringLiteral("Haute-Lande"), 0x1000);
             for (qint32 id : {qint32(MapA), qint32(MapB), qint32(PlaceP1), qint32(PlaceP2)})
                 thumb(id);
             const qint64 listA = movie(MapA, 3, "films/mapa.qzm");
@@ -124,61 +127,61 @@ protected:
                 w.addHotspot(listB,
                              {.docId = MapB, .localId = r, .context = r, .rect = kRegions[r - 1]});
 
-            doc(SubHome, 33, QStringLiteral("Sous-accueil"));
+            doc(SubHome, doctype::kSecondaryHome, QStringLiteral("Sous-accueil"));
             movie(SubHome, 3, "films/home.qzm");
-            doc(SubHomeBare, 33, QStringLiteral("Sous-accueil sans film"));
-            doc(Sheet9, 9, QStringLiteral("Carte animée"));
-            doc(Sheet14, 14, QStringLiteral("Économie"));
-            doc(Sheet15, 15, QStringLiteral("Fiche pays"));
+            doc(SubHomeBare, doctype::kSecondaryHome, QStringLiteral("Sous-accueil sans film"));
+            doc(Sheet9, doctype::kMap, QStringLiteral("Carte animée"));
+            doc(Sheet14, doctype::kEconomySheet, QStringLiteral("Économie"));
+            doc(Sheet15, doctype::kCountrySheet, QStringLiteral("Fiche pays"));
             for (qint32 id : {qint32(Sheet9), qint32(Sheet14), qint32(Sheet15)}) {
                 thumb(id);
                 movie(id, 3, "films/sheet.qzm");
             }
 
             // The animated maps and their strips.
-            doc(AnimParent, 8, QStringLiteral("L'éruption en trois temps"));
+            doc(AnimParent, doctype::kAnimation, QStringLiteral("L'éruption en trois temps"));
             thumb(AnimParent);
             movie(AnimParent, 3, "films/strip.qzm");
-            doc(OtherParent, 8, QStringLiteral("La coulée"));
+            doc(OtherParent, doctype::kAnimation, QStringLiteral("La coulée"));
             thumb(OtherParent);
             movie(OtherParent, 3, "films/strip2.qzm");
-            doc(BareParent, 8, QStringLiteral("Sans bande"));
+            doc(BareParent, doctype::kAnimation, QStringLiteral("Sans bande"));
             thumb(BareParent);
             movie(BareParent, 5, "films/anim.qzm");
-            doc(AwayParent, 8, QStringLiteral("Bande absente"));
+            doc(AwayParent, doctype::kAnimation, QStringLiteral("Bande absente"));
             thumb(AwayParent);
             movie(AwayParent, 3, "films/strip2.qzm", 4);
             const QList<std::pair<qint32, qint32>> children = {
                 {AnimOne, AnimParent},     {AnimTwo, AnimParent},   {AnimThree, AnimParent},
                 {OtherChild, OtherParent}, {BareChild, BareParent}, {AwayChild, AwayParent}};
             for (const auto& [child, parent] : children) {
-                doc(child, 4, QStringLiteral("Étape %1").arg(child));
+                doc(child, doctype::kAnimatedMap, QStringLiteral("Étape %1").arg(child));
                 thumb(child);
                 movie(child, 5, "films/anim.qzm");
                 w.addChild(parent, child);
             }
             w.addChild(AnimParent, Article);
-            doc(Lone, 4, QStringLiteral("Seule"));
+            doc(Lone, doctype::kAnimatedMap, QStringLiteral("Seule"));
             thumb(Lone);
             movie(Lone, 5, "films/anim.qzm");
 
             // A movie whose own list is the only one: role 5, no role 3.
-            doc(Animation, 8, QStringLiteral("Animation"));
+            doc(Animation, doctype::kAnimation, QStringLiteral("Animation"));
             thumb(Animation);
             const qint64 own = movie(Animation, 5, "films/anim.qzm");
             w.addHotspot(own, {.docId = Article, .localId = 1});
 
-            doc(Graph, 53, QStringLiteral("Autour des volcans"));
-            doc(Ocean, 17, QStringLiteral("Océan"));
+            doc(Graph, doctype::kGraph, QStringLiteral("Autour des volcans"));
+            doc(Ocean, doctype::kArticle, QStringLiteral("Océan"));
             text(Ocean, QStringLiteral("<p>L'océan.</p>"));
-            doc(Island, 17, QStringLiteral("Île"));
+            doc(Island, doctype::kArticle, QStringLiteral("Île"));
             text(Island, QStringLiteral("<p>L'île.</p>"));
             w.addLink(Graph, Ocean);
             w.addLink(Graph, Island);
             w.addLink(Ocean, Article);
             w.addLink(Ocean, Island);
 
-            doc(Chrono, 29, QStringLiteral("Chronologie"));
+            doc(Chrono, doctype::kChronologyEntry, QStringLiteral("Chronologie"));
             w.finish();
         }
         open(root.filePath(QStringLiteral("tlm")));
@@ -463,7 +466,7 @@ TEST_F(FlashSyncTest, TheMediaMoviesCommandsUseTheShownDocumentsList) {
 // the chronology, nowhere else.
 TEST_F(FlashSyncTest, TheStripsCommandsOnTypes4And29Only) {
     main->setDocument(doc(AnimOne));
-    ASSERT_EQ(main->DocumentType(), 4);
+    ASSERT_EQ(main->DocumentType(), doctype::kAnimatedMap);
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?x=4"), QString());
     EXPECT_EQ(main->DocumentID(), Article); // the parent's fourth child
 
@@ -474,7 +477,7 @@ TEST_F(FlashSyncTest, TheStripsCommandsOnTypes4And29Only) {
     EXPECT_EQ(main->DocumentID(), MapB);
 
     main->setDocument(doc(Article));
-    ASSERT_EQ(main->DocumentType(), 17);
+    ASSERT_EQ(main->DocumentType(), doctype::kArticle);
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?doc=401"), QString());
     EXPECT_EQ(main->DocumentID(), Article);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -551,14 +554,14 @@ TEST_F(FlashSyncTest, AGraphMoveMakesTheNodeCurrentWithoutDisplayingIt) {
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Océan"));
     EXPECT_EQ(main->DocumentID(), Ocean);
     EXPECT_EQ(historyCount(), entries);
-    EXPECT_EQ(st().m_LayoutType, 53);
+    EXPECT_EQ(st().m_LayoutType, doctype::kGraph);
     EXPECT_TRUE(main->qzGraph->isVisible());
     EXPECT_FALSE(main->frmArticle->isVisible());
 
     // The reader asks for that node with the context the graph page had.
     main->setDocument(doc(Ocean, st().m_DocAnchor));
     EXPECT_EQ(main->DocumentID(), Ocean);
-    EXPECT_EQ(st().m_LayoutType, 17);
+    EXPECT_EQ(st().m_LayoutType, doctype::kArticle);
     EXPECT_TRUE(main->frmArticle->isVisible());
     EXPECT_FALSE(main->qzGraph->isVisible());
     EXPECT_EQ(historyCount(), entries + 1);

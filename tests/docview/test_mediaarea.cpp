@@ -4,6 +4,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "core/ui/frmmessage.h"
@@ -34,6 +35,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
 using mainwindow_test::ownVisible;
@@ -143,9 +146,11 @@ protected:
             }
             w.addMedia({207, 5, 4, 1, QStringLiteral("films/one.qzm"), {}, {}});
             w.addMedia({207, 8, 9, 1, QStringLiteral("pieces/piece.json"), {}, {}});
-            w.addDocument(outside::DocumentRecord::of(PieceNoMain, 7, QStringLiteral("Sans")));
+            w.addDocument(outside::DocumentRecord::of(PieceNoMain, doctype::kInteractivePiece,
+                                                      QStringLiteral("Sans")));
             auto holder = [&](qint32 id, int role, int kind, int disc, const char* file) {
-                w.addDocument(outside::DocumentRecord::of(id, 11, QStringLiteral("M%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kPhoto,
+                                                          QStringLiteral("M%1").arg(id)));
                 w.addMedia({id, role, kind, disc, QString::fromLatin1(file), {}, {}});
             };
             holder(Photo, 3, 2, 1, "images/photo.png");
@@ -184,8 +189,8 @@ protected:
     QString pathOf(qint32 holder) const { return item(holder)->FilePath(); }
     // The document whose media are shown (its type drives the players).
     void showing(qint32 type) {
-        main->state().m_Document =
-            type == 0 ? g_ContentBase->GetDocument(0) : g_ContentBase->GetDocument(200 + type);
+        main->state().m_Document = type == doctype::kHome ? g_ContentBase->GetDocument(0)
+                                                          : g_ContentBase->GetDocument(200 + type);
     }
     void showDoc(qint32 id) { main->state().m_Document = g_ContentBase->GetDocument(id); }
     // The media area: the client area less 35, 130, 35, 35.
@@ -235,7 +240,7 @@ protected:
         SCOPED_TRACE(std::string(c.name) + (article ? ", beside an article" : ""));
         closeMessage();
         main->RemovePicture(nullptr);
-        showDoc(c.type == 7 ? PieceNoMain : 200 + c.type);
+        showDoc(c.type == doctype::kInteractivePiece ? PieceNoMain : 200 + c.type);
         main->frmArticle->setVisible(article);
         main->cmdMedZoom->setValue(false);
         main->cmdPlay->setValue(true);
@@ -294,7 +299,7 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         main->RemovePicture(nullptr);
-        showing(11);
+        showing(doctype::kPhoto);
         main->frmArticle->setVisible(c.article);
         main->cmdMedZoom->setValue(c.magnifier);
         main->SetPicture(item(Photo), QString(), QString());
@@ -315,7 +320,7 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
 }
 
 TEST_F(MediaAreaTest, NoItemTouchesNoPlayerButATitleStillSetsTheCaption) {
-    showing(5);
+    showing(doctype::kVideo);
     main->SetPicture(item(MovieThree), QString(), QString());
     const QRect flashPlace = main->swfAMP->geometry();
     main->SetPicture(nullptr, QString(), QString());
@@ -336,20 +341,20 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         std::function<void(frmMain&)> preset;
         bool playing;
     } cases[] = {
-        {"home page: plays at once", 0, nullptr, true},
-        {"country map: a region is shown, not played", 3, nullptr, false},
-        {"animation whose play button is disabled starts at once", 8,
+        {"home page: plays at once", doctype::kHome, nullptr, true},
+        {"country map: a region is shown, not played", doctype::kCountryMap, nullptr, false},
+        {"animation whose play button is disabled starts at once", doctype::kAnimation,
          [](frmMain& m) { m.cmdPlay->setEnabled(false); }, true},
-        {"animation whose play button is enabled waits", 8,
+        {"animation whose play button is enabled waits", doctype::kAnimation,
          [](frmMain& m) { m.cmdPlay->setEnabled(true); }, false},
-        {"map of drawing levels: not played", 9, nullptr, false},
-        {"work of art: not played", 12, nullptr, false},
-        {"picture with animation, play pressed", 13, [](frmMain& m) { m.cmdPlay->setValue(true); },
-         true},
-        {"picture with animation, play released", 13,
+        {"map of drawing levels: not played", doctype::kMap, nullptr, false},
+        {"work of art: not played", doctype::kArtwork, nullptr, false},
+        {"picture with animation, play pressed", doctype::kPictureWithAnimation,
+         [](frmMain& m) { m.cmdPlay->setValue(true); }, true},
+        {"picture with animation, play released", doctype::kPictureWithAnimation,
          [](frmMain& m) { m.cmdPlay->setValue(false); }, false},
-        {"country sheet: not played", 15, nullptr, false},
-        {"any other type plays", 5, nullptr, true},
+        {"country sheet: not played", doctype::kCountrySheet, nullptr, false},
+        {"any other type plays", doctype::kVideo, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,7 +364,7 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         main->cmdPlay->setEnabled(true);
         main->cmdPlay->setValue(false);
         main->swfAMP->setLoop(true);
-        main->swfAMP->setMenu(c.type == 0); // the opposite of what the type asks for
+        main->swfAMP->setMenu(c.type == doctype::kHome); // the opposite of what the type asks for
         if (c.preset)
             c.preset(*main);
         main->SetPicture(item(MovieThree), QString(), QString());
@@ -367,10 +372,10 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         EXPECT_EQ(swf->Movie(), pathOf(MovieThree));
         EXPECT_EQ(swf->Playing(), c.playing);
         // The home page keeps the player's own loop and its reduced menu.
-        EXPECT_EQ(swf->Loop(), c.type == 0);
+        EXPECT_EQ(swf->Loop(), c.type == doctype::kHome);
         EXPECT_EQ(swf->Menu(), c.type != 0);
         EXPECT_TRUE(ownVisible(swf));
-        if (c.type == 0) {
+        if (c.type == doctype::kHome) {
             // Placed by the home page's own rule: at the right, below the menu row.
             EXPECT_EQ(swf->y(), 22);
             EXPECT_EQ(swf->geometry().right(), main->width() - 1);
@@ -407,28 +412,29 @@ TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
         bool analyse;
         std::function<void(frmMain&)> check;
     } cases[] = {
-        {"country map of two frames: countries only", 3, MovieTwo, false,
+        {"country map of two frames: countries only", doctype::kCountryMap, MovieTwo, false,
          [](frmMain& m) {
              EXPECT_EQ(m.cmdAtlasFrames[0]->Caption(), "Pays");
              EXPECT_FALSE(m.cmdAtlasFrames[1]->Enabled());
          }},
-        {"country map of three frames: with the cities", 3, MovieThree, false,
+        {"country map of three frames: with the cities", doctype::kCountryMap, MovieThree, false,
          [](frmMain& m) {
              EXPECT_EQ(m.cmdAtlasFrames[0]->Caption(), "Villes");
              EXPECT_TRUE(m.cmdAtlasFrames[1]->Enabled());
          }},
-        {"country map of one frame: the layer buttons left alone", 3, MovieOne, false,
+        {"country map of one frame: the layer buttons left alone", doctype::kCountryMap, MovieOne,
+         false,
          [](frmMain& m) {
              EXPECT_EQ(m.cmdAtlasFrames[0]->Caption(), "Avant");
              EXPECT_FALSE(m.cmdAtlasFrames[1]->Enabled());
          }},
-        {"map of three drawings: the level buttons shown", 9, MovieThree, false,
+        {"map of three drawings: the level buttons shown", doctype::kMap, MovieThree, false,
          [](frmMain& m) { EXPECT_TRUE(ownVisible(m.frmBackCmdFrames)); }},
-        {"economy sheet of one drawing: hidden", 14, MovieOne, false,
+        {"economy sheet of one drawing: hidden", doctype::kEconomySheet, MovieOne, false,
          [](frmMain& m) { EXPECT_FALSE(ownVisible(m.frmBackCmdFrames)); }},
-        {"work of art, analysis pressed: frame 1", 12, MovieTwo, true,
+        {"work of art, analysis pressed: frame 1", doctype::kArtwork, MovieTwo, true,
          [](frmMain& m) { EXPECT_EQ(m.swfAMP->CurrentFrame(), 1); }},
-        {"work of art, analysis released: frame 0", 12, MovieTwo, false,
+        {"work of art, analysis released: frame 0", doctype::kArtwork, MovieTwo, false,
          [](frmMain& m) { EXPECT_EQ(m.swfAMP->CurrentFrame(), 0); }},
     };
     for (const Case& c : cases) {
@@ -448,7 +454,7 @@ TEST_F(MediaAreaTest, AVideoStartsAtDoubleSizeInItsFrame) {
     for (bool play : {true, false}) {
         SCOPED_TRACE(play ? "play pressed: starts at once" : "play released: waits");
         main->RemovePicture(nullptr);
-        showing(6);
+        showing(doctype::kAnimationWithPiece);
         main->cmdMedZoom->setEnabled(false);
         main->cmdMedZoom->setValue(false);
         main->cmdPlay->setToggle(true);
@@ -498,7 +504,7 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         main->RemovePicture(nullptr);
-        showing(11);
+        showing(doctype::kPhoto);
         devices.setPresent(c.device);
         main->frmWMP->show();
         main->cmdPlaySon->setToggle(true);
@@ -521,7 +527,7 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
 }
 
 TEST_F(MediaAreaTest, APiecePlaysWithThePlayButtonPressedAndOutOfReach) {
-    showing(7);
+    showing(doctype::kInteractivePiece);
     main->cmdPlay->setToggle(true);
     main->cmdPlay->setValue(false);
     main->cmdPlay->setEnabled(true);
@@ -545,32 +551,35 @@ TEST_F(MediaAreaTest, APiecePlaysWithThePlayButtonPressedAndOutOfReach) {
 // over and the later steps run.
 TEST_F(MediaAreaTest, TheFailureRule) {
     const FailureCase cases[] = {
-        {"missing piece, its step failing", 7, PieceMissing, Message,
+        {"missing piece, its step failing", doctype::kInteractivePiece, PieceMissing, Message,
          [this] { EXPECT_FALSE(ownVisible(main->swdAMP)); }},
-        {"video on another disc", 6, VideoOtherDisc, Emptied,
+        {"video on another disc", doctype::kAnimationWithPiece, VideoOtherDisc, Emptied,
          [this] {
              // It ended at the path: the video's own steps never ran.
              EXPECT_FALSE(main->wmpAMP->isEnabled());
              EXPECT_FALSE(main->cmdMedZoom->Value());
          }},
-        {"video whose link leaves its folder: the later steps run", 6, VideoEscaping, Passed,
+        {"video whose link leaves its folder: the later steps run", doctype::kAnimationWithPiece,
+         VideoEscaping, Passed,
          [this] {
              EXPECT_TRUE(main->wmpAMP->isEnabled());
              EXPECT_TRUE(ownVisible(main->frmWMP));
              EXPECT_TRUE(main->wmpAMP->option(1014));
              EXPECT_EQ(main->wmpAMP->FileName(), "");
          }},
-        {"a folder where the video should be: the later steps run", 6, VideoFolder, Passed,
+        {"a folder where the video should be: the later steps run", doctype::kAnimationWithPiece,
+         VideoFolder, Passed,
          [this] {
              EXPECT_TRUE(ownVisible(main->frmWMP));
              EXPECT_TRUE(main->wmpAMP->option(1014));
          }},
-        {"missing movie: no step fails, so no message", 5, MovieMissing, Passed,
+        {"missing movie: no step fails, so no message", doctype::kVideo, MovieMissing, Passed,
          [this] {
              EXPECT_TRUE(ownVisible(main->swfAMP));
              EXPECT_EQ(main->swfAMP->geometry(), mediaArea());
          }},
-        {"a movie of role 4 reads no path, so its absent disc is not seen", 5, MovieNoPath, Passed,
+        {"a movie of role 4 reads no path, so its absent disc is not seen", doctype::kVideo,
+         MovieNoPath, Passed,
          [this] {
              EXPECT_TRUE(ownVisible(main->swfAMP));
              EXPECT_EQ(main->swfAMP->Movie(), "");
@@ -583,14 +592,14 @@ TEST_F(MediaAreaTest, TheFailureRule) {
 
 TEST_F(MediaAreaTest, AMissingVideoGivesOneMessageAndTheEmptiedPlayers) {
     ASSERT_TRUE(videoPlayerChecksFiles());
-    const FailureCase missing{"missing video", 6, VideoMissing, Message,
+    const FailureCase missing{"missing video", doctype::kAnimationWithPiece, VideoMissing, Message,
                               [this] { EXPECT_FALSE(main->wmpAMP->option(1014)); }};
     for (bool article : {false, true})
         tryFailure(missing, article);
 }
 
 TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
-    showing(5);
+    showing(doctype::kVideo);
     main->SetPicture(item(MovieOne), QString(), QString());
     main->picAMP->setGeometry(mediaArea());
     main->picAMP->show();
@@ -642,10 +651,10 @@ TEST_F(MediaAreaTest, StopPictureStopsEveryPlayerButLeavesThePictureAndTheMovie)
         bool movieKept;
         int stopClicks;
     } cases[] = {
-        {"animated map: the movie emptied", 4, false, 0},
-        {"animation: Stop pressed", 8, true, 1},
-        {"picture with animation: Stop pressed", 13, true, 1},
-        {"other types: the movie stays, stopped", 5, true, 0},
+        {"animated map: the movie emptied", doctype::kAnimatedMap, false, 0},
+        {"animation: Stop pressed", doctype::kAnimation, true, 1},
+        {"picture with animation: Stop pressed", doctype::kPictureWithAnimation, true, 1},
+        {"other types: the movie stays, stopped", doctype::kVideo, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,7 +731,7 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         main->RemovePicture(nullptr);
-        showing(5);
+        showing(doctype::kVideo);
         main->SetPicture(item(MovieThree), QString(), QString());
         ASSERT_TRUE(main->swfAMP->Playing());
         main->cmdPlay->setVisible(c.playControls);
@@ -751,7 +760,7 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
 
 TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
     ASSERT_TRUE(playWatchRuns());
-    showing(5);
+    showing(doctype::kVideo);
     main->SetPicture(item(MovieThree), QString(), QString());
     main->cmdPlay->show();
     main->cmdPlay->setToggle(true);
@@ -770,7 +779,7 @@ TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
 
 TEST_F(MediaAreaTest, AfterAFrameCommandTheAnalysisFollowsTheFrame) {
     ASSERT_TRUE(moviePlayerReadsFrames());
-    showing(12);
+    showing(doctype::kArtwork);
     main->SetPicture(item(MovieThree), QString(), QString());
     main->swfAMP->GotoFrame(2);
     main->cmdAnalyse->setValue(false);
@@ -801,7 +810,7 @@ TEST_F(MediaAreaTest, KeysGivenToTheMoviePlayerReachTheMainWindow) {
         std::vector<KeySeen> seen;
     } recorder(main);
 
-    showing(5);
+    showing(doctype::kVideo);
     main->SetPicture(item(MovieOne), QString(), QString());
     main->swfAMP->setFocus();
     const std::vector<KeySeen> sent{

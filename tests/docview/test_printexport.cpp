@@ -3,6 +3,7 @@
 // (read back with the program's reader) over the sample base and that small base.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/printexport.h"
 #include "docview/printreadback.h"
@@ -33,6 +34,8 @@ using testing_support::pdfPageCount;
 using testing_support::pdfText;
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -79,17 +82,17 @@ protected:
                     w.addMedia({id, 1, 1, 0, {}, {}, {}});
                 }
             };
-            doc(Article, 17, QStringLiteral("Granit"), true);
-            doc(Bare17, 17, QStringLiteral("Basalte"), true);
-            doc(Page19, 19, QStringLiteral("Page"), true);
-            doc(NoText0, 0, QStringLiteral("Vide"), false);
-            doc(Video5, 5, QStringLiteral("Film"), false);
-            doc(Chrono29, 29, QStringLiteral("Chronologie"), false);
-            doc(Photo11, 11, QStringLiteral("Photo"), false);
-            doc(Text0, 0, QStringLiteral("Accueil bis"), true);
-            doc(Illustrated, 17, QStringLiteral("Obsidienne"), true);
-            doc(Other11, 11, QStringLiteral("Autre"), false);
-            doc(Sources, 24, QStringLiteral("Sources : Granit"), true);
+            doc(Article, doctype::kArticle, QStringLiteral("Granit"), true);
+            doc(Bare17, doctype::kArticle, QStringLiteral("Basalte"), true);
+            doc(Page19, doctype::kArticlePage, QStringLiteral("Page"), true);
+            doc(NoText0, doctype::kHome, QStringLiteral("Vide"), false);
+            doc(Video5, doctype::kVideo, QStringLiteral("Film"), false);
+            doc(Chrono29, doctype::kChronologyEntry, QStringLiteral("Chronologie"), false);
+            doc(Photo11, doctype::kPhoto, QStringLiteral("Photo"), false);
+            doc(Text0, doctype::kHome, QStringLiteral("Accueil bis"), true);
+            doc(Illustrated, doctype::kArticle, QStringLiteral("Obsidienne"), true);
+            doc(Other11, doctype::kPhoto, QStringLiteral("Autre"), false);
+            doc(Sources, doctype::kSources, QStringLiteral("Sources : Granit"), true);
             w.addChild(Article, Sources);
             w.addMedia({Article, 2, 1, 0, {}, {}, {}});
             w.addTopic(Article, outside::TopicKind::Summary, QStringLiteral("<h2>Plan</h2>"),

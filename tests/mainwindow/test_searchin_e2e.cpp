@@ -53,7 +53,7 @@ protected:
 
 TEST_F(SearchInByHand, WithinTheResultsAWordOfTwoDocumentsGivesTheirListAndThePromptStays) {
     const qint32 before = main->DocList()->Count();
-    searchIn(frmSearchIn::ScopeResults, QStringLiteral("pacifique"));
+    searchIn(domain::scope::kResults, QStringLiteral("pacifique"));
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Count(), 2);
     EXPECT_LT(main->DocList()->Count(), before);
@@ -67,7 +67,7 @@ TEST_F(SearchInByHand, WithinTheResultsAWordOfTwoDocumentsGivesTheirListAndThePr
 
 TEST_F(SearchInByHand, WithinTheArticleTheFirstHitIsHighlightedAndInView) {
     main->Hilites()->SetVisible(false);
-    searchIn(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+    searchIn(domain::scope::kDocument, QStringLiteral("lave"));
     EXPECT_TRUE(main->cmdHilitesOF->Value());
     const auto hits = main->Hilites();
     ASSERT_TRUE(hits);

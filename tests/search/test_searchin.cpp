@@ -2,6 +2,7 @@
 // showing and hiding) and the main window's search in the result list, the article, the
 // sources and the archives, on the real main window over a small base made here.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
 #include "mainwindow/frmmain.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 using ListPtr = std::shared_ptr<outside::DocumentList>;
@@ -54,12 +57,15 @@ protected:
                 if (type == 17)
                     w.addMedia({id, 1, 1, 0, {}, {}, {}});
             };
-            doc(Volcano, 17, "Volcan", "Le volcan crache de la lave. La lave coule vers la mer.");
-            doc(Quake, 17, "Séisme", "La terre tremble au-dessus du magma.");
-            doc(Glacier, 17, "Glacier", "La glace fond lentement vers la mer.");
-            doc(Desert, 17, "Désert", "Le sable brûle sous un mirage.");
-            doc(VolcanoSources, 24, "Sources du volcan", "Traité de la lave et du basalte.");
-            doc(QuakeSources, 24, "Sources du séisme", "Étude du basalte et des failles.");
+            doc(Volcano, doctype::kArticle, "Volcan",
+                "Le volcan crache de la lave. La lave coule vers la mer.");
+            doc(Quake, doctype::kArticle, "Séisme", "La terre tremble au-dessus du magma.");
+            doc(Glacier, doctype::kArticle, "Glacier", "La glace fond lentement vers la mer.");
+            doc(Desert, doctype::kArticle, "Désert", "Le sable brûle sous un mirage.");
+            doc(VolcanoSources, doctype::kSources, "Sources du volcan",
+                "Traité de la lave et du basalte.");
+            doc(QuakeSources, doctype::kSources, "Sources du séisme",
+                "Étude du basalte et des failles.");
             w.addChild(Volcano, VolcanoSources);
             w.addChild(Quake, QuakeSources);
             for (qint32 id : {Volcano, Quake, Glacier, Desert})
@@ -114,7 +120,7 @@ protected:
 // ---- the prompt ----
 
 TEST_F(SearchInTest, PromptLooksAsDesigned) {
-    prompt->setWindowType(frmSearchIn::ScopeDocument);
+    prompt->setWindowType(domain::scope::kDocument);
     prompt->SearchIn();
     EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Rechercher dans..."));
     EXPECT_EQ(prompt->Label1->text(), QStringLiteral("Vous voulez rechercher"));
@@ -165,18 +171,18 @@ TEST_F(SearchInTest, SearchInShowsAnEmptyBoxOnlyWithAScope) {
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_FALSE(prompt->isLoaded());
 
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+    openPrompt(domain::scope::kDocument, QStringLiteral("lave"));
     prompt->hideForm();
     prompt->SearchIn();
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(prompt->txtSearch->text().isEmpty());
     // The scope outlives the hiding.
-    EXPECT_EQ(prompt->WindowType(), frmSearchIn::ScopeDocument);
+    EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
 }
 
 TEST_F(SearchInTest, PlacedAtTheCursorOnlyAtItsFirstShowing) {
     QCursor::setPos(300, 200);
-    prompt->setWindowType(frmSearchIn::ScopeDocument);
+    prompt->setWindowType(domain::scope::kDocument);
     prompt->SearchIn();
     const QPoint first = prompt->pos();
     prompt->move(first + QPoint(40, 30));
@@ -193,7 +199,7 @@ TEST_F(SearchInTest, EnterSearchesKeepsThePromptOpenAndSelectsTheText) {
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
         SCOPED_TRACE(int(mods));
         main->setHilites(nullptr);
-        openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+        openPrompt(domain::scope::kDocument, QStringLiteral("lave"));
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return, mods);
         ASSERT_TRUE(main->Hilites());
         EXPECT_EQ(main->Hilites()->Count(), 2);
@@ -207,7 +213,7 @@ TEST_F(SearchInTest, EnterSearchesKeepsThePromptOpenAndSelectsTheText) {
 
 TEST_F(SearchInTest, TheButtonSearchesAsEnterDoes) {
     main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("  lave "));
+    openPrompt(domain::scope::kDocument, QStringLiteral("  lave "));
     QTest::mouseClick(prompt->cmdSearchIn, Qt::LeftButton);
     ASSERT_TRUE(main->Hilites());
     EXPECT_EQ(main->Hilites()->Count(), 2);
@@ -217,7 +223,7 @@ TEST_F(SearchInTest, TheButtonSearchesAsEnterDoes) {
 
 TEST_F(SearchInTest, ABlankTextSearchesNothingAndIsSelectedAgain) {
     main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("   "));
+    openPrompt(domain::scope::kDocument, QStringLiteral("   "));
     prompt->txtSearch->setCursorPosition(1);
     QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
     EXPECT_FALSE(main->Hilites());
@@ -228,7 +234,7 @@ TEST_F(SearchInTest, ABlankTextSearchesNothingAndIsSelectedAgain) {
 
 TEST_F(SearchInTest, AnEnterPressedBeforeThePromptAppearedDoesNothing) {
     main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("zorglub"));
+    openPrompt(domain::scope::kDocument, QStringLiteral("zorglub"));
     // Only the release reaches the prompt: the press went to the window that opened it.
     QTest::keyRelease(prompt->txtSearch, Qt::Key_Return);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -239,7 +245,7 @@ TEST_F(SearchInTest, AnEnterPressedBeforeThePromptAppearedDoesNothing) {
 
 TEST_F(SearchInTest, EnterOnAButtonIsTheButtonsOwn) {
     main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("zorglub"));
+    openPrompt(domain::scope::kDocument, QStringLiteral("zorglub"));
     prompt->cmdSearchIn->setFocus();
     QTest::keyClick(prompt->cmdSearchIn, Qt::Key_Return);
     EXPECT_EQ(messages, QStringList{kNothing + "zorglub"}) << "one search, not two";
@@ -259,12 +265,12 @@ TEST_F(SearchInTest, EscCancelAndCloseOnlyHideThePrompt) {
     int i = 0;
     for (const auto& closeIt : closers) {
         SCOPED_TRACE(i++);
-        openPrompt(frmSearchIn::ScopeSources, QStringLiteral("lave"));
+        openPrompt(domain::scope::kSources, QStringLiteral("lave"));
         closeIt();
         ASSERT_TRUE(prompt);
         EXPECT_FALSE(prompt->isVisible());
         EXPECT_TRUE(prompt->isLoaded());
-        EXPECT_EQ(prompt->WindowType(), frmSearchIn::ScopeSources);
+        EXPECT_EQ(prompt->WindowType(), domain::scope::kSources);
         EXPECT_EQ(prompt->txtSearch->text(), QStringLiteral("lave")) << "nothing inserted";
     }
     EXPECT_TRUE(messages.isEmpty());
@@ -282,7 +288,7 @@ TEST_F(SearchInTest, ResultsWithoutAListDoNothing) {
 
 TEST_F(SearchInTest, ResultsGiveANewListAndOneHitSetToBothWindows) {
     showList();
-    openPrompt(frmSearchIn::ScopeResults, QStringLiteral("mer"));
+    openPrompt(domain::scope::kResults, QStringLiteral("mer"));
     QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
     const ListPtr found = main->DocList();
     ASSERT_TRUE(found);
@@ -366,7 +372,7 @@ TEST_F(SearchInTest, SourcesGiveATitledListHitsToTheSourcesWindowAndHideThePromp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         main->m_secondWnd->setHilites(nullptr);
-        openPrompt(frmSearchIn::ScopeSources, QString::fromUtf8(c.word));
+        openPrompt(domain::scope::kSources, QString::fromUtf8(c.word));
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
         ASSERT_TRUE(main->DocList());
         QList<qint32> found = ids(main->DocList());
