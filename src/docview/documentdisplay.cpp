@@ -99,6 +99,7 @@ struct DocumentDisplay::Request {
     bool shownAsText = false;
     bool sourcesAsked = false;
     bool committed = false;
+    bool hasLinks = false; // the shown document's, read once for the link buttons
     qint16 anchor = 0; // the context of the text jump, -1 reached without a position
     MediaPtr mainItem;
     MediaPtr secondItem;
@@ -352,10 +353,27 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
     return r.mainItem || r.type == doctype::kGraph || r.type == doctype::kChronologyEntry;
 }
 
-// The window takes the new document: layout, title, credit line, buttons, players.
+// The window takes the new document: layout, title, credit line, buttons, players. Each
+// phase below answers false when the display ends there; a phase that concerns one family
+// of documents only acts on that family and hides what belongs to the others.
 bool DocumentDisplay::updateWindow(Request& r) {
-    const qint32 t = r.type;
-    const bool article = MainWindowPort::IsArticleType(t);
+    bool thumbnail = false;
+    bool text = false;
+    if (!clearWindow(r) || !act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }) ||
+        !act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+        return false;
+    if (!(thumbnail ? showMediaCredit(r, text) : showTextZoom(r, text)))
+        return false;
+    return showSection(r) && updateCommonButtons(r) && updateTitle(r) &&
+           (!r.shownAsText || showTextFrame(r)) && showGraph(r) && showChronology(r) &&
+           startPlayers(r) && showArticleExtras(r) && followMovieAndPanes(r) &&
+           updateSummaryAndSources(r) && updateLinkedButtons(r);
+}
+
+// What the last document left: credit line, graph, text frame, home panel, media strip,
+// players.
+bool DocumentDisplay::clearWindow(Request& r) {
+    const bool article = MainWindowPort::IsArticleType(r.type);
     if (!act(r,
              [&] {
                  w.lblCopyright->hide();
@@ -374,128 +392,156 @@ bool DocumentDisplay::updateWindow(Request& r) {
     if (!keepFrame && !act(r, [&] { w.frmArticle->hide(); }))
         return false;
 
-    if (!act(r, [&] { w.ephAccueil->hide(); }) || !act(r, [&] { w.plMedia->hide(); }) ||
-        !act(r, [&] { parts.media.RemovePicture(r.mainItem); }))
-        return false;
+    return act(r, [&] { w.ephAccueil->hide(); }) && act(r, [&] { w.plMedia->hide(); }) &&
+           act(r, [&] { parts.media.RemovePicture(r.mainItem); });
+}
 
-    bool thumbnail = false;
-    bool text = false;
-    if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }) ||
-        !act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+// The media: a commented picture's credit line; the legend when the text is not shown.
+bool DocumentDisplay::showMediaCredit(Request& r, bool text) {
+    bool credit = false;
+    if (!act(r, [&] {
+            qint32 mainCategory = 0;
+            qint32 secondCategory = 0;
+            if (r.mainItem && r.secondItem) {
+                r.mainItem->Category(mainCategory);
+                r.secondItem->Category(secondCategory);
+            }
+            credit = r.mainItem && r.secondItem && mainCategory == Thumbnail &&
+                     secondCategory == Commentary && text;
+        }))
         return false;
-    if (thumbnail) {
-        bool credit = false;
-        if (!act(r, [&] {
-                qint32 mainCategory = 0;
-                qint32 secondCategory = 0;
-                if (r.mainItem && r.secondItem) {
-                    r.mainItem->Category(mainCategory);
-                    r.secondItem->Category(secondCategory);
-                }
-                credit = r.mainItem && r.secondItem && mainCategory == Thumbnail &&
-                         secondCategory == Commentary && text;
-            }))
-            return false;
-        if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
-            return false;
-        if (!act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); }))
-            return false;
-    } else {
-        if (text && !act(r, [&] { parts.commands.SetMvZoom(); }))
-            return false;
-        if (!act(r, [&] { w.cmdLegende->setEnabled(false); }))
-            return false;
-    }
+    if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
+        return false;
+    return act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); });
+}
 
-    if (t == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
+// The texts: the viewer's zoom; no legend.
+bool DocumentDisplay::showTextZoom(Request& r, bool text) {
+    if (text && !act(r, [&] { parts.commands.SetMvZoom(); }))
         return false;
-    if (win.NavMode() == navmode::kCountries && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
-                                                 !act(r, [&] { w.cmdZoom->setValue(1); })))
-        return false;
+    return act(r, [&] { w.cmdLegende->setEnabled(false); });
+}
 
-    bool hasLinks = false;
-    if (!act(r, [&] { hasLinks = r.doc->HasLinks(); }) ||
-        !act(r, [&] { w.cmdDocLinks[0]->setEnabled(hasLinks); }) ||
-        !act(r, [&] { w.cmdDocLinks[1]->setEnabled(hasLinks); }) ||
+// The home page hides the navigator; in the countries' section the atlas follows.
+bool DocumentDisplay::showSection(Request& r) {
+    if (r.type == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
+        return false;
+    return win.NavMode() != navmode::kCountries ||
+           (act(r, [&] { w.frmAtlas->setDocument(r.doc); }) &&
+            act(r, [&] { w.cmdZoom->setValue(1); }));
+}
+
+// The buttons every document sets: links, media gallery, layout, timeline, section.
+bool DocumentDisplay::updateCommonButtons(Request& r) {
+    if (!act(r, [&] { r.hasLinks = r.doc->HasLinks(); }) ||
+        !act(r, [&] { w.cmdDocLinks[0]->setEnabled(r.hasLinks); }) ||
+        !act(r, [&] { w.cmdDocLinks[1]->setEnabled(r.hasLinks); }) ||
         !act(r,
              [&] {
                  w.cmdMedias->hide();
                  w.cmdMedias->setEnabled(false);
              }) ||
-        !act(r, [&] { win.setDocumentType(t); }) || !act(r, [&] { parts.flash.SetTimeLine(); }))
+        !act(r, [&] { win.setDocumentType(r.type); }) ||
+        !act(r, [&] { parts.flash.SetTimeLine(); }))
         return false;
 
     // The section button opens document NavMode / 10: pointless while it is shown.
-    if (!act(r,
-             [&] {
-                 w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
-                                          static_cast<double>(r.doc->ID()));
-             }) ||
-        !act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); }))
-        return false;
+    return act(r,
+               [&] {
+                   w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
+                                            static_cast<double>(r.doc->ID()));
+               }) &&
+           act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); });
+}
 
-    // The title; a chronology filter names itself after the page's title.
-    if (!act(r,
-             [&] {
-                 DocPtr filter;
-                 if (t == doctype::kChronologyEntry) {
-                     const qint32 filterId = w.qzChrono->FilterID();
-                     if (filterId > 0) {
-                         try {
-                             filter = st.contentBase().GetDocument(filterId);
-                         } catch (const host::Error& e) {
-                             // A filter the base does not know is no filter: the plain title.
-                             if (e.number() !=
-                                 host::makeErrorNumber(outside::code::UnknownDocument))
-                                 throw;
-                         }
-                     }
-                 }
-                 w.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
-                                                     filter->Title()
-                                               : r.doc->Title());
-             }) ||
-        !act(r, [&] { win.ResetMediaButtons(t); }))
-        return false;
+// The title; a chronology filter names itself after the page's title.
+bool DocumentDisplay::updateTitle(Request& r) {
+    const qint32 t = r.type;
+    return act(r,
+               [&] {
+                   DocPtr filter;
+                   if (t == doctype::kChronologyEntry) {
+                       const qint32 filterId = w.qzChrono->FilterID();
+                       if (filterId > 0) {
+                           try {
+                               filter = st.contentBase().GetDocument(filterId);
+                           } catch (const host::Error& e) {
+                               // A filter the base does not know is no filter: the plain
+                               // title.
+                               if (e.number() !=
+                                   host::makeErrorNumber(outside::code::UnknownDocument))
+                                   throw;
+                           }
+                       }
+                   }
+                   w.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
+                                                       filter->Title()
+                                                 : r.doc->Title());
+               }) &&
+           act(r, [&] { win.ResetMediaButtons(t); });
+}
 
-    if (r.shownAsText) {
-        if (!act(r,
-                 [&] {
-                     const host::ColorRef back =
-                         host::fromQColor(w.window.palette().color(QPalette::Window));
-                     w.mvArticle->setBackColorNonScrolling(back);
-                     w.mvArticle->setBackColorScrolling(back);
-                 }) ||
-            !act(r,
-                 [&] {
-                     if (isTextPage(t))
-                         w.frmCmdnHilites->show();
-                     else
-                         w.frmCmdHilites->show();
-                 }) ||
-            !act(r, [&] { w.frmArticle->show(); }) || !act(r, [&] { w.mvArticle->lower(); }))
-            return false;
-    }
+// A document shown as text: the viewer in the window's colour, its hit buttons, its frame.
+bool DocumentDisplay::showTextFrame(Request& r) {
+    return act(r,
+               [&] {
+                   const host::ColorRef back =
+                       host::fromQColor(w.window.palette().color(QPalette::Window));
+                   w.mvArticle->setBackColorNonScrolling(back);
+                   w.mvArticle->setBackColorScrolling(back);
+               }) &&
+           act(r,
+               [&] {
+                   if (isTextPage(r.type))
+                       w.frmCmdnHilites->show();
+                   else
+                       w.frmCmdHilites->show();
+               }) &&
+           act(r, [&] { w.frmArticle->show(); }) && act(r, [&] { w.mvArticle->lower(); });
+}
 
-    if (!act(r, [&] { w.qzGraph->setVisible(t == doctype::kGraph); }) ||
-        (t == doctype::kGraph && (!act(r, [&] { w.cmdLegende->setEnabled(false); }) ||
-                                  !act(r, [&] { w.qzGraph->SetDocument(r.doc); }))) ||
-        !act(r, [&] { w.qzChrono->setVisible(t == doctype::kChronologyEntry); }) ||
-        (t == doctype::kChronologyEntry && !act(r, [&] { w.cmdLegende->setEnabled(false); })))
-        return false;
+// The graph shows for its page only, which has no legend.
+bool DocumentDisplay::showGraph(Request& r) {
+    const bool graph = r.type == doctype::kGraph;
+    return act(r, [&] { w.qzGraph->setVisible(graph); }) &&
+           (!graph || (act(r, [&] { w.cmdLegende->setEnabled(false); }) &&
+                       act(r, [&] { w.qzGraph->SetDocument(r.doc); })));
+}
 
-    if (!act(r, [&] { parts.media.SetPicture(r.mainItem, QString(), QString()); }) ||
-        (r.secondItem &&
-         !act(r, [&] { parts.media.SetPicture(r.secondItem, QString(), QString()); })))
-        return false;
-    if ((article || t == doctype::kArticlePage || doctype::isLinkedTextPage(t)) &&
-        !act(r, [&] { parts.extras.SetDocExtras(r.doc); }))
-        return false;
-    if (!act(r, [&] { parts.flash.SyncFlashWithDoc(); }) ||
-        !act(r, [&] { w.plMedia->setVisible(article || t == doctype::kArticlePage); }) ||
-        !act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); }))
-        return false;
+// The chronology shows for its page only, which has no legend.
+bool DocumentDisplay::showChronology(Request& r) {
+    const bool chronology = r.type == doctype::kChronologyEntry;
+    return act(r, [&] { w.qzChrono->setVisible(chronology); }) &&
+           (!chronology || act(r, [&] { w.cmdLegende->setEnabled(false); }));
+}
 
+// The players take the chosen media, then a commented picture's sound.
+bool DocumentDisplay::startPlayers(Request& r) {
+    return act(r, [&] { parts.media.SetPicture(r.mainItem, QString(), QString()); }) &&
+           (!r.secondItem ||
+            act(r, [&] { parts.media.SetPicture(r.secondItem, QString(), QString()); }));
+}
+
+// Articles, article pages and linked text pages: anchors, authors, media strip.
+bool DocumentDisplay::showArticleExtras(Request& r) {
+    const qint32 t = r.type;
+    const bool extras = MainWindowPort::IsArticleType(t) || t == doctype::kArticlePage ||
+                        doctype::isLinkedTextPage(t);
+    return !extras || act(r, [&] { parts.extras.SetDocExtras(r.doc); });
+}
+
+// The movie goes to the document's place; the media strip shows beside articles, the
+// home panel on the home page.
+bool DocumentDisplay::followMovieAndPanes(Request& r) {
+    const bool strip = MainWindowPort::IsArticleType(r.type) || r.type == doctype::kArticlePage;
+    return act(r, [&] { parts.flash.SyncFlashWithDoc(); }) &&
+           act(r, [&] { w.plMedia->setVisible(strip); }) &&
+           act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); });
+}
+
+// The summary button, and the sources button of articles and pictures with animation.
+bool DocumentDisplay::updateSummaryAndSources(Request& r) {
+    const qint32 t = r.type;
     bool summary = false;
     if (!act(r, [&] { summary = r.doc->HasMedia(Summary); }) || !act(r, [&] {
             w.cmdSom->setVisible(summary);
@@ -514,35 +560,34 @@ bool DocumentDisplay::updateWindow(Request& r) {
                                          st.contentBase().RootDocumentId(doctype::kCountryMap));
         }))
         return false;
-    const bool sourcesKind = article || t == doctype::kPictureWithAnimation;
+    const bool sourcesKind =
+        MainWindowPort::IsArticleType(t) || t == doctype::kPictureWithAnimation;
     bool children = false;
-    if (!act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) ||
-        !act(r, [&] { children = r.doc->HasChildren(); }) ||
-        !act(r, [&] { w.cmdSources->setEnabled(sourcesKind && children); }) ||
-        !act(r, [&] { w.lblCopyright->setVisible(!w.lblCopyright->text().isEmpty()); }))
-        return false;
+    return act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) &&
+           act(r, [&] { children = r.doc->HasChildren(); }) &&
+           act(r, [&] { w.cmdSources->setEnabled(sourcesKind && children); }) &&
+           act(r, [&] { w.lblCopyright->setVisible(!w.lblCopyright->text().isEmpty()); });
+}
 
+// The buttons that open linked documents: the chronology, and a country map's sheets.
+bool DocumentDisplay::updateLinkedButtons(Request& r) {
     std::shared_ptr<outside::DocumentList> links;
     if (!act(r, [&] { links = r.doc->Links(); }) ||
         (links &&
          !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(doctype::kChronologyEntry)); })))
         return false;
-    if (t == doctype::kCountryMap && hasLinks) {
-        if (!act(r,
-                 [&] {
-                     w.cmdFichePays->setEnabled(links && links->HasType(doctype::kCountrySheet));
-                 }) ||
-            !act(r, [&] {
-                w.cmdFicheEconomie->setEnabled(links && links->HasType(doctype::kEconomySheet));
-            }))
-            return false;
-    } else if (!act(r, [&] {
-                   w.cmdFichePays->setEnabled(false);
-                   w.cmdFicheEconomie->setEnabled(false);
-               })) {
-        return false;
-    }
-    return true;
+    if (r.type == doctype::kCountryMap && r.hasLinks)
+        return act(r,
+                   [&] {
+                       w.cmdFichePays->setEnabled(links && links->HasType(doctype::kCountrySheet));
+                   }) &&
+               act(r, [&] {
+                   w.cmdFicheEconomie->setEnabled(links && links->HasType(doctype::kEconomySheet));
+               });
+    return act(r, [&] {
+        w.cmdFichePays->setEnabled(false);
+        w.cmdFicheEconomie->setEnabled(false);
+    });
 }
 
 // The open secondary windows follow the new document: a window showing what a button
