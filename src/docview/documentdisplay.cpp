@@ -214,7 +214,8 @@ bool DocumentDisplay::dispatch(Request& r) {
             (folded && !act(r, [&] { w.classif->setFolded(false); })))
             return false;
         // Anything may run here, another display included: only shared pointers and the
-        // window's own liveness are trusted afterwards.
+        // window's own liveness are trusted afterwards. Without it the opened panel and the
+        // navigator's new layout are painted only once the node's list has been filled.
         const QPointer<QWidget> alive(&w.window);
         host::doEvents();
         if (!alive)
