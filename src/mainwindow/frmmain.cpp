@@ -62,6 +62,40 @@ QPointer<frmMain>& currentMain() {
     return p;
 }
 
+// The navigator's controls, with what its stacking keeps in front of it or under it.
+NavigatorPane::Controls navigatorControls(frmMain& m) {
+    return {m,
+            m.imgCourbeG,
+            m.cmdNavShow,
+            m.imgNavShowDis,
+            m.cmdNavList,
+            m.lblRub,
+            m.cmdRub,
+            m.aclList,
+            m.ppRub,
+            m.cmdNavHist,
+            m.Line1,
+            m.frmNavig,
+            m.cmdFiltrer,
+            m.cmdNavig,
+            m.lblResCount,
+            m.classif,
+            m.frmAtlas,
+            m.tltList,
+            m.plList,
+            m.drgNavig,
+            m.frmSearchIndent,
+            m.txtSearch,
+            m.cmdSearch,
+            m.cmdHistReq,
+            m.cmdChronoStopFilter,
+            m.frmChronoMove,
+            m.cmdDefinir,
+            m.cmdPrint,
+            m.bUserForceNoHilite,
+            m.m_searchWnd};
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : host::Form(parent) {
@@ -74,21 +108,28 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     setWindowIcon(host::resIcon(1));
     setKeyPreview(true);
     createControls();
-    m_initialLayout = std::make_unique<InitialLayout>(*this, m_state);
-    m_typeLayout = std::make_unique<TypeLayout>(*this, m_state);
-    m_resizeLayout = std::make_unique<ResizeLayout>(*this, m_state);
-    m_sections = std::make_unique<SectionModes>(*this, m_state);
-    m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
+    // Stacked as the design has it before the looks are applied.
+    NavigatorPane::RaiseNavigator(navigatorControls(*this));
+    applyDesign();
     createDocumentView();
-    m_menuBar = std::make_unique<MenuBar>(*this, m_state);
-    m_keys = std::make_unique<MainKeys>(*this, m_state);
-    m_chronoPage = std::make_unique<ChronoPage>(*this, m_state);
-    m_atlasViews = std::make_unique<AtlasViews>(*this, m_state);
+    createFrameParts();
     connectHitSwitches({*cmdHilitesOF, *cmdHilitesMediaOF, bUserForceNoHilite}, *this);
     m_searchBar = std::make_unique<SearchBar>(SearchBarControls{*txtSearch, *cmdSearch,
                                                                 *cmdSearchAgain, *cmdSearchInternet,
                                                                 *classif, *tltList, *mvArticle},
                                               *this);
+    m_keys = std::make_unique<MainKeys>(
+        MainKeys::Controls{
+            *this,         cmdNavShow,   cmdNavList,     txtSearch,         cmdSearch,
+            cmdHistReq,    cmdNav,       cmdNavHist,     cmdHist,           cmdFind,
+            cmdTool,       cmdPanier,    cmdAuthor,      cmdDocLinks,       cmdSom,
+            cmdSources,    cmdLegende,   cmdPlay,        cmdStop,           cmdFrames,
+            frmCmdHilites, cmdHilitesOF, frmCmdnHilites, cmdHilitesMediaOF, cmdChronoStopFilter,
+            qzChrono,      cmdFiltrer,   cmdNavig,       classif,           ephAccueil,
+            frmArticle,    mvArticle},
+        m_state,
+        MainKeys::Parts{*m_menuBar, *m_navigator, *m_articleCommands, *m_sideWindows, *m_searchBar},
+        *this);
     // A disc change drops the keyword window's hits with the window's own.
     connect(this, &frmMain::DiscChanged, this, [] {
         if (frmThesaurus* keywords = frmThesaurus::existing())
@@ -151,6 +192,198 @@ void frmMain::createDocumentView() {
         DocumentDisplay::Parts{*m_mediaArea, *m_flashSync, *m_articleCommands, *m_articleExtras,
                                *m_sideWindows},
         *this);
+}
+
+// The frame's and navigation's parts, each after the parts it calls: the type layout and the
+// navigator call each other and meet through attach(). They connect to no signal the document
+// view's parts connect to.
+void frmMain::createFrameParts() {
+    m_typeLayout = std::make_unique<TypeLayout>(TypeLayout::Controls{*this,
+                                                                     imgCourbeG,
+                                                                     cmdNav,
+                                                                     cmdNavHist,
+                                                                     cmdHist,
+                                                                     cmdFind,
+                                                                     cmdTool,
+                                                                     cmdPanierAdd,
+                                                                     cmdPanier,
+                                                                     imgCourbeD,
+                                                                     lblTitle,
+                                                                     lblAuthor,
+                                                                     cmdAuthor,
+                                                                     cmdDocLinks,
+                                                                     cmdSom,
+                                                                     cmdSources,
+                                                                     cmdChronologie,
+                                                                     cmdMvZoom,
+                                                                     cmdMedZoom,
+                                                                     cmdLegende,
+                                                                     cmdPlay,
+                                                                     cmdStop,
+                                                                     cmdInteractivite,
+                                                                     cmdPlaySon,
+                                                                     cmdAnalyse,
+                                                                     cmdPlayCommentaire,
+                                                                     cmdPlayLabo,
+                                                                     backCmdZoom,
+                                                                     frmBackCmdFrames,
+                                                                     cmdFicheEconomie,
+                                                                     cmdFichePays,
+                                                                     cmdAtlasFrames,
+                                                                     frmCmdHilites,
+                                                                     cmdHilitesOF,
+                                                                     frmCmdnHilites,
+                                                                     cmdHilitesMediaOF,
+                                                                     swfTL,
+                                                                     frmSearchYear,
+                                                                     frmSelectKeyword,
+                                                                     aclKeywords,
+                                                                     cmdChronoFilter,
+                                                                     cmdChronoStopFilter,
+                                                                     frmChronoMove,
+                                                                     mvArticle,
+                                                                     swfAMP,
+                                                                     wmpAMP,
+                                                                     cmdPrint,
+                                                                     cmdDefinir,
+                                                                     Lnform},
+                                                m_state, *this);
+    m_navigator =
+        std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout, *this);
+    m_typeLayout->attach(*m_navigator);
+    m_sections = std::make_unique<SectionModes>(
+        SectionModes::Controls{
+            *this,           imgCourbeG,  cmdSection, cmdNavShow,     cadreTxtSearch,
+            frmSearchIndent, txtSearch,   cmdSearch,  cmdHistReq,     lblRub,
+            cmdRub,          aclList,     frmNavig,   cmdSearchAgain, cmdSearchInternet,
+            cmdPlanisphere,  frmResCount, cmdFiltrer, lblResCount,    Ln,
+            classif,         frmAtlas,    tltList,    drgNavig,       m_searchWnd,
+            m_secondWnd},
+        m_state, *m_navigator, *m_mediaArea, *this);
+    m_resizeLayout = std::make_unique<ResizeLayout>(ResizeLayout::Controls{*this,
+                                                                           cmdTool,
+                                                                           cmdPanierAdd,
+                                                                           cmdPanier,
+                                                                           lblTitle,
+                                                                           cmdDocLinks,
+                                                                           cmdSom,
+                                                                           cmdSources,
+                                                                           cmdChronologie,
+                                                                           cmdMvZoom,
+                                                                           ppMvZoom,
+                                                                           cmdMedZoom,
+                                                                           cmdLegende,
+                                                                           cmdPlay,
+                                                                           cmdStop,
+                                                                           cmdInteractivite,
+                                                                           cmdPlaySon,
+                                                                           cmdAnalyse,
+                                                                           cmdPlayCommentaire,
+                                                                           cmdPlayLabo,
+                                                                           backCmdZoom,
+                                                                           frmBackCmdFrames,
+                                                                           cmdFicheEconomie,
+                                                                           cmdFichePays,
+                                                                           cmdAtlasFrames,
+                                                                           frmCmdHilites,
+                                                                           frmCmdnHilites,
+                                                                           swfTL,
+                                                                           frmSearchYear,
+                                                                           frmSelectKeyword,
+                                                                           aclKeywords,
+                                                                           qzChrono,
+                                                                           drgNavig,
+                                                                           frmArticle,
+                                                                           mvArticle,
+                                                                           qzGraph,
+                                                                           picAMP,
+                                                                           swfAMP,
+                                                                           frmWMP,
+                                                                           wmpAMP,
+                                                                           swdAMP,
+                                                                           plMedia,
+                                                                           Lnform},
+                                                    m_state, *m_navigator, *this);
+    m_initialLayout = std::make_unique<InitialLayout>(InitialLayout::Controls{*this,
+                                                                              cmdNavShow,
+                                                                              cmdPanierAdd,
+                                                                              imgCourbeD,
+                                                                              Line1,
+                                                                              ppHist,
+                                                                              lblTitle,
+                                                                              lblAuthor,
+                                                                              cmdAuthor,
+                                                                              cmdDocLinks,
+                                                                              cmdMedias,
+                                                                              cmdSom,
+                                                                              cmdSources,
+                                                                              cmdChronologie,
+                                                                              cmdMvZoom,
+                                                                              cmdMedZoom,
+                                                                              cmdLegende,
+                                                                              cmdPlay,
+                                                                              cmdStop,
+                                                                              cmdInteractivite,
+                                                                              cmdPlaySon,
+                                                                              cmdAnalyse,
+                                                                              cmdPlayCommentaire,
+                                                                              cmdPlayLabo,
+                                                                              backCmdZoom,
+                                                                              frmBackCmdFrames,
+                                                                              cmdFrames,
+                                                                              cmdFicheEconomie,
+                                                                              cmdFichePays,
+                                                                              cmdAtlasFrames,
+                                                                              frmCmdHilites,
+                                                                              frmCmdnHilites,
+                                                                              swfTL,
+                                                                              frmSearchYear,
+                                                                              shapeTxtSearchYear,
+                                                                              frmSelectKeyword,
+                                                                              aclKeywords,
+                                                                              cmdChronoFilter,
+                                                                              ppChronoFilter,
+                                                                              cmdChronoStopFilter,
+                                                                              frmChronoMove,
+                                                                              cmdChronoPrevious,
+                                                                              cmdChronoNext,
+                                                                              qzChrono,
+                                                                              frmNavig,
+                                                                              cmdFiltrer,
+                                                                              cmdNavig,
+                                                                              classif,
+                                                                              frmAtlas,
+                                                                              tltList,
+                                                                              plList,
+                                                                              drgNavig,
+                                                                              frmArticle,
+                                                                              qzGraph,
+                                                                              picAMP,
+                                                                              swfAMP,
+                                                                              frmWMP,
+                                                                              wmpAMP,
+                                                                              swdAMP,
+                                                                              plMedia,
+                                                                              lblCopyright,
+                                                                              Lnform,
+                                                                              m_SWFhWnd,
+                                                                              m_SWFHook},
+                                                      m_state, *m_navigator, *m_mediaArea);
+    m_menuBar = std::make_unique<MenuBar>(
+        MenuBar::Controls{*this,     cmdSection, txtSearch,  cmdHistReq, cmdRub,   ppRub,
+                          cmdNav,    cmdHist,    cmdFind,    cmdTool,    ppNav,    ppHistReq,
+                          ppHist,    ppFind,     ppTool,     cmdAuthor,  ppAuthor, cmdSources,
+                          cmdMvZoom, ppMvZoom,   frmArticle, m_searchWnd},
+        m_state, MenuBar::Parts{*m_sections, *m_navigator, *m_articleCommands}, *this);
+    m_chronoPage = std::make_unique<ChronoPage>(
+        ChronoPage::Controls{*this, lblTitle, cmdChronologie, swfTL, aclKeywords, cmdChronoFilter,
+                             ppChronoFilter, cmdChronoStopFilter, cmdChronoPrevious, cmdChronoNext,
+                             qzChrono, m_secondWnd},
+        m_state, *this);
+    m_atlasViews = std::make_unique<AtlasViews>(
+        AtlasViews::Controls{cmdZoom, cmdFicheEconomie, cmdFichePays, cmdAtlasFrames,
+                             cmdPlanisphere, frmAtlas, tltList, ephAccueil, swfAMP},
+        m_state, *m_sideWindows, *this);
 }
 
 frmMain::~frmMain() {

@@ -213,10 +213,6 @@ public:
     // Layout.
     void InitLayout();
     void UpdateLeftCorner();
-    // The navigator's frames and drag bars in front of the document area's controls.
-    void RaiseNavigator();
-    // Sections: the current section's home page.
-    void cmdSection_Click();
     // Menus.
     void InitPopupMenus();
     // The other menus' choices, also called by the keys: a history row (row 0 the newest
@@ -258,9 +254,6 @@ public:
     void frmAtlas_OptionClicked(qint32 index);
     void frmAtlas_TextChanged(const QString& text);
     void frmAtlas_TextValidated(const QString& text);
-    // The search menu's scope choice: the prompt "Rechercher dans..." opened on that scope;
-    // for the archives (140) only while they hold something, their window shown first.
-    void OpenSearchIn(qint32 scope);
     // Article view.
     void GotoHilite(qint32 step);
     void SetMvZoom();
@@ -462,11 +455,9 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
 
 private:
-    // Installs the Flash player's hook, which the shutdown removes.
-    friend class InitialLayout;
-
     void createControls();
     void createDocumentView();
+    void createFrameParts();
     void applyDesign();
     void connectSearchYear();
     void runShutdown();

@@ -6,8 +6,10 @@
 
 #include <QWindowStateChangeEvent>
 
+// Each run starts with the small article font.
 void frmMain::InitLayout() {
     m_initialLayout->run();
+    setFontLarge(false);
 }
 
 void frmMain::setDocumentType(qint32 t) {

@@ -1,13 +1,11 @@
 // The search within a scope: the prompt's expression searched in the current result list,
-// the shown article, the article's sources or the personal archives, and the search menu's
-// way of opening the prompt on a scope.
+// the shown article, the article's sources or the personal archives.
 #include "mainwindow/frmmain.h"
 
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
-#include "outside/library/archivefolder.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
@@ -128,21 +126,6 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
         SetDoclist(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
                    frmSearchIn::ScopeSources);
     });
-}
-
-void frmMain::OpenSearchIn(qint32 scope) {
-    if (!m_searchWnd)
-        return;
-    if (scope == frmSearchIn::ScopeArchives) {
-        frmPanier* archives = frmPanier::instance();
-        const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
-        if (!root || !root->HasDocuments())
-            return;
-        if (!archives->isVisible())
-            archives->Show();
-    }
-    m_searchWnd->setWindowType(scope);
-    m_searchWnd->SearchIn();
 }
 
 void frmMain::HideSideWindowsForKeywords() {

@@ -42,7 +42,7 @@ protected:
 
     // The search menu's choice, then the expression typed and Enter.
     void searchIn(qint32 scope, const QString& text) {
-        main->OpenSearchIn(scope);
+        main->ppFind_ItemSelect(scope);
         ASSERT_TRUE(prompt->isVisible());
         QTest::keyClicks(prompt->txtSearch, text);
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
