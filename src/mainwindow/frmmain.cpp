@@ -386,6 +386,13 @@ void frmMain::createFrameParts() {
         m_state, *m_sideWindows, *this);
 }
 
+frmMain::Parts frmMain::parts() {
+    return {*m_initialLayout, *m_typeLayout,    *m_resizeLayout,    *m_sections,      *m_navigator,
+            *m_menuBar,       *m_keys,          *m_chronoPage,      *m_atlasViews,    *m_display,
+            *m_sideWindows,   *m_articleExtras, *m_articleCommands, *m_mediaControls, *m_flashSync,
+            *m_mediaArea,     *m_printExport,   *m_searchBar};
+}
+
 frmMain::~frmMain() {
     if (mainWindowWidget() == this)
         setMainWindowWidget(nullptr);
@@ -408,7 +415,7 @@ void frmMain::onLoad() {
     host::doEvents();
     InitLayout();
     host::doEvents();
-    InitPopupMenus();
+    m_menuBar->InitPopupMenus();
     host::doEvents();
     m_state.m_Tlm = g_ContentBase;
     // The timeline reads its events from the same base once the start routine inits it.
@@ -424,7 +431,7 @@ void frmMain::onLoad() {
     m_state.m_LayoutType = -1;
     host::doEvents();
     setSearchOrigin(0);
-    ApplyDocList(nullptr);
+    m_navigator->ApplyDocList(nullptr);
     m_Resize = std::make_unique<tlmResize>();
     m_Resize->setSizeXMin(600);
     // Never narrower than the menu row: at its narrowest the layout puts the archive buttons
@@ -469,7 +476,7 @@ void frmMain::DoInitialize() {
 void frmMain::setFontLarge(bool large) {
     m_state.m_ZoomBase[0] = large ? 110 : 95;
     m_state.m_ZoomBase[1] = large ? 130 : 110;
-    SetMvZoom();
+    m_articleCommands->SetMvZoom();
 }
 
 qint32 frmMain::DocumentID() const {
@@ -502,7 +509,7 @@ void frmMain::SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const
     setSearchOrigin(origin);
     if (!strTitle.isEmpty() && list)
         list->SetCaption(strTitle);
-    ApplyDocList(list);
+    m_navigator->ApplyDocList(list);
     setSearchOrigin(0);
 }
 

@@ -20,10 +20,6 @@ void frmMain::ResetMediaButtons(qint32 t) {
     m_typeLayout->ResetMediaButtons(t);
 }
 
-void frmMain::UpdateLeftCorner() {
-    m_typeLayout->UpdateLeftCorner();
-}
-
 void frmMain::PlaceFlash() {
     m_resizeLayout->PlaceFlash();
 }

@@ -4,6 +4,7 @@
 
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
+#include "docview/articlecommands.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
 #include "outside/library/library.h"
@@ -101,7 +102,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
             setHilites(hil);
             bool on = true;
             SetHilitesButtonState(on);
-            GotoHilite(+1);
+            m_articleCommands->GotoHilite(+1);
         });
         // The prompt stays open for the next word, but not over the hit just found.
         host::ignoringErrors([&] {
@@ -141,9 +142,6 @@ void frmMain::HideSideWindowsForKeywords() {
 
 void frmMain::cmdSearch_Click() {
     m_searchBar->cmdSearch_Click();
-}
-void frmMain::cmdSearchAgain_Click() {
-    m_searchBar->cmdSearchAgain_Click();
 }
 void frmMain::SearchWordOnInternet(const QString& word) {
     m_searchBar->SearchWordOnInternet(word);
