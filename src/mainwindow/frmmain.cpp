@@ -62,6 +62,13 @@ QPointer<frmMain>& currentMain() {
     return p;
 }
 
+// One turn of the event loop between two steps of start-up (the load and DoInitialize): the
+// splash's progress timer ticks and the splash repaints only in these turns; without them its
+// bar stands still at 25 until the window is ready.
+void startUpTurn() {
+    host::doEvents();
+}
+
 // The navigator's controls, with what its stacking keeps in front of it or under it.
 NavigatorPane::Controls navigatorControls(frmMain& m) {
     return {m,
@@ -412,11 +419,11 @@ void frmMain::onLoad() {
     resize(host::twipsToPixelsX(12000), host::twipsToPixelsY(9000));
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     m_state.m_NavigWidth = {0, 0};
-    host::doEvents();
+    startUpTurn();
     InitLayout();
-    host::doEvents();
+    startUpTurn();
     m_menuBar->InitPopupMenus();
-    host::doEvents();
+    startUpTurn();
     m_state.m_Tlm = g_ContentBase;
     // The timeline reads its events from the same base once the start routine inits it.
     qzChrono->setContentBase(m_state.m_Tlm);
@@ -425,11 +432,11 @@ void frmMain::onLoad() {
                 &frmMain::m_Tlm_AskForCD, Qt::DirectConnection);
         mvArticle->setTitlePath(m_state.m_Tlm->TitlePath());
     }
-    host::doEvents();
+    startUpTurn();
     // Directly: the hit buttons are not touched yet.
     m_state.m_Hilites = nullptr;
     m_state.m_LayoutType = -1;
-    host::doEvents();
+    startUpTurn();
     setSearchOrigin(0);
     m_navigator->ApplyDocList(nullptr);
     m_Resize = std::make_unique<tlmResize>();
@@ -445,22 +452,22 @@ void frmMain::onLoad() {
 void frmMain::DoInitialize() {
     load();
     frmAtlas->Init();
-    host::doEvents();
+    startUpTurn();
     setNavigator(false);
-    host::doEvents();
+    startUpTurn();
     setNavMode(domain::navmode::kEncyclopedia);
     ephAccueil->SetDate();
-    host::doEvents();
+    startUpTurn();
     if (!m_state.m_Tlm)
         outside::raise(outside::code::BaseUnusable,
                        QStringLiteral("La base documentaire n'est pas ouverte."));
     setDocument(m_state.m_Tlm->GetDocument(0));
-    host::doEvents();
+    startUpTurn();
     LoadHistReq();
-    host::doEvents();
+    startUpTurn();
     // Using the archives window loads it (hidden): the shutdown unloads it with the others.
     frmPanier::instance()->DefaultFolderLoad();
-    host::doEvents();
+    startUpTurn();
     ApplyToolTips(this);
     // Help that cannot start is said once; the reader starts all the same.
     try {
@@ -468,7 +475,7 @@ void frmMain::DoInitialize() {
     } catch (const host::Error& e) {
         host::ignoringErrors([&] { ShowMessage(e.description(), MsgOk, QString(), 1); });
     }
-    host::doEvents();
+    startUpTurn();
     // The focus may not be takeable yet: that is no failure.
     host::ignoringErrors([this] { txtSearch->setFocus(); });
 }

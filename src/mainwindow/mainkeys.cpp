@@ -178,6 +178,8 @@ bool MainKeys::plainKey(int keyCode) {
             if (!w.classif->isEnabled())
                 return;
             step([this] { w.classif->setFolded(!w.classif->Folded()); });
+            // The new width and the navigator laid out for it paint before the key's handling
+            // ends; without it they wait until the handler returns.
             step([] { host::doEvents(); });
         });
         return true;
