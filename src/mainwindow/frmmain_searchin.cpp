@@ -1,13 +1,12 @@
 // The search within a scope: the prompt's expression searched in the current result list,
-// the shown article, the article's sources or the personal archives, and the search menu's
-// way of opening the prompt on a scope.
+// the shown article, the article's sources or the personal archives.
 #include "mainwindow/frmmain.h"
 
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
+#include "docview/articlecommands.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
-#include "outside/library/archivefolder.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
@@ -103,7 +102,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
             setHilites(hil);
             bool on = true;
             SetHilitesButtonState(on);
-            GotoHilite(+1);
+            m_articleCommands->GotoHilite(+1);
         });
         // The prompt stays open for the next word, but not over the hit just found.
         host::ignoringErrors([&] {
@@ -130,21 +129,6 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
     });
 }
 
-void frmMain::OpenSearchIn(qint32 scope) {
-    if (!m_searchWnd)
-        return;
-    if (scope == domain::scope::kArchives) {
-        frmPanier* archives = frmPanier::instance();
-        const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
-        if (!root || !root->HasDocuments())
-            return;
-        if (!archives->isVisible())
-            archives->Show();
-    }
-    m_searchWnd->setWindowType(scope);
-    m_searchWnd->SearchIn();
-}
-
 void frmMain::HideSideWindowsForKeywords() {
     if (m_searchWnd && m_searchWnd->isVisible())
         m_searchWnd->hide();
@@ -158,9 +142,6 @@ void frmMain::HideSideWindowsForKeywords() {
 
 void frmMain::cmdSearch_Click() {
     m_searchBar->cmdSearch_Click();
-}
-void frmMain::cmdSearchAgain_Click() {
-    m_searchBar->cmdSearchAgain_Click();
 }
 void frmMain::SearchWordOnInternet(const QString& word) {
     m_searchBar->SearchWordOnInternet(word);

@@ -5,6 +5,7 @@
 #include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmmessage.h"
+#include "docview/articlecommands.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -110,7 +111,7 @@ TEST_F(ArticleCommandsTest, GotoHiliteStepsWithinTheSetWithoutWrapping) {
         bool on = true;
         main->SetHilitesButtonState(on);
         hil->SetPosition(c.start);
-        main->GotoHilite(c.step);
+        main->parts().commands.GotoHilite(c.step);
         EXPECT_EQ(hil->Position(), c.expected);
         if (hil->Count() > 0) {
             // The arrows follow the new position.
@@ -128,8 +129,8 @@ TEST_F(ArticleCommandsTest, StepToTheLastHitScrollsTheArticle) {
     ASSERT_GT(bar->maximum(), 0);
     hil->SetPosition(0);
     bar->setValue(0);
-    main->GotoHilite(+1);
-    main->GotoHilite(+1);
+    main->parts().commands.GotoHilite(+1);
+    main->parts().commands.GotoHilite(+1);
     EXPECT_EQ(hil->Position(), 2);
     EXPECT_GT(bar->value(), 0);
     EXPECT_TRUE(hil->Visible());
@@ -141,13 +142,13 @@ TEST_F(ArticleCommandsTest, NothingMovesWhenTheReaderSwitchedHighlightingOffOrNo
     main->setHilites(hil);
     hil->SetPosition(0);
     main->bUserForceNoHilite = true;
-    main->GotoHilite(+1);
+    main->parts().commands.GotoHilite(+1);
     EXPECT_EQ(hil->Position(), 0);
     EXPECT_FALSE(hil->Visible());
 
     main->bUserForceNoHilite = false;
     main->setHilites(nullptr);
-    main->GotoHilite(+1); // nothing to step through, and nothing fails
+    main->parts().commands.GotoHilite(+1); // nothing to step through, and nothing fails
     EXPECT_EQ(hil->Position(), 0);
 }
 
@@ -232,11 +233,11 @@ TEST_F(ArticleCommandsTest, ZoomRowWithoutATitleWaitsForTheNextArticle) {
     main->ppMvZoom->setSelectedIndex(3);
     emit main->ppMvZoom->ItemSelect(3, main->ppMvZoom->Caption(3), 50);
     EXPECT_EQ(main->mvArticle->Zoom(), 95);
-    main->setFontZoom(true);
-    EXPECT_TRUE(main->FontZoom());
+    main->parts().commands.setFontZoom(true);
+    EXPECT_TRUE(main->state().bFontZoom);
     EXPECT_EQ(main->mvArticle->Zoom(), 95);
     main->mvArticle->setTitlePath(path);
-    main->SetMvZoom();
+    main->parts().commands.SetMvZoom();
     EXPECT_EQ(main->mvArticle->Zoom(), 145);
 }
 
@@ -246,11 +247,11 @@ TEST_F(ArticleCommandsTest, FontZoomAppliesABaseWithoutTheMenuOffset) {
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large);
         main->setFontLarge(large);
-        main->setFontZoom(true);
-        EXPECT_TRUE(main->FontZoom());
+        main->parts().commands.setFontZoom(true);
+        EXPECT_TRUE(main->state().bFontZoom);
         EXPECT_EQ(main->mvArticle->Zoom(), large ? 130 : 110);
-        main->setFontZoom(false);
-        EXPECT_FALSE(main->FontZoom());
+        main->parts().commands.setFontZoom(false);
+        EXPECT_FALSE(main->state().bFontZoom);
         EXPECT_EQ(main->mvArticle->Zoom(), large ? 110 : 95);
     }
 }

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "docview/articleextras.h"
 #include "docview/frmsecond.h"
-#include "panels/neighbours.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
@@ -18,6 +17,7 @@
 #include "outside/library/htmltext.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "panels/neighbours.h"
 #include "support/testing.h"
 
 #include <QClipboard>
@@ -260,7 +260,7 @@ TEST_F(ArticleExtrasTest, AuthorButtonFollowsTheNumberOfAuthors) {
     // Sorted by last name.
     EXPECT_EQ(main->ppAuthor->Value(0), Author2);
 
-    main->SetDocExtras(doc(Bare));
+    main->parts().extras.SetDocExtras(doc(Bare));
     EXPECT_EQ(main->ppAuthor->count(), 0);
     EXPECT_EQ(main->cmdAuthor->PopupMenu(), nullptr);
     EXPECT_FALSE(mainwindow_test::ownVisible(main->cmdAuthor));
@@ -271,10 +271,10 @@ TEST_F(ArticleExtrasTest, AuthorButtonFollowsTheNumberOfAuthors) {
 TEST_F(ArticleExtrasTest, AnArticleWithoutSummaryOrListLeavesEmptyTables) {
     show(Full);
     for (qint32 next : {qint32(Bare), qint32(OneAuthor)}) {
-        main->SetDocExtras(doc(Full));
+        main->parts().extras.SetDocExtras(doc(Full));
         ASSERT_FALSE(st().m_SomAnchors.empty());
         ASSERT_FALSE(st().m_MediaAnchors.empty());
-        main->SetDocExtras(doc(next));
+        main->parts().extras.SetDocExtras(doc(next));
         EXPECT_TRUE(st().m_SomAnchors.empty()) << next;
         EXPECT_TRUE(st().m_MediaAnchors.empty()) << next;
         EXPECT_EQ(st().m_SomIndex, -1) << next;
@@ -286,7 +286,7 @@ TEST_F(ArticleExtrasTest, AMissingMediaAnchorIsReportedOnceAndLeavesTheRestUndon
     show(Full);
     const auto before = main->plMedia->DocList();
     messages.clear();
-    main->SetDocExtras(doc(Broken));
+    main->parts().extras.SetDocExtras(doc(Broken));
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_EQ(main->plMedia->DocList(), before);
     EXPECT_EQ(st().m_MediaAnchors.size(), 1u);
@@ -312,7 +312,7 @@ TEST_F(ArticleExtrasTest, ScrollTrackingSelectsTheSectionAndTheMediaOfThePlace) 
         st().m_SomIndex = -1;
         st().m_MediaIndex = -1;
         scrollTo(addressOf(Full, 0) + offsetOf(c.paragraph));
-        main->Doc_OnScroll();
+        main->parts().extras.Doc_OnScroll();
         EXPECT_EQ(st().m_SomIndex, c.som) << c.what;
         EXPECT_EQ(st().m_MediaIndex, c.media) << c.what;
         EXPECT_EQ(main->plMedia->ListIndex(), c.media) << c.what;
@@ -325,7 +325,7 @@ TEST_F(ArticleExtrasTest, MediaAtOnePlaceKeepTheSelection) {
     // The strip chose the second media of that place.
     st().m_MediaIndex = 2;
     main->plMedia->setListIndex(2);
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     EXPECT_EQ(st().m_MediaIndex, 2);
     EXPECT_EQ(main->plMedia->ListIndex(), 2);
 }
@@ -336,19 +336,19 @@ TEST_F(ArticleExtrasTest, SummaryWindowRedisplayedOnlyWhenTheSectionChanges) {
     summaryWindow();
     st().m_SomIndex = -1;
     scrollTo(addressOf(Full, 2));
-    main->Doc_OnScroll();
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     ASSERT_EQ(rec.summaries.size(), 1);
     EXPECT_EQ(rec.summaries[0], qMakePair(qint32(Full), qint32(0x102)));
     scrollTo(addressOf(Full, 3));
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     ASSERT_EQ(rec.summaries.size(), 2);
     EXPECT_EQ(rec.summaries[1].second, 0x103);
 
     // A hidden summary window is left alone.
     m_som->hide();
     scrollTo(addressOf(Full, 1));
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     EXPECT_EQ(rec.summaries.size(), 2);
     EXPECT_EQ(st().m_SomIndex, 1);
 }

@@ -8,7 +8,8 @@
 #include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
-#include "panels/neighbours.h"
+#include "docview/flashsync.h"
+#include "docview/mediacontrols.h"
 #include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
@@ -16,6 +17,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
+#include "panels/neighbours.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,17 +331,17 @@ TEST_F(FlashSyncTest, TheMovieFollowsTheDocumentByType) {
         SCOPED_TRACE(c.name);
         swf()->setMovie(moviePath(c.movieOf));
         swf()->GotoFrame(0);
-        main->EndPlayWatch();
+        main->parts().mediaControls.EndPlayWatch();
         st().m_ViewState.MapRegion = 0;
         main->cmdZoom->setValue(2);
         for (tlmSimpleButton* b : main->cmdAtlasFrames)
             b->setValue(false);
         if (c.before != kNone) {
             st().m_Document = doc(c.id, c.before);
-            main->SyncFlashWithDoc();
+            main->parts().flash.SyncFlashWithDoc();
         }
         st().m_Document = doc(c.id, c.context);
-        main->SyncFlashWithDoc();
+        main->parts().flash.SyncFlashWithDoc();
 
         EXPECT_EQ(swf()->CurrentFrame(), c.frame);
         EXPECT_EQ(main->cmdZoom->Value(), c.zoomBar);
@@ -368,7 +370,7 @@ TEST_F(FlashSyncTest, TheMovieFollowsTheDocumentByType) {
             EXPECT_EQ(main->tmrSWF->Interval(), 100);
         }
     }
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
 }
 
 // The region map of the first display of a run: MapRegion is 0, so "0H" is cleared first,
@@ -387,7 +389,7 @@ TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
     EXPECT_EQ(buttons(), QStringLiteral("FFT"));
 
     const QRectF view = swf()->ViewRect();
-    main->SyncFlashWithDoc();
+    main->parts().flash.SyncFlashWithDoc();
     EXPECT_EQ(swf()->CurrentFrame(), 2);
     EXPECT_EQ(swf()->ViewRect(), view);
     EXPECT_TRUE(swf()->SpriteShown(QStringLiteral("5H")));
@@ -596,7 +598,7 @@ TEST_F(FlashSyncTest, AGraphLinkRequestOpensTheLinkAssistantOnTheNodesLinks) {
 TEST_F(FlashSyncTest, AMapFailureGoesToTheCaller) {
     st().m_Document = doc(MapB, 5); // three regions only
     swf()->setMovie(moviePath(MapB));
-    EXPECT_THROW(main->SyncFlashWithDoc(), host::Error);
+    EXPECT_THROW(main->parts().flash.SyncFlashWithDoc(), host::Error);
     EXPECT_EQ(st().m_ViewState.MapRegion, 0);
 
     main->setDocument(doc(MapB, 5));

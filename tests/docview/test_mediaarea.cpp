@@ -8,6 +8,8 @@
 #include "core/globals.h"
 #include "core/library.h"
 #include "core/ui/frmmessage.h"
+#include "docview/mediaarea.h"
+#include "docview/mediacontrols.h"
 #include "host/resources.h"
 #include "host/services.h"
 #include "listcontrols/tlmpicture.h"
@@ -173,7 +175,7 @@ protected:
         }
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
     }
     void TearDown() override {
         closeMessage();
@@ -221,9 +223,9 @@ protected:
         return probe.HasError();
     }
     bool playWatchRuns() {
-        main->StartPlayWatch();
+        main->parts().mediaControls.StartPlayWatch();
         const bool runs = main->tmrSWF != nullptr;
-        main->EndPlayWatch();
+        main->parts().mediaControls.EndPlayWatch();
         return runs;
     }
 
@@ -239,14 +241,14 @@ protected:
     void tryFailure(const FailureCase& c, bool article) {
         SCOPED_TRACE(std::string(c.name) + (article ? ", beside an article" : ""));
         closeMessage();
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showDoc(c.type == doctype::kInteractivePiece ? PieceNoMain : 200 + c.type);
         main->frmArticle->setVisible(article);
         main->cmdMedZoom->setValue(false);
         main->cmdPlay->setValue(true);
         main->wmpAMP->setOption(1014, false);
         MessageShows shows;
-        main->SetPicture(item(c.holder), QString(), QString());
+        main->parts().media.SetPicture(item(c.holder), QString(), QString());
         QCoreApplication::sendPostedEvents();
 
         const bool emptied = c.outcome != Passed;
@@ -298,11 +300,11 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(doctype::kPhoto);
         main->frmArticle->setVisible(c.article);
         main->cmdMedZoom->setValue(c.magnifier);
-        main->SetPicture(item(Photo), QString(), QString());
+        main->parts().media.SetPicture(item(Photo), QString(), QString());
         tlmPicture* pic = main->picAMP;
         ASSERT_TRUE(pic->picture().has_value());
         EXPECT_EQ(pic->picture()->size(), QSize(40, 30));
@@ -314,21 +316,21 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
         EXPECT_EQ(pic->geometry(), c.besideArticle ? QRect(10, 105, 200, 200) : mediaArea());
     }
     // A title given by the caller replaces the document's.
-    main->SetPicture(item(Photo), QStringLiteral("Titre"), QStringLiteral("Crédit"));
+    main->parts().media.SetPicture(item(Photo), QStringLiteral("Titre"), QStringLiteral("Crédit"));
     EXPECT_EQ(main->picAMP->Caption(), "Titre");
     EXPECT_EQ(main->picAMP->Copyright(), "Crédit");
 }
 
 TEST_F(MediaAreaTest, NoItemTouchesNoPlayerButATitleStillSetsTheCaption) {
     showing(doctype::kVideo);
-    main->SetPicture(item(MovieThree), QString(), QString());
+    main->parts().media.SetPicture(item(MovieThree), QString(), QString());
     const QRect flashPlace = main->swfAMP->geometry();
-    main->SetPicture(nullptr, QString(), QString());
+    main->parts().media.SetPicture(nullptr, QString(), QString());
     EXPECT_EQ(main->swfAMP->Movie(), pathOf(MovieThree));
     EXPECT_EQ(main->swfAMP->geometry(), flashPlace);
     EXPECT_TRUE(main->swfAMP->Playing());
     EXPECT_FALSE(ownVisible(main->picAMP));
-    main->SetPicture(nullptr, QStringLiteral("Titre"), QStringLiteral("Crédit"));
+    main->parts().media.SetPicture(nullptr, QStringLiteral("Titre"), QStringLiteral("Crédit"));
     EXPECT_EQ(main->picAMP->Caption(), "Titre");
     EXPECT_EQ(main->picAMP->Copyright(), "Crédit");
     EXPECT_FALSE(ownVisible(main->picAMP));
@@ -358,8 +360,8 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
-        main->EndPlayWatch();
+        main->parts().media.RemovePicture(nullptr);
+        main->parts().mediaControls.EndPlayWatch();
         showing(c.type);
         main->cmdPlay->setEnabled(true);
         main->cmdPlay->setValue(false);
@@ -367,7 +369,7 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         main->swfAMP->setMenu(c.type == doctype::kHome); // the opposite of what the type asks for
         if (c.preset)
             c.preset(*main);
-        main->SetPicture(item(MovieThree), QString(), QString());
+        main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         outside::FlashPlayer* swf = main->swfAMP;
         EXPECT_EQ(swf->Movie(), pathOf(MovieThree));
         EXPECT_EQ(swf->Playing(), c.playing);
@@ -391,16 +393,16 @@ TEST_F(MediaAreaTest, AMovieThatPlaysOnceLoadedStartsThePlayWatch) {
     ASSERT_TRUE(playWatchRuns());
     for (qint32 type : {5, 12}) {
         SCOPED_TRACE(type);
-        main->RemovePicture(nullptr);
-        main->EndPlayWatch();
+        main->parts().media.RemovePicture(nullptr);
+        main->parts().mediaControls.EndPlayWatch();
         showing(type);
-        main->SetPicture(item(MovieThree), QString(), QString());
+        main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         ASSERT_EQ(main->swfAMP->Playing(), type == 5);
         EXPECT_EQ(main->tmrSWF != nullptr, type == 5);
         if (main->tmrSWF)
             EXPECT_EQ(main->tmrSWF->Interval(), 100);
     }
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
 }
 
 TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
@@ -439,13 +441,13 @@ TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(c.type);
         main->cmdAtlasFrames[0]->setCaption(QStringLiteral("Avant"));
         main->cmdAtlasFrames[1]->setEnabled(false);
         main->frmBackCmdFrames->setVisible(c.type == 14);
         main->cmdAnalyse->setValue(c.analyse);
-        main->SetPicture(item(c.movie), QString(), QString());
+        main->parts().media.SetPicture(item(c.movie), QString(), QString());
         c.check(*main);
     }
 }
@@ -453,14 +455,14 @@ TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
 TEST_F(MediaAreaTest, AVideoStartsAtDoubleSizeInItsFrame) {
     for (bool play : {true, false}) {
         SCOPED_TRACE(play ? "play pressed: starts at once" : "play released: waits");
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(doctype::kAnimationWithPiece);
         main->cmdMedZoom->setEnabled(false);
         main->cmdMedZoom->setValue(false);
         main->cmdPlay->setToggle(true);
         main->cmdPlay->setValue(play);
         main->cmdPlay->setToggle(false);
-        main->SetPicture(item(Video), QString(), QString());
+        main->parts().media.SetPicture(item(Video), QString(), QString());
         outside::MediaPlayer* wmp = main->wmpAMP;
         EXPECT_TRUE(main->cmdMedZoom->Enabled());
         EXPECT_TRUE(main->cmdMedZoom->Value());
@@ -503,7 +505,7 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(doctype::kPhoto);
         devices.setPresent(c.device);
         main->frmWMP->show();
@@ -512,7 +514,7 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
         main->cmdPlaySon->setValue(c.son);
         main->cmdPlayCommentaire->setValue(c.commentaire);
         main->wmpAMP->setOption(1014, false);
-        main->SetPicture(item(c.item), QString(), QString());
+        main->parts().media.SetPicture(item(c.item), QString(), QString());
         outside::MediaPlayer* wmp = main->wmpAMP;
         EXPECT_FALSE(ownVisible(main->frmWMP));
         EXPECT_TRUE(wmp->isEnabled());
@@ -533,7 +535,7 @@ TEST_F(MediaAreaTest, APiecePlaysWithThePlayButtonPressedAndOutOfReach) {
     main->cmdPlay->setEnabled(true);
     main->cmdStop->setEnabled(false);
     main->cmdMedZoom->setEnabled(true);
-    main->SetPicture(g_ContentBase->GetDocument(207)->Media(8), QString(), QString());
+    main->parts().media.SetPicture(g_ContentBase->GetDocument(207)->Media(8), QString(), QString());
     EXPECT_TRUE(main->cmdPlay->Value());
     EXPECT_FALSE(main->cmdPlay->Toggle());
     EXPECT_FALSE(main->cmdPlay->Enabled());
@@ -600,7 +602,7 @@ TEST_F(MediaAreaTest, AMissingVideoGivesOneMessageAndTheEmptiedPlayers) {
 
 TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
     showing(doctype::kVideo);
-    main->SetPicture(item(MovieOne), QString(), QString());
+    main->parts().media.SetPicture(item(MovieOne), QString(), QString());
     main->picAMP->setGeometry(mediaArea());
     main->picAMP->show();
     main->picAMP->setCaption(QStringLiteral("Légende"));
@@ -610,7 +612,7 @@ TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
     main->swdAMP->show();
 
     // The coming item is a movie: the movie player is left as it is.
-    main->RemovePicture(item(MovieTwo));
+    main->parts().media.RemovePicture(item(MovieTwo));
     outside::FlashPlayer* swf = main->swfAMP;
     EXPECT_EQ(swf->Movie(), pathOf(MovieOne));
     EXPECT_TRUE(ownVisible(swf));
@@ -625,7 +627,7 @@ TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
     main->wmpAMP->setEnabled(true);
     main->wmpAMP->setAutoStart(true);
     main->wmpAMP->setFileName(pathOf(Video));
-    main->RemovePicture(nullptr);
+    main->parts().media.RemovePicture(nullptr);
     EXPECT_EQ(swf->Movie(), "a");
     EXPECT_FALSE(swf->Playing());
     EXPECT_EQ(swf->BGColor(), "");
@@ -658,10 +660,10 @@ TEST_F(MediaAreaTest, StopPictureStopsEveryPlayerButLeavesThePictureAndTheMovie)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(c.type);
         main->cmdPlay->setValue(true);
-        main->SetPicture(item(MovieOne), QString(), QString());
+        main->parts().media.SetPicture(item(MovieOne), QString(), QString());
         main->swfAMP->Play();
         main->picAMP->setGeometry(mediaArea());
         main->picAMP->show();
@@ -677,7 +679,7 @@ TEST_F(MediaAreaTest, StopPictureStopsEveryPlayerButLeavesThePictureAndTheMovie)
         main->cmdStop->setEnabled(true);
         QSignalSpy stopClicks(main->cmdStop, &tlmSimpleButton::Click);
 
-        main->StopPicture();
+        main->parts().media.StopPicture();
         EXPECT_EQ(stopClicks.count(), c.stopClicks);
         if (c.type == 13)
             continue; // the Stop button's own work decides what the movie player holds
@@ -730,9 +732,9 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(doctype::kVideo);
-        main->SetPicture(item(MovieThree), QString(), QString());
+        main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         ASSERT_TRUE(main->swfAMP->Playing());
         main->cmdPlay->setVisible(c.playControls);
         main->cmdStop->setVisible(c.playControls);
@@ -761,7 +763,7 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
 TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
     ASSERT_TRUE(playWatchRuns());
     showing(doctype::kVideo);
-    main->SetPicture(item(MovieThree), QString(), QString());
+    main->parts().media.SetPicture(item(MovieThree), QString(), QString());
     main->cmdPlay->show();
     main->cmdPlay->setToggle(true);
     main->swfAMP->StopPlay();
@@ -774,13 +776,13 @@ TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
     ASSERT_NE(main->tmrSWF, nullptr);
     EXPECT_EQ(main->tmrSWF->Interval(), 100);
     EXPECT_TRUE(main->cmdPlay->Value());
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
 }
 
 TEST_F(MediaAreaTest, AfterAFrameCommandTheAnalysisFollowsTheFrame) {
     ASSERT_TRUE(moviePlayerReadsFrames());
     showing(doctype::kArtwork);
-    main->SetPicture(item(MovieThree), QString(), QString());
+    main->parts().media.SetPicture(item(MovieThree), QString(), QString());
     main->swfAMP->GotoFrame(2);
     main->cmdAnalyse->setValue(false);
     emit main->swfAMP->menuCommand(20041);
@@ -811,7 +813,7 @@ TEST_F(MediaAreaTest, KeysGivenToTheMoviePlayerReachTheMainWindow) {
     } recorder(main);
 
     showing(doctype::kVideo);
-    main->SetPicture(item(MovieOne), QString(), QString());
+    main->parts().media.SetPicture(item(MovieOne), QString(), QString());
     main->swfAMP->setFocus();
     const std::vector<KeySeen> sent{
         {QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier},

@@ -12,15 +12,16 @@
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/navigator.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
-#include "listcontrols/tlmclassif.h"
 #include "search/frmfiltre.h"
 #include "search/frmthesaurus.h"
 
@@ -450,7 +451,7 @@ TEST_F(Navigator, TheCountriesModeKeepsTheHeadersWidth) {
     bar->resize(400, bar->height());
     EXPECT_EQ(bar->width(), 218);
     mode(10);
-    main->LayoutNavigator();
+    main->parts().navigator.LayoutNavigator();
     EXPECT_EQ(bar->width(), tlmClassif::kFoldedWidth + 250);
     EXPECT_EQ(main->state().m_NavigWidth[0], 250);
 }
@@ -483,7 +484,7 @@ TEST_F(Navigator, AFoldedTreePutsTheBarAtTheTopWithoutAList) {
     EXPECT_EQ(main->state().m_NavigSplitOffset, 160);
     // The reader drags it lower: that is the place the next list comes back to.
     bar->move(bar->x(), top + 250);
-    main->LayoutNavigator();
+    main->parts().navigator.LayoutNavigator();
     EXPECT_EQ(main->state().m_NavigSplitOffset, 250);
 
     // Unfolded, the lists start right of the tree and keep 300 pixels.
@@ -686,7 +687,7 @@ TEST(NavigatorUnloaded, HandlersCopeWithAWindowNotYetSetUp) {
     emit main.drgNavig[0]->ChangeSize(0, main.frmNavig[1]->y() + 200, 400, 17);
     EXPECT_EQ(main.frmNavig[1]->size(), QSize(400, 200));
     emit main.cmdNavig->Click();
-    main.LayoutNavigator();
+    main.parts().navigator.LayoutNavigator();
     main.UpdateResultCount();
     emit main.cmdNavList[1]->Click();
     emit main.cmdNavHist[0]->Click();

@@ -3,6 +3,7 @@
 // article, typed into and validated with Enter.
 #include "controls/tlmsimplebutton.h"
 #include "mainfixture.h"
+#include "mainwindow/menubar.h"
 #include "outside/library/library.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
@@ -42,7 +43,7 @@ protected:
 
     // The search menu's choice, then the expression typed and Enter.
     void searchIn(qint32 scope, const QString& text) {
-        main->OpenSearchIn(scope);
+        main->parts().menus.ppFind_ItemSelect(scope);
         ASSERT_TRUE(prompt->isVisible());
         QTest::keyClicks(prompt->txtSearch, text);
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return);

@@ -237,7 +237,6 @@ TEST_F(Sections, WithTipsOffTheSectionButtonKeepsItsTipInTheTagOnly) {
 
 TEST_F(Sections, TheTextListMovesItsTopAndKeepsItsBottom) {
     // The switch's own placing of the list; the navigator's layout comes after it.
-    SectionModes modes(*main, main->state());
     tlmVirtualList* list = main->tltList;
     const int atlasBottom = main->frmAtlas->y() + main->frmAtlas->height();
     const struct {
@@ -253,7 +252,7 @@ TEST_F(Sections, TheTextListMovesItsTopAndKeepsItsBottom) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         list->setGeometry(list->x(), c.top, list->width(), c.height);
-        modes.placeTextList(c.mode);
+        SectionModes::placeTextList(*list, *main->frmAtlas, c.mode);
         EXPECT_EQ(list->y(), c.newTop);
         EXPECT_EQ(list->height(), c.newHeight);
     }

@@ -2,6 +2,7 @@
 // order on screen, the keys, the themes' gathering, the window's size and place.
 #include "panels/ongletfixture.h"
 
+#include "docview/sidewindows.h"
 #include "host/keys.h"
 #include "host/units.h"
 #include "outside/library/types.h"
@@ -378,7 +379,7 @@ protected:
 
 TEST_F(SampleLinks, ShowLinksOpensTheAssistant) {
     const auto volcano = g_ContentBase->GetDocument(2001);
-    main->ShowLinks(volcano, volcano->Links());
+    main->parts().side.ShowLinks(volcano, volcano->Links());
     ASSERT_TRUE(wnd->isVisible());
     EXPECT_EQ(wnd->windowTitle(), QStringLiteral("Assistant de Navigation "));
     EXPECT_EQ(wnd->Title(), volcano->Title());

@@ -7,6 +7,7 @@
 #include "docview/frmsecond.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/menubar.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
@@ -417,7 +418,7 @@ TEST_F(SearchInTest, TheMenuOpensThePromptOnItsScope) {
     for (qint32 scope : {110, 120, 130}) {
         SCOPED_TRACE(scope);
         prompt->hideForm();
-        main->OpenSearchIn(scope);
+        main->parts().menus.ppFind_ItemSelect(scope);
         EXPECT_TRUE(prompt->isVisible());
         EXPECT_EQ(prompt->WindowType(), scope);
     }
@@ -427,17 +428,17 @@ TEST_F(SearchInTest, TheMenuOpensTheArchivesScopeOnlyOnArchivesThatHoldSomething
     frmPanier* archives = frmPanier::instance();
     ASSERT_TRUE(archives->Folder());
     archives->hideForm();
-    main->OpenSearchIn(140);
+    main->parts().menus.ppFind_ItemSelect(140);
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_FALSE(archives->isVisible());
 
     // An empty folder holds nothing to search; a document filed in it does, and the archives
     // window comes first.
     const qint32 folder = archives->AddFolder(0, QStringLiteral("Dossier"));
-    main->OpenSearchIn(140);
+    main->parts().menus.ppFind_ItemSelect(140);
     EXPECT_FALSE(prompt->isVisible());
     archives->AddDocument(doc(Volcano), -1, folder);
-    main->OpenSearchIn(140);
+    main->parts().menus.ppFind_ItemSelect(140);
     EXPECT_TRUE(archives->isVisible());
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_EQ(prompt->WindowType(), 140);
