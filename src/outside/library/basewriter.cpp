@@ -155,27 +155,44 @@ public:
     }
 
     // (norm, surface, phon, freq) by norm, the surface being the most frequent spelling,
-    // the first in order among equals.
-    static void write(sql::Database& db, const std::vector<VocabularyCount>& shards) {
-        std::vector<const Entry*> order;
+    // the first in order among equals. Each shard is sorted and given its spellings and keys
+    // on a thread of its own, then the shards are merged: only the inserts wait in line.
+    static void write(sql::Database& db, std::vector<VocabularyCount>& shards, int threads) {
+        parallelFor(static_cast<int>(shards.size()), threads, [&shards](int i) {
+            std::vector<Entry>& entries = shards[static_cast<size_t>(i)].m_entries;
+            shards[static_cast<size_t>(i)].m_index.clear();
+            std::sort(entries.begin(), entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.norm < b.norm; });
+            for (Entry& e : entries) {
+                const QString* best = nullptr;
+                int bestCount = -1;
+                for (const auto& [s, count] : e.surfaces)
+                    if (count > bestCount || (count == bestCount && s < *best)) {
+                        best = &s;
+                        bestCount = count;
+                    }
+                e.best = *best;
+                e.phon = phoneticKey(e.best);
+                e.surfaces = {};
+            }
+        });
+        std::vector<std::pair<const Entry*, const Entry*>> heads; // next, end of each shard
         for (const VocabularyCount& shard : shards)
-            for (const Entry& e : shard.m_entries)
-                order.push_back(&e);
-        std::sort(order.begin(), order.end(),
-                  [](const Entry* a, const Entry* b) { return a->norm < b->norm; });
+            if (!shard.m_entries.empty())
+                heads.push_back(
+                    {shard.m_entries.data(), shard.m_entries.data() + shard.m_entries.size()});
         auto voc =
             db.prepare("INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
-        for (const Entry* entry : order) {
-            const Entry& e = *entry;
-            const QString* best = nullptr;
-            int bestCount = -1;
-            for (const auto& [s, count] : e.surfaces)
-                if (count > bestCount || (count == bestCount && s < *best)) {
-                    best = &s;
-                    bestCount = count;
-                }
-            voc.bind(1, e.norm).bind(2, *best).bind(3, phoneticKey(*best)).bind(4, e.freq);
+        while (!heads.empty()) {
+            auto first =
+                std::min_element(heads.begin(), heads.end(), [](const auto& a, const auto& b) {
+                    return a.first->norm < b.first->norm;
+                });
+            const Entry& e = *first->first;
+            voc.bind(1, e.norm).bind(2, e.best).bind(3, e.phon).bind(4, e.freq);
             voc.exec();
+            if (++first->first == first->second)
+                heads.erase(first);
         }
     }
 
@@ -184,6 +201,7 @@ private:
         QString norm;
         qint64 freq = 0;
         std::vector<std::pair<QString, int>> surfaces;
+        QString best, phon; // the spelling written and its key, once counted
     };
     std::vector<Entry> m_entries;
     QHash<QStringView, int> m_index;
@@ -849,7 +867,7 @@ void BaseWriter::indexTexts() {
     }
     if (counting.valid())
         counting.get();
-    VocabularyCount::write(m_db, vocabulary);
+    VocabularyCount::write(m_db, vocabulary, threads);
 }
 
 void BaseWriter::finish() {
@@ -934,8 +952,8 @@ void BaseWriter::finish() {
     m_db.close();
     QFile::remove(m_partPath);
     // rename(2) replaces an older base in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(packed).constData(),
-                    QFile::encodeName(m_path).constData()) != 0)
+    if (std::rename(QFile::encodeName(packed).constData(), QFile::encodeName(m_path).constData()) !=
+        0)
         writeFailure(0, QStringLiteral("impossible de placer ") + m_path);
     m_finished = true;
 }
