@@ -186,7 +186,7 @@ private:
     static constexpr qsizetype kDictionaryBytes = 64 * 1024;
     static constexpr size_t kTopicBatch = 512;
     // Topics that may wait for the dictionary beyond its samples: a few batches.
-    static constexpr size_t kWaitWhileTraining = 4096;
+    static constexpr size_t kWaitWhileTraining = 2048;
     bool m_dictionaryDecided = false;
     std::future<QByteArray> m_training; // of the dictionary, on a thread of its own
     size_t m_trainedTopics = 0;         // the samples: the first topics, packed as one batch
