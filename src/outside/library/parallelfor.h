@@ -25,29 +25,12 @@ inline int workerCount(int threads) {
 
 namespace detail {
 
-// The threads that help parallelFor, started once and kept: a caller that runs batch after
-// batch would otherwise start and stop threads for each, and every thread would make its
-// caches again (a compressor's tables are megabytes).
-class HelperThreads {
+// Threads that run the tasks given, in order, each on the first free thread. Destroying them
+// lets the tasks already given finish.
+class TaskThreads {
 public:
-    static HelperThreads& instance() {
-        static HelperThreads helpers;
-        return helpers;
-    }
-
-    // Runs task on `copies` helpers, as many more threads started as needed.
-    void post(const std::function<void()>& task, int copies) {
-        {
-            std::lock_guard lock(m_mutex);
-            while (static_cast<int>(m_threads.size()) < copies)
-                m_threads.emplace_back([this] { work(); });
-            for (int i = 0; i < copies; ++i)
-                m_tasks.push_back(task);
-        }
-        m_wake.notify_all();
-    }
-
-    ~HelperThreads() {
+    explicit TaskThreads(int threads = 0) { grow(threads); }
+    ~TaskThreads() {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -56,10 +39,26 @@ public:
         for (auto& t : m_threads)
             t.join();
     }
+    TaskThreads(const TaskThreads&) = delete;
+    TaskThreads& operator=(const TaskThreads&) = delete;
+
+    // At least this many threads from now on.
+    void grow(int threads) {
+        std::lock_guard lock(m_mutex);
+        while (static_cast<int>(m_threads.size()) < threads)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    void post(const std::function<void()>& task, int copies = 1) {
+        {
+            std::lock_guard lock(m_mutex);
+            for (int i = 0; i < copies; ++i)
+                m_tasks.push_back(task);
+        }
+        m_wake.notify_all();
+    }
 
 private:
-    HelperThreads() = default;
-
     void work() {
         for (;;) {
             std::function<void()> task;
@@ -81,6 +80,14 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
+
+// The threads that help parallelFor, started once and kept: a caller that runs batch after
+// batch would otherwise start and stop threads for each, and every thread would make its
+// caches again (a compressor's tables are megabytes).
+inline TaskThreads& helperThreads() {
+    static TaskThreads helpers;
+    return helpers;
+}
 
 } // namespace detail
 
@@ -133,7 +140,8 @@ template <typename Work> void parallelFor(int n, int threads, Work&& work) {
         if (--s.busy == 0)
             s.idle.notify_all();
     };
-    detail::HelperThreads::instance().post([state, run] { run(*state); }, threads - 1);
+    detail::helperThreads().grow(threads - 1);
+    detail::helperThreads().post([state, run] { run(*state); }, threads - 1);
     run(*state);
     {
         std::unique_lock lock(state->mutex);
@@ -148,54 +156,17 @@ template <typename Work> void parallelFor(int n, int threads, Work&& work) {
 // task threw). Destroying the pool lets the tasks already given finish.
 class WorkerPool {
 public:
-    explicit WorkerPool(int threads) {
-        for (int t = 0; t < std::max(1, threads); ++t)
-            m_threads.emplace_back([this] { work(); });
-    }
-    ~WorkerPool() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (auto& t : m_threads)
-            t.join();
-    }
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
+    explicit WorkerPool(int threads) : m_threads(std::max(1, threads)) {}
 
     template <typename Task> auto run(Task task) -> std::future<decltype(task())> {
         auto packaged = std::make_shared<std::packaged_task<decltype(task())()>>(std::move(task));
         auto result = packaged->get_future();
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.emplace_back([packaged] { (*packaged)(); });
-        }
-        m_wake.notify_one();
+        m_threads.post([packaged] { (*packaged)(); });
         return result;
     }
 
 private:
-    void work() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-                if (m_tasks.empty())
-                    return;
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    detail::TaskThreads m_threads;
 };
 
 } // namespace outside
