@@ -68,6 +68,25 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
     }
     static void click(QWidget* w) { mainwindow_test::clickShown(w, w->rect().center()); }
+    // "Imprimer", then "Imprimer" in the print dialog as it opens, the program's printer
+    // pointed at file; messages holds what this print said.
+    void printTo(const QString& file) {
+        setup.pdfFile = file;
+        messages.clear();
+        host::ScriptedModalRunner printing([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmPrint*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                click(dialog->cmdPrint);
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(printing);
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
+        click(main->cmdPrint);
+    }
 
     QTemporaryDir out;
     host::PdfPrintSetup setup;
@@ -159,29 +178,11 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
 TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
-    host::ScriptedModalRunner printing([&](QWidget* w) {
-        if (auto* dialog = qobject_cast<frmPrint*>(w)) {
-            dialog->show();
-            QApplication::setActiveWindow(dialog);
-            click(dialog->cmdPrint);
-            return 1;
-        }
-        return runner.run(w);
-    });
-    const auto print = [&](const QString& file) {
-        setup.pdfFile = file;
-        messages.clear();
-        host::ServiceOverride<host::ModalRunner> use(printing);
-        if (main->frmNavig[0]->isVisible())
-            QTest::keyClick(main, Qt::Key_F9);
-        click(main->cmdPrint);
-    };
-
     const QString pipe = out.filePath(QStringLiteral("tube.pdf"));
     ASSERT_TRUE(testing_support::makeFifo(pipe));
     {
         testing_support::FifoWatchdog watchdog({pipe}, 20000, true);
-        print(pipe);
+        printTo(pipe);
         EXPECT_FALSE(watchdog.fired()) << "the print waited on the pipe";
     }
     EXPECT_EQ(messages, QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + pipe});
@@ -189,7 +190,7 @@ TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {
 
     // The next print to a file goes through as usual.
     const QString file = out.filePath(QStringLiteral("volcan.pdf"));
-    print(file);
+    printTo(file);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Volcan")));
     EXPECT_EQ(main->DocumentID(), Volcano);
@@ -200,26 +201,8 @@ TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {
 TEST_F(PrintByHand, APrintCutShortByAFullDiscLeavesTheNextOneWhole) {
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
-    host::ScriptedModalRunner printing([&](QWidget* w) {
-        if (auto* dialog = qobject_cast<frmPrint*>(w)) {
-            dialog->show();
-            QApplication::setActiveWindow(dialog);
-            click(dialog->cmdPrint);
-            return 1;
-        }
-        return runner.run(w);
-    });
-    const auto print = [&](const QString& file) {
-        setup.pdfFile = file;
-        messages.clear();
-        host::ServiceOverride<host::ModalRunner> use(printing);
-        if (main->frmNavig[0]->isVisible())
-            QTest::keyClick(main, Qt::Key_F9);
-        click(main->cmdPrint);
-    };
-
     const QString first = out.filePath(QStringLiteral("volcan.pdf"));
-    print(first);
+    printTo(first);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     const QByteArray whole = fileBytes(first);
     ASSERT_GT(whole.size(), 1000);
@@ -228,14 +211,14 @@ TEST_F(PrintByHand, APrintCutShortByAFullDiscLeavesTheNextOneWhole) {
 
     {
         testing_support::FileSizeLimit full(static_cast<unsigned long long>(whole.size()) / 2);
-        print(first);
+        printTo(first);
     }
     EXPECT_EQ(messages,
               QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + first});
     EXPECT_EQ(fileBytes(first), whole);
 
     const QString second = out.filePath(QStringLiteral("encore.pdf"));
-    print(second);
+    printTo(second);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pdfText(second).toStdString(), text.toStdString());
     EXPECT_EQ(pdfPageCount(second), pdfPageCount(first));
