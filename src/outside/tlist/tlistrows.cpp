@@ -6,27 +6,20 @@
 namespace outside {
 
 const QVariant* TListItemData::find(const QString& key) const {
-    if (!m_hasFirst)
-        return nullptr;
-    if (m_first.first == key)
-        return &m_first.second;
-    for (const auto& [k, v] : m_more)
+    for (const auto& [k, v] : m_entries)
         if (k == key)
             return &v;
     return nullptr;
 }
 
 void TListItemData::insert(const QString& key, const QVariant& value) {
-    if (!m_hasFirst) {
-        m_first = {key, value};
-        m_hasFirst = true;
-        return;
+    for (auto& [k, v] : m_entries) {
+        if (k == key) {
+            v = value;
+            return;
+        }
     }
-    if (QVariant* v = const_cast<QVariant*>(find(key))) {
-        *v = value;
-        return;
-    }
-    m_more.emplace_back(key, value);
+    m_entries.emplace_back(key, value);
 }
 
 bool sameItemValue(const QVariant& a, const QVariant& b) {

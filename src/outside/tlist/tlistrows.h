@@ -16,8 +16,8 @@
 namespace outside {
 
 // A row's item data: the values the windows keep on a row under text keys. A row holds
-// one or two of them, so they stand in a short list of (key, value) pairs, the first one
-// inside the row itself: filling a tree of many thousand rows allocates nothing for them.
+// one or two of them, so they stand in a short list of (key, value) pairs: one small block
+// for a row that has any, and a row stays cheap to move when the rows grow.
 class TListItemData {
 public:
     // The value under key, null when the row has none.
@@ -31,10 +31,7 @@ public:
     void insert(const QString& key, const QVariant& value);
 
 private:
-    using Entry = std::pair<QString, QVariant>;
-    bool m_hasFirst = false;
-    Entry m_first;
-    std::vector<Entry> m_more;
+    std::vector<std::pair<QString, QVariant>> m_entries;
 };
 
 struct TListRow {
