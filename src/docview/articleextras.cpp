@@ -366,7 +366,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
             const qint32 position = strip->IndexFromSource(entry);
             emit w.plMedia->PreviewDblClick(strip->Item(position), position);
         } else {
-            win.setDocument(list->Item(entry));
+            win.showDocument(list->Item(entry));
         }
     } else {
         neighbours::Doc_GoContext(data, false);

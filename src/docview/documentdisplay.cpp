@@ -220,7 +220,7 @@ bool DocumentDisplay::dispatch(Request& r) {
         host::doEvents();
         if (!alive)
             return false;
-        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
+        if (!act(r, [&] { w.classif->showDocument(r.doc); }))
             return false;
         act(r, [&] { win.setNavigator(true); });
         return false;
@@ -259,7 +259,7 @@ bool DocumentDisplay::dispatch(Request& r) {
     if (r.type == doctype::kKeyword) {
         if (act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             act(r, [&] {
-                win.SetDoclist(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
+                win.SetDocList(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
             });
         return false;
     }
@@ -428,7 +428,7 @@ bool DocumentDisplay::showSection(Request& r) {
     if (r.type == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
         return false;
     return win.NavMode() != navmode::kCountries ||
-           (act(r, [&] { w.frmAtlas->setDocument(r.doc); }) &&
+           (act(r, [&] { w.frmAtlas->showDocument(r.doc); }) &&
             act(r, [&] { w.cmdZoom->setValue(1); }));
 }
 

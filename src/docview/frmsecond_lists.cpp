@@ -177,9 +177,9 @@ void frmSecond::openSelectedRow() {
         const auto unflag = qScopeGuard([main] { main->setMediaSelected(false); });
         if (m_Doc)
             main->setMediasDocId(m_Doc->ID());
-        main->setDocument(d);
+        main->showDocument(d);
     } else {
-        main->setDocument(d);
+        main->showDocument(d);
     }
     tlist->setFocus();
 }
@@ -233,7 +233,7 @@ void frmSecond::cmdBackDocPic_Click() {
     spots->GetAnchor(m_List->SourceIndex(j), part, other);
     m_Doc->SetContext(part);
     if (MainWindowPort* main = MainWindowPort::current())
-        main->setDocument(m_Doc);
+        main->showDocument(m_Doc);
 }
 
 void frmSecond::cmdPanierAdd_Click() {

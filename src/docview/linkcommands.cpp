@@ -137,6 +137,6 @@ void LinkCommands::cmd(QString params, const QString& original) {
         day->SetDate(-1, -1);
         if (day->Count() > 0)
             a.setChronoDate(static_cast<double>(day->Item(0)->Value(0)));
-        a.setDocument(base.GetDocument(base.RootDocumentId(domain::doctype::kChronologyEntry)));
+        a.showDocument(base.GetDocument(base.RootDocumentId(domain::doctype::kChronologyEntry)));
     }
 }

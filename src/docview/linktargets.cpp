@@ -77,7 +77,7 @@ void LinkCommands::chi(QString params) {
         return;
     a.chronoGoToIndex(linkcmd::toInt32(value));
     outside::ContentBase& base = a.contentBase();
-    a.setDocument(base.GetDocument(base.RootDocumentId(domain::doctype::kChronologyEntry)));
+    a.showDocument(base.GetDocument(base.RootDocumentId(domain::doctype::kChronologyEntry)));
 }
 
 void LinkCommands::lnk(QString params) {
@@ -103,7 +103,7 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
     if (name == QLatin1String("doc")) {
         const DocPtr doc = a.contentBase().GetDocument(linkcmd::toInt32(value));
         doc->SetContext(0);
-        a.setDocument(doc);
+        a.showDocument(doc);
         return;
     }
 
@@ -111,7 +111,7 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
         const qint32 n = linkcmd::toInt32(value);
         const DocPtr current = a.document();
         if (current && current->IsChild())
-            a.setDocument(entryAt(current->Parents()->Item(0)->Children(), n));
+            a.showDocument(entryAt(current->Parents()->Item(0)->Children(), n));
         // The result list's row counts from 0 here, not from 1 as the sibling did.
         const ListPtr list = a.docList();
         const DocPtr shown = a.document();
@@ -171,7 +171,7 @@ void LinkCommands::present(const linkcmd::DocPtr& item) {
     case domain::doctype::kLastLinkedTextPage:
     case domain::doctype::kClassificationNode:
     case domain::doctype::kSecondaryHome:
-        step(skipping, [&] { a.setDocument(item); });
+        step(skipping, [&] { a.showDocument(item); });
         return;
     case domain::doctype::kFirstArticlePart:
     case domain::doctype::kLastArticlePart:
@@ -245,7 +245,7 @@ void LinkCommands::rubricWithLinks(const linkcmd::DocPtr& item) {
     });
     step(skipping, [&] {
         if (item->HasMedia(3))
-            a.setDocumentFrom(item, 0);
+            a.showDocumentFrom(item, 0);
     });
 }
 

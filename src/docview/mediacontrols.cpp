@@ -397,7 +397,7 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
     });
     if (n > 1)
         w.bMediaSelected = true;
-    host::ignoringErrors([&] { win.setDocument(doc); });
+    host::ignoringErrors([&] { win.showDocument(doc); });
     w.bMediaSelected = false;
 }
 

@@ -134,19 +134,19 @@ std::shared_ptr<outside::Document> firstSheet(const std::shared_ptr<outside::Doc
 
 void AtlasViews::cmdFichePays_Click() {
     if (const auto sheet = firstSheet(st.m_Document, doctype::kCountrySheet))
-        win.setDocument(sheet);
+        win.showDocument(sheet);
 }
 
 void AtlasViews::cmdFicheEconomie_Click() {
     if (const auto sheet = firstSheet(st.m_Document, doctype::kEconomySheet))
-        win.setDocument(sheet);
+        win.showDocument(sheet);
 }
 
 void AtlasViews::cmdPlanisphere_Click() {
     const std::shared_ptr<outside::DocumentTree> tree =
         st.contentBase().GetKindTree(doctype::kCountryMap);
     if (tree)
-        win.setDocument(tree->Root());
+        win.showDocument(tree->Root());
 }
 
 void AtlasViews::cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue) {
@@ -158,7 +158,7 @@ void AtlasViews::cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue) {
 }
 
 void AtlasViews::ephAccueil_GoDocument(const std::shared_ptr<outside::Document>& pdoc) {
-    win.setDocument(pdoc);
+    win.showDocument(pdoc);
 }
 
 void AtlasViews::ephAccueil_LinksClicked(const std::shared_ptr<outside::Document>& pdoc) {
@@ -172,7 +172,7 @@ void AtlasViews::frmAtlas_HotspotClicked(const QString& command) {
 
 void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
     if (index == 0) {
-        win.SetDoclist(st.contentBase().ToponymList(), QString(), kAtlasOrigin);
+        win.SetDocList(st.contentBase().ToponymList(), QString(), kAtlasOrigin);
         return;
     }
     const std::shared_ptr<outside::Document> map = w.frmAtlas->Document();
@@ -183,7 +183,7 @@ void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
     if (media)
         places = media->List();
     if (places)
-        win.SetDoclist(places, QStringLiteral("Atlas : ") + map->Title(), kAtlasOrigin);
+        win.SetDocList(places, QStringLiteral("Atlas : ") + map->Title(), kAtlasOrigin);
 }
 
 void AtlasViews::frmAtlas_TextChanged(const QString& text) {

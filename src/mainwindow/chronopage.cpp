@@ -196,7 +196,7 @@ void ChronoPage::cmdChronologie_Click() {
     const std::shared_ptr<outside::DocumentList> entries = current->Links()->Filter(kEntryMask);
     if (entries->Count() == 0)
         return;
-    win.setDocument(entries->Item(0));
+    win.showDocument(entries->Item(0));
 }
 
 void ChronoPage::qzChrono_PreviousAvailable(bool enabled) {
@@ -214,7 +214,7 @@ void ChronoPage::qzChrono_EventClicked(qint32 id) {
     const std::shared_ptr<outside::DocumentList> articles = event->Links()->Filter(kArticleMask);
     if (articles->Count() == 0)
         return;
-    win.setDocument(articles->Item(0));
+    win.showDocument(articles->Item(0));
     w.qzChrono->SelectEvent(id);
 }
 

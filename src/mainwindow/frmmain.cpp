@@ -461,7 +461,7 @@ void frmMain::DoInitialize() {
     if (!m_state.m_Tlm)
         outside::raise(outside::code::BaseUnusable,
                        QStringLiteral("La base documentaire n'est pas ouverte."));
-    setDocument(m_state.m_Tlm->GetDocument(0));
+    showDocument(m_state.m_Tlm->GetDocument(0));
     startUpTurn();
     LoadHistReq();
     startUpTurn();
@@ -494,13 +494,13 @@ qint32 frmMain::DocumentType() const {
     return m_state.m_Document ? m_state.m_Document->Type() : -1;
 }
 
-void frmMain::setDocument(const std::shared_ptr<outside::Document>& doc) {
+void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc);
 }
 
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {
     Q_UNUSED(origin);
-    setDocument(doc);
+    showDocument(doc);
 }
 
 std::shared_ptr<outside::Document> frmMain::GetDoc(double docId) const {
@@ -509,7 +509,7 @@ std::shared_ptr<outside::Document> frmMain::GetDoc(double docId) const {
     return m_state.m_Tlm->GetDocument(static_cast<qint32>(std::nearbyint(docId)));
 }
 
-void frmMain::SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
+void frmMain::SetDocList(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
                          qint32 origin) {
     // Held across the apply: a display inside it may hand the window other lists.
     const std::shared_ptr<outside::DocumentList> list = dl;
@@ -528,7 +528,7 @@ void frmMain::setListFilter(qint64 filter) {
     const std::shared_ptr<outside::DocumentList> list = m_state.m_DocList;
     if (!list)
         return;
-    SetDoclist(list->Filter(filter), QString(), 150);
+    SetDocList(list->Filter(filter), QString(), 150);
 }
 
 void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {

@@ -108,7 +108,7 @@ public:
     // The document shown in the article view; nullptr when none. Setting it shows it
     // (nullptr does nothing); no error ever leaves the display.
     std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
-    void setDocument(const std::shared_ptr<outside::Document>& doc) override;
+    void showDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // Applies the layout and colours of document type t.
@@ -119,7 +119,7 @@ public:
     // Hands the window a result list: origin is held in SearchOrigin while the list is
     // applied (a document may be shown meanwhile); a non-empty title becomes the list's
     // caption.
-    void SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
+    void SetDocList(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
                     qint32 origin) override;
     // The result list's type filter, 0 without a list; setting it applies the filtered list.
     qint64 ListFilter() const;

@@ -45,5 +45,5 @@ void frmMain::Doc_GoContext(qint32 context, bool noScroll) {
         return;
     }
     doc->SetContext(part);
-    setDocument(doc);
+    showDocument(doc);
 }

@@ -61,7 +61,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
         RunDataStep(viewer, 0, [&] {
             setHilites(hil);
             frmThesaurus::instance()->setHilites(hil);
-            SetDoclist(found, title, domain::scope::kResults);
+            SetDocList(found, title, domain::scope::kResults);
         });
         return;
     }
@@ -124,7 +124,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
     RunDataStep(viewer, 0, [&] {
         if (m_secondWnd)
             m_secondWnd->setHilites(hil);
-        SetDoclist(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
+        SetDocList(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
                    domain::scope::kSources);
     });
 }

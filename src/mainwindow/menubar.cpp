@@ -273,7 +273,7 @@ void MenuBar::ppHist_ItemSelect(int index) {
     const std::shared_ptr<outside::HistoryList> history = g_History;
     const qint32 entry = m_histCount - index - 1;
     if (history && entry >= 0 && entry < history->Count())
-        win.setDocument(history->Item(entry));
+        win.showDocument(history->Item(entry));
 }
 
 // A replay is a search of the box like any other: when it succeeds it becomes the newest.

@@ -274,7 +274,7 @@ void NavigatorPane::tltList_ItemClickQZ(qint32 index) {
     const ListPtr list = st.m_DocList;
     if (!list)
         return;
-    win.setDocument(list->Item(index));
+    win.showDocument(list->Item(index));
     UpdateResultCount();
 }
 
@@ -315,7 +315,7 @@ void NavigatorPane::cmdNavHist_Click(int index) {
         history->Back(doc);
     else
         history->Forward(doc);
-    win.setDocument(doc);
+    win.showDocument(doc);
 }
 
 void NavigatorPane::cmdFiltrer_Click() {
@@ -370,7 +370,7 @@ void NavigatorPane::setNavigator(bool show) {
     w.Line1->setVisible(show);
     w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
     if (win.NavMode() == navmode::kCountries && show)
-        w.frmAtlas->setDocument(st.m_Document);
+        w.frmAtlas->showDocument(st.m_Document);
     layout.UpdateLeftCorner();
 }
 
@@ -477,7 +477,7 @@ void NavigatorPane::classif_FoldingChange() {
 void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl) {
     const bool autoSelect = w.tltList->AutoSelect();
     w.tltList->setAutoSelect(false);
-    win.SetDoclist(dl, QString(), 160);
+    win.SetDocList(dl, QString(), 160);
     w.tltList->setAutoSelect(autoSelect);
     host::ignoringErrors([this] { w.tltList->setFocus(); });
 }
@@ -509,7 +509,7 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
     });
     host::ignoringErrors([&] {
         if (doc)
-            win.SetDoclist(doc->Links(), title, 170);
+            win.SetDocList(doc->Links(), title, 170);
     });
 }
 
@@ -528,11 +528,11 @@ void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
         host::setTag(w.aclList, QStringLiteral("1"));
         if (Navigator())
             w.aclList->show();
-        host::ignoringErrors([&] { win.SetDoclist(nullptr, QString(), 0); });
+        host::ignoringErrors([&] { win.SetDocList(nullptr, QString(), 0); });
     } else {
         host::ignoringErrors([&] {
             if (doc && doc->HasLinks())
-                win.SetDoclist(doc->Links(), QString(), win.NavMode());
+                win.SetDocList(doc->Links(), QString(), win.NavMode());
         });
     }
     host::ignoringErrors([&] { setNavigator(true); });

@@ -99,7 +99,7 @@ void SectionModes::setNavMode(qint32 mode) {
     w.cmdNavShow->setEnabled(false);
     host::setTag(w.aclList, mode == navmode::kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
     nav.setNavigator(false);
-    w.frmAtlas->setDocument(nullptr);
+    w.frmAtlas->showDocument(nullptr);
 
     // The header, with the result count at its bottom; the list frame right below it.
     QFrame* header = w.frmNavig[0];
@@ -134,7 +134,7 @@ void SectionModes::setNavMode(qint32 mode) {
         filter->unload(host::UnloadMode::Code);
     hideIfShown(frmBiblio::existing());
 
-    win.SetDoclist(nullptr, QString(), 0);
+    win.SetDocList(nullptr, QString(), 0);
     win.setHilites(nullptr);
     nav.LayoutNavigator();
     w.Ln[3]->setVisible(st.bThematic);
@@ -185,5 +185,5 @@ void SectionModes::showSectionButton(qint32 mode) {
 }
 
 void SectionModes::cmdSection_Click() {
-    win.setDocument(win.GetDoc(st.m_NavMode / 10));
+    win.showDocument(win.GetDoc(st.m_NavMode / 10));
 }

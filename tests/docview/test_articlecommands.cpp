@@ -63,7 +63,7 @@ protected:
     }
 
     void showDoc(qint32 id) {
-        main->setDocument(g_ContentBase->GetDocument(id));
+        main->showDocument(g_ContentBase->GetDocument(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
 

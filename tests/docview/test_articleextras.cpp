@@ -185,7 +185,7 @@ protected:
     DocPtr doc(qint32 id) const { return g_ContentBase->GetDocument(id); }
     MainState& st() { return main->state(); }
     void show(qint32 id) {
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     outside::MvPane* pane() { return main->mvArticle->ScrollingPane(); }

@@ -108,7 +108,7 @@ protected:
 
     DocPtr doc(qint32 id) const { return g_ContentBase->GetDocument(id); }
     void show(qint32 id) {
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     // The context string the article viewer shows last.
@@ -217,7 +217,7 @@ protected:
         if (HasFatalFailure())
             return;
         mainwindow_test::addSecondaryWindows(main);
-        main->setDocument(main->GetDoc(2009));
+        main->showDocument(main->GetDoc(2009));
         ASSERT_EQ(main->DocumentID(), 2009);
     }
     outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }

@@ -331,12 +331,12 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
     };
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        main->setDocument(doc(0, -1)); // a known start: the home page
+        main->showDocument(doc(0, -1)); // a known start: the home page
         const std::pair<qint32, qint32> before = current();
         const int count = historyCount();
         if (c.prepare)
             c.prepare(*main);
-        main->setDocument(doc(c.id, c.context));
+        main->showDocument(doc(c.id, c.context));
         EXPECT_EQ(main->DocumentID(), c.shown);
         EXPECT_EQ(main->state().m_DocAnchor, c.anchor);
         if (c.recorded < 0) {
@@ -360,14 +360,14 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
 
 TEST_F(SampleDisplay, NothingChangesNothing) {
     const int count = historyCount();
-    main->setDocument(nullptr);
+    main->showDocument(nullptr);
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(historyCount(), count);
 }
 
 TEST_F(SampleDisplay, APartRecordsItselfWithItsOwnContext) {
     DocPtr part = doc(336, 7);
-    main->setDocument(part);
+    main->showDocument(part);
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->Document()->Context(), 2);
     // The part keeps its own context in the history; showing it again redirects again.
@@ -386,7 +386,7 @@ TEST_F(SampleDisplay, LinksPagesLeaveTheWindowAsItWas) {
         opener.opened.clear();
         const int count = historyCount();
         const QString caption = main->lblTitle->Caption();
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         EXPECT_EQ(main->DocumentID(), 0);
         EXPECT_EQ(main->lblTitle->Caption(), caption);
         EXPECT_EQ(historyCount(), count);
@@ -405,13 +405,13 @@ TEST_F(SampleDisplay, WithoutPositionTheArticleOpensAtPartZero) {
     main->resize(800, 600);
     main->show();
     // Shown once first, so that the article frame is up for the jumps compared.
-    main->setDocument(doc(2001, 1));
-    main->setDocument(doc(2001, 0));
+    main->showDocument(doc(2001, 1));
+    main->showDocument(doc(2001, 0));
     ASSERT_EQ(main->DocumentID(), 2001);
     const int atPartZero = main->mvArticle->ScrollY();
-    main->setDocument(doc(2001, 3));
+    main->showDocument(doc(2001, 3));
     ASSERT_GT(main->mvArticle->ScrollY(), atPartZero);
-    main->setDocument(doc(2001, -1));
+    main->showDocument(doc(2001, -1));
     EXPECT_EQ(main->state().m_DocAnchor, -1);
     EXPECT_EQ(main->mvArticle->ScrollY(), atPartZero);
     EXPECT_EQ(current(), std::make_pair(2001, -1));
@@ -420,25 +420,25 @@ TEST_F(SampleDisplay, WithoutPositionTheArticleOpensAtPartZero) {
 TEST_F(SampleDisplay, TheSameDocumentAtTheSamePlaceChangesNothing) {
     main->resize(800, 600);
     main->show();
-    main->setDocument(doc(2001, -1));
+    main->showDocument(doc(2001, -1));
     const int count = historyCount();
     main->mvArticle->ScrollTo(0, 200);
     const int scrolled = main->mvArticle->ScrollY();
     ASSERT_GT(scrolled, 0);
-    main->setDocument(doc(2001, -1));
+    main->showDocument(doc(2001, -1));
     EXPECT_EQ(historyCount(), count);
     EXPECT_EQ(main->mvArticle->ScrollY(), scrolled);
     // Another place in it is shown, and the history's entry takes that place.
-    main->setDocument(doc(2001, 2));
+    main->showDocument(doc(2001, 2));
     EXPECT_EQ(main->state().m_DocAnchor, 2);
     EXPECT_NE(main->mvArticle->ScrollY(), scrolled);
     EXPECT_EQ(current(), std::make_pair(2001, 2));
 }
 
 TEST_F(SampleDisplay, AVideoOnAnAbsentDiscLeavesThePreviousDocumentSilently) {
-    main->setDocument(doc(2002));
+    main->showDocument(doc(2002));
     const int count = historyCount();
-    main->setDocument(doc(4010));
+    main->showDocument(doc(4010));
     EXPECT_EQ(main->DocumentID(), 2002);
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Océan"));
     EXPECT_EQ(historyCount(), count);
@@ -449,7 +449,7 @@ TEST_F(SampleDisplay, AVideoOnAnAbsentDiscLeavesThePreviousDocumentSilently) {
 TEST_F(SampleDisplay, AClearedViewerTitleIsLocatedAgainAndTheJumpRetried) {
     const int count = historyCount();
     main->mvArticle->setTitlePath(QString());
-    main->setDocument(doc(2001, 2));
+    main->showDocument(doc(2001, 2));
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->mvArticle->TitlePath(), g_ContentBase->TitlePath());
     EXPECT_GT(main->mvArticle->Topic(), 0);
@@ -473,7 +473,7 @@ TEST_F(SampleDisplay, Buttons) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
-        main->setDocument(doc(r.id));
+        main->showDocument(doc(r.id));
         ASSERT_EQ(main->DocumentID(), r.id);
         EXPECT_EQ(ownVisible(main->cmdSom), r.som);
         EXPECT_EQ(main->cmdSom->Enabled(), r.som);
@@ -486,7 +486,7 @@ TEST_F(SampleDisplay, Buttons) {
 }
 
 TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
-    main->setDocument(doc(4004));
+    main->showDocument(doc(4004));
     ASSERT_EQ(main->DocumentID(), 4004);
     EXPECT_EQ(main->lblCopyright->text(),
               QStringLiteral("Image: Violon dans l'atelier du luthier"));
@@ -495,7 +495,7 @@ TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
     EXPECT_FALSE(main->cmdLegende->Enabled());
     EXPECT_FALSE(ownVisible(main->frmCmdHilites));
     // A photo has none.
-    main->setDocument(doc(4001));
+    main->showDocument(doc(4001));
     EXPECT_TRUE(main->lblCopyright->text().isEmpty());
     EXPECT_FALSE(ownVisible(main->lblCopyright));
 }
@@ -503,7 +503,7 @@ TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
 TEST_F(SampleDisplay, AnOpenSourcesWindowFollowsTheSourcesDocument) {
     main->m_secondWnd = new frmSecond(main);
     main->m_secondWnd->show();
-    main->setDocument(doc(2501));
+    main->showDocument(doc(2501));
     EXPECT_EQ(main->DocumentID(), 2001);
     // The article's sources button is enabled: the window is not hidden.
     EXPECT_TRUE(main->m_secondWnd->isVisible());
@@ -511,14 +511,14 @@ TEST_F(SampleDisplay, AnOpenSourcesWindowFollowsTheSourcesDocument) {
 }
 
 TEST_F(SmallDisplay, AThemeWithoutClassificationLinksIsShownAsItself) {
-    main->setDocument(doc(Theme));
+    main->showDocument(doc(Theme));
     EXPECT_EQ(main->DocumentID(), Theme);
     EXPECT_EQ(current().first, Theme);
     EXPECT_TRUE(main->classif->Folded());
 }
 
 TEST_F(SmallDisplay, AChronologyPageWithoutMediaIsShown) {
-    main->setDocument(doc(ChronoEntry));
+    main->showDocument(doc(ChronoEntry));
     EXPECT_EQ(main->DocumentID(), ChronoPage);
     EXPECT_EQ(current().first, ChronoPage);
     EXPECT_EQ(main->qzChrono->selectedEvent(), ChronoEntry);
@@ -536,8 +536,8 @@ TEST_F(SmallDisplay, TheChosenMediaIsProbedForItsDisc) {
     for (const Row& row : {Row{Interactive, false}, Row{Animation, true}, Row{Uncommented, false},
                            Row{Commented, true}}) {
         SCOPED_TRACE(row.id);
-        main->setDocument(doc(0));
-        main->setDocument(doc(row.id));
+        main->showDocument(doc(0));
+        main->showDocument(doc(row.id));
         EXPECT_EQ(main->DocumentID(), row.shown ? row.id : 0);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -553,7 +553,7 @@ TEST_F(SmallDisplay, ACountryMapEnablesTheSheetsItLinks) {
         SCOPED_TRACE(r.id);
         main->cmdFichePays->setEnabled(true);
         main->cmdFicheEconomie->setEnabled(true);
-        main->setDocument(doc(r.id));
+        main->showDocument(doc(r.id));
         ASSERT_EQ(main->DocumentID(), r.id);
         EXPECT_EQ(main->cmdFichePays->Enabled(), r.country);
         EXPECT_EQ(main->cmdFicheEconomie->Enabled(), r.economy);
@@ -561,7 +561,7 @@ TEST_F(SmallDisplay, ACountryMapEnablesTheSheetsItLinks) {
 }
 
 TEST_F(SmallDisplay, ACreditLineIsPlainText) {
-    main->setDocument(doc(Extract));
+    main->showDocument(doc(Extract));
     ASSERT_EQ(main->DocumentID(), Extract);
     EXPECT_EQ(main->lblCopyright->textFormat(), Qt::PlainText);
     EXPECT_EQ(main->lblCopyright->text(), QStringLiteral("<b>Image</b> : l'atelier & co"));
@@ -578,7 +578,7 @@ TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
     // The title lacks the article's text: located again, the jump fails again, and the
     // content base's give-up rule ends it with one message.
     const int count = historyCount();
-    main->setDocument(doc(NoTopic));
+    main->showDocument(doc(NoTopic));
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(historyCount(), count);
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
@@ -588,20 +588,20 @@ TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
     moving = true;
     asked = 0;
     messages.clear();
-    main->setDocument(doc(NoTopic));
+    main->showDocument(doc(NoTopic));
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(asked, kDataStepRounds - 1);
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
 }
 
 TEST_F(SmallDisplay, ACancelledDiscRequestStopsWhereTheDisplayWas) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     ASSERT_EQ(main->DocumentID(), Article);
     const int count = historyCount();
     // The data go away, as a disc taken out; the reader cancels the disc request.
     ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("tlm"), QStringLiteral("tlm2")));
     main->mvArticle->setTitlePath(QString());
-    main->setDocument(doc(0, 3));
+    main->showDocument(doc(0, 3));
     EXPECT_EQ(discRequests, 1);
     EXPECT_EQ(main->DocumentID(), Article);
     EXPECT_EQ(historyCount(), count);
@@ -611,14 +611,14 @@ TEST_F(SmallDisplay, ACancelledDiscRequestStopsWhereTheDisplayWas) {
 
 TEST_F(SampleDisplay, TheArticleFrameStaysUpBetweenTwoArticles) {
     main->show();
-    main->setDocument(doc(2001));
+    main->showDocument(doc(2001));
     ASSERT_TRUE(main->frmArticle->isVisible());
     HideCounter hides(main->frmArticle);
-    main->setDocument(doc(2002));
+    main->showDocument(doc(2002));
     EXPECT_EQ(hides.count, 0);
     // A part shows its article but is recorded as itself: the two answers differ, the frame
     // goes down and comes up again.
-    main->setDocument(doc(337));
+    main->showDocument(doc(337));
     ASSERT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(hides.count, 1);
     EXPECT_TRUE(main->frmArticle->isVisible());

@@ -378,7 +378,7 @@ TEST_F(FlashSyncTest, TheMovieFollowsTheDocumentByType) {
 TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
     showWindow();
     ASSERT_EQ(st().m_ViewState.MapRegion, 0);
-    main->setDocument(doc(MapA, 4096 + 5));
+    main->showDocument(doc(MapA, 4096 + 5));
     ASSERT_EQ(main->DocumentID(), MapA);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(swf()->Movie(), moviePath(MapA));
@@ -396,7 +396,7 @@ TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
     EXPECT_EQ(buttons(), QStringLiteral("FFT"));
 
     // A sheet's frame is set by the display alone.
-    main->setDocument(doc(Sheet15, 2));
+    main->showDocument(doc(Sheet15, 2));
     ASSERT_EQ(main->DocumentID(), Sheet15);
     EXPECT_EQ(swf()->CurrentFrame(), 2);
 }
@@ -405,7 +405,7 @@ TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
 // own movie loaded again into the player that is still sending the command.
 TEST_F(FlashSyncTest, ARegionClickShowsTheMapAgainInItsOwnPlayer) {
     showWindow();
-    main->setDocument(doc(MapA, 0));
+    main->showDocument(doc(MapA, 0));
     ASSERT_EQ(main->DocumentID(), MapA);
     QSignalSpy loads(swf(), &outside::FlashPlayer::OnReadyStateChange);
     auto clickRegion = [&](int r) {
@@ -449,7 +449,7 @@ TEST_F(FlashSyncTest, TheMediaMoviesCommandsUseTheShownDocumentsList) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        main->setDocument(doc(r.shown, r.shown == MapA ? 0 : -1));
+        main->showDocument(doc(r.shown, r.shown == MapA ? 0 : -1));
         ASSERT_EQ(main->DocumentID(), r.shown);
         emit main->swfAMP->FSCommand(QString::fromLatin1(r.command), QString());
         EXPECT_EQ(main->DocumentID(), r.opened);
@@ -467,7 +467,7 @@ TEST_F(FlashSyncTest, TheMediaMoviesCommandsUseTheShownDocumentsList) {
 // The strip's commands: through the parent's children on an animated map, without a list on
 // the chronology, nowhere else.
 TEST_F(FlashSyncTest, TheStripsCommandsOnTypes4And29Only) {
-    main->setDocument(doc(AnimOne));
+    main->showDocument(doc(AnimOne));
     ASSERT_EQ(main->DocumentType(), doctype::kAnimatedMap);
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?x=4"), QString());
     EXPECT_EQ(main->DocumentID(), Article); // the parent's fourth child
@@ -478,7 +478,7 @@ TEST_F(FlashSyncTest, TheStripsCommandsOnTypes4And29Only) {
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?doc=401"), QString());
     EXPECT_EQ(main->DocumentID(), MapB);
 
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     ASSERT_EQ(main->DocumentType(), doctype::kArticle);
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?doc=401"), QString());
     EXPECT_EQ(main->DocumentID(), Article);
@@ -521,7 +521,7 @@ TEST_F(FlashSyncTest, TheTimelineStripFollowsTheAnimatedMaps) {
         strip->setBGColor(QStringLiteral("123456"));
         strip->move(0, strip->y());
         loads.clear();
-        main->setDocument(doc(s.id));
+        main->showDocument(doc(s.id));
         ASSERT_EQ(main->DocumentID(), s.id);
         EXPECT_EQ(strip->Movie(), s.movieOf ? moviePath(s.movieOf) : QStringLiteral("a"));
         EXPECT_EQ(loads.count(), s.loads);
@@ -539,7 +539,7 @@ TEST_F(FlashSyncTest, TheTimelineStripFollowsTheAnimatedMaps) {
 // node asked for afterwards is shown even with the graph page's context.
 TEST_F(FlashSyncTest, AGraphMoveMakesTheNodeCurrentWithoutDisplayingIt) {
     showWindow();
-    main->setDocument(doc(Graph));
+    main->showDocument(doc(Graph));
     ASSERT_EQ(main->DocumentID(), Graph);
     ASSERT_TRUE(main->qzGraph->isVisible());
     const int entries = historyCount();
@@ -561,7 +561,7 @@ TEST_F(FlashSyncTest, AGraphMoveMakesTheNodeCurrentWithoutDisplayingIt) {
     EXPECT_FALSE(main->frmArticle->isVisible());
 
     // The reader asks for that node with the context the graph page had.
-    main->setDocument(doc(Ocean, st().m_DocAnchor));
+    main->showDocument(doc(Ocean, st().m_DocAnchor));
     EXPECT_EQ(main->DocumentID(), Ocean);
     EXPECT_EQ(st().m_LayoutType, doctype::kArticle);
     EXPECT_TRUE(main->frmArticle->isVisible());
@@ -570,13 +570,13 @@ TEST_F(FlashSyncTest, AGraphMoveMakesTheNodeCurrentWithoutDisplayingIt) {
     EXPECT_FALSE(st().m_DocNotDisplayed);
 
     // Displayed now: asked for again, it stays as it is.
-    main->setDocument(doc(Ocean, st().m_DocAnchor));
+    main->showDocument(doc(Ocean, st().m_DocAnchor));
     EXPECT_EQ(historyCount(), entries + 1);
 }
 
 TEST_F(FlashSyncTest, AGraphLinkRequestOpensTheLinkAssistantOnTheNodesLinks) {
     showWindow();
-    main->setDocument(doc(Graph));
+    main->showDocument(doc(Graph));
     ASSERT_EQ(main->DocumentID(), Graph);
     qint32 asked = -1;
     QVector<qint32> links;
@@ -601,7 +601,7 @@ TEST_F(FlashSyncTest, AMapFailureGoesToTheCaller) {
     EXPECT_THROW(main->parts().flash.SyncFlashWithDoc(), host::Error);
     EXPECT_EQ(st().m_ViewState.MapRegion, 0);
 
-    main->setDocument(doc(MapB, 5));
+    main->showDocument(doc(MapB, 5));
     EXPECT_EQ(main->DocumentID(), MapB);
     EXPECT_FALSE(messages.isEmpty());
 }

@@ -296,7 +296,7 @@ TEST_F(SecondLists, RowsOpenByClickEnterAndSpace) {
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        main->setDocument(doc(Article));
+        main->showDocument(doc(Article));
         showEvents(Events3);
         giveRoom();
         w.open();
@@ -373,7 +373,7 @@ TEST_F(SecondLists, ArrowsWrapAroundTheEventsList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.filter << " row " << c.selected << " arrow " << c.arrow);
-        main->setDocument(doc(Article));
+        main->showDocument(doc(Article));
         showEvents(c.filter);
         wnd->tlist->setListIndex(c.selected);
         wnd->cmdNavList_Click(c.arrow);

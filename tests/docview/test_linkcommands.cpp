@@ -502,7 +502,7 @@ TEST_F(LinkCommandsTest, ChronoOpensTheChronologyAtTheDefaultDaysFirstYear) {
         EXPECT_EQ(runCalls(QStringLiteral("qz:cmd?chrono&")),
                   (QStringList{QStringLiteral("setNavMode(110)"),
                                QStringLiteral("setChronoDate(%1)").arg(year),
-                               QStringLiteral("setDocument(600@-1)")}));
+                               QStringLiteral("showDocument(600@-1)")}));
     }
 }
 
@@ -526,7 +526,7 @@ TEST_F(LinkCommandsTest, RandomTextsReachOnlyTheTables) {
         QStringLiteral("setSubList"),          QStringLiteral("showLibraryAssistant"),
         QStringLiteral("showAssistantButton"), QStringLiteral("openPage"),
         QStringLiteral("fillTemplate"),        QStringLiteral("setChronoDate"),
-        QStringLiteral("setDocument"),         QStringLiteral("reportError"),
+        QStringLiteral("showDocument"),         QStringLiteral("reportError"),
     };
     const QStringList targetHeads =
         QStringLiteral("per chi lnk web atl chr mus nav me").split(u' ');

@@ -191,7 +191,7 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
     const QString sect = QStringLiteral("Encyclopédie - ");
     const QStringList closing = closingStep();
     const PresentCase cases[] = {
-        {"an article is shown", Volcan, false, {QStringLiteral("setDocument(100@-1)")}},
+        {"an article is shown", Volcan, false, {QStringLiteral("showDocument(100@-1)")}},
         {"a links document opens the link assistant",
          LinksDoc,
          false,
@@ -212,7 +212,7 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
                      QStringLiteral("setSubList(null,1,1)"),
                      QStringLiteral("setDoclist([100],") + sect +
                          QStringLiteral("Carte des volcans,10)"),
-                     QStringLiteral("setDocumentFrom(700,0)")} +
+                     QStringLiteral("showDocumentFrom(700,0)")} +
              closing},
         {"a links page keeps its rubric out of the navigator pane", LinksPage, true,
          QStringList{QStringLiteral("showRubricLabel(Liens)"),
@@ -278,7 +278,7 @@ TEST_F(LinkTargetsTest, DocItemOpensTheDocumentFromItsStartWhateverTheList) {
     for (const char* head : {"atl", "chr", "mus", "nav", "me"}) {
         SetUp();
         navigate(QString::fromLatin1(head), QStringLiteral("doc=101"), list);
-        EXPECT_EQ(acts->calls, QStringList{QStringLiteral("setDocument(101@0)")}) << head;
+        EXPECT_EQ(acts->calls, QStringList{QStringLiteral("showDocument(101@0)")}) << head;
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(LinkTargetsTest, AnUnknownDocumentOrAPositionOutsideTheListReachesTheErro
 
 TEST_F(LinkTargetsTest, AtlTakesAOneBasedPosition) {
     navigate(QStringLiteral("atl"), QStringLiteral("x=1"), docOf(ResultsA)->Links());
-    EXPECT_EQ(acts->calls, QStringList{QStringLiteral("setDocument(100@-1)")});
+    EXPECT_EQ(acts->calls, QStringList{QStringLiteral("showDocument(100@-1)")});
 }
 
 TEST_F(LinkTargetsTest, ListHeadsLookUpTheHotspotsLowSixteenBits) {
@@ -333,7 +333,7 @@ TEST_F(LinkTargetsTest, ListHeadsTakeTheValueAsAPositionInAPlainList) {
         RecordingActions longActs(longBase);
         navigateWith(longActs, QStringLiteral("mus"), QStringLiteral("x=70001"),
                      longBase.GetDocument(3)->Links());
-        EXPECT_EQ(longActs.calls, QStringList{QStringLiteral("setDocument(2@-1)")});
+        EXPECT_EQ(longActs.calls, QStringList{QStringLiteral("showDocument(2@-1)")});
     }
 
     // Beyond a short list: no item, only the closing step.
@@ -413,11 +413,11 @@ TEST_F(LinkTargetsTest, ChrOpensASiblingAndSelectsTheResultRowThatShowsIt) {
         {"a child: its second sibling; entry 2 of the results is another",
          Physique,
          ResultsB,
-         {QStringLiteral("setDocument(402@-1)")}},
+         {QStringLiteral("showDocument(402@-1)")}},
         {"a child: its second sibling, which entry 2 of the results is",
          Physique,
          ResultsA,
-         {QStringLiteral("setDocument(402@-1)"), QStringLiteral("selectResultRow(2)")}},
+         {QStringLiteral("showDocument(402@-1)"), QStringLiteral("selectResultRow(2)")}},
         {"no child: nothing opens, entry 2 is the shown document",
          Volcan,
          ResultsB,
@@ -447,7 +447,7 @@ TEST_F(LinkTargetsTest, ChronologyHeads) {
     chi(QStringLiteral("n=12"));
     EXPECT_EQ(acts->calls, (QStringList{QStringLiteral("setChronoDate(1789)"),
                                         QStringLiteral("chronoGoToIndex(12)"),
-                                        QStringLiteral("setDocument(290@-1)")}));
+                                        QStringLiteral("showDocument(290@-1)")}));
     EXPECT_THROW(per(QStringLiteral("an=abc")), host::Error);
     EXPECT_THROW(chi(QStringLiteral("n=99999999999")), host::Error);
 }

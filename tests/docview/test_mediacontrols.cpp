@@ -745,7 +745,7 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
     } cases[] = {{Single, false}, {Gallery, false}, {Listed, true}};
     for (const auto& [article, gallery] : cases) {
         SCOPED_TRACE(article);
-        main->setDocument(doc(article));
+        main->showDocument(doc(article));
         showStrip(article);
         const auto hits = mainwindow_test::someHits();
         frmThesaurus::instance()->setHilites(hits);

@@ -158,7 +158,7 @@ TEST_F(PrintExportSmall, ShownDocumentPartsByType) {
 TEST_F(PrintExportSmall, MediumAlonePrintsTheThumbnailInPlaceOfAFileOfAnotherKind) {
     for (qint32 id : {qint32(Photo11), qint32(Other11)}) {
         SCOPED_TRACE(id);
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id) << messages.join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(main->parts().print.IsPrintable(4));
         const QString pdf = out.filePath(QStringLiteral("media%1.pdf").arg(id));
@@ -171,7 +171,7 @@ TEST_F(PrintExportSmall, MediumAlonePrintsTheThumbnailInPlaceOfAFileOfAnotherKin
 }
 
 TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     ASSERT_EQ(main->DocumentID(), Article)
         << messages.join(QLatin1Char('|')).toStdString() << discRequests;
     EXPECT_FALSE(main->parts().print.IsPrintable(2));
@@ -197,7 +197,7 @@ TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
 }
 
 TEST_F(PrintExportSmall, SourcesAndSummaryFollowTheirButtons) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     EXPECT_TRUE(main->parts().print.IsPrintable(10));
     EXPECT_TRUE(main->parts().print.IsPrintable(12));
     EXPECT_TRUE(main->parts().print.IsPrintable(13));
@@ -207,7 +207,7 @@ TEST_F(PrintExportSmall, SourcesAndSummaryFollowTheirButtons) {
     EXPECT_FALSE(main->parts().print.IsPrintable(12));
     EXPECT_FALSE(main->parts().print.IsPrintable(13));
 
-    main->setDocument(doc(Bare17));
+    main->showDocument(doc(Bare17));
     ASSERT_EQ(main->DocumentID(), Bare17);
     for (qint32 what : {10, 12, 13})
         EXPECT_FALSE(main->parts().print.IsPrintable(what)) << what;
@@ -221,7 +221,7 @@ TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
         auto list = g_ContentBase->NewArchiveFolder();
         for (int i = 0; i < entries; ++i)
             list->AddDocument(doc(Bare17), -1);
-        main->SetDoclist(list, QString(), 0);
+        main->SetDocList(list, QString(), 0);
         ASSERT_EQ(main->DocList(), list);
         EXPECT_EQ(main->parts().print.IsPrintable(1), printable);
     }
@@ -246,14 +246,14 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentAtTheRoot) {
 }
 
 TEST_F(PrintExportSmall, SelectorsOfNoOptionAreNeverAvailable) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     archive()->AddDocument(doc(Article), -1);
     for (qint32 what : {0, 11, 14, -1, 1000})
         EXPECT_FALSE(main->parts().print.IsPrintable(what)) << what;
 }
 
 TEST_F(PrintExportSmall, SummaryPrintsWithTheDocumentsPicture) {
-    main->setDocument(doc(Illustrated));
+    main->showDocument(doc(Illustrated));
     ASSERT_EQ(main->DocumentID(), Illustrated) << messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(main->parts().print.IsPrintable(12));
     const QString context = main->mvArticle->Context();
@@ -288,7 +288,7 @@ protected:
     };
 
     void show(qint32 id) {
-        main->setDocument(main->GetDoc(id));
+        main->showDocument(main->GetDoc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     // Prints selector what into a new PDF; its path.
@@ -412,7 +412,7 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
 TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
     const DocPtr map = main->GetDoc(Valdorie);
     map->SetContext(3); // Bréval
-    main->setDocument(map);
+    main->showDocument(map);
     ASSERT_EQ(main->DocumentID(), Valdorie);
     outside::FlashPlayer* player = main->swfAMP;
     ASSERT_TRUE(player->SpriteShown(QStringLiteral("3H")));
@@ -610,7 +610,7 @@ TEST_F(PrintExportSample, FailedExportLeavesTheOldFile) {
         SCOPED_TRACE(what);
         messages.clear();
         if (what == 1)
-            main->SetDoclist(g_ContentBase->AuthorList(), QString(), 0);
+            main->SetDocList(g_ContentBase->AuthorList(), QString(), 0);
         {
             testing_support::FileSizeLimit limit(16);
             main->parts().print.PrintExport(what, file);

@@ -50,7 +50,7 @@ protected:
         return g_ContentBase->GetDocument(id);
     }
     void show(qint32 id) {
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     std::array<bool, 3> layers() const {

@@ -180,7 +180,7 @@ protected:
     }
 
     void showPage() {
-        main->setDocument(g_ContentBase->GetDocument(Page));
+        main->showDocument(g_ContentBase->GetDocument(Page));
         ASSERT_EQ(main->DocumentID(), Page);
         ASSERT_TRUE(main->qzChrono->isVisible());
     }
@@ -482,7 +482,7 @@ TEST_F(ChronoPageTest, TheYearInViewGoesToTheTimelineStripShownOrNot) {
 }
 
 TEST_F(ChronoPageTest, TheChronologieButtonLeadsToTheDocumentsFirstEntry) {
-    main->setDocument(g_ContentBase->GetDocument(Volcano));
+    main->showDocument(g_ContentBase->GetDocument(Volcano));
     ASSERT_EQ(main->DocumentID(), Volcano);
     ASSERT_TRUE(mainwindow_test::ownVisible(main->cmdChronologie));
     ASSERT_TRUE(main->cmdChronologie->CallClick());
@@ -490,7 +490,7 @@ TEST_F(ChronoPageTest, TheChronologieButtonLeadsToTheDocumentsFirstEntry) {
     EXPECT_EQ(main->qzChrono->selectedEvent(), FirstEvent + 5);
     EXPECT_TRUE(main->qzChrono->isVisible());
 
-    main->setDocument(g_ContentBase->GetDocument(Lonely));
+    main->showDocument(g_ContentBase->GetDocument(Lonely));
     ASSERT_EQ(main->DocumentID(), Lonely);
     main->parts().chrono.cmdChronologie_Click();
     EXPECT_EQ(main->DocumentID(), Lonely);

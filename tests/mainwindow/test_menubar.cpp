@@ -270,7 +270,7 @@ TEST_F(MenuBarTest, TheSearchMenuOffersTheScopesThatHoldAtItsOpening) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.article << " " << c.list << " "
                                         << c.src << " " << c.arch);
         main->setNavMode(c.mode);
-        main->SetDoclist(c.list == NoList     ? nullptr
+        main->SetDocList(c.list == NoList     ? nullptr
                          : c.list == OneEntry ? g_ContentBase->SortedList(qint64(1) << 6)
                                               : g_ContentBase->SortedList(qint64(1) << 1),
                          QString(), 0);

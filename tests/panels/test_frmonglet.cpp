@@ -109,7 +109,7 @@ TEST_F(LinkAssistant, DisplayListSortsTheLinksIntoTabs) {
     };
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        main->setDocument(doc(c.homeShown ? CourseHome : Author));
+        main->showDocument(doc(c.homeShown ? CourseHome : Author));
         ASSERT_EQ(main->Document()->Type(), c.homeShown ? 33 : 17);
         showLinksOf(c.id);
         EXPECT_TRUE(wnd->isVisible());
@@ -130,7 +130,7 @@ TEST_F(LinkAssistant, DisplayListSortsTheLinksIntoTabs) {
 }
 
 TEST_F(LinkAssistant, ALinksPageWithoutLinksShownElsewhereGetsNoTab) {
-    main->setDocument(doc(Author));
+    main->showDocument(doc(Author));
     showLinksOf(Work);
     showLinksOf(LinksPage);
     EXPECT_TRUE(shownTabs(wnd).isEmpty());

@@ -104,7 +104,7 @@ protected:
 
     // The list shown, then the filter button clicked: the window it opened.
     frmFiltre* openOn(qint32 list) {
-        main->SetDoclist(links(list), QString(), 0);
+        main->SetDocList(links(list), QString(), 0);
         return reopen();
     }
     frmFiltre* reopen() {

@@ -126,7 +126,7 @@ protected:
     // The state every row starts from: a list of another search standing, no hits, the
     // keyword window hidden, nothing seen.
     void startOver() {
-        main->SetDoclist(g_ContentBase->GetDocument(Before)->Links(), QStringLiteral("avant"), 10);
+        main->SetDocList(g_ContentBase->GetDocument(Before)->Links(), QStringLiteral("avant"), 10);
         main->setHilites(nullptr);
         thesaurus()->hideForm();
         formsOffered.clear();

@@ -284,7 +284,7 @@ TEST_F(KeywordWindow, ChoosingAKeywordShowsItsDocumentsWithTheHitsOfTheWholeSear
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         showActive();
-        main->SetDoclist(nullptr, QString(), 10);
+        main->SetDocList(nullptr, QString(), 10);
         for (int i = 1; i <= 2; ++i)
             window->cmdSearch[i]->setEnabled(false);
         way.act();

@@ -91,7 +91,7 @@ protected:
     // The four articles as the current result list.
     ListPtr showList() {
         ListPtr list = doc(0)->Links();
-        main->SetDoclist(list, QStringLiteral("Mes articles"), 10);
+        main->SetDocList(list, QStringLiteral("Mes articles"), 10);
         return main->DocList();
     }
     void search(qint32 scope, const QString& text) {
@@ -194,7 +194,7 @@ TEST_F(SearchInTest, PlacedAtTheCursorOnlyAtItsFirstShowing) {
 }
 
 TEST_F(SearchInTest, EnterSearchesKeepsThePromptOpenAndSelectsTheText) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     // Any modifiers: Enter and Shift+Enter alike.
     for (Qt::KeyboardModifiers mods :
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
@@ -213,7 +213,7 @@ TEST_F(SearchInTest, EnterSearchesKeepsThePromptOpenAndSelectsTheText) {
 }
 
 TEST_F(SearchInTest, TheButtonSearchesAsEnterDoes) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     openPrompt(domain::scope::kDocument, QStringLiteral("  lave "));
     QTest::mouseClick(prompt->cmdSearchIn, Qt::LeftButton);
     ASSERT_TRUE(main->Hilites());
@@ -223,7 +223,7 @@ TEST_F(SearchInTest, TheButtonSearchesAsEnterDoes) {
 }
 
 TEST_F(SearchInTest, ABlankTextSearchesNothingAndIsSelectedAgain) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     openPrompt(domain::scope::kDocument, QStringLiteral("   "));
     prompt->txtSearch->setCursorPosition(1);
     QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
@@ -234,7 +234,7 @@ TEST_F(SearchInTest, ABlankTextSearchesNothingAndIsSelectedAgain) {
 }
 
 TEST_F(SearchInTest, AnEnterPressedBeforeThePromptAppearedDoesNothing) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     openPrompt(domain::scope::kDocument, QStringLiteral("zorglub"));
     // Only the release reaches the prompt: the press went to the window that opened it.
     QTest::keyRelease(prompt->txtSearch, Qt::Key_Return);
@@ -245,7 +245,7 @@ TEST_F(SearchInTest, AnEnterPressedBeforeThePromptAppearedDoesNothing) {
 }
 
 TEST_F(SearchInTest, EnterOnAButtonIsTheButtonsOwn) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     openPrompt(domain::scope::kDocument, QStringLiteral("zorglub"));
     prompt->cmdSearchIn->setFocus();
     QTest::keyClick(prompt->cmdSearchIn, Qt::Key_Return);
@@ -312,7 +312,7 @@ TEST_F(SearchInTest, ResultsGiveANewListAndOneHitSetToBothWindows) {
 
 TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
     const ListPtr list = showList();
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     search(120, QStringLiteral("lave"));
     const auto hits = main->Hilites();
     ASSERT_TRUE(hits);
@@ -334,7 +334,7 @@ TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
 }
 
 TEST_F(SearchInTest, DocumentShowsItsHitsFromTheFirst) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     main->bUserForceNoHilite = false;
     search(120, QStringLiteral("lave"));
     const auto hits = main->Hilites();
@@ -352,7 +352,7 @@ TEST_F(SearchInTest, DocumentShowsItsHitsFromTheFirst) {
 // Found in other documents only: the article would show nothing and the reader would not
 // know why.
 TEST_F(SearchInTest, DocumentWithAWordFoundOnlyElsewhereSaysNothingFound) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     search(120, QStringLiteral("magma"));
     EXPECT_EQ(messages, QStringList{kNothing + "magma"});
     EXPECT_FALSE(main->Hilites());
