@@ -220,7 +220,7 @@ bool DocumentDisplay::dispatch(Request& r) {
         host::doEvents();
         if (!alive)
             return false;
-        if (!act(r, [&] { w.classif->showDocument(r.doc); }))
+        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
             return false;
         act(r, [&] { win.setNavigator(true); });
         return false;
@@ -428,7 +428,7 @@ bool DocumentDisplay::showSection(Request& r) {
     if (r.type == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
         return false;
     return win.NavMode() != navmode::kCountries ||
-           (act(r, [&] { w.frmAtlas->showDocument(r.doc); }) &&
+           (act(r, [&] { w.frmAtlas->setDocument(r.doc); }) &&
             act(r, [&] { w.cmdZoom->setValue(1); }));
 }
 

@@ -370,7 +370,7 @@ void NavigatorPane::setNavigator(bool show) {
     w.Line1->setVisible(show);
     w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
     if (win.NavMode() == navmode::kCountries && show)
-        w.frmAtlas->showDocument(st.m_Document);
+        w.frmAtlas->setDocument(st.m_Document);
     layout.UpdateLeftCorner();
 }
 

@@ -99,7 +99,7 @@ void SectionModes::setNavMode(qint32 mode) {
     w.cmdNavShow->setEnabled(false);
     host::setTag(w.aclList, mode == navmode::kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
     nav.setNavigator(false);
-    w.frmAtlas->showDocument(nullptr);
+    w.frmAtlas->setDocument(nullptr);
 
     // The header, with the result count at its bottom; the list frame right below it.
     QFrame* header = w.frmNavig[0];
