@@ -101,7 +101,7 @@ TEST_F(MainOverBase, StateAfterLoadAndAfterDoInitialize) {
 
 // The origin is held while the list is applied (a display may nest inside the apply) and
 // is 0 again after; a title becomes the caption only for a list.
-TEST_F(MainOverBase, SetDoclistHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithATitle) {
+TEST_F(MainOverBase, SetDocListHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithATitle) {
     main->load();
     std::optional<qint32> originInside;
     // The text list takes the list inside the apply.
