@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
 
     try {
         frmMain* main = benchutil::openMainWindow(root.filePath(QStringLiteral("tlm")));
-        main->setDocument(g_ContentBase->GetDocument(Article));
+        main->showDocument(g_ContentBase->GetDocument(Article));
         QCoreApplication::processEvents();
         if (main->DocumentID() != Article) {
             std::fprintf(stderr, "bench_article : l'article n'a pas été montré\n");

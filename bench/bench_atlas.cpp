@@ -64,7 +64,7 @@ int toponymFigures(const QString& dir) {
         std::shared_ptr<outside::DocumentList> list;
         reads.push_back(timeMs([&] { list = g_ContentBase->ToponymList(); }));
         // A new list object each time, as each call of the atlas mode hands one.
-        apply.push_back(timeMs([&] { main->SetDoclist(list, QString(), 80); }));
+        apply.push_back(timeMs([&] { main->SetDocList(list, QString(), 80); }));
         count = list->Count();
     }
     if (count == 0 || main->DocList() == nullptr || main->DocList()->Count() != count) {

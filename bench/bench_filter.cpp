@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         const auto hub = g_ContentBase->GetDocument(kFilterHub);
         const std::shared_ptr<outside::DocumentList> list = hub->Links();
         // As the reader gets there: the list applied (its types read) before the window.
-        main->SetDoclist(list, QString(), 0);
+        main->SetDocList(list, QString(), 0);
 
         std::vector<double> build, show, apply, filterAlone;
         for (int i = 0; i < 21; ++i) {
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             }
             filterAlone.push_back(timeMs([&] { list->Filter(f->rowFilter(photos)); }));
             // Back to the whole list for the next round; the window goes with "Valider".
-            main->SetDoclist(list, QString(), 150);
+            main->SetDocList(list, QString(), 150);
             f->unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

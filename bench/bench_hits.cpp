@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     try {
         writeBase(root.filePath(QStringLiteral("talmora.db")));
         frmMain* main = benchutil::openMainWindow(root.path());
-        main->setDocument(g_ContentBase->GetDocument(kArticle));
+        main->showDocument(g_ContentBase->GetDocument(kArticle));
         const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
         const auto hits =
             articles->Hits(main->mvArticle->ScrollingPane(), QStringLiteral("cratère"));

@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
         const auto other = g_ContentBase->GetDocument(1000); // the first synthetic article
         std::vector<double> show;
         for (int i = 0; i < 11; ++i) {
-            main->setDocument(other);
+            main->showDocument(other);
             main->repaint();
             show.push_back(timeMs([&] {
-                main->setDocument(big);
+                main->showDocument(big);
                 main->repaint();
             }));
         }
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
 
         std::vector<double> again;
         for (int i = 0; i < 1000; ++i)
-            again.push_back(timeMs([&] { main->setDocument(big); }));
+            again.push_back(timeMs([&] { main->showDocument(big); }));
         std::printf("mainwindow_same_document_again: %.4f ms\n", median(again));
         benchutil::closeMainWindow(main);
     } catch (const host::Error& e) {

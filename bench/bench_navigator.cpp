@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
         // then the same list again.
         std::vector<double> applyNew, applyAgain, firstPictures;
         for (int i = 0; i < 9; ++i) {
-            main->SetDoclist(nullptr, QString(), 0);
+            main->SetDocList(nullptr, QString(), 0);
             const auto list = hub->Links();
-            applyNew.push_back(timeMs([&] { main->SetDoclist(list, QString(), 0); }));
-            applyAgain.push_back(timeMs([&] { main->SetDoclist(list, QString(), 0); }));
+            applyNew.push_back(timeMs([&] { main->SetDocList(list, QString(), 0); }));
+            applyAgain.push_back(timeMs([&] { main->SetDocList(list, QString(), 0); }));
             // The picture view, built on its first showing after the list.
             main->cmdNavig->setValue(false);
             firstPictures.push_back(timeMs([&] { emit main->cmdNavig->Click(); }));
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         // Previous/next. On the one-article list the display of the entry is the document
         // already shown, which costs nothing: the step alone. Then with the display.
         main->setNavMode(10);
-        main->SetDoclist(same->Links(), QString(), 0);
+        main->SetDocList(same->Links(), QString(), 0);
         std::vector<double> stepAlone;
         for (int i = 0; i < 201; ++i) {
             const qint32 from = (i * 7919) % kEntries;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("navigator_previous_next_100000_without_display: %.4f ms\n", median(stepAlone));
-        main->SetDoclist(hub->Links(), QString(), 0);
+        main->SetDocList(hub->Links(), QString(), 0);
         std::vector<double> stepShown;
         for (int i = 0; i < 41; ++i) {
             main->tltList->setListIndex((i * 7919) % kEntries);

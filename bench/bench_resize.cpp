@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     try {
         frmMain* main = benchutil::openMainWindow(dir);
-        main->setDocument(g_ContentBase->GetDocument(kArticle));
+        main->showDocument(g_ContentBase->GetDocument(kArticle));
         QCoreApplication::processEvents();
         if (main->DocumentID() != kArticle) {
             std::fprintf(stderr, "bench_resize : l'article n'a pas été montré\n");

@@ -18,6 +18,7 @@ inline constexpr qint32 kVideo = 5;
 inline constexpr qint32 kAnimationWithPiece = 6; // a movie, with an interactive piece on demand
 inline constexpr qint32 kInteractivePiece = 7;   // the piece plays first, then the movie
 inline constexpr qint32 kAnimation = 8;          // plays as it opens
+inline constexpr qint32 kMap = 9; // a map whose context is a frame, as the sheets' is
 inline constexpr qint32 kMusicalExtract = 10;
 inline constexpr qint32 kPhoto = 11;
 inline constexpr qint32 kArtwork = 12;              // the work, then its analysis
@@ -33,10 +34,16 @@ inline constexpr qint32 kArticleWithSummary = 20; // opens at its summary (part 
 // Types 21 to 23: text pages with links, laid out alike.
 inline constexpr qint32 kFirstLinkedTextPage = 21;
 inline constexpr qint32 kLastLinkedTextPage = 23;
+inline constexpr qint32 kSources = 24; // shown as its article, with the sources window
 inline constexpr qint32 kAuthor = 25;
 inline constexpr qint32 kInternetPage = 26; // shown as a links page, not in the viewer
+inline constexpr qint32 kTheme = 27;        // stands for its first classification node
 inline constexpr qint32 kClassificationNode = 28;
 inline constexpr qint32 kChronologyEntry = 29;
+inline constexpr qint32 kKeyword = 30; // its links become the result list
+// Types 31 and 32: a part of an article, shown as the article at the part's place.
+inline constexpr qint32 kFirstArticlePart = 31;
+inline constexpr qint32 kLastArticlePart = 32;
 inline constexpr qint32 kSecondaryHome = 33; // a home page with a movie of its own
 inline constexpr qint32 kSectionHome = 50;   // a rubric with links of its own, laid out as home
 inline constexpr qint32 kLinksPage = 51;     // shown as a links page, not in the viewer
@@ -55,6 +62,9 @@ inline constexpr bool isLaidOutAsArticle(qint32 t) {
 }
 inline constexpr bool isLinkedTextPage(qint32 t) {
     return t >= kFirstLinkedTextPage && t <= kLastLinkedTextPage;
+}
+inline constexpr bool isArticlePart(qint32 t) {
+    return t >= kFirstArticlePart && t <= kLastArticlePart;
 }
 } // namespace doctype
 

@@ -37,7 +37,7 @@ struct MainState {
     std::shared_ptr<outside::Document> m_Document;
     // Search hits shown in the article.
     std::shared_ptr<outside::HiliteSet> m_Hilites;
-    // Origin code of the result list being applied; not 0 only inside SetDoclist.
+    // Origin code of the result list being applied; not 0 only inside SetDocList.
     qint32 m_SearchOrigin = 0;
     // Document type whose layout was applied last, -1 before the first.
     qint32 m_LayoutType = -1;

@@ -40,12 +40,12 @@ public:
     // The document shown in the article view, nullptr when none. Setting it shows it
     // (nullptr does nothing); no error ever leaves the display.
     virtual std::shared_ptr<outside::Document> Document() const = 0;
-    virtual void setDocument(const std::shared_ptr<outside::Document>& doc) = 0;
+    virtual void showDocument(const std::shared_ptr<outside::Document>& doc) = 0;
     // Applies the layout and colours of document type t.
     virtual void setDocumentType(qint32 t) = 0;
 
     // Shows dl in the result list under strTitle; origin says who asked.
-    virtual void SetDoclist(const std::shared_ptr<outside::DocumentList>& dl,
+    virtual void SetDocList(const std::shared_ptr<outside::DocumentList>& dl,
                             const QString& strTitle, qint32 origin) = 0;
 
     // The hit set shown in the article.

@@ -1,6 +1,7 @@
 #include "docview/articlecommands.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "docview/articleextras.h"
@@ -19,9 +20,6 @@
 #include <QMetaObject>
 
 namespace {
-
-// The search's navigation mode: the keyword and full-text search.
-constexpr qint32 kSearchMode = 10;
 
 bool hasBlank(const QString& text) {
     return text.contains(QLatin1Char(' '));
@@ -197,7 +195,7 @@ void ArticleCommands::mnuMV_Define_Click() {
 
 // The selection reaches the search as the search box's text: the search binds it.
 void ArticleCommands::mnuMV_Search_Click() {
-    win.setNavMode(kSearchMode);
+    win.setNavMode(domain::navmode::kEncyclopedia);
     w.txtSearch->setText(host::tag(w.mnuMV).trimmed());
     win.cmdSearch_Click();
 }

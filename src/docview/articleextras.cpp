@@ -2,6 +2,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
@@ -29,8 +30,7 @@
 
 namespace {
 
-constexpr qint32 kAuthorType = 25;
-constexpr qint64 kAuthorBit = qint64(1) << kAuthorType;
+constexpr qint64 kAuthorBit = qint64(1) << domain::doctype::kAuthor;
 // A context part has 12 bits: past the last one the part numbers would wrap.
 constexpr qint32 kPartCount = 0x1000;
 constexpr qint32 kSummaryKey = 0x100;
@@ -162,7 +162,7 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
         if (!step([&] { list->GetAnchor(i, part, other); }) ||
             !step([&] { type = list->ItemType(i); }))
             return false;
-        if (type == kAuthorType) {
+        if (type == domain::doctype::kAuthor) {
             if (!step([&] {
                     const QString first = list->ItemTextPart(i, 0);
                     const QString last = list->ItemTextPart(i, 1);
@@ -366,7 +366,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
             const qint32 position = strip->IndexFromSource(entry);
             emit w.plMedia->PreviewDblClick(strip->Item(position), position);
         } else {
-            win.setDocument(list->Item(entry));
+            win.showDocument(list->Item(entry));
         }
     } else {
         neighbours::Doc_GoContext(data, false);

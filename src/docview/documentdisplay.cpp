@@ -5,6 +5,7 @@
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
@@ -39,6 +40,9 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
+
 using DocPtr = std::shared_ptr<outside::Document>;
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
 
@@ -57,12 +61,12 @@ enum Role {
 };
 
 bool isTextPage(qint32 t) {
-    return t == 1 || t == 21 || t == 22 || t == 23;
+    return t == doctype::kTextPage || doctype::isLinkedTextPage(t);
 }
 
 // Types whose Context is a place in their text; the others open at part 0.
 bool opensAtContext(qint32 t) {
-    return t == 1 || t == 17 || t == 18 || t == 20 || t == 21 || t == 22 || t == 23;
+    return isTextPage(t) || doctype::isArticle(t);
 }
 
 qint64 typeBit(int t) {
@@ -95,6 +99,7 @@ struct DocumentDisplay::Request {
     bool shownAsText = false;
     bool sourcesAsked = false;
     bool committed = false;
+    bool hasLinks = false; // the shown document's, read once for the link buttons
     qint16 anchor = 0; // the context of the text jump, -1 reached without a position
     MediaPtr mainItem;
     MediaPtr secondItem;
@@ -166,7 +171,7 @@ void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc) {
 // Before anything is shown: the types that are shown elsewhere or in place of another.
 bool DocumentDisplay::dispatch(Request& r) {
     // Links pages: a page filled from the template and opened by the library.
-    if (r.type == 51 || r.type == 26) {
+    if (r.type == doctype::kLinksPage || r.type == doctype::kInternetPage) {
         QString params;
         if (!act(r, [&] {
                 params = qzlinksParams(st.contentBase().DataPath(), r.doc->Title(), r.doc->ID());
@@ -182,14 +187,17 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A theme stands for its first classification node.
-    if (r.type == 27) {
+    if (r.type == doctype::kTheme) {
         bool hasLinks = false;
         if (!act(r, [&] { hasLinks = r.doc->HasLinks(); }))
             return false;
         if (hasLinks) {
             std::shared_ptr<outside::DocumentList> nodes;
             qint32 count = 0;
-            if (!act(r, [&] { nodes = r.doc->Links()->Filter(typeBit(28)); }) ||
+            if (!act(r,
+                     [&] {
+                         nodes = r.doc->Links()->Filter(typeBit(doctype::kClassificationNode));
+                     }) ||
                 !act(r, [&] { count = nodes->Count(); }))
                 return false;
             if (count >= 1 && !act(r, [&] { r.setDoc(nodes->Item(0)); }))
@@ -198,15 +206,16 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A classification node goes to the classification panel.
-    if (r.type == 28) {
-        if (!act(r, [&] { win.setNavMode(10); }))
+    if (r.type == doctype::kClassificationNode) {
+        if (!act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             return false;
         bool folded = false;
         if (!act(r, [&] { folded = w.classif->Folded(); }) ||
             (folded && !act(r, [&] { w.classif->setFolded(false); })))
             return false;
         // Anything may run here, another display included: only shared pointers and the
-        // window's own liveness are trusted afterwards.
+        // window's own liveness are trusted afterwards. Without it the opened panel and the
+        // navigator's new layout are painted only once the node's list has been filled.
         const QPointer<QWidget> alive(&w.window);
         host::doEvents();
         if (!alive)
@@ -230,7 +239,7 @@ bool DocumentDisplay::dispatch(Request& r) {
     r.sourcesAsked = false;
 
     // A part of an article: the article at the part's place, recorded as the part.
-    if (r.type == 31 || r.type == 32) {
+    if (doctype::isArticlePart(r.type)) {
         qint32 value = 0;
         if (!act(r, [&] { value = r.doc->Value(0); }) ||
             !act(r, [&] { r.setDoc(r.doc->Parents()->Item(0)); }) ||
@@ -239,7 +248,7 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // Sources: their article, with the sources window.
-    if (r.type == 24) {
+    if (r.type == doctype::kSources) {
         if (!act(r, [&] { r.setDoc(r.doc->Parents()->Item(0)); }))
             return false;
         r.recorded = r.doc;
@@ -247,18 +256,18 @@ bool DocumentDisplay::dispatch(Request& r) {
     }
 
     // A keyword: its links become the result list; the shown document stays.
-    if (r.type == 30) {
-        if (act(r, [&] { win.setNavMode(10); }))
+    if (r.type == doctype::kKeyword) {
+        if (act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             act(r, [&] {
-                win.SetDoclist(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
+                win.SetDocList(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
             });
         return false;
     }
 
     // A chronology entry: marked in the chronology, shown on the chronology page.
-    if (r.type == 29) {
+    if (r.type == doctype::kChronologyEntry) {
         qint32 page = 0;
-        if (!act(r, [&] { page = st.contentBase().RootDocumentId(29); }))
+        if (!act(r, [&] { page = st.contentBase().RootDocumentId(doctype::kChronologyEntry); }))
             return false;
         if (r.doc->ID() != page) {
             if (!act(r, [&] { w.qzChrono->SelectEvent(r.doc->ID()); }) ||
@@ -287,7 +296,8 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
     if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }))
         return false;
     if (thumbnail) {
-        if (r.type == 7 && !act(r, [&] { r.mainItem = r.doc->Media(Interactive); }))
+        if (r.type == doctype::kInteractivePiece &&
+            !act(r, [&] { r.mainItem = r.doc->Media(Interactive); }))
             return false;
         bool has = false;
         if (!r.mainItem) {
@@ -341,13 +351,30 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
                               !act(r, [&] { w.mvArticle->ShowContext(r.textContext); })))
             return false;
     }
-    return r.mainItem || r.type == 53 || r.type == 29;
+    return r.mainItem || r.type == doctype::kGraph || r.type == doctype::kChronologyEntry;
 }
 
-// The window takes the new document: layout, title, credit line, buttons, players.
+// The window takes the new document: layout, title, credit line, buttons, players. Each
+// phase below answers false when the display ends there; a phase that concerns one family
+// of documents only acts on that family and hides what belongs to the others.
 bool DocumentDisplay::updateWindow(Request& r) {
-    const qint32 t = r.type;
-    const bool article = MainWindowPort::IsArticleType(t);
+    bool thumbnail = false;
+    bool text = false;
+    if (!clearWindow(r) || !act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }) ||
+        !act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+        return false;
+    if (!(thumbnail ? showMediaCredit(r, text) : showTextZoom(r, text)))
+        return false;
+    return showSection(r) && updateCommonButtons(r) && updateTitle(r) &&
+           (!r.shownAsText || showTextFrame(r)) && showGraph(r) && showChronology(r) &&
+           startPlayers(r) && showArticleExtras(r) && followMovieAndPanes(r) &&
+           updateSummaryAndSources(r) && updateLinkedButtons(r);
+}
+
+// What the last document left: credit line, graph, text frame, home panel, media strip,
+// players.
+bool DocumentDisplay::clearWindow(Request& r) {
+    const bool article = MainWindowPort::IsArticleType(r.type);
     if (!act(r,
              [&] {
                  w.lblCopyright->hide();
@@ -366,128 +393,156 @@ bool DocumentDisplay::updateWindow(Request& r) {
     if (!keepFrame && !act(r, [&] { w.frmArticle->hide(); }))
         return false;
 
-    if (!act(r, [&] { w.ephAccueil->hide(); }) || !act(r, [&] { w.plMedia->hide(); }) ||
-        !act(r, [&] { parts.media.RemovePicture(r.mainItem); }))
-        return false;
+    return act(r, [&] { w.ephAccueil->hide(); }) && act(r, [&] { w.plMedia->hide(); }) &&
+           act(r, [&] { parts.media.RemovePicture(r.mainItem); });
+}
 
-    bool thumbnail = false;
-    bool text = false;
-    if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }) ||
-        !act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+// The media: a commented picture's credit line; the legend when the text is not shown.
+bool DocumentDisplay::showMediaCredit(Request& r, bool text) {
+    bool credit = false;
+    if (!act(r, [&] {
+            qint32 mainCategory = 0;
+            qint32 secondCategory = 0;
+            if (r.mainItem && r.secondItem) {
+                r.mainItem->Category(mainCategory);
+                r.secondItem->Category(secondCategory);
+            }
+            credit = r.mainItem && r.secondItem && mainCategory == Thumbnail &&
+                     secondCategory == Commentary && text;
+        }))
         return false;
-    if (thumbnail) {
-        bool credit = false;
-        if (!act(r, [&] {
-                qint32 mainCategory = 0;
-                qint32 secondCategory = 0;
-                if (r.mainItem && r.secondItem) {
-                    r.mainItem->Category(mainCategory);
-                    r.secondItem->Category(secondCategory);
-                }
-                credit = r.mainItem && r.secondItem && mainCategory == Thumbnail &&
-                         secondCategory == Commentary && text;
-            }))
-            return false;
-        if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
-            return false;
-        if (!act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); }))
-            return false;
-    } else {
-        if (text && !act(r, [&] { parts.commands.SetMvZoom(); }))
-            return false;
-        if (!act(r, [&] { w.cmdLegende->setEnabled(false); }))
-            return false;
-    }
+    if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
+        return false;
+    return act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); });
+}
 
-    if (t == 0 && !act(r, [&] { win.setNavigator(false); }))
+// The texts: the viewer's zoom; no legend.
+bool DocumentDisplay::showTextZoom(Request& r, bool text) {
+    if (text && !act(r, [&] { parts.commands.SetMvZoom(); }))
         return false;
-    if (win.NavMode() == 80 && (!act(r, [&] { w.frmAtlas->setDocument(r.doc); }) ||
-                                !act(r, [&] { w.cmdZoom->setValue(1); })))
-        return false;
+    return act(r, [&] { w.cmdLegende->setEnabled(false); });
+}
 
-    bool hasLinks = false;
-    if (!act(r, [&] { hasLinks = r.doc->HasLinks(); }) ||
-        !act(r, [&] { w.cmdDocLinks[0]->setEnabled(hasLinks); }) ||
-        !act(r, [&] { w.cmdDocLinks[1]->setEnabled(hasLinks); }) ||
+// The home page hides the navigator; in the countries' section the atlas follows.
+bool DocumentDisplay::showSection(Request& r) {
+    if (r.type == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
+        return false;
+    return win.NavMode() != navmode::kCountries ||
+           (act(r, [&] { w.frmAtlas->setDocument(r.doc); }) &&
+            act(r, [&] { w.cmdZoom->setValue(1); }));
+}
+
+// The buttons every document sets: links, media gallery, layout, timeline, section.
+bool DocumentDisplay::updateCommonButtons(Request& r) {
+    if (!act(r, [&] { r.hasLinks = r.doc->HasLinks(); }) ||
+        !act(r, [&] { w.cmdDocLinks[0]->setEnabled(r.hasLinks); }) ||
+        !act(r, [&] { w.cmdDocLinks[1]->setEnabled(r.hasLinks); }) ||
         !act(r,
              [&] {
                  w.cmdMedias->hide();
                  w.cmdMedias->setEnabled(false);
              }) ||
-        !act(r, [&] { win.setDocumentType(t); }) || !act(r, [&] { parts.flash.SetTimeLine(); }))
+        !act(r, [&] { win.setDocumentType(r.type); }) ||
+        !act(r, [&] { parts.flash.SetTimeLine(); }))
         return false;
 
     // The section button opens document NavMode / 10: pointless while it is shown.
-    if (!act(r,
-             [&] {
-                 w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
-                                          static_cast<double>(r.doc->ID()));
-             }) ||
-        !act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); }))
-        return false;
+    return act(r,
+               [&] {
+                   w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
+                                            static_cast<double>(r.doc->ID()));
+               }) &&
+           act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); });
+}
 
-    // The title; a chronology filter names itself after the page's title.
-    if (!act(r,
-             [&] {
-                 DocPtr filter;
-                 if (t == 29) {
-                     const qint32 filterId = w.qzChrono->FilterID();
-                     if (filterId > 0) {
-                         try {
-                             filter = st.contentBase().GetDocument(filterId);
-                         } catch (const host::Error& e) {
-                             // A filter the base does not know is no filter: the plain title.
-                             if (e.number() !=
-                                 host::makeErrorNumber(outside::code::UnknownDocument))
-                                 throw;
-                         }
-                     }
-                 }
-                 w.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
-                                                     filter->Title()
-                                               : r.doc->Title());
-             }) ||
-        !act(r, [&] { win.ResetMediaButtons(t); }))
-        return false;
+// The title; a chronology filter names itself after the page's title.
+bool DocumentDisplay::updateTitle(Request& r) {
+    const qint32 t = r.type;
+    return act(r,
+               [&] {
+                   DocPtr filter;
+                   if (t == doctype::kChronologyEntry) {
+                       const qint32 filterId = w.qzChrono->FilterID();
+                       if (filterId > 0) {
+                           try {
+                               filter = st.contentBase().GetDocument(filterId);
+                           } catch (const host::Error& e) {
+                               // A filter the base does not know is no filter: the plain
+                               // title.
+                               if (e.number() !=
+                                   host::makeErrorNumber(outside::code::UnknownDocument))
+                                   throw;
+                           }
+                       }
+                   }
+                   w.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
+                                                       filter->Title()
+                                                 : r.doc->Title());
+               }) &&
+           act(r, [&] { win.ResetMediaButtons(t); });
+}
 
-    if (r.shownAsText) {
-        if (!act(r,
-                 [&] {
-                     const host::ColorRef back =
-                         host::fromQColor(w.window.palette().color(QPalette::Window));
-                     w.mvArticle->setBackColorNonScrolling(back);
-                     w.mvArticle->setBackColorScrolling(back);
-                 }) ||
-            !act(r,
-                 [&] {
-                     if (isTextPage(t))
-                         w.frmCmdnHilites->show();
-                     else
-                         w.frmCmdHilites->show();
-                 }) ||
-            !act(r, [&] { w.frmArticle->show(); }) || !act(r, [&] { w.mvArticle->lower(); }))
-            return false;
-    }
+// A document shown as text: the viewer in the window's colour, its hit buttons, its frame.
+bool DocumentDisplay::showTextFrame(Request& r) {
+    return act(r,
+               [&] {
+                   const host::ColorRef back =
+                       host::fromQColor(w.window.palette().color(QPalette::Window));
+                   w.mvArticle->setBackColorNonScrolling(back);
+                   w.mvArticle->setBackColorScrolling(back);
+               }) &&
+           act(r,
+               [&] {
+                   if (isTextPage(r.type))
+                       w.frmCmdnHilites->show();
+                   else
+                       w.frmCmdHilites->show();
+               }) &&
+           act(r, [&] { w.frmArticle->show(); }) && act(r, [&] { w.mvArticle->lower(); });
+}
 
-    if (!act(r, [&] { w.qzGraph->setVisible(t == 53); }) ||
-        (t == 53 && (!act(r, [&] { w.cmdLegende->setEnabled(false); }) ||
-                     !act(r, [&] { w.qzGraph->SetDocument(r.doc); }))) ||
-        !act(r, [&] { w.qzChrono->setVisible(t == 29); }) ||
-        (t == 29 && !act(r, [&] { w.cmdLegende->setEnabled(false); })))
-        return false;
+// The graph shows for its page only, which has no legend.
+bool DocumentDisplay::showGraph(Request& r) {
+    const bool graph = r.type == doctype::kGraph;
+    return act(r, [&] { w.qzGraph->setVisible(graph); }) &&
+           (!graph || (act(r, [&] { w.cmdLegende->setEnabled(false); }) &&
+                       act(r, [&] { w.qzGraph->SetDocument(r.doc); })));
+}
 
-    if (!act(r, [&] { parts.media.SetPicture(r.mainItem, QString(), QString()); }) ||
-        (r.secondItem &&
-         !act(r, [&] { parts.media.SetPicture(r.secondItem, QString(), QString()); })))
-        return false;
-    if ((article || t == 19 || t == 21 || t == 22 || t == 23) &&
-        !act(r, [&] { parts.extras.SetDocExtras(r.doc); }))
-        return false;
-    if (!act(r, [&] { parts.flash.SyncFlashWithDoc(); }) ||
-        !act(r, [&] { w.plMedia->setVisible(article || t == 19); }) ||
-        !act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); }))
-        return false;
+// The chronology shows for its page only, which has no legend.
+bool DocumentDisplay::showChronology(Request& r) {
+    const bool chronology = r.type == doctype::kChronologyEntry;
+    return act(r, [&] { w.qzChrono->setVisible(chronology); }) &&
+           (!chronology || act(r, [&] { w.cmdLegende->setEnabled(false); }));
+}
 
+// The players take the chosen media, then a commented picture's sound.
+bool DocumentDisplay::startPlayers(Request& r) {
+    return act(r, [&] { parts.media.SetPicture(r.mainItem, QString(), QString()); }) &&
+           (!r.secondItem ||
+            act(r, [&] { parts.media.SetPicture(r.secondItem, QString(), QString()); }));
+}
+
+// Articles, article pages and linked text pages: anchors, authors, media strip.
+bool DocumentDisplay::showArticleExtras(Request& r) {
+    const qint32 t = r.type;
+    const bool extras = MainWindowPort::IsArticleType(t) || t == doctype::kArticlePage ||
+                        doctype::isLinkedTextPage(t);
+    return !extras || act(r, [&] { parts.extras.SetDocExtras(r.doc); });
+}
+
+// The movie goes to the document's place; the media strip shows beside articles, the
+// home panel on the home page.
+bool DocumentDisplay::followMovieAndPanes(Request& r) {
+    const bool strip = MainWindowPort::IsArticleType(r.type) || r.type == doctype::kArticlePage;
+    return act(r, [&] { parts.flash.SyncFlashWithDoc(); }) &&
+           act(r, [&] { w.plMedia->setVisible(strip); }) &&
+           act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); });
+}
+
+// The summary button, and the sources button of articles and pictures with animation.
+bool DocumentDisplay::updateSummaryAndSources(Request& r) {
+    const qint32 t = r.type;
     bool summary = false;
     if (!act(r, [&] { summary = r.doc->HasMedia(Summary); }) || !act(r, [&] {
             w.cmdSom->setVisible(summary);
@@ -497,36 +552,43 @@ bool DocumentDisplay::updateWindow(Request& r) {
     // The sources button's right edge one pixel inside its right neighbour.
     if (!act(r,
              [&] {
-                 const int right = t == 13 ? w.cmdStop->x() : w.frmCmdHilites->x();
+                 const int right =
+                     t == doctype::kPictureWithAnimation ? w.cmdStop->x() : w.frmCmdHilites->x();
                  w.cmdSources->move(right - w.cmdSources->width() + 1, w.cmdSources->y());
              }) ||
         !act(r, [&] {
-            w.cmdPlanisphere->setEnabled(r.doc->ID() != st.contentBase().RootDocumentId(3));
+            w.cmdPlanisphere->setEnabled(r.doc->ID() !=
+                                         st.contentBase().RootDocumentId(doctype::kCountryMap));
         }))
         return false;
-    const bool sourcesKind = article || t == 13;
+    const bool sourcesKind =
+        MainWindowPort::IsArticleType(t) || t == doctype::kPictureWithAnimation;
     bool children = false;
-    if (!act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) ||
-        !act(r, [&] { children = r.doc->HasChildren(); }) ||
-        !act(r, [&] { w.cmdSources->setEnabled(sourcesKind && children); }) ||
-        !act(r, [&] { w.lblCopyright->setVisible(!w.lblCopyright->text().isEmpty()); }))
-        return false;
+    return act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) &&
+           act(r, [&] { children = r.doc->HasChildren(); }) &&
+           act(r, [&] { w.cmdSources->setEnabled(sourcesKind && children); }) &&
+           act(r, [&] { w.lblCopyright->setVisible(!w.lblCopyright->text().isEmpty()); });
+}
 
+// The buttons that open linked documents: the chronology, and a country map's sheets.
+bool DocumentDisplay::updateLinkedButtons(Request& r) {
     std::shared_ptr<outside::DocumentList> links;
     if (!act(r, [&] { links = r.doc->Links(); }) ||
-        (links && !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(29)); })))
+        (links &&
+         !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(doctype::kChronologyEntry)); })))
         return false;
-    if (t == 3 && hasLinks) {
-        if (!act(r, [&] { w.cmdFichePays->setEnabled(links && links->HasType(15)); }) ||
-            !act(r, [&] { w.cmdFicheEconomie->setEnabled(links && links->HasType(14)); }))
-            return false;
-    } else if (!act(r, [&] {
-                   w.cmdFichePays->setEnabled(false);
-                   w.cmdFicheEconomie->setEnabled(false);
-               })) {
-        return false;
-    }
-    return true;
+    if (r.type == doctype::kCountryMap && r.hasLinks)
+        return act(r,
+                   [&] {
+                       w.cmdFichePays->setEnabled(links && links->HasType(doctype::kCountrySheet));
+                   }) &&
+               act(r, [&] {
+                   w.cmdFicheEconomie->setEnabled(links && links->HasType(doctype::kEconomySheet));
+               });
+    return act(r, [&] {
+        w.cmdFichePays->setEnabled(false);
+        w.cmdFicheEconomie->setEnabled(false);
+    });
 }
 
 // The open secondary windows follow the new document: a window showing what a button
@@ -546,11 +608,13 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
                 wnd->hide();
         });
     };
-    if (w.m_secondWnd &&
-        (!follow(w.m_secondWnd, 2, r.sourcesAsked, w.cmdSources, &SideWindows::cmdSources_Click) ||
-         !follow(w.m_secondWnd, 5, false, w.cmdLegende, &SideWindows::cmdLegende_Click)))
+    if (w.m_secondWnd && (!follow(w.m_secondWnd, frmSecond::kSources, r.sourcesAsked, w.cmdSources,
+                                  &SideWindows::cmdSources_Click) ||
+                          !follow(w.m_secondWnd, frmSecond::kLegend, false, w.cmdLegende,
+                                  &SideWindows::cmdLegende_Click)))
         return false;
-    if (w.m_somWnd && !follow(w.m_somWnd, 1, false, w.cmdSom, &SideWindows::cmdSom_Click))
+    if (w.m_somWnd &&
+        !follow(w.m_somWnd, frmSecond::kSummary, false, w.cmdSom, &SideWindows::cmdSom_Click))
         return false;
     // Lists that belong to one place go away when the reader leaves it: the media gallery
     // with its article (the media opened from it and the article itself keep it), the
@@ -561,8 +625,9 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
                 wnd->hide();
         });
     };
-    return hideWhen(w.m_mediaWnd, 6, !w.bMediaSelected && r.id() != w.m_MediasDocId) &&
-           hideWhen(w.m_secondWnd, 16, r.type != 29);
+    return hideWhen(w.m_mediaWnd, frmSecond::kMedia,
+                    !w.bMediaSelected && r.id() != w.m_MediasDocId) &&
+           hideWhen(w.m_secondWnd, frmSecond::kEvents, r.type != doctype::kChronologyEntry);
 }
 
 // Search hits, scroll tracking, history.
@@ -582,12 +647,14 @@ bool DocumentDisplay::finish(Request& r) {
             }) || !act(r, [&] { win.RepaintArticle(); })))
             return false;
     }
-    if ((t == 16 || t == 10) && !act(r, [&] { w.frmCmdHilites->hide(); }))
+    if ((t == doctype::kExperiment || t == doctype::kMusicalExtract) &&
+        !act(r, [&] { w.frmCmdHilites->hide(); }))
         return false;
     if (MainWindowPort::IsArticleType(t) && !act(r, [&] { parts.extras.Doc_OnScroll(); }))
         return false;
     if (w.m_searchWnd && !act(r, [&] {
-            if (w.m_searchWnd->isVisible() && w.m_searchWnd->WindowType() == 120 && !r.shownAsText)
+            if (w.m_searchWnd->isVisible() &&
+                w.m_searchWnd->WindowType() == domain::scope::kDocument && !r.shownAsText)
                 w.m_searchWnd->hide();
         }))
         return false;

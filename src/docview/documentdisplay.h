@@ -111,6 +111,23 @@ private:
     bool followSecondaryWindows(Request& r);
     bool finish(Request& r);
 
+    // The phases of updateWindow, in their order; those named after a family of documents
+    // act on that family and leave the others' controls hidden or off.
+    bool clearWindow(Request& r);
+    bool showMediaCredit(Request& r, bool text); // the media (a thumbnail)
+    bool showTextZoom(Request& r, bool text);    // the texts (no thumbnail)
+    bool showSection(Request& r);
+    bool updateCommonButtons(Request& r);
+    bool updateTitle(Request& r);
+    bool showTextFrame(Request& r);
+    bool showGraph(Request& r);
+    bool showChronology(Request& r);
+    bool startPlayers(Request& r);
+    bool showArticleExtras(Request& r);
+    bool followMovieAndPanes(Request& r);
+    bool updateSummaryAndSources(Request& r);
+    bool updateLinkedButtons(Request& r);
+
     Controls w;
     MainState& st;
     Parts parts;

@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "docview/mediacontrols.h"
@@ -73,14 +74,14 @@ void FlashSync::SyncFlashWithDoc() {
     const qint32 c = doc->Context();
     const qint32 type = doc->Type();
     outside::FlashPlayer* swf = w.swfAMP;
-    const bool homePage = type == 0 || type == 33;
+    const bool homePage = type == domain::doctype::kHome || type == domain::doctype::kSecondaryHome;
 
     if (homePage) {
         // A home page's movie steps on past a step that fails.
         host::ignoringErrors([&] { swf->GotoFrame(1); });
         host::ignoringErrors([&] { swf->Play(); });
         host::ignoringErrors([&] { swf->SetVariable(QStringLiteral("mov"), QString::number(c)); });
-    } else if (type == 3) {
+    } else if (type == domain::doctype::kCountryMap) {
         if (c == 0) {
             swf->GotoFrame(0);
             swf->Zoom(0);
@@ -116,7 +117,8 @@ void FlashSync::SyncFlashWithDoc() {
             for (int i = 0; i < 3; ++i)
                 w.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(frame == i);
         }
-    } else if (type == 9 || type == 14 || type == 15) {
+    } else if (type == domain::doctype::kMap || type == domain::doctype::kEconomySheet ||
+               type == domain::doctype::kCountrySheet) {
         swf->GotoFrame(c);
     }
 
@@ -134,7 +136,8 @@ void FlashSync::SyncFlashWithDoc() {
 void FlashSync::SetTimeLine() {
     outside::FlashPlayer* strip = w.swfTL;
     bool animatedMap = false;
-    host::ignoringErrors([&] { animatedMap = win.DocumentType() == 4; });
+    host::ignoringErrors(
+        [&] { animatedMap = win.DocumentType() == domain::doctype::kAnimatedMap; });
     if (!animatedMap) {
         host::ignoringErrors([&] { strip->hide(); });
         host::ignoringErrors([&] { strip->setMovie(kNoMovie); });
@@ -203,10 +206,10 @@ void FlashSync::swfTL_FSCommand(const QString& command, const QString& args) {
     Q_UNUSED(args);
     host::ignoringErrors([&] {
         const qint32 type = win.DocumentType();
-        if (type == 4) {
+        if (type == domain::doctype::kAnimatedMap) {
             const DocPtr doc = st.m_Document;
             win.DoCommandHotspot(command, doc->Parents()->Item(0)->Children());
-        } else if (type == 29) {
+        } else if (type == domain::doctype::kChronologyEntry) {
             win.DoCommandHotspot(command, nullptr);
         }
     });

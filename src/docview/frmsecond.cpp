@@ -7,6 +7,7 @@
 #include "controls/tlmtitle.h"
 #include "core/dataerror.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
@@ -271,13 +272,15 @@ void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, q
     if (!step([&] {
             const qint32 docType = doc->Type();
             qint32 type = kLegend;
-            if (docType >= 17 && docType <= 23) {
+            if (docType >= domain::doctype::kArticle &&
+                docType <= domain::doctype::kLastLinkedTextPage) {
                 type = kSummary;
-                if (docType == 20 || docType == 23)
+                if (docType == domain::doctype::kArticleWithSummary ||
+                    docType == domain::doctype::kLastLinkedTextPage)
                     context = 256;
-            } else if (docType == 24) {
+            } else if (docType == domain::doctype::kSources) {
                 type = kSources;
-            } else if (docType == 25) {
+            } else if (docType == domain::doctype::kAuthor) {
                 type = kAuthor;
             }
             m_ShownContext = context;
@@ -286,7 +289,7 @@ void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, q
         }))
         return;
     if (!step([&] {
-            if (doc->Type() == 25)
+            if (doc->Type() == domain::doctype::kAuthor)
                 SetTitle(doc->TextPart(1) + QLatin1Char(' ') + doc->TextPart(0));
             else
                 SetTitle(m_WindowType == kSummary ? QString() : doc->Title());

@@ -5,6 +5,7 @@
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-// A chronology entry: its row shows its text part 0 rather than its title.
-constexpr qint32 kChronoEntryType = 29;
 // The title band: frame and caption come on top of it.
 constexpr int kTitleBand = 38;
 constexpr int kRowPitch = 27;
@@ -123,9 +122,11 @@ void frmSecond::FillList(outside::TList* list, const std::shared_ptr<outside::Do
                             }
                         }
                         const qint32 type = dl->ItemType(i);
+                        // A chronology entry's row shows its text part 0, not its title.
                         const QString text =
-                            QLatin1Char(' ') +
-                            (type == kChronoEntryType ? dl->ItemTextPart(i, 0) : dl->ItemTitle(i));
+                            QLatin1Char(' ') + (type == domain::doctype::kChronologyEntry
+                                                    ? dl->ItemTextPart(i, 0)
+                                                    : dl->ItemTitle(i));
                         const qint32 source = dl->SourceIndex(i);
                         const int r = list->addItem(text);
                         list->setItemData(QStringLiteral("docid"), r, id);
@@ -176,9 +177,9 @@ void frmSecond::openSelectedRow() {
         const auto unflag = qScopeGuard([main] { main->setMediaSelected(false); });
         if (m_Doc)
             main->setMediasDocId(m_Doc->ID());
-        main->setDocument(d);
+        main->showDocument(d);
     } else {
-        main->setDocument(d);
+        main->showDocument(d);
     }
     tlist->setFocus();
 }
@@ -232,7 +233,7 @@ void frmSecond::cmdBackDocPic_Click() {
     spots->GetAnchor(m_List->SourceIndex(j), part, other);
     m_Doc->SetContext(part);
     if (MainWindowPort* main = MainWindowPort::current())
-        main->setDocument(m_Doc);
+        main->showDocument(m_Doc);
 }
 
 void frmSecond::cmdPanierAdd_Click() {

@@ -2,6 +2,7 @@
 #include "docview/linkcommands.h"
 
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "host/controls.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -14,9 +15,6 @@ namespace {
 constexpr int kSectionName = 1500;
 // Chosen from among the library's fixed documents.
 constexpr qint32 kSciencesLinksPage = 48;
-constexpr qint32 kChronologyPage = 29;
-constexpr qint32 kChronologyMode = 110;
-constexpr qint32 kAssistantMode = 50;
 // The links pages of a section's course: "web1" and "web2" number them apart from the
 // documents themselves.
 constexpr qint32 kNewsOffset = 200000;
@@ -117,8 +115,8 @@ void LinkCommands::cmd(QString params, const QString& original) {
     } else if (name == QLatin1String("options")) {
         a.showOptions();
     } else if (name == QLatin1String("assist")) {
-        if (a.navMode() != kAssistantMode)
-            a.setNavMode(kAssistantMode);
+        if (a.navMode() != domain::navmode::kLibrary)
+            a.setNavMode(domain::navmode::kLibrary);
         a.setSubList(nullptr, QStringLiteral("1"), a.navigator());
         a.showLibraryAssistant();
         // The button runs the command again as it came, not lower-cased.
@@ -134,11 +132,11 @@ void LinkCommands::cmd(QString params, const QString& original) {
         const auto links = base.GetDocument(base.RootDocumentId(kSciencesLinksPage))->Children();
         fillLinksPage(links->ItemTitle(n), links->ItemID(n));
     } else if (name == QLatin1String("chrono")) {
-        a.setNavMode(kChronologyMode);
+        a.setNavMode(domain::navmode::kChronology);
         const auto day = base.GetEphemerisDay();
         day->SetDate(-1, -1);
         if (day->Count() > 0)
             a.setChronoDate(static_cast<double>(day->Item(0)->Value(0)));
-        a.setDocument(base.GetDocument(base.RootDocumentId(kChronologyPage)));
+        a.showDocument(base.GetDocument(base.RootDocumentId(domain::doctype::kChronologyEntry)));
     }
 }

@@ -74,9 +74,9 @@ public:
     virtual void selectSection(qint16 index, const QString& caption, qint32 value) = 0;
     virtual DocPtr document() const = 0;
     // frmMain::Document = doc.
-    virtual void setDocument(const DocPtr& doc) = 0;
+    virtual void showDocument(const DocPtr& doc) = 0;
     // frmMain::SetDocument(doc, origin).
-    virtual void setDocumentFrom(const DocPtr& doc, qint32 origin) = 0;
+    virtual void showDocumentFrom(const DocPtr& doc, qint32 origin) = 0;
     virtual qint32 documentType() const = 0;
     virtual ListPtr docList() const = 0;
     virtual void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) = 0;

@@ -2,6 +2,7 @@
 // an item by its document type.
 #include "docview/linkcommands.h"
 
+#include "core/domain.h"
 #include "host/error.h"
 #include "outside/library/library.h"
 #include "search/pageparams.h"
@@ -76,7 +77,7 @@ void LinkCommands::chi(QString params) {
         return;
     a.chronoGoToIndex(linkcmd::toInt32(value));
     outside::ContentBase& base = a.contentBase();
-    a.setDocument(base.GetDocument(base.RootDocumentId(29)));
+    a.showDocument(base.GetDocument(base.RootDocumentId(domain::doctype::kChronologyEntry)));
 }
 
 void LinkCommands::lnk(QString params) {
@@ -102,7 +103,7 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
     if (name == QLatin1String("doc")) {
         const DocPtr doc = a.contentBase().GetDocument(linkcmd::toInt32(value));
         doc->SetContext(0);
-        a.setDocument(doc);
+        a.showDocument(doc);
         return;
     }
 
@@ -110,7 +111,7 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
         const qint32 n = linkcmd::toInt32(value);
         const DocPtr current = a.document();
         if (current && current->IsChild())
-            a.setDocument(entryAt(current->Parents()->Item(0)->Children(), n));
+            a.showDocument(entryAt(current->Parents()->Item(0)->Children(), n));
         // The result list's row counts from 0 here, not from 1 as the sibling did.
         const ListPtr list = a.docList();
         const DocPtr shown = a.document();
@@ -149,7 +150,7 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
     if (head == QLatin1String("nav")) {
         host::ignoringErrors([&] {
             const DocPtr current = a.document();
-            if (current && a.documentType() == 0)
+            if (current && a.documentType() == domain::doctype::kHome)
                 a.setNavMode(current->ID() * 10);
         });
     }
@@ -159,24 +160,25 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
 
 void LinkCommands::present(const linkcmd::DocPtr& item) {
     switch (item->Type()) {
-    case 3:
-    case 5:
-    case 6:
-    case 8:
-    case 11:
-    case 17:
-    case 21:
-    case 22:
-    case 23:
-    case 28:
-    case 33:
-        step(skipping, [&] { a.setDocument(item); });
+    case domain::doctype::kCountryMap:
+    case domain::doctype::kVideo:
+    case domain::doctype::kAnimationWithPiece:
+    case domain::doctype::kAnimation:
+    case domain::doctype::kPhoto:
+    case domain::doctype::kArticle:
+    case domain::doctype::kFirstLinkedTextPage:
+    case domain::doctype::kFirstLinkedTextPage + 1:
+    case domain::doctype::kLastLinkedTextPage:
+    case domain::doctype::kClassificationNode:
+    case domain::doctype::kSecondaryHome:
+        step(skipping, [&] { a.showDocument(item); });
         return;
-    case 31:
-    case 32:
-    case 51:
+    case domain::doctype::kFirstArticlePart:
+    case domain::doctype::kLastArticlePart:
+    case domain::doctype::kLinksPage:
         step(skipping, [&] { a.showLinks(item, item->Links()); });
         return;
+    // The rubrics' own types: the content knows them by number only.
     case 42:
     case 43:
     case 46:
@@ -185,7 +187,7 @@ void LinkCommands::present(const linkcmd::DocPtr& item) {
         break;
     case 47:
     case 48:
-    case 50:
+    case domain::doctype::kSectionHome:
         rubricWithLinks(item);
         break;
     default:
@@ -232,7 +234,7 @@ void LinkCommands::rubricWithSubList(const linkcmd::DocPtr& item) {
 void LinkCommands::rubricWithLinks(const linkcmd::DocPtr& item) {
     step(skipping, [&] { a.showRubricLabel(item->Title()); });
     // A links page (type 50) keeps its rubric out of the navigator pane.
-    const bool linksPage = item->Type() == 50;
+    const bool linksPage = item->Type() == domain::doctype::kSectionHome;
     step(skipping, [&] {
         a.setSubList(nullptr, linksPage ? QStringLiteral("0") : QStringLiteral("1"),
                      !linksPage && a.navigator());
@@ -243,7 +245,7 @@ void LinkCommands::rubricWithLinks(const linkcmd::DocPtr& item) {
     });
     step(skipping, [&] {
         if (item->HasMedia(3))
-            a.setDocumentFrom(item, 0);
+            a.showDocumentFrom(item, 0);
     });
 }
 

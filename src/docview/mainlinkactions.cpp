@@ -53,14 +53,14 @@ LinkActions::DocPtr MainLinkActions::document() const {
     return win.Document();
 }
 
-void MainLinkActions::setDocument(const DocPtr& doc) {
-    win.setDocument(doc);
+void MainLinkActions::showDocument(const DocPtr& doc) {
+    win.showDocument(doc);
 }
 
-void MainLinkActions::setDocumentFrom(const DocPtr& doc, qint32 origin) {
+void MainLinkActions::showDocumentFrom(const DocPtr& doc, qint32 origin) {
     // The origin is not acted on.
     Q_UNUSED(origin);
-    win.setDocument(doc);
+    win.showDocument(doc);
 }
 
 qint32 MainLinkActions::documentType() const {
@@ -72,7 +72,7 @@ LinkActions::ListPtr MainLinkActions::docList() const {
 }
 
 void MainLinkActions::setDoclist(const ListPtr& dl, const QString& title, qint32 origin) {
-    win.SetDoclist(dl, title, origin);
+    win.SetDocList(dl, title, origin);
 }
 
 void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {

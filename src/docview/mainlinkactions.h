@@ -38,8 +38,8 @@ public:
     void updateResultCount() override;
     void selectSection(qint16 index, const QString& caption, qint32 value) override;
     DocPtr document() const override;
-    void setDocument(const DocPtr& doc) override;
-    void setDocumentFrom(const DocPtr& doc, qint32 origin) override;
+    void showDocument(const DocPtr& doc) override;
+    void showDocumentFrom(const DocPtr& doc, qint32 origin) override;
     qint32 documentType() const override;
     ListPtr docList() const override;
     void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) override;

@@ -3,6 +3,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
@@ -60,6 +61,16 @@ constexpr std::array<std::pair<qint32, bool>, 3> kPlayerOptions{
 
 const QString kVideoPlayerSource = QStringLiteral("Windows Media Player");
 
+void checkVideoPlayer(outside::MediaPlayer* wmp) {
+    if (wmp->HasError())
+        throw host::Error(wmp->ErrorCode(), wmp->ErrorDescription(), kVideoPlayerSource);
+}
+
+void setPlayerOptions(outside::MediaPlayer* wmp) {
+    for (const auto& [id, on] : kPlayerOptions)
+        wmp->setOption(id, on);
+}
+
 const QString kOnlyOnDvd =
     QStringLiteral("Ce document n'est disponible que dans la version DVD-Rom du CD-Talmora");
 
@@ -104,28 +115,28 @@ void MediaArea::placePicture() {
     }
 }
 
-void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
-                           const QString& credit) {
-    QString path;
-    bool ended = false;
-    // Each step on its own: a failure is passed over unless the failure rule ends the whole
-    // operation (the players emptied).
-    auto step = [&](const std::function<void()>& body) {
+// The steps of one SetPicture, each on its own: a failure is passed over unless the failure
+// rule ends the whole operation (the players emptied); after that no step runs.
+class MediaArea::Steps {
+public:
+    explicit Steps(MediaArea& area) : a(area) {}
+    void operator()(const std::function<void()>& body) {
         if (ended)
             return;
         host::PendingError failure;
         if (!failure.run(body))
-            ended = endsOnFailure(failure.error(), path);
-    };
-    auto checkVideoPlayer = [this] {
-        if (w.wmpAMP->HasError())
-            throw host::Error(w.wmpAMP->ErrorCode(), w.wmpAMP->ErrorDescription(),
-                              kVideoPlayerSource);
-    };
-    auto setPlayerOptions = [this] {
-        for (const auto& [id, on] : kPlayerOptions)
-            w.wmpAMP->setOption(id, on);
-    };
+            ended = a.endsOnFailure(failure.error(), path);
+    }
+    QString path; // the item's file, which the failure rule looks at
+
+private:
+    MediaArea& a;
+    bool ended = false;
+};
+
+void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
+                           const QString& credit) {
+    Steps step(*this);
 
     // Preparation.
     const qint32 kind = item ? item->Kind() : 0;
@@ -134,192 +145,209 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
             qint32 category = 0;
             item->Category(category);
             if (category != kNoPathCategory)
-                path = item->FilePath();
+                step.path = item->FilePath();
         });
 
-    tlmPicture* pic = w.picAMP;
-    outside::FlashPlayer* swf = w.swfAMP;
-    outside::MediaPlayer* wmp = w.wmpAMP;
-
-    if (isPicture(kind)) {
-        step([&] {
-            const auto picture = item->Picture();
-            if (picture)
-                pic->setPicture(QPixmap::fromImage(picture->image), picture->width,
-                                picture->height);
-            else
-                pic->setPicture(tlmControl::Picture());
-            // A file that is there but shows nothing is said, not left as a blank frame.
-            if (!picture && !path.isEmpty() && QFileInfo(path).isFile())
-                host::ignoringErrors([&] {
-                    ShowErrorMessage(outside::MediaPlayer::kErrCannotOpen,
-                                     QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
-                                                    "est endommagée ou d'un format inconnu.")
-                                         .arg(path));
-                });
-        });
-        step([&] {
-            if (st.m_Document) {
-                pic->setCopyright(st.m_Document->CreditLine());
-                pic->setCaption(st.m_Document->Title());
-            }
-        });
-        step([&] {
-            pic->setZoomFactor(w.cmdMedZoom->Value() && !shown(w.frmArticle) ? 2.0f : 1.0f);
-        });
-        // Beside an article the picture is too small for a menu of its own.
-        step([&] { pic->setMenu(!shown(w.frmArticle)); });
-        step([&] { placePicture(); });
-    } else if (kind == FlashKind) {
-        // The full menu everywhere but on the home page.
-        step([&] { swf->setMenu(win.DocumentType() != 0); });
-        // Parked while it loads.
-        step([&] {
-            swf->setPlaying(false);
-            swf->Stop();
-            win.PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
-            swf->setMovie(path);
-            swf->setPlaying(false);
-            swf->Stop();
-        });
-        // The home page's movie keeps the player's own loop setting.
-        step([&] {
-            if (win.DocumentType() != 0)
-                swf->setLoop(false);
-        });
-        step([&] {
-            switch (win.DocumentType()) {
-            case 0:
-                swf->Play();
-                swf->setPlaying(true);
-                break;
-            case 3:
-                // A country map's layers: countries alone, or countries and cities.
-                if (swf->TotalFrames() == 2) {
-                    w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Pays"));
-                    w.cmdAtlasFrames[1]->setEnabled(false);
-                } else if (swf->TotalFrames() == 3) {
-                    w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Villes"));
-                    w.cmdAtlasFrames[1]->setEnabled(true);
-                }
-                flash.SyncFlashWithDoc();
-                break;
-            case 8:
-                // The layout disables the play button of an animation that starts at once.
-                if (!w.cmdPlay->Enabled())
-                    swf->Play();
-                break;
-            case 9:
-            case 14:
-            case 15:
-                w.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
-                controls.Update_CmdFrames();
-                break;
-            case 12:
-                // Frame 1 carries the analysis of the work.
-                swf->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
-                break;
-            case 13:
-                if (w.cmdPlay->Value())
-                    swf->Play();
-                break;
-            default:
-                swf->Play();
-                swf->setPlaying(true);
-                break;
-            }
-        });
-        step([&] {
-            if (win.DocumentType() == 0) {
-                win.PlaceFlash();
-                swf->setAlignMode(swf->AlignMode());
-                if (swf->isHidden())
-                    swf->show();
-            } else {
-                win.PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
-            }
-        });
-        step([&] { swf->lower(); });
-        step([&] { swf->setBGColor(kFlashBackground); });
-        step([&] {
-            if (swf->Playing())
-                controls.StartPlayWatch();
-        });
-    } else if (kind == VideoKind) {
-        // The video starts at double size.
-        step([&] {
-            w.cmdMedZoom->setEnabled(true);
-            w.cmdMedZoom->setValue(true);
-            w.cmdPlay->setToggle(true);
-            wmp->setEnabled(true);
-            wmp->setDisplaySize(2);
-            wmp->setAutoStart(w.cmdPlay->Value());
-            wmp->setFileName(path);
-        });
-        step([&] {
-            win.PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
-            wmp->resize(w.frmWMP->size());
-        });
-        step(checkVideoPlayer);
-        step(setPlayerOptions);
-    } else if (kind == SoundKind) {
-        // A sound plays with no player on screen.
-        step([&] {
-            w.frmWMP->hide();
-            wmp->setEnabled(true);
-        });
-        step([&] {
-            const bool sound = wmp->SoundAvailable();
-            for (tlmSimpleButton* b : {w.cmdPlaySon, w.cmdPlayCommentaire}) {
-                b->setValue(sound && b->Value());
-                b->setEnabled(sound);
-            }
-            // A greyed "Jouer" alone does not say why.
-            if (!sound && !std::exchange(m_silenceSaid, true))
-                host::ignoringErrors([] { ShowMessage(kNoSoundOutput, MsgOk, QString(), 0); });
-        });
-        // A sound button pressed by the layout starts the sound at once.
-        step([&] { wmp->setAutoStart(w.cmdPlaySon->Value() || w.cmdPlayCommentaire->Value()); });
-        step([&] {
-            if (item->HasFile()) {
-                path = item->FilePath();
-                wmp->setFileName(path);
-            } else {
-                w.cmdPlaySon->setValue(false);
-            }
-        });
-        step([&] {
-            checkVideoPlayer();
-            setPlayerOptions();
-        });
-    } else if (kind == PieceKind) {
-        // A piece plays by itself: the play button stays pressed and out of reach.
-        step([&] {
-            w.cmdPlay->setValue(true);
-            w.cmdPlay->setToggle(false);
-            w.cmdPlay->setEnabled(w.cmdPlay->Toggle());
-            w.cmdStop->setEnabled(true);
-            w.cmdMedZoom->setEnabled(false);
-        });
-        step([&] { win.PlaceShockwave(); });
-        step([&] {
-            if (!st.m_Document)
-                outside::raise(outside::code::InvalidArgument,
-                               QStringLiteral("Aucun document n'est affiché"));
-            const auto mainMedia = st.m_Document->Media(kMainMediaRole);
-            if (!mainMedia)
-                outside::raise(outside::code::InvalidArgument,
-                               QStringLiteral("Le document n'a pas de média principal"));
-            w.swdAMP->Open(path, mainMedia->FilePath());
-            w.swdAMP->show();
-        });
-    }
+    if (isPicture(kind))
+        showPicture(step, *item);
+    else if (kind == FlashKind)
+        playMovie(step);
+    else if (kind == VideoKind)
+        playVideo(step);
+    else if (kind == SoundKind)
+        playSound(step, *item);
+    else if (kind == PieceKind)
+        openPiece(step);
 
     step([&] {
         if (!title.isEmpty()) {
-            pic->setCaption(title);
-            pic->setCopyright(credit);
+            w.picAMP->setCaption(title);
+            w.picAMP->setCopyright(credit);
         }
+    });
+}
+
+void MediaArea::showPicture(Steps& step, outside::MediaItem& item) {
+    tlmPicture* pic = w.picAMP;
+    const QString& path = step.path;
+    step([&] {
+        const auto picture = item.Picture();
+        if (picture)
+            pic->setPicture(QPixmap::fromImage(picture->image), picture->width, picture->height);
+        else
+            pic->setPicture(tlmControl::Picture());
+        // A file that is there but shows nothing is said, not left as a blank frame.
+        if (!picture && !path.isEmpty() && QFileInfo(path).isFile())
+            host::ignoringErrors([&] {
+                ShowErrorMessage(outside::MediaPlayer::kErrCannotOpen,
+                                 QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
+                                                "est endommagée ou d'un format inconnu.")
+                                     .arg(path));
+            });
+    });
+    step([&] {
+        if (st.m_Document) {
+            pic->setCopyright(st.m_Document->CreditLine());
+            pic->setCaption(st.m_Document->Title());
+        }
+    });
+    step([&] { pic->setZoomFactor(w.cmdMedZoom->Value() && !shown(w.frmArticle) ? 2.0f : 1.0f); });
+    // Beside an article the picture is too small for a menu of its own.
+    step([&] { pic->setMenu(!shown(w.frmArticle)); });
+    step([&] { placePicture(); });
+}
+
+void MediaArea::playMovie(Steps& step) {
+    outside::FlashPlayer* swf = w.swfAMP;
+    // The full menu everywhere but on the home page.
+    step([&] { swf->setMenu(win.DocumentType() != domain::doctype::kHome); });
+    // Parked while it loads.
+    step([&] {
+        swf->setPlaying(false);
+        swf->Stop();
+        win.PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        swf->setMovie(step.path);
+        swf->setPlaying(false);
+        swf->Stop();
+    });
+    // The home page's movie keeps the player's own loop setting.
+    step([&] {
+        if (win.DocumentType() != domain::doctype::kHome)
+            swf->setLoop(false);
+    });
+    step([&] {
+        switch (win.DocumentType()) {
+        case domain::doctype::kHome:
+            swf->Play();
+            swf->setPlaying(true);
+            break;
+        case domain::doctype::kCountryMap:
+            // A country map's layers: countries alone, or countries and cities.
+            if (swf->TotalFrames() == 2) {
+                w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Pays"));
+                w.cmdAtlasFrames[1]->setEnabled(false);
+            } else if (swf->TotalFrames() == 3) {
+                w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Villes"));
+                w.cmdAtlasFrames[1]->setEnabled(true);
+            }
+            flash.SyncFlashWithDoc();
+            break;
+        case domain::doctype::kAnimation:
+            // The layout disables the play button of an animation that starts at once.
+            if (!w.cmdPlay->Enabled())
+                swf->Play();
+            break;
+        case domain::doctype::kMap:
+        case domain::doctype::kEconomySheet:
+        case domain::doctype::kCountrySheet:
+            w.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
+            controls.Update_CmdFrames();
+            break;
+        case domain::doctype::kArtwork:
+            // Frame 1 carries the analysis of the work.
+            swf->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
+            break;
+        case domain::doctype::kPictureWithAnimation:
+            if (w.cmdPlay->Value())
+                swf->Play();
+            break;
+        default:
+            swf->Play();
+            swf->setPlaying(true);
+            break;
+        }
+    });
+    step([&] {
+        if (win.DocumentType() == domain::doctype::kHome) {
+            win.PlaceFlash();
+            swf->setAlignMode(swf->AlignMode());
+            if (swf->isHidden())
+                swf->show();
+        } else {
+            win.PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        }
+    });
+    step([&] { swf->lower(); });
+    step([&] { swf->setBGColor(kFlashBackground); });
+    step([&] {
+        if (swf->Playing())
+            controls.StartPlayWatch();
+    });
+}
+
+void MediaArea::playVideo(Steps& step) {
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    // The video starts at double size.
+    step([&] {
+        w.cmdMedZoom->setEnabled(true);
+        w.cmdMedZoom->setValue(true);
+        w.cmdPlay->setToggle(true);
+        wmp->setEnabled(true);
+        wmp->setDisplaySize(2);
+        wmp->setAutoStart(w.cmdPlay->Value());
+        wmp->setFileName(step.path);
+    });
+    step([&] {
+        win.PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
+        wmp->resize(w.frmWMP->size());
+    });
+    step([&] { checkVideoPlayer(wmp); });
+    step([&] { setPlayerOptions(wmp); });
+}
+
+void MediaArea::playSound(Steps& step, outside::MediaItem& item) {
+    outside::MediaPlayer* wmp = w.wmpAMP;
+    // A sound plays with no player on screen.
+    step([&] {
+        w.frmWMP->hide();
+        wmp->setEnabled(true);
+    });
+    step([&] {
+        const bool sound = wmp->SoundAvailable();
+        for (tlmSimpleButton* b : {w.cmdPlaySon, w.cmdPlayCommentaire}) {
+            b->setValue(sound && b->Value());
+            b->setEnabled(sound);
+        }
+        // A greyed "Jouer" alone does not say why.
+        if (!sound && !std::exchange(m_silenceSaid, true))
+            host::ignoringErrors([] { ShowMessage(kNoSoundOutput, MsgOk, QString(), 0); });
+    });
+    // A sound button pressed by the layout starts the sound at once.
+    step([&] { wmp->setAutoStart(w.cmdPlaySon->Value() || w.cmdPlayCommentaire->Value()); });
+    step([&] {
+        if (item.HasFile()) {
+            step.path = item.FilePath();
+            wmp->setFileName(step.path);
+        } else {
+            w.cmdPlaySon->setValue(false);
+        }
+    });
+    step([&] {
+        checkVideoPlayer(wmp);
+        setPlayerOptions(wmp);
+    });
+}
+
+void MediaArea::openPiece(Steps& step) {
+    // A piece plays by itself: the play button stays pressed and out of reach.
+    step([&] {
+        w.cmdPlay->setValue(true);
+        w.cmdPlay->setToggle(false);
+        w.cmdPlay->setEnabled(w.cmdPlay->Toggle());
+        w.cmdStop->setEnabled(true);
+        w.cmdMedZoom->setEnabled(false);
+    });
+    step([&] { win.PlaceShockwave(); });
+    step([&] {
+        if (!st.m_Document)
+            outside::raise(outside::code::InvalidArgument,
+                           QStringLiteral("Aucun document n'est affiché"));
+        const auto mainMedia = st.m_Document->Media(kMainMediaRole);
+        if (!mainMedia)
+            outside::raise(outside::code::InvalidArgument,
+                           QStringLiteral("Le document n'a pas de média principal"));
+        w.swdAMP->Open(step.path, mainMedia->FilePath());
+        w.swdAMP->show();
     });
 }
 
@@ -394,9 +422,10 @@ void MediaArea::StopPicture() {
     ignoringErrors([&] { swf->Stop(); });
     ignoringErrors([&] {
         const qint32 type = win.DocumentType();
-        if (type == 4) // an animated map is emptied
+        if (type == domain::doctype::kAnimatedMap) // an animated map is emptied
             swf->setMovie(kEmptyMovie);
-        else if (type == 13 || type == 8)
+        else if (type == domain::doctype::kPictureWithAnimation ||
+                 type == domain::doctype::kAnimation)
             w.cmdStop->CallClick();
     });
     ignoringErrors([&] { controls.SetWmpFullScreen(false); });

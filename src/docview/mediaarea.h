@@ -86,6 +86,14 @@ private:
     // The failure rule of SetPicture: true when the failure ends it (the players emptied).
     bool endsOnFailure(const host::Error& error, const QString& path);
 
+    // SetPicture, one function a player; each runs its steps through the call's Steps.
+    class Steps;
+    void showPicture(Steps& step, outside::MediaItem& item);
+    void playMovie(Steps& step);
+    void playVideo(Steps& step);
+    void playSound(Steps& step, outside::MediaItem& item);
+    void openPiece(Steps& step);
+
     Controls w;
     MainState& st;
     MediaControls& controls;

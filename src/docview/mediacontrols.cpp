@@ -6,6 +6,7 @@
 #include "core/ctimer.h"
 #include "core/dataerror.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
@@ -208,7 +209,8 @@ void MediaControls::cmdPlay_Click() {
             StartPlayWatch();
 
         // A picture with an animation: play brings the animation in place of the picture.
-        if (pictureInUse(w) && doc && doc->Type() == 13 && doc->HasMedia(RolePlain)) {
+        if (pictureInUse(w) && doc && doc->Type() == domain::doctype::kPictureWithAnimation &&
+            doc->HasMedia(RolePlain)) {
             w.cmdPlay->setValue(true);
             const auto item = doc->Media(RolePlain);
             area->RemovePicture(item);
@@ -240,7 +242,7 @@ void MediaControls::cmdStop_Click() {
         return;
     outside::FlashPlayer* swf = w.swfAMP;
     const qint32 type = doc->Type();
-    if (type == 13) {
+    if (type == domain::doctype::kPictureWithAnimation) {
         // The animation gives way to the document's picture again.
         swf->Stop();
         swf->Rewind();
@@ -250,7 +252,7 @@ void MediaControls::cmdStop_Click() {
             area->RemovePicture(item);
             area->SetPicture(item, QString(), QString());
         }
-    } else if (type == 8 || type == 4) {
+    } else if (type == domain::doctype::kAnimation || type == domain::doctype::kAnimatedMap) {
         swf->Stop();
         swf->Rewind();
         enableAsToggle(w.cmdPlay);
@@ -310,7 +312,8 @@ void MediaControls::playSound(tlmSimpleButton* button) {
 
 void MediaControls::cmdInteractivite_Click() {
     const auto doc = win.Document();
-    if (!doc || (doc->Type() != 6 && doc->Type() != 7))
+    if (!doc || (doc->Type() != domain::doctype::kAnimationWithPiece &&
+                 doc->Type() != domain::doctype::kInteractivePiece))
         return;
     w.cmdStop->CallClick();
     w.cmdPlay->setToggle(true);
@@ -394,7 +397,7 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
     });
     if (n > 1)
         w.bMediaSelected = true;
-    host::ignoringErrors([&] { win.setDocument(doc); });
+    host::ignoringErrors([&] { win.showDocument(doc); });
     w.bMediaSelected = false;
 }
 

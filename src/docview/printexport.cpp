@@ -4,6 +4,7 @@
 #include "controls/tlmzoom.h"
 #include "core/dataerror.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainstate.h"
 #include "core/ui/errorhandler.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
 using DocPtr = std::shared_ptr<outside::Document>;
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
 
@@ -239,7 +241,8 @@ bool PrintExportCommands::printableText() const {
     if (!doc)
         return false;
     const qint32 t = doc->Type();
-    return (t >= 17 && t <= 23) || (t == 0 && doc->HasMedia(Text));
+    return (t >= doctype::kArticle && t <= doctype::kLastLinkedTextPage) ||
+           (t == doctype::kHome && doc->HasMedia(Text));
 }
 
 bool PrintExportCommands::IsPrintable(qint32 what) const {
@@ -263,7 +266,10 @@ bool PrintExportCommands::IsPrintable(qint32 what) const {
             if (!doc || printableText())
                 return false;
             const qint32 t = doc->Type();
-            for (qint32 none : {0, 5, 6, 7, 8, 10, 16, 29})
+            for (qint32 none :
+                 {doctype::kHome, doctype::kVideo, doctype::kAnimationWithPiece,
+                  doctype::kInteractivePiece, doctype::kAnimation, doctype::kMusicalExtract,
+                  doctype::kExperiment, doctype::kChronologyEntry})
                 if (t == none)
                     return false;
             return true;

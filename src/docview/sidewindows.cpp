@@ -1,6 +1,7 @@
 #include "docview/sidewindows.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "docview/frmsecond.h"
@@ -78,7 +79,8 @@ void SideWindows::cmdSources_Click() {
         } else {
             const bool children = doc->HasChildren();
             const qint32 t = doc->Type();
-            if ((t == 13 || MainWindowPort::IsArticleType(t)) && children) {
+            if ((t == domain::doctype::kPictureWithAnimation || MainWindowPort::IsArticleType(t)) &&
+                children) {
                 const std::shared_ptr<outside::Document> sources = doc->Children()->Item(0);
                 if (!w.m_secondWnd)
                     failed = true;

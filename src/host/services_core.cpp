@@ -34,6 +34,7 @@ void Clock::sleep(int ms) {
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+// Every place that lets pending events run comes here: the one call to the event pump.
 void Clock::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

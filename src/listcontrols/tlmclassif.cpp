@@ -241,7 +241,8 @@ void tlmClassif::runFolding() {
     emit FoldingChange();
     if (!open)
         return;
-    // Anything may run here, the panel's end included.
+    // Anything may run here, the panel's end included. Without it the open panel is painted
+    // only once the list it sends has been shown, which may take a while.
     const QPointer<tlmClassif> alive(this);
     host::doEvents();
     if (alive)

@@ -286,6 +286,7 @@ void tlmDynMenu::chooseSelected(bool letMessagesRun) {
     m_itemChanging = true;
     if (isVisible()) {
         hide();
+        // Without it the menu stays painted over the window while the chosen command runs.
         if (letMessagesRun)
             host::doEvents();
     }
@@ -592,6 +593,8 @@ void tlmDynMenu::mouseReleaseEvent(QMouseEvent* e) {
     // Before any movement, this release ends the press that opened the menu: it stays open.
     if (isVisible() && m_moved) {
         hide();
+        // Without it the place the menu covered waits for its repaint until the code that
+        // opened the menu has run on.
         host::doEvents();
     }
 }

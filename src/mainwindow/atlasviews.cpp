@@ -4,10 +4,11 @@
 #include "controls/tlmzoom.h"
 #include "core/domain.h"
 #include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
+#include "docview/sidewindows.h"
 #include "host/error.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
 #include "outside/media/flashplayer.h"
@@ -43,8 +44,10 @@ void untrapped(const char* name, const std::function<void()>& body) {
 
 } // namespace
 
-AtlasViews::AtlasViews(frmMain& window, MainState& state)
-    : w(window), st(state), m_receiver(std::make_unique<QObject>()) {
+AtlasViews::AtlasViews(const Controls& controls, MainState& state, SideWindows& sideWindows,
+                       MainWindowPort& window)
+    : w(controls), st(state), side(sideWindows), win(window),
+      m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     for (int i = 0; i < static_cast<int>(w.cmdAtlasFrames.size()); ++i) {
         QObject::connect(w.cmdAtlasFrames[static_cast<size_t>(i)], &tlmControl::Click, r,
@@ -131,19 +134,19 @@ std::shared_ptr<outside::Document> firstSheet(const std::shared_ptr<outside::Doc
 
 void AtlasViews::cmdFichePays_Click() {
     if (const auto sheet = firstSheet(st.m_Document, doctype::kCountrySheet))
-        w.setDocument(sheet);
+        win.showDocument(sheet);
 }
 
 void AtlasViews::cmdFicheEconomie_Click() {
     if (const auto sheet = firstSheet(st.m_Document, doctype::kEconomySheet))
-        w.setDocument(sheet);
+        win.showDocument(sheet);
 }
 
 void AtlasViews::cmdPlanisphere_Click() {
     const std::shared_ptr<outside::DocumentTree> tree =
         st.contentBase().GetKindTree(doctype::kCountryMap);
     if (tree)
-        w.setDocument(tree->Root());
+        win.showDocument(tree->Root());
 }
 
 void AtlasViews::cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue) {
@@ -155,21 +158,21 @@ void AtlasViews::cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue) {
 }
 
 void AtlasViews::ephAccueil_GoDocument(const std::shared_ptr<outside::Document>& pdoc) {
-    w.setDocument(pdoc);
+    win.showDocument(pdoc);
 }
 
 void AtlasViews::ephAccueil_LinksClicked(const std::shared_ptr<outside::Document>& pdoc) {
     if (pdoc)
-        w.ShowLinks(pdoc, pdoc->Links());
+        side.ShowLinks(pdoc, pdoc->Links());
 }
 
 void AtlasViews::frmAtlas_HotspotClicked(const QString& command) {
-    w.DoCommandHotspot(command, nullptr);
+    win.DoCommandHotspot(command, nullptr);
 }
 
 void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
     if (index == 0) {
-        w.SetDoclist(st.contentBase().ToponymList(), QString(), kAtlasOrigin);
+        win.SetDocList(st.contentBase().ToponymList(), QString(), kAtlasOrigin);
         return;
     }
     const std::shared_ptr<outside::Document> map = w.frmAtlas->Document();
@@ -180,7 +183,7 @@ void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
     if (media)
         places = media->List();
     if (places)
-        w.SetDoclist(places, QStringLiteral("Atlas : ") + map->Title(), kAtlasOrigin);
+        win.SetDocList(places, QStringLiteral("Atlas : ") + map->Title(), kAtlasOrigin);
 }
 
 void AtlasViews::frmAtlas_TextChanged(const QString& text) {

@@ -4,19 +4,43 @@
 // the home page's almanac: what the main window does when the reader uses them.
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
+class MainWindowPort;
 class QObject;
-class frmMain;
+class SideWindows;
+class tlmAtlas;
+class tlmEphemeride;
+class tlmSimpleButton;
+class tlmVirtualList;
+class tlmZoom;
 struct MainState;
 
 namespace outside {
 class Document;
-}
+class FlashPlayer;
+} // namespace outside
 
 class AtlasViews {
 public:
-    AtlasViews(frmMain& window, MainState& state);
+    // The map's buttons and zoom bar, the map player, the atlas panel and the text list of
+    // "Les pays", and the home page's almanac.
+    struct Controls {
+        tlmZoom* cmdZoom;
+        tlmSimpleButton* cmdFicheEconomie;
+        tlmSimpleButton* cmdFichePays;
+        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
+        tlmSimpleButton* cmdPlanisphere;
+        tlmAtlas* frmAtlas;
+        tlmVirtualList* tltList;
+        tlmEphemeride* ephAccueil;
+        outside::FlashPlayer* swfAMP;
+    };
+
+    // side shows the links the almanac's "Liens" asks for.
+    AtlasViews(const Controls& controls, MainState& state, SideWindows& side,
+               MainWindowPort& window);
     ~AtlasViews();
 
     void cmdAtlasFrames_Click(int index);
@@ -32,7 +56,9 @@ public:
     void frmAtlas_TextValidated(const QString& text);
 
 private:
-    frmMain& w;
+    Controls w;
     MainState& st;
+    SideWindows& side;
+    MainWindowPort& win;
     std::unique_ptr<QObject> m_receiver;
 };

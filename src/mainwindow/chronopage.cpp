@@ -4,11 +4,11 @@
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
 #include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
-#include "mainwindow/frmmain.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
@@ -31,10 +31,11 @@ constexpr qint64 kArticleMask =
 
 } // namespace
 
-ChronoPage::ChronoPage(frmMain& window, MainState& state) : w(window), st(state) {
+ChronoPage::ChronoPage(const Controls& controls, MainState& state, MainWindowPort& window)
+    : w(controls), st(state), win(window) {
     // No handler lets a failure out: it is reported once and the reader goes on.
     auto on = [this](auto* sender, auto signal, auto handler) {
-        m_connections.push_back(QObject::connect(sender, signal, &w, handler));
+        m_connections.push_back(QObject::connect(sender, signal, &w.window, handler));
     };
     for (int i = 0; i < kFilterMenus; ++i) {
         tlmDynMenu* menu = w.ppChronoFilter[static_cast<size_t>(i)];
@@ -195,7 +196,7 @@ void ChronoPage::cmdChronologie_Click() {
     const std::shared_ptr<outside::DocumentList> entries = current->Links()->Filter(kEntryMask);
     if (entries->Count() == 0)
         return;
-    w.setDocument(entries->Item(0));
+    win.showDocument(entries->Item(0));
 }
 
 void ChronoPage::qzChrono_PreviousAvailable(bool enabled) {
@@ -213,7 +214,7 @@ void ChronoPage::qzChrono_EventClicked(qint32 id) {
     const std::shared_ptr<outside::DocumentList> articles = event->Links()->Filter(kArticleMask);
     if (articles->Count() == 0)
         return;
-    w.setDocument(articles->Item(0));
+    win.showDocument(articles->Item(0));
     w.qzChrono->SelectEvent(id);
 }
 

@@ -7,16 +7,46 @@
 // menu row's current mark, the enabled stop button, the title's suffix and the filter's
 // entries in the secondary window.
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
-class frmMain;
+class MainWindowPort;
+class QWidget;
+class frmSecond;
+class tlmAutoCompList;
+class tlmDynMenu;
+class tlmSimpleButton;
+class tlmTitle;
 struct MainState;
+
+namespace outside {
+class ChronoView;
+class FlashPlayer;
+} // namespace outside
 
 class ChronoPage {
 public:
-    ChronoPage(frmMain& window, MainState& state);
+    // The window (the connections' context), the page's controls, the title and the
+    // tool row's strip and button, and the secondary window that lists a filter's entries.
+    struct Controls {
+        QWidget& window;
+        tlmTitle* lblTitle;
+        tlmSimpleButton* cmdChronologie;
+        outside::FlashPlayer* swfTL;
+        tlmAutoCompList* aclKeywords;
+        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
+        std::array<tlmDynMenu*, 6> ppChronoFilter;
+        tlmSimpleButton* cmdChronoStopFilter;
+        tlmSimpleButton* cmdChronoPrevious;
+        tlmSimpleButton* cmdChronoNext;
+        outside::ChronoView* qzChrono;
+        QPointer<frmSecond>& m_secondWnd;
+    };
+
+    ChronoPage(const Controls& controls, MainState& state, MainWindowPort& window);
     ~ChronoPage();
 
     // Applies the filter document docId. Every step goes on after a failure of the one
@@ -56,7 +86,8 @@ private:
     // The title of the chronology page itself.
     QString pageTitle() const;
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MainWindowPort& win;
     std::vector<QMetaObject::Connection> m_connections;
 };

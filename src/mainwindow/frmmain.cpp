@@ -62,6 +62,47 @@ QPointer<frmMain>& currentMain() {
     return p;
 }
 
+// One turn of the event loop between two steps of start-up (the load and DoInitialize): the
+// splash's progress timer ticks and the splash repaints only in these turns; without them its
+// bar stands still at 25 until the window is ready.
+void startUpTurn() {
+    host::doEvents();
+}
+
+// The navigator's controls, with what its stacking keeps in front of it or under it.
+NavigatorPane::Controls navigatorControls(frmMain& m) {
+    return {m,
+            m.imgCourbeG,
+            m.cmdNavShow,
+            m.imgNavShowDis,
+            m.cmdNavList,
+            m.lblRub,
+            m.cmdRub,
+            m.aclList,
+            m.ppRub,
+            m.cmdNavHist,
+            m.Line1,
+            m.frmNavig,
+            m.cmdFiltrer,
+            m.cmdNavig,
+            m.lblResCount,
+            m.classif,
+            m.frmAtlas,
+            m.tltList,
+            m.plList,
+            m.drgNavig,
+            m.frmSearchIndent,
+            m.txtSearch,
+            m.cmdSearch,
+            m.cmdHistReq,
+            m.cmdChronoStopFilter,
+            m.frmChronoMove,
+            m.cmdDefinir,
+            m.cmdPrint,
+            m.bUserForceNoHilite,
+            m.m_searchWnd};
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : host::Form(parent) {
@@ -74,21 +115,28 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     setWindowIcon(host::resIcon(1));
     setKeyPreview(true);
     createControls();
-    m_initialLayout = std::make_unique<InitialLayout>(*this, m_state);
-    m_typeLayout = std::make_unique<TypeLayout>(*this, m_state);
-    m_resizeLayout = std::make_unique<ResizeLayout>(*this, m_state);
-    m_sections = std::make_unique<SectionModes>(*this, m_state);
-    m_navigator = std::make_unique<NavigatorPane>(*this, m_state);
+    // Stacked as the design has it before the looks are applied.
+    NavigatorPane::RaiseNavigator(navigatorControls(*this));
+    applyDesign();
     createDocumentView();
-    m_menuBar = std::make_unique<MenuBar>(*this, m_state);
-    m_keys = std::make_unique<MainKeys>(*this, m_state);
-    m_chronoPage = std::make_unique<ChronoPage>(*this, m_state);
-    m_atlasViews = std::make_unique<AtlasViews>(*this, m_state);
+    createFrameParts();
     connectHitSwitches({*cmdHilitesOF, *cmdHilitesMediaOF, bUserForceNoHilite}, *this);
     m_searchBar = std::make_unique<SearchBar>(SearchBarControls{*txtSearch, *cmdSearch,
                                                                 *cmdSearchAgain, *cmdSearchInternet,
                                                                 *classif, *tltList, *mvArticle},
                                               *this);
+    m_keys = std::make_unique<MainKeys>(
+        MainKeys::Controls{
+            *this,         cmdNavShow,   cmdNavList,     txtSearch,         cmdSearch,
+            cmdHistReq,    cmdNav,       cmdNavHist,     cmdHist,           cmdFind,
+            cmdTool,       cmdPanier,    cmdAuthor,      cmdDocLinks,       cmdSom,
+            cmdSources,    cmdLegende,   cmdPlay,        cmdStop,           cmdFrames,
+            frmCmdHilites, cmdHilitesOF, frmCmdnHilites, cmdHilitesMediaOF, cmdChronoStopFilter,
+            qzChrono,      cmdFiltrer,   cmdNavig,       classif,           ephAccueil,
+            frmArticle,    mvArticle},
+        m_state,
+        MainKeys::Parts{*m_menuBar, *m_navigator, *m_articleCommands, *m_sideWindows, *m_searchBar},
+        *this);
     // A disc change drops the keyword window's hits with the window's own.
     connect(this, &frmMain::DiscChanged, this, [] {
         if (frmThesaurus* keywords = frmThesaurus::existing())
@@ -153,6 +201,205 @@ void frmMain::createDocumentView() {
         *this);
 }
 
+// The frame's and navigation's parts, each after the parts it calls: the type layout and the
+// navigator call each other and meet through attach(). They connect to no signal the document
+// view's parts connect to.
+void frmMain::createFrameParts() {
+    m_typeLayout = std::make_unique<TypeLayout>(TypeLayout::Controls{*this,
+                                                                     imgCourbeG,
+                                                                     cmdNav,
+                                                                     cmdNavHist,
+                                                                     cmdHist,
+                                                                     cmdFind,
+                                                                     cmdTool,
+                                                                     cmdPanierAdd,
+                                                                     cmdPanier,
+                                                                     imgCourbeD,
+                                                                     lblTitle,
+                                                                     lblAuthor,
+                                                                     cmdAuthor,
+                                                                     cmdDocLinks,
+                                                                     cmdSom,
+                                                                     cmdSources,
+                                                                     cmdChronologie,
+                                                                     cmdMvZoom,
+                                                                     cmdMedZoom,
+                                                                     cmdLegende,
+                                                                     cmdPlay,
+                                                                     cmdStop,
+                                                                     cmdInteractivite,
+                                                                     cmdPlaySon,
+                                                                     cmdAnalyse,
+                                                                     cmdPlayCommentaire,
+                                                                     cmdPlayLabo,
+                                                                     backCmdZoom,
+                                                                     frmBackCmdFrames,
+                                                                     cmdFicheEconomie,
+                                                                     cmdFichePays,
+                                                                     cmdAtlasFrames,
+                                                                     frmCmdHilites,
+                                                                     cmdHilitesOF,
+                                                                     frmCmdnHilites,
+                                                                     cmdHilitesMediaOF,
+                                                                     swfTL,
+                                                                     frmSearchYear,
+                                                                     frmSelectKeyword,
+                                                                     aclKeywords,
+                                                                     cmdChronoFilter,
+                                                                     cmdChronoStopFilter,
+                                                                     frmChronoMove,
+                                                                     mvArticle,
+                                                                     swfAMP,
+                                                                     wmpAMP,
+                                                                     cmdPrint,
+                                                                     cmdDefinir,
+                                                                     Lnform},
+                                                m_state, *this);
+    m_navigator =
+        std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout, *this);
+    m_typeLayout->attach(*m_navigator);
+    m_sections = std::make_unique<SectionModes>(
+        SectionModes::Controls{
+            *this,           imgCourbeG,  cmdSection, cmdNavShow,     cadreTxtSearch,
+            frmSearchIndent, txtSearch,   cmdSearch,  cmdHistReq,     lblRub,
+            cmdRub,          aclList,     frmNavig,   cmdSearchAgain, cmdSearchInternet,
+            cmdPlanisphere,  frmResCount, cmdFiltrer, lblResCount,    Ln,
+            classif,         frmAtlas,    tltList,    drgNavig,       m_searchWnd,
+            m_secondWnd},
+        m_state, *m_navigator, *m_mediaArea, *this);
+    m_resizeLayout = std::make_unique<ResizeLayout>(ResizeLayout::Controls{*this,
+                                                                           cmdTool,
+                                                                           cmdPanierAdd,
+                                                                           cmdPanier,
+                                                                           lblTitle,
+                                                                           cmdDocLinks,
+                                                                           cmdSom,
+                                                                           cmdSources,
+                                                                           cmdChronologie,
+                                                                           cmdMvZoom,
+                                                                           ppMvZoom,
+                                                                           cmdMedZoom,
+                                                                           cmdLegende,
+                                                                           cmdPlay,
+                                                                           cmdStop,
+                                                                           cmdInteractivite,
+                                                                           cmdPlaySon,
+                                                                           cmdAnalyse,
+                                                                           cmdPlayCommentaire,
+                                                                           cmdPlayLabo,
+                                                                           backCmdZoom,
+                                                                           frmBackCmdFrames,
+                                                                           cmdFicheEconomie,
+                                                                           cmdFichePays,
+                                                                           cmdAtlasFrames,
+                                                                           frmCmdHilites,
+                                                                           frmCmdnHilites,
+                                                                           swfTL,
+                                                                           frmSearchYear,
+                                                                           frmSelectKeyword,
+                                                                           aclKeywords,
+                                                                           qzChrono,
+                                                                           drgNavig,
+                                                                           frmArticle,
+                                                                           mvArticle,
+                                                                           qzGraph,
+                                                                           picAMP,
+                                                                           swfAMP,
+                                                                           frmWMP,
+                                                                           wmpAMP,
+                                                                           swdAMP,
+                                                                           plMedia,
+                                                                           Lnform},
+                                                    m_state, *m_navigator, *this);
+    m_initialLayout = std::make_unique<InitialLayout>(InitialLayout::Controls{*this,
+                                                                              cmdNavShow,
+                                                                              cmdPanierAdd,
+                                                                              imgCourbeD,
+                                                                              Line1,
+                                                                              ppHist,
+                                                                              lblTitle,
+                                                                              lblAuthor,
+                                                                              cmdAuthor,
+                                                                              cmdDocLinks,
+                                                                              cmdMedias,
+                                                                              cmdSom,
+                                                                              cmdSources,
+                                                                              cmdChronologie,
+                                                                              cmdMvZoom,
+                                                                              cmdMedZoom,
+                                                                              cmdLegende,
+                                                                              cmdPlay,
+                                                                              cmdStop,
+                                                                              cmdInteractivite,
+                                                                              cmdPlaySon,
+                                                                              cmdAnalyse,
+                                                                              cmdPlayCommentaire,
+                                                                              cmdPlayLabo,
+                                                                              backCmdZoom,
+                                                                              frmBackCmdFrames,
+                                                                              cmdFrames,
+                                                                              cmdFicheEconomie,
+                                                                              cmdFichePays,
+                                                                              cmdAtlasFrames,
+                                                                              frmCmdHilites,
+                                                                              frmCmdnHilites,
+                                                                              swfTL,
+                                                                              frmSearchYear,
+                                                                              shapeTxtSearchYear,
+                                                                              frmSelectKeyword,
+                                                                              aclKeywords,
+                                                                              cmdChronoFilter,
+                                                                              ppChronoFilter,
+                                                                              cmdChronoStopFilter,
+                                                                              frmChronoMove,
+                                                                              cmdChronoPrevious,
+                                                                              cmdChronoNext,
+                                                                              qzChrono,
+                                                                              frmNavig,
+                                                                              cmdFiltrer,
+                                                                              cmdNavig,
+                                                                              classif,
+                                                                              frmAtlas,
+                                                                              tltList,
+                                                                              plList,
+                                                                              drgNavig,
+                                                                              frmArticle,
+                                                                              qzGraph,
+                                                                              picAMP,
+                                                                              swfAMP,
+                                                                              frmWMP,
+                                                                              wmpAMP,
+                                                                              swdAMP,
+                                                                              plMedia,
+                                                                              lblCopyright,
+                                                                              Lnform,
+                                                                              m_SWFhWnd,
+                                                                              m_SWFHook},
+                                                      m_state, *m_navigator, *m_mediaArea);
+    m_menuBar = std::make_unique<MenuBar>(
+        MenuBar::Controls{*this,     cmdSection, txtSearch,  cmdHistReq, cmdRub,   ppRub,
+                          cmdNav,    cmdHist,    cmdFind,    cmdTool,    ppNav,    ppHistReq,
+                          ppHist,    ppFind,     ppTool,     cmdAuthor,  ppAuthor, cmdSources,
+                          cmdMvZoom, ppMvZoom,   frmArticle, m_searchWnd},
+        m_state, MenuBar::Parts{*m_sections, *m_navigator, *m_articleCommands}, *this);
+    m_chronoPage = std::make_unique<ChronoPage>(
+        ChronoPage::Controls{*this, lblTitle, cmdChronologie, swfTL, aclKeywords, cmdChronoFilter,
+                             ppChronoFilter, cmdChronoStopFilter, cmdChronoPrevious, cmdChronoNext,
+                             qzChrono, m_secondWnd},
+        m_state, *this);
+    m_atlasViews = std::make_unique<AtlasViews>(
+        AtlasViews::Controls{cmdZoom, cmdFicheEconomie, cmdFichePays, cmdAtlasFrames,
+                             cmdPlanisphere, frmAtlas, tltList, ephAccueil, swfAMP},
+        m_state, *m_sideWindows, *this);
+}
+
+frmMain::Parts frmMain::parts() {
+    return {*m_initialLayout, *m_typeLayout,    *m_resizeLayout,    *m_sections,      *m_navigator,
+            *m_menuBar,       *m_keys,          *m_chronoPage,      *m_atlasViews,    *m_display,
+            *m_sideWindows,   *m_articleExtras, *m_articleCommands, *m_mediaControls, *m_flashSync,
+            *m_mediaArea,     *m_printExport,   *m_searchBar};
+}
+
 frmMain::~frmMain() {
     if (mainWindowWidget() == this)
         setMainWindowWidget(nullptr);
@@ -172,11 +419,11 @@ void frmMain::onLoad() {
     resize(host::twipsToPixelsX(12000), host::twipsToPixelsY(9000));
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     m_state.m_NavigWidth = {0, 0};
-    host::doEvents();
+    startUpTurn();
     InitLayout();
-    host::doEvents();
-    InitPopupMenus();
-    host::doEvents();
+    startUpTurn();
+    m_menuBar->InitPopupMenus();
+    startUpTurn();
     m_state.m_Tlm = g_ContentBase;
     // The timeline reads its events from the same base once the start routine inits it.
     qzChrono->setContentBase(m_state.m_Tlm);
@@ -185,13 +432,13 @@ void frmMain::onLoad() {
                 &frmMain::m_Tlm_AskForCD, Qt::DirectConnection);
         mvArticle->setTitlePath(m_state.m_Tlm->TitlePath());
     }
-    host::doEvents();
+    startUpTurn();
     // Directly: the hit buttons are not touched yet.
     m_state.m_Hilites = nullptr;
     m_state.m_LayoutType = -1;
-    host::doEvents();
+    startUpTurn();
     setSearchOrigin(0);
-    ApplyDocList(nullptr);
+    m_navigator->ApplyDocList(nullptr);
     m_Resize = std::make_unique<tlmResize>();
     m_Resize->setSizeXMin(600);
     // Never narrower than the menu row: at its narrowest the layout puts the archive buttons
@@ -205,22 +452,22 @@ void frmMain::onLoad() {
 void frmMain::DoInitialize() {
     load();
     frmAtlas->Init();
-    host::doEvents();
+    startUpTurn();
     setNavigator(false);
-    host::doEvents();
+    startUpTurn();
     setNavMode(domain::navmode::kEncyclopedia);
     ephAccueil->SetDate();
-    host::doEvents();
+    startUpTurn();
     if (!m_state.m_Tlm)
         outside::raise(outside::code::BaseUnusable,
                        QStringLiteral("La base documentaire n'est pas ouverte."));
-    setDocument(m_state.m_Tlm->GetDocument(0));
-    host::doEvents();
+    showDocument(m_state.m_Tlm->GetDocument(0));
+    startUpTurn();
     LoadHistReq();
-    host::doEvents();
+    startUpTurn();
     // Using the archives window loads it (hidden): the shutdown unloads it with the others.
     frmPanier::instance()->DefaultFolderLoad();
-    host::doEvents();
+    startUpTurn();
     ApplyToolTips(this);
     // Help that cannot start is said once; the reader starts all the same.
     try {
@@ -228,7 +475,7 @@ void frmMain::DoInitialize() {
     } catch (const host::Error& e) {
         host::ignoringErrors([&] { ShowMessage(e.description(), MsgOk, QString(), 1); });
     }
-    host::doEvents();
+    startUpTurn();
     // The focus may not be takeable yet: that is no failure.
     host::ignoringErrors([this] { txtSearch->setFocus(); });
 }
@@ -236,7 +483,7 @@ void frmMain::DoInitialize() {
 void frmMain::setFontLarge(bool large) {
     m_state.m_ZoomBase[0] = large ? 110 : 95;
     m_state.m_ZoomBase[1] = large ? 130 : 110;
-    SetMvZoom();
+    m_articleCommands->SetMvZoom();
 }
 
 qint32 frmMain::DocumentID() const {
@@ -247,13 +494,13 @@ qint32 frmMain::DocumentType() const {
     return m_state.m_Document ? m_state.m_Document->Type() : -1;
 }
 
-void frmMain::setDocument(const std::shared_ptr<outside::Document>& doc) {
+void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc);
 }
 
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {
     Q_UNUSED(origin);
-    setDocument(doc);
+    showDocument(doc);
 }
 
 std::shared_ptr<outside::Document> frmMain::GetDoc(double docId) const {
@@ -262,14 +509,14 @@ std::shared_ptr<outside::Document> frmMain::GetDoc(double docId) const {
     return m_state.m_Tlm->GetDocument(static_cast<qint32>(std::nearbyint(docId)));
 }
 
-void frmMain::SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
+void frmMain::SetDocList(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
                          qint32 origin) {
     // Held across the apply: a display inside it may hand the window other lists.
     const std::shared_ptr<outside::DocumentList> list = dl;
     setSearchOrigin(origin);
     if (!strTitle.isEmpty() && list)
         list->SetCaption(strTitle);
-    ApplyDocList(list);
+    m_navigator->ApplyDocList(list);
     setSearchOrigin(0);
 }
 
@@ -281,7 +528,7 @@ void frmMain::setListFilter(qint64 filter) {
     const std::shared_ptr<outside::DocumentList> list = m_state.m_DocList;
     if (!list)
         return;
-    SetDoclist(list->Filter(filter), QString(), 150);
+    SetDocList(list->Filter(filter), QString(), 150);
 }
 
 void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {

@@ -74,7 +74,6 @@ class DocumentList;
 class FlashPlayer;
 class GraphView;
 class HiliteSet;
-class MediaItem;
 class MediaPlayer;
 class Medview;
 class ShockwavePlayer;
@@ -109,7 +108,7 @@ public:
     // The document shown in the article view; nullptr when none. Setting it shows it
     // (nullptr does nothing); no error ever leaves the display.
     std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
-    void setDocument(const std::shared_ptr<outside::Document>& doc) override;
+    void showDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // Applies the layout and colours of document type t.
@@ -120,7 +119,7 @@ public:
     // Hands the window a result list: origin is held in SearchOrigin while the list is
     // applied (a document may be shown meanwhile); a non-empty title becomes the list's
     // caption.
-    void SetDoclist(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
+    void SetDocList(const std::shared_ptr<outside::DocumentList>& dl, const QString& strTitle,
                     qint32 origin) override;
     // The result list's type filter, 0 without a list; setting it applies the filtered list.
     qint64 ListFilter() const;
@@ -205,118 +204,21 @@ public:
     bool bUserForceNoHilite = false;
     qint32 m_MediasDocId = 0;
 
-    // ---- routines of the window's pieces of work ----
+    // ---- routines of the window itself ----
 
-    // Navigator and result lists.
-    void ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl);
-    void LayoutNavigator();
-    // Layout.
+    // The one-time set-up of the controls, then the small article font.
     void InitLayout();
-    void UpdateLeftCorner();
-    // The navigator's frames and drag bars in front of the document area's controls.
-    void RaiseNavigator();
-    // Sections: the current section's home page.
-    void cmdSection_Click();
-    // Menus.
-    void InitPopupMenus();
-    // The other menus' choices, also called by the keys: a history row (row 0 the newest
-    // listed), a search scope (10, 90, 110 ... 140), a tool (1 dictionary, 2 print, 3
-    // export, 4 options, 5 help, 6 the server page).
-    void ppHist_ItemSelect(int index);
-    void ppFind_ItemSelect(qint32 value);
-    void ppTool_ItemSelect(qint32 value);
-    // The search bar: "Préciser la recherche", "Rechercher sur Internet".
-    void cmdSearchAgain_Click();
-    // A recent request chosen: its mode, then its text searched again from the box.
-    void ppHistReq_ItemSelect(const QString& caption, qint32 value);
     // "OK" of the year box (also Enter released in it): the chronology goes to the typed year.
     void cmdSearchYear_Click();
-    // The chronology page: a filter document applied (its title after the page's, its
-    // entries in the events window), and the handlers of its controls and of the timeline.
-    void ApplyChronoFilter(qint32 docId);
-    void ppChronoFilter_ItemSelect(int index, int rowIndex);
-    void ppChronoFilter_ChangeMenu(int index, bool bRight);
-    void aclKeywords_ItemSelected(qint32 documentId);
-    void cmdChronoStopFilter_Click();
-    void cmdChronoNext_Click();
-    void cmdChronoPrevious_Click();
-    void cmdChronologie_Click();
-    void qzChrono_PreviousAvailable(bool enabled);
-    void qzChrono_NextAvailable(bool enabled);
-    void qzChrono_EventClicked(qint32 id);
-    void qzChrono_DateChanged(double date);
-    // The country maps' controls, the atlas panel of "Les pays" and the home page's
-    // almanac. An error that ends one of them goes to the data-error handler.
-    void cmdAtlasFrames_Click(int index);
-    void cmdFichePays_Click();
-    void cmdFicheEconomie_Click();
-    void cmdPlanisphere_Click();
-    void cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue);
-    void ephAccueil_GoDocument(const std::shared_ptr<outside::Document>& pdoc);
-    void ephAccueil_LinksClicked(const std::shared_ptr<outside::Document>& pdoc);
-    void frmAtlas_HotspotClicked(const QString& command);
-    void frmAtlas_OptionClicked(qint32 index);
-    void frmAtlas_TextChanged(const QString& text);
-    void frmAtlas_TextValidated(const QString& text);
-    // The search menu's scope choice: the prompt "Rechercher dans..." opened on that scope;
-    // for the archives (140) only while they hold something, their window shown first.
-    void OpenSearchIn(qint32 scope);
-    // Article view.
-    void GotoHilite(qint32 step);
-    void SetMvZoom();
-    // The article at its larger zoom (base 1) rather than its normal one (base 0).
-    bool FontZoom() const;
-    void setFontZoom(bool on);
-    // The dictionary on the article's selected word, or empty when there is none.
-    void DefineSelection();
-    void SetDocExtras(const std::shared_ptr<outside::Document>& doc);
-    void Doc_OnScroll();
-    // Media.
-    void RemovePicture(const std::shared_ptr<outside::MediaItem>& item);
-    void SetPicture(const std::shared_ptr<outside::MediaItem>& item, const QString& title,
-                    const QString& credit);
-    void StopPicture();
-    // The drawing-level buttons follow the Flash movie's current frame.
-    void Update_CmdFrames();
-    // The video in full screen over the client area, or back in its frame.
-    void SetWmpFullScreen(bool full);
-    // The play watch of a playing Flash movie (tmrSWF, 100 ms): started once, ended with it.
-    void StartPlayWatch();
-    void EndPlayWatch();
-    // The media gallery of a document (docId -1: the shown one) opened at row index,
-    // which comes back corrected for the duplicates the gallery drops; the number of its
-    // media (1 when it has none, and then nothing opens).
-    qint32 ShowContextMedia(qint32& index, qint32 docId);
-    void SetTimeLine();
-    void SyncFlashWithDoc();
-    // The Flash player's hooked events: true when the event was handled here and the
-    // player must not see it.
-    bool SWF_WindowProc(QEvent* event);
-    // Secondary windows and the side buttons.
-    void cmdSources_Click();
-    // The link assistant shows dl, the links of doc, no row chosen.
-    void ShowLinks(const std::shared_ptr<outside::Document>& doc,
-                   const std::shared_ptr<outside::DocumentList>& dl);
-    void cmdPanierAdd_Click(int index);
     // Link commands ("qz:" or "qz."): true when cmd was one (whatever came of it); dl, the
     // caller's list through which numbers become documents, may be nullptr.
     bool DoCommandHotspot(const QString& cmd,
                           const std::shared_ptr<outside::DocumentList>& dl) override;
-    // The link commands' reading: the first item of a parameter list, and a value cut at
-    // its first NUL and right-trimmed.
-    static QString GetNextParam(QString& text, QString* name = nullptr);
-    static QString Clean(const QString& s);
     // The document id of a context number (bits 12 to 30).
     static qint32 DocIDFromCtx(qint32 lctx);
     // Recent requests: the settings "Recent 1".."Recent 20" and the menu ppHistReq.
     void LoadHistReq();
     void SaveHistReq();
-
-    // Printing and export: selector what is an option of the print or export dialog; an
-    // empty file name prints, any other exports to that file.
-    bool IsPrintable(qint32 what) const;
-    void PrintExport(qint32 what, const QString& fileName);
-    void PrintArticle();
 
     // The content base's disc request: the players stop, the disc dialog answers, and
     // unless the reader cancelled the hit sets of the old data are dropped.
@@ -325,6 +227,30 @@ public:
     // The shared state, for the window's components and their tests.
     MainState& state() { return m_state; }
     const MainState& state() const { return m_state; }
+
+    // The window's pieces of work, for the tests that drive one of them directly; the
+    // window's own code reaches them through its fields.
+    struct Parts {
+        InitialLayout& initialLayout;
+        TypeLayout& typeLayout;
+        ResizeLayout& resizeLayout;
+        SectionModes& sections;
+        NavigatorPane& navigator;
+        MenuBar& menus;
+        MainKeys& keys;
+        ChronoPage& chrono;
+        AtlasViews& atlas;
+        DocumentDisplay& display;
+        SideWindows& side;
+        ArticleExtras& extras;
+        ArticleCommands& commands;
+        MediaControls& mediaControls;
+        FlashSync& flash;
+        MediaArea& media;
+        PrintExportCommands& print;
+        SearchBar& search;
+    };
+    Parts parts();
 
     // The watch timer of a playing Flash movie, nullptr while none plays.
     std::unique_ptr<CTimer> tmrSWF;
@@ -462,11 +388,9 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
 
 private:
-    // Installs the Flash player's hook, which the shutdown removes.
-    friend class InitialLayout;
-
     void createControls();
     void createDocumentView();
+    void createFrameParts();
     void applyDesign();
     void connectSearchYear();
     void runShutdown();

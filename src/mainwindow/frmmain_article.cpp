@@ -1,41 +1,11 @@
-// The main window's article view: the services the document display calls.
+// The main window's article view: what the document display asks of the window.
 #include "mainwindow/frmmain.h"
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
-#include "docview/articlecommands.h"
-#include "docview/articleextras.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
-
-void frmMain::GotoHilite(qint32 step) {
-    m_articleCommands->GotoHilite(step);
-}
-
-void frmMain::SetMvZoom() {
-    m_articleCommands->SetMvZoom();
-}
-
-bool frmMain::FontZoom() const {
-    return m_state.bFontZoom;
-}
-
-void frmMain::setFontZoom(bool on) {
-    m_articleCommands->setFontZoom(on);
-}
-
-void frmMain::DefineSelection() {
-    m_articleCommands->DefineSelection();
-}
-
-void frmMain::SetDocExtras(const std::shared_ptr<outside::Document>& doc) {
-    m_articleExtras->SetDocExtras(doc);
-}
-
-void frmMain::Doc_OnScroll() {
-    m_articleExtras->Doc_OnScroll();
-}
 
 // The article paints now, not at the next turn of the event loop.
 void frmMain::RepaintArticle() {

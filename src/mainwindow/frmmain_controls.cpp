@@ -271,29 +271,4 @@ void frmMain::createControls() {
     mnuWMP_Sep->setObjectName(QStringLiteral("mnuWMP_Sep"));
     mnuWMP_FullScreen = mnuWMP->addAction(QStringLiteral("Plein écran"));
     mnuWMP_FullScreen->setObjectName(QStringLiteral("mnuWMP_FullScreen"));
-
-    RaiseNavigator();
-    applyDesign();
-}
-
-// The navigator lies over the left column and the edge of the document area, where pictures,
-// the media strip, players, the graph and the article frame also stand: shown, it comes to
-// the front of all of them, or the result list would be hidden under the document.
-void frmMain::RaiseNavigator() {
-    for (QWidget* c :
-         std::initializer_list<QWidget*>{frmNavig[0], frmNavig[1], drgNavig[0], drgNavig[1]})
-        c->raise();
-    // What the reader uses there with the navigator open stays in front of its header: the
-    // corner picture (see-through outside its shape) with the section and navigator buttons,
-    // the search box and its buttons, the rubric, the theme box and the chronology's own
-    // buttons. The article's "Dictionnaire" and "Imprimer" share the header's place and give
-    // way to it.
-    for (QWidget* c : std::initializer_list<QWidget*>{imgCourbeG, frmSearchIndent, txtSearch,
-                                                      cmdSearch, cmdHistReq, lblRub, cmdRub,
-                                                      aclList, cmdChronoStopFilter, frmChronoMove})
-        c->raise();
-    for (QWidget* c : {static_cast<QWidget*>(cmdDefinir), static_cast<QWidget*>(cmdPrint)})
-        c->stackUnder(frmNavig[0]);
-    // The navigator button's disabled picture lies beneath the button, which takes the clicks.
-    imgNavShowDis->stackUnder(cmdNavShow);
 }

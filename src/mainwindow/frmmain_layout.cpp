@@ -6,8 +6,10 @@
 
 #include <QWindowStateChangeEvent>
 
+// Each run starts with the small article font.
 void frmMain::InitLayout() {
     m_initialLayout->run();
+    setFontLarge(false);
 }
 
 void frmMain::setDocumentType(qint32 t) {
@@ -16,10 +18,6 @@ void frmMain::setDocumentType(qint32 t) {
 
 void frmMain::ResetMediaButtons(qint32 t) {
     m_typeLayout->ResetMediaButtons(t);
-}
-
-void frmMain::UpdateLeftCorner() {
-    m_typeLayout->UpdateLeftCorner();
 }
 
 void frmMain::PlaceFlash() {

@@ -2,6 +2,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "core/docaddress.h"
+#include "docview/articleextras.h"
 #include "docview/frmsecond.h"
 #include "docview/linkcommands.h"
 #include "docview/mainlinkactions.h"
@@ -13,14 +14,6 @@ bool frmMain::DoCommandHotspot(const QString& cmd,
                                const std::shared_ptr<outside::DocumentList>& dl) {
     MainLinkActions actions({cmdRub, lblRub, ppRub, aclList, tltList, cmdSection, qzChrono}, *this);
     return LinkCommands(actions).DoCommandHotspot(cmd, dl);
-}
-
-QString frmMain::GetNextParam(QString& text, QString* name) {
-    return linkcmd::GetNextParam(text, name);
-}
-
-QString frmMain::Clean(const QString& s) {
-    return linkcmd::Clean(s);
 }
 
 qint32 frmMain::DocIDFromCtx(qint32 lctx) {
@@ -36,7 +29,7 @@ void frmMain::Doc_GoContext(qint32 context, bool noScroll) {
         // each step is tried on its own, as the jump has no one to report to.
         host::ignoringErrors([&] { mvArticle->ShowContext(ContextStringFromAddress(context)); });
         if (!noScroll)
-            host::ignoringErrors([&] { Doc_OnScroll(); });
+            host::ignoringErrors([&] { m_articleExtras->Doc_OnScroll(); });
         return;
     }
 
@@ -52,5 +45,5 @@ void frmMain::Doc_GoContext(qint32 context, bool noScroll) {
         return;
     }
     doc->SetContext(part);
-    setDocument(doc);
+    showDocument(doc);
 }

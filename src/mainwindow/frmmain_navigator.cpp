@@ -16,14 +16,6 @@ void frmMain::setNavigator(bool show) {
     m_navigator->setNavigator(show);
 }
 
-void frmMain::ApplyDocList(const std::shared_ptr<outside::DocumentList>& dl) {
-    m_navigator->ApplyDocList(dl);
-}
-
 void frmMain::UpdateResultCount() {
     m_navigator->UpdateResultCount();
-}
-
-void frmMain::LayoutNavigator() {
-    m_navigator->LayoutNavigator();
 }

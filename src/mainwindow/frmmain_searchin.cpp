@@ -1,13 +1,12 @@
 // The search within a scope: the prompt's expression searched in the current result list,
-// the shown article, the article's sources or the personal archives, and the search menu's
-// way of opening the prompt on a scope.
+// the shown article, the article's sources or the personal archives.
 #include "mainwindow/frmmain.h"
 
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
+#include "docview/articlecommands.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
-#include "outside/library/archivefolder.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
@@ -41,7 +40,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
     if (expr.isEmpty())
         return;
 
-    if (mode == frmSearchIn::ScopeResults) {
+    if (mode == domain::scope::kResults) {
         outside::Medview* viewer = mvArticle;
         if (!RunDataStep(viewer, 0, [&] { CheckDataAvailable(viewer); }))
             return;
@@ -62,20 +61,20 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
         RunDataStep(viewer, 0, [&] {
             setHilites(hil);
             frmThesaurus::instance()->setHilites(hil);
-            SetDoclist(found, title, frmSearchIn::ScopeResults);
+            SetDocList(found, title, domain::scope::kResults);
         });
         return;
     }
 
-    if (mode == frmSearchIn::ScopeArchives) {
+    if (mode == domain::scope::kArchives) {
         if (RunDataStep(mvArticle, 0, [&] { CheckDataAvailable(mvArticle); }))
             frmPanier::instance()->SearchIn(expr);
         return;
     }
 
-    if (mode != frmSearchIn::ScopeDocument && mode != frmSearchIn::ScopeSources)
+    if (mode != domain::scope::kDocument && mode != domain::scope::kSources)
         return;
-    const bool inDocument = mode == frmSearchIn::ScopeDocument;
+    const bool inDocument = mode == domain::scope::kDocument;
     outside::Medview* viewer =
         inDocument ? mvArticle : (m_secondWnd ? m_secondWnd->mvText : nullptr);
     if (!RunDataStep(viewer, 0, [&] { CheckDataAvailable(viewer); }))
@@ -103,7 +102,7 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
             setHilites(hil);
             bool on = true;
             SetHilitesButtonState(on);
-            GotoHilite(+1);
+            m_articleCommands->GotoHilite(+1);
         });
         // The prompt stays open for the next word, but not over the hit just found.
         host::ignoringErrors([&] {
@@ -125,24 +124,9 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
     RunDataStep(viewer, 0, [&] {
         if (m_secondWnd)
             m_secondWnd->setHilites(hil);
-        SetDoclist(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
-                   frmSearchIn::ScopeSources);
+        SetDocList(list, searchTitle(expr) + QStringLiteral(" dans les sources"),
+                   domain::scope::kSources);
     });
-}
-
-void frmMain::OpenSearchIn(qint32 scope) {
-    if (!m_searchWnd)
-        return;
-    if (scope == frmSearchIn::ScopeArchives) {
-        frmPanier* archives = frmPanier::instance();
-        const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
-        if (!root || !root->HasDocuments())
-            return;
-        if (!archives->isVisible())
-            archives->Show();
-    }
-    m_searchWnd->setWindowType(scope);
-    m_searchWnd->SearchIn();
 }
 
 void frmMain::HideSideWindowsForKeywords() {
@@ -158,9 +142,6 @@ void frmMain::HideSideWindowsForKeywords() {
 
 void frmMain::cmdSearch_Click() {
     m_searchBar->cmdSearch_Click();
-}
-void frmMain::cmdSearchAgain_Click() {
-    m_searchBar->cmdSearchAgain_Click();
 }
 void frmMain::SearchWordOnInternet(const QString& word) {
     m_searchBar->SearchWordOnInternet(word);

@@ -6,19 +6,6 @@
 #include "docview/sidewindows.h"
 #include "panels/frmonglet.h"
 
-void frmMain::cmdSources_Click() {
-    m_sideWindows->cmdSources_Click();
-}
-
-void frmMain::ShowLinks(const std::shared_ptr<outside::Document>& doc,
-                        const std::shared_ptr<outside::DocumentList>& dl) {
-    m_sideWindows->ShowLinks(doc, dl);
-}
-
-void frmMain::cmdPanierAdd_Click(int index) {
-    m_sideWindows->cmdPanierAdd_Click(index);
-}
-
 void frmMain::GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const {
     const SideWindows::Rect r = m_sideWindows->GetSommaireRect();
     x = r.x;

@@ -5,17 +5,20 @@
 #include "controls/tlmtitle.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
+#include "core/mainstate.h"
 #include "core/windowhook.h"
+#include "docview/mediaarea.h"
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "host/units.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/navigator.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/library.h"
@@ -23,7 +26,6 @@
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
 #include "panels/tlmatlas.h"
-#include "listcontrols/tlmclassif.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -64,26 +66,29 @@ void setTop(QWidget* c, int top) {
 
 } // namespace
 
-// The Flash player's events go to the window's SWF_WindowProc before the player sees them.
+// The Flash player's events go to the media area's SWF_WindowProc before the player sees
+// them.
 class InitialLayout::FlashHook : public WindowHook {
 public:
-    explicit FlashHook(frmMain& window) : w(window) {}
+    explicit FlashHook(MediaArea& media) : m(media) {}
     ~FlashHook() override = default;
 
     Phase hookPhase(QWidget*, const QEvent*) const override { return Phase::Before; }
-    bool hookEvent(QWidget*, QEvent* event) override { return w.SWF_WindowProc(event); }
+    bool hookEvent(QWidget*, QEvent* event) override { return m.SWF_WindowProc(event); }
 
 private:
-    frmMain& w;
+    MediaArea& m;
 };
 
-InitialLayout::InitialLayout(frmMain& window, MainState& state) : w(window), st(state) {}
+InitialLayout::InitialLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
+                             MediaArea& mediaArea)
+    : w(controls), st(state), nav(navigator), media(mediaArea) {}
 
 InitialLayout::~InitialLayout() = default;
 
 void InitialLayout::run() {
     // Designed at 15 twips a pixel; the window keeps the size the load handler gave it.
-    ScaleFormForDpi(&w, false);
+    ScaleFormForDpi(&w.window, false);
     placeRulesAndRows();
     buildChronoFilters();
     layOutNavigationColumn();
@@ -105,11 +110,10 @@ void InitialLayout::run() {
     hookFlashPlayer();
     w.frmCmdHilites->setEnabled(false);
     w.frmCmdnHilites->setEnabled(false);
-    w.setFontLarge(false);
 }
 
 void InitialLayout::placeRulesAndRows() {
-    const int W = w.width();
+    const int W = w.window.width();
     w.Lnform[0]->setLine(kColumnRule, kTitleRule, W, kTitleRule);
     w.Lnform[1]->setLine(kColumnRule, kToolRule, W, kToolRule);
     w.Lnform[2]->setLine(kColumnRule, 20, kColumnRule, kHeadRule);
@@ -175,7 +179,7 @@ void InitialLayout::buildChronoFilters() {
         });
         // The width is measured in the window's own font, as the window's device context
         // has it, and not in the font the button draws its caption with.
-        const QFontMetrics metrics(w.font());
+        const QFontMetrics metrics(w.window.font());
         const auto& marker = w.ppHist->CurrentIndexPicture();
         for (int i = 0; i < 6; ++i) {
             tlmSimpleButton* button = w.cmdChronoFilter[static_cast<size_t>(i)];
@@ -281,12 +285,12 @@ void InitialLayout::layOutNavigationColumn() {
     set([this, bar] { bar->setminHeight(w.frmNavig[1]->y() + 160); });
     set([bar] { bar->move(bar->x(), bar->minHeight()); });
 
-    w.LayoutNavigator();
+    nav.LayoutNavigator();
     w.Line1->setVisible(false);
     w.cmdNavig->setValue(true);
     emit w.cmdNavig->Click();
     w.cmdNavShow->setEnabled(false);
-    w.setNavigator(false);
+    nav.setNavigator(false);
 }
 
 void InitialLayout::placeMediaArea() {
@@ -312,7 +316,7 @@ void InitialLayout::placeMediaArea() {
 // on the player itself.
 void InitialLayout::hookFlashPlayer() {
     if (!m_flashHook)
-        m_flashHook = std::make_unique<FlashHook>(w);
+        m_flashHook = std::make_unique<FlashHook>(media);
     w.m_SWFhWnd = w.swfAMP;
     windowhook::add(w.swfAMP, m_flashHook.get());
     w.m_SWFHook = m_flashHook.get();

@@ -5,23 +5,28 @@
 #include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/frmabout.h"
 #include "core/ui/htmlhelp.h"
 #include "core/ui/showmsgbox.h"
+#include "docview/articlecommands.h"
+#include "docview/sidewindows.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/keys.h"
 #include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
-#include "mainwindow/frmmain.h"
+#include "listcontrols/tlmclassif.h"
+#include "mainwindow/menubar.h"
+#include "mainwindow/navigator.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
-#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
+#include "search/searchbar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,7 +76,9 @@ bool ownVisible(const QWidget* c) {
 
 } // namespace
 
-MainKeys::MainKeys(frmMain& window, MainState& state) : w(window), st(state) {}
+MainKeys::MainKeys(const Controls& controls, MainState& state, const Parts& keyParts,
+                   MainWindowPort& window)
+    : w(controls), st(state), parts(keyParts), win(window) {}
 
 MainKeys::~MainKeys() = default;
 
@@ -140,7 +147,7 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { openRecentRequests(); });
         return true;
     case VK_F(4):
-        step([this] { w.ppTool_ItemSelect(tool::kOptions); });
+        step([this] { parts.menus.ppTool_ItemSelect(tool::kOptions); });
         return true;
     case VK_F(5):
         step([this] { w.cmdNavList[0]->CallClick(); });
@@ -149,10 +156,10 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { w.cmdNavList[1]->CallClick(); });
         return true;
     case VK_F(7):
-        step([this] { w.GotoHilite(-1); });
+        step([this] { parts.commands.GotoHilite(-1); });
         return true;
     case VK_F(8):
-        step([this] { w.GotoHilite(1); });
+        step([this] { parts.commands.GotoHilite(1); });
         return true;
     case VK_F(9):
         step([this] { toggleNavigator(); });
@@ -160,7 +167,7 @@ bool MainKeys::plainKey(int keyCode) {
     case VK_F(10):
         step([this] {
             // The view button may be off (a list without media): its key is off with it.
-            if (!w.Navigator() || !w.cmdNavig->Enabled())
+            if (!parts.navigator.Navigator() || !w.cmdNavig->Enabled())
                 return;
             step([this] { w.cmdNavig->setValue(!w.cmdNavig->Value()); });
             step([this] { emit w.cmdNavig->Click(); });
@@ -171,6 +178,8 @@ bool MainKeys::plainKey(int keyCode) {
             if (!w.classif->isEnabled())
                 return;
             step([this] { w.classif->setFolded(!w.classif->Folded()); });
+            // The new width and the navigator laid out for it paint before the key's handling
+            // ends; without it they wait until the handler returns.
             step([] { host::doEvents(); });
         });
         return true;
@@ -193,7 +202,7 @@ bool MainKeys::plainKey(int keyCode) {
     case host::VK_INSERT:
         if (focusTakesText())
             return false;
-        step([this] { w.cmdPanierAdd_Click(0); });
+        step([this] { parts.side.cmdPanierAdd_Click(0); });
         return true;
     case host::VK_DELETE:
         if (focusTakesText())
@@ -224,7 +233,7 @@ bool MainKeys::altKey(int keyCode) {
         return true;
     case 'S':
         step([this] {
-            if (!w.Hilites())
+            if (!win.Hilites())
                 return;
             if (ownVisible(w.frmCmdHilites))
                 w.cmdHilitesOF->CallClick();
@@ -271,12 +280,12 @@ bool MainKeys::ctrlKey(int keyCode) {
         step([this] { copyFromArticle(); });
         return true;
     case 'D':
-        step([this] { w.ppTool_ItemSelect(tool::kDictionary); });
+        step([this] { parts.menus.ppTool_ItemSelect(tool::kDictionary); });
         return true;
     case 'F':
         step([this] {
             if (ownVisible(w.frmArticle))
-                w.ppFind_ItemSelect(scope::kDocument);
+                parts.menus.ppFind_ItemSelect(scope::kDocument);
         });
         return true;
     case 'H':
@@ -286,10 +295,10 @@ bool MainKeys::ctrlKey(int keyCode) {
         step([this] { stepZoom(); });
         return true;
     case 'P':
-        step([this] { w.ppTool_ItemSelect(tool::kPrint); });
+        step([this] { parts.menus.ppTool_ItemSelect(tool::kPrint); });
         return true;
     case 'S':
-        step([this] { w.ppTool_ItemSelect(tool::kExport); });
+        step([this] { parts.menus.ppTool_ItemSelect(tool::kExport); });
         return true;
     case 'V':
         step([this] { pasteAndSearch(); });
@@ -336,18 +345,18 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
     case 'M':
         step([this] {
             qint32 index = 0;
-            w.ShowContextMedia(index, -1);
+            parts.side.ShowContextMedia(index, -1);
         });
         return true;
     case 'P':
-        step([this] { w.cmdSearchAgain_Click(); });
+        step([this] { parts.search.cmdSearchAgain_Click(); });
         return true;
     case 'R':
         // Also in the atlas mode, where the search menu does not offer the results.
         step([this] {
-            const std::shared_ptr<outside::DocumentList> list = w.DocList();
+            const std::shared_ptr<outside::DocumentList> list = win.DocList();
             if (list && list->Count() > 1)
-                w.ppFind_ItemSelect(scope::kResults);
+                parts.menus.ppFind_ItemSelect(scope::kResults);
         });
         return true;
     case 'S':
@@ -355,8 +364,8 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
         return true;
     case 'U':
         step([this] {
-            if (w.NavMode() == navmode::kEncyclopedia)
-                w.ppFind_ItemSelect(scope::kSources);
+            if (win.NavMode() == navmode::kEncyclopedia)
+                parts.menus.ppFind_ItemSelect(scope::kSources);
         });
         return true;
     case 'W':
@@ -375,7 +384,7 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
 
 void MainKeys::toggleNavigator() {
     if (w.cmdNavShow->Enabled())
-        w.setNavigator(!w.Navigator());
+        parts.navigator.setNavigator(!parts.navigator.Navigator());
 }
 
 void MainKeys::openRecentRequests() {
@@ -384,7 +393,7 @@ void MainKeys::openRecentRequests() {
 }
 
 void MainKeys::showHelp() {
-    const qint32 mode = w.NavMode();
+    const qint32 mode = win.NavMode();
     for (const HelpPage& page : kHelpPages) {
         if (page.mode == mode) {
             HtmlHelpContext(page.context);
@@ -395,7 +404,7 @@ void MainKeys::showHelp() {
 }
 
 void MainKeys::showDocumentInfo() {
-    const std::shared_ptr<outside::Document> doc = w.Document();
+    const std::shared_ptr<outside::Document> doc = win.Document();
     if (!doc)
         return;
     const QString crLf = QStringLiteral("\r\n");
@@ -412,17 +421,17 @@ void MainKeys::cycleWindowSize() {
     const Qt::WindowStates notNormal =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     QSize outer;
-    if (w.windowState() & notNormal) {
-        w.setWindowState(w.windowState() & ~notNormal);
+    if (w.window.windowState() & notNormal) {
+        w.window.setWindowState(w.window.windowState() & ~notNormal);
         outer = small;
-    } else if (w.frameGeometry().size() == small) {
+    } else if (w.window.frameGeometry().size() == small) {
         outer = QSize(kLargeWidth, kLargeHeight);
     } else {
-        w.setWindowState((w.windowState() & ~notNormal) | Qt::WindowMaximized);
+        w.window.setWindowState((w.window.windowState() & ~notNormal) | Qt::WindowMaximized);
         return;
     }
-    const QSize frame = w.frameGeometry().size() - w.geometry().size();
-    w.resize(outer - frame);
+    const QSize frame = w.window.frameGeometry().size() - w.window.geometry().size();
+    w.window.resize(outer - frame);
 }
 
 void MainKeys::switchAlmanac() {
@@ -470,7 +479,7 @@ void MainKeys::pasteAndSearch() {
 }
 
 void MainKeys::searchToday() {
-    step([this] { w.setNavMode(navmode::kEncyclopedia); });
+    step([this] { win.setNavMode(navmode::kEncyclopedia); });
     // The base is French: the month is written in French whatever the system's language.
     const QDate today = host::appClock().now().date();
     searchFor(QLocale(QLocale::French, QLocale::France).toString(today, QStringLiteral("d MMMM")));
@@ -489,12 +498,12 @@ bool MainKeys::focusTakesText() const {
     for (QWidget* c = focused(); c; c = c->parentWidget()) {
         if (qobject_cast<QLineEdit*>(c) || qobject_cast<tlmAutoCompList*>(c))
             return true;
-        if (c == &w)
+        if (c == &w.window)
             break;
     }
     return false;
 }
 
 QWidget* MainKeys::focused() const {
-    return w.focusWidget();
+    return w.window.focusWidget();
 }

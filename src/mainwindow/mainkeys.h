@@ -10,15 +10,78 @@
 // the focused control still receives. Each step of a shortcut drops its own error.
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
+class ArticleCommands;
+class MainWindowPort;
+class MenuBar;
+class NavigatorPane;
+class QFrame;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
-class frmMain;
+class SearchBar;
+class SideWindows;
+class tlmBmpArrow;
+class tlmClassif;
+class tlmEphemeride;
+class tlmSimpleButton;
 struct MainState;
+
+namespace outside {
+class ChronoView;
+class Medview;
+} // namespace outside
 
 class MainKeys {
 public:
-    MainKeys(frmMain& window, MainState& state);
+    // The window (its size and state, the focused control) and the controls the shortcuts
+    // click, open or read.
+    struct Controls {
+        QWidget& window;
+        tlmSimpleButton* cmdNavShow;
+        std::array<tlmSimpleButton*, 2> cmdNavList;
+        QLineEdit* txtSearch;
+        tlmSimpleButton* cmdSearch;
+        tlmSimpleButton* cmdHistReq;
+        tlmSimpleButton* cmdNav;
+        std::array<tlmBmpArrow*, 2> cmdNavHist;
+        tlmSimpleButton* cmdHist;
+        tlmSimpleButton* cmdFind;
+        tlmSimpleButton* cmdTool;
+        tlmSimpleButton* cmdPanier;
+        tlmSimpleButton* cmdAuthor;
+        std::array<tlmSimpleButton*, 2> cmdDocLinks;
+        tlmSimpleButton* cmdSom;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdLegende;
+        tlmSimpleButton* cmdPlay;
+        tlmSimpleButton* cmdStop;
+        std::array<tlmSimpleButton*, 2> cmdFrames;
+        QFrame* frmCmdHilites;
+        tlmSimpleButton* cmdHilitesOF;
+        QFrame* frmCmdnHilites;
+        tlmSimpleButton* cmdHilitesMediaOF;
+        tlmSimpleButton* cmdChronoStopFilter;
+        outside::ChronoView* qzChrono;
+        tlmSimpleButton* cmdFiltrer;
+        tlmSimpleButton* cmdNavig;
+        tlmClassif* classif;
+        tlmEphemeride* ephAccueil;
+        QFrame* frmArticle;
+        outside::Medview* mvArticle;
+    };
+    // The pieces of work whose choices the shortcuts make as the menus and buttons would.
+    struct Parts {
+        MenuBar& menus;
+        NavigatorPane& navigator;
+        ArticleCommands& commands;
+        SideWindows& side;
+        SearchBar& search;
+    };
+
+    MainKeys(const Controls& controls, MainState& state, const Parts& parts,
+             MainWindowPort& window);
     ~MainKeys();
 
     // True when the key is consumed: the focused control does not see its release.
@@ -67,6 +130,8 @@ private:
     bool focusTakesText() const;
     QWidget* focused() const;
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    Parts parts;
+    MainWindowPort& win;
 };

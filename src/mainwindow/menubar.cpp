@@ -1,18 +1,20 @@
 #include "mainwindow/menubar.h"
 
-#include "mainwindow/frmmain.h"
-
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
+#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/frmoptions.h"
 #include "core/ui/htmlhelp.h"
+#include "docview/articlecommands.h"
 #include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/navigator.h"
+#include "mainwindow/sections.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/history.h"
 #include "outside/library/htmlpage.h"
@@ -73,7 +75,9 @@ constexpr qint32 kHistoryRows = 20;
 
 } // namespace
 
-MenuBar::MenuBar(frmMain& window, MainState& state) : w(window), st(state) {
+MenuBar::MenuBar(const Controls& controls, MainState& state, const Parts& menuParts,
+                 MainWindowPort& window)
+    : w(controls), st(state), parts(menuParts), win(window) {
     connectMenu(w.ppNav, "ppNav");
     connectMenu(w.ppHist, "ppHist");
     connectMenu(w.ppHistReq, "ppHistReq");
@@ -218,7 +222,7 @@ void MenuBar::ppHist_Fill() {
 void MenuBar::ppFind_Fill() {
     tlmDynMenu* menu = w.ppFind;
     menu->Clear();
-    const qint32 mode = w.NavMode();
+    const qint32 mode = win.NavMode();
     const struct {
         qint32 value;
         const char* caption;
@@ -226,7 +230,9 @@ void MenuBar::ppFind_Fill() {
     } rows[] = {
         {scope::kDocument, "dans le document", [&] { return !w.frmArticle->isHidden(); }},
         {scope::kResults, "dans les résultats",
-         [&] { return mode != navmode::kCountries && w.DocList() && w.DocList()->Count() >= 2; }},
+         [&] {
+             return mode != navmode::kCountries && win.DocList() && win.DocList()->Count() >= 2;
+         }},
         {scope::kSources, "dans les sources",
          [&] {
              return mode == navmode::kEncyclopedia ||
@@ -253,11 +259,11 @@ void MenuBar::ppFind_Fill() {
 
 // Only the value counts: the search menu and the link commands call this with a mode.
 void MenuBar::ppNav_ItemSelect(qint32 value) {
-    w.setNavMode(value);
-    if (host::hasResString(kSectionName + w.NavMode()))
-        w.cmdSection->setCaption(host::resString(kSectionName + w.NavMode()));
+    win.setNavMode(value);
+    if (host::hasResString(kSectionName + win.NavMode()))
+        w.cmdSection->setCaption(host::resString(kSectionName + win.NavMode()));
     // Choosing the current section again still opens its home page.
-    w.cmdSection_Click();
+    parts.sections.cmdSection_Click();
     if (!w.txtSearch->isHidden())
         host::ignoringErrors([this] { w.txtSearch->setFocus(); });
 }
@@ -267,15 +273,15 @@ void MenuBar::ppHist_ItemSelect(int index) {
     const std::shared_ptr<outside::HistoryList> history = g_History;
     const qint32 entry = m_histCount - index - 1;
     if (history && entry >= 0 && entry < history->Count())
-        w.setDocument(history->Item(entry));
+        win.showDocument(history->Item(entry));
 }
 
 // A replay is a search of the box like any other: when it succeeds it becomes the newest.
 // The request is text from the settings: it goes into the box as one line.
 void MenuBar::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
-    w.setNavMode(value);
+    win.setNavMode(value);
     w.txtSearch->setText(MainKeys::searchBoxText(caption, w.txtSearch->maxLength()));
-    w.cmdSearch_Click();
+    win.cmdSearch_Click();
 }
 
 // Without the scope prompt (before the start routine hands it over, or when it could not
@@ -287,13 +293,13 @@ void MenuBar::ppFind_ItemSelect(qint32 value) {
         break;
     case scope::kByAuthor:
         ppNav_ItemSelect(navmode::kAuthors);
-        w.setNavigator(true);
+        parts.navigator.setNavigator(true);
         break;
     case scope::kResults:
     case scope::kDocument:
     case scope::kSources:
     case scope::kArchives:
-        w.OpenSearchIn(value);
+        OpenSearchIn(value);
         break;
     default:
         break;
@@ -306,7 +312,7 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
     switch (value) {
     case tool::kDictionary:
         w.ppTool->hide();
-        w.DefineSelection();
+        parts.commands.DefineSelection();
         break;
     case tool::kPrint:
         w.ppTool->hide();
@@ -320,7 +326,7 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
         w.ppTool->hide();
         frmOptions::instance()->showModal();
         // The options may have switched the tool tips.
-        ApplyToolTips(&w);
+        ApplyToolTips(&w.window);
         break;
     case tool::kHelp:
         HtmlHelpShow();
@@ -334,4 +340,19 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
     default:
         break;
     }
+}
+
+void MenuBar::OpenSearchIn(qint32 value) {
+    if (!w.m_searchWnd)
+        return;
+    if (value == scope::kArchives) {
+        frmPanier* archives = frmPanier::instance();
+        const std::shared_ptr<outside::ArchiveFolder> root = archives->Folder();
+        if (!root || !root->HasDocuments())
+            return;
+        if (!archives->isVisible())
+            archives->Show();
+    }
+    w.m_searchWnd->setWindowType(value);
+    w.m_searchWnd->SearchIn();
 }

@@ -5,17 +5,59 @@
 // opening and closing, their choices, and the ring that Left and Right walk between the
 // bar's menus.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
-class frmMain;
+class ArticleCommands;
+class MainWindowPort;
+class NavigatorPane;
+class QFrame;
+class QLineEdit;
+class QWidget;
+class SectionModes;
+class frmSearchIn;
 class tlmDynMenu;
 class tlmSimpleButton;
 struct MainState;
 
 class MenuBar {
 public:
-    MenuBar(frmMain& window, MainState& state);
+    // The window (its tool tips follow the options), the bar's buttons and menus, the menus
+    // beside it, and the scope prompt the search menu opens.
+    struct Controls {
+        QWidget& window;
+        tlmSimpleButton* cmdSection;
+        QLineEdit* txtSearch;
+        tlmSimpleButton* cmdHistReq;
+        tlmSimpleButton* cmdRub;
+        tlmDynMenu* ppRub;
+        tlmSimpleButton* cmdNav;
+        tlmSimpleButton* cmdHist;
+        tlmSimpleButton* cmdFind;
+        tlmSimpleButton* cmdTool;
+        tlmDynMenu* ppNav;
+        tlmDynMenu* ppHistReq;
+        tlmDynMenu* ppHist;
+        tlmDynMenu* ppFind;
+        tlmDynMenu* ppTool;
+        tlmSimpleButton* cmdAuthor;
+        tlmDynMenu* ppAuthor;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdMvZoom;
+        tlmDynMenu* ppMvZoom;
+        QFrame* frmArticle;
+        QPointer<frmSearchIn>& m_searchWnd;
+    };
+    // What the menus' choices hand on: a section's home page, the navigator, the
+    // dictionary on the article's selection.
+    struct Parts {
+        SectionModes& sections;
+        NavigatorPane& navigator;
+        ArticleCommands& commands;
+    };
+
+    MenuBar(const Controls& controls, MainState& state, const Parts& parts, MainWindowPort& window);
     ~MenuBar();
 
     // Once, from the window's load, after the initial layout.
@@ -30,6 +72,10 @@ public:
     void ppFind_ItemSelect(qint32 value);
     void ppTool_ItemSelect(qint32 value);
 
+    // The search menu's scope choice: the prompt "Rechercher dans..." opened on that scope;
+    // for the archives (140) only while they hold something, their window shown first.
+    void OpenSearchIn(qint32 scope);
+
 private:
     // The bar button whose menu Right (goNext) or Left opens from menu, by the ring
     // Parcours, Historique (passed over while disabled), Rechercher, Outils; nullptr for a
@@ -43,8 +89,10 @@ private:
     void ppHist_Fill();
     void ppFind_Fill();
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    Parts parts;
+    MainWindowPort& win;
     // The history's count when its menu last opened: the rows are gone when the choice
     // arrives, and the history may have grown meanwhile.
     qint32 m_histCount = 0;

@@ -7,24 +7,27 @@
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
 #include "core/globals.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/typelayout.h"
 #include "outside/library/library.h"
 #include "panels/tlmatlas.h"
-#include "listcontrols/tlmclassif.h"
 #include "search/frmfiltre.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <algorithm>
 #include <functional>
@@ -64,7 +67,9 @@ void handle(const char* name, const std::function<void()>& body) {
 
 } // namespace
 
-NavigatorPane::NavigatorPane(frmMain& window, MainState& state) : w(window), st(state) {
+NavigatorPane::NavigatorPane(const Controls& controls, MainState& state, TypeLayout& typeLayout,
+                             MainWindowPort& window)
+    : w(controls), st(state), layout(typeLayout), win(window) {
     connectHandlers();
 }
 
@@ -131,14 +136,16 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
     w.tltList->setDocList(nullptr);
     w.plList->setDocList(nullptr);
     w.cmdFiltrer->setEnabled(false);
-    if (w.SearchOrigin() != 150) {
+    if (st.m_SearchOrigin != 150) {
         if (frmFiltre* filter = frmFiltre::existing())
             filter->unload(host::UnloadMode::Code);
         w.bUserForceNoHilite = false;
     }
-    if (w.SearchOrigin() != 150 && w.SearchOrigin() != 160) {
+    if (st.m_SearchOrigin != 150 && st.m_SearchOrigin != 160) {
         w.classif->setFolded(true);
-        const QPointer<frmMain> alive(&w);
+        const QPointer<QWidget> alive(&w.window);
+        // The folded tree paints now: without it the open tree stays painted over the list
+        // while the list is applied, its first document's display included.
         host::doEvents();
         if (!alive)
             return;
@@ -156,17 +163,17 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
             w.m_searchWnd->WindowType() == scope::kResults)
             w.m_searchWnd->hide();
     } else {
-        const qint32 origin = w.SearchOrigin();
+        const qint32 origin = st.m_SearchOrigin;
         if (origin != 10 && origin != 110 && origin != 130)
             if (frmThesaurus* keywords = frmThesaurus::existing())
                 keywords->setHilites(nullptr);
         w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
-        w.tltList->setBoldIfContext(w.SearchOrigin() == 10);
-        const qint32 mode = w.NavMode();
+        w.tltList->setBoldIfContext(st.m_SearchOrigin == 10);
+        const qint32 mode = win.NavMode();
         // The tree's list (origin 160) is shown without opening its first document: the tree
         // switched the selection off for it, and opening would take the reader away from
         // the node shown (a theme page would give way to an article at once).
-        if (w.SearchOrigin() != 160)
+        if (st.m_SearchOrigin != 160)
             w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
                                      mode == navmode::kMediaLibrary ||
                                      list->ItemType(0) == doctype::kTextPage);
@@ -202,7 +209,7 @@ void NavigatorPane::cmdNavig_Click() {
     tlmPicList* pictures = w.plList;
     if (listKind() == 0) {
         if (text->ListCount() == 0) {
-            text->setHasIcon(w.NavMode() != navmode::kCountries);
+            text->setHasIcon(win.NavMode() != navmode::kCountries);
             // With AutoSelect on, a shown list opens its first row here.
             text->setDocList(st.m_DocList);
         }
@@ -263,11 +270,11 @@ void NavigatorPane::tltList_ItemClickQZ(qint32 index) {
         return;
     if (frmThesaurus* keywords = frmThesaurus::existing())
         if (const auto hits = keywords->Hilites())
-            w.setHilites(hits);
+            win.setHilites(hits);
     const ListPtr list = st.m_DocList;
     if (!list)
         return;
-    w.SetDocument(list->Item(index), 1);
+    win.showDocument(list->Item(index));
     UpdateResultCount();
 }
 
@@ -308,7 +315,7 @@ void NavigatorPane::cmdNavHist_Click(int index) {
         history->Back(doc);
     else
         history->Forward(doc);
-    w.SetDocument(doc, 3);
+    win.showDocument(doc);
 }
 
 void NavigatorPane::cmdFiltrer_Click() {
@@ -317,6 +324,32 @@ void NavigatorPane::cmdFiltrer_Click() {
 }
 
 // ---- showing the pane ----
+
+void NavigatorPane::RaiseNavigator() {
+    RaiseNavigator(w);
+}
+
+// The navigator lies over the left column and the edge of the document area, where pictures,
+// the media strip, players, the graph and the article frame also stand: shown, it comes to
+// the front of all of them, or the result list would be hidden under the document.
+void NavigatorPane::RaiseNavigator(const Controls& c) {
+    for (QWidget* f : std::initializer_list<QWidget*>{c.frmNavig[0], c.frmNavig[1], c.drgNavig[0],
+                                                      c.drgNavig[1]})
+        f->raise();
+    // What the reader uses there with the navigator open stays in front of its header: the
+    // corner picture (see-through outside its shape) with the section and navigator buttons,
+    // the search box and its buttons, the rubric, the theme box and the chronology's own
+    // buttons. The article's "Dictionnaire" and "Imprimer" share the header's place and give
+    // way to it.
+    for (QWidget* f : std::initializer_list<QWidget*>{
+             c.imgCourbeG, c.frmSearchIndent, c.txtSearch, c.cmdSearch, c.cmdHistReq, c.lblRub,
+             c.cmdRub, c.aclList, c.cmdChronoStopFilter, c.frmChronoMove})
+        f->raise();
+    for (QWidget* f : {static_cast<QWidget*>(c.cmdDefinir), static_cast<QWidget*>(c.cmdPrint)})
+        f->stackUnder(c.frmNavig[0]);
+    // The navigator button's disabled picture lies beneath the button, which takes the clicks.
+    c.imgNavShowDis->stackUnder(c.cmdNavShow);
+}
 
 bool NavigatorPane::Navigator() const {
     return !w.frmNavig[0]->isHidden();
@@ -328,7 +361,7 @@ void NavigatorPane::setNavigator(bool show) {
     w.cmdNavShow->setValue(show);
     if (show) {
         w.cmdNavShow->setEnabled(true);
-        w.RaiseNavigator();
+        RaiseNavigator();
     }
     w.frmNavig[0]->setVisible(show);
     w.frmNavig[1]->setVisible(show);
@@ -336,9 +369,9 @@ void NavigatorPane::setNavigator(bool show) {
     w.drgNavig[1]->setVisible(show && w.frmNavig[1]->width() > w.frmNavig[0]->width());
     w.Line1->setVisible(show);
     w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
-    if (w.NavMode() == navmode::kCountries && show)
+    if (win.NavMode() == navmode::kCountries && show)
         w.frmAtlas->setDocument(st.m_Document);
-    w.UpdateLeftCorner();
+    layout.UpdateLeftCorner();
 }
 
 void NavigatorPane::cmdNavShow_Click() {
@@ -361,7 +394,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->setdraggable(true);
     // Each bound setter may report a new width, which the drag handler writes back into
     // m_NavigWidth: the order of the setters is part of the result.
-    if (w.NavMode() == navmode::kCountries) {
+    if (win.NavMode() == navmode::kCountries) {
         for (int k = 0; k < 2; ++k) {
             bar->setminWidth(kHeaderWidth);
             bar->setmaxWidth(kHeaderWidth);
@@ -369,7 +402,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->resize(kHeaderWidth, bar->height());
     } else {
         const int low = tree + 250;
-        const int high = std::max(w.width(), low);
+        const int high = std::max(w.window.width(), low);
         for (int k = 0; k < 2; ++k) {
             if (kind == 0) {
                 bar->setminWidth(low);
@@ -444,7 +477,7 @@ void NavigatorPane::classif_FoldingChange() {
 void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl) {
     const bool autoSelect = w.tltList->AutoSelect();
     w.tltList->setAutoSelect(false);
-    w.SetDoclist(dl, QString(), 160);
+    win.SetDocList(dl, QString(), 160);
     w.tltList->setAutoSelect(autoSelect);
     host::ignoringErrors([this] { w.tltList->setFocus(); });
 }
@@ -463,7 +496,7 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
     host::ignoringErrors([&] {
         if (!doc)
             return;
-        const qint32 mode = w.NavMode();
+        const qint32 mode = win.NavMode();
         if (mode >= 20 && mode <= 70) {
             const ListPtr themes = w.aclList->DocList();
             QString caption = themes ? themes->Caption() : QString();
@@ -476,14 +509,14 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
     });
     host::ignoringErrors([&] {
         if (doc)
-            w.SetDoclist(doc->Links(), title, 170);
+            win.SetDocList(doc->Links(), title, 170);
     });
 }
 
 void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
     host::ignoringErrors([&] { w.cmdRub->setCaption(caption); });
     std::shared_ptr<outside::Document> doc;
-    host::ignoringErrors([&] { doc = w.GetDoc(value); });
+    host::ignoringErrors([&] { doc = win.GetDoc(value); });
     bool hasChildren = false;
     host::ignoringErrors([&] { hasChildren = doc && doc->HasChildren(); });
     if (hasChildren) {
@@ -495,11 +528,11 @@ void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
         host::setTag(w.aclList, QStringLiteral("1"));
         if (Navigator())
             w.aclList->show();
-        host::ignoringErrors([&] { w.SetDoclist(nullptr, QString(), 0); });
+        host::ignoringErrors([&] { win.SetDocList(nullptr, QString(), 0); });
     } else {
         host::ignoringErrors([&] {
             if (doc && doc->HasLinks())
-                w.SetDoclist(doc->Links(), QString(), w.NavMode());
+                win.SetDocList(doc->Links(), QString(), win.NavMode());
         });
     }
     host::ignoringErrors([&] { setNavigator(true); });
@@ -509,5 +542,5 @@ void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
 void NavigatorPane::cmdRub_Click() {
     const QString command = host::tag(w.cmdRub);
     if (!command.isEmpty() && !w.cmdRub->PopupMenu())
-        host::ignoringErrors([&] { w.DoCommandHotspot(command, nullptr); });
+        host::ignoringErrors([&] { win.DoCommandHotspot(command, nullptr); });
 }

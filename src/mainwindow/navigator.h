@@ -15,12 +15,35 @@
 #include "core/domain.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
-class frmMain;
+class MainWindowPort;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class TypeLayout;
+class frmSearchIn;
+class tlmAtlas;
+class tlmAutoCompList;
+class tlmBmpArrow;
+class tlmClassif;
+class tlmDragger;
+class tlmDynMenu;
+class tlmMaskPicture;
+class tlmPicList;
+class tlmSimpleButton;
+class tlmTitle;
+class tlmVirtualList;
 struct MainState;
+
+namespace host {
+class LineShape;
+}
 
 namespace outside {
 class DocumentList;
@@ -33,7 +56,47 @@ public:
     // Width of the navigator in the countries mode: the header's.
     static constexpr int kHeaderWidth = 218;
 
-    NavigatorPane(frmMain& window, MainState& state);
+    // The window (its width bounds the drag bar; a nested event loop may end it), the pane's
+    // controls, the window's hit switch the reader forced off (a new list forgets it), the
+    // scope prompt the pane hides, and what the navigator's stacking keeps in front of it.
+    struct Controls {
+        QWidget& window;
+        tlmMaskPicture* imgCourbeG;
+        tlmSimpleButton* cmdNavShow;
+        QLabel* imgNavShowDis;
+        std::array<tlmSimpleButton*, 2> cmdNavList;
+        tlmTitle* lblRub;
+        tlmSimpleButton* cmdRub;
+        tlmAutoCompList* aclList;
+        tlmDynMenu* ppRub;
+        std::array<tlmBmpArrow*, 2> cmdNavHist;
+        host::LineShape* Line1;
+        std::array<QFrame*, 2> frmNavig;
+        tlmSimpleButton* cmdFiltrer;
+        tlmSimpleButton* cmdNavig;
+        QLabel* lblResCount;
+        tlmClassif* classif;
+        tlmAtlas* frmAtlas;
+        tlmVirtualList* tltList;
+        tlmPicList* plList;
+        std::array<tlmDragger*, 2> drgNavig;
+        // The top band's search controls and the chronology's buttons stay in front of the
+        // pane; the article's "Dictionnaire" and "Imprimer" give way to it.
+        QFrame* frmSearchIndent;
+        QLineEdit* txtSearch;
+        tlmSimpleButton* cmdSearch;
+        tlmSimpleButton* cmdHistReq;
+        tlmSimpleButton* cmdChronoStopFilter;
+        QFrame* frmChronoMove;
+        tlmSimpleButton* cmdDefinir;
+        tlmSimpleButton* cmdPrint;
+        bool& bUserForceNoHilite;
+        QPointer<frmSearchIn>& m_searchWnd;
+    };
+
+    // layout gives the left corner that follows the pane.
+    NavigatorPane(const Controls& controls, MainState& state, TypeLayout& layout,
+                  MainWindowPort& window);
     ~NavigatorPane();
 
     // The result list becomes the navigator's (nullptr empties it).
@@ -43,6 +106,10 @@ public:
     void setNavigator(bool show);
     void UpdateResultCount();
     void LayoutNavigator();
+    // The navigator's frames and drag bars in front of the document area's controls.
+    void RaiseNavigator();
+    // The same, before the pane is made: the window's design stacks its controls so.
+    static void RaiseNavigator(const Controls& c);
 
 private:
     // 0 text view, 1 picture view, from the view button.
@@ -65,8 +132,10 @@ private:
     void ppRub_ItemSelect(const QString& caption, qint32 value);
     void cmdRub_Click();
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    TypeLayout& layout;
+    MainWindowPort& win;
     // Receiver of the control connections: they end with the pane, before the window's
     // controls are destroyed.
     QObject m_receiver;

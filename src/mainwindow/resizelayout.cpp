@@ -4,15 +4,18 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
+#include "host/form.h"
 #include "host/lineshape.h"
 #include "host/units.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/navigator.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/library.h"
@@ -60,7 +63,9 @@ void flush(QWidget* a, const QWidget* b) {
 
 } // namespace
 
-ResizeLayout::ResizeLayout(frmMain& window, MainState& state) : w(window), st(state) {}
+ResizeLayout::ResizeLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
+                           MainWindowPort& window)
+    : w(controls), st(state), nav(navigator), win(window) {}
 
 ResizeLayout::~ResizeLayout() = default;
 
@@ -69,7 +74,7 @@ ResizeLayout::~ResizeLayout() = default;
 // run the event loop in the middle of a frame drag.
 void ResizeLayout::onResize() {
     // Before its load handler the window holds its design only; minimised, it shows nothing.
-    if (!w.isLoaded() || w.isMinimized())
+    if (!w.window.isLoaded() || w.window.isMinimized())
         return;
     host::Error error;
     const QString source = QStringLiteral("frmMain.Form_Resize");
@@ -84,13 +89,14 @@ void ResizeLayout::onResize() {
         error =
             host::Error(host::makeErrorNumber(0xFFFF), QStringLiteral("Erreur inconnue"), source);
     }
-    QTimer::singleShot(
-        0, &w, [error] { host::ignoringErrors([&] { HandleDataError(error, nullptr, 0); }); });
+    QTimer::singleShot(0, &w.window, [error] {
+        host::ignoringErrors([&] { HandleDataError(error, nullptr, 0); });
+    });
 }
 
 void ResizeLayout::layOut() {
-    const int W = w.width();
-    const int H = w.height();
+    const int W = w.window.width();
+    const int H = w.window.height();
     placeTopBand(W);
     placeArchiveButtons(W);
     stretchDocumentArea(W, H);
@@ -101,13 +107,13 @@ void ResizeLayout::layOut() {
         w.Lnform[i]->setLine(l.x1(), l.y1(), W, l.y2());
     }
     w.drgNavig[0]->setmaxHeight(H - w.drgNavig[0]->height());
-    w.LayoutNavigator();
+    nav.LayoutNavigator();
 }
 
 // Each row reads the places the rows above it have just written.
 void ResizeLayout::placeTopBand(int W) {
     const bool doc = st.m_Document != nullptr;
-    const qint32 type = w.DocumentType();
+    const qint32 type = win.DocumentType();
     // The last column one pixel beyond the client area: the buttons' right borders
     // fall outside the window.
     const auto atRightEdge = [W](QWidget* c) { setLeft(c, W - c->width() + 1); };
@@ -215,7 +221,7 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
 
     // Without a document the Flash player is left where the media display put it.
     if (st.m_Document) {
-        if (w.DocumentType() == doctype::kHome) {
+        if (win.DocumentType() == doctype::kHome) {
             PlaceFlash();
         } else {
             outside::FlashPlayer* swf = w.swfAMP;
@@ -232,7 +238,7 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
     // The video frame's visibility is the media display's: it is never changed here.
     QFrame* video = w.frmWMP;
     const bool shown = !video->isHidden();
-    if (w.DocumentType() == doctype::kMusicalExtract)
+    if (win.DocumentType() == doctype::kMusicalExtract)
         PlaceMediaControl(video, shown, W + 1, H + 1, kMediaSide, kMediaSide);
     else if (video->y() <= 0) // the full-screen video
         PlaceMediaControl(video, shown, 0, 0, 0, kMediaSide);
@@ -242,8 +248,8 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
 }
 
 void ResizeLayout::PlaceFlash() {
-    const int W = w.width();
-    const int H = w.height();
+    const int W = w.window.width();
+    const int H = w.window.height();
     const int wide = std::max(W, 0);
     const int high = std::max(H - 21, 0);
     // No room below the menu row: there is no ratio to keep.
@@ -264,8 +270,8 @@ void ResizeLayout::PlaceShockwave() {
     if (!st.m_Document)
         outside::raise(outside::code::InvalidArgument,
                        QStringLiteral("Aucun document n'est affiché"));
-    const int W = w.width();
-    const int H = w.height();
+    const int W = w.window.width();
+    const int H = w.window.height();
     outside::ShockwavePlayer* swd = w.swdAMP;
     if (st.m_Document->Type() == doctype::kInteractivePiece) {
         setWidth(swd, std::clamp(W, 800, 954));
@@ -280,8 +286,8 @@ void ResizeLayout::PlaceShockwave() {
 
 void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top,
                                      qint32 right, qint32 bottom) {
-    const int W = w.width();
-    const int H = w.height();
+    const int W = w.window.width();
+    const int H = w.window.height();
     if (!show) {
         control->move(W + 1, H + 1);
         if (!control->isHidden())

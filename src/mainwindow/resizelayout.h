@@ -9,14 +9,88 @@
 // between runs: each one recomputes every place from the client size, the controls'
 // widths and the document shown.
 #include <QtGlobal>
+#include <array>
 
-class frmMain;
-struct MainState;
+class MainWindowPort;
+class NavigatorPane;
+class QFrame;
 class QWidget;
+class tlmAutoCompList;
+class tlmDragger;
+class tlmDynMenu;
+class tlmPicture;
+class tlmPicList;
+class tlmSimpleButton;
+class tlmTitle;
+struct MainState;
+
+namespace host {
+class Form;
+class LineShape;
+} // namespace host
+
+namespace outside {
+class ChronoView;
+class FlashPlayer;
+class GraphView;
+class MediaPlayer;
+class Medview;
+class ShockwavePlayer;
+} // namespace outside
 
 class ResizeLayout {
 public:
-    ResizeLayout(frmMain& window, MainState& state);
+    // The window (its client size, whether it is loaded or minimised) and the controls the
+    // layout places.
+    struct Controls {
+        host::Form& window;
+        tlmSimpleButton* cmdTool;
+        std::array<tlmSimpleButton*, 2> cmdPanierAdd;
+        tlmSimpleButton* cmdPanier;
+        tlmTitle* lblTitle;
+        std::array<tlmSimpleButton*, 2> cmdDocLinks;
+        tlmSimpleButton* cmdSom;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdChronologie;
+        tlmSimpleButton* cmdMvZoom;
+        tlmDynMenu* ppMvZoom;
+        tlmSimpleButton* cmdMedZoom;
+        tlmSimpleButton* cmdLegende;
+        tlmSimpleButton* cmdPlay;
+        tlmSimpleButton* cmdStop;
+        tlmSimpleButton* cmdInteractivite;
+        tlmSimpleButton* cmdPlaySon;
+        tlmSimpleButton* cmdAnalyse;
+        tlmSimpleButton* cmdPlayCommentaire;
+        tlmSimpleButton* cmdPlayLabo;
+        tlmSimpleButton* backCmdZoom;
+        QFrame* frmBackCmdFrames;
+        tlmSimpleButton* cmdFicheEconomie;
+        tlmSimpleButton* cmdFichePays;
+        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
+        QFrame* frmCmdHilites;
+        QFrame* frmCmdnHilites;
+        outside::FlashPlayer* swfTL;
+        QFrame* frmSearchYear;
+        QFrame* frmSelectKeyword;
+        tlmAutoCompList* aclKeywords;
+        outside::ChronoView* qzChrono;
+        std::array<tlmDragger*, 2> drgNavig;
+        QFrame* frmArticle;
+        outside::Medview* mvArticle;
+        outside::GraphView* qzGraph;
+        tlmPicture* picAMP;
+        outside::FlashPlayer* swfAMP;
+        QFrame* frmWMP;
+        outside::MediaPlayer* wmpAMP;
+        outside::ShockwavePlayer* swdAMP;
+        tlmPicList* plMedia;
+        std::array<host::LineShape*, 7> Lnform;
+    };
+
+    // navigator is laid out again after the document area.
+    ResizeLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
+                 MainWindowPort& window);
     ~ResizeLayout();
 
     // The window's resize handler. Nothing moves before the window is loaded nor while it is
@@ -45,6 +119,8 @@ private:
     void stretchDocumentArea(int W, int H);
     void placeMediaPlayers(int W, int H);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    NavigatorPane& nav;
+    MainWindowPort& win;
 };

@@ -5,18 +5,21 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "docview/frmsecond.h"
+#include "docview/mediaarea.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmvirtuallist.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/navigator.h"
 #include "outside/library/library.h"
 #include "panels/frmbiblio.h"
 #include "panels/tlmatlas.h"
-#include "listcontrols/tlmclassif.h"
 #include "search/frmfiltre.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
@@ -45,8 +48,10 @@ void hideIfShown(host::Form* f) {
 
 } // namespace
 
-SectionModes::SectionModes(frmMain& window, MainState& state) : w(window), st(state) {
-    m_sectionClick = QObject::connect(w.cmdSection, &tlmControl::Click, &w,
+SectionModes::SectionModes(const Controls& controls, MainState& state, NavigatorPane& navigator,
+                           MediaArea& mediaArea, MainWindowPort& window)
+    : w(controls), st(state), nav(navigator), media(mediaArea), win(window) {
+    m_sectionClick = QObject::connect(w.cmdSection, &tlmControl::Click, &w.window,
                                       [this] { host::guarded([this] { cmdSection_Click(); }); });
 }
 
@@ -64,7 +69,7 @@ void SectionModes::setNavMode(qint32 mode) {
     if (mode == st.m_NavMode)
         return;
 
-    w.StopPicture();
+    media.StopPicture();
     hideIfShown(frmThesaurus::existing());
     hideIfShown(w.m_secondWnd.data());
     hideIfShown(w.m_searchWnd.data());
@@ -93,7 +98,7 @@ void SectionModes::setNavMode(qint32 mode) {
     // The navigator's show button returns with the next result list.
     w.cmdNavShow->setEnabled(false);
     host::setTag(w.aclList, mode == navmode::kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
-    w.setNavigator(false);
+    nav.setNavigator(false);
     w.frmAtlas->setDocument(nullptr);
 
     // The header, with the result count at its bottom; the list frame right below it.
@@ -108,7 +113,7 @@ void SectionModes::setNavMode(qint32 mode) {
     // The bar beside the header overlaps the list frame's top edge by one pixel.
     w.drgNavig[1]->move(w.drgNavig[1]->x(), lists->y() - w.drgNavig[1]->height() + 1);
     w.frmAtlas->setVisible(mode == navmode::kCountries);
-    placeTextList(mode);
+    placeTextList(*w.tltList, *w.frmAtlas, mode);
     w.classif->setFolded(true);
     w.classif->setEnabled(mode == navmode::kEncyclopedia);
 
@@ -129,9 +134,9 @@ void SectionModes::setNavMode(qint32 mode) {
         filter->unload(host::UnloadMode::Code);
     hideIfShown(frmBiblio::existing());
 
-    w.SetDoclist(nullptr, QString(), 0);
-    w.setHilites(nullptr);
-    w.LayoutNavigator();
+    win.SetDocList(nullptr, QString(), 0);
+    win.setHilites(nullptr);
+    nav.LayoutNavigator();
     w.Ln[3]->setVisible(st.bThematic);
     w.Ln[4]->setVisible(st.bThematic);
 
@@ -141,12 +146,11 @@ void SectionModes::setNavMode(qint32 mode) {
         host::ignoringErrors([this] { w.txtSearch->setFocus(); });
 }
 
-void SectionModes::placeTextList(qint32 mode) {
-    tlmVirtualList* list = w.tltList;
-    const int oldTop = list->y();
-    const int newTop = mode == navmode::kCountries ? w.frmAtlas->y() + w.frmAtlas->height() : 1;
-    const int height = std::max(0, list->height() + oldTop - newTop);
-    list->setGeometry(list->x(), newTop, list->width(), height);
+void SectionModes::placeTextList(tlmVirtualList& list, const tlmAtlas& atlas, qint32 mode) {
+    const int oldTop = list.y();
+    const int newTop = mode == navmode::kCountries ? atlas.y() + atlas.height() : 1;
+    const int height = std::max(0, list.height() + oldTop - newTop);
+    list.setGeometry(list.x(), newTop, list.width(), height);
 }
 
 void SectionModes::showSectionButton(qint32 mode) {
@@ -181,11 +185,5 @@ void SectionModes::showSectionButton(qint32 mode) {
 }
 
 void SectionModes::cmdSection_Click() {
-    w.setDocument(w.GetDoc(st.m_NavMode / 10));
-}
-
-// ---- the façade's names ----
-
-void frmMain::cmdSection_Click() {
-    m_sections->cmdSection_Click();
+    win.showDocument(win.GetDoc(st.m_NavMode / 10));
 }

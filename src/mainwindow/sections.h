@@ -8,14 +8,69 @@
 // pictures). Modes 0 and 10 have no tip and no pictures: their button is hidden and keeps
 // what the previous section gave it.
 #include <QMetaObject>
+#include <QPointer>
 #include <QtGlobal>
+#include <array>
 
-class frmMain;
+class MainWindowPort;
+class MediaArea;
+class NavigatorPane;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class frmSearchIn;
+class frmSecond;
+class tlmAtlas;
+class tlmAutoCompList;
+class tlmClassif;
+class tlmDragger;
+class tlmMaskPicture;
+class tlmSimpleButton;
+class tlmTitle;
+class tlmVirtualList;
 struct MainState;
+
+namespace host {
+class LineShape;
+}
 
 class SectionModes {
 public:
-    SectionModes(frmMain& window, MainState& state);
+    // The window (the connection's context), the top band's search and section controls,
+    // the navigator's frames, lists and rules, and the windows a switch hides.
+    struct Controls {
+        QWidget& window;
+        tlmMaskPicture* imgCourbeG;
+        tlmSimpleButton* cmdSection;
+        tlmSimpleButton* cmdNavShow;
+        host::LineShape* cadreTxtSearch;
+        QFrame* frmSearchIndent;
+        QLineEdit* txtSearch;
+        tlmSimpleButton* cmdSearch;
+        tlmSimpleButton* cmdHistReq;
+        tlmTitle* lblRub;
+        tlmSimpleButton* cmdRub;
+        tlmAutoCompList* aclList;
+        std::array<QFrame*, 2> frmNavig;
+        tlmSimpleButton* cmdSearchAgain;
+        tlmSimpleButton* cmdSearchInternet;
+        tlmSimpleButton* cmdPlanisphere;
+        QFrame* frmResCount;
+        tlmSimpleButton* cmdFiltrer;
+        QLabel* lblResCount;
+        std::array<host::LineShape*, 8> Ln;
+        tlmClassif* classif;
+        tlmAtlas* frmAtlas;
+        tlmVirtualList* tltList;
+        std::array<tlmDragger*, 2> drgNavig;
+        QPointer<frmSearchIn>& m_searchWnd;
+        QPointer<frmSecond>& m_secondWnd;
+    };
+
+    // A switch stops the media and closes and lays out the navigator.
+    SectionModes(const Controls& controls, MainState& state, NavigatorPane& navigator,
+                 MediaArea& media, MainWindowPort& window);
     ~SectionModes();
 
     // Switches the mode and resets the window's lists and panes; the current mode again
@@ -32,7 +87,7 @@ public:
     // The text list's place for mode, inside the list frame: its top just below the atlas
     // panel in mode 80, else one pixel down; its bottom edge stays where it was (the height
     // never below 0).
-    void placeTextList(qint32 mode);
+    static void placeTextList(tlmVirtualList& list, const tlmAtlas& atlas, qint32 mode);
 
     // The section button's picture, name and tip for mode. Each resource that does not
     // exist leaves what the button had; the tip reaches the tool tip only while the
@@ -40,7 +95,10 @@ public:
     void showSectionButton(qint32 mode);
 
 private:
-    frmMain& w;
+    Controls w;
     MainState& st;
+    NavigatorPane& nav;
+    MediaArea& media;
+    MainWindowPort& win;
     QMetaObject::Connection m_sectionClick;
 };

@@ -5,11 +5,13 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
+#include "core/mainstate.h"
+#include "core/mainwindowport.h"
 #include "host/colors.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "listcontrols/tlmautocomplist.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/navigator.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
@@ -120,7 +122,12 @@ template <class T, size_t N> void hideAll(const std::array<T*, N>& ws) {
 
 } // namespace
 
-TypeLayout::TypeLayout(frmMain& window, MainState& state) : w(window), st(state) {}
+TypeLayout::TypeLayout(const Controls& controls, MainState& state, MainWindowPort& window)
+    : w(controls), st(state), win(window) {}
+
+void TypeLayout::attach(NavigatorPane& navigator) {
+    nav = &navigator;
+}
 
 TypeLayout::~TypeLayout() = default;
 
@@ -131,7 +138,7 @@ bool TypeLayout::isLightType(qint32 t) {
 
 void TypeLayout::apply(qint32 t) {
     if (t == st.m_LayoutType ||
-        (frmMain::IsArticleType(t) && frmMain::IsArticleType(st.m_LayoutType)))
+        (MainWindowPort::IsArticleType(t) && MainWindowPort::IsArticleType(st.m_LayoutType)))
         return;
     // Before any control: a failure below leaves the type applied.
     st.m_LayoutType = t;
@@ -158,7 +165,7 @@ void TypeLayout::apply(qint32 t) {
 
     firstPass(t);
     // The movie brought forward there stays behind the navigator.
-    w.RaiseNavigator();
+    nav->RaiseNavigator();
 
     ViewerColours vc;
     if (viewerColoursOf(t, vc)) {
@@ -174,7 +181,7 @@ void TypeLayout::apply(qint32 t) {
     const ColorRef accent = light ? kLightAccent : kDarkAccent;
     w.lblTitle->setBackColor(back);
     w.lblTitle->setForeColor(light ? 0x7D4123 : 0xB2742D);
-    setPaletteColour(&w, QPalette::Window, back);
+    setPaletteColour(&w.window, QPalette::Window, back);
     // Nothing recolours the hit switches: their design colours are each scheme's text.
     const B* scheme = light ? w.cmdHilitesOF : w.cmdHilitesMediaOF;
     const ColorRef text = scheme->ForeColor();
@@ -218,8 +225,8 @@ void TypeLayout::apply(qint32 t) {
 
     UpdateLeftCorner();
 
-    setPaletteColour(&w, QPalette::WindowText, accent);
-    const ColorRef lines = host::fromQColor(w.palette().color(QPalette::WindowText));
+    setPaletteColour(&w.window, QPalette::WindowText, accent);
+    const ColorRef lines = host::fromQColor(w.window.palette().color(QPalette::WindowText));
     for (host::LineShape* l : w.Lnform)
         l->setColor(lines);
 
@@ -397,7 +404,7 @@ void TypeLayout::SkinZoomButton(qint32 t) {
 }
 
 void TypeLayout::ResetMediaButtons(qint32 t) {
-    if (t == doctype::kHome || t == doctype::kGraph || frmMain::IsArticleType(t))
+    if (t == doctype::kHome || t == doctype::kGraph || MainWindowPort::IsArticleType(t))
         return;
     // A button that is no toggle ignores its Value: release it first. The layouts with
     // the dark text zoom make the media zoom a plain button.
@@ -443,11 +450,11 @@ void TypeLayout::presetSoundButton(tlmSimpleButton* b) {
 
 void TypeLayout::UpdateLeftCorner() {
     int pic;
-    if (w.Navigator())
+    if (nav->Navigator())
         pic = kLeftCornerNavigator;
     else if (!st.m_Document)
         pic = kLeftCornerDark;
     else
-        pic = isLightType(w.DocumentType()) ? kLeftCornerLight : kLeftCornerDark;
+        pic = isLightType(win.DocumentType()) ? kLeftCornerLight : kLeftCornerDark;
     w.imgCourbeG->setPicture(host::resBitmap(pic));
 }

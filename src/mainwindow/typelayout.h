@@ -11,15 +11,92 @@
 // No error is trapped here: a control or the library that fails part-way leaves the
 // layout as far as it went, and the type counts as applied (the display reports it).
 #include <QtGlobal>
+#include <array>
 
-class frmMain;
+class MainWindowPort;
+class NavigatorPane;
+class QFrame;
+class QLabel;
+class QWidget;
+class tlmAutoCompList;
+class tlmBmpArrow;
+class tlmMaskPicture;
 class tlmSimpleButton;
+class tlmTitle;
 struct MainState;
+
+namespace host {
+class LineShape;
+}
+
+namespace outside {
+class FlashPlayer;
+class MediaPlayer;
+class Medview;
+} // namespace outside
 
 class TypeLayout {
 public:
-    TypeLayout(frmMain& window, MainState& state);
+    // The window (its palette carries the scheme) and every control a type shows, hides or
+    // colours.
+    struct Controls {
+        QWidget& window;
+        tlmMaskPicture* imgCourbeG;
+        tlmSimpleButton* cmdNav;
+        std::array<tlmBmpArrow*, 2> cmdNavHist;
+        tlmSimpleButton* cmdHist;
+        tlmSimpleButton* cmdFind;
+        tlmSimpleButton* cmdTool;
+        std::array<tlmSimpleButton*, 2> cmdPanierAdd;
+        tlmSimpleButton* cmdPanier;
+        QLabel* imgCourbeD;
+        tlmTitle* lblTitle;
+        QLabel* lblAuthor;
+        tlmSimpleButton* cmdAuthor;
+        std::array<tlmSimpleButton*, 2> cmdDocLinks;
+        tlmSimpleButton* cmdSom;
+        tlmSimpleButton* cmdSources;
+        tlmSimpleButton* cmdChronologie;
+        tlmSimpleButton* cmdMvZoom;
+        tlmSimpleButton* cmdMedZoom;
+        tlmSimpleButton* cmdLegende;
+        tlmSimpleButton* cmdPlay;
+        tlmSimpleButton* cmdStop;
+        tlmSimpleButton* cmdInteractivite;
+        tlmSimpleButton* cmdPlaySon;
+        tlmSimpleButton* cmdAnalyse;
+        tlmSimpleButton* cmdPlayCommentaire;
+        tlmSimpleButton* cmdPlayLabo;
+        tlmSimpleButton* backCmdZoom;
+        QFrame* frmBackCmdFrames;
+        tlmSimpleButton* cmdFicheEconomie;
+        tlmSimpleButton* cmdFichePays;
+        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
+        QFrame* frmCmdHilites;
+        tlmSimpleButton* cmdHilitesOF;
+        QFrame* frmCmdnHilites;
+        tlmSimpleButton* cmdHilitesMediaOF;
+        outside::FlashPlayer* swfTL;
+        QFrame* frmSearchYear;
+        QFrame* frmSelectKeyword;
+        tlmAutoCompList* aclKeywords;
+        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
+        tlmSimpleButton* cmdChronoStopFilter;
+        QFrame* frmChronoMove;
+        outside::Medview* mvArticle;
+        outside::FlashPlayer* swfAMP;
+        outside::MediaPlayer* wmpAMP;
+        tlmSimpleButton* cmdPrint;
+        tlmSimpleButton* cmdDefinir;
+        std::array<host::LineShape*, 7> Lnform;
+    };
+
+    TypeLayout(const Controls& controls, MainState& state, MainWindowPort& window);
     ~TypeLayout();
+
+    // The navigator, which calls this layout too, is made after it: given before any
+    // document type is applied.
+    void attach(NavigatorPane& navigator);
 
     // Applies the layout of document type t (the DocumentType write). Nothing happens for
     // the type applied last, nor between the article types 17, 18 and 20.
@@ -46,6 +123,8 @@ private:
     void giveChronologyKeywords();
     void presetSoundButton(tlmSimpleButton* b);
 
-    frmMain& w;
+    Controls w;
     MainState& st;
+    MainWindowPort& win;
+    NavigatorPane* nav = nullptr;
 };

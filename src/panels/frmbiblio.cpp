@@ -530,9 +530,10 @@ qint16 frmBiblio::criterionOf(outside::LibraryAssistant& a, const tlmSimpleButto
 }
 
 void frmBiblio::handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin) {
+    // Without it the page and its count show only after the main window has taken the list.
     host::appClock().doEvents();
     if (MainWindowPort* main = MainWindowPort::current())
-        main->SetDoclist(list, kNoTitle, origin);
+        main->SetDocList(list, kNoTitle, origin);
 }
 
 void frmBiblio::cmdBackContent_Click() {
@@ -576,7 +577,7 @@ void frmBiblio::cmdChoixAssist_Click(int index) {
                                QStringLiteral("Indice %1 hors de la liste (0 à -1)").arg(pick));
             const std::shared_ptr<outside::Document> work = list->Item(pick);
             if (MainWindowPort* main = MainWindowPort::current())
-                main->setDocument(work);
+                main->showDocument(work);
             unload();
             return;
         }

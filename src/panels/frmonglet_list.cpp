@@ -205,13 +205,13 @@ void frmOnglet::OpenRow(int button) {
                 host::ignoringErrors([this] { tlist->setFocus(); });
             } else if (main) {
                 // A theme leaves the focus where showing it puts it.
-                main->setDocument(rowDocument(row));
+                main->showDocument(rowDocument(row));
             }
             return;
         }
         const auto doc = rowDocument(row);
         if (main)
-            main->setDocument(doc);
+            main->showDocument(doc);
         host::ignoringErrors([this] { tlist->setFocus(); });
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);

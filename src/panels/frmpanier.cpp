@@ -534,7 +534,7 @@ void frmPanier::tlist_ItemClick(int row, int button) {
         return;
     const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
     if (MainWindowPort* main = MainWindowPort::current())
-        main->setDocument(doc);
+        main->showDocument(doc);
     // The archives window stays the active one.
     host::ignoringErrors([this] { tlist->setFocus(); });
 }

@@ -216,7 +216,7 @@ void frmFiltre::ApplySelectedRow() {
         return;
     if (list->CountOfTypes(mask) <= 0)
         return;
-    main->SetDoclist(list->Filter(mask), QString(), 150);
+    main->SetDocList(list->Filter(mask), QString(), 150);
 }
 
 bool frmFiltre::formKeyDown(QKeyEvent* e) {

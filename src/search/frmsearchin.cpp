@@ -26,13 +26,13 @@ constexpr host::ColorRef kDisabledBack = 0xBEBEBE;
 
 QString question(qint32 scope) {
     switch (scope) {
-    case frmSearchIn::ScopeResults:
+    case domain::scope::kResults:
         return QStringLiteral("dans les résultats ?");
-    case frmSearchIn::ScopeDocument:
+    case domain::scope::kDocument:
         return QStringLiteral("dans le document ?");
-    case frmSearchIn::ScopeSources:
+    case domain::scope::kSources:
         return QStringLiteral("dans les sources ?");
-    case frmSearchIn::ScopeArchives:
+    case domain::scope::kArchives:
         return QStringLiteral("dans vos archives ?");
     default:
         return QString();
@@ -57,7 +57,7 @@ frmSearchIn::frmSearchIn(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fr
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("Vous voulez rechercher"));
     Label2 = makeLabel(this, "Label2", QStringLiteral("le ou les termes suivants :"));
-    lblWhere = makeLabel(this, "lblWhere", question(ScopeDocument));
+    lblWhere = makeLabel(this, "lblWhere", question(domain::scope::kDocument));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->installEventFilter(this);
@@ -91,7 +91,7 @@ frmSearchIn* frmSearchIn::instance() {
 void frmSearchIn::setWindowType(qint32 type) {
     const QString text = question(type);
     if (text.isEmpty()) {
-        m_WindowType = ScopeNone;
+        m_WindowType = domain::scope::kNone;
         return;
     }
     m_WindowType = type;
@@ -99,7 +99,7 @@ void frmSearchIn::setWindowType(qint32 type) {
 }
 
 void frmSearchIn::SearchIn() {
-    if (m_WindowType == ScopeNone)
+    if (m_WindowType == domain::scope::kNone)
         return;
     txtSearch->clear();
     // A key pressed during an earlier showing and released now is not the reader's here.

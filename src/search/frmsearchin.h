@@ -6,6 +6,7 @@
 //
 // The main window keeps one instance (frmMain::m_searchWnd), the archives window another.
 // Both hand the search to frmMain::SearchIn with their scope.
+#include "core/domain.h"
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"
@@ -17,23 +18,15 @@ class tlmSimpleButton;
 class frmSearchIn : public host::Form {
     Q_OBJECT
 public:
-    // The scopes; the same numbers are the search menu's values and, for 110 and 130, the
-    // origin of the result list a search gives.
-    enum Scope : qint32 {
-        ScopeNone = 0,
-        ScopeResults = 110,
-        ScopeDocument = 120,
-        ScopeSources = 130,
-        ScopeArchives = 140,
-    };
-
     explicit frmSearchIn(QWidget* parent = nullptr);
     ~frmSearchIn() override;
 
     // The archives window's own instance.
     static frmSearchIn* instance();
 
-    // The scope. Setting one of the four scopes puts its question in lblWhere; any other
+    // The scope (domain::scope: results, document, sources, archives); the same numbers are
+    // the search menu's values and, for results and sources, the origin of the result list a
+    // search gives. Setting one of the four scopes puts its question in lblWhere; any other
     // value stores 0 and leaves the question as it was.
     qint32 WindowType() const { return m_WindowType; }
     void setWindowType(qint32 type);
@@ -64,6 +57,6 @@ private:
     void cmdCancel_Click();
     void selectText();
 
-    qint32 m_WindowType = ScopeNone;
+    qint32 m_WindowType = domain::scope::kNone;
     host::KeyTracker m_keys;
 };

@@ -334,7 +334,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
     }
     host::ignoringErrors([&] {
         if (main)
-            main->SetDoclist(m_DocList, QString(), kKeywordOrigin);
+            main->SetDocList(m_DocList, QString(), kKeywordOrigin);
     });
 }
 
@@ -357,7 +357,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main) {
                             main->setHilites(nullptr);
-                            main->SetDoclist(nullptr, QString(), kKeywordOrigin);
+                            main->SetDocList(nullptr, QString(), kKeywordOrigin);
                         }
                     }))
                     return;
@@ -369,7 +369,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                     return;
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main)
-                            main->SetDoclist(m_DocList, QString(), kKeywordOrigin);
+                            main->SetDocList(m_DocList, QString(), kKeywordOrigin);
                     }))
                     return;
             }
@@ -683,7 +683,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     const bool shown = retryingData(view, [&] {
         if (MainWindowPort* main = MainWindowPort::current()) {
             main->setHilites(m_Hilites);
-            main->SetDoclist(m_DocList, found.caption, kKeywordOrigin);
+            main->SetDocList(m_DocList, found.caption, kKeywordOrigin);
         }
     });
     return shown || keywordsFound || found.chooseKeyword;

@@ -7,7 +7,7 @@
 // keyword of a plain kind gives its documents at once; otherwise the full text gives the
 // list and, when keywords were found, the window opens so that the reader narrows the
 // search to one of them; nothing found at all offers the approximate forms, then an
-// Internet page. Results reach the main window only through its Hilites and SetDoclist
+// Internet page. Results reach the main window only through its Hilites and SetDocList
 // (origin 10).
 //
 // The window is never modal and never unloaded while the program runs: the reader's

@@ -1,6 +1,7 @@
 #include "search/searchbar.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
@@ -20,8 +21,6 @@
 #include <QPointer>
 
 namespace {
-
-constexpr qint32 kKeywordSearchMode = 10;
 
 outside::ContentBase& contentBase() {
     if (!g_ContentBase)
@@ -73,8 +72,8 @@ void SearchBar::cmdSearch_Click() {
         // base: without it the open panel stays on screen until the results come.
         host::doEvents();
     }
-    if (w.NavMode() == 0)
-        w.setNavMode(kKeywordSearchMode);
+    if (w.NavMode() == domain::navmode::kHome)
+        w.setNavMode(domain::navmode::kEncyclopedia);
     c.cmdSearchAgain.setEnabled(false);
     if (frmThesaurus* shown = frmThesaurus::existing(); shown && shown->isVisible())
         shown->hideForm();
@@ -88,7 +87,8 @@ void SearchBar::cmdSearch_Click() {
         // What the search showed (the list, the document it opened, the keyword window) is
         // painted now: without it the old screen stays until the rest of the handler ends.
         host::ignoringErrors([] { host::doEvents(); });
-        host::ignoringErrors([this] { w.AddHistReq(c.txtSearch.text(), kKeywordSearchMode); });
+        host::ignoringErrors(
+            [this] { w.AddHistReq(c.txtSearch.text(), domain::navmode::kEncyclopedia); });
         host::ignoringErrors([this, &search] {
             if (search)
                 c.cmdSearchAgain.setEnabled(search->UserChoice());

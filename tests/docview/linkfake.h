@@ -53,15 +53,15 @@ public:
         calls << QStringLiteral("selectSection(%1,%2,%3)").arg(index).arg(caption).arg(value);
     }
     DocPtr document() const override { return doc; }
-    void setDocument(const DocPtr& d) override {
+    void showDocument(const DocPtr& d) override {
         if (d)
             doc = d;
-        calls << QStringLiteral("setDocument(%1@%2)").arg(idOf(d)).arg(d ? d->Context() : -1);
+        calls << QStringLiteral("showDocument(%1@%2)").arg(idOf(d)).arg(d ? d->Context() : -1);
     }
-    void setDocumentFrom(const DocPtr& d, qint32 origin) override {
+    void showDocumentFrom(const DocPtr& d, qint32 origin) override {
         if (d)
             doc = d;
-        calls << QStringLiteral("setDocumentFrom(%1,%2)").arg(idOf(d)).arg(origin);
+        calls << QStringLiteral("showDocumentFrom(%1,%2)").arg(idOf(d)).arg(origin);
     }
     qint32 documentType() const override {
         return docType != -1 ? docType : doc ? doc->Type() : -1;

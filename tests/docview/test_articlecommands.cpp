@@ -2,8 +2,10 @@
 // stepping through the hits, the zoom menu and its bases, the dictionary on the selection
 // and the viewer's right-button menu.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmmessage.h"
+#include "docview/articlecommands.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -28,6 +30,9 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
+
 class ArticleCommandsTest : public mainwindow_test::InitialisedMainWindow {
 protected:
     enum : qint32 { NoHit = 100, OneHit = 101, ThreeHits = 102 };
@@ -38,7 +43,7 @@ protected:
             mainwindow_test::addHomeAndWorldMap(w);
             const QString filler = QStringLiteral("<p>Des roches et des cendres.</p>").repeated(60);
             auto article = [&](qint32 id, const QString& title, const QString& body) {
-                w.addDocument(outside::DocumentRecord::of(id, 17, title));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kArticle, title));
                 w.addTopic(id, outside::TopicKind::Text, QString(), body);
                 w.addMedia({id, 1, 1, 0, {}, {}, {}});
             };
@@ -58,13 +63,13 @@ protected:
     }
 
     void showDoc(qint32 id) {
-        main->setDocument(g_ContentBase->GetDocument(id));
+        main->showDocument(g_ContentBase->GetDocument(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
 
     // A hit set over every article, marking word in the article viewer.
     std::shared_ptr<outside::HiliteSet> hitsOf(const QString& word) {
-        const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
+        const auto articles = g_ContentBase->SortedList(qint64(1) << doctype::kArticle);
         return articles->Hits(main->mvArticle->ScrollingPane(), word);
     }
 
@@ -106,7 +111,7 @@ TEST_F(ArticleCommandsTest, GotoHiliteStepsWithinTheSetWithoutWrapping) {
         bool on = true;
         main->SetHilitesButtonState(on);
         hil->SetPosition(c.start);
-        main->GotoHilite(c.step);
+        main->parts().commands.GotoHilite(c.step);
         EXPECT_EQ(hil->Position(), c.expected);
         if (hil->Count() > 0) {
             // The arrows follow the new position.
@@ -124,8 +129,8 @@ TEST_F(ArticleCommandsTest, StepToTheLastHitScrollsTheArticle) {
     ASSERT_GT(bar->maximum(), 0);
     hil->SetPosition(0);
     bar->setValue(0);
-    main->GotoHilite(+1);
-    main->GotoHilite(+1);
+    main->parts().commands.GotoHilite(+1);
+    main->parts().commands.GotoHilite(+1);
     EXPECT_EQ(hil->Position(), 2);
     EXPECT_GT(bar->value(), 0);
     EXPECT_TRUE(hil->Visible());
@@ -137,13 +142,13 @@ TEST_F(ArticleCommandsTest, NothingMovesWhenTheReaderSwitchedHighlightingOffOrNo
     main->setHilites(hil);
     hil->SetPosition(0);
     main->bUserForceNoHilite = true;
-    main->GotoHilite(+1);
+    main->parts().commands.GotoHilite(+1);
     EXPECT_EQ(hil->Position(), 0);
     EXPECT_FALSE(hil->Visible());
 
     main->bUserForceNoHilite = false;
     main->setHilites(nullptr);
-    main->GotoHilite(+1); // nothing to step through, and nothing fails
+    main->parts().commands.GotoHilite(+1); // nothing to step through, and nothing fails
     EXPECT_EQ(hil->Position(), 0);
 }
 
@@ -228,11 +233,11 @@ TEST_F(ArticleCommandsTest, ZoomRowWithoutATitleWaitsForTheNextArticle) {
     main->ppMvZoom->setSelectedIndex(3);
     emit main->ppMvZoom->ItemSelect(3, main->ppMvZoom->Caption(3), 50);
     EXPECT_EQ(main->mvArticle->Zoom(), 95);
-    main->setFontZoom(true);
-    EXPECT_TRUE(main->FontZoom());
+    main->parts().commands.setFontZoom(true);
+    EXPECT_TRUE(main->state().bFontZoom);
     EXPECT_EQ(main->mvArticle->Zoom(), 95);
     main->mvArticle->setTitlePath(path);
-    main->SetMvZoom();
+    main->parts().commands.SetMvZoom();
     EXPECT_EQ(main->mvArticle->Zoom(), 145);
 }
 
@@ -242,11 +247,11 @@ TEST_F(ArticleCommandsTest, FontZoomAppliesABaseWithoutTheMenuOffset) {
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large);
         main->setFontLarge(large);
-        main->setFontZoom(true);
-        EXPECT_TRUE(main->FontZoom());
+        main->parts().commands.setFontZoom(true);
+        EXPECT_TRUE(main->state().bFontZoom);
         EXPECT_EQ(main->mvArticle->Zoom(), large ? 130 : 110);
-        main->setFontZoom(false);
-        EXPECT_FALSE(main->FontZoom());
+        main->parts().commands.setFontZoom(false);
+        EXPECT_FALSE(main->state().bFontZoom);
         EXPECT_EQ(main->mvArticle->Zoom(), large ? 110 : 95);
     }
 }
@@ -363,12 +368,12 @@ TEST_F(ArticleSelectionTest, DefineItemLooksUpTheMenuTextTrimmed) {
 }
 
 TEST_F(ArticleSelectionTest, SearchItemRunsTheSearchOnTheSelection) {
-    main->setNavMode(0);
+    main->setNavMode(navmode::kHome);
     select(QStringLiteral("magma"));
     emit main->mvArticle->MouseButton(2, 0, 20, 20);
     ASSERT_EQ(seen.size(), 1u);
     main->mnuMV_Search->trigger();
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("magma"));
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Count(), 1);
@@ -383,7 +388,7 @@ TEST_F(ArticleSelectionTest, SearchItemTakesAnySelectionAsPlainText) {
     hostile.truncate(2000);
     host::setTag(main->mnuMV, hostile);
     main->mnuMV_Search->trigger();
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     // Nothing matches: the reader is told so, and nothing else happens.
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Aucun document ne contient")) ||

@@ -4,10 +4,10 @@
 // context jumps, the summary window and the scroll tracking are recorded.
 #include "controls/tlmsimplebutton.h"
 #include "core/docaddress.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/articleextras.h"
 #include "docview/frmsecond.h"
-#include "panels/neighbours.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
@@ -17,6 +17,7 @@
 #include "outside/library/htmltext.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "panels/neighbours.h"
 #include "support/testing.h"
 
 #include <QClipboard>
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -115,18 +118,20 @@ protected:
             outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
             mainwindow_test::addHomeAndWorldMap(w);
             auto article = [&](qint32 id, bool withList) -> qint64 {
-                w.addDocument(outside::DocumentRecord::of(id, 17, QStringLiteral("A%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kArticle,
+                                                          QStringLiteral("A%1").arg(id)));
                 w.addTopic(id, outside::TopicKind::Text, QString(), bodyText());
                 return withList ? w.addMedia({id, 1, 1, 0, {}, {}, {}}) : 0;
             };
             auto author = [&](qint32 id, const char* last, const char* first) {
-                auto r = outside::DocumentRecord::of(id, 25, QString::fromUtf8(last));
+                auto r = outside::DocumentRecord::of(id, doctype::kAuthor, QString::fromUtf8(last));
                 r.part0 = QString::fromUtf8(last);
                 r.part1 = QString::fromUtf8(first);
                 w.addDocument(r);
             };
             for (qint32 id : {qint32(Picture1), qint32(Picture2), qint32(Picture3)})
-                w.addDocument(outside::DocumentRecord::of(id, 5, QStringLiteral("P%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kVideo,
+                                                          QStringLiteral("P%1").arg(id)));
             author(Author1, "Dumontel", "Claire");
             author(Author2, "Arnaud", "Pierre");
             author(Author3, "Vidal", "Anne");
@@ -180,7 +185,7 @@ protected:
     DocPtr doc(qint32 id) const { return g_ContentBase->GetDocument(id); }
     MainState& st() { return main->state(); }
     void show(qint32 id) {
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     outside::MvPane* pane() { return main->mvArticle->ScrollingPane(); }
@@ -255,7 +260,7 @@ TEST_F(ArticleExtrasTest, AuthorButtonFollowsTheNumberOfAuthors) {
     // Sorted by last name.
     EXPECT_EQ(main->ppAuthor->Value(0), Author2);
 
-    main->SetDocExtras(doc(Bare));
+    main->parts().extras.SetDocExtras(doc(Bare));
     EXPECT_EQ(main->ppAuthor->count(), 0);
     EXPECT_EQ(main->cmdAuthor->PopupMenu(), nullptr);
     EXPECT_FALSE(mainwindow_test::ownVisible(main->cmdAuthor));
@@ -266,10 +271,10 @@ TEST_F(ArticleExtrasTest, AuthorButtonFollowsTheNumberOfAuthors) {
 TEST_F(ArticleExtrasTest, AnArticleWithoutSummaryOrListLeavesEmptyTables) {
     show(Full);
     for (qint32 next : {qint32(Bare), qint32(OneAuthor)}) {
-        main->SetDocExtras(doc(Full));
+        main->parts().extras.SetDocExtras(doc(Full));
         ASSERT_FALSE(st().m_SomAnchors.empty());
         ASSERT_FALSE(st().m_MediaAnchors.empty());
-        main->SetDocExtras(doc(next));
+        main->parts().extras.SetDocExtras(doc(next));
         EXPECT_TRUE(st().m_SomAnchors.empty()) << next;
         EXPECT_TRUE(st().m_MediaAnchors.empty()) << next;
         EXPECT_EQ(st().m_SomIndex, -1) << next;
@@ -281,7 +286,7 @@ TEST_F(ArticleExtrasTest, AMissingMediaAnchorIsReportedOnceAndLeavesTheRestUndon
     show(Full);
     const auto before = main->plMedia->DocList();
     messages.clear();
-    main->SetDocExtras(doc(Broken));
+    main->parts().extras.SetDocExtras(doc(Broken));
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_EQ(main->plMedia->DocList(), before);
     EXPECT_EQ(st().m_MediaAnchors.size(), 1u);
@@ -307,7 +312,7 @@ TEST_F(ArticleExtrasTest, ScrollTrackingSelectsTheSectionAndTheMediaOfThePlace) 
         st().m_SomIndex = -1;
         st().m_MediaIndex = -1;
         scrollTo(addressOf(Full, 0) + offsetOf(c.paragraph));
-        main->Doc_OnScroll();
+        main->parts().extras.Doc_OnScroll();
         EXPECT_EQ(st().m_SomIndex, c.som) << c.what;
         EXPECT_EQ(st().m_MediaIndex, c.media) << c.what;
         EXPECT_EQ(main->plMedia->ListIndex(), c.media) << c.what;
@@ -320,7 +325,7 @@ TEST_F(ArticleExtrasTest, MediaAtOnePlaceKeepTheSelection) {
     // The strip chose the second media of that place.
     st().m_MediaIndex = 2;
     main->plMedia->setListIndex(2);
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     EXPECT_EQ(st().m_MediaIndex, 2);
     EXPECT_EQ(main->plMedia->ListIndex(), 2);
 }
@@ -331,19 +336,19 @@ TEST_F(ArticleExtrasTest, SummaryWindowRedisplayedOnlyWhenTheSectionChanges) {
     summaryWindow();
     st().m_SomIndex = -1;
     scrollTo(addressOf(Full, 2));
-    main->Doc_OnScroll();
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     ASSERT_EQ(rec.summaries.size(), 1);
     EXPECT_EQ(rec.summaries[0], qMakePair(qint32(Full), qint32(0x102)));
     scrollTo(addressOf(Full, 3));
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     ASSERT_EQ(rec.summaries.size(), 2);
     EXPECT_EQ(rec.summaries[1].second, 0x103);
 
     // A hidden summary window is left alone.
     m_som->hide();
     scrollTo(addressOf(Full, 1));
-    main->Doc_OnScroll();
+    main->parts().extras.Doc_OnScroll();
     EXPECT_EQ(rec.summaries.size(), 2);
     EXPECT_EQ(st().m_SomIndex, 1);
 }

@@ -2,6 +2,7 @@
 // article only the viewer (and the summary window) move, an author's notice opens beside
 // the article, another document opens at its part, and a missing one reaches the caller.
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
 #include "host/error.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -69,7 +72,8 @@ protected:
             outside::BaseWriter w(root.filePath(QStringLiteral("tlm/talmora.db")));
             mainwindow_test::addHomeAndWorldMap(w);
             for (qint32 id : {qint32(Article), qint32(Other)}) {
-                w.addDocument(outside::DocumentRecord::of(id, 17, QStringLiteral("A%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kArticle,
+                                                          QStringLiteral("A%1").arg(id)));
                 w.addTopic(id, outside::TopicKind::Text, QString(), body(id));
                 w.addMedia({id, 1, 1, 0, {}, {}, {}});
                 for (int part = 0; part < 4; ++part)
@@ -85,7 +89,8 @@ protected:
             for (int i = 0; i < 4; ++i)
                 w.addAnchor(Article, 0x100 + i, plain.indexOf(QStringLiteral("Section %1").arg(i)));
 
-            auto author = outside::DocumentRecord::of(Author, 25, QStringLiteral("Rioux"));
+            auto author =
+                outside::DocumentRecord::of(Author, doctype::kAuthor, QStringLiteral("Rioux"));
             author.part0 = QStringLiteral("Rioux");
             author.part1 = QStringLiteral("Bastien");
             w.addDocument(author);
@@ -103,7 +108,7 @@ protected:
 
     DocPtr doc(qint32 id) const { return g_ContentBase->GetDocument(id); }
     void show(qint32 id) {
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     // The context string the article viewer shows last.
@@ -212,7 +217,7 @@ protected:
         if (HasFatalFailure())
             return;
         mainwindow_test::addSecondaryWindows(main);
-        main->setDocument(main->GetDoc(2009));
+        main->showDocument(main->GetDoc(2009));
         ASSERT_EQ(main->DocumentID(), 2009);
     }
     outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }

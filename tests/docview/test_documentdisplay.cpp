@@ -2,6 +2,7 @@
 // on small bases made here for what the sample does not hold.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "core/ui/errorhandler.h"
@@ -37,6 +38,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -100,26 +104,32 @@ protected:
                 w.addMedia(
                     {id, role, kind, disc, QStringLiteral("m%1-%2").arg(id).arg(role), {}, {}});
             };
-            w.addDocument(outside::DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+            w.addDocument(
+                outside::DocumentRecord::of(0, doctype::kHome, QStringLiteral("Accueil")));
             text(0, QStringLiteral("<p>Accueil</p>"));
-            w.addDocument(outside::DocumentRecord::of(8, 3, QStringLiteral("Les pays du monde")));
-            w.setRootDocument(3, 8);
+            w.addDocument(outside::DocumentRecord::of(8, doctype::kCountryMap,
+                                                      QStringLiteral("Les pays du monde")));
+            w.setRootDocument(doctype::kCountryMap, 8);
             media(8, 6, 2, 1);
             media(8, 3, 4, 1);
 
-            w.addDocument(outside::DocumentRecord::of(Article, 17, QStringLiteral("Volcan")));
+            w.addDocument(
+                outside::DocumentRecord::of(Article, doctype::kArticle, QStringLiteral("Volcan")));
             text(Article, QStringLiteral("<p><a name=\"0x000\"></a>Le volcan gronde.</p>"));
-            w.addDocument(outside::DocumentRecord::of(NoTopic, 17, QStringLiteral("Sans texte")));
+            w.addDocument(outside::DocumentRecord::of(NoTopic, doctype::kArticle,
+                                                      QStringLiteral("Sans texte")));
             w.addMedia({NoTopic, 1, 1, 0, {}, {}, {}});
 
-            w.addDocument(outside::DocumentRecord::of(Theme, 27, QStringLiteral("Thème")));
+            w.addDocument(
+                outside::DocumentRecord::of(Theme, doctype::kTheme, QStringLiteral("Thème")));
             w.addLink(Theme, Article);
             media(Theme, 6, 2, 1);
             media(Theme, 5, 2, 1);
 
             for (qint32 id : {qint32(Interactive), qint32(Animation)}) {
-                w.addDocument(outside::DocumentRecord::of(id, id == Interactive ? 7 : 8,
-                                                          QStringLiteral("Animation %1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(
+                    id, id == Interactive ? doctype::kInteractivePiece : doctype::kAnimation,
+                    QStringLiteral("Animation %1").arg(id)));
                 media(id, 6, 2, 1);
                 media(id, 8, 4, 4);
                 media(id, 5, 4, 1);
@@ -127,30 +137,31 @@ protected:
 
             // A photo whose picture lies on the absent disc, with and without a commentary.
             for (qint32 id : {qint32(Commented), qint32(Uncommented)}) {
-                w.addDocument(
-                    outside::DocumentRecord::of(id, 11, QStringLiteral("Photo %1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kPhoto,
+                                                          QStringLiteral("Photo %1").arg(id)));
                 media(id, 6, 2, 1);
                 media(id, 5, 2, 4);
                 if (id == Commented)
                     media(id, 4, 7, 1);
             }
 
-            w.addDocument(
-                outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
-            w.setRootDocument(29, ChronoPage);
-            w.addDocument(outside::DocumentRecord::of(ChronoEntry, 29, QStringLiteral("1789")));
+            w.addDocument(outside::DocumentRecord::of(ChronoPage, doctype::kChronologyEntry,
+                                                      QStringLiteral("Chronologie")));
+            w.setRootDocument(doctype::kChronologyEntry, ChronoPage);
+            w.addDocument(outside::DocumentRecord::of(ChronoEntry, doctype::kChronologyEntry,
+                                                      QStringLiteral("1789")));
             w.addChronoEvent({ChronoEntry, 1789, 7, 14, 0});
             // The chronology's layout reads its keyword holder.
             w.addDocument(outside::DocumentRecord::of(12, 36, QStringLiteral("Mots clés")));
             w.setRootDocument(36, 12);
 
-            w.addDocument(
-                outside::DocumentRecord::of(CountrySheet, 15, QStringLiteral("Fiche pays")));
-            w.addDocument(
-                outside::DocumentRecord::of(EconomySheet, 14, QStringLiteral("Économie")));
+            w.addDocument(outside::DocumentRecord::of(CountrySheet, doctype::kCountrySheet,
+                                                      QStringLiteral("Fiche pays")));
+            w.addDocument(outside::DocumentRecord::of(EconomySheet, doctype::kEconomySheet,
+                                                      QStringLiteral("Économie")));
             for (qint32 id : {qint32(MapBoth), qint32(MapCountry), qint32(MapBare)}) {
-                w.addDocument(
-                    outside::DocumentRecord::of(id, 3, QStringLiteral("Carte %1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kCountryMap,
+                                                          QStringLiteral("Carte %1").arg(id)));
                 media(id, 6, 2, 1);
                 media(id, 3, 4, 1);
             }
@@ -158,7 +169,8 @@ protected:
             w.addLink(MapBoth, EconomySheet);
             w.addLink(MapCountry, CountrySheet);
 
-            auto extract = outside::DocumentRecord::of(Extract, 10, QStringLiteral("Air"));
+            auto extract = outside::DocumentRecord::of(Extract, doctype::kMusicalExtract,
+                                                       QStringLiteral("Air"));
             extract.credit = QStringLiteral("<b>Image</b> : l'atelier & co");
             w.addDocument(extract);
             media(Extract, 6, 2, 1);
@@ -211,31 +223,31 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
         {"theme with a classification link: the node goes to the panel", 341, -1, 0, -1, -1,
          nullptr,
          [](frmMain& m) {
-             m.setNavMode(20);
+             m.setNavMode(navmode::kMediaLibrary);
              ASSERT_TRUE(m.classif->Folded());
              ASSERT_FALSE(m.Navigator());
          },
          [](frmMain& m) {
-             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_EQ(m.NavMode(), navmode::kEncyclopedia);
              EXPECT_FALSE(m.classif->Folded());
              EXPECT_TRUE(m.Navigator());
          }},
         {"classification node: mode 10, panel unfolded, navigator shown", 7000, -1, 0, -1, -1,
          nullptr,
          [](frmMain& m) {
-             m.setNavMode(30);
+             m.setNavMode(navmode::kArt);
              m.classif->setFolded(true);
              m.setNavigator(false);
          },
          [](frmMain& m) {
-             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_EQ(m.NavMode(), navmode::kEncyclopedia);
              EXPECT_FALSE(m.classif->Folded());
              EXPECT_TRUE(m.Navigator());
          }},
         {"keyword: its links become the list, whose first entry opens", 5001, -1, 2001, 2001, 1,
-         nullptr, [](frmMain& m) { m.setNavMode(40); },
+         nullptr, [](frmMain& m) { m.setNavMode(navmode::kMusic); },
          [](frmMain& m) {
-             EXPECT_EQ(m.NavMode(), 10);
+             EXPECT_EQ(m.NavMode(), navmode::kEncyclopedia);
              ASSERT_NE(m.DocList(), nullptr);
              EXPECT_EQ(m.DocList()->Caption(), QStringLiteral("Mot clé: volcan"));
              EXPECT_EQ(m.DocList()->Count(), 7);
@@ -276,7 +288,7 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          [](frmMain& m) {
              if (!m.m_searchWnd)
                  m.m_searchWnd = new frmSearchIn(&m);
-             m.m_searchWnd->setWindowType(frmSearchIn::ScopeDocument);
+             m.m_searchWnd->setWindowType(domain::scope::kDocument);
              m.m_searchWnd->SearchIn();
              ASSERT_TRUE(m.m_searchWnd->isVisible());
          },
@@ -295,12 +307,12 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          [](frmMain& m) { m.setNavMode(15); },
          [](frmMain& m) { EXPECT_TRUE(m.cmdSection->Enabled()); }},
         {"a section's home page: its section button is off", 2, -1, 2, 2, -1, nullptr,
-         [](frmMain& m) { m.setNavMode(20); },
+         [](frmMain& m) { m.setNavMode(navmode::kMediaLibrary); },
          [](frmMain& m) { EXPECT_FALSE(m.cmdSection->Enabled()); }},
         {"article without a position: the first of the hits held", 2001, -1, 2001, 2001, -1,
          "Volcan",
          [](frmMain& m) {
-             const auto articles = g_ContentBase->SortedList(qint64(1) << 17);
+             const auto articles = g_ContentBase->SortedList(qint64(1) << doctype::kArticle);
              m.setHilites(articles->Hits(m.mvArticle->ScrollingPane(), QStringLiteral("volcan")));
          },
          [](frmMain& m) {
@@ -319,12 +331,12 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
     };
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        main->setDocument(doc(0, -1)); // a known start: the home page
+        main->showDocument(doc(0, -1)); // a known start: the home page
         const std::pair<qint32, qint32> before = current();
         const int count = historyCount();
         if (c.prepare)
             c.prepare(*main);
-        main->setDocument(doc(c.id, c.context));
+        main->showDocument(doc(c.id, c.context));
         EXPECT_EQ(main->DocumentID(), c.shown);
         EXPECT_EQ(main->state().m_DocAnchor, c.anchor);
         if (c.recorded < 0) {
@@ -348,14 +360,14 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
 
 TEST_F(SampleDisplay, NothingChangesNothing) {
     const int count = historyCount();
-    main->setDocument(nullptr);
+    main->showDocument(nullptr);
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(historyCount(), count);
 }
 
 TEST_F(SampleDisplay, APartRecordsItselfWithItsOwnContext) {
     DocPtr part = doc(336, 7);
-    main->setDocument(part);
+    main->showDocument(part);
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->Document()->Context(), 2);
     // The part keeps its own context in the history; showing it again redirects again.
@@ -374,7 +386,7 @@ TEST_F(SampleDisplay, LinksPagesLeaveTheWindowAsItWas) {
         opener.opened.clear();
         const int count = historyCount();
         const QString caption = main->lblTitle->Caption();
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         EXPECT_EQ(main->DocumentID(), 0);
         EXPECT_EQ(main->lblTitle->Caption(), caption);
         EXPECT_EQ(historyCount(), count);
@@ -393,13 +405,13 @@ TEST_F(SampleDisplay, WithoutPositionTheArticleOpensAtPartZero) {
     main->resize(800, 600);
     main->show();
     // Shown once first, so that the article frame is up for the jumps compared.
-    main->setDocument(doc(2001, 1));
-    main->setDocument(doc(2001, 0));
+    main->showDocument(doc(2001, 1));
+    main->showDocument(doc(2001, 0));
     ASSERT_EQ(main->DocumentID(), 2001);
     const int atPartZero = main->mvArticle->ScrollY();
-    main->setDocument(doc(2001, 3));
+    main->showDocument(doc(2001, 3));
     ASSERT_GT(main->mvArticle->ScrollY(), atPartZero);
-    main->setDocument(doc(2001, -1));
+    main->showDocument(doc(2001, -1));
     EXPECT_EQ(main->state().m_DocAnchor, -1);
     EXPECT_EQ(main->mvArticle->ScrollY(), atPartZero);
     EXPECT_EQ(current(), std::make_pair(2001, -1));
@@ -408,25 +420,25 @@ TEST_F(SampleDisplay, WithoutPositionTheArticleOpensAtPartZero) {
 TEST_F(SampleDisplay, TheSameDocumentAtTheSamePlaceChangesNothing) {
     main->resize(800, 600);
     main->show();
-    main->setDocument(doc(2001, -1));
+    main->showDocument(doc(2001, -1));
     const int count = historyCount();
     main->mvArticle->ScrollTo(0, 200);
     const int scrolled = main->mvArticle->ScrollY();
     ASSERT_GT(scrolled, 0);
-    main->setDocument(doc(2001, -1));
+    main->showDocument(doc(2001, -1));
     EXPECT_EQ(historyCount(), count);
     EXPECT_EQ(main->mvArticle->ScrollY(), scrolled);
     // Another place in it is shown, and the history's entry takes that place.
-    main->setDocument(doc(2001, 2));
+    main->showDocument(doc(2001, 2));
     EXPECT_EQ(main->state().m_DocAnchor, 2);
     EXPECT_NE(main->mvArticle->ScrollY(), scrolled);
     EXPECT_EQ(current(), std::make_pair(2001, 2));
 }
 
 TEST_F(SampleDisplay, AVideoOnAnAbsentDiscLeavesThePreviousDocumentSilently) {
-    main->setDocument(doc(2002));
+    main->showDocument(doc(2002));
     const int count = historyCount();
-    main->setDocument(doc(4010));
+    main->showDocument(doc(4010));
     EXPECT_EQ(main->DocumentID(), 2002);
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Océan"));
     EXPECT_EQ(historyCount(), count);
@@ -437,7 +449,7 @@ TEST_F(SampleDisplay, AVideoOnAnAbsentDiscLeavesThePreviousDocumentSilently) {
 TEST_F(SampleDisplay, AClearedViewerTitleIsLocatedAgainAndTheJumpRetried) {
     const int count = historyCount();
     main->mvArticle->setTitlePath(QString());
-    main->setDocument(doc(2001, 2));
+    main->showDocument(doc(2001, 2));
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->mvArticle->TitlePath(), g_ContentBase->TitlePath());
     EXPECT_GT(main->mvArticle->Topic(), 0);
@@ -461,7 +473,7 @@ TEST_F(SampleDisplay, Buttons) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
-        main->setDocument(doc(r.id));
+        main->showDocument(doc(r.id));
         ASSERT_EQ(main->DocumentID(), r.id);
         EXPECT_EQ(ownVisible(main->cmdSom), r.som);
         EXPECT_EQ(main->cmdSom->Enabled(), r.som);
@@ -474,7 +486,7 @@ TEST_F(SampleDisplay, Buttons) {
 }
 
 TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
-    main->setDocument(doc(4004));
+    main->showDocument(doc(4004));
     ASSERT_EQ(main->DocumentID(), 4004);
     EXPECT_EQ(main->lblCopyright->text(),
               QStringLiteral("Image: Violon dans l'atelier du luthier"));
@@ -483,7 +495,7 @@ TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
     EXPECT_FALSE(main->cmdLegende->Enabled());
     EXPECT_FALSE(ownVisible(main->frmCmdHilites));
     // A photo has none.
-    main->setDocument(doc(4001));
+    main->showDocument(doc(4001));
     EXPECT_TRUE(main->lblCopyright->text().isEmpty());
     EXPECT_FALSE(ownVisible(main->lblCopyright));
 }
@@ -491,7 +503,7 @@ TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
 TEST_F(SampleDisplay, AnOpenSourcesWindowFollowsTheSourcesDocument) {
     main->m_secondWnd = new frmSecond(main);
     main->m_secondWnd->show();
-    main->setDocument(doc(2501));
+    main->showDocument(doc(2501));
     EXPECT_EQ(main->DocumentID(), 2001);
     // The article's sources button is enabled: the window is not hidden.
     EXPECT_TRUE(main->m_secondWnd->isVisible());
@@ -499,14 +511,14 @@ TEST_F(SampleDisplay, AnOpenSourcesWindowFollowsTheSourcesDocument) {
 }
 
 TEST_F(SmallDisplay, AThemeWithoutClassificationLinksIsShownAsItself) {
-    main->setDocument(doc(Theme));
+    main->showDocument(doc(Theme));
     EXPECT_EQ(main->DocumentID(), Theme);
     EXPECT_EQ(current().first, Theme);
     EXPECT_TRUE(main->classif->Folded());
 }
 
 TEST_F(SmallDisplay, AChronologyPageWithoutMediaIsShown) {
-    main->setDocument(doc(ChronoEntry));
+    main->showDocument(doc(ChronoEntry));
     EXPECT_EQ(main->DocumentID(), ChronoPage);
     EXPECT_EQ(current().first, ChronoPage);
     EXPECT_EQ(main->qzChrono->selectedEvent(), ChronoEntry);
@@ -524,8 +536,8 @@ TEST_F(SmallDisplay, TheChosenMediaIsProbedForItsDisc) {
     for (const Row& row : {Row{Interactive, false}, Row{Animation, true}, Row{Uncommented, false},
                            Row{Commented, true}}) {
         SCOPED_TRACE(row.id);
-        main->setDocument(doc(0));
-        main->setDocument(doc(row.id));
+        main->showDocument(doc(0));
+        main->showDocument(doc(row.id));
         EXPECT_EQ(main->DocumentID(), row.shown ? row.id : 0);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -541,7 +553,7 @@ TEST_F(SmallDisplay, ACountryMapEnablesTheSheetsItLinks) {
         SCOPED_TRACE(r.id);
         main->cmdFichePays->setEnabled(true);
         main->cmdFicheEconomie->setEnabled(true);
-        main->setDocument(doc(r.id));
+        main->showDocument(doc(r.id));
         ASSERT_EQ(main->DocumentID(), r.id);
         EXPECT_EQ(main->cmdFichePays->Enabled(), r.country);
         EXPECT_EQ(main->cmdFicheEconomie->Enabled(), r.economy);
@@ -549,7 +561,7 @@ TEST_F(SmallDisplay, ACountryMapEnablesTheSheetsItLinks) {
 }
 
 TEST_F(SmallDisplay, ACreditLineIsPlainText) {
-    main->setDocument(doc(Extract));
+    main->showDocument(doc(Extract));
     ASSERT_EQ(main->DocumentID(), Extract);
     EXPECT_EQ(main->lblCopyright->textFormat(), Qt::PlainText);
     EXPECT_EQ(main->lblCopyright->text(), QStringLiteral("<b>Image</b> : l'atelier & co"));
@@ -566,7 +578,7 @@ TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
     // The title lacks the article's text: located again, the jump fails again, and the
     // content base's give-up rule ends it with one message.
     const int count = historyCount();
-    main->setDocument(doc(NoTopic));
+    main->showDocument(doc(NoTopic));
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(historyCount(), count);
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
@@ -576,20 +588,20 @@ TEST_F(SmallDisplay, AJumpThatRelocationCannotMendIsReportedOnce) {
     moving = true;
     asked = 0;
     messages.clear();
-    main->setDocument(doc(NoTopic));
+    main->showDocument(doc(NoTopic));
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_EQ(asked, kDataStepRounds - 1);
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
 }
 
 TEST_F(SmallDisplay, ACancelledDiscRequestStopsWhereTheDisplayWas) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     ASSERT_EQ(main->DocumentID(), Article);
     const int count = historyCount();
     // The data go away, as a disc taken out; the reader cancels the disc request.
     ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("tlm"), QStringLiteral("tlm2")));
     main->mvArticle->setTitlePath(QString());
-    main->setDocument(doc(0, 3));
+    main->showDocument(doc(0, 3));
     EXPECT_EQ(discRequests, 1);
     EXPECT_EQ(main->DocumentID(), Article);
     EXPECT_EQ(historyCount(), count);
@@ -599,14 +611,14 @@ TEST_F(SmallDisplay, ACancelledDiscRequestStopsWhereTheDisplayWas) {
 
 TEST_F(SampleDisplay, TheArticleFrameStaysUpBetweenTwoArticles) {
     main->show();
-    main->setDocument(doc(2001));
+    main->showDocument(doc(2001));
     ASSERT_TRUE(main->frmArticle->isVisible());
     HideCounter hides(main->frmArticle);
-    main->setDocument(doc(2002));
+    main->showDocument(doc(2002));
     EXPECT_EQ(hides.count, 0);
     // A part shows its article but is recorded as itself: the two answers differ, the frame
     // goes down and comes up again.
-    main->setDocument(doc(337));
+    main->showDocument(doc(337));
     ASSERT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(hides.count, 1);
     EXPECT_TRUE(main->frmArticle->isVisible());

@@ -5,9 +5,11 @@
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
-#include "panels/neighbours.h"
+#include "docview/flashsync.h"
+#include "docview/mediacontrols.h"
 #include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
@@ -15,6 +17,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
+#include "panels/neighbours.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +36,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -100,13 +105,13 @@ protected:
                 w.addMedia({id, 1, 1, 0, {}, {}, {}});
             };
 
-            doc(Article, 17, QStringLiteral("Volcan"));
+            doc(Article, doctype::kArticle, QStringLiteral("Volcan"));
             text(Article, QStringLiteral("<p>Le volcan gronde.</p>"));
 
-            doc(MapA, 3, QStringLiteral("Valdorie"));
-            doc(MapB, 3, QStringLiteral("Sarrance"));
-            doc(PlaceP1, 3, QStringLiteral("Brisac"), 0);
-            doc(PlaceP2, 3, QStringLiteral("Haute-Lande"), 0x1000);
+            doc(MapA, doctype::kCountryMap, QStringLiteral("Valdorie"));
+            doc(MapB, doctype::kCountryMap, QStringLiteral("Sarrance"));
+            doc(PlaceP1, doctype::kCountryMap, QStringLiteral("Brisac"), 0);
+            doc(PlaceP2, doctype::kCountryMap, QStringLiteral("Haute-Lande"), 0x1000);
             for (qint32 id : {qint32(MapA), qint32(MapB), qint32(PlaceP1), qint32(PlaceP2)})
                 thumb(id);
             const qint64 listA = movie(MapA, 3, "films/mapa.qzm");
@@ -124,61 +129,61 @@ protected:
                 w.addHotspot(listB,
                              {.docId = MapB, .localId = r, .context = r, .rect = kRegions[r - 1]});
 
-            doc(SubHome, 33, QStringLiteral("Sous-accueil"));
+            doc(SubHome, doctype::kSecondaryHome, QStringLiteral("Sous-accueil"));
             movie(SubHome, 3, "films/home.qzm");
-            doc(SubHomeBare, 33, QStringLiteral("Sous-accueil sans film"));
-            doc(Sheet9, 9, QStringLiteral("Carte animée"));
-            doc(Sheet14, 14, QStringLiteral("Économie"));
-            doc(Sheet15, 15, QStringLiteral("Fiche pays"));
+            doc(SubHomeBare, doctype::kSecondaryHome, QStringLiteral("Sous-accueil sans film"));
+            doc(Sheet9, doctype::kMap, QStringLiteral("Carte animée"));
+            doc(Sheet14, doctype::kEconomySheet, QStringLiteral("Économie"));
+            doc(Sheet15, doctype::kCountrySheet, QStringLiteral("Fiche pays"));
             for (qint32 id : {qint32(Sheet9), qint32(Sheet14), qint32(Sheet15)}) {
                 thumb(id);
                 movie(id, 3, "films/sheet.qzm");
             }
 
             // The animated maps and their strips.
-            doc(AnimParent, 8, QStringLiteral("L'éruption en trois temps"));
+            doc(AnimParent, doctype::kAnimation, QStringLiteral("L'éruption en trois temps"));
             thumb(AnimParent);
             movie(AnimParent, 3, "films/strip.qzm");
-            doc(OtherParent, 8, QStringLiteral("La coulée"));
+            doc(OtherParent, doctype::kAnimation, QStringLiteral("La coulée"));
             thumb(OtherParent);
             movie(OtherParent, 3, "films/strip2.qzm");
-            doc(BareParent, 8, QStringLiteral("Sans bande"));
+            doc(BareParent, doctype::kAnimation, QStringLiteral("Sans bande"));
             thumb(BareParent);
             movie(BareParent, 5, "films/anim.qzm");
-            doc(AwayParent, 8, QStringLiteral("Bande absente"));
+            doc(AwayParent, doctype::kAnimation, QStringLiteral("Bande absente"));
             thumb(AwayParent);
             movie(AwayParent, 3, "films/strip2.qzm", 4);
             const QList<std::pair<qint32, qint32>> children = {
                 {AnimOne, AnimParent},     {AnimTwo, AnimParent},   {AnimThree, AnimParent},
                 {OtherChild, OtherParent}, {BareChild, BareParent}, {AwayChild, AwayParent}};
             for (const auto& [child, parent] : children) {
-                doc(child, 4, QStringLiteral("Étape %1").arg(child));
+                doc(child, doctype::kAnimatedMap, QStringLiteral("Étape %1").arg(child));
                 thumb(child);
                 movie(child, 5, "films/anim.qzm");
                 w.addChild(parent, child);
             }
             w.addChild(AnimParent, Article);
-            doc(Lone, 4, QStringLiteral("Seule"));
+            doc(Lone, doctype::kAnimatedMap, QStringLiteral("Seule"));
             thumb(Lone);
             movie(Lone, 5, "films/anim.qzm");
 
             // A movie whose own list is the only one: role 5, no role 3.
-            doc(Animation, 8, QStringLiteral("Animation"));
+            doc(Animation, doctype::kAnimation, QStringLiteral("Animation"));
             thumb(Animation);
             const qint64 own = movie(Animation, 5, "films/anim.qzm");
             w.addHotspot(own, {.docId = Article, .localId = 1});
 
-            doc(Graph, 53, QStringLiteral("Autour des volcans"));
-            doc(Ocean, 17, QStringLiteral("Océan"));
+            doc(Graph, doctype::kGraph, QStringLiteral("Autour des volcans"));
+            doc(Ocean, doctype::kArticle, QStringLiteral("Océan"));
             text(Ocean, QStringLiteral("<p>L'océan.</p>"));
-            doc(Island, 17, QStringLiteral("Île"));
+            doc(Island, doctype::kArticle, QStringLiteral("Île"));
             text(Island, QStringLiteral("<p>L'île.</p>"));
             w.addLink(Graph, Ocean);
             w.addLink(Graph, Island);
             w.addLink(Ocean, Article);
             w.addLink(Ocean, Island);
 
-            doc(Chrono, 29, QStringLiteral("Chronologie"));
+            doc(Chrono, doctype::kChronologyEntry, QStringLiteral("Chronologie"));
             w.finish();
         }
         open(root.filePath(QStringLiteral("tlm")));
@@ -326,17 +331,17 @@ TEST_F(FlashSyncTest, TheMovieFollowsTheDocumentByType) {
         SCOPED_TRACE(c.name);
         swf()->setMovie(moviePath(c.movieOf));
         swf()->GotoFrame(0);
-        main->EndPlayWatch();
+        main->parts().mediaControls.EndPlayWatch();
         st().m_ViewState.MapRegion = 0;
         main->cmdZoom->setValue(2);
         for (tlmSimpleButton* b : main->cmdAtlasFrames)
             b->setValue(false);
         if (c.before != kNone) {
             st().m_Document = doc(c.id, c.before);
-            main->SyncFlashWithDoc();
+            main->parts().flash.SyncFlashWithDoc();
         }
         st().m_Document = doc(c.id, c.context);
-        main->SyncFlashWithDoc();
+        main->parts().flash.SyncFlashWithDoc();
 
         EXPECT_EQ(swf()->CurrentFrame(), c.frame);
         EXPECT_EQ(main->cmdZoom->Value(), c.zoomBar);
@@ -365,7 +370,7 @@ TEST_F(FlashSyncTest, TheMovieFollowsTheDocumentByType) {
             EXPECT_EQ(main->tmrSWF->Interval(), 100);
         }
     }
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
 }
 
 // The region map of the first display of a run: MapRegion is 0, so "0H" is cleared first,
@@ -373,7 +378,7 @@ TEST_F(FlashSyncTest, TheMovieFollowsTheDocumentByType) {
 TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
     showWindow();
     ASSERT_EQ(st().m_ViewState.MapRegion, 0);
-    main->setDocument(doc(MapA, 4096 + 5));
+    main->showDocument(doc(MapA, 4096 + 5));
     ASSERT_EQ(main->DocumentID(), MapA);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(swf()->Movie(), moviePath(MapA));
@@ -384,14 +389,14 @@ TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
     EXPECT_EQ(buttons(), QStringLiteral("FFT"));
 
     const QRectF view = swf()->ViewRect();
-    main->SyncFlashWithDoc();
+    main->parts().flash.SyncFlashWithDoc();
     EXPECT_EQ(swf()->CurrentFrame(), 2);
     EXPECT_EQ(swf()->ViewRect(), view);
     EXPECT_TRUE(swf()->SpriteShown(QStringLiteral("5H")));
     EXPECT_EQ(buttons(), QStringLiteral("FFT"));
 
     // A sheet's frame is set by the display alone.
-    main->setDocument(doc(Sheet15, 2));
+    main->showDocument(doc(Sheet15, 2));
     ASSERT_EQ(main->DocumentID(), Sheet15);
     EXPECT_EQ(swf()->CurrentFrame(), 2);
 }
@@ -400,7 +405,7 @@ TEST_F(FlashSyncTest, TheFirstRegionOfARunIsLitAndASecondSyncChangesNothing) {
 // own movie loaded again into the player that is still sending the command.
 TEST_F(FlashSyncTest, ARegionClickShowsTheMapAgainInItsOwnPlayer) {
     showWindow();
-    main->setDocument(doc(MapA, 0));
+    main->showDocument(doc(MapA, 0));
     ASSERT_EQ(main->DocumentID(), MapA);
     QSignalSpy loads(swf(), &outside::FlashPlayer::OnReadyStateChange);
     auto clickRegion = [&](int r) {
@@ -444,7 +449,7 @@ TEST_F(FlashSyncTest, TheMediaMoviesCommandsUseTheShownDocumentsList) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        main->setDocument(doc(r.shown, r.shown == MapA ? 0 : -1));
+        main->showDocument(doc(r.shown, r.shown == MapA ? 0 : -1));
         ASSERT_EQ(main->DocumentID(), r.shown);
         emit main->swfAMP->FSCommand(QString::fromLatin1(r.command), QString());
         EXPECT_EQ(main->DocumentID(), r.opened);
@@ -462,8 +467,8 @@ TEST_F(FlashSyncTest, TheMediaMoviesCommandsUseTheShownDocumentsList) {
 // The strip's commands: through the parent's children on an animated map, without a list on
 // the chronology, nowhere else.
 TEST_F(FlashSyncTest, TheStripsCommandsOnTypes4And29Only) {
-    main->setDocument(doc(AnimOne));
-    ASSERT_EQ(main->DocumentType(), 4);
+    main->showDocument(doc(AnimOne));
+    ASSERT_EQ(main->DocumentType(), doctype::kAnimatedMap);
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?x=4"), QString());
     EXPECT_EQ(main->DocumentID(), Article); // the parent's fourth child
 
@@ -473,8 +478,8 @@ TEST_F(FlashSyncTest, TheStripsCommandsOnTypes4And29Only) {
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?doc=401"), QString());
     EXPECT_EQ(main->DocumentID(), MapB);
 
-    main->setDocument(doc(Article));
-    ASSERT_EQ(main->DocumentType(), 17);
+    main->showDocument(doc(Article));
+    ASSERT_EQ(main->DocumentType(), doctype::kArticle);
     emit main->swfTL->FSCommand(QStringLiteral("qz:atl?doc=401"), QString());
     EXPECT_EQ(main->DocumentID(), Article);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -516,7 +521,7 @@ TEST_F(FlashSyncTest, TheTimelineStripFollowsTheAnimatedMaps) {
         strip->setBGColor(QStringLiteral("123456"));
         strip->move(0, strip->y());
         loads.clear();
-        main->setDocument(doc(s.id));
+        main->showDocument(doc(s.id));
         ASSERT_EQ(main->DocumentID(), s.id);
         EXPECT_EQ(strip->Movie(), s.movieOf ? moviePath(s.movieOf) : QStringLiteral("a"));
         EXPECT_EQ(loads.count(), s.loads);
@@ -534,7 +539,7 @@ TEST_F(FlashSyncTest, TheTimelineStripFollowsTheAnimatedMaps) {
 // node asked for afterwards is shown even with the graph page's context.
 TEST_F(FlashSyncTest, AGraphMoveMakesTheNodeCurrentWithoutDisplayingIt) {
     showWindow();
-    main->setDocument(doc(Graph));
+    main->showDocument(doc(Graph));
     ASSERT_EQ(main->DocumentID(), Graph);
     ASSERT_TRUE(main->qzGraph->isVisible());
     const int entries = historyCount();
@@ -551,27 +556,27 @@ TEST_F(FlashSyncTest, AGraphMoveMakesTheNodeCurrentWithoutDisplayingIt) {
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Océan"));
     EXPECT_EQ(main->DocumentID(), Ocean);
     EXPECT_EQ(historyCount(), entries);
-    EXPECT_EQ(st().m_LayoutType, 53);
+    EXPECT_EQ(st().m_LayoutType, doctype::kGraph);
     EXPECT_TRUE(main->qzGraph->isVisible());
     EXPECT_FALSE(main->frmArticle->isVisible());
 
     // The reader asks for that node with the context the graph page had.
-    main->setDocument(doc(Ocean, st().m_DocAnchor));
+    main->showDocument(doc(Ocean, st().m_DocAnchor));
     EXPECT_EQ(main->DocumentID(), Ocean);
-    EXPECT_EQ(st().m_LayoutType, 17);
+    EXPECT_EQ(st().m_LayoutType, doctype::kArticle);
     EXPECT_TRUE(main->frmArticle->isVisible());
     EXPECT_FALSE(main->qzGraph->isVisible());
     EXPECT_EQ(historyCount(), entries + 1);
     EXPECT_FALSE(st().m_DocNotDisplayed);
 
     // Displayed now: asked for again, it stays as it is.
-    main->setDocument(doc(Ocean, st().m_DocAnchor));
+    main->showDocument(doc(Ocean, st().m_DocAnchor));
     EXPECT_EQ(historyCount(), entries + 1);
 }
 
 TEST_F(FlashSyncTest, AGraphLinkRequestOpensTheLinkAssistantOnTheNodesLinks) {
     showWindow();
-    main->setDocument(doc(Graph));
+    main->showDocument(doc(Graph));
     ASSERT_EQ(main->DocumentID(), Graph);
     qint32 asked = -1;
     QVector<qint32> links;
@@ -593,10 +598,10 @@ TEST_F(FlashSyncTest, AGraphLinkRequestOpensTheLinkAssistantOnTheNodesLinks) {
 TEST_F(FlashSyncTest, AMapFailureGoesToTheCaller) {
     st().m_Document = doc(MapB, 5); // three regions only
     swf()->setMovie(moviePath(MapB));
-    EXPECT_THROW(main->SyncFlashWithDoc(), host::Error);
+    EXPECT_THROW(main->parts().flash.SyncFlashWithDoc(), host::Error);
     EXPECT_EQ(st().m_ViewState.MapRegion, 0);
 
-    main->setDocument(doc(MapB, 5));
+    main->showDocument(doc(MapB, 5));
     EXPECT_EQ(main->DocumentID(), MapB);
     EXPECT_FALSE(messages.isEmpty());
 }

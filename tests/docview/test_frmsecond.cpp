@@ -3,6 +3,7 @@
 // menu, closing, placement, the first display and rolling up.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
 #include "panels/neighbours.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -85,9 +88,11 @@ protected:
             article(Article, 17, QStringLiteral("Volcan"));
             article(Photo, 20, QStringLiteral("Photosynthèse"));
             article(Dossier, 23, QStringLiteral("Dossier : histoire"));
-            text(outside::DocumentRecord::of(Sources, 24, QStringLiteral("Sources : Volcan")),
+            text(outside::DocumentRecord::of(Sources, doctype::kSources,
+                                             QStringLiteral("Sources : Volcan")),
                  QStringLiteral("<p>Ouvrages consultés sur le volcan et sa lave.</p>"));
-            auto author = outside::DocumentRecord::of(Author, 25, QStringLiteral("Rioux"));
+            auto author =
+                outside::DocumentRecord::of(Author, doctype::kAuthor, QStringLiteral("Rioux"));
             author.part0 = QStringLiteral("Rioux");
             author.part1 = QStringLiteral("Bastien");
             text(author, QStringLiteral("<p>Géologue.</p>"));
@@ -248,7 +253,7 @@ TEST_F(FrmSecondTest, TheOutlineAndTheTitleRuleArePainted) {
 TEST_F(FrmSecondTest, HitsAreShownFromTheFirstOne) {
     frmSecond* w = newWindow();
     w->DisplayDocument(doc(Sources), 0);
-    const auto hil = g_ContentBase->SortedList(qint64(1) << 24)
+    const auto hil = g_ContentBase->SortedList(qint64(1) << doctype::kSources)
                          ->Hits(w->mvText->ScrollingPane(), QStringLiteral("volcan"));
     ASSERT_TRUE(hil);
     hil->SetPosition(-1);

@@ -3,6 +3,7 @@
 // arrows, opening a row in the main window and the gallery's two buttons.
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "docview/frmsecond.h"
@@ -25,11 +26,13 @@
 
 namespace {
 
+namespace doctype = domain::doctype;
+
 using DocPtr = std::shared_ptr<outside::Document>;
 using ListPtr = std::shared_ptr<outside::DocumentList>;
 
 constexpr qint64 kMediaMask = 0x1FFF8;
-constexpr qint64 kChronoMask = qint64(1) << 29;
+constexpr qint64 kChronoMask = qint64(1) << doctype::kChronologyEntry;
 
 class SecondLists : public mainwindow_test::InitialisedMainWindow {
 protected:
@@ -60,9 +63,9 @@ protected:
                 w.addTopic(id, outside::TopicKind::Text, QString(),
                            QStringLiteral("<p>%1</p>").arg(title));
             };
-            doc(A, 13, QStringLiteral("Coulée de lave"));
-            doc(B, 13, QStringLiteral("Cratère"));
-            doc(C, 13, QStringLiteral("Fumerolles"));
+            doc(A, doctype::kPictureWithAnimation, QStringLiteral("Coulée de lave"));
+            doc(B, doctype::kPictureWithAnimation, QStringLiteral("Cratère"));
+            doc(C, doctype::kPictureWithAnimation, QStringLiteral("Fumerolles"));
             // Pictures with their thumbnails, as the main window shows them.
             QImage img(40, 30, QImage::Format_RGB32);
             img.fill(Qt::darkRed);
@@ -70,7 +73,7 @@ protected:
             for (qint32 id : {qint32(A), qint32(B), qint32(C)})
                 for (int role : {3, 6})
                     w.addMedia({id, role, 2, 0, QStringLiteral("image.png"), {}, {}});
-            doc(Author, 25, QStringLiteral("Rioux"));
+            doc(Author, doctype::kAuthor, QStringLiteral("Rioux"));
             // The media stand at parts 10 to 14 of the articles' text.
             const QString text = QStringLiteral("Le volcan gronde et la lave descend vers la mer.");
             for (qint32 article : {qint32(Article), qint32(Lone)}) {
@@ -90,17 +93,17 @@ protected:
             for (int i = 0; i < 2; ++i)
                 w.addHotspot(lone, {A, i + 1, 10 + i, -1, {}, {}});
 
-            w.addDocument(
-                outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
-            w.setRootDocument(29, ChronoPage);
+            w.addDocument(outside::DocumentRecord::of(ChronoPage, doctype::kChronologyEntry,
+                                                      QStringLiteral("Chronologie")));
+            w.setRootDocument(doctype::kChronologyEntry, ChronoPage);
             // The chronology's layout reads its keyword holder.
             w.addDocument(outside::DocumentRecord::of(12, 36, QStringLiteral("Mots clés")));
             w.setRootDocument(36, 12);
             const char* events[] = {"1815 : Waterloo", "1830 : les Trois Glorieuses",
                                     "1848 : la Deuxième République"};
             for (int i = 0; i < 3; ++i) {
-                auto r =
-                    outside::DocumentRecord::of(E1 + i, 29, QStringLiteral("Événement %1").arg(i));
+                auto r = outside::DocumentRecord::of(E1 + i, doctype::kChronologyEntry,
+                                                     QStringLiteral("Événement %1").arg(i));
                 r.part0 = QString::fromUtf8(events[i]);
                 w.addDocument(r);
                 w.addTopic(E1 + i, outside::TopicKind::Text, QString(), QStringLiteral("<p>É</p>"));
@@ -109,7 +112,7 @@ protected:
             }
             for (qint32 filter :
                  {qint32(Events3), qint32(Events1), qint32(Events0), qint32(Repeats)})
-                doc(filter, 17, QStringLiteral("Filtre %1").arg(filter));
+                doc(filter, doctype::kArticle, QStringLiteral("Filtre %1").arg(filter));
             for (qint32 to : {qint32(A), qint32(E1), qint32(E2), qint32(E3)})
                 w.addLink(Events3, to);
             w.addLink(Events1, E2);
@@ -293,7 +296,7 @@ TEST_F(SecondLists, RowsOpenByClickEnterAndSpace) {
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        main->setDocument(doc(Article));
+        main->showDocument(doc(Article));
         showEvents(Events3);
         giveRoom();
         w.open();
@@ -370,7 +373,7 @@ TEST_F(SecondLists, ArrowsWrapAroundTheEventsList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.filter << " row " << c.selected << " arrow " << c.arrow);
-        main->setDocument(doc(Article));
+        main->showDocument(doc(Article));
         showEvents(c.filter);
         wnd->tlist->setListIndex(c.selected);
         wnd->cmdNavList_Click(c.arrow);

@@ -2,6 +2,7 @@
 // over a small base with the recording actions, and the actions on the real main window.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/linkcommands.h"
 #include "docview/linkfake.h"
@@ -39,6 +40,9 @@
 }
 
 namespace {
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using linkcmd::Clean;
 using linkcmd::GetNextParam;
@@ -215,23 +219,26 @@ protected:
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
         outside::BaseWriter w(dir->filePath(QStringLiteral("talmora.db")));
-        w.addDocument(outside::DocumentRecord::of(Home, 0, QStringLiteral("Accueil")));
-        w.addDocument(outside::DocumentRecord::of(Histoire, 0, QStringLiteral("Accueil Histoire")));
+        w.addDocument(outside::DocumentRecord::of(Home, doctype::kHome, QStringLiteral("Accueil")));
+        w.addDocument(outside::DocumentRecord::of(Histoire, doctype::kHome,
+                                                  QStringLiteral("Accueil Histoire")));
         w.addDocument(
             outside::DocumentRecord::of(Sciences, 48, QStringLiteral("Sciences en ligne")));
         w.addDocument(outside::DocumentRecord::of(Volcans, 48, QStringLiteral("Volcans actifs")));
         w.addDocument(outside::DocumentRecord::of(Seismes, 48, QStringLiteral("Séismes")));
-        w.addDocument(outside::DocumentRecord::of(ChronoPage, 29, QStringLiteral("Chronologie")));
+        w.addDocument(outside::DocumentRecord::of(ChronoPage, doctype::kChronologyEntry,
+                                                  QStringLiteral("Chronologie")));
         w.addChild(Sciences, Volcans);
         w.addChild(Sciences, Seismes);
         w.setRootDocument(48, Sciences);
-        w.setRootDocument(29, ChronoPage);
+        w.setRootDocument(doctype::kChronologyEntry, ChronoPage);
         // The almanac's days: 14 July in two years (the later one written first) and
         // 13 September.
         for (auto [id, year, month, day] :
              {std::tuple{ChronoLater, 1790, 7, 14}, std::tuple{ChronoEarlier, 1789, 7, 14},
               std::tuple{ChronoSeptember, 1515, 9, 13}}) {
-            auto entry = outside::DocumentRecord::of(id, 29, QStringLiteral("%1").arg(year));
+            auto entry = outside::DocumentRecord::of(id, doctype::kChronologyEntry,
+                                                     QStringLiteral("%1").arg(year));
             entry.value0 = year;
             w.addDocument(entry);
             w.addChronoEvent({.docId = id, .year = year, .month = month, .day = day});
@@ -445,7 +452,7 @@ TEST_F(LinkCommandsTest, CourseLinksPagesDropEveryAccueilAndNumberTheirPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        outside::DocumentRecord r = outside::DocumentRecord::of(Histoire, 0, c.title);
+        outside::DocumentRecord r = outside::DocumentRecord::of(Histoire, doctype::kHome, c.title);
         QTemporaryDir d;
         {
             outside::BaseWriter w(d.filePath(QStringLiteral("talmora.db")));
@@ -495,7 +502,7 @@ TEST_F(LinkCommandsTest, ChronoOpensTheChronologyAtTheDefaultDaysFirstYear) {
         EXPECT_EQ(runCalls(QStringLiteral("qz:cmd?chrono&")),
                   (QStringList{QStringLiteral("setNavMode(110)"),
                                QStringLiteral("setChronoDate(%1)").arg(year),
-                               QStringLiteral("setDocument(600@-1)")}));
+                               QStringLiteral("showDocument(600@-1)")}));
     }
 }
 
@@ -519,7 +526,7 @@ TEST_F(LinkCommandsTest, RandomTextsReachOnlyTheTables) {
         QStringLiteral("setSubList"),          QStringLiteral("showLibraryAssistant"),
         QStringLiteral("showAssistantButton"), QStringLiteral("openPage"),
         QStringLiteral("fillTemplate"),        QStringLiteral("setChronoDate"),
-        QStringLiteral("setDocument"),         QStringLiteral("reportError"),
+        QStringLiteral("showDocument"),         QStringLiteral("reportError"),
     };
     const QStringList targetHeads =
         QStringLiteral("per chi lnk web atl chr mus nav me").split(u' ');
@@ -603,11 +610,11 @@ TEST_F(MainLinkActionsTest, TheRubricMenuListsTheSiblingsWithTheRowMarked) {
 
 TEST_F(MainLinkActionsTest, TheAssistantButtonRunsItsCommandAgainWhenClicked) {
     MainLinkActions actions = actionsOf(*main);
-    main->setNavMode(30);
+    main->setNavMode(navmode::kArt);
     actions.showAssistantButton(QStringLiteral("Qz:Cmd?Assist"));
     messages.clear();
     QTest::mouseClick(main->cmdRub, Qt::LeftButton);
-    EXPECT_EQ(main->NavMode(), 50);
+    EXPECT_EQ(main->NavMode(), navmode::kLibrary);
     // The theme box belongs to the navigator pane and is emptied.
     EXPECT_EQ(host::tag(main->aclList), QStringLiteral("1"));
     EXPECT_EQ(main->aclList->DocList(), nullptr);
@@ -656,7 +663,7 @@ TEST_F(MainLinkActionsTest, TheChronologyKeepsItsDateWithinTheYearsItCanShow) {
 TEST_F(MainLinkActionsTest, SectionsAndTheNavigatorGoThroughTheMainWindow) {
     MainLinkActions actions = actionsOf(*main);
     EXPECT_TRUE(main->DoCommandHotspot(QStringLiteral("qz:cmd?nav=3"), nullptr));
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(actions.navMode(), 30);
     EXPECT_EQ(actions.sectionCaption(), QStringLiteral("Art"));
     EXPECT_EQ(main->DocumentID(), 3);

@@ -1,6 +1,7 @@
 // The targets of the link commands ("per", "chi", "lnk", "web" and the navigation heads) and
 // the presentation of an item by its type, on a small base made here, with the main window
 // replaced by the recording actions.
+#include "core/domain.h"
 #include "docview/linkcommands.h"
 #include "docview/linkfake.h"
 #include "host/error.h"
@@ -10,6 +11,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace doctype = domain::doctype;
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -59,12 +62,12 @@ protected:
                 r.part1 = part1;
             w.addDocument(r);
         };
-        doc(Home, 0, QStringLiteral("Accueil"));
-        doc(ArtHome, 0, QStringLiteral("Accueil Art"));
-        doc(Volcan, 17, QStringLiteral("Volcan"));
-        doc(Ocean, 17, QStringLiteral("Océan"));
-        doc(Chronology, 29, QStringLiteral("Chronologie"));
-        w.setRootDocument(29, Chronology);
+        doc(Home, doctype::kHome, QStringLiteral("Accueil"));
+        doc(ArtHome, doctype::kHome, QStringLiteral("Accueil Art"));
+        doc(Volcan, doctype::kArticle, QStringLiteral("Volcan"));
+        doc(Ocean, doctype::kArticle, QStringLiteral("Océan"));
+        doc(Chronology, doctype::kChronologyEntry, QStringLiteral("Chronologie"));
+        w.setRootDocument(doctype::kChronologyEntry, Chronology);
 
         doc(Sciences, 4, QStringLiteral("Les sciences"), QStringLiteral("Sciences"),
             QStringLiteral("Disciplines"));
@@ -79,7 +82,7 @@ protected:
         }
 
         doc(OneChildRubric, 42, QStringLiteral("Un seul"), QStringLiteral("Rubrique 1"));
-        doc(OnlyChild, 17, QStringLiteral("Enfant unique"));
+        doc(OnlyChild, doctype::kArticle, QStringLiteral("Enfant unique"));
         w.addChild(OneChildRubric, OnlyChild);
         w.addLink(OnlyChild, Volcan);
         w.addLink(OnlyChild, Ocean);
@@ -87,33 +90,33 @@ protected:
             QStringLiteral("Les trois"));
         w.addLink(ThreeChildRubric, Ocean);
         for (qint32 id : {611, 612, 613}) {
-            doc(id, 17, QStringLiteral("Fille %1").arg(id));
+            doc(id, doctype::kArticle, QStringLiteral("Fille %1").arg(id));
             w.addChild(ThreeChildRubric, id);
         }
 
         doc(MapRubric, 47, QStringLiteral("Carte des volcans"), QStringLiteral("Carte"));
         w.addLink(MapRubric, Volcan);
         w.addMedia({MapRubric, 3, 1, 0, {}, {}, {}});
-        doc(LinksPage, 50, QStringLiteral("Liens"));
+        doc(LinksPage, doctype::kSectionHome, QStringLiteral("Liens"));
         w.addLink(LinksPage, Ocean);
         doc(LinksDoc, 31, QStringLiteral("Voir aussi"));
         w.addLink(LinksDoc, Volcan);
 
-        doc(Movie, 17, QStringLiteral("Animation"));
+        doc(Movie, doctype::kArticle, QStringLiteral("Animation"));
         const qint64 list = w.addMedia({Movie, 1, 1, 0, {}, {}, {}});
         w.addHotspot(list, {Volcan, 10, 0, -1, {}, {}});
         w.addHotspot(list, {Physique, 4465, 0, -1, {}, {}});
 
-        doc(ResultsA, 17, QStringLiteral("Résultats A"));
+        doc(ResultsA, doctype::kArticle, QStringLiteral("Résultats A"));
         for (qint32 id : {Volcan, Physique, Chimie})
             w.addLink(ResultsA, id);
-        doc(ResultsB, 17, QStringLiteral("Résultats B"));
+        doc(ResultsB, doctype::kArticle, QStringLiteral("Résultats B"));
         for (qint32 id : {Physique, Chimie, Volcan})
             w.addLink(ResultsB, id);
-        doc(ResultsC, 17, QStringLiteral("Résultats C"));
+        doc(ResultsC, doctype::kArticle, QStringLiteral("Résultats C"));
         for (qint32 id : {LinksDoc, Physique})
             w.addLink(ResultsC, id);
-        doc(Atlas, 17, QStringLiteral("Atlas"));
+        doc(Atlas, doctype::kArticle, QStringLiteral("Atlas"));
         w.finish();
     }
     static void TearDownTestSuite() {
@@ -188,7 +191,7 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
     const QString sect = QStringLiteral("Encyclopédie - ");
     const QStringList closing = closingStep();
     const PresentCase cases[] = {
-        {"an article is shown", Volcan, false, {QStringLiteral("setDocument(100@-1)")}},
+        {"an article is shown", Volcan, false, {QStringLiteral("showDocument(100@-1)")}},
         {"a links document opens the link assistant",
          LinksDoc,
          false,
@@ -209,7 +212,7 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
                      QStringLiteral("setSubList(null,1,1)"),
                      QStringLiteral("setDoclist([100],") + sect +
                          QStringLiteral("Carte des volcans,10)"),
-                     QStringLiteral("setDocumentFrom(700,0)")} +
+                     QStringLiteral("showDocumentFrom(700,0)")} +
              closing},
         {"a links page keeps its rubric out of the navigator pane", LinksPage, true,
          QStringList{QStringLiteral("showRubricLabel(Liens)"),
@@ -275,7 +278,7 @@ TEST_F(LinkTargetsTest, DocItemOpensTheDocumentFromItsStartWhateverTheList) {
     for (const char* head : {"atl", "chr", "mus", "nav", "me"}) {
         SetUp();
         navigate(QString::fromLatin1(head), QStringLiteral("doc=101"), list);
-        EXPECT_EQ(acts->calls, QStringList{QStringLiteral("setDocument(101@0)")}) << head;
+        EXPECT_EQ(acts->calls, QStringList{QStringLiteral("showDocument(101@0)")}) << head;
     }
 }
 
@@ -291,7 +294,7 @@ TEST_F(LinkTargetsTest, AnUnknownDocumentOrAPositionOutsideTheListReachesTheErro
 
 TEST_F(LinkTargetsTest, AtlTakesAOneBasedPosition) {
     navigate(QStringLiteral("atl"), QStringLiteral("x=1"), docOf(ResultsA)->Links());
-    EXPECT_EQ(acts->calls, QStringList{QStringLiteral("setDocument(100@-1)")});
+    EXPECT_EQ(acts->calls, QStringList{QStringLiteral("showDocument(100@-1)")});
 }
 
 TEST_F(LinkTargetsTest, ListHeadsLookUpTheHotspotsLowSixteenBits) {
@@ -315,9 +318,12 @@ TEST_F(LinkTargetsTest, ListHeadsTakeTheValueAsAPositionInAPlainList) {
         QTemporaryDir longDir;
         {
             outside::BaseWriter w(longDir.filePath(QStringLiteral("talmora.db")));
-            w.addDocument(outside::DocumentRecord::of(1, 17, QStringLiteral("Remplissage")));
-            w.addDocument(outside::DocumentRecord::of(2, 17, QStringLiteral("Cible")));
-            w.addDocument(outside::DocumentRecord::of(3, 17, QStringLiteral("Longue liste")));
+            w.addDocument(
+                outside::DocumentRecord::of(1, doctype::kArticle, QStringLiteral("Remplissage")));
+            w.addDocument(
+                outside::DocumentRecord::of(2, doctype::kArticle, QStringLiteral("Cible")));
+            w.addDocument(
+                outside::DocumentRecord::of(3, doctype::kArticle, QStringLiteral("Longue liste")));
             for (int i = 0; i < 70000; ++i)
                 w.addLink(3, 1);
             w.addLink(3, 2);
@@ -327,7 +333,7 @@ TEST_F(LinkTargetsTest, ListHeadsTakeTheValueAsAPositionInAPlainList) {
         RecordingActions longActs(longBase);
         navigateWith(longActs, QStringLiteral("mus"), QStringLiteral("x=70001"),
                      longBase.GetDocument(3)->Links());
-        EXPECT_EQ(longActs.calls, QStringList{QStringLiteral("setDocument(2@-1)")});
+        EXPECT_EQ(longActs.calls, QStringList{QStringLiteral("showDocument(2@-1)")});
     }
 
     // Beyond a short list: no item, only the closing step.
@@ -407,11 +413,11 @@ TEST_F(LinkTargetsTest, ChrOpensASiblingAndSelectsTheResultRowThatShowsIt) {
         {"a child: its second sibling; entry 2 of the results is another",
          Physique,
          ResultsB,
-         {QStringLiteral("setDocument(402@-1)")}},
+         {QStringLiteral("showDocument(402@-1)")}},
         {"a child: its second sibling, which entry 2 of the results is",
          Physique,
          ResultsA,
-         {QStringLiteral("setDocument(402@-1)"), QStringLiteral("selectResultRow(2)")}},
+         {QStringLiteral("showDocument(402@-1)"), QStringLiteral("selectResultRow(2)")}},
         {"no child: nothing opens, entry 2 is the shown document",
          Volcan,
          ResultsB,
@@ -441,7 +447,7 @@ TEST_F(LinkTargetsTest, ChronologyHeads) {
     chi(QStringLiteral("n=12"));
     EXPECT_EQ(acts->calls, (QStringList{QStringLiteral("setChronoDate(1789)"),
                                         QStringLiteral("chronoGoToIndex(12)"),
-                                        QStringLiteral("setDocument(290@-1)")}));
+                                        QStringLiteral("showDocument(290@-1)")}));
     EXPECT_THROW(per(QStringLiteral("an=abc")), host::Error);
     EXPECT_THROW(chi(QStringLiteral("n=99999999999")), host::Error);
 }

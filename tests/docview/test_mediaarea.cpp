@@ -4,9 +4,12 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/ctimer.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/library.h"
 #include "core/ui/frmmessage.h"
+#include "docview/mediaarea.h"
+#include "docview/mediacontrols.h"
 #include "host/resources.h"
 #include "host/services.h"
 #include "listcontrols/tlmpicture.h"
@@ -34,6 +37,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
 using mainwindow_test::ownVisible;
@@ -143,9 +148,11 @@ protected:
             }
             w.addMedia({207, 5, 4, 1, QStringLiteral("films/one.qzm"), {}, {}});
             w.addMedia({207, 8, 9, 1, QStringLiteral("pieces/piece.json"), {}, {}});
-            w.addDocument(outside::DocumentRecord::of(PieceNoMain, 7, QStringLiteral("Sans")));
+            w.addDocument(outside::DocumentRecord::of(PieceNoMain, doctype::kInteractivePiece,
+                                                      QStringLiteral("Sans")));
             auto holder = [&](qint32 id, int role, int kind, int disc, const char* file) {
-                w.addDocument(outside::DocumentRecord::of(id, 11, QStringLiteral("M%1").arg(id)));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kPhoto,
+                                                          QStringLiteral("M%1").arg(id)));
                 w.addMedia({id, role, kind, disc, QString::fromLatin1(file), {}, {}});
             };
             holder(Photo, 3, 2, 1, "images/photo.png");
@@ -168,7 +175,7 @@ protected:
         }
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
     }
     void TearDown() override {
         closeMessage();
@@ -184,8 +191,8 @@ protected:
     QString pathOf(qint32 holder) const { return item(holder)->FilePath(); }
     // The document whose media are shown (its type drives the players).
     void showing(qint32 type) {
-        main->state().m_Document =
-            type == 0 ? g_ContentBase->GetDocument(0) : g_ContentBase->GetDocument(200 + type);
+        main->state().m_Document = type == doctype::kHome ? g_ContentBase->GetDocument(0)
+                                                          : g_ContentBase->GetDocument(200 + type);
     }
     void showDoc(qint32 id) { main->state().m_Document = g_ContentBase->GetDocument(id); }
     // The media area: the client area less 35, 130, 35, 35.
@@ -216,9 +223,9 @@ protected:
         return probe.HasError();
     }
     bool playWatchRuns() {
-        main->StartPlayWatch();
+        main->parts().mediaControls.StartPlayWatch();
         const bool runs = main->tmrSWF != nullptr;
-        main->EndPlayWatch();
+        main->parts().mediaControls.EndPlayWatch();
         return runs;
     }
 
@@ -234,14 +241,14 @@ protected:
     void tryFailure(const FailureCase& c, bool article) {
         SCOPED_TRACE(std::string(c.name) + (article ? ", beside an article" : ""));
         closeMessage();
-        main->RemovePicture(nullptr);
-        showDoc(c.type == 7 ? PieceNoMain : 200 + c.type);
+        main->parts().media.RemovePicture(nullptr);
+        showDoc(c.type == doctype::kInteractivePiece ? PieceNoMain : 200 + c.type);
         main->frmArticle->setVisible(article);
         main->cmdMedZoom->setValue(false);
         main->cmdPlay->setValue(true);
         main->wmpAMP->setOption(1014, false);
         MessageShows shows;
-        main->SetPicture(item(c.holder), QString(), QString());
+        main->parts().media.SetPicture(item(c.holder), QString(), QString());
         QCoreApplication::sendPostedEvents();
 
         const bool emptied = c.outcome != Passed;
@@ -293,11 +300,11 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
-        showing(11);
+        main->parts().media.RemovePicture(nullptr);
+        showing(doctype::kPhoto);
         main->frmArticle->setVisible(c.article);
         main->cmdMedZoom->setValue(c.magnifier);
-        main->SetPicture(item(Photo), QString(), QString());
+        main->parts().media.SetPicture(item(Photo), QString(), QString());
         tlmPicture* pic = main->picAMP;
         ASSERT_TRUE(pic->picture().has_value());
         EXPECT_EQ(pic->picture()->size(), QSize(40, 30));
@@ -309,21 +316,21 @@ TEST_F(MediaAreaTest, APictureFillsTheMediaAreaOrSitsSmallBesideTheArticle) {
         EXPECT_EQ(pic->geometry(), c.besideArticle ? QRect(10, 105, 200, 200) : mediaArea());
     }
     // A title given by the caller replaces the document's.
-    main->SetPicture(item(Photo), QStringLiteral("Titre"), QStringLiteral("Crédit"));
+    main->parts().media.SetPicture(item(Photo), QStringLiteral("Titre"), QStringLiteral("Crédit"));
     EXPECT_EQ(main->picAMP->Caption(), "Titre");
     EXPECT_EQ(main->picAMP->Copyright(), "Crédit");
 }
 
 TEST_F(MediaAreaTest, NoItemTouchesNoPlayerButATitleStillSetsTheCaption) {
-    showing(5);
-    main->SetPicture(item(MovieThree), QString(), QString());
+    showing(doctype::kVideo);
+    main->parts().media.SetPicture(item(MovieThree), QString(), QString());
     const QRect flashPlace = main->swfAMP->geometry();
-    main->SetPicture(nullptr, QString(), QString());
+    main->parts().media.SetPicture(nullptr, QString(), QString());
     EXPECT_EQ(main->swfAMP->Movie(), pathOf(MovieThree));
     EXPECT_EQ(main->swfAMP->geometry(), flashPlace);
     EXPECT_TRUE(main->swfAMP->Playing());
     EXPECT_FALSE(ownVisible(main->picAMP));
-    main->SetPicture(nullptr, QStringLiteral("Titre"), QStringLiteral("Crédit"));
+    main->parts().media.SetPicture(nullptr, QStringLiteral("Titre"), QStringLiteral("Crédit"));
     EXPECT_EQ(main->picAMP->Caption(), "Titre");
     EXPECT_EQ(main->picAMP->Copyright(), "Crédit");
     EXPECT_FALSE(ownVisible(main->picAMP));
@@ -336,41 +343,41 @@ TEST_F(MediaAreaTest, AFlashMovieByDocumentTypeAndButtonPresets) {
         std::function<void(frmMain&)> preset;
         bool playing;
     } cases[] = {
-        {"home page: plays at once", 0, nullptr, true},
-        {"country map: a region is shown, not played", 3, nullptr, false},
-        {"animation whose play button is disabled starts at once", 8,
+        {"home page: plays at once", doctype::kHome, nullptr, true},
+        {"country map: a region is shown, not played", doctype::kCountryMap, nullptr, false},
+        {"animation whose play button is disabled starts at once", doctype::kAnimation,
          [](frmMain& m) { m.cmdPlay->setEnabled(false); }, true},
-        {"animation whose play button is enabled waits", 8,
+        {"animation whose play button is enabled waits", doctype::kAnimation,
          [](frmMain& m) { m.cmdPlay->setEnabled(true); }, false},
-        {"map of drawing levels: not played", 9, nullptr, false},
-        {"work of art: not played", 12, nullptr, false},
-        {"picture with animation, play pressed", 13, [](frmMain& m) { m.cmdPlay->setValue(true); },
-         true},
-        {"picture with animation, play released", 13,
+        {"map of drawing levels: not played", doctype::kMap, nullptr, false},
+        {"work of art: not played", doctype::kArtwork, nullptr, false},
+        {"picture with animation, play pressed", doctype::kPictureWithAnimation,
+         [](frmMain& m) { m.cmdPlay->setValue(true); }, true},
+        {"picture with animation, play released", doctype::kPictureWithAnimation,
          [](frmMain& m) { m.cmdPlay->setValue(false); }, false},
-        {"country sheet: not played", 15, nullptr, false},
-        {"any other type plays", 5, nullptr, true},
+        {"country sheet: not played", doctype::kCountrySheet, nullptr, false},
+        {"any other type plays", doctype::kVideo, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
-        main->EndPlayWatch();
+        main->parts().media.RemovePicture(nullptr);
+        main->parts().mediaControls.EndPlayWatch();
         showing(c.type);
         main->cmdPlay->setEnabled(true);
         main->cmdPlay->setValue(false);
         main->swfAMP->setLoop(true);
-        main->swfAMP->setMenu(c.type == 0); // the opposite of what the type asks for
+        main->swfAMP->setMenu(c.type == doctype::kHome); // the opposite of what the type asks for
         if (c.preset)
             c.preset(*main);
-        main->SetPicture(item(MovieThree), QString(), QString());
+        main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         outside::FlashPlayer* swf = main->swfAMP;
         EXPECT_EQ(swf->Movie(), pathOf(MovieThree));
         EXPECT_EQ(swf->Playing(), c.playing);
         // The home page keeps the player's own loop and its reduced menu.
-        EXPECT_EQ(swf->Loop(), c.type == 0);
+        EXPECT_EQ(swf->Loop(), c.type == doctype::kHome);
         EXPECT_EQ(swf->Menu(), c.type != 0);
         EXPECT_TRUE(ownVisible(swf));
-        if (c.type == 0) {
+        if (c.type == doctype::kHome) {
             // Placed by the home page's own rule: at the right, below the menu row.
             EXPECT_EQ(swf->y(), 22);
             EXPECT_EQ(swf->geometry().right(), main->width() - 1);
@@ -386,16 +393,16 @@ TEST_F(MediaAreaTest, AMovieThatPlaysOnceLoadedStartsThePlayWatch) {
     ASSERT_TRUE(playWatchRuns());
     for (qint32 type : {5, 12}) {
         SCOPED_TRACE(type);
-        main->RemovePicture(nullptr);
-        main->EndPlayWatch();
+        main->parts().media.RemovePicture(nullptr);
+        main->parts().mediaControls.EndPlayWatch();
         showing(type);
-        main->SetPicture(item(MovieThree), QString(), QString());
+        main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         ASSERT_EQ(main->swfAMP->Playing(), type == 5);
         EXPECT_EQ(main->tmrSWF != nullptr, type == 5);
         if (main->tmrSWF)
             EXPECT_EQ(main->tmrSWF->Interval(), 100);
     }
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
 }
 
 TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
@@ -407,39 +414,40 @@ TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
         bool analyse;
         std::function<void(frmMain&)> check;
     } cases[] = {
-        {"country map of two frames: countries only", 3, MovieTwo, false,
+        {"country map of two frames: countries only", doctype::kCountryMap, MovieTwo, false,
          [](frmMain& m) {
              EXPECT_EQ(m.cmdAtlasFrames[0]->Caption(), "Pays");
              EXPECT_FALSE(m.cmdAtlasFrames[1]->Enabled());
          }},
-        {"country map of three frames: with the cities", 3, MovieThree, false,
+        {"country map of three frames: with the cities", doctype::kCountryMap, MovieThree, false,
          [](frmMain& m) {
              EXPECT_EQ(m.cmdAtlasFrames[0]->Caption(), "Villes");
              EXPECT_TRUE(m.cmdAtlasFrames[1]->Enabled());
          }},
-        {"country map of one frame: the layer buttons left alone", 3, MovieOne, false,
+        {"country map of one frame: the layer buttons left alone", doctype::kCountryMap, MovieOne,
+         false,
          [](frmMain& m) {
              EXPECT_EQ(m.cmdAtlasFrames[0]->Caption(), "Avant");
              EXPECT_FALSE(m.cmdAtlasFrames[1]->Enabled());
          }},
-        {"map of three drawings: the level buttons shown", 9, MovieThree, false,
+        {"map of three drawings: the level buttons shown", doctype::kMap, MovieThree, false,
          [](frmMain& m) { EXPECT_TRUE(ownVisible(m.frmBackCmdFrames)); }},
-        {"economy sheet of one drawing: hidden", 14, MovieOne, false,
+        {"economy sheet of one drawing: hidden", doctype::kEconomySheet, MovieOne, false,
          [](frmMain& m) { EXPECT_FALSE(ownVisible(m.frmBackCmdFrames)); }},
-        {"work of art, analysis pressed: frame 1", 12, MovieTwo, true,
+        {"work of art, analysis pressed: frame 1", doctype::kArtwork, MovieTwo, true,
          [](frmMain& m) { EXPECT_EQ(m.swfAMP->CurrentFrame(), 1); }},
-        {"work of art, analysis released: frame 0", 12, MovieTwo, false,
+        {"work of art, analysis released: frame 0", doctype::kArtwork, MovieTwo, false,
          [](frmMain& m) { EXPECT_EQ(m.swfAMP->CurrentFrame(), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(c.type);
         main->cmdAtlasFrames[0]->setCaption(QStringLiteral("Avant"));
         main->cmdAtlasFrames[1]->setEnabled(false);
         main->frmBackCmdFrames->setVisible(c.type == 14);
         main->cmdAnalyse->setValue(c.analyse);
-        main->SetPicture(item(c.movie), QString(), QString());
+        main->parts().media.SetPicture(item(c.movie), QString(), QString());
         c.check(*main);
     }
 }
@@ -447,14 +455,14 @@ TEST_F(MediaAreaTest, TheMovieFramesSetTheLayerLevelAndAnalysisButtons) {
 TEST_F(MediaAreaTest, AVideoStartsAtDoubleSizeInItsFrame) {
     for (bool play : {true, false}) {
         SCOPED_TRACE(play ? "play pressed: starts at once" : "play released: waits");
-        main->RemovePicture(nullptr);
-        showing(6);
+        main->parts().media.RemovePicture(nullptr);
+        showing(doctype::kAnimationWithPiece);
         main->cmdMedZoom->setEnabled(false);
         main->cmdMedZoom->setValue(false);
         main->cmdPlay->setToggle(true);
         main->cmdPlay->setValue(play);
         main->cmdPlay->setToggle(false);
-        main->SetPicture(item(Video), QString(), QString());
+        main->parts().media.SetPicture(item(Video), QString(), QString());
         outside::MediaPlayer* wmp = main->wmpAMP;
         EXPECT_TRUE(main->cmdMedZoom->Enabled());
         EXPECT_TRUE(main->cmdMedZoom->Value());
@@ -497,8 +505,8 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
-        showing(11);
+        main->parts().media.RemovePicture(nullptr);
+        showing(doctype::kPhoto);
         devices.setPresent(c.device);
         main->frmWMP->show();
         main->cmdPlaySon->setToggle(true);
@@ -506,7 +514,7 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
         main->cmdPlaySon->setValue(c.son);
         main->cmdPlayCommentaire->setValue(c.commentaire);
         main->wmpAMP->setOption(1014, false);
-        main->SetPicture(item(c.item), QString(), QString());
+        main->parts().media.SetPicture(item(c.item), QString(), QString());
         outside::MediaPlayer* wmp = main->wmpAMP;
         EXPECT_FALSE(ownVisible(main->frmWMP));
         EXPECT_TRUE(wmp->isEnabled());
@@ -521,13 +529,13 @@ TEST_F(MediaAreaTest, ASoundPlaysUnseenAndFollowsTheSoundDevice) {
 }
 
 TEST_F(MediaAreaTest, APiecePlaysWithThePlayButtonPressedAndOutOfReach) {
-    showing(7);
+    showing(doctype::kInteractivePiece);
     main->cmdPlay->setToggle(true);
     main->cmdPlay->setValue(false);
     main->cmdPlay->setEnabled(true);
     main->cmdStop->setEnabled(false);
     main->cmdMedZoom->setEnabled(true);
-    main->SetPicture(g_ContentBase->GetDocument(207)->Media(8), QString(), QString());
+    main->parts().media.SetPicture(g_ContentBase->GetDocument(207)->Media(8), QString(), QString());
     EXPECT_TRUE(main->cmdPlay->Value());
     EXPECT_FALSE(main->cmdPlay->Toggle());
     EXPECT_FALSE(main->cmdPlay->Enabled());
@@ -545,32 +553,35 @@ TEST_F(MediaAreaTest, APiecePlaysWithThePlayButtonPressedAndOutOfReach) {
 // over and the later steps run.
 TEST_F(MediaAreaTest, TheFailureRule) {
     const FailureCase cases[] = {
-        {"missing piece, its step failing", 7, PieceMissing, Message,
+        {"missing piece, its step failing", doctype::kInteractivePiece, PieceMissing, Message,
          [this] { EXPECT_FALSE(ownVisible(main->swdAMP)); }},
-        {"video on another disc", 6, VideoOtherDisc, Emptied,
+        {"video on another disc", doctype::kAnimationWithPiece, VideoOtherDisc, Emptied,
          [this] {
              // It ended at the path: the video's own steps never ran.
              EXPECT_FALSE(main->wmpAMP->isEnabled());
              EXPECT_FALSE(main->cmdMedZoom->Value());
          }},
-        {"video whose link leaves its folder: the later steps run", 6, VideoEscaping, Passed,
+        {"video whose link leaves its folder: the later steps run", doctype::kAnimationWithPiece,
+         VideoEscaping, Passed,
          [this] {
              EXPECT_TRUE(main->wmpAMP->isEnabled());
              EXPECT_TRUE(ownVisible(main->frmWMP));
              EXPECT_TRUE(main->wmpAMP->option(1014));
              EXPECT_EQ(main->wmpAMP->FileName(), "");
          }},
-        {"a folder where the video should be: the later steps run", 6, VideoFolder, Passed,
+        {"a folder where the video should be: the later steps run", doctype::kAnimationWithPiece,
+         VideoFolder, Passed,
          [this] {
              EXPECT_TRUE(ownVisible(main->frmWMP));
              EXPECT_TRUE(main->wmpAMP->option(1014));
          }},
-        {"missing movie: no step fails, so no message", 5, MovieMissing, Passed,
+        {"missing movie: no step fails, so no message", doctype::kVideo, MovieMissing, Passed,
          [this] {
              EXPECT_TRUE(ownVisible(main->swfAMP));
              EXPECT_EQ(main->swfAMP->geometry(), mediaArea());
          }},
-        {"a movie of role 4 reads no path, so its absent disc is not seen", 5, MovieNoPath, Passed,
+        {"a movie of role 4 reads no path, so its absent disc is not seen", doctype::kVideo,
+         MovieNoPath, Passed,
          [this] {
              EXPECT_TRUE(ownVisible(main->swfAMP));
              EXPECT_EQ(main->swfAMP->Movie(), "");
@@ -583,15 +594,15 @@ TEST_F(MediaAreaTest, TheFailureRule) {
 
 TEST_F(MediaAreaTest, AMissingVideoGivesOneMessageAndTheEmptiedPlayers) {
     ASSERT_TRUE(videoPlayerChecksFiles());
-    const FailureCase missing{"missing video", 6, VideoMissing, Message,
+    const FailureCase missing{"missing video", doctype::kAnimationWithPiece, VideoMissing, Message,
                               [this] { EXPECT_FALSE(main->wmpAMP->option(1014)); }};
     for (bool article : {false, true})
         tryFailure(missing, article);
 }
 
 TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
-    showing(5);
-    main->SetPicture(item(MovieOne), QString(), QString());
+    showing(doctype::kVideo);
+    main->parts().media.SetPicture(item(MovieOne), QString(), QString());
     main->picAMP->setGeometry(mediaArea());
     main->picAMP->show();
     main->picAMP->setCaption(QStringLiteral("Légende"));
@@ -601,7 +612,7 @@ TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
     main->swdAMP->show();
 
     // The coming item is a movie: the movie player is left as it is.
-    main->RemovePicture(item(MovieTwo));
+    main->parts().media.RemovePicture(item(MovieTwo));
     outside::FlashPlayer* swf = main->swfAMP;
     EXPECT_EQ(swf->Movie(), pathOf(MovieOne));
     EXPECT_TRUE(ownVisible(swf));
@@ -616,7 +627,7 @@ TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
     main->wmpAMP->setEnabled(true);
     main->wmpAMP->setAutoStart(true);
     main->wmpAMP->setFileName(pathOf(Video));
-    main->RemovePicture(nullptr);
+    main->parts().media.RemovePicture(nullptr);
     EXPECT_EQ(swf->Movie(), "a");
     EXPECT_FALSE(swf->Playing());
     EXPECT_EQ(swf->BGColor(), "");
@@ -642,17 +653,17 @@ TEST_F(MediaAreaTest, StopPictureStopsEveryPlayerButLeavesThePictureAndTheMovie)
         bool movieKept;
         int stopClicks;
     } cases[] = {
-        {"animated map: the movie emptied", 4, false, 0},
-        {"animation: Stop pressed", 8, true, 1},
-        {"picture with animation: Stop pressed", 13, true, 1},
-        {"other types: the movie stays, stopped", 5, true, 0},
+        {"animated map: the movie emptied", doctype::kAnimatedMap, false, 0},
+        {"animation: Stop pressed", doctype::kAnimation, true, 1},
+        {"picture with animation: Stop pressed", doctype::kPictureWithAnimation, true, 1},
+        {"other types: the movie stays, stopped", doctype::kVideo, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
         showing(c.type);
         main->cmdPlay->setValue(true);
-        main->SetPicture(item(MovieOne), QString(), QString());
+        main->parts().media.SetPicture(item(MovieOne), QString(), QString());
         main->swfAMP->Play();
         main->picAMP->setGeometry(mediaArea());
         main->picAMP->show();
@@ -668,7 +679,7 @@ TEST_F(MediaAreaTest, StopPictureStopsEveryPlayerButLeavesThePictureAndTheMovie)
         main->cmdStop->setEnabled(true);
         QSignalSpy stopClicks(main->cmdStop, &tlmSimpleButton::Click);
 
-        main->StopPicture();
+        main->parts().media.StopPicture();
         EXPECT_EQ(stopClicks.count(), c.stopClicks);
         if (c.type == 13)
             continue; // the Stop button's own work decides what the movie player holds
@@ -721,9 +732,9 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->RemovePicture(nullptr);
-        showing(5);
-        main->SetPicture(item(MovieThree), QString(), QString());
+        main->parts().media.RemovePicture(nullptr);
+        showing(doctype::kVideo);
+        main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         ASSERT_TRUE(main->swfAMP->Playing());
         main->cmdPlay->setVisible(c.playControls);
         main->cmdStop->setVisible(c.playControls);
@@ -751,8 +762,8 @@ TEST_F(MediaAreaTest, TheMovieMenuCommandsRealignTheButtons) {
 
 TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
     ASSERT_TRUE(playWatchRuns());
-    showing(5);
-    main->SetPicture(item(MovieThree), QString(), QString());
+    showing(doctype::kVideo);
+    main->parts().media.SetPicture(item(MovieThree), QString(), QString());
     main->cmdPlay->show();
     main->cmdPlay->setToggle(true);
     main->swfAMP->StopPlay();
@@ -765,13 +776,13 @@ TEST_F(MediaAreaTest, PlayOrPauseFromTheMovieMenuStartsOrEndsThePlayWatch) {
     ASSERT_NE(main->tmrSWF, nullptr);
     EXPECT_EQ(main->tmrSWF->Interval(), 100);
     EXPECT_TRUE(main->cmdPlay->Value());
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
 }
 
 TEST_F(MediaAreaTest, AfterAFrameCommandTheAnalysisFollowsTheFrame) {
     ASSERT_TRUE(moviePlayerReadsFrames());
-    showing(12);
-    main->SetPicture(item(MovieThree), QString(), QString());
+    showing(doctype::kArtwork);
+    main->parts().media.SetPicture(item(MovieThree), QString(), QString());
     main->swfAMP->GotoFrame(2);
     main->cmdAnalyse->setValue(false);
     emit main->swfAMP->menuCommand(20041);
@@ -801,8 +812,8 @@ TEST_F(MediaAreaTest, KeysGivenToTheMoviePlayerReachTheMainWindow) {
         std::vector<KeySeen> seen;
     } recorder(main);
 
-    showing(5);
-    main->SetPicture(item(MovieOne), QString(), QString());
+    showing(doctype::kVideo);
+    main->parts().media.SetPicture(item(MovieOne), QString(), QString());
     main->swfAMP->setFocus();
     const std::vector<KeySeen> sent{
         {QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier},

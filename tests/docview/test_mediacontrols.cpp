@@ -10,6 +10,8 @@
 #include "core/ctimer.h"
 #include "core/globals.h"
 #include "core/virtualtimers.h"
+#include "docview/mediaarea.h"
+#include "docview/mediacontrols.h"
 #include "host/services.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
@@ -224,9 +226,9 @@ protected:
     // The media display loads a medium into its player.
     bool mediaDisplayLoads() {
         const auto item = doc(Animation)->Media(5);
-        main->SetPicture(item, QString(), QString());
+        main->parts().media.SetPicture(item, QString(), QString());
         const bool loaded = ownVisible(main->swfAMP) && !main->swfAMP->IsEmpty();
-        main->RemovePicture(item);
+        main->parts().media.RemovePicture(item);
         return loaded;
     }
 
@@ -620,12 +622,12 @@ TEST_F(MediaControls, AnalysisShowsTheSecondFrame) {
 
 TEST_F(MediaControls, OnlyOneWatchRuns) {
     const int before = timers.running();
-    main->StartPlayWatch();
+    main->parts().mediaControls.StartPlayWatch();
     const CTimer* watch = main->tmrSWF.get();
-    main->StartPlayWatch();
+    main->parts().mediaControls.StartPlayWatch();
     EXPECT_EQ(main->tmrSWF.get(), watch);
     EXPECT_EQ(timers.running(), before + 1);
-    main->EndPlayWatch();
+    main->parts().mediaControls.EndPlayWatch();
     EXPECT_FALSE(main->tmrSWF);
     EXPECT_EQ(timers.running(), before);
 }
@@ -637,7 +639,7 @@ TEST_F(MediaControls, TheFirstTickAfterTheMovieStopsReleasesTheButtonsAndTheWatc
     arm(main->cmdPlay, true, true, true);
     arm(main->cmdStop, false, false, true);
     arm(main->cmdFrames[0], false, false, true);
-    main->StartPlayWatch();
+    main->parts().mediaControls.StartPlayWatch();
     const int before = timers.running();
 
     timers.advance(300); // playing: the buttons stay
@@ -671,7 +673,7 @@ TEST_F(MediaControls, AMovieStoppedBetweenItsFramesKeepsStopEnabled) {
     arm(main->cmdPlay, true, true, true);
     arm(main->cmdStop, false, false, false);
     main->swfAMP->GotoFrame(1);
-    main->StartPlayWatch();
+    main->parts().mediaControls.StartPlayWatch();
     timers.advance(100);
     EXPECT_TRUE(main->cmdStop->Enabled());
     EXPECT_FALSE(main->tmrSWF);
@@ -682,7 +684,7 @@ TEST_F(MediaControls, AHiddenPlayerEndsTheWatchWithoutTouchingTheButtons) {
     main->swfAMP->Play();
     arm(main->cmdPlay, true, true, true);
     arm(main->cmdStop, false, false, true);
-    main->StartPlayWatch();
+    main->parts().mediaControls.StartPlayWatch();
     main->swfAMP->hide();
     timers.advance(100);
     EXPECT_TRUE(main->cmdPlay->Value());
@@ -743,7 +745,7 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
     } cases[] = {{Single, false}, {Gallery, false}, {Listed, true}};
     for (const auto& [article, gallery] : cases) {
         SCOPED_TRACE(article);
-        main->setDocument(doc(article));
+        main->showDocument(doc(article));
         showStrip(article);
         const auto hits = mainwindow_test::someHits();
         frmThesaurus::instance()->setHilites(hits);
@@ -841,7 +843,7 @@ protected:
     }
     void normalLayout() {
         use(Video);
-        main->SetWmpFullScreen(false);
+        main->parts().mediaControls.SetWmpFullScreen(false);
     }
     QList<Row> shown;
     int opened = 0;
@@ -898,13 +900,13 @@ TEST_F(VideoMenu, ALeftClickOpensNoMenu) {
 TEST_F(VideoMenu, FullScreenCoversTheClientAreaAndComesBack) {
     normalLayout();
     const QSize client = main->size();
-    main->SetWmpFullScreen(true);
+    main->parts().mediaControls.SetWmpFullScreen(true);
     EXPECT_EQ(main->frmWMP->geometry(), QRect(QPoint(0, 0), client));
     EXPECT_EQ(main->wmpAMP->geometry(), QRect(QPoint(0, 0), client));
     EXPECT_EQ(main->frmWMP->parentWidget()->children().last(), main->frmWMP); // in front
     EXPECT_EQ(main->wmpAMP->DisplaySize(), 4);
 
-    main->SetWmpFullScreen(false);
+    main->parts().mediaControls.SetWmpFullScreen(false);
     EXPECT_EQ(main->frmWMP->geometry(), QRect(0, 130, client.width(), client.height() - 130));
     EXPECT_EQ(main->wmpAMP->geometry(), QRect(0, 0, client.width(), client.height() - 130));
     EXPECT_EQ(main->frmWMP->parentWidget()->children().first(), main->frmWMP); // behind

@@ -3,7 +3,9 @@
 // (read back with the program's reader) over the sample base and that small base.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
+#include "core/domain.h"
 #include "core/globals.h"
+#include "docview/articlecommands.h"
 #include "docview/printexport.h"
 #include "docview/printreadback.h"
 #include "host/services.h"
@@ -33,6 +35,8 @@ using testing_support::pdfPageCount;
 using testing_support::pdfText;
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
@@ -79,17 +83,17 @@ protected:
                     w.addMedia({id, 1, 1, 0, {}, {}, {}});
                 }
             };
-            doc(Article, 17, QStringLiteral("Granit"), true);
-            doc(Bare17, 17, QStringLiteral("Basalte"), true);
-            doc(Page19, 19, QStringLiteral("Page"), true);
-            doc(NoText0, 0, QStringLiteral("Vide"), false);
-            doc(Video5, 5, QStringLiteral("Film"), false);
-            doc(Chrono29, 29, QStringLiteral("Chronologie"), false);
-            doc(Photo11, 11, QStringLiteral("Photo"), false);
-            doc(Text0, 0, QStringLiteral("Accueil bis"), true);
-            doc(Illustrated, 17, QStringLiteral("Obsidienne"), true);
-            doc(Other11, 11, QStringLiteral("Autre"), false);
-            doc(Sources, 24, QStringLiteral("Sources : Granit"), true);
+            doc(Article, doctype::kArticle, QStringLiteral("Granit"), true);
+            doc(Bare17, doctype::kArticle, QStringLiteral("Basalte"), true);
+            doc(Page19, doctype::kArticlePage, QStringLiteral("Page"), true);
+            doc(NoText0, doctype::kHome, QStringLiteral("Vide"), false);
+            doc(Video5, doctype::kVideo, QStringLiteral("Film"), false);
+            doc(Chrono29, doctype::kChronologyEntry, QStringLiteral("Chronologie"), false);
+            doc(Photo11, doctype::kPhoto, QStringLiteral("Photo"), false);
+            doc(Text0, doctype::kHome, QStringLiteral("Accueil bis"), true);
+            doc(Illustrated, doctype::kArticle, QStringLiteral("Obsidienne"), true);
+            doc(Other11, doctype::kPhoto, QStringLiteral("Autre"), false);
+            doc(Sources, doctype::kSources, QStringLiteral("Sources : Granit"), true);
             w.addChild(Article, Sources);
             w.addMedia({Article, 2, 1, 0, {}, {}, {}});
             w.addTopic(Article, outside::TopicKind::Summary, QStringLiteral("<h2>Plan</h2>"),
@@ -141,11 +145,11 @@ TEST_F(PrintExportSmall, ShownDocumentPartsByType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         setShown(c.id);
-        EXPECT_EQ(main->IsPrintable(3), c.whole);
-        EXPECT_EQ(main->IsPrintable(4), c.media);
-        EXPECT_EQ(main->IsPrintable(5), c.mediaAndText);
+        EXPECT_EQ(main->parts().print.IsPrintable(3), c.whole);
+        EXPECT_EQ(main->parts().print.IsPrintable(4), c.media);
+        EXPECT_EQ(main->parts().print.IsPrintable(5), c.mediaAndText);
         // Nothing selected.
-        EXPECT_FALSE(main->IsPrintable(2));
+        EXPECT_FALSE(main->parts().print.IsPrintable(2));
     }
 }
 
@@ -154,12 +158,12 @@ TEST_F(PrintExportSmall, ShownDocumentPartsByType) {
 TEST_F(PrintExportSmall, MediumAlonePrintsTheThumbnailInPlaceOfAFileOfAnotherKind) {
     for (qint32 id : {qint32(Photo11), qint32(Other11)}) {
         SCOPED_TRACE(id);
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id) << messages.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(main->IsPrintable(4));
+        ASSERT_TRUE(main->parts().print.IsPrintable(4));
         const QString pdf = out.filePath(QStringLiteral("media%1.pdf").arg(id));
         printTo(pdf);
-        main->PrintExport(4, QString());
+        main->parts().print.PrintExport(4, QString());
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(pdfPageCount(pdf), 1);
         EXPECT_EQ(pdfImageCount(pdf), 1);
@@ -167,12 +171,12 @@ TEST_F(PrintExportSmall, MediumAlonePrintsTheThumbnailInPlaceOfAFileOfAnotherKin
 }
 
 TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     ASSERT_EQ(main->DocumentID(), Article)
         << messages.join(QLatin1Char('|')).toStdString() << discRequests;
-    EXPECT_FALSE(main->IsPrintable(2));
+    EXPECT_FALSE(main->parts().print.IsPrintable(2));
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Texte de"));
-    EXPECT_TRUE(main->IsPrintable(2));
+    EXPECT_TRUE(main->parts().print.IsPrintable(2));
 
     // A selection in the heading alone does not go out.
     outside::MvPane* body = main->mvArticle->ScrollingPane();
@@ -184,42 +188,42 @@ TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
     c.select(QTextCursor::Document);
     heading->setTextCursor(c);
     ASSERT_TRUE(main->mvArticle->HasSelection());
-    EXPECT_FALSE(main->IsPrintable(2));
+    EXPECT_FALSE(main->parts().print.IsPrintable(2));
 
     // A document without a printable text: no selection part.
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Texte de"));
     setShown(Photo11);
-    EXPECT_FALSE(main->IsPrintable(2));
+    EXPECT_FALSE(main->parts().print.IsPrintable(2));
 }
 
 TEST_F(PrintExportSmall, SourcesAndSummaryFollowTheirButtons) {
-    main->setDocument(doc(Article));
-    EXPECT_TRUE(main->IsPrintable(10));
-    EXPECT_TRUE(main->IsPrintable(12));
-    EXPECT_TRUE(main->IsPrintable(13));
+    main->showDocument(doc(Article));
+    EXPECT_TRUE(main->parts().print.IsPrintable(10));
+    EXPECT_TRUE(main->parts().print.IsPrintable(12));
+    EXPECT_TRUE(main->parts().print.IsPrintable(13));
     main->cmdSources->setEnabled(false);
     main->cmdSom->hide();
-    EXPECT_FALSE(main->IsPrintable(10));
-    EXPECT_FALSE(main->IsPrintable(12));
-    EXPECT_FALSE(main->IsPrintable(13));
+    EXPECT_FALSE(main->parts().print.IsPrintable(10));
+    EXPECT_FALSE(main->parts().print.IsPrintable(12));
+    EXPECT_FALSE(main->parts().print.IsPrintable(13));
 
-    main->setDocument(doc(Bare17));
+    main->showDocument(doc(Bare17));
     ASSERT_EQ(main->DocumentID(), Bare17);
     for (qint32 what : {10, 12, 13})
-        EXPECT_FALSE(main->IsPrintable(what)) << what;
+        EXPECT_FALSE(main->parts().print.IsPrintable(what)) << what;
 }
 
 TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
-    EXPECT_FALSE(main->IsPrintable(1)); // no list
+    EXPECT_FALSE(main->parts().print.IsPrintable(1)); // no list
     for (auto [entries, printable] :
          {std::pair{0, false}, {1, true}, {4999, true}, {5000, false}}) {
         SCOPED_TRACE(entries);
         auto list = g_ContentBase->NewArchiveFolder();
         for (int i = 0; i < entries; ++i)
             list->AddDocument(doc(Bare17), -1);
-        main->SetDoclist(list, QString(), 0);
+        main->SetDocList(list, QString(), 0);
         ASSERT_EQ(main->DocList(), list);
-        EXPECT_EQ(main->IsPrintable(1), printable);
+        EXPECT_EQ(main->parts().print.IsPrintable(1), printable);
     }
 }
 
@@ -229,7 +233,7 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentAtTheRoot) {
     const auto archiveParts = [&] {
         std::vector<bool> out;
         for (qint32 what : {6, 7, 8, 9})
-            out.push_back(main->IsPrintable(what));
+            out.push_back(main->parts().print.IsPrintable(what));
         return out;
     };
     const std::vector<bool> none(4, false), all(4, true);
@@ -242,20 +246,20 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentAtTheRoot) {
 }
 
 TEST_F(PrintExportSmall, SelectorsOfNoOptionAreNeverAvailable) {
-    main->setDocument(doc(Article));
+    main->showDocument(doc(Article));
     archive()->AddDocument(doc(Article), -1);
     for (qint32 what : {0, 11, 14, -1, 1000})
-        EXPECT_FALSE(main->IsPrintable(what)) << what;
+        EXPECT_FALSE(main->parts().print.IsPrintable(what)) << what;
 }
 
 TEST_F(PrintExportSmall, SummaryPrintsWithTheDocumentsPicture) {
-    main->setDocument(doc(Illustrated));
+    main->showDocument(doc(Illustrated));
     ASSERT_EQ(main->DocumentID(), Illustrated) << messages.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(main->IsPrintable(12));
+    ASSERT_TRUE(main->parts().print.IsPrintable(12));
     const QString context = main->mvArticle->Context();
     const QString pdf = out.filePath(QStringLiteral("sommaire.pdf"));
     printTo(pdf);
-    main->PrintExport(12, QString());
+    main->parts().print.PrintExport(12, QString());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sommaire de l'obsidienne."))) << text.toStdString();
@@ -284,19 +288,19 @@ protected:
     };
 
     void show(qint32 id) {
-        main->setDocument(main->GetDoc(id));
+        main->showDocument(main->GetDoc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     // Prints selector what into a new PDF; its path.
     QString print(qint32 what, const QString& name = QStringLiteral("out.pdf")) {
         const QString pdf = out.filePath(name);
         printTo(pdf);
-        main->PrintExport(what, QString());
+        main->parts().print.PrintExport(what, QString());
         return pdf;
     }
     QString exportTo(qint32 what, const QString& name = QStringLiteral("out.rtf")) {
         const QString file = out.filePath(name);
-        main->PrintExport(what, file);
+        main->parts().print.PrintExport(what, file);
         return file;
     }
     // Scrolls the article halfway down.
@@ -391,7 +395,7 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
     for (qint32 id : {qint32(LavaFlow), qint32(GeologyMap)}) {
         SCOPED_TRACE(id);
         show(id);
-        ASSERT_TRUE(main->IsPrintable(4));
+        ASSERT_TRUE(main->parts().print.IsPrintable(4));
         const QString pdf = print(4, QStringLiteral("media%1.pdf").arg(id));
         expectNoMessage();
         EXPECT_EQ(pdfPageCount(pdf), 1);
@@ -408,7 +412,7 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
 TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
     const DocPtr map = main->GetDoc(Valdorie);
     map->SetContext(3); // Bréval
-    main->setDocument(map);
+    main->showDocument(map);
     ASSERT_EQ(main->DocumentID(), Valdorie);
     outside::FlashPlayer* player = main->swfAMP;
     ASSERT_TRUE(player->SpriteShown(QStringLiteral("3H")));
@@ -428,7 +432,7 @@ TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
     };
     const QString before = buttons();
 
-    ASSERT_TRUE(main->IsPrintable(4));
+    ASSERT_TRUE(main->parts().print.IsPrintable(4));
     const QString pdf = print(4);
     expectNoMessage();
     EXPECT_EQ(pdfImageCount(pdf), 1);
@@ -443,7 +447,7 @@ TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
 
 TEST_F(PrintExportSample, MediumAndCaption) {
     show(Violin);
-    ASSERT_TRUE(main->IsPrintable(5));
+    ASSERT_TRUE(main->parts().print.IsPrintable(5));
     const QString pdf = print(5);
     expectNoMessage();
     EXPECT_EQ(pdfImageCount(pdf), 1);
@@ -476,7 +480,7 @@ TEST_F(PrintExportSample, PrintZoomByTheZoomMenu) {
         const qint32 value = main->ppMvZoom->Value(index);
         SCOPED_TRACE(value);
         main->ppMvZoom->setSelectedIndex(index);
-        main->SetMvZoom();
+        main->parts().commands.SetMvZoom();
         const QString pdf = print(10, QStringLiteral("zoom%1.pdf").arg(index));
         expectNoMessage();
         const double height = pdfWordHeight(pdf, QStringLiteral("Relevés"));
@@ -505,7 +509,7 @@ TEST_F(PrintExportSample, InvalidSelectorIsReportedAndNothingGoesOut) {
     host::ServiceOverride<host::ModalRunner> useWatch(watch);
     const QString pdf = out.filePath(QStringLiteral("none.pdf"));
     printTo(pdf);
-    main->PrintExport(11, QString());
+    main->parts().print.PrintExport(11, QString());
     EXPECT_EQ(messages, QStringList{QStringLiteral("PrintExport : sélecteur invalide [11]")});
     EXPECT_TRUE(waitCursorDuringMessage);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -521,7 +525,7 @@ TEST_F(PrintExportSample, MissingSourceIsReportedNotFollowed) {
         main->state().m_Document = nullptr;
         main->state().m_DocList = nullptr;
         printTo(pdf);
-        main->PrintExport(what, QString());
+        main->parts().print.PrintExport(what, QString());
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral("non définie")))
             << messages[0].toStdString();
@@ -606,10 +610,10 @@ TEST_F(PrintExportSample, FailedExportLeavesTheOldFile) {
         SCOPED_TRACE(what);
         messages.clear();
         if (what == 1)
-            main->SetDoclist(g_ContentBase->AuthorList(), QString(), 0);
+            main->SetDocList(g_ContentBase->AuthorList(), QString(), 0);
         {
             testing_support::FileSizeLimit limit(16);
-            main->PrintExport(what, file);
+            main->parts().print.PrintExport(what, file);
         }
         EXPECT_EQ(messages.size(), 1);
         EXPECT_EQ(fileBytes(file), old);
@@ -641,7 +645,7 @@ TEST_F(PrintExportSample, RunEndedByAnErrorPutsTheViewBack) {
     frmPanier::instance()->Folder()->AddDocument(main->GetDoc(Ocean), -1);
     // A printer that cannot write its file.
     printTo(out.filePath(QStringLiteral("absent/dossier/sortie.pdf")));
-    main->PrintExport(7, QString());
+    main->parts().print.PrintExport(7, QString());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(main->mvArticle->Context(), context);
     EXPECT_EQ(main->mvArticle->ScrollY(), y);

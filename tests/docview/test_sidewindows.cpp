@@ -5,7 +5,6 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
-#include "panels/neighbours.h"
 #include "docview/sidewindows.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -16,6 +15,7 @@
 #include "outside/library/library.h"
 #include "outside/library/sqlite.h"
 #include "outside/tlist/tlist.h"
+#include "panels/neighbours.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -242,7 +242,7 @@ TEST_F(SideWindowsTest, SourcesShowTheFirstChildOfAnArticleOrPicture) {
         main->m_secondWnd->DisplayDocument(doc(Author2), 0);
         main->m_secondWnd->hide();
         setShown(shown);
-        main->cmdSources_Click();
+        main->parts().side.cmdSources_Click();
         EXPECT_EQ(idOf(main->m_secondWnd->Doc()), expected < 0 ? Author2 : expected);
         EXPECT_EQ(main->m_secondWnd->isVisible(), expected >= 0);
     }
@@ -318,7 +318,7 @@ TEST_F(SideWindowsTest, ContextMediaCountsTheArticlesMedia) {
         main->m_mediaWnd->hide();
         const auto before = main->m_mediaWnd->List();
         qint32 index = 0;
-        EXPECT_EQ(main->ShowContextMedia(index, c.docId), c.result);
+        EXPECT_EQ(main->parts().side.ShowContextMedia(index, c.docId), c.result);
         if (c.result <= 1) {
             EXPECT_FALSE(main->m_mediaWnd->isVisible());
             EXPECT_EQ(main->m_mediaWnd->List(), before);
@@ -334,7 +334,7 @@ TEST_F(SideWindowsTest, GalleryListsEachMediaOnce) {
     setShown(Single);
     // Row 3 of the article's media is the second copy of its first one.
     qint32 index = 2;
-    EXPECT_EQ(main->ShowContextMedia(index, Gallery), 4);
+    EXPECT_EQ(main->parts().side.ShowContextMedia(index, Gallery), 4);
     frmSecond* g = main->m_mediaWnd;
     EXPECT_TRUE(g->isVisible());
     EXPECT_EQ(g->WindowType(), frmSecond::kMedia);

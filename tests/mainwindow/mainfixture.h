@@ -194,6 +194,47 @@ protected:
     }
 };
 
+// The sample's main window with the three secondary windows the start routine gives it;
+// whatever window a test leaves open is hidden at its end.
+class WithSampleSideWindows : public WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        addSecondaryWindows(main);
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible())
+                w->hide();
+        WithSampleMainWindow::TearDown();
+    }
+};
+
+// Opens the first entry of the main window's result list titled title, as choosing its row
+// does.
+inline void openListEntry(frmMain* main, const QString& title) {
+    const std::shared_ptr<outside::DocumentList> dl = main->DocList();
+    ASSERT_TRUE(dl);
+    for (qint32 i = 0; i < dl->Count(); ++i)
+        if (dl->ItemTitle(i) == title) {
+            main->SetDocument(dl->Item(i), 1);
+            return;
+        }
+    FAIL() << "no entry " << title.toStdString();
+}
+
+// The program's notices on screen now (modeless ones never reach the modal runner).
+inline QStringList shownNotices() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            if (m->isVisible())
+                out << m->lbl->text();
+    return out;
+}
+
 // The sample's article "Volcan" (2001), reached as a reader does: "volcan" typed in the
 // search box and Enter.
 class WithSampleVolcanArticle : public WithSampleMainWindow {
@@ -346,6 +387,16 @@ inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* me
 // "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
 inline void chooseSection(frmMain* main, int row) {
     chooseMenuRow(main, main->cmdNav, main->ppNav, row);
+}
+
+// Clicks the main window's links button where the shown document puts it.
+inline void clickLinksButton(frmMain* main) {
+    tlmSimpleButton* shown = nullptr;
+    for (tlmSimpleButton* b : main->cmdDocLinks)
+        if (b->isVisible() && b->isEnabled())
+            shown = b;
+    ASSERT_NE(shown, nullptr);
+    clickShown(shown);
 }
 
 // The visible button of window whose caption, trimmed, is caption (nullptr when none).

@@ -166,12 +166,7 @@ TEST_F(ArchivesByHand, TheSearchInTheArchivesFindsWhatTheLinkAssistantFiledInAFo
     main->m_searchWnd = new frmSearchIn(main);
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
-    tlmSimpleButton* links = nullptr;
-    for (tlmSimpleButton* b : main->cmdDocLinks)
-        if (b->isVisible() && b->isEnabled())
-            links = b;
-    ASSERT_NE(links, nullptr);
-    clickShown(links);
+    clickLinksButton(main);
     ASSERT_TRUE(main->m_OngletWnd->isVisible());
     clickShown(main->m_OngletWnd->cmdPanierAdd);
     main->m_OngletWnd->hide();

@@ -5,11 +5,12 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
 #include "core/domain.h"
-#include "panels/neighbours.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainfixture.h"
+#include "mainwindow/atlasviews.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
+#include "panels/neighbours.h"
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
 
@@ -49,7 +50,7 @@ protected:
         return g_ContentBase->GetDocument(id);
     }
     void show(qint32 id) {
-        main->setDocument(doc(id));
+        main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id);
     }
     std::array<bool, 3> layers() const {
@@ -104,7 +105,7 @@ TEST_F(AtlasViewsTest, LayerButtonShowsItsFrameAtMostTheLastAndReleasesTheOthers
         } else {
             // The display greys out a layer the map lacks: its click as the button gives it.
             clicked->setValue(true);
-            main->cmdAtlasFrames_Click(c.index);
+            main->parts().atlas.cmdAtlasFrames_Click(c.index);
         }
 
         std::array<bool, 3> expected{};
@@ -148,15 +149,15 @@ TEST_F(AtlasViewsTest, SheetButtonsOpenTheFirstSheetOfTheirTypeOrNothing) {
         show(c.map);
         // Called through the window: the display greys out a button without a sheet.
         if (c.economy)
-            main->cmdFicheEconomie_Click();
+            main->parts().atlas.cmdFicheEconomie_Click();
         else
-            main->cmdFichePays_Click();
+            main->parts().atlas.cmdFichePays_Click();
         EXPECT_EQ(main->DocumentID(), c.shown);
     }
     // The home page has no links at all.
     show(0);
-    main->cmdFichePays_Click();
-    main->cmdFicheEconomie_Click();
+    main->parts().atlas.cmdFichePays_Click();
+    main->parts().atlas.cmdFicheEconomie_Click();
     EXPECT_EQ(main->DocumentID(), 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
@@ -484,8 +485,8 @@ class AtlasViewsWithoutDocument : public WithMainWindow {};
 
 TEST_F(AtlasViewsWithoutDocument, SheetButtonsDoNothing) {
     ASSERT_FALSE(main->Document());
-    main->cmdFichePays_Click();
-    main->cmdFicheEconomie_Click();
+    main->parts().atlas.cmdFichePays_Click();
+    main->parts().atlas.cmdFicheEconomie_Click();
     EXPECT_FALSE(main->Document());
 }
 

@@ -8,6 +8,7 @@
 #include "host/error.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/chronopage.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
@@ -179,7 +180,7 @@ protected:
     }
 
     void showPage() {
-        main->setDocument(g_ContentBase->GetDocument(Page));
+        main->showDocument(g_ContentBase->GetDocument(Page));
         ASSERT_EQ(main->DocumentID(), Page);
         ASSERT_TRUE(main->qzChrono->isVisible());
     }
@@ -258,14 +259,14 @@ TEST_F(ChronoPageTest, ApplyingAFilterDocument) {
     };
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        main->cmdChronoStopFilter_Click();
+        main->parts().chrono.cmdChronoStopFilter_Click();
         if (events()->isVisible())
             events()->hideForm();
         ASSERT_FALSE(main->cmdChronoStopFilter->Enabled());
         if (c.before)
-            main->ApplyChronoFilter(c.before);
+            main->parts().chrono.ApplyChronoFilter(c.before);
 
-        main->ApplyChronoFilter(c.docId);
+        main->parts().chrono.ApplyChronoFilter(c.docId);
         EXPECT_EQ(main->qzChrono->FilterID(), c.docId);
         EXPECT_TRUE(main->cmdChronoStopFilter->Enabled());
         EXPECT_EQ(title(), QString::fromUtf8(c.title));
@@ -336,13 +337,13 @@ TEST_F(ChronoPageTest, CancellingShowsEveryEventAndHidesOnlyTheEntriesWindow) {
     EXPECT_FALSE(main->cmdChronoPrevious->Enabled());
 
     // A list of another kind stays open.
-    main->ApplyChronoFilter(HundredYears);
+    main->parts().chrono.ApplyChronoFilter(HundredYears);
     const auto battle = g_ContentBase->GetDocument(Battle);
     qint32 none = -1;
     events()->DisplayList(battle->Links(), battle, frmSecond::kMedia, none);
     events()->showForm();
     ASSERT_EQ(events()->WindowType(), frmSecond::kMedia);
-    main->cmdChronoStopFilter_Click();
+    main->parts().chrono.cmdChronoStopFilter_Click();
     EXPECT_TRUE(events()->isVisible());
 }
 
@@ -481,7 +482,7 @@ TEST_F(ChronoPageTest, TheYearInViewGoesToTheTimelineStripShownOrNot) {
 }
 
 TEST_F(ChronoPageTest, TheChronologieButtonLeadsToTheDocumentsFirstEntry) {
-    main->setDocument(g_ContentBase->GetDocument(Volcano));
+    main->showDocument(g_ContentBase->GetDocument(Volcano));
     ASSERT_EQ(main->DocumentID(), Volcano);
     ASSERT_TRUE(mainwindow_test::ownVisible(main->cmdChronologie));
     ASSERT_TRUE(main->cmdChronologie->CallClick());
@@ -489,9 +490,9 @@ TEST_F(ChronoPageTest, TheChronologieButtonLeadsToTheDocumentsFirstEntry) {
     EXPECT_EQ(main->qzChrono->selectedEvent(), FirstEvent + 5);
     EXPECT_TRUE(main->qzChrono->isVisible());
 
-    main->setDocument(g_ContentBase->GetDocument(Lonely));
+    main->showDocument(g_ContentBase->GetDocument(Lonely));
     ASSERT_EQ(main->DocumentID(), Lonely);
-    main->cmdChronologie_Click();
+    main->parts().chrono.cmdChronologie_Click();
     EXPECT_EQ(main->DocumentID(), Lonely);
     EXPECT_EQ(main->qzChrono->selectedEvent(), FirstEvent + 5);
 }

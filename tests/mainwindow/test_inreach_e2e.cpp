@@ -181,7 +181,7 @@ TEST_F(FromASearch, TheSearchPromptStandsClearOfTheHitItFinds) {
         t->hide();
     frmSearchIn* prompt = main->m_searchWnd;
     ASSERT_NE(prompt, nullptr);
-    prompt->setWindowType(frmSearchIn::ScopeDocument);
+    prompt->setWindowType(domain::scope::kDocument);
     prompt->SearchIn();
     ASSERT_TRUE(prompt->isVisible());
     // Put where the word will be found, as a prompt opened at the pointer may lie.
@@ -229,7 +229,7 @@ TEST_F(FromASearch, AnOpenMenuStandsAboveTheSecondaryWindowsOverItsPlace) {
          [&]() -> QWidget* {
              volcan();
              frmSearchIn* prompt = main->m_searchWnd;
-             prompt->setWindowType(frmSearchIn::ScopeDocument);
+             prompt->setWindowType(domain::scope::kDocument);
              prompt->SearchIn();
              return prompt;
          }},

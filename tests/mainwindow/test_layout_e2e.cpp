@@ -80,7 +80,7 @@ protected:
 } // namespace
 
 TEST_F(LayoutByHand, ResizedMinimisedRestoredAndMaximisedTheWindowKeepsItsGrid) {
-    main->setDocument(g_ContentBase->GetDocument(2001));
+    main->showDocument(g_ContentBase->GetDocument(2001));
     ASSERT_EQ(main->DocumentID(), 2001);
     resizeTo(1024, 768);
     EXPECT_EQ(main->size(), QSize(1024, 768));
@@ -187,7 +187,7 @@ TEST_F(LayoutByHand, SteppingThroughEveryLayoutKeepsEachTypesControlsAndTheGrid)
     }
     ASSERT_NE(list, nullptr) << "the sample has no keyword « voyage »";
     ASSERT_EQ(list->Count(), static_cast<qint32>(rows.size()));
-    main->SetDoclist(list, QString(), 10);
+    main->SetDocList(list, QString(), 10);
     if (main->DocumentID() != list->ItemID(0))
         clickNext();
     const QList<QSize> sizes = {{900, 650}, {1100, 780}, {800, 600}};

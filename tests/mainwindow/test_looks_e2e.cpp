@@ -24,40 +24,8 @@ using namespace mainwindow_test;
 
 namespace {
 
-class LooksByHand : public WithSampleMainWindow {
+class LooksByHand : public WithSampleSideWindows {
 protected:
-    void SetUp() override {
-        WithSampleMainWindow::SetUp();
-        if (HasFatalFailure())
-            return;
-        addSecondaryWindows(main);
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible())
-                w->hide();
-        WithSampleMainWindow::TearDown();
-    }
-    // The notices shown now (modeless ones never reach the modal runner).
-    static QStringList shownNotices() {
-        QStringList out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMessage*>(w))
-                if (m->isVisible())
-                    out << m->lbl->text();
-        return out;
-    }
-    // Opens the entry of the result list titled title, as choosing its row does.
-    void open(const QString& title) {
-        const std::shared_ptr<outside::DocumentList> dl = main->DocList();
-        ASSERT_TRUE(dl);
-        for (qint32 i = 0; i < dl->Count(); ++i)
-            if (dl->ItemTitle(i) == title) {
-                main->SetDocument(dl->Item(i), 1);
-                return;
-            }
-        FAIL() << "no entry " << title.toStdString();
-    }
     static void closeNotices() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* m = qobject_cast<frmMessage*>(w))
@@ -115,7 +83,7 @@ TEST_F(LooksByHand, WithoutSoundTheReaderIsToldOnce) {
     if (frmThesaurus* t = frmThesaurus::existing())
         t->hide();
     closeNotices();
-    open(QStringLiteral("Air de violon"));
+    openListEntry(main, QStringLiteral("Air de violon"));
     ASSERT_EQ(main->DocumentType(), doctype::kMusicalExtract);
     EXPECT_FALSE(main->cmdPlaySon->isEnabled());
     const QStringList first = shownNotices();
@@ -124,7 +92,7 @@ TEST_F(LooksByHand, WithoutSoundTheReaderIsToldOnce) {
         << first[0].toStdString();
     closeNotices();
 
-    open(QStringLiteral("Air de flûte"));
+    openListEntry(main, QStringLiteral("Air de flûte"));
     ASSERT_EQ(main->DocumentType(), doctype::kMusicalExtract);
     EXPECT_FALSE(main->cmdPlaySon->isEnabled());
     EXPECT_TRUE(shownNotices().isEmpty());
@@ -136,7 +104,7 @@ TEST_F(LooksByHand, ACommentedPictureShowsItsCreditLine) {
     searchFor(main, QStringLiteral("violon"));
     if (frmThesaurus* t = frmThesaurus::existing())
         t->hide();
-    open(QStringLiteral("Air de violon"));
+    openListEntry(main, QStringLiteral("Air de violon"));
     ASSERT_EQ(main->DocumentType(), doctype::kMusicalExtract);
     QTest::keyClick(main->focusWidget() ? main->focusWidget() : main.data(), Qt::Key_F9);
     ASSERT_FALSE(main->Navigator());

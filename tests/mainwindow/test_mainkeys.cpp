@@ -639,12 +639,12 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
         const std::shared_ptr<outside::ArchiveFolder> list = g_ContentBase->NewArchiveFolder();
         list->AddDocument(m->GetDoc(2001), -1);
         list->AddDocument(m->GetDoc(0), -1);
-        m->SetDoclist(list, QString(), 0);
+        m->SetDocList(list, QString(), 0);
     };
     const auto oneEntry = [](frmMain* m) {
         const std::shared_ptr<outside::ArchiveFolder> list = g_ContentBase->NewArchiveFolder();
         list->AddDocument(m->GetDoc(2001), -1);
-        m->SetDoclist(list, QString(), 0);
+        m->SetDocList(list, QString(), 0);
     };
     struct Case {
         const char* name;

@@ -101,7 +101,7 @@ TEST_F(MainOverBase, StateAfterLoadAndAfterDoInitialize) {
 
 // The origin is held while the list is applied (a display may nest inside the apply) and
 // is 0 again after; a title becomes the caption only for a list.
-TEST_F(MainOverBase, SetDoclistHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithATitle) {
+TEST_F(MainOverBase, SetDocListHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithATitle) {
     main->load();
     std::optional<qint32> originInside;
     // The text list takes the list inside the apply.
@@ -119,7 +119,7 @@ TEST_F(MainOverBase, SetDoclistHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithAT
         std::shared_ptr<outside::DocumentList> list = c.withList ? articles() : nullptr;
         if (list)
             list->SetCaption(QStringLiteral("Avant"));
-        main->SetDoclist(list, c.title, 110);
+        main->SetDocList(list, c.title, 110);
         EXPECT_EQ(main->SearchOrigin(), 0);
         EXPECT_EQ(main->DocList(), list);
         if (list) {
@@ -154,7 +154,7 @@ TEST_F(MainOverBase, ListFilterAppliesTheFilteredListUnderTheFilterOrigin) {
     main->setListFilter(qint64(1) << 11);
     EXPECT_EQ(main->DocList(), nullptr);
 
-    main->SetDoclist(g_ContentBase->SortedList((qint64(1) << 17) | (qint64(1) << 11)), "", 0);
+    main->SetDocList(g_ContentBase->SortedList((qint64(1) << 17) | (qint64(1) << 11)), "", 0);
     const auto whole = main->DocList();
     EXPECT_EQ(main->ListFilter(), whole->TypeFilter());
     std::optional<qint32> originInside;
@@ -233,7 +233,7 @@ TEST_F(MainOverBase, ShutdownReleasesInOrderWhateverTheOtherWindowsDo) {
             main = new frmMain;
         }
         main->DoInitialize();
-        main->SetDoclist(articles(), "", 0);
+        main->SetDocList(articles(), "", 0);
         main->setHilites(someHits());
         main->ppHistReq->AddItem(QStringLiteral("volcan"), 10);
         main->swfAMP->setMovie(QStringLiteral("carte.qzm"));

@@ -31,27 +31,9 @@ using namespace mainwindow_test;
 
 namespace {
 
-class MediaByHand : public WithSampleMainWindow {
+class MediaByHand : public WithSampleSideWindows {
 protected:
-    void TearDown() override {
-        if (frmThesaurus* t = frmThesaurus::existing())
-            t->hide();
-        WithSampleMainWindow::TearDown();
-    }
-
     void search(const QString& text) { mainwindow_test::searchFor(main, text); }
-
-    // Opens the first entry of the result list whose title is title, as a click does.
-    void open(const QString& title) {
-        const std::shared_ptr<outside::DocumentList> dl = main->DocList();
-        ASSERT_TRUE(dl);
-        for (qint32 i = 0; i < dl->Count(); ++i)
-            if (dl->ItemTitle(i) == title) {
-                main->SetDocument(dl->Item(i), 1);
-                return;
-            }
-        FAIL() << "no entry " << title.toStdString();
-    }
 
     // The right-button menu of the video player, answered by choosing the item caption.
     void chooseInVideoMenu(const QString& caption) {
@@ -67,21 +49,11 @@ protected:
         mainwindow_test::clickShown(main->wmpAMP, main->wmpAMP->rect().center(), Qt::RightButton);
         ASSERT_EQ(menu.count(), 1);
     }
-
-    // The messages that closed themselves (modeless ones never reach the modal runner).
-    QStringList shownMessages() const {
-        QStringList out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<frmMessage*>(w))
-                if (m->isVisible())
-                    out << m->lbl->text();
-        return out;
-    }
 };
 
 TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     search(QStringLiteral("vidéo"));
-    open(QStringLiteral("Éruption de nuit"));
+    openListEntry(main, QStringLiteral("Éruption de nuit"));
     outside::MediaPlayer* wmp = main->wmpAMP;
     ASSERT_TRUE(wmp->isEnabled());
     EXPECT_TRUE(ownVisible(main->frmWMP));
@@ -145,7 +117,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     // The search opens its first entry itself: a document already open is not opened again.
     const auto openOnce = [&](const QString& title) {
         if (!main->Document() || main->Document()->Title() != title)
-            open(title);
+            openListEntry(main, title);
     };
     search(QStringLiteral("vidéo"));
     openOnce(QStringLiteral("Éruption de nuit"));
@@ -189,7 +161,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
 TEST_F(MediaByHand, AVideoOfTheDvdEditionSaysSoOnceAndLeavesThePlaceholder) {
     search(QStringLiteral("haute définition"));
     // The first entry, the missing video, opened with the list.
-    EXPECT_EQ(shownMessages(),
+    EXPECT_EQ(shownNotices(),
               QStringList{QStringLiteral(
                   "Ce document n'est disponible que dans la version DVD-Rom du CD-Talmora")});
     EXPECT_FALSE(ownVisible(main->frmWMP));
@@ -246,7 +218,7 @@ TEST_F(MediaByHand, AnAnimationSwitchesToItsInteractiveVersionAndBack) {
 
 TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysisUntilTheButtonIsReleased) {
     search(QStringLiteral("peinture"));
-    open(QStringLiteral("Nature morte aux fruits"));
+    openListEntry(main, QStringLiteral("Nature morte aux fruits"));
     ASSERT_EQ(main->DocumentType(), doctype::kArtwork);
     ASSERT_TRUE(ownVisible(main->cmdAnalyse));
     // A work of art opens with its analysis shown.

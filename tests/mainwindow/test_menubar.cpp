@@ -11,6 +11,7 @@
 #include "host/colors.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "mainwindow/menubar.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/history.h"
 #include "outside/library/library.h"
@@ -203,7 +204,7 @@ TEST_F(MenuBarTest, TheHistoryListsTheTwentyNewestAndAChoiceUsesTheCountOfItsOpe
     ASSERT_EQ(main->ppHist->count(), 5);
     main->ppHist->hide();
     g_History->Add(g_ContentBase->GetDocument(kVisited[10]), -1);
-    main->ppHist_ItemSelect(1);
+    main->parts().menus.ppHist_ItemSelect(1);
     EXPECT_EQ(main->DocumentID(), kVisited[2]);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
@@ -269,7 +270,7 @@ TEST_F(MenuBarTest, TheSearchMenuOffersTheScopesThatHoldAtItsOpening) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.article << " " << c.list << " "
                                         << c.src << " " << c.arch);
         main->setNavMode(c.mode);
-        main->SetDoclist(c.list == NoList     ? nullptr
+        main->SetDocList(c.list == NoList     ? nullptr
                          : c.list == OneEntry ? g_ContentBase->SortedList(qint64(1) << 6)
                                               : g_ContentBase->SortedList(qint64(1) << 1),
                          QString(), 0);
@@ -303,7 +304,7 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
     panier->Folder()->AddDocument(g_ContentBase->GetDocument(2001), -1);
     for (qint32 scope : {110, 120, 130, 140}) {
         SCOPED_TRACE(scope);
-        EXPECT_NO_THROW(main->ppFind_ItemSelect(scope));
+        EXPECT_NO_THROW(main->parts().menus.ppFind_ItemSelect(scope));
         EXPECT_FALSE(panier->isVisible());
     }
 
@@ -339,12 +340,12 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
     // "dans l'encyclopédie" and "par auteur": their sections, the authors' with the navigator.
     main->setNavMode(navmode::kArt);
     main->setNavigator(false);
-    main->ppFind_ItemSelect(scope::kEncyclopedia);
+    main->parts().menus.ppFind_ItemSelect(scope::kEncyclopedia);
     EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->DocumentID(), 1);
     EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Encyclopédie"));
     EXPECT_FALSE(main->Navigator());
-    main->ppFind_ItemSelect(scope::kByAuthor);
+    main->parts().menus.ppFind_ItemSelect(scope::kByAuthor);
     EXPECT_EQ(main->NavMode(), navmode::kAuthors);
     EXPECT_EQ(main->DocumentID(), 10);
     EXPECT_TRUE(main->Navigator());
@@ -443,7 +444,7 @@ TEST_F(MenuBarTest, EachToolClosesTheMenuThenOpensItsWindow) {
         host::ServiceOverride<host::ModalRunner> useHand(hand);
         messages.clear();
         ASSERT_TRUE(main->cmdTool->CallPopup());
-        main->ppTool_ItemSelect(c.value);
+        main->parts().menus.ppTool_ItemSelect(c.value);
         EXPECT_EQ(messages, QStringList{c.opened});
         EXPECT_EQ(menuOpen, !c.closesMenu);
         main->ppTool->hide();
@@ -452,7 +453,7 @@ TEST_F(MenuBarTest, EachToolClosesTheMenuThenOpensItsWindow) {
     HtmlHelpClose();
 
     // 6, offered by no row: the services page of the templates.
-    main->ppTool_ItemSelect(tool::kServerPage);
+    main->parts().menus.ppTool_ItemSelect(tool::kServerPage);
     ASSERT_EQ(pages.opened.size(), 1);
     EXPECT_TRUE(pages.opened[0].isLocalFile());
     EXPECT_TRUE(pages.opened[0].toLocalFile().endsWith(QStringLiteral("/templates/serveur.htm")));

@@ -12,15 +12,16 @@
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/navigator.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
-#include "listcontrols/tlmclassif.h"
 #include "search/frmfiltre.h"
 #include "search/frmthesaurus.h"
 
@@ -211,7 +212,7 @@ TEST_F(Navigator, ApplyingAListByItsShape) {
         // The text list is bound while still hidden: its first row is chosen, not opened.
         {"a list without media types forces the text view",
          [&](frmMain& m) {
-             m.SetDoclist(links(Mixed), QString(), 0);
+             m.SetDocList(links(Mixed), QString(), 0);
              switchView();
              ASSERT_FALSE(m.cmdNavig->Value());
          },
@@ -219,7 +220,7 @@ TEST_F(Navigator, ApplyingAListByItsShape) {
          true},
         {"a picture view chosen last stays for a list with media",
          [&](frmMain& m) {
-             m.SetDoclist(links(Mixed), QString(), 0);
+             m.SetDocList(links(Mixed), QString(), 0);
              switchView();
          },
          [&] { return links(RubricOfLinks); }, Elsewhere, "1 résultat", true, true, true, true,
@@ -233,13 +234,13 @@ TEST_F(Navigator, ApplyingAListByItsShape) {
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         mode(10);
-        main->SetDoclist(nullptr, QString(), 0);
+        main->SetDocList(nullptr, QString(), 0);
         main->setNavigator(false);
         if (c.prepare)
             c.prepare(*main);
-        main->setDocument(g_ContentBase->GetDocument(Elsewhere));
+        main->showDocument(g_ContentBase->GetDocument(Elsewhere));
         const bool before = main->Navigator();
-        main->SetDoclist(c.list(), QString(), 0);
+        main->SetDocList(c.list(), QString(), 0);
         EXPECT_EQ(main->DocumentID(), c.opened);
         EXPECT_EQ(count(), QString::fromUtf8(c.count));
         EXPECT_EQ(main->cmdNavList[0]->Enabled(), c.steps);
@@ -271,7 +272,7 @@ TEST_F(Navigator, ApplyingAListByItsOrigin) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.origin);
         mode(30);
-        main->SetDoclist(links(WithContexts), QString(), 0);
+        main->SetDocList(links(WithContexts), QString(), 0);
         // The filter dialog, open on the list shown.
         frmFiltre::instance()->showForm();
         ASSERT_TRUE(host::isFormLoaded(frmFiltre::existing()));
@@ -281,7 +282,7 @@ TEST_F(Navigator, ApplyingAListByItsOrigin) {
         frmThesaurus::instance()->setHilites(hits);
         OriginSpy spy(main);
 
-        main->SetDoclist(links(WithContexts), QString(), c.origin);
+        main->SetDocList(links(WithContexts), QString(), c.origin);
 
         EXPECT_EQ(spy.origin, std::optional<qint32>(c.origin));
         EXPECT_EQ(main->bUserForceNoHilite, c.keepsUserHitSwitch);
@@ -297,7 +298,7 @@ TEST_F(Navigator, ApplyingAListByItsOrigin) {
 // apply, and what the navigator shows is that list's.
 TEST_F(Navigator, AKeywordOpenedByTheApplyLeavesItsOwnList) {
     mode(10);
-    main->SetDoclist(links(KeywordFirst), QString(), 10);
+    main->SetDocList(links(KeywordFirst), QString(), 10);
     ASSERT_NE(main->DocList(), nullptr);
     EXPECT_EQ(main->DocList()->Caption(), QStringLiteral("Mot clé: basalte"));
     EXPECT_EQ(main->DocList()->Count(), 3);
@@ -313,7 +314,7 @@ TEST_F(Navigator, AKeywordOpenedByTheApplyLeavesItsOwnList) {
 // has its media at rows 1, 3 and 5.
 TEST_F(Navigator, RowsAreMatchedAcrossTheViews) {
     mode(10);
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     main->tltList->setListIndex(5);
     switchView();
     EXPECT_EQ(main->plList->ListCount(), 3);
@@ -336,7 +337,7 @@ TEST_F(Navigator, RowsAreMatchedAcrossTheViews) {
 TEST_F(Navigator, AThumbnailOfAFilteredListOpensItsOwnEntry) {
     mode(10);
     const ListPtr mixed = links(Mixed);
-    main->SetDoclist(mixed->Filter(typeBit(11) | typeBit(17)), QString(), 150);
+    main->SetDocList(mixed->Filter(typeBit(11) | typeBit(17)), QString(), 150);
     ASSERT_EQ(main->DocList()->Count(), 7);
     switchView();
     ASSERT_EQ(main->plList->ListCount(), 3);
@@ -357,7 +358,7 @@ TEST_F(Navigator, PreviousAndNextWrapRound) {
         qint32 to;
     } cases[] = {{11, 1, 0}, {0, 0, 11}, {-1, 1, 0}, {-1, 0, 11}, {4, 1, 5}, {4, 0, 3}};
     mode(10);
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << (c.button ? " next" : " previous"));
         main->tltList->setListIndex(c.from);
@@ -368,14 +369,14 @@ TEST_F(Navigator, PreviousAndNextWrapRound) {
         EXPECT_EQ(count(), QStringLiteral("%1/12 résultats").arg(c.to + 1));
     }
     // In the picture view the steps go through the media only.
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     switchView();
     ASSERT_TRUE(main->cmdNavList[1]->CallClick());
     EXPECT_EQ(main->DocumentID(), 200);
     ASSERT_TRUE(main->cmdNavList[0]->CallClick());
     EXPECT_EQ(main->DocumentID(), 202);
     // A new list, nothing chosen: previous goes to the last picture.
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     if (main->cmdNavig->Value())
         switchView();
     ASSERT_EQ(main->plList->ListIndex(), -1);
@@ -383,8 +384,8 @@ TEST_F(Navigator, PreviousAndNextWrapRound) {
     EXPECT_EQ(main->DocumentID(), 202);
     EXPECT_EQ(main->plList->ListIndex(), 2);
     // A disabled button does nothing.
-    main->SetDoclist(links(One), QString(), 0);
-    main->setDocument(g_ContentBase->GetDocument(Elsewhere));
+    main->SetDocList(links(One), QString(), 0);
+    main->showDocument(g_ContentBase->GetDocument(Elsewhere));
     emit main->cmdNavList[1]->Click();
     EXPECT_EQ(main->DocumentID(), Elsewhere);
 }
@@ -393,9 +394,9 @@ TEST_F(Navigator, PreviousAndNextWrapRound) {
 // offered and empty while the list is long. Stepping there opens nothing.
 TEST_F(Navigator, StepsInAnEmptyPictureViewDoNothing) {
     mode(10);
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     switchView();
-    main->SetDoclist(links(Twelve)->Filter(typeBit(11) | typeBit(17)), QString(), 150);
+    main->SetDocList(links(Twelve)->Filter(typeBit(11) | typeBit(17)), QString(), 150);
     ASSERT_TRUE(main->cmdNavig->Enabled());
     ASSERT_FALSE(textView());
     ASSERT_EQ(main->plList->ListCount(), 0);
@@ -410,7 +411,7 @@ TEST_F(Navigator, StepsInAnEmptyPictureViewDoNothing) {
 
 TEST_F(Navigator, TheWidthDraggedInOneViewIsTheOthers) {
     mode(10);
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     tlmDragger* bar = main->drgNavig[0];
     EXPECT_EQ(bar->width(), tlmClassif::kFoldedWidth + 250);
     bar->resize(400, bar->height());
@@ -437,12 +438,12 @@ TEST_F(Navigator, TheWidthDraggedInOneViewIsTheOthers) {
 // narrowest width.
 TEST_F(Navigator, TheCountriesModeKeepsTheHeadersWidth) {
     mode(10);
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     tlmDragger* bar = main->drgNavig[0];
     bar->resize(400, bar->height());
     // A list of place names, which the reader can drag.
     mode(80);
-    main->SetDoclist(links(Mixed), QString(), 80);
+    main->SetDocList(links(Mixed), QString(), 80);
     ASSERT_TRUE(bar->draggable());
     EXPECT_EQ(bar->width(), 218);
     EXPECT_EQ(main->frmNavig[1]->width(), 218);
@@ -450,7 +451,7 @@ TEST_F(Navigator, TheCountriesModeKeepsTheHeadersWidth) {
     bar->resize(400, bar->height());
     EXPECT_EQ(bar->width(), 218);
     mode(10);
-    main->LayoutNavigator();
+    main->parts().navigator.LayoutNavigator();
     EXPECT_EQ(bar->width(), tlmClassif::kFoldedWidth + 250);
     EXPECT_EQ(main->state().m_NavigWidth[0], 250);
 }
@@ -461,29 +462,29 @@ TEST_F(Navigator, AFoldedTreePutsTheBarAtTheTopWithoutAList) {
     mode(10);
     const qint32 top = main->state().m_NavigTop;
     tlmDragger* bar = main->drgNavig[0];
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     EXPECT_EQ(bar->y(), top + 300);
     EXPECT_TRUE(bar->draggable());
     EXPECT_EQ(main->frmNavig[1]->height(), bar->y() - main->frmNavig[1]->y());
 
-    main->SetDoclist(nullptr, QString(), 0);
+    main->SetDocList(nullptr, QString(), 0);
     EXPECT_EQ(bar->y(), top);
     EXPECT_FALSE(bar->draggable());
     EXPECT_EQ(main->frmNavig[1]->height(), 0);
     EXPECT_EQ(main->tltList->height(), 0);
 
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     EXPECT_EQ(bar->y(), top + 300);
     EXPECT_TRUE(bar->draggable());
 
-    main->SetDoclist(nullptr, QString(), 0);
+    main->SetDocList(nullptr, QString(), 0);
     main->state().m_NavigSplitOffset = 40;
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     EXPECT_EQ(bar->y(), top + 160);
     EXPECT_EQ(main->state().m_NavigSplitOffset, 160);
     // The reader drags it lower: that is the place the next list comes back to.
     bar->move(bar->x(), top + 250);
-    main->LayoutNavigator();
+    main->parts().navigator.LayoutNavigator();
     EXPECT_EQ(main->state().m_NavigSplitOffset, 250);
 
     // Unfolded, the lists start right of the tree and keep 300 pixels.
@@ -499,7 +500,7 @@ TEST_F(Navigator, AFoldedTreePutsTheBarAtTheTopWithoutAList) {
 
 TEST_F(Navigator, ShowingAndHidingThePane) {
     mode(10);
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     ASSERT_TRUE(main->Navigator());
     EXPECT_TRUE(main->cmdNavShow->Value());
     QWidget* parts[] = {main->frmNavig[0], main->frmNavig[1], main->drgNavig[0]};
@@ -532,7 +533,7 @@ TEST_F(Navigator, TheFilterButtonOpensTheDialogOnAList) {
     mode(10);
     emit main->cmdFiltrer->Click();
     EXPECT_EQ(frmFiltre::existing(), nullptr);
-    main->SetDoclist(links(Mixed), QString(), 0);
+    main->SetDocList(links(Mixed), QString(), 0);
     ASSERT_TRUE(main->cmdFiltrer->CallClick());
     ASSERT_NE(frmFiltre::existing(), nullptr);
     EXPECT_TRUE(frmFiltre::existing()->isVisible());
@@ -576,7 +577,7 @@ TEST_F(Navigator, AThemeBecomesTheListTitledByTheMode) {
 
 TEST_F(Navigator, ARubricWithSubRubricsFillsTheThemeList) {
     mode(30);
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     main->setNavigator(false);
     emit main->ppRub->ItemSelect(0, QStringLiteral("Familles"), Rubric);
     EXPECT_EQ(main->cmdRub->Caption(), QStringLiteral("Familles"));
@@ -632,7 +633,7 @@ TEST_F(Navigator, TheTreesListKeepsTheTreeOpen) {
 
 TEST_F(Navigator, TheHistoryArrowsShowThePreviousAndNextDocuments) {
     mode(10);
-    main->SetDoclist(links(Twelve), QString(), 0);
+    main->SetDocList(links(Twelve), QString(), 0);
     ASSERT_TRUE(main->cmdNavList[1]->CallClick());
     ASSERT_EQ(main->DocumentID(), 101);
     ASSERT_TRUE(main->cmdNavHist[0]->Enabled());
@@ -666,7 +667,7 @@ TEST_F(SampleNavigator, KeywordLists) {
         SCOPED_TRACE(c.word);
         const ListPtr list = keyword(QString::fromUtf8(c.word));
         ASSERT_EQ(list->Count(), c.count);
-        main->SetDoclist(list, QString(), 10);
+        main->SetDocList(list, QString(), 10);
         EXPECT_TRUE(main->tltList->BoldIfContext());
         EXPECT_EQ(main->DocumentID(), list->ItemID(0));
         EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/%1 résultats").arg(c.count));
@@ -686,7 +687,7 @@ TEST(NavigatorUnloaded, HandlersCopeWithAWindowNotYetSetUp) {
     emit main.drgNavig[0]->ChangeSize(0, main.frmNavig[1]->y() + 200, 400, 17);
     EXPECT_EQ(main.frmNavig[1]->size(), QSize(400, 200));
     emit main.cmdNavig->Click();
-    main.LayoutNavigator();
+    main.parts().navigator.LayoutNavigator();
     main.UpdateResultCount();
     emit main.cmdNavList[1]->Click();
     emit main.cmdNavHist[0]->Click();

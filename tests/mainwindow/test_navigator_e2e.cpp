@@ -57,7 +57,7 @@ TEST(NavigatorEndToEnd, AKeywordsResultListReadByMouse) {
         g_ContentBase->KeywordIndex()->Lookup(QStringLiteral("découverte"), false, 3, 7, found);
     const std::shared_ptr<outside::DocumentList> list = keywords->Results(0);
     ASSERT_EQ(list->Count(), 10);
-    main->SetDoclist(list, QString(), 10);
+    main->SetDocList(list, QString(), 10);
     EXPECT_TRUE(main->Navigator());
     EXPECT_EQ(main->DocumentID(), list->ItemID(0));
     EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/10 résultats"));

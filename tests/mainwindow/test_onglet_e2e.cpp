@@ -55,16 +55,6 @@ protected:
 
     frmOnglet* assistant() const { return main->m_OngletWnd; }
 
-    // The links button of the main window, where the shown document puts it.
-    void clickLinksButton() {
-        tlmSimpleButton* shown = nullptr;
-        for (tlmSimpleButton* b : main->cmdDocLinks)
-            if (b->isVisible() && b->isEnabled())
-                shown = b;
-        ASSERT_NE(shown, nullptr);
-        clickShown(shown);
-    }
-
     QStringList rows() const {
         QStringList out;
         for (int r = 0; r < assistant()->tlist->listCount(); ++r)
@@ -138,7 +128,7 @@ protected:
 TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
-    clickLinksButton();
+    clickLinksButton(main);
     frmOnglet* w = assistant();
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Assistant de Navigation "));
@@ -218,7 +208,7 @@ TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
     EXPECT_FALSE(w->isVisible());
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
-    clickLinksButton();
+    clickLinksButton(main);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pos(), place);
     EXPECT_EQ(pressedTab(), QStringLiteral("Documents liés"));
@@ -227,7 +217,7 @@ TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
 TEST_F(OngletByHand, AThemePathIsCutToTheWindowAndWholeOnceWidened) {
     searchFor(main, QStringLiteral("guerre de cent ans"));
     ASSERT_EQ(main->DocumentID(), HundredYearsWar);
-    clickLinksButton();
+    clickLinksButton(main);
     frmOnglet* w = assistant();
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->Title(), QStringLiteral("Guerre de Cent Ans"));

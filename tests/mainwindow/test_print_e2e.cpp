@@ -68,6 +68,25 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
     }
     static void click(QWidget* w) { mainwindow_test::clickShown(w, w->rect().center()); }
+    // "Imprimer", then "Imprimer" in the print dialog as it opens, the program's printer
+    // pointed at file; messages holds what this print said.
+    void printTo(const QString& file) {
+        setup.pdfFile = file;
+        messages.clear();
+        host::ScriptedModalRunner printing([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmPrint*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                click(dialog->cmdPrint);
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(printing);
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
+        click(main->cmdPrint);
+    }
 
     QTemporaryDir out;
     host::PdfPrintSetup setup;
@@ -159,40 +178,50 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
 TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
-    host::ScriptedModalRunner printing([&](QWidget* w) {
-        if (auto* dialog = qobject_cast<frmPrint*>(w)) {
-            dialog->show();
-            QApplication::setActiveWindow(dialog);
-            click(dialog->cmdPrint);
-            return 1;
-        }
-        return runner.run(w);
-    });
-    const auto print = [&](const QString& file) {
-        setup.pdfFile = file;
-        messages.clear();
-        host::ServiceOverride<host::ModalRunner> use(printing);
-        if (main->frmNavig[0]->isVisible())
-            QTest::keyClick(main, Qt::Key_F9);
-        click(main->cmdPrint);
-    };
-
     const QString pipe = out.filePath(QStringLiteral("tube.pdf"));
     ASSERT_TRUE(testing_support::makeFifo(pipe));
     {
         testing_support::FifoWatchdog watchdog({pipe}, 20000, true);
-        print(pipe);
+        printTo(pipe);
         EXPECT_FALSE(watchdog.fired()) << "the print waited on the pipe";
     }
     EXPECT_EQ(messages, QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + pipe});
     EXPECT_FALSE(QFileInfo(pipe).isFile());
 
-    // The next print to a file goes through as usual. (A print cut short by a full disc is
-    // the print job's own test: it needs a printer of its own.)
+    // The next print to a file goes through as usual.
     const QString file = out.filePath(QStringLiteral("volcan.pdf"));
-    print(file);
+    printTo(file);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Volcan")));
+    EXPECT_EQ(main->DocumentID(), Volcano);
+}
+
+// A print to a file cut short by a full disc says so once and keeps the old file; the next
+// print to a file that can be written goes through whole, without a word.
+TEST_F(PrintByHand, APrintCutShortByAFullDiscLeavesTheNextOneWhole) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    const QString first = out.filePath(QStringLiteral("volcan.pdf"));
+    printTo(first);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QByteArray whole = fileBytes(first);
+    ASSERT_GT(whole.size(), 1000);
+    const QString text = pdfText(first);
+    ASSERT_TRUE(text.contains(QStringLiteral("Surveiller les volcans"))) << text.toStdString();
+
+    {
+        testing_support::FileSizeLimit full(static_cast<unsigned long long>(whole.size()) / 2);
+        printTo(first);
+    }
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + first});
+    EXPECT_EQ(fileBytes(first), whole);
+
+    const QString second = out.filePath(QStringLiteral("encore.pdf"));
+    printTo(second);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pdfText(second).toStdString(), text.toStdString());
+    EXPECT_EQ(pdfPageCount(second), pdfPageCount(first));
     EXPECT_EQ(main->DocumentID(), Volcano);
 }
 

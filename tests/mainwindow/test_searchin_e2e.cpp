@@ -3,6 +3,7 @@
 // article, typed into and validated with Enter.
 #include "controls/tlmsimplebutton.h"
 #include "mainfixture.h"
+#include "mainwindow/menubar.h"
 #include "outside/library/library.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
@@ -42,7 +43,7 @@ protected:
 
     // The search menu's choice, then the expression typed and Enter.
     void searchIn(qint32 scope, const QString& text) {
-        main->OpenSearchIn(scope);
+        main->parts().menus.ppFind_ItemSelect(scope);
         ASSERT_TRUE(prompt->isVisible());
         QTest::keyClicks(prompt->txtSearch, text);
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(SearchInByHand, WithinTheResultsAWordOfTwoDocumentsGivesTheirListAndThePromptStays) {
     const qint32 before = main->DocList()->Count();
-    searchIn(frmSearchIn::ScopeResults, QStringLiteral("pacifique"));
+    searchIn(domain::scope::kResults, QStringLiteral("pacifique"));
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Count(), 2);
     EXPECT_LT(main->DocList()->Count(), before);
@@ -67,7 +68,7 @@ TEST_F(SearchInByHand, WithinTheResultsAWordOfTwoDocumentsGivesTheirListAndThePr
 
 TEST_F(SearchInByHand, WithinTheArticleTheFirstHitIsHighlightedAndInView) {
     main->Hilites()->SetVisible(false);
-    searchIn(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+    searchIn(domain::scope::kDocument, QStringLiteral("lave"));
     EXPECT_TRUE(main->cmdHilitesOF->Value());
     const auto hits = main->Hilites();
     ASSERT_TRUE(hits);

@@ -23,19 +23,13 @@ using namespace mainwindow_test;
 
 namespace {
 
-class SideWindowsByHand : public WithSampleMainWindow {
+class SideWindowsByHand : public WithSampleSideWindows {
 protected:
     void SetUp() override {
-        WithSampleMainWindow::SetUp();
+        WithSampleSideWindows::SetUp();
         if (HasFatalFailure())
             return;
-        addSecondaryWindows(main);
         searchVolcan();
-    }
-    void TearDown() override {
-        if (frmThesaurus* t = frmThesaurus::existing())
-            t->hide();
-        WithSampleMainWindow::TearDown();
     }
     void searchVolcan() {
         mainwindow_test::searchFor(main, QStringLiteral("volcan"));

@@ -48,7 +48,7 @@ protected:
         // First: a new map makes the atlas panel hand over its place names, which would
         // undo the state set below.
         main->frmAtlas->setDocument(g_ContentBase->GetDocument(8));
-        main->SetDoclist(g_ContentBase->AuthorList(), QString(), 0);
+        main->SetDocList(g_ContentBase->AuthorList(), QString(), 0);
         main->setHilites(someHits());
         main->setNavigator(true);
         main->cmdRub->show();
@@ -237,7 +237,6 @@ TEST_F(Sections, WithTipsOffTheSectionButtonKeepsItsTipInTheTagOnly) {
 
 TEST_F(Sections, TheTextListMovesItsTopAndKeepsItsBottom) {
     // The switch's own placing of the list; the navigator's layout comes after it.
-    SectionModes modes(*main, main->state());
     tlmVirtualList* list = main->tltList;
     const int atlasBottom = main->frmAtlas->y() + main->frmAtlas->height();
     const struct {
@@ -253,7 +252,7 @@ TEST_F(Sections, TheTextListMovesItsTopAndKeepsItsBottom) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         list->setGeometry(list->x(), c.top, list->width(), c.height);
-        modes.placeTextList(c.mode);
+        SectionModes::placeTextList(*list, *main->frmAtlas, c.mode);
         EXPECT_EQ(list->y(), c.newTop);
         EXPECT_EQ(list->height(), c.newHeight);
     }
@@ -279,7 +278,7 @@ TEST_F(Sections, TheSectionButtonOpensTheSectionsHomePage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         main->setNavMode(c.mode);
-        main->setDocument(g_ContentBase->GetDocument(2001));
+        main->showDocument(g_ContentBase->GetDocument(2001));
         ASSERT_TRUE(main->cmdSection->Enabled());
         QTest::mouseClick(main->cmdSection, Qt::LeftButton);
         EXPECT_EQ(main->DocumentID(), c.home);
@@ -331,9 +330,9 @@ TEST_F(Sections, AChoiceUsesItsValueOnlyAndOpensTheSectionsHomePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        main->setDocument(g_ContentBase->GetDocument(2001));
+        main->showDocument(g_ContentBase->GetDocument(2001));
         const auto list = g_ContentBase->AuthorList();
-        main->SetDoclist(list, QString(), 0);
+        main->SetDocList(list, QString(), 0);
         const bool again = main->NavMode() == c.value;
         main->cmdNav->setFocus();
         // The row and caption that come with the value are not read.

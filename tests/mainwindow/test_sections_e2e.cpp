@@ -70,7 +70,7 @@ TEST_F(SectionsByMouse, EverySectionOfTheMenuOpensItsHomePage) {
         const auto& r = rows[row];
         SCOPED_TRACE(r.name);
         // From an article, so that each home page really opens.
-        main->setDocument(g_ContentBase->GetDocument(2001));
+        main->showDocument(g_ContentBase->GetDocument(2001));
         ASSERT_EQ(main->DocumentID(), 2001);
         choose(row);
         EXPECT_EQ(main->NavMode(), r.mode);
@@ -93,7 +93,7 @@ TEST_F(SectionsByMouse, EverySectionOfTheMenuOpensItsHomePage) {
 
 TEST_F(SectionsByMouse, TheSectionButtonLeadsBackToTheSectionsHomePage) {
     choose(9); // Musique
-    main->setDocument(g_ContentBase->GetDocument(2001));
+    main->showDocument(g_ContentBase->GetDocument(2001));
     ASSERT_TRUE(main->cmdSection->Enabled());
     const QPoint onSection = main->cmdSection->mapTo(main, main->cmdSection->rect().center());
     QTest::mouseMove(main->windowHandle(), onSection);

@@ -466,7 +466,7 @@ TEST_F(TypeLayoutOnSample, LeftCorner) {
         main->state().m_Document = c.type < 0 ? nullptr : firstOfType(c.type);
         main->setNavigator(c.navigator);
         main->imgCourbeG->setPicture(std::nullopt);
-        main->UpdateLeftCorner();
+        main->parts().typeLayout.UpdateLeftCorner();
         ASSERT_TRUE(main->imgCourbeG->picture().has_value());
         EXPECT_EQ(main->imgCourbeG->picture()->cacheKey(), host::resBitmap(c.picture).cacheKey());
     }

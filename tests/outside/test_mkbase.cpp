@@ -602,6 +602,130 @@ TEST(Mkbase, SampleBuildsToTheSameBytes) {
     EXPECT_TRUE(testing_support::folderSnapshot(dir.filePath("b")) == a);
 }
 
+namespace {
+
+// Articles 100.. written in an order that is not that of their numbers, with blocks of
+// other kinds among them and chronology entries of one date in two places: the builder
+// reads such a file in parts, some on its workers and some in order with the whole model.
+// fault(k, text) may spoil the k-th article's text.
+QString manyArticles(int count, const std::function<void(int, QString&)>& fault = {}) {
+    QString s;
+    for (int k = 0; k < count; ++k) {
+        const int id = 100 + (k * 37) % count;
+        QString doc = QStringLiteral("[doc %1]\ntype: 17\ntitle: Article %1\n--- text\n"
+                                     "<p><a name=\"0x000\"></a>Texte %1, <b>gras</b>.</p>\n"
+                                     "# un commentaire\n\n")
+                          .arg(id);
+        if (fault)
+            fault(k, doc);
+        s += doc;
+        if (k == 40)
+            s += QStringLiteral("[image 1:m/a.png]\nsize: 8x8\n\n");
+        if (k == 41 || k == 150)
+            s += QStringLiteral("[event %1]\ndate: 1820-05-01\nline: L%1\ntext: Un.\n\n")
+                     .arg(5000 + k);
+    }
+    return s;
+}
+
+int lineOf(const QString& text, const QString& what) {
+    return static_cast<int>(text.left(text.indexOf(what)).count(QLatin1Char('\n'))) + 1;
+}
+
+} // namespace
+
+// A file of many articles gives the same base whatever the number of threads reading it,
+// with every article and the chronology entries in the order written.
+TEST(Mkbase, ManyArticlesBuildToTheSameBytesWhateverTheThreads) {
+    Sources s{manyArticles(200)};
+    QTemporaryDir dir;
+    buildFromSources(s.src(), dir.filePath("a"), 1);
+    buildFromSources(s.src(), dir.filePath("b"), 5);
+    const auto a = testing_support::folderSnapshot(dir.filePath("a"));
+    ASSERT_TRUE(a.contains(QStringLiteral("talmora.db")));
+    EXPECT_TRUE(testing_support::folderSnapshot(dir.filePath("b")) == a);
+    outside::sql::Database db;
+    openBase(db, dir.filePath("b/talmora.db"));
+    EXPECT_EQ(value(db, "SELECT count(*) FROM document WHERE type = 17"), QStringLiteral("200"));
+    EXPECT_EQ(value(db, "SELECT count(*) FROM topic WHERE doc_id BETWEEN 100 AND 299"),
+              QStringLiteral("200"));
+    EXPECT_EQ(value(db, "SELECT group_concat(doc_id || ':' || seq) FROM "
+                        "(SELECT doc_id, seq FROM chrono_event ORDER BY doc_id)"),
+              QStringLiteral("5041:0,5150:1"));
+    auto store = outside::TopicStore::Open(dir.filePath("b/talmora.db"));
+    EXPECT_EQ(store->GetTopic(237, 0)->plain.trimmed(), QStringLiteral("Texte 237, gras."));
+}
+
+// A fault deep in a file of many articles is named by its file, line and entry, the same
+// whatever the number of threads, and it is the first fault in the order written.
+TEST(Mkbase, AFaultAmongManyArticlesIsTheFirstOneWritten) {
+    auto title = [](int k) {
+        return QStringLiteral("title: Article %1").arg(100 + (k * 37) % 200);
+    };
+    const struct {
+        const char* name;
+        std::function<void(int, QString&)> fault;
+        QString at;    // the text of the line the message names
+        QString entry; // the entry it names
+        const char* phrase;
+    } cases[] = {
+        {"unknown key",
+         [](int k, QString& d) {
+             if (k == 120)
+                 d.replace("--- text", "couleur: rouge\n--- text");
+         },
+         "couleur: rouge", "[doc 140]", "couleur"},
+        {"number of an earlier part",
+         [](int k, QString& d) {
+             if (k == 130)
+                 d.replace(QRegularExpression("^\\[doc \\d+\\]"), "[doc 100]");
+         },
+         "[doc 100]\ntype: 17\n" + title(130), "[doc 100]", "en double"},
+        {"number of an earlier part, its own block faulty too",
+         [](int k, QString& d) {
+             if (k == 130)
+                 d.replace(QRegularExpression("^\\[doc \\d+\\]"), "[doc 100]")
+                     .replace("--- text", "couleur: rouge\n--- text");
+         },
+         "[doc 100]\ntype: 17\n" + title(130), "[doc 100]", "en double"},
+        {"markup before a later fault of the same part",
+         [](int k, QString& d) {
+             if (k == 121)
+                 d.replace("</p>", "</p><script>x()</script>");
+             if (k == 122)
+                 d.replace("--- text", "couleur: rouge\n--- text");
+         },
+         {},
+         "[doc 177]",
+         "script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = manyArticles(200, c.fault);
+        Sources s{text};
+        QString first;
+        for (int threads : {1, 4}) {
+            QString message;
+            try {
+                buildFromSources(s.src(), s.out(), threads);
+            } catch (const Failure& f) {
+                message = f.text();
+            }
+            ASSERT_FALSE(message.isEmpty()) << threads << " threads: accepted";
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.entry)) << message.toStdString();
+            if (first.isEmpty())
+                first = message;
+            EXPECT_EQ(message, first);
+        }
+        if (!c.at.isEmpty()) {
+            const QString at = QStringLiteral("content/zz.txt:%1 ").arg(lineOf(text, c.at));
+            EXPECT_TRUE(first.startsWith(at)) << first.toStdString() << " / " << at.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(s.out() + "/talmora.db"));
+    }
+}
+
 // The compact chronology entry: titled with its date's label, its line and plain text kept,
 // the entries of one date in the order they are written.
 TEST(Mkbase, CompactChronologyEntriesReadBack) {

@@ -243,6 +243,34 @@ TEST(TList, ItemDataAndTextSearches) {
     EXPECT_EQ(t.findText("Alpha", 4), -1);
 }
 
+// A row holds several keys at once; setting a key again replaces its value, and the
+// values stay with their row when rows move (an insert before it, a sort).
+TEST(TList, EachKeyOfARowKeepsItsLastValueWhereverTheRowGoes) {
+    TList t;
+    build(t, {"b", "a"}, {});
+    t.setItemData("docid", 0, 5);
+    t.setItemData("sortkey", 0, QStringLiteral("b"));
+    t.setItemData("fullpath", 0, QStringLiteral("/x/b"));
+    t.setItemData("docid", 0, 9);
+    t.setItemData("sortkey", 1, QStringLiteral("a"));
+    EXPECT_EQ(t.itemData("docid", 0).toInt(), 9);
+    EXPECT_EQ(t.findItemData("docid", 5), -1);
+    EXPECT_EQ(t.findItemData("docid", 9), 0);
+    EXPECT_EQ(t.itemData("sortkey", 0).toString(), "b");
+    EXPECT_EQ(t.itemData("fullpath", 0).toString(), "/x/b");
+    EXPECT_FALSE(t.itemDataExists("docid", 1));
+    EXPECT_FALSE(t.itemDataExists("fullpath", 1));
+
+    t.insertItem("c", 0);
+    t.setItemData("sortkey", 0, QStringLiteral("c"));
+    t.setSortMode(2);
+    ASSERT_EQ(allTexts(t), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(t.findItemData("docid", 9), 1);
+    EXPECT_EQ(t.itemData("fullpath", 1).toString(), "/x/b");
+    EXPECT_EQ(t.itemData("sortkey", 2).toString(), "c");
+    EXPECT_FALSE(t.itemDataExists("docid", 0));
+}
+
 TEST(TList, CopyInsertsTheRowWithItsDescendantsAtTheTargetLevel) {
     TList t;
     build(t, {"F", "S<F", "x<S", "G", "g<G"}, {});

@@ -2,6 +2,7 @@
 // order on screen, the keys, the themes' gathering, the window's size and place.
 #include "panels/ongletfixture.h"
 
+#include "docview/sidewindows.h"
 #include "host/keys.h"
 #include "host/units.h"
 #include "outside/library/types.h"
@@ -108,7 +109,7 @@ TEST_F(LinkAssistant, DisplayListSortsTheLinksIntoTabs) {
     };
     for (const DisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        main->setDocument(doc(c.homeShown ? CourseHome : Author));
+        main->showDocument(doc(c.homeShown ? CourseHome : Author));
         ASSERT_EQ(main->Document()->Type(), c.homeShown ? 33 : 17);
         showLinksOf(c.id);
         EXPECT_TRUE(wnd->isVisible());
@@ -129,7 +130,7 @@ TEST_F(LinkAssistant, DisplayListSortsTheLinksIntoTabs) {
 }
 
 TEST_F(LinkAssistant, ALinksPageWithoutLinksShownElsewhereGetsNoTab) {
-    main->setDocument(doc(Author));
+    main->showDocument(doc(Author));
     showLinksOf(Work);
     showLinksOf(LinksPage);
     EXPECT_TRUE(shownTabs(wnd).isEmpty());
@@ -378,7 +379,7 @@ protected:
 
 TEST_F(SampleLinks, ShowLinksOpensTheAssistant) {
     const auto volcano = g_ContentBase->GetDocument(2001);
-    main->ShowLinks(volcano, volcano->Links());
+    main->parts().side.ShowLinks(volcano, volcano->Links());
     ASSERT_TRUE(wnd->isVisible());
     EXPECT_EQ(wnd->windowTitle(), QStringLiteral("Assistant de Navigation "));
     EXPECT_EQ(wnd->Title(), volcano->Title());

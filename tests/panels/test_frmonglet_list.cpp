@@ -203,7 +203,7 @@ TEST_F(LinkAssistant, OpeningRows) {
         SCOPED_TRACE(c.name);
         opener.opened.clear();
         QFile::remove(pagePath);
-        main->setDocument(doc(CourseHome));
+        main->showDocument(doc(CourseHome));
         ASSERT_EQ(main->DocumentID(), CourseHome);
         showLinksOf(LinksPageWithLinks);
         ASSERT_EQ(wnd->CurrentTab(), 5);

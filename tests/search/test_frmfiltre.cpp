@@ -2,6 +2,7 @@
 // list, the choice of a row handing the main window a filtered list, its keys and its
 // closing.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/lineshape.h"
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 using ListPtr = std::shared_ptr<outside::DocumentList>;
 using outside::typeBit;
@@ -85,7 +89,7 @@ protected:
         open(root.path());
         showWindow();
         // A section whose lists open no document by themselves, where the filter is offered.
-        main->setNavMode(0);
+        main->setNavMode(navmode::kHome);
     }
     void TearDown() override {
         InitialisedMainWindow::TearDown();
@@ -100,7 +104,7 @@ protected:
 
     // The list shown, then the filter button clicked: the window it opened.
     frmFiltre* openOn(qint32 list) {
-        main->SetDoclist(links(list), QString(), 0);
+        main->SetDocList(links(list), QString(), 0);
         return reopen();
     }
     frmFiltre* reopen() {
@@ -163,8 +167,8 @@ TEST_F(Filter, TheRowsNameTheKindsTheListHolds) {
 TEST_F(Filter, EachRowCarriesTheMaskOfItsKindInTheList) {
     frmFiltre* f = openOn(ArticlesAndPhotos);
     ASSERT_NE(f, nullptr);
-    const qint64 articles = typeBit(17);
-    const qint64 photos = typeBit(11);
+    const qint64 articles = typeBit(doctype::kArticle);
+    const qint64 photos = typeBit(doctype::kPhoto);
     EXPECT_EQ(f->rowFilter(0), articles | photos);
     EXPECT_EQ(f->rowFilter(1), articles);
     EXPECT_EQ(f->rowFilter(2), photos);
@@ -243,7 +247,7 @@ TEST_F(Filter, ChoosingARowFiltersTheMainWindowsList) {
     const ListPtr photos = main->DocList();
     ASSERT_NE(photos, all);
     EXPECT_EQ(photos->Count(), 3);
-    EXPECT_EQ(photos->TypeFilter(), typeBit(11));
+    EXPECT_EQ(photos->TypeFilter(), typeBit(doctype::kPhoto));
     EXPECT_EQ(photos->Ids(), (QVector<qint32>{200, 201, 202}));
     EXPECT_EQ(main->tltList->DocList(), photos);
     EXPECT_EQ(frmFiltre::existing(), f);
@@ -340,7 +344,7 @@ TEST_F(Filter, FortyThousandEntriesAreCountedInFull) {
                                       " Les photos (33000)"}));
     clickRow(f, 2);
     EXPECT_EQ(main->DocList()->Count(), 33000);
-    EXPECT_EQ(main->DocList()->TypeFilter(), typeBit(11));
+    EXPECT_EQ(main->DocList()->TypeFilter(), typeBit(doctype::kPhoto));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // "Recent 1".."Recent 20" give back and take at shutdown, what choosing a row replays) and
 // the chronology's year box.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/settings.h"
 #include "core/shownmessages.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+namespace navmode = domain::navmode;
 
 constexpr int kSlots = 20;
 const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête: ");
@@ -309,11 +312,11 @@ TEST_F(HistReqSearch, ASuccessfulSearchAddsTheTextAsTypedAndAFailedOneNothing) {
 TEST_F(HistReqSearch, ChoosingARowSetsItsModeAndSearchesItsTrimmedText) {
     main->AddHistReq(QStringLiteral("  volcan  "), 10);
     main->AddHistReq(QStringLiteral("lave"), 10);
-    main->setNavMode(110);
+    main->setNavMode(navmode::kChronology);
     const int row = 0;
     emit main->ppHistReq->ItemSelect(row, main->ppHistReq->Caption(row),
                                      main->ppHistReq->Value(row));
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("volcan"));
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Caption(), kListTitle + QStringLiteral("volcan"));

@@ -2,6 +2,7 @@
 // held hit set, its position and the reader's choice; the set's highlighting is written only
 // when it changes, because each write repaints the viewer.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/library/library.h"
@@ -16,6 +17,8 @@
 #include <string>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 // A viewer pane showing one topic of the base; every repaint of hits is a write of the set's
 // Visible (scrolling and position changes repaint too, but the cases below make none).
@@ -163,7 +166,7 @@ TEST_F(HitButtons, StateFollowsTheSetItsPositionAndTheReadersChoice) {
 // hides the highlighting, on brings both back; the arrows follow.
 TEST_F(HitButtons, ClickingTheToggleSwitchesHighlightingAndRecordsTheChoice) {
     // The layout of a sound document shows the second frame.
-    main->setDocumentType(10);
+    main->setDocumentType(doctype::kMusicalExtract);
     tlmSimpleButton* toggle = main->cmdHilitesMediaOF;
     ASSERT_TRUE(toggle->isVisible());
     const std::shared_ptr<outside::HiliteSet> hil = make(Hits::Five);

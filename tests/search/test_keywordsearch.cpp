@@ -3,6 +3,7 @@
 // and Internet offers, "Préciser la recherche" after a search, and typed expressions
 // that must stay text.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/ui/frmdialog.h"
 #include "core/ui/frmmessage.h"
 #include "docview/frmsecond.h"
@@ -30,6 +31,9 @@
 #include <optional>
 
 namespace {
+
+namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 // A base whose keywords and texts make each road happen: "volcan" an exact keyword,
 // "basaltes" a variant, "eruption" and "photosynth" one partial keyword each (found in
@@ -81,7 +85,7 @@ protected:
             article(Sources, QStringLiteral("Bibliographie"),
                     QStringLiteral("Traité de volcanologie."), 24);
             auto keyword = [&](qint32 id, const QString& title, QList<qint32> links) {
-                w.addDocument(outside::DocumentRecord::of(id, 30, title));
+                w.addDocument(outside::DocumentRecord::of(id, doctype::kKeyword, title));
                 w.addKeyword(id);
                 for (qint32 to : links)
                     w.addLink(id, to);
@@ -104,7 +108,7 @@ protected:
         main->m_searchWnd = new frmSearchIn(main);
         // A section whose lists do not open their first entry: what the search hands the
         // main window stays the current list, whatever document it holds.
-        main->setNavMode(30);
+        main->setNavMode(navmode::kArt);
     }
     void TearDown() override {
         InitialisedMainWindow::TearDown();
@@ -122,7 +126,7 @@ protected:
     // The state every row starts from: a list of another search standing, no hits, the
     // keyword window hidden, nothing seen.
     void startOver() {
-        main->SetDoclist(g_ContentBase->GetDocument(Before)->Links(), QStringLiteral("avant"), 10);
+        main->SetDocList(g_ContentBase->GetDocument(Before)->Links(), QStringLiteral("avant"), 10);
         main->setHilites(nullptr);
         thesaurus()->hideForm();
         formsOffered.clear();
@@ -133,7 +137,7 @@ protected:
     // The windows that the keyword window takes the place of, open: the scope prompt, the
     // secondary window and the summary window.
     void showSideWindows() {
-        main->m_searchWnd->setWindowType(frmSearchIn::ScopeDocument);
+        main->m_searchWnd->setWindowType(domain::scope::kDocument);
         main->m_searchWnd->SearchIn();
         main->m_secondWnd->show();
         main->m_somWnd->show();

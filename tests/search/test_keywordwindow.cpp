@@ -2,6 +2,7 @@
 // matches in bold, the room for the scroll bar), the reader's choice of a keyword, the two
 // buttons, the keys and closes that hide it, and the size it never goes below.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 enum : qint32 {
     WorldWar = 100,
@@ -76,7 +79,7 @@ void buildBase(const QString& folder) {
     // Keyword documents stay out of the full text of a keyword search, whose first document
     // opens by itself.
     const auto keyword = [](qint32 id, const QString& title) {
-        DocumentRecord doc = DocumentRecord::of(id, 30, title);
+        DocumentRecord doc = DocumentRecord::of(id, doctype::kKeyword, title);
         doc.group = QStringLiteral("X");
         return doc;
     };
@@ -281,7 +284,7 @@ TEST_F(KeywordWindow, ChoosingAKeywordShowsItsDocumentsWithTheHitsOfTheWholeSear
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         showActive();
-        main->SetDoclist(nullptr, QString(), 10);
+        main->SetDocList(nullptr, QString(), 10);
         for (int i = 1; i <= 2; ++i)
             window->cmdSearch[i]->setEnabled(false);
         way.act();

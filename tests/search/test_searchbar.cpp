@@ -2,6 +2,7 @@
 // box or "chercher" (what it does to the window before and after the search, and that
 // nothing starts a second search inside a running one), and the Internet search page.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/ui/frmmessage.h"
 #include "host/services.h"
@@ -29,6 +30,8 @@
 #include <optional>
 
 namespace {
+
+namespace navmode = domain::navmode;
 
 const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête: ");
 const QString kInternetQuestion =
@@ -233,7 +236,7 @@ TEST_F(SearchBox, TheSearchedWordIsTrimmedAndTheHomeModeBecomesTheEncyclopedia) 
     main->cmdSearchAgain->setEnabled(true);
     clickSearch();
     EXPECT_EQ(box->text(), QStringLiteral("volcan"));
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_TRUE(main->classif->Folded());
     // The mode change turned the Internet button off; the box's text brings it back.
     EXPECT_TRUE(main->cmdSearchInternet->Enabled());
@@ -244,7 +247,7 @@ TEST_F(SearchBox, AnotherModeStaysAndTheSearchStillRuns) {
     prepare(QStringLiteral(" volcan "), 30);
     // A recent request of this mode runs the Click with the box hidden.
     main->cmdSearch_Click();
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(box->text(), QStringLiteral("volcan"));
     EXPECT_TRUE(main->classif->Folded());
 }
@@ -277,7 +280,7 @@ TEST_F(SearchBox, NothingStartsASearchFromInsideARunningOne) {
     EXPECT_EQ(*modeInside, 0);
     EXPECT_EQ(*textInside, QStringLiteral("  lave  "));
     // The outer search went on to its end with its own word.
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     EXPECT_EQ(box->text(), QStringLiteral("volcan"));
     EXPECT_FALSE(frmThesaurus::SearchRunning());
 
@@ -299,7 +302,7 @@ TEST_F(SearchBox, WhileASearchRunsTheBarDoesNothing) {
     EXPECT_FALSE(frmThesaurus::SearchRunning());
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), QStringLiteral("volcan"));
-    EXPECT_EQ(main->NavMode(), 10);
+    EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
 }
 
 TEST_F(SearchBox, TheInternetPageHoldsTheWordEscaped) {
@@ -348,7 +351,7 @@ TEST_F(SearchBox, EnterOnAWordGivesItsListAndTheFocusGoesToTheList) {
 TEST_F(SearchBox, AnotherModeSearchesEveryGroup) {
     prepare(QStringLiteral("volcan"), 30);
     main->cmdSearch_Click();
-    EXPECT_EQ(main->NavMode(), 30);
+    EXPECT_EQ(main->NavMode(), navmode::kArt);
     EXPECT_EQ(frmThesaurus::instance()->MediaviewFilter(), kAllGroups);
     ASSERT_NE(main->DocList(), nullptr);
     EXPECT_EQ(main->DocList()->Caption(), kListTitle + QStringLiteral("volcan"));

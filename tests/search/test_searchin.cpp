@@ -2,10 +2,12 @@
 // showing and hiding) and the main window's search in the result list, the article, the
 // sources and the archives, on the real main window over a small base made here.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/menubar.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 using ListPtr = std::shared_ptr<outside::DocumentList>;
@@ -54,12 +58,15 @@ protected:
                 if (type == 17)
                     w.addMedia({id, 1, 1, 0, {}, {}, {}});
             };
-            doc(Volcano, 17, "Volcan", "Le volcan crache de la lave. La lave coule vers la mer.");
-            doc(Quake, 17, "Séisme", "La terre tremble au-dessus du magma.");
-            doc(Glacier, 17, "Glacier", "La glace fond lentement vers la mer.");
-            doc(Desert, 17, "Désert", "Le sable brûle sous un mirage.");
-            doc(VolcanoSources, 24, "Sources du volcan", "Traité de la lave et du basalte.");
-            doc(QuakeSources, 24, "Sources du séisme", "Étude du basalte et des failles.");
+            doc(Volcano, doctype::kArticle, "Volcan",
+                "Le volcan crache de la lave. La lave coule vers la mer.");
+            doc(Quake, doctype::kArticle, "Séisme", "La terre tremble au-dessus du magma.");
+            doc(Glacier, doctype::kArticle, "Glacier", "La glace fond lentement vers la mer.");
+            doc(Desert, doctype::kArticle, "Désert", "Le sable brûle sous un mirage.");
+            doc(VolcanoSources, doctype::kSources, "Sources du volcan",
+                "Traité de la lave et du basalte.");
+            doc(QuakeSources, doctype::kSources, "Sources du séisme",
+                "Étude du basalte et des failles.");
             w.addChild(Volcano, VolcanoSources);
             w.addChild(Quake, QuakeSources);
             for (qint32 id : {Volcano, Quake, Glacier, Desert})
@@ -84,7 +91,7 @@ protected:
     // The four articles as the current result list.
     ListPtr showList() {
         ListPtr list = doc(0)->Links();
-        main->SetDoclist(list, QStringLiteral("Mes articles"), 10);
+        main->SetDocList(list, QStringLiteral("Mes articles"), 10);
         return main->DocList();
     }
     void search(qint32 scope, const QString& text) {
@@ -114,7 +121,7 @@ protected:
 // ---- the prompt ----
 
 TEST_F(SearchInTest, PromptLooksAsDesigned) {
-    prompt->setWindowType(frmSearchIn::ScopeDocument);
+    prompt->setWindowType(domain::scope::kDocument);
     prompt->SearchIn();
     EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Rechercher dans..."));
     EXPECT_EQ(prompt->Label1->text(), QStringLiteral("Vous voulez rechercher"));
@@ -165,18 +172,18 @@ TEST_F(SearchInTest, SearchInShowsAnEmptyBoxOnlyWithAScope) {
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_FALSE(prompt->isLoaded());
 
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+    openPrompt(domain::scope::kDocument, QStringLiteral("lave"));
     prompt->hideForm();
     prompt->SearchIn();
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(prompt->txtSearch->text().isEmpty());
     // The scope outlives the hiding.
-    EXPECT_EQ(prompt->WindowType(), frmSearchIn::ScopeDocument);
+    EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
 }
 
 TEST_F(SearchInTest, PlacedAtTheCursorOnlyAtItsFirstShowing) {
     QCursor::setPos(300, 200);
-    prompt->setWindowType(frmSearchIn::ScopeDocument);
+    prompt->setWindowType(domain::scope::kDocument);
     prompt->SearchIn();
     const QPoint first = prompt->pos();
     prompt->move(first + QPoint(40, 30));
@@ -187,13 +194,13 @@ TEST_F(SearchInTest, PlacedAtTheCursorOnlyAtItsFirstShowing) {
 }
 
 TEST_F(SearchInTest, EnterSearchesKeepsThePromptOpenAndSelectsTheText) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     // Any modifiers: Enter and Shift+Enter alike.
     for (Qt::KeyboardModifiers mods :
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
         SCOPED_TRACE(int(mods));
         main->setHilites(nullptr);
-        openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("lave"));
+        openPrompt(domain::scope::kDocument, QStringLiteral("lave"));
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return, mods);
         ASSERT_TRUE(main->Hilites());
         EXPECT_EQ(main->Hilites()->Count(), 2);
@@ -206,8 +213,8 @@ TEST_F(SearchInTest, EnterSearchesKeepsThePromptOpenAndSelectsTheText) {
 }
 
 TEST_F(SearchInTest, TheButtonSearchesAsEnterDoes) {
-    main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("  lave "));
+    main->showDocument(doc(Volcano));
+    openPrompt(domain::scope::kDocument, QStringLiteral("  lave "));
     QTest::mouseClick(prompt->cmdSearchIn, Qt::LeftButton);
     ASSERT_TRUE(main->Hilites());
     EXPECT_EQ(main->Hilites()->Count(), 2);
@@ -216,8 +223,8 @@ TEST_F(SearchInTest, TheButtonSearchesAsEnterDoes) {
 }
 
 TEST_F(SearchInTest, ABlankTextSearchesNothingAndIsSelectedAgain) {
-    main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("   "));
+    main->showDocument(doc(Volcano));
+    openPrompt(domain::scope::kDocument, QStringLiteral("   "));
     prompt->txtSearch->setCursorPosition(1);
     QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
     EXPECT_FALSE(main->Hilites());
@@ -227,8 +234,8 @@ TEST_F(SearchInTest, ABlankTextSearchesNothingAndIsSelectedAgain) {
 }
 
 TEST_F(SearchInTest, AnEnterPressedBeforeThePromptAppearedDoesNothing) {
-    main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("zorglub"));
+    main->showDocument(doc(Volcano));
+    openPrompt(domain::scope::kDocument, QStringLiteral("zorglub"));
     // Only the release reaches the prompt: the press went to the window that opened it.
     QTest::keyRelease(prompt->txtSearch, Qt::Key_Return);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -238,8 +245,8 @@ TEST_F(SearchInTest, AnEnterPressedBeforeThePromptAppearedDoesNothing) {
 }
 
 TEST_F(SearchInTest, EnterOnAButtonIsTheButtonsOwn) {
-    main->setDocument(doc(Volcano));
-    openPrompt(frmSearchIn::ScopeDocument, QStringLiteral("zorglub"));
+    main->showDocument(doc(Volcano));
+    openPrompt(domain::scope::kDocument, QStringLiteral("zorglub"));
     prompt->cmdSearchIn->setFocus();
     QTest::keyClick(prompt->cmdSearchIn, Qt::Key_Return);
     EXPECT_EQ(messages, QStringList{kNothing + "zorglub"}) << "one search, not two";
@@ -259,12 +266,12 @@ TEST_F(SearchInTest, EscCancelAndCloseOnlyHideThePrompt) {
     int i = 0;
     for (const auto& closeIt : closers) {
         SCOPED_TRACE(i++);
-        openPrompt(frmSearchIn::ScopeSources, QStringLiteral("lave"));
+        openPrompt(domain::scope::kSources, QStringLiteral("lave"));
         closeIt();
         ASSERT_TRUE(prompt);
         EXPECT_FALSE(prompt->isVisible());
         EXPECT_TRUE(prompt->isLoaded());
-        EXPECT_EQ(prompt->WindowType(), frmSearchIn::ScopeSources);
+        EXPECT_EQ(prompt->WindowType(), domain::scope::kSources);
         EXPECT_EQ(prompt->txtSearch->text(), QStringLiteral("lave")) << "nothing inserted";
     }
     EXPECT_TRUE(messages.isEmpty());
@@ -282,7 +289,7 @@ TEST_F(SearchInTest, ResultsWithoutAListDoNothing) {
 
 TEST_F(SearchInTest, ResultsGiveANewListAndOneHitSetToBothWindows) {
     showList();
-    openPrompt(frmSearchIn::ScopeResults, QStringLiteral("mer"));
+    openPrompt(domain::scope::kResults, QStringLiteral("mer"));
     QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
     const ListPtr found = main->DocList();
     ASSERT_TRUE(found);
@@ -305,7 +312,7 @@ TEST_F(SearchInTest, ResultsGiveANewListAndOneHitSetToBothWindows) {
 
 TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
     const ListPtr list = showList();
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     search(120, QStringLiteral("lave"));
     const auto hits = main->Hilites();
     ASSERT_TRUE(hits);
@@ -327,7 +334,7 @@ TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
 }
 
 TEST_F(SearchInTest, DocumentShowsItsHitsFromTheFirst) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     main->bUserForceNoHilite = false;
     search(120, QStringLiteral("lave"));
     const auto hits = main->Hilites();
@@ -345,7 +352,7 @@ TEST_F(SearchInTest, DocumentShowsItsHitsFromTheFirst) {
 // Found in other documents only: the article would show nothing and the reader would not
 // know why.
 TEST_F(SearchInTest, DocumentWithAWordFoundOnlyElsewhereSaysNothingFound) {
-    main->setDocument(doc(Volcano));
+    main->showDocument(doc(Volcano));
     search(120, QStringLiteral("magma"));
     EXPECT_EQ(messages, QStringList{kNothing + "magma"});
     EXPECT_FALSE(main->Hilites());
@@ -366,7 +373,7 @@ TEST_F(SearchInTest, SourcesGiveATitledListHitsToTheSourcesWindowAndHideThePromp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         main->m_secondWnd->setHilites(nullptr);
-        openPrompt(frmSearchIn::ScopeSources, QString::fromUtf8(c.word));
+        openPrompt(domain::scope::kSources, QString::fromUtf8(c.word));
         QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
         ASSERT_TRUE(main->DocList());
         QList<qint32> found = ids(main->DocList());
@@ -411,7 +418,7 @@ TEST_F(SearchInTest, TheMenuOpensThePromptOnItsScope) {
     for (qint32 scope : {110, 120, 130}) {
         SCOPED_TRACE(scope);
         prompt->hideForm();
-        main->OpenSearchIn(scope);
+        main->parts().menus.ppFind_ItemSelect(scope);
         EXPECT_TRUE(prompt->isVisible());
         EXPECT_EQ(prompt->WindowType(), scope);
     }
@@ -421,17 +428,17 @@ TEST_F(SearchInTest, TheMenuOpensTheArchivesScopeOnlyOnArchivesThatHoldSomething
     frmPanier* archives = frmPanier::instance();
     ASSERT_TRUE(archives->Folder());
     archives->hideForm();
-    main->OpenSearchIn(140);
+    main->parts().menus.ppFind_ItemSelect(140);
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_FALSE(archives->isVisible());
 
     // An empty folder holds nothing to search; a document filed in it does, and the archives
     // window comes first.
     const qint32 folder = archives->AddFolder(0, QStringLiteral("Dossier"));
-    main->OpenSearchIn(140);
+    main->parts().menus.ppFind_ItemSelect(140);
     EXPECT_FALSE(prompt->isVisible());
     archives->AddDocument(doc(Volcano), -1, folder);
-    main->OpenSearchIn(140);
+    main->parts().menus.ppFind_ItemSelect(140);
     EXPECT_TRUE(archives->isVisible());
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_EQ(prompt->WindowType(), 140);

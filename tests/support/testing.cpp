@@ -105,6 +105,14 @@ int pdfPageCount(const QString& pdf) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QSizeF pdfPageSize(const QString& pdf) {
+    const QByteArray info = toolOutput("pdfinfo", {pdf});
+    const auto m = QRegularExpression("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts",
+                                      QRegularExpression::MultilineOption)
+                       .match(QString::fromUtf8(info));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
 int pdfImageCount(const QString& pdf) {
     const QByteArray list = toolOutput("pdfimages", {"-list", pdf});
     if (list.isEmpty())

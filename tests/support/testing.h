@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPixmap>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -61,10 +62,12 @@ QString builtProgram(const QString& relative);
 // A PDF read back with poppler's tools (run directly, no shell). pdfText: the text of pages
 // first..last (0: from the first / to the last), pages separated by '\f'; pdfPageCount: the
 // number of pages, -1 when unreadable; pdfImageCount: the pictures it holds (masks not
-// counted), -1 when unreadable.
+// counted), -1 when unreadable; pdfPageSize: the first page's size in points, empty when
+// unreadable.
 QString pdfText(const QString& pdf, int first = 0, int last = 0);
 int pdfPageCount(const QString& pdf);
 int pdfImageCount(const QString& pdf);
+QSizeF pdfPageSize(const QString& pdf);
 
 // Makes a FIFO (named pipe) at path; false when the system refuses.
 bool makeFifo(const QString& path);

@@ -20,8 +20,11 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -1013,82 +1016,141 @@ void writeStaged(const Model& model, const QString& srcDir, StagedOutput& staged
     staged.commit(entries);
 }
 
-// The texts of the documents read, compiled a batch at a time on every thread while the
-// next documents are read, then written in reading order; the model keeps their anchors
-// and references for the checks. One batch is read, one compiled and one packed by the
-// writer at a time: the memory holds a few batches of text, whatever the corpus.
-class TopicStream {
-public:
-    TopicStream(Model& model, outside::BaseWriter& writer, int threads)
-        : m_model(model), m_writer(writer), m_threads(threads) {}
+// A document's topics compiled in place, on whichever thread reads it. The source body
+// stays until the stored texts are written (it says that the topic is set).
+void compileDocument(DocSource& d) {
+    for (int kind = 0; kind < 3; ++kind) {
+        TopicSource& t = d.topics[kind];
+        refuseHeadingWithoutText(d, t);
+        if (!t.isSet() || t.written)
+            continue;
+        compileTopic(t, d.id, kind, d.pos);
+        t.heading = t.plain = QString();
+    }
+}
 
-    void docsRead(const QList<int>& ids) {
-        for (int id : ids) {
-            DocSource& d = m_model.docs[id];
-            for (int kind = 0; kind < 3; ++kind) {
-                TopicSource& t = d.topics[kind];
-                refuseHeadingWithoutText(d, t);
-                if (!t.isSet() || t.written)
-                    continue;
-                m_pending.push_back({id, kind, d.pos, std::move(t)});
-                t = TopicSource{};
-                t.line = m_pending.back().topic.line;
-                t.written = true;
-            }
-        }
-        // Batches of a few hundred: enough to keep every thread busy, few enough to keep the
-        // memory small (and a small source costs no threads for each of its files).
-        if (m_pending.size() >= 256)
-            compileNext();
+// The sources read as a stream: each file is cut into parts of a few dozen documents,
+// which the workers read and compile while this thread takes the parts done, in the order
+// written, into the model and the writer. A fixed number of parts are in flight: the
+// memory holds a file or two of text and those parts, whatever the corpus. The other
+// blocks (discs, pictures, chronology...) are read here, in their turn, with the model as
+// it stands then, so that the base and the first fault named are those of a reading in
+// order, whatever the number of threads.
+class SourceStream {
+public:
+    SourceStream(Model& model, outside::BaseWriter& writer, int threads)
+        : m_model(model), m_writer(writer), m_inFlight(static_cast<size_t>(2 * threads + 2)) {
+        if (threads > 1)
+            m_pool.emplace(threads);
     }
 
-    // Compiles what is left, waits for it and writes it.
+    void file(const QString& fileName, QString text) {
+        auto shared = std::make_shared<const QString>(std::move(text));
+        for (const SourcePart& part : splitSource(*shared, kDocsPerPart)) {
+            if (m_parts.size() >= m_inFlight)
+                takeOldest();
+            Part p{fileName, shared, part, {}};
+            if (part.docsOnly && m_pool)
+                p.read = m_pool->run(
+                    [fileName, shared, part] { return readPart(fileName, *shared, part); });
+            m_parts.push_back(std::move(p));
+        }
+    }
+
     void finish() {
-        if (!m_pending.empty())
-            compileNext();
-        take();
+        while (!m_parts.empty())
+            takeOldest();
     }
 
 private:
-    struct Job {
-        int docId;
-        int kind;
-        SourcePos pos;
-        TopicSource topic;
+    // Enough documents to be worth a task, few enough to keep every thread busy.
+    static constexpr int kDocsPerPart = 32;
+
+    // A part of documents read and compiled; a document whose topics fail is its last.
+    struct ReadPart {
+        DocsPart read;
+        std::optional<Failure> compileFault;
     };
 
-    void compileNext() {
-        take();
-        m_compiling =
-            std::async(std::launch::async, [threads = m_threads,
-                                            batch = std::exchange(m_pending, {})]() mutable {
-                outside::parallelFor(static_cast<int>(batch.size()), threads, [&batch](int i) {
-                    Job& j = batch[static_cast<size_t>(i)];
-                    compileTopic(j.topic, j.docId, j.kind, j.pos);
-                    // Only the stored texts travel on.
-                    j.topic.heading = j.topic.body = j.topic.plain = QString();
-                });
-                return std::move(batch);
-            });
+    struct Part {
+        QString fileName;
+        std::shared_ptr<const QString> text;
+        SourcePart part;
+        std::future<ReadPart> read; // of a part of documents, on a worker
+    };
+
+    static ReadPart readPart(const QString& fileName, const QString& text, const SourcePart& part) {
+        ReadPart out{readDocsPart(fileName, text, part), {}};
+        std::vector<DocSource>& docs = out.read.docs;
+        for (size_t i = 0; i < docs.size(); ++i) {
+            try {
+                compileDocument(docs[i]);
+            } catch (const Failure& f) {
+                out.compileFault = f;
+                docs.resize(i + 1);
+                break;
+            }
+        }
+        return out;
     }
 
-    void take() {
-        if (!m_compiling.valid())
+    void takeOldest() {
+        Part p = std::move(m_parts.front());
+        m_parts.pop_front();
+        if (!p.part.docsOnly) {
+            readSourceText(
+                p.fileName, QStringView(*p.text).mid(p.part.begin, p.part.end - p.part.begin),
+                m_model,
+                [this](const QList<int>& ids) {
+                    for (int id : ids) {
+                        DocSource& d = m_model.docs[id];
+                        compileDocument(d);
+                        write(d);
+                    }
+                },
+                p.part.firstLine, p.part.endLine);
             return;
-        for (Job& j : m_compiling.get()) {
-            TopicSource& t = m_model.docs[j.docId].topics[j.kind];
-            t.anchors = std::move(j.topic.anchors);
-            t.refs = std::move(j.topic.refs);
-            m_writer.addTopic(j.docId, static_cast<outside::TopicKind>(j.kind),
-                              j.topic.storedHeading, j.topic.storedBody);
+        }
+        ReadPart done = p.read.valid() ? p.read.get() : readPart(p.fileName, *p.text, p.part);
+        p = Part{};
+        std::vector<DocSource>& docs = done.read.docs;
+        for (size_t i = 0; i < docs.size(); ++i) {
+            DocSource& d = docs[i];
+            if (const auto other = m_model.docs.constFind(d.id); other != m_model.docs.cend())
+                throw duplicateDocument(d.pos, d.id, other->pos);
+            if (done.compileFault && i + 1 == docs.size())
+                throw *done.compileFault;
+            const int id = d.id;
+            write(*m_model.docs.insert(id, std::move(d)));
+        }
+        if (const DocsPart& r = done.read; r.failure) {
+            // A second document of a number is refused as soon as its header is read.
+            if (const auto other = m_model.docs.constFind(r.failedDoc);
+                r.failedDoc >= 0 && other != m_model.docs.cend())
+                throw duplicateDocument(r.failedDocPos, r.failedDoc, other->pos);
+            throw *r.failure;
+        }
+    }
+
+    // The compiled topics go to the writer in the order read; the model keeps what the
+    // checks need.
+    void write(DocSource& d) {
+        for (int kind = 0; kind < 3; ++kind) {
+            TopicSource& t = d.topics[kind];
+            if (!t.isSet() || t.written)
+                continue;
+            m_writer.addTopic(d.id, static_cast<outside::TopicKind>(kind), t.storedHeading,
+                              t.storedBody);
+            t.body = t.storedHeading = t.storedBody = QString();
+            t.written = true;
         }
     }
 
     Model& m_model;
     outside::BaseWriter& m_writer;
-    int m_threads;
-    std::vector<Job> m_pending;
-    std::future<std::vector<Job>> m_compiling;
+    size_t m_inFlight;
+    std::optional<outside::WorkerPool> m_pool;
+    std::deque<Part> m_parts;
 };
 
 } // namespace
@@ -1108,9 +1170,11 @@ void buildFromSources(const QString& srcDir, const QString& outDir, int threads)
     w.setThreads(workers);
     Model model;
     {
-        TopicStream topics(model, w, workers);
-        readSources(srcDir, model, [&topics](const QList<int>& ids) { topics.docsRead(ids); });
-        topics.finish();
+        SourceStream stream(model, w, workers);
+        streamSources(srcDir, model, [&stream](const QString& fileName, QString text) {
+            stream.file(fileName, std::move(text));
+        });
+        stream.finish();
     }
     for (DocSource& d : model.docs)
         addTextMedia(d);

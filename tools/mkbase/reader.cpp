@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -144,7 +145,12 @@ public:
     Reader(const QString& file, Model& model, const DocsRead& docsRead)
         : m_file(file), m_model(model), m_docsRead(docsRead) {}
 
-    void read(const QString& text);
+    void read(QStringView text, int firstLine = 1, int endLine = -1);
+
+    // The document being read when a fault was met, when its number was read.
+    const DocSource* docBeingRead() const {
+        return m_block == Block::Doc && m_doc.id >= 0 ? &m_doc : nullptr;
+    }
 
 private:
     enum class Block {
@@ -265,19 +271,25 @@ private:
     int m_sectionLine = 0;
 };
 
-void Reader::read(const QString& text) {
+// A block's header: it ends the block before it wherever it stands, in a text or not.
+const QRegularExpression& blockHeader() {
     static const QRegularExpression header(
         QStringLiteral("^\\[(meta|disc|doc|event|image|sound|movie|video|file|quotes|criteria)(?:"
                        "\\s+([^\\]]*))?\\]\\s*$"));
+    return header;
+}
+
+void Reader::read(QStringView text, int firstLine, int endLine) {
+    const QRegularExpression& header = blockHeader();
     static const QRegularExpression anyHeader(QStringLiteral("^\\[[A-Za-z]"));
     static const QRegularExpression section(QStringLiteral("^---\\s+(\\S+)\\s*$"));
     static const QRegularExpression keyLine(
         QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*(?: \\d+)?)\\s*:(.*)$"));
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QList<QStringView> lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        m_line = i + 1;
-        QString line = lines[i];
+        m_line = firstLine + i;
+        QString line = lines[i].toString();
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
 
@@ -375,7 +387,7 @@ void Reader::read(const QString& text) {
             break;
         }
     }
-    m_line = static_cast<int>(lines.size());
+    m_line = endLine >= 0 ? endLine : firstLine - 1 + static_cast<int>(lines.size());
     endSection();
     endBlock();
     flushAdded();
@@ -420,13 +432,8 @@ void Reader::startBlock(const QString& kind, const QString& arg) {
             m_doc.type = 29;
         m_doc.id = static_cast<int>(number(arg, 0, 524287, QStringLiteral("numéro de document")));
         m_doc.pos = p;
-        if (m_model.docs.contains(m_doc.id)) {
-            const SourcePos& other = m_model.docs[m_doc.id].pos;
-            fail(QStringLiteral("document %1 en double (déjà défini en %2:%3)")
-                     .arg(m_doc.id)
-                     .arg(other.file)
-                     .arg(other.line));
-        }
+        if (const auto other = m_model.docs.constFind(m_doc.id); other != m_model.docs.cend())
+            throw duplicateDocument(p, m_doc.id, other->pos);
     } else {
         const MediaPath out = parseMediaPath(arg, p);
         checkMediaOutput(out);
@@ -1011,11 +1018,8 @@ void Reader::endBlock() {
             q.pos = SourcePos{m_file, line, m_entry};
             if (i == 0)
                 q.rootKinds << 52;
-            if (m_model.docs.contains(q.id))
-                throw Failure(q.pos, QStringLiteral("document %1 en double (déjà défini en %2:%3)")
-                                         .arg(q.id)
-                                         .arg(m_model.docs[q.id].pos.file)
-                                         .arg(m_model.docs[q.id].pos.line));
+            if (const auto other = m_model.docs.constFind(q.id); other != m_model.docs.cend())
+                throw duplicateDocument(q.pos, q.id, other->pos);
             m_model.docs.insert(q.id, q);
             added(q.id);
         }
@@ -1042,9 +1046,86 @@ std::optional<QString> decodeSource(QByteArray bytes) {
     return text;
 }
 
-void readSourceText(const QString& fileName, const QString& text, Model& model,
-                    const DocsRead& docsRead) {
-    Reader(fileName, model, docsRead).read(text);
+void readSourceText(const QString& fileName, QStringView text, Model& model,
+                    const DocsRead& docsRead, int firstLine, int endLine) {
+    Reader(fileName, model, docsRead).read(text, firstLine, endLine);
+}
+
+Failure duplicateDocument(const SourcePos& pos, int id, const SourcePos& other) {
+    return Failure(pos, QStringLiteral("document %1 en double (déjà défini en %2:%3)")
+                            .arg(id)
+                            .arg(other.file)
+                            .arg(other.line));
+}
+
+QList<SourcePart> splitSource(QStringView text, int docsPerPart) {
+    QList<SourcePart> parts;
+    SourcePart part;
+    int docs = 0;
+    // Closes the part at the newline before `at`, the start of line `line`.
+    auto close = [&](qsizetype at, int line) {
+        part.end = std::max(part.begin, at - 1);
+        part.endLine = line;
+        parts << part;
+        part = SourcePart{at, at, line, line, false};
+        docs = 0;
+    };
+    int line = 1;
+    for (qsizetype at = 0; at <= text.size(); ++line) {
+        qsizetype next = text.indexOf(QLatin1Char('\n'), at);
+        if (next < 0)
+            next = text.size();
+        // Only a line that starts a block can change the part.
+        if (at < text.size() && text[at] == QLatin1Char('[')) {
+            QStringView l = text.mid(at, next - at);
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            const auto h = blockHeader().match(l);
+            if (h.hasMatch()) {
+                const bool isDoc = h.capturedView(1) == QLatin1String("doc");
+                const bool empty = part.begin == at;
+                // A part of documents starts at the first [doc] after other text (the
+                // lines before a file's first block belong to no block and are read in
+                // order); anything else starts a part of its own kind.
+                if (!empty && (isDoc != part.docsOnly || (isDoc && docs >= docsPerPart)))
+                    close(at, line);
+                if (part.begin == at)
+                    part.docsOnly = isDoc;
+                docs += isDoc;
+            }
+        }
+        at = next + 1;
+    }
+    part.end = text.size();
+    part.endLine = line - 1;
+    parts << part;
+    return parts;
+}
+
+DocsPart readDocsPart(const QString& fileName, QStringView text, const SourcePart& part) {
+    DocsPart out;
+    Model model;
+    const DocsRead none;
+    Reader reader(fileName, model, none);
+    try {
+        reader.read(text.mid(part.begin, part.end - part.begin), part.firstLine, part.endLine);
+    } catch (const Failure& f) {
+        out.failure = f;
+        if (const DocSource* d = reader.docBeingRead()) {
+            out.failedDoc = d->id;
+            out.failedDocPos = d->pos;
+        }
+    }
+    // Read back in the order written: a part's documents need not be in the order of their
+    // numbers.
+    QList<QPair<int, int>> order; // line, id
+    for (const DocSource& d : model.docs)
+        order << qMakePair(d.pos.line, d.id);
+    std::sort(order.begin(), order.end());
+    out.docs.reserve(static_cast<size_t>(order.size()));
+    for (const auto& [line, id] : order)
+        out.docs.push_back(model.docs.take(id));
+    return out;
 }
 
 QString checkedSourceFile(const QString& srcDir, const FileSource& f) {
@@ -1085,6 +1166,12 @@ QString readSourceTextFile(const QString& path, const QString& rel) {
 }
 
 void readSources(const QString& srcDir, Model& model, const DocsRead& docsRead) {
+    streamSources(srcDir, model, [&](const QString& fileName, const QString& text) {
+        readSourceText(fileName, text, model, docsRead);
+    });
+}
+
+void streamSources(const QString& srcDir, Model& model, const FileRead& readFile) {
     const QDir dir(srcDir + QStringLiteral("/content"));
     if (!dir.exists())
         throw Failure(SourcePos{srcDir, 0, {}},
@@ -1101,10 +1188,10 @@ void readSources(const QString& srcDir, Model& model, const DocsRead& docsRead) 
     };
     std::future<QString> next = load(names.first());
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString text = next.get();
+        QString text = next.get();
         if (i + 1 < names.size())
             next = load(names[i + 1]);
-        readSourceText(QStringLiteral("content/") + names[i], text, model, docsRead);
+        readFile(QStringLiteral("content/") + names[i], std::move(text));
     }
     // A [file] block copies a regular file of the sources' folder, nothing else.
     for (const FileSource& f : model.files)

@@ -3,6 +3,8 @@
 #include "model.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace mkbase {
 
@@ -15,6 +17,11 @@ using DocsRead = std::function<void(const QList<int>& ids)>;
 // the line and the entry.
 void readSources(const QString& srcDir, Model& model, const DocsRead& docsRead = {});
 
+// The same, each content file's text handed to readFile (in name order, the next file
+// read from disc meanwhile) instead of being read into the model.
+using FileRead = std::function<void(const QString& fileName, QString text)>;
+void streamSources(const QString& srcDir, Model& model, const FileRead& readFile);
+
 // A source file's bytes as its text: UTF-8, a leading byte-order mark dropped; nullopt
 // when they are not UTF-8.
 std::optional<QString> decodeSource(QByteArray bytes);
@@ -23,9 +30,35 @@ std::optional<QString> decodeSource(QByteArray bytes);
 // Throws Failure.
 QString readSourceTextFile(const QString& path, const QString& rel);
 
-// Reads one source text into model; fileName is only used in messages.
-void readSourceText(const QString& fileName, const QString& text, Model& model,
-                    const DocsRead& docsRead = {});
+// Reads one source text into model; fileName is only used in messages. A part of a file
+// (SourcePart) is read with firstLine, the number of its first line in the file, and
+// endLine, that of the line after it (the file's last line for its last part).
+void readSourceText(const QString& fileName, QStringView text, Model& model,
+                    const DocsRead& docsRead = {}, int firstLine = 1, int endLine = -1);
+
+// A source file cut at its block headers, where one block ends and the next begins
+// whatever came before: runs of up to docsPerPart [doc] blocks, which any thread may read
+// on its own (readDocsPart), and the other blocks, read in order into the whole model.
+struct SourcePart {
+    qsizetype begin = 0, end = 0; // characters of the file's text, its newline excluded
+    int firstLine = 1, endLine = 1;
+    bool docsOnly = false;
+};
+QList<SourcePart> splitSource(QStringView text, int docsPerPart);
+
+// What a part of [doc] blocks holds, read without the model: its documents in the order
+// written and, when it has a fault, the first one, met after those documents.
+struct DocsPart {
+    std::vector<DocSource> docs;
+    std::optional<Failure> failure;
+    // The document being read at the fault, when its number was read.
+    int failedDoc = -1;
+    SourcePos failedDocPos;
+};
+DocsPart readDocsPart(const QString& fileName, QStringView text, const SourcePart& part);
+
+// The refusal of a second document numbered id, written at pos, the first at other.
+Failure duplicateDocument(const SourcePos& pos, int id, const SourcePos& other);
 
 // "12", "-7", "0x1F" -> the number; nullopt when it is none.
 std::optional<qint64> parseNumber(const QString& text);

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -216,27 +217,44 @@ public:
     }
 
     // (norm, surface, phon, freq) by norm, the surface being the most frequent spelling,
-    // the first in order among equals.
-    static void write(sql::Database& db, const std::vector<VocabularyCount>& shards) {
-        std::vector<const Entry*> order;
+    // the first in order among equals. Each shard is sorted and given its spellings and keys
+    // on a thread of its own, then the shards are merged: only the inserts wait in line.
+    static void write(sql::Database& db, std::vector<VocabularyCount>& shards, int threads) {
+        parallelFor(static_cast<int>(shards.size()), threads, [&shards](int i) {
+            std::vector<Entry>& entries = shards[static_cast<size_t>(i)].m_entries;
+            shards[static_cast<size_t>(i)].m_index.clear();
+            std::sort(entries.begin(), entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.norm < b.norm; });
+            for (Entry& e : entries) {
+                const QString* best = nullptr;
+                int bestCount = -1;
+                for (const auto& [s, count] : e.surfaces)
+                    if (count > bestCount || (count == bestCount && s < *best)) {
+                        best = &s;
+                        bestCount = count;
+                    }
+                e.best = *best;
+                e.phon = phoneticKey(e.best);
+                e.surfaces = {};
+            }
+        });
+        std::vector<std::pair<const Entry*, const Entry*>> heads; // next, end of each shard
         for (const VocabularyCount& shard : shards)
-            for (const Entry& e : shard.m_entries)
-                order.push_back(&e);
-        std::sort(order.begin(), order.end(),
-                  [](const Entry* a, const Entry* b) { return a->norm < b->norm; });
+            if (!shard.m_entries.empty())
+                heads.push_back(
+                    {shard.m_entries.data(), shard.m_entries.data() + shard.m_entries.size()});
         auto voc =
             db.prepare("INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
-        for (const Entry* entry : order) {
-            const Entry& e = *entry;
-            const QString* best = nullptr;
-            int bestCount = -1;
-            for (const auto& [s, count] : e.surfaces)
-                if (count > bestCount || (count == bestCount && s < *best)) {
-                    best = &s;
-                    bestCount = count;
-                }
-            voc.bind(1, e.norm).bind(2, *best).bind(3, phoneticKey(*best)).bind(4, e.freq);
+        while (!heads.empty()) {
+            auto first =
+                std::min_element(heads.begin(), heads.end(), [](const auto& a, const auto& b) {
+                    return a.first->norm < b.first->norm;
+                });
+            const Entry& e = *first->first;
+            voc.bind(1, e.norm).bind(2, e.best).bind(3, e.phon).bind(4, e.freq);
             voc.exec();
+            if (++first->first == first->second)
+                heads.erase(first);
         }
     }
 
@@ -245,6 +263,7 @@ private:
         QString norm;
         qint64 freq = 0;
         std::vector<std::pair<QString, int>> surfaces;
+        QString best, phon; // the spelling written and its key, once counted
     };
     std::vector<Entry> m_entries;
     QHash<QStringView, int> m_index;
@@ -514,24 +533,45 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
     m_topicKeys.insert(key);
     m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}});
     if (!m_dictionaryDecided) {
+        // While the dictionary is trained, the topics after its samples wait (up to a bound)
+        // instead of the caller.
+        if (m_training.valid()) {
+            if (m_training.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+                m_pendingTopics.size() >= m_trainedTopics + kWaitWhileTraining)
+                flushTopics(false);
+            return;
+        }
         // The first topics wait until there are enough of them to train the dictionary.
         m_sampleBytes += body.size();
         if (m_pendingTopics.size() >= kTrainTopics || m_sampleBytes >= kTrainChars)
-            flushTopics(false);
+            startTraining();
         return;
     }
     // A few hundred topics at a time keep every thread busy and the memory small.
-    if (m_pendingTopics.size() >= 512)
+    if (m_pendingTopics.size() >= kTopicBatch)
         flushTopics(false);
 }
 
-void BaseWriter::decideDictionary() {
-    m_dictionaryDecided = true;
-    QList<QByteArray> samples;
-    samples.reserve(static_cast<qsizetype>(m_pendingTopics.size()));
+void BaseWriter::startTraining() {
+    m_trainedTopics = m_pendingTopics.size();
+    std::vector<QString> bodies;
+    bodies.reserve(m_trainedTopics);
     for (const PendingTopic& t : m_pendingTopics)
-        samples.append(t.body.toUtf8());
-    const QByteArray trained = trainPackDictionary(samples, kDictionaryBytes);
+        bodies.push_back(t.body);
+    m_training = std::async(std::launch::async, [bodies = std::move(bodies)] {
+        QList<QByteArray> samples;
+        samples.reserve(static_cast<qsizetype>(bodies.size()));
+        for (const QString& b : bodies)
+            samples.append(b.toUtf8());
+        return trainPackDictionary(samples, kDictionaryBytes);
+    });
+}
+
+void BaseWriter::decideDictionary() {
+    if (!m_training.valid())
+        startTraining(); // fewer topics than the samples asked for: all of them
+    const QByteArray trained = m_training.get();
+    m_dictionaryDecided = true;
     if (trained.isEmpty())
         return; // too little text: each topic packed alone
     m_dictionary = PackDictionary::load(trained);
@@ -543,39 +583,54 @@ void BaseWriter::decideDictionary() {
 }
 
 void BaseWriter::flushTopics(bool wait) {
-    if (!m_dictionaryDecided)
+    // The batches are those of the calls alone, whenever the dictionary was ready: the
+    // samples, then kTopicBatch topics at a time, then the rest at the end.
+    auto take = [this](size_t n) {
+        std::vector<PendingTopic> batch(
+            std::make_move_iterator(m_pendingTopics.begin()),
+            std::make_move_iterator(m_pendingTopics.begin() + static_cast<ptrdiff_t>(n)));
+        m_pendingTopics.erase(m_pendingTopics.begin(),
+                              m_pendingTopics.begin() + static_cast<ptrdiff_t>(n));
+        return batch;
+    };
+    if (!m_dictionaryDecided) {
         decideDictionary();
+        packTopics(take(m_trainedTopics));
+    }
+    while (m_pendingTopics.size() >= kTopicBatch || (wait && !m_pendingTopics.empty()))
+        packTopics(take(std::min(m_pendingTopics.size(), kTopicBatch)));
+    if (wait && m_packing.valid())
+        writeTopics(m_packing.get());
+}
+
+void BaseWriter::packTopics(std::vector<PendingTopic> batch) {
     // The batch packed before goes in first, so that topics keep their call order.
     std::vector<PendingTopic> written;
     if (m_packing.valid()) {
         written = m_packing.get();
         writeTopics(written);
     }
-    if (!m_pendingTopics.empty()) {
-        m_packing =
-            std::async(std::launch::async, [threads = m_threads, batch = std::move(m_pendingTopics),
-                                            written = std::move(written),
-                                            dictionary = m_dictionary]() mutable {
-                // The written batch is freed here, by the threads that made its blobs, instead
-                // of holding up the caller.
-                written = {};
-                const PackDictionary* dict = dictionary.get();
-                parallelFor(static_cast<int>(batch.size()), threads, [&batch, dict](int i) {
-                    PendingTopic& t = batch[static_cast<size_t>(i)];
-                    if (!t.heading.isEmpty())
-                        t.packedHeading = packText(t.heading, kPackLevel, dict);
-                    t.packedBody = packText(t.body, kPackLevel, dict);
-                    // The plain text is stored only when it is not the body's own.
-                    if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
-                        t.packedPlain = packText(t.plain, kPackLevel, dict);
-                    t.heading = t.body = t.plain = QString();
-                });
-                return std::move(batch);
+    if (!batch.empty()) {
+        m_packing = std::async(std::launch::async, [threads = m_threads, batch = std::move(batch),
+                                                    written = std::move(written),
+                                                    dictionary = m_dictionary]() mutable {
+            // The written batch is freed here, by the threads that made its blobs, instead
+            // of holding up the caller.
+            written = {};
+            const PackDictionary* dict = dictionary.get();
+            parallelFor(static_cast<int>(batch.size()), threads, [&batch, dict](int i) {
+                PendingTopic& t = batch[static_cast<size_t>(i)];
+                if (!t.heading.isEmpty())
+                    t.packedHeading = packText(t.heading, kPackLevel, dict);
+                t.packedBody = packText(t.body, kPackLevel, dict);
+                // The plain text is stored only when it is not the body's own.
+                if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
+                    t.packedPlain = packText(t.plain, kPackLevel, dict);
+                t.heading = t.body = t.plain = QString();
             });
-        m_pendingTopics.clear();
+            return std::move(batch);
+        });
     }
-    if (wait && m_packing.valid())
-        writeTopics(m_packing.get());
 }
 
 namespace {
@@ -918,7 +973,7 @@ void BaseWriter::indexTexts() {
     }
     if (counting.valid())
         counting.get();
-    VocabularyCount::write(m_db, vocabulary);
+    VocabularyCount::write(m_db, vocabulary, threads);
     PostingShard::write(m_db, postings, threads);
     writeRankData(m_db, std::move(ranked));
 }

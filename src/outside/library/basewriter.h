@@ -149,6 +149,8 @@ private:
     // hundreds of thousands of times.
     sql::Statement& statement(const char* sqlText);
     void flushTopics(bool wait);
+    void packTopics(std::vector<PendingTopic> batch);
+    void startTraining();
     void decideDictionary();
     void writeTopics(const std::vector<PendingTopic>& topics);
     void indexTexts();
@@ -182,7 +184,12 @@ private:
     static constexpr size_t kTrainTopics = 2048;
     static constexpr qsizetype kTrainChars = 6 * 1024 * 1024;
     static constexpr qsizetype kDictionaryBytes = 64 * 1024;
+    static constexpr size_t kTopicBatch = 512;
+    // Topics that may wait for the dictionary beyond its samples: a few batches.
+    static constexpr size_t kWaitWhileTraining = 2048;
     bool m_dictionaryDecided = false;
+    std::future<QByteArray> m_training; // of the dictionary, on a thread of its own
+    size_t m_trainedTopics = 0;         // the samples: the first topics, packed as one batch
     qint64 m_nextTopicRow = 1;
     int m_pageSize = 0; // of the file, read at the first topics
     qsizetype m_sampleBytes = 0;

@@ -90,6 +90,29 @@ bool isWholePdf(const QString& path) {
     ::close(fd);
     return whole;
 }
+
+// A printer writing a PDF to fileName as settings would: the same page, margins,
+// orientation and resolution, the same document name and colours, the same job options.
+std::unique_ptr<QPrinter> filePrinterLike(const QPrinter& settings, const QString& fileName) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    printer->setPdfVersion(settings.pdfVersion());
+    printer->setResolution(settings.resolution());
+    printer->setPageLayout(settings.pageLayout());
+    printer->setFullPage(settings.fullPage());
+    printer->setDocName(settings.docName());
+    printer->setCreator(settings.creator());
+    printer->setColorMode(settings.colorMode());
+    printer->setFontEmbeddingEnabled(settings.fontEmbeddingEnabled());
+    printer->setCopyCount(settings.copyCount());
+    printer->setCollateCopies(settings.collateCopies());
+    printer->setDuplex(settings.duplex());
+    printer->setPageOrder(settings.pageOrder());
+    printer->setPageRanges(settings.pageRanges());
+    printer->setPrintRange(settings.printRange());
+    return printer;
+}
 } // namespace
 
 PrintPages::PrintPages(QPrinter* printer, const QString& deviceName)
@@ -104,7 +127,11 @@ PrintPages::PrintPages(QPrinter* printer, const QString& deviceName)
             m_partial = reservePartial(m_target);
         if (m_partial.isEmpty())
             raiseUnwritable(m_fileName);
-        printer->setOutputFileName(m_partial);
+        // The printer's PDF writer keeps a failed write for the rest of its life: one
+        // print cut short would leave every later file of the program's one printer empty.
+        m_ownPrinter = filePrinterLike(*printer, m_partial);
+        m_printer = m_ownPrinter.get();
+        printer = m_printer;
     }
     if (!printer || !m_painter.begin(printer)) {
         if (!m_partial.isEmpty()) {
@@ -136,7 +163,6 @@ PrintPages::~PrintPages() {
 }
 
 bool PrintPages::placeFile() {
-    m_printer->setOutputFileName(m_fileName);
     const QByteArray partial = QFile::encodeName(m_partial);
     const bool placed = m_printer->printerState() != QPrinter::Error && isWholePdf(m_partial) &&
                         ::rename(partial.constData(), QFile::encodeName(m_target).constData()) == 0;
@@ -146,7 +172,6 @@ bool PrintPages::placeFile() {
 }
 
 void PrintPages::dropPartial() {
-    m_printer->setOutputFileName(m_fileName);
     ::unlink(QFile::encodeName(m_partial).constData());
     m_partial.clear();
 }

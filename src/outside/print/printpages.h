@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <memory>
 
 class QPrinter;
 
@@ -15,7 +16,9 @@ class PrintPages {
 public:
     // Opens the painter on printer; 105 (with the device's name) when it cannot, or, for a
     // printer writing to a file, « Impossible d'écrire le fichier » when that file may not
-    // be replaced (not a regular file) or its folder takes no new file.
+    // be replaced (not a regular file) or its folder takes no new file. A printer writing
+    // to a file is never written through: the job prints on a printer of its own with its
+    // settings, so whatever befalls the file leaves that printer as it was.
     PrintPages(QPrinter* printer, const QString& deviceName);
     // Ends the job: the pages already printed go out.
     ~PrintPages();
@@ -23,6 +26,7 @@ public:
     PrintPages& operator=(const PrintPages&) = delete;
 
     QPainter& painter() { return m_painter; }
+    // The printer the pages go to (the job's own one when printing to a file).
     QPrinter* printer() const { return m_printer; }
     // The device as messages name it.
     const QString& deviceName() const { return m_deviceName; }
@@ -57,6 +61,8 @@ private:
     bool placeFile();
     void dropPartial();
 
+    // Printing to a file: the job's own printer, carrying the settings of the one given.
+    std::unique_ptr<QPrinter> m_ownPrinter;
     QPrinter* m_printer;
     QString m_deviceName;
     QPainter m_painter;

@@ -5,6 +5,23 @@
 
 namespace outside {
 
+const QVariant* TListItemData::find(const QString& key) const {
+    for (const auto& [k, v] : m_entries)
+        if (k == key)
+            return &v;
+    return nullptr;
+}
+
+void TListItemData::insert(const QString& key, const QVariant& value) {
+    for (auto& [k, v] : m_entries) {
+        if (k == key) {
+            v = value;
+            return;
+        }
+    }
+    m_entries.emplace_back(key, value);
+}
+
 bool sameItemValue(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
@@ -149,8 +166,8 @@ int TListRows::insertCopy(const std::vector<TListRow>& rows, int before) {
 int TListRows::findData(const QString& key, const QVariant& value, int first, int last) const {
     const int end = (last < 0 || last >= count()) ? count() - 1 : last;
     for (int r = std::max(first, 0); r <= end; ++r) {
-        const auto it = at(r).itemData.constFind(key);
-        if (it != at(r).itemData.constEnd() && sameItemValue(*it, value))
+        const QVariant* v = at(r).itemData.find(key);
+        if (v && sameItemValue(*v, value))
             return r;
     }
     return -1;

@@ -4,16 +4,35 @@
 // so a row keeps its number whether its parent is open or not; the rows on
 // screen are the subset without a collapsed ancestor.
 #include <QColor>
-#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace outside {
+
+// A row's item data: the values the windows keep on a row under text keys. A row holds
+// one or two of them, so they stand in a short list of (key, value) pairs: one small block
+// for a row that has any, and a row stays cheap to move when the rows grow.
+class TListItemData {
+public:
+    // The value under key, null when the row has none.
+    const QVariant* find(const QString& key) const;
+    QVariant value(const QString& key) const {
+        const QVariant* v = find(key);
+        return v ? *v : QVariant();
+    }
+    bool contains(const QString& key) const { return find(key) != nullptr; }
+    // Sets the value under key, replacing the one it had.
+    void insert(const QString& key, const QVariant& value);
+
+private:
+    std::vector<std::pair<QString, QVariant>> m_entries;
+};
 
 struct TListRow {
     QStringList cells;     // the row's text split at tabs, one cell per column
@@ -21,7 +40,7 @@ struct TListRow {
     bool bold = false;     // every cell bold
     quint32 boldCells = 0; // bit c: cell c bold on its own
     QColor backColor;      // invalid: the list's back colour
-    QHash<QString, QVariant> itemData;
+    TListItemData itemData;
     qint32 rowData = 0;
     int level = 0;
     bool expanded = true;

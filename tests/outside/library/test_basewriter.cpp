@@ -197,3 +197,43 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
     EXPECT_EQ(row("deux"), QString::fromUtf8("deux/1"));
     EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE norm IN ('l', '2e', 'e')"), "0");
 }
+
+// Past the topics its dictionary is trained on, the writer packs while the dictionary is
+// still being made: the base is the same whatever the threads and however long that takes,
+// and every topic reads back through the dictionary.
+TEST(BaseWriter, TopicsPastTheDictionarysSamplesGiveTheSameBytes) {
+    QTemporaryDir dir;
+    static const char* const kWords[] = {"volcan",  "lave",   "cratère",  "éruption", "cendre",
+                                         "magma",   "séisme", "roche",    "plaque",   "faille",
+                                         "basalte", "geyser", "fumerolle"};
+    auto build = [&](const QString& name, int threads) {
+        const QString path = dir.filePath(name);
+        BaseWriter w(path);
+        w.setThreads(threads);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        for (int id = 1; id <= 2600; ++id) {
+            w.addDocument(
+                outside::DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(id)));
+            QString body = QStringLiteral("<p>Article %1 :").arg(id);
+            for (int k = 0; k < 24 + id % 24; ++k) {
+                body += QLatin1Char(' ') + QString::fromUtf8(kWords[(id * 7 + k * k) % 13]);
+                body += QLatin1Char(' ') + QString::number((id * 2654435761u + k) % 99991u, 36);
+            }
+            w.addTopic(id, TopicKind::Text, QString(), body + QStringLiteral(".</p>"));
+        }
+        w.finish();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray one = build("a.db", 1);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_TRUE(build("b.db", 4) == one);
+    const QString path = dir.filePath("b.db");
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM topic_dictionary"), "1");
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM topic"), "2600");
+    const auto topic = TopicStore::Open(path)->GetTopic(2599, 0);
+    ASSERT_TRUE(topic);
+    EXPECT_TRUE(topic->plain.startsWith(QStringLiteral("Article 2599 :")))
+        << topic->plain.toStdString();
+}

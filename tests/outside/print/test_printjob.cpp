@@ -9,6 +9,7 @@
 #include "printfixture.h"
 
 #include "host/error.h"
+#include "host/services.h"
 #include "support/testing.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -333,6 +335,54 @@ TEST_F(PrintJobTest, AFileIsReplacedOnlyByAWholePrint) {
     EXPECT_EQ(QDir(out.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("lien.pdf"), QStringLiteral("page.pdf")}));
     EXPECT_EQ(printer.outputFileName(), link);
+}
+
+// The program's one printer, pointed at a file by the print setup as the reader's is: a
+// print cut short by a full disc leaves that printer printing the next file whole, on the
+// page it was set to, and still naming the file it was pointed at.
+TEST_F(PrintJobTest, TheProgramsPrinterPrintsWholeAfterAPrintCutShort) {
+    QPrinter& shared = host::appPrinter();
+    host::PdfPrintSetup setup;
+    setup.landscape = true;
+    // Noise does not compress: the printer writes the picture past any buffer, into the
+    // full disc.
+    QImage noise(400, 400, QImage::Format_RGB32);
+    QRandomGenerator random(46);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate());
+    const auto printTo = [&](const QString& name) {
+        setup.pdfFile = out.dir.filePath(name);
+        EXPECT_TRUE(setup.setup(nullptr, shared));
+        return smallbase::descriptionOf([&] {
+            PrintJob job;
+            job.PrintDocument(view.NonScrollingPane(), view.ScrollingPane(), {noise, {}}, &shared,
+                              shared.printerName(), QStringLiteral("Volcan"), kCredit);
+        });
+    };
+
+    ASSERT_EQ(printTo(QStringLiteral("premier.pdf")).toStdString(), "");
+    const QString first = out.dir.filePath(QStringLiteral("premier.pdf"));
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    const QSizeF page = testing_support::pdfPageSize(first);
+    EXPECT_GT(page.width(), page.height()) << "landscape";
+    const auto before = testing_support::folderSnapshot(out.dir.path());
+    {
+        testing_support::FileSizeLimit full(static_cast<unsigned long long>(old.size()) / 2);
+        EXPECT_EQ(printTo(QStringLiteral("premier.pdf")),
+                  QStringLiteral("(105) Impossible d'écrire le fichier : ") + first);
+    }
+    EXPECT_EQ(testing_support::folderSnapshot(out.dir.path()), before);
+
+    ASSERT_EQ(printTo(QStringLiteral("second.pdf")).toStdString(), "");
+    const QString second = out.dir.filePath(QStringLiteral("second.pdf"));
+    EXPECT_EQ(pdfText(second).toStdString(), pdfText(first).toStdString());
+    EXPECT_EQ(pdfImageCount(second), 1);
+    EXPECT_EQ(testing_support::pdfPageSize(second), page);
+    EXPECT_EQ(shared.outputFileName(), second);
 }
 
 namespace {
