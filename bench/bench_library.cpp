@@ -778,9 +778,16 @@ int main(int argc, char** argv) {
     reg("rank_first_search_cold_rare", BM_FirstSearchRare, benchmark::kMillisecond);
     reg("rank_first_search_cold_two_words", BM_FirstSearchTwoWords, benchmark::kMillisecond);
 
-    int bargc = 1;
-    char* bargv[] = {argv[0], nullptr};
-    benchmark::Initialize(&bargc, bargv);
+    // --benchmark_filter=... and the like go to the benchmark library: a few figures at a
+    // time while working on them.
+    std::vector<char*> bargv = {argv[0]};
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_", 12) == 0)
+            bargv.push_back(argv[i]);
+    const bool filtered = bargv.size() > 1;
+    int bargc = static_cast<int>(bargv.size());
+    bargv.push_back(nullptr);
+    benchmark::Initialize(&bargc, bargv.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -820,6 +827,8 @@ int main(int argc, char** argv) {
         {"two_words", twoWords(), "rank_two_words_first_page"},
     };
     for (const auto& k : kinds) {
+        if (filtered && !qEnvironmentVariableIsSet("TALMORA_BENCH_FRESH"))
+            break;
         const FirstSearch first = firstSearchInFreshProcesses(k.expression);
         const double warm = g_medians.value(QString::fromLatin1(k.warm));
         std::printf("first_search_fresh_process_%s: %.3g ms (fastest %.3g ms, processor %.3g ms)\n",

@@ -158,10 +158,42 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
     }
     ASSERT_GE(pairs.size(), 2);
 
+    // Rare words of the first and of the last document holding a frequent word: with it,
+    // the frequent word's list is read only in the blocks of the rare word's documents, at
+    // both ends of the list and in blocks apart.
+    QStringList atEnds;
+    {
+        const std::vector<qint32> holders =
+            sql.ranking(SearchQuery::parse(words[3]).ftsExpression(QString()));
+        ASSERT_FALSE(holders.empty());
+        for (const qint32 id : {*std::min_element(holders.begin(), holders.end()),
+                                *std::max_element(holders.begin(), holders.end())}) {
+            const auto t = base.Topics()->GetTopic(id, 0);
+            ASSERT_TRUE(t) << id;
+            QString rarest;
+            qint64 fewest = 0;
+            for (const auto& w : splitWords(t->plain)) {
+                const qint64 docs =
+                    sql.texts("SELECT docs FROM text_word WHERE term = ?1", w.folded)
+                        .value(0, QStringLiteral("0"))
+                        .toLongLong();
+                if (w.folded.size() >= 4 && docs >= 3 && (rarest.isEmpty() || docs < fewest)) {
+                    rarest = w.folded;
+                    fewest = docs;
+                }
+            }
+            ASSERT_FALSE(rarest.isEmpty()) << id;
+            atEnds << rarest + QLatin1Char(' ') + words[3];
+        }
+    }
+
     const struct {
         QString expression;
         QString filter;
     } cases[] = {
+        {atEnds[0], {}},
+        {atEnds[1], {}},
+        {words[0] + QLatin1Char(' ') + words[3], {}},
         {s_facts->rareWord, {}},
         {s_facts->commonWord, {}},
         {s_facts->commonWord, QStringLiteral("E;")},

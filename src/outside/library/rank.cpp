@@ -185,6 +185,9 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
 struct RankData::TermRows {
     std::vector<Posting> rows;
     qint64 docs = 0;
+    // A single word's postings as stored, while rows is not read yet: a word found in many
+    // documents is read only where the rarer words of the query are.
+    QByteArray packed;
 };
 
 namespace {
@@ -289,6 +292,73 @@ void RankData::readPostings(sqlite3_stmt* st, int docsColumn, std::vector<Postin
     }
     if (rc != SQLITE_OK)
         fail(rc);
+}
+
+bool RankData::wordPostings(const std::string& term, TermRows& out) {
+    int rc = prepared(m_db.handle(), m_wordQuery,
+                      "SELECT docs, postings FROM text_word WHERE term = ?1");
+    if (rc != SQLITE_OK)
+        fail(rc);
+    sqlite3_stmt* st = m_wordQuery;
+    sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        out.docs = sqlite3_column_int64(st, 0);
+        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+            const qint64 where = sqlite3_column_int64(st, 1);
+            const qint64 bytes = where & 0xFFFFFFFF;
+            rc = where >= 0 && bytes > 0 ? readList(where >> 32, bytes, out.packed)
+                                         : SQLITE_CORRUPT;
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_ROW;
+        } else {
+            const std::string_view list = columnBytes(st, 1);
+            out.packed = QByteArray(list.data(), static_cast<qsizetype>(list.size()));
+        }
+        if (rc == SQLITE_ROW && out.packed.isEmpty())
+            rc = SQLITE_CORRUPT;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    return rc == SQLITE_ROW && out.docs > 0;
+}
+
+// The packed lists of rows read: the smallest whole, the others only at its documents.
+void RankData::readPacked(std::vector<TermRows>& rows) {
+    TermRows* smallest = nullptr;
+    for (TermRows& r : rows)
+        if (!smallest || (r.packed.isEmpty() ? qint64(r.rows.size()) : r.docs) <
+                             (smallest->packed.isEmpty() ? qint64(smallest->rows.size())
+                                                         : smallest->docs))
+            smallest = &r;
+    std::vector<TermRows*> packed;
+    for (TermRows& r : rows)
+        if (!r.packed.isEmpty())
+            packed.push_back(&r);
+    std::sort(packed.begin(), packed.end(),
+              [](const TermRows* a, const TermRows* b) { return a->docs < b->docs; });
+    std::vector<qint32> wanted;
+    if (!smallest->packed.isEmpty()) {
+        if (!decodePostings(smallest->packed.constData(), smallest->packed.size(), smallest->docs,
+                            smallest->rows))
+            fail(SQLITE_CORRUPT);
+        smallest->packed.clear();
+    }
+    for (const Posting& p : smallest->rows)
+        wanted.push_back(p.doc);
+    for (TermRows* r : packed) {
+        if (r->packed.isEmpty())
+            continue; // the smallest, read whole
+        if (!decodePostingsOf(r->packed.constData(), r->packed.size(), r->docs, wanted, r->rows))
+            fail(SQLITE_CORRUPT);
+        r->packed.clear();
+        // The next lists are read only where this one holds the rows too.
+        wanted.clear();
+        for (const Posting& p : r->rows)
+            wanted.push_back(p.doc);
+    }
 }
 
 // A word, or every word it begins when a prefix: their rows, the counts summed per row, as
@@ -461,7 +531,7 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
 qint64 RankData::termDocs(const QString& word) {
     const std::vector<std::string> tokens = cutter().tokens(word);
     TermRows rows;
-    if (tokens.size() != 1 || !wordRows(tokens[0], false, rows))
+    if (tokens.size() != 1 || !wordPostings(tokens[0], rows))
         return -1;
     return rows.docs;
 }
@@ -487,14 +557,17 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
         TermRows& r = rows[static_cast<size_t>(i)];
         if (tokens.empty())
             return hits;
-        if (tokens.size() == 1)
+        if (tokens.size() == 1 && !t.prefix)
+            wordPostings(tokens[0], r);
+        else if (tokens.size() == 1)
             wordRows(tokens[0], t.prefix, r);
         else
             phraseRows(tokens, t.prefix, r);
-        if (r.rows.empty())
+        if (r.rows.empty() && r.packed.isEmpty())
             return hits;
         lists.push_back(&r.rows);
     }
+    readPacked(rows);
 
     // bm25 as SQLite 3.40's fts5Bm25Function computes it, in its order of operations, with
     // the weights 5 (title), 1 (body), 0 (group letters: their phrases add nothing).

@@ -83,6 +83,9 @@ private:
     // The postings of the statement's row, columns docs and postings.
     void readPostings(sqlite3_stmt* st, int docsColumn, std::vector<Posting>& out);
     bool wordRows(const std::string& term, bool prefix, TermRows& out);
+    // A word's number of documents and its postings as stored, not read yet.
+    bool wordPostings(const std::string& term, TermRows& out);
+    void readPacked(std::vector<TermRows>& rows);
     void phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out);
     void documentTokens(qint32 id, std::vector<std::string>& title, std::vector<std::string>& body);
     const WordCutter& cutter();

@@ -82,6 +82,8 @@ namespace {
 
 constexpr quint32 kUnaryCap = 16; // a gap's quotient past this is written in gamma code
 
+void putVarint(std::string& out, quint64 v);
+
 class BitWriter {
 public:
     void put(quint64 value, int bits) {
@@ -113,6 +115,7 @@ public:
         m_pending = 0;
         return std::move(m_out);
     }
+    quint64 bits() const { return static_cast<quint64>(m_out.size()) * 8 + static_cast<quint64>(m_held); }
     QByteArray m_out;
 
 private:
@@ -228,9 +231,18 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
         }
     }
     BitWriter w;
-    w.put(static_cast<quint64>(k), 8);
+    std::string skips;
+    qint64 lastBefore = -1; // the previous block's
+    quint64 bitsBefore = 0;
     qint64 last = -1;
-    for (const Posting& p : postings) {
+    for (size_t i = 0; i < postings.size(); ++i) {
+        const Posting& p = postings[i];
+        if (i > 0 && i % kSkipEvery == 0) {
+            putVarint(skips, static_cast<quint64>(last - lastBefore));
+            putVarint(skips, w.bits() - bitsBefore);
+            lastBefore = last;
+            bitsBefore = w.bits();
+        }
         const quint64 v = static_cast<quint64>(p.doc - last - 1);
         last = p.doc;
         const quint64 q = v >> k;
@@ -252,52 +264,172 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
             w.gamma(quint64(p.body) + 1);
         }
     }
-    return w.finish();
+    const bool skipping = postings.size() > static_cast<size_t>(kSkipEvery);
+    QByteArray out(1, static_cast<char>(k | (skipping ? 0x80 : 0)));
+    if (skipping) {
+        std::string length;
+        putVarint(length, skips.size());
+        out.append(length.data(), static_cast<qsizetype>(length.size()));
+        out.append(skips.data(), static_cast<qsizetype>(skips.size()));
+    }
+    out.append(w.finish());
+    return out;
 }
 
-bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out) {
+namespace {
+
+bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& v) {
+    v = 0;
+    for (int shift = 0; p < end && shift < 64; shift += 7) {
+        const unsigned char c = *p++;
+        v |= quint64(c & 0x7F) << shift;
+        if (!(c & 0x80))
+            return true;
+    }
+    return false;
+}
+
+// Where a list's postings begin, and its blocks when asked: the id before each block after
+// the first and its first bit.
+struct ListHead {
+    int k = 0;
+    const unsigned char* bits = nullptr;
+    const unsigned char* end = nullptr;
+    std::vector<std::pair<qint64, quint64>> blocks;
+};
+
+bool readHead(const char* bytes, qsizetype size, qint64 docs, bool withBlocks, ListHead& h) {
     if (size < 1 || docs < 0 || docs > 524288)
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    const int k = p[0];
-    if (k > 20)
+    h.end = p + size;
+    h.k = p[0] & 0x7F;
+    if (h.k > 20)
         return false;
-    BitReader r(p + 1, p + size);
+    ++p;
+    if (!(bytes[0] & 0x80)) {
+        h.bits = p;
+        return docs <= kSkipEvery;
+    }
+    quint64 length = 0;
+    if (docs <= kSkipEvery || !readVarint(p, h.end, length) ||
+        length > static_cast<quint64>(h.end - p))
+        return false;
+    h.bits = p + length;
+    if (!withBlocks)
+        return true;
+    const quint64 bitCount = static_cast<quint64>(h.end - h.bits) * 8;
+    const size_t count = static_cast<size_t>((docs - 1) / kSkipEvery);
+    h.blocks.reserve(count);
+    qint64 before = -1;
+    quint64 at = 0;
+    while (p < h.bits) {
+        quint64 gap = 0, bits = 0;
+        if (!readVarint(p, h.bits, gap) || !readVarint(p, h.bits, bits) || gap == 0 ||
+            gap > 524288 || bits == 0 || bits > bitCount)
+            return false;
+        before += static_cast<qint64>(gap);
+        at += bits;
+        if (before > 524287 || at >= bitCount)
+            return false;
+        h.blocks.emplace_back(before, at);
+    }
+    return h.blocks.size() == count;
+}
+
+// The next posting: last is the id of the one before (-1 at the first).
+inline bool readPosting(BitReader& r, int k, qint64& last, Posting& out) {
+    quint32 q = 0;
+    if (!r.unary(kUnaryCap, q))
+        return false;
+    quint64 quotient = q;
+    if (q == kUnaryCap) {
+        quint64 g = 0;
+        if (!r.gamma(g))
+            return false;
+        quotient = kUnaryCap + g - 1;
+    }
+    quint32 low = 0;
+    if (quotient > 524288 || !r.get(k, low))
+        return false;
+    const qint64 doc = last + 1 + static_cast<qint64>((quotient << k) | low);
+    if (doc > 524287)
+        return false;
+    last = doc;
+    quint32 inTitle = 0;
+    quint64 title = 0, body = 0;
+    if (!r.get(1, inTitle))
+        return false;
+    if (inTitle) {
+        if (!r.gamma(title) || !r.gamma(body))
+            return false;
+        --body;
+    } else if (!r.gamma(body)) {
+        return false;
+    }
+    if (title > 0xFFFFFFFFu || body > 0xFFFFFFFFu)
+        return false;
+    out = {static_cast<qint32>(doc), static_cast<quint32>(body), static_cast<quint32>(title)};
+    return true;
+}
+
+} // namespace
+
+bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out) {
+    ListHead h;
+    if (!readHead(bytes, size, docs, false, h))
+        return false;
+    BitReader r(h.bits, h.end);
     out.reserve(out.size() + static_cast<size_t>(docs));
     qint64 last = -1;
+    Posting p;
     for (qint64 i = 0; i < docs; ++i) {
-        quint32 q = 0;
-        if (!r.unary(kUnaryCap, q))
+        if (!readPosting(r, h.k, last, p))
             return false;
-        quint64 quotient = q;
-        if (q == kUnaryCap) {
-            quint64 g = 0;
-            if (!r.gamma(g))
-                return false;
-            quotient = kUnaryCap + g - 1;
+        out.push_back(p);
+    }
+    return true;
+}
+
+bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
+                      const std::vector<qint32>& wanted, std::vector<Posting>& out) {
+    ListHead h;
+    if (!readHead(bytes, size, docs, true, h))
+        return false;
+    BitReader r(h.bits, h.end);
+    qint64 last = -1;
+    qint64 next = 0;  // the index of the next posting to read
+    size_t block = 0; // the blocks whose id before them is below the wanted id
+    Posting p;
+    bool held = false; // p is the last posting read
+    for (const qint32 id : wanted) {
+        if (held && p.doc >= id) {
+            if (p.doc == id)
+                out.push_back(p);
+            continue;
         }
-        quint32 low = 0;
-        if (quotient > 524288 || !r.get(k, low))
-            return false;
-        const qint64 doc = last + 1 + static_cast<qint64>((quotient << k) | low);
-        if (doc > 524287)
-            return false;
-        last = doc;
-        quint32 inTitle = 0;
-        quint64 title = 0, body = 0;
-        if (!r.get(1, inTitle))
-            return false;
-        if (inTitle) {
-            if (!r.gamma(title) || !r.gamma(body))
+        while (block < h.blocks.size() && h.blocks[block].first < id)
+            ++block;
+        // The block that can hold the id, when it lies past what was read.
+        if (block > 0 && static_cast<qint64>(block) * kSkipEvery > next) {
+            const auto& [before, at] = h.blocks[block - 1];
+            r = BitReader(h.bits + at / 8, h.end);
+            quint32 skipped = 0;
+            if (!r.get(static_cast<int>(at % 8), skipped))
                 return false;
-            --body;
-        } else if (!r.gamma(body)) {
-            return false;
+            last = before;
+            next = static_cast<qint64>(block) * kSkipEvery;
         }
-        if (title > 0xFFFFFFFFu || body > 0xFFFFFFFFu)
-            return false;
-        out.push_back(
-            {static_cast<qint32>(doc), static_cast<quint32>(body), static_cast<quint32>(title)});
+        do {
+            if (next == docs)
+                return true;
+            if (!readPosting(r, h.k, last, p))
+                return false;
+            ++next;
+        } while (p.doc < id);
+        held = true;
+        if (p.doc == id)
+            out.push_back(p);
     }
     return true;
 }

@@ -59,8 +59,19 @@ struct Posting {
 // in Rice code, a bit telling whether the title holds the word and the counts in Elias
 // gamma code. Bits follow each other from the lowest bit of each byte.
 QByteArray encodePostings(const std::vector<Posting>& postings);
+// A list longer than kSkipEvery postings has the bit 0x80 of its first byte set and, before
+// its first posting, a table telling where each block of kSkipEvery postings begins: the
+// table's length in bytes (varint), then per block after the first the gap of the id
+// before the block and of its first bit (counted from the first posting's), each from the
+// previous block's (varints). A search for the documents of a rarer word decodes only the
+// blocks that can hold them.
+constexpr qint64 kSkipEvery = 128;
 // Appends the docs postings of bytes to out; false when they do not read as such.
 bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out);
+// Appends to out the postings of bytes whose documents are among wanted (ascending ids),
+// decoding only the blocks that can hold them; false when they do not read as such.
+bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
+                      const std::vector<qint32>& wanted, std::vector<Posting>& out);
 
 // The tables: a word's postings up to kInlineBytes stay in its row of text_word; longer
 // ones lie end to end in text_posting, cut in pieces of kPieceBytes (a piece's row is the

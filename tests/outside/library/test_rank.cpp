@@ -414,6 +414,82 @@ TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
     EXPECT_FALSE(decodePostings(ones.constData(), ones.size(), 10, back));
 }
 
+// A long list read only at some documents gives exactly their postings, whichever blocks
+// they fall in: the first and last of a block, the list's ends, ids between two postings or
+// past the last, a block left out between two read ones; damaged block entries are refused.
+TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
+    std::vector<Posting> list;
+    for (qint32 id = 3; list.size() < 5 * kSkipEvery + 17; id += 2 + id % 5) // never side by side
+        list.push_back({id, static_cast<quint32>(1 + id % 9), id % 13 == 0 ? 1u : 0u});
+    const qint64 docs = static_cast<qint64>(list.size());
+    const QByteArray bytes = encodePostings(list);
+    auto at = [&](qint64 i) { return list[static_cast<size_t>(i)].doc; };
+    const qint64 b = kSkipEvery;
+    const std::vector<std::vector<qint32>> cases = {
+        {},
+        {at(0)},
+        {at(docs - 1)},
+        {at(0), at(docs - 1)},
+        {at(b - 1), at(b), at(2 * b - 1), at(2 * b)},
+        {at(b), at(4 * b + 3)},                          // blocks skipped between them
+        {at(3 * b - 1) + 1, at(3 * b), at(docs - 1) + 5}, // absent ids beside present ones
+        {0, 1, 2},                                       // before the first
+        {at(b - 1), at(b - 1) + 1, at(b) - 1, at(5 * b)},
+        [&] {
+            std::vector<qint32> all;
+            for (qint32 id = 0; id <= at(docs - 1) + 2; ++id)
+                all.push_back(id);
+            return all;
+        }(),
+    };
+    for (const auto& wanted : cases) {
+        SCOPED_TRACE(::testing::PrintToString(wanted));
+        std::vector<Posting> expected;
+        for (const Posting& p : list)
+            if (std::binary_search(wanted.begin(), wanted.end(), p.doc))
+                expected.push_back(p);
+        std::vector<Posting> got;
+        ASSERT_TRUE(decodePostingsOf(bytes.constData(), bytes.size(), docs, wanted, got));
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].doc, expected[i].doc) << i;
+            EXPECT_EQ(got[i].body, expected[i].body) << i;
+            EXPECT_EQ(got[i].title, expected[i].title) << i;
+        }
+    }
+    // The whole list reads past its block entries as before.
+    std::vector<Posting> whole;
+    ASSERT_TRUE(decodePostings(bytes.constData(), bytes.size(), docs, whole));
+    ASSERT_EQ(whole.size(), list.size());
+    EXPECT_EQ(whole.back().doc, list.back().doc);
+    // Block entries pointing past the bits, or fewer than the list's blocks: refused.
+    ASSERT_TRUE(bytes[0] & 0x80);
+    ASSERT_LT(static_cast<unsigned char>(bytes[1]), 0x80); // a table under 128 bytes
+    const QByteArray bits = bytes.mid(2 + bytes[1]);
+    auto withTable = [&](qint64 blocks, quint64 step) {
+        QByteArray table;
+        auto varint = [&table](quint64 v) {
+            for (; v >= 0x80; v >>= 7)
+                table.append(static_cast<char>((v & 0x7F) | 0x80));
+            table.append(static_cast<char>(v));
+        };
+        for (qint64 i = 1; i <= blocks; ++i) {
+            varint(static_cast<quint64>(at(i * b - 1) - (i == 1 ? -1 : at((i - 1) * b - 1))));
+            varint(step);
+        }
+        return bytes.left(1) + QByteArray(1, static_cast<char>(table.size())) + table + bits;
+    };
+    const qint64 blocks = (docs - 1) / b;
+    std::vector<Posting> out;
+    ASSERT_TRUE(decodePostingsOf(withTable(blocks, 1).constData(), withTable(blocks, 1).size(),
+                                 docs, {}, out));
+    for (const QByteArray& damaged :
+         {withTable(blocks, quint64(bits.size()) * 8), withTable(blocks - 1, 1)}) {
+        out.clear();
+        EXPECT_FALSE(decodePostingsOf(damaged.constData(), damaged.size(), docs, {at(1)}, out));
+    }
+}
+
 TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
     QTemporaryDir other;
     smallbase::build(other.path());
