@@ -587,8 +587,22 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
         idfs.push_back(idf);
     }
     std::vector<size_t> at(rows.size(), 0);
-    for (qint32 id : commonRows(lists)) {
-        const RankedDoc& d = doc(id);
+    // A word alone is scored straight from its rows; the documents' data are taken a chunk
+    // at a time, as the ids grow.
+    std::vector<qint32> common;
+    if (lists.size() > 1)
+        common = commonRows(lists);
+    const size_t count = lists.size() > 1 ? common.size() : lists[0]->size();
+    hits.reserve(count);
+    const RankedDoc* chunk = nullptr;
+    qint32 chunkNo = -1;
+    for (size_t row = 0; row < count; ++row) {
+        const qint32 id = lists.size() > 1 ? common[row] : (*lists[0])[row].doc;
+        if (id / kChunk != chunkNo || !chunk) {
+            chunk = &doc(id) - id % kChunk;
+            chunkNo = id / kChunk;
+        }
+        const RankedDoc& d = chunk[id % kChunk];
         if (mask && !(d.groups & mask))
             continue;
         if (std::isnan(d.norm)) {

@@ -171,6 +171,39 @@ public:
         return true;
     }
 
+    // The common posting read from the bits held at once, without a test per code: false
+    // (nothing read) when it does not lie whole in them, for the code by code reading.
+    bool quick(int k, qint64& last, Posting& out) {
+        if (m_held < 56)
+            fill();
+        const quint64 b = m_buf;
+        const int q = std::countr_one(b);
+        int used = q + 1 + k;
+        if (q >= static_cast<int>(kUnaryCap) || used >= m_held)
+            return false;
+        const quint64 low = (b >> (q + 1)) & ((quint64(1) << k) - 1);
+        const bool inTitle = (b >> used) & 1;
+        ++used;
+        quint64 counts[2] = {0, 0};
+        for (int i = inTitle ? 0 : 1; i < 2; ++i) {
+            if (used >= m_held)
+                return false;
+            const quint64 x = b >> used;
+            const int l = std::countr_one(x);
+            if (l > 24)
+                return false;
+            counts[i] = (quint64(1) << l) | ((x >> (l + 1)) & ((quint64(1) << l) - 1));
+            used += 2 * l + 1;
+        }
+        if (used > m_held)
+            return false;
+        drop(used);
+        last += 1 + static_cast<qint64>((quint64(q) << k) | low);
+        out = {static_cast<qint32>(last), static_cast<quint32>(counts[1] - (inTitle ? 1 : 0)),
+               static_cast<quint32>(counts[0])};
+        return true;
+    }
+
 private:
     // At least 56 bits held after it, unless the bytes end first. Eight bytes are read at
     // once where they remain: the bits of a byte read twice land where they already are.
@@ -339,6 +372,8 @@ bool readHead(const char* bytes, qsizetype size, qint64 docs, bool withBlocks, L
 
 // The next posting: last is the id of the one before (-1 at the first).
 inline bool readPosting(BitReader& r, int k, qint64& last, Posting& out) {
+    if (r.quick(k, last, out))
+        return last <= 524287;
     quint32 q = 0;
     if (!r.unary(kUnaryCap, q))
         return false;
