@@ -17,6 +17,7 @@
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -139,6 +140,8 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
     SCOPED_TRACE(words.join(QLatin1Char(',')).toStdString());
 
     ContentBase base(s_dir->path());
+    // The idle warm-up of the first search done first: it must change no answer.
+    QCoreApplication::processEvents();
     // A phrase of the text as the reader sees it: two words that follow each other in an
     // article.
     const auto topic = base.Topics()->GetTopic(s_facts->firstArticleId, 0);

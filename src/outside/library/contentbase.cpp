@@ -23,6 +23,7 @@
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace outside {
@@ -119,6 +120,8 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
     m_history = std::make_shared<HistoryList>(m_base);
     m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     openBases().append(this);
+    // The first search's one-time costs, paid while the window waits for the first key.
+    QTimer::singleShot(0, this, [this] { m_base->rankData().warmUp(); });
 }
 
 ContentBase::~ContentBase() {

@@ -528,6 +528,66 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
     out.docs = static_cast<qint64>(out.rows.size());
 }
 
+namespace {
+// Keeps the warm-up's allocations from being optimised away.
+void benchmarkKeep(const void* a, const void* b, const void* c) {
+    asm volatile("" : : "r"(a), "r"(b), "r"(c) : "memory");
+}
+} // namespace
+
+void RankData::warmUp() noexcept {
+    try {
+        cutter();
+        loadTotals();
+        TermRows none;
+        wordPostings(std::string("\x01"), none); // no word: the statement and the index's top
+        QByteArray piece;
+        readList(0, 1, piece);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db.handle(), "SELECT chunk FROM rank_doc ORDER BY chunk", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const qint64 chunk = sqlite3_column_int64(st, 0);
+                if (chunk < 0 || chunk > 524287 / kChunk)
+                    break;
+                int rc = SQLITE_OK;
+                findDoc(static_cast<qint32>(chunk) * kChunk, rc);
+                if (rc != SQLITE_OK)
+                    break;
+            }
+        }
+        sqlite3_finalize(st);
+        // One search through every step of a real one: the first word of the index, its
+        // list ordered and its titles read.
+        QString first;
+        if (sqlite3_prepare_v2(m_db.handle(), "SELECT term FROM text_word LIMIT 1", -1, &st,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            first = QString::fromUtf8(columnBytes(st, 0));
+        sqlite3_finalize(st);
+        if (!first.isEmpty()) {
+            auto data = search(SearchQuery::parse(first), QString());
+            data->ensureOrdered(std::min<qint32>(20, static_cast<qint32>(data->entries.size())));
+            QVector<qint32> ids;
+            for (qsizetype i = 0; i < std::min<qsizetype>(20, data->entries.size()); ++i)
+                ids.append(data->entries[i].id);
+            if (m_base)
+                m_base->prefetch(ids);
+        }
+        // The room a word of every document takes, taken once and given back, so that the
+        // first such search finds it ready rather than faulting it in page by page.
+        const size_t rows = static_cast<size_t>(std::max<qint64>(m_rows, 0));
+        for (int i = 0; i < 2; ++i) {
+            std::vector<RankHit> hits(rows);
+            QVector<ListEntry> entries(static_cast<qsizetype>(rows));
+            std::vector<Posting> postings(rows);
+            benchmarkKeep(hits.data(), entries.data(), postings.data());
+        }
+    } catch (...) {
+        // Said again, and shown, by the search that meets it.
+    }
+}
+
 qint64 RankData::termDocs(const QString& word) {
     const std::vector<std::string> tokens = cutter().tokens(word);
     TermRows rows;

@@ -64,6 +64,11 @@ public:
     // The same, raising 2002 (through the base's error handling) when it cannot be read.
     const RankedDoc& doc(qint32 id);
 
+    // What the first search of a base pays once, paid ahead: the tokenizer, the statements,
+    // the index's totals and the documents' ranking data read whole. Never raises: a base
+    // that cannot be read says so at the search itself.
+    void warmUp() noexcept;
+
     // Documents holding the index's word (a token as the index cuts it), -1 when none.
     qint64 termDocs(const QString& word);
 

@@ -14,6 +14,7 @@
 #include "outside/library/search.h"
 #include "outside/library/wordindex.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -503,7 +504,8 @@ TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
     EXPECT_EQ(std::vector<qint32>(second.begin(), second.end()), ref.ids);
 }
 
-// A base whose ranking data is damaged or missing raises 2002 as any failing read does.
+// A base whose ranking data is damaged or missing raises 2002 as any failing read does,
+// whether or not the idle warm-up of the first search met the damage first (it keeps quiet).
 TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
     const struct {
         const char* damage;
@@ -517,8 +519,10 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         {"UPDATE text_word SET postings = 1 << 40 WHERE term = 'volcan'", "volcan"},
         {"DELETE FROM meta WHERE key = 'text_tokens'", "basalte"},
     };
+    for (const bool idle : {false, true})
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
+        SCOPED_TRACE(idle);
         QTemporaryDir dir;
         QFile::copy(dbPath(), dir.path() + "/talmora.db");
         sqlite3* db = nullptr;
@@ -526,6 +530,8 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         ContentBase base(dir.path());
+        if (idle)
+            QCoreApplication::processEvents();
         smallbase::QuietPane pane;
         auto search = base.GetSearchObject(&pane);
         EXPECT_EQ(smallbase::codeOf([&] {
