@@ -332,7 +332,7 @@ QString spillPath(const QString& partPath, int shard) {
 
 // The postings gathered in memory at most, all shards together: an encyclopedia's are
 // several times more, written in runs and merged at the end.
-constexpr size_t kPostingBudget = 32u << 20;
+constexpr size_t kPostingBudget = 16u << 20;
 
 // Files a build killed on the way may have left.
 void removeLeftovers(const QString& partPath) {
