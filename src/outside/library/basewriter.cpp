@@ -81,24 +81,50 @@ struct IndexedDoc {
     // The words of the vocabulary, in text order: the folded form in norms and its
     // lower-case surface in surfaces, each an (offset, length) span.
     QString norms, surfaces;
-    // norm start, length, surface start, length, shard of the vocabulary count
-    std::vector<std::array<int, 5>> vocabWords;
+    // norm start, length, surface start, length, shard of the vocabulary count, hash of the
+    // norm; grouped by shard once the document is read, in text order within a shard
+    struct VocabWord {
+        int norm, normLength, surface, surfaceLength, shard;
+        size_t hash;
+    };
+    std::vector<VocabWord> vocabWords;
+    std::array<int, 9> vocabShards{}; // where each shard's words start in vocabWords
     // The index's words of the document, each once, in byte order: the word in terms,
-    // its counts in the body and the title, the shard of the postings.
+    // its counts in the body and the title, its hash and the shard of the postings.
     struct Word {
-        quint32 at, length, body, title;
+        quint32 at, length, body, title, hash;
         int shard;
     };
     std::string terms;
-    std::vector<Word> indexWords;
-    RankedDoc rank; // its length and group letters
+    std::vector<Word> indexWords;     // grouped by shard once cut
+    std::array<int, 9> indexShards{}; // where each shard's words start in indexWords
+    RankedDoc rank;                   // its length and group letters
 };
 
-int vocabularyShard(QStringView norm);
+// The vocabulary is counted in shards of its own forms, one thread each: a form always
+// falls in the same shard and is met there in document order, so the counts do not depend
+// on the number of shards or threads.
+constexpr int kVocabularyShards = 8;
 
 // The postings are gathered in shards of the index's words, one thread each, as the
 // vocabulary is counted.
 constexpr int kPostingShards = 8;
+
+// Puts a document's words in the order of their shards, keeping their order within each
+// (a counting sort): each shard's thread then reads only its own words. starts[s] is
+// where shard s begins.
+template <typename Word> void groupByShard(std::vector<Word>& words, std::array<int, 9>& starts) {
+    starts.fill(0);
+    for (const Word& w : words)
+        ++starts[static_cast<size_t>(w.shard) + 1];
+    for (size_t s = 1; s < starts.size(); ++s)
+        starts[s] += starts[s - 1];
+    std::array<int, 9> at = starts;
+    std::vector<Word> grouped(words.size());
+    for (const Word& w : words)
+        grouped[static_cast<size_t>(at[static_cast<size_t>(w.shard)]++)] = w;
+    words = std::move(grouped);
+}
 
 // The index's words of a folded document: the tokens of its title, body and group letters
 // as SQLite's tokenizer cuts them, counted per word; the row's length counts every token.
@@ -134,14 +160,16 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
               [&](const Token& a, const Token& b) { return view(a) < view(b); });
     for (size_t i = 0; i < tokens.size();) {
         const std::string_view word = view(tokens[i]);
-        IndexedDoc::Word w{static_cast<quint32>(doc.terms.size()),
-                           static_cast<quint32>(word.size()), 0, 0,
-                           PostingShard::shardOf(word, kPostingShards)};
+        const quint32 hash = PostingShard::hashOf(word);
+        IndexedDoc::Word w{
+            static_cast<quint32>(doc.terms.size()), static_cast<quint32>(word.size()), 0, 0, hash,
+            static_cast<int>(hash % kPostingShards)};
         for (; i < tokens.size() && view(tokens[i]) == word; ++i)
             ++(tokens[i].title ? w.title : w.body);
         doc.terms.append(word);
         doc.indexWords.push_back(w);
     }
+    groupByShard(doc.indexWords, doc.indexShards);
     doc.foldedTitle = QString();
     doc.foldedBody = QString();
 }
@@ -160,9 +188,10 @@ void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
             doc.norms += w.folded;
             const int surfaceStart = static_cast<int>(doc.surfaces.size());
             appendLower(QStringView(text).mid(w.start, w.length), doc.surfaces);
+            const size_t hash = qHash(QStringView(w.folded), 0);
             doc.vocabWords.push_back({normStart, static_cast<int>(w.folded.size()), surfaceStart,
                                       static_cast<int>(doc.surfaces.size()) - surfaceStart,
-                                      vocabularyShard(w.folded)});
+                                      static_cast<int>(hash % kVocabularyShards), hash});
         });
         return n;
     };
@@ -173,37 +202,19 @@ void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
         if (k == doc.textTopic)
             doc.words = n;
     }
+    groupByShard(doc.vocabWords, doc.vocabShards);
     // The packed texts are no longer needed: only the folded ones travel on.
     doc.topics.clear();
     doc.topics.shrink_to_fit();
-}
-
-// The vocabulary is counted in shards of its own forms, one thread each: a form always
-// falls in the same shard and is met there in document order, so the counts do not depend
-// on the number of shards or threads.
-constexpr int kVocabularyShards = 8;
-
-int vocabularyShard(QStringView norm) {
-    return static_cast<int>(qHash(norm, 0) % kVocabularyShards);
 }
 
 // The vocabulary of approximate forms, counted on views: a string is made only for each
 // new form (about twenty thousand), not for each of the millions of words.
 class VocabularyCount {
 public:
-    void add(QStringView norm, QStringView surface) {
-        auto it = m_index.constFind(norm);
-        int at;
-        if (it == m_index.cend()) {
-            at = static_cast<int>(m_entries.size());
-            m_entries.push_back({norm.toString(), 0, {}});
-            // The key views the entry's own characters, which stay where they are when
-            // the entry moves.
-            m_index.insert(QStringView(m_entries.back().norm), at);
-        } else {
-            at = it.value();
-        }
-        Entry& e = m_entries[static_cast<size_t>(at)];
+    // hash = qHash(norm, 0), computed once by the thread that read the word.
+    void add(QStringView norm, QStringView surface, size_t hash) {
+        Entry& e = m_entries[find(norm, hash)];
         ++e.freq;
         // Eight spellings are enough to choose the usual one; later ones are not counted.
         if (e.surfaces.size() >= 8)
@@ -222,7 +233,8 @@ public:
     static void write(sql::Database& db, std::vector<VocabularyCount>& shards, int threads) {
         parallelFor(static_cast<int>(shards.size()), threads, [&shards](int i) {
             std::vector<Entry>& entries = shards[static_cast<size_t>(i)].m_entries;
-            shards[static_cast<size_t>(i)].m_index.clear();
+            shards[static_cast<size_t>(i)].m_table = {};
+            shards[static_cast<size_t>(i)].m_hashes = {};
             std::sort(entries.begin(), entries.end(),
                       [](const Entry& a, const Entry& b) { return a.norm < b.norm; });
             for (Entry& e : entries) {
@@ -265,8 +277,42 @@ private:
         std::vector<std::pair<QString, int>> surfaces;
         QString best, phon; // the spelling written and its key, once counted
     };
+    // The entry of a norm, made when new: open addressing on the hash's high bits (the low
+    // ones chose the shard), each slot the index of an entry plus one, 0 when free.
+    size_t find(QStringView norm, size_t hash) {
+        if ((m_entries.size() + 1) * 2 > m_table.size())
+            grow();
+        const size_t mask = m_table.size() - 1;
+        for (size_t i = slotOf(hash, m_table.size());; i = (i + 1) & mask) {
+            const quint32 at = m_table[i];
+            if (at == 0) {
+                m_entries.push_back({norm.toString(), 0, {}, {}, {}});
+                m_hashes.push_back(hash);
+                m_table[i] = static_cast<quint32>(m_entries.size());
+                return m_entries.size() - 1;
+            }
+            if (m_hashes[at - 1] == hash && QStringView(m_entries[at - 1].norm) == norm)
+                return at - 1;
+        }
+    }
+    static size_t slotOf(size_t hash, size_t size) {
+        return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+    }
+    void grow() {
+        std::vector<quint32> bigger(std::max<size_t>(1024, m_table.size() * 2), 0);
+        const size_t mask = bigger.size() - 1;
+        for (size_t k = 0; k < m_entries.size(); ++k) {
+            size_t i = slotOf(m_hashes[k], bigger.size());
+            while (bigger[i] != 0)
+                i = (i + 1) & mask;
+            bigger[i] = static_cast<quint32>(k + 1);
+        }
+        m_table = std::move(bigger);
+    }
+
     std::vector<Entry> m_entries;
-    QHash<QStringView, int> m_index;
+    std::vector<size_t> m_hashes; // of each entry's norm
+    std::vector<quint32> m_table;
 };
 
 QString docLabel(qint32 id) {
@@ -276,6 +322,23 @@ QString docLabel(qint32 id) {
 // The finished copy of the file being written, before it is moved in place.
 QString packedPath(const QString& partPath) {
     return partPath + QStringLiteral("-packed");
+}
+
+// Where a shard of the postings puts what does not fit in its budget, beside the file being
+// written.
+QString spillPath(const QString& partPath, int shard) {
+    return partPath + QStringLiteral("-postings-%1").arg(shard);
+}
+
+// The postings gathered in memory at most, all shards together: an encyclopedia's are
+// several times more, written in runs and merged at the end.
+constexpr size_t kPostingBudget = 16u << 20;
+
+// Files a build killed on the way may have left.
+void removeLeftovers(const QString& partPath) {
+    QFile::remove(packedPath(partPath));
+    for (int i = 0; i < kPostingShards; ++i)
+        QFile::remove(spillPath(partPath, i));
 }
 
 } // namespace
@@ -326,6 +389,7 @@ BaseWriter::BaseWriter(const QString& path)
     if (!QDir().mkpath(info.absolutePath()))
         writeFailure(0, QStringLiteral("dossier impossible à créer : ") + info.absolutePath());
     QFile::remove(m_partPath);
+    removeLeftovers(m_partPath);
     m_db.open(m_partPath, false,
               [](int code, const QString& message) { writeFailure(code, message); });
     m_db.execScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
@@ -340,7 +404,7 @@ BaseWriter::~BaseWriter() {
         m_statements.clear();
         m_db.close();
         QFile::remove(m_partPath);
-        QFile::remove(packedPath(m_partPath));
+        removeLeftovers(m_partPath);
     }
 }
 
@@ -910,7 +974,9 @@ void BaseWriter::indexTexts() {
     };
 
     std::vector<VocabularyCount> vocabulary(kVocabularyShards);
-    std::vector<PostingShard> postings(kPostingShards);
+    std::vector<PostingShard> postings;
+    for (int i = 0; i < kPostingShards; ++i)
+        postings.emplace_back(spillPath(m_partPath, i), kPostingBudget / kPostingShards);
     QHash<qint32, RankedDoc> ranked;
     auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
     // The vocabulary and the postings are counted in document order on threads of their
@@ -926,26 +992,31 @@ void BaseWriter::indexTexts() {
         // A small batch is counted on this one thread: threads would cost more than they save.
         const int shardThreads = words >= 65536 ? threads : 1;
         counting = std::async(std::launch::async, [&vocabulary, &postings, batch, shardThreads] {
-            parallelFor(kVocabularyShards + kPostingShards, shardThreads,
-                        [&vocabulary, &postings, &batch](int shard) {
-                            if (shard >= kVocabularyShards) {
-                                shard -= kVocabularyShards;
-                                PostingShard& gathered = postings[static_cast<size_t>(shard)];
-                                for (const IndexedDoc& d : *batch)
-                                    for (const IndexedDoc::Word& w : d.indexWords)
-                                        if (w.shard == shard)
-                                            gathered.add(
-                                                std::string_view(d.terms).substr(w.at, w.length),
-                                                d.id, w.body, w.title);
-                                return;
+            parallelFor(
+                kVocabularyShards + kPostingShards, shardThreads,
+                [&vocabulary, &postings, &batch](int shard) {
+                    if (shard >= kVocabularyShards) {
+                        shard -= kVocabularyShards;
+                        PostingShard& gathered = postings[static_cast<size_t>(shard)];
+                        for (const IndexedDoc& d : *batch)
+                            for (int i = d.indexShards[static_cast<size_t>(shard)];
+                                 i < d.indexShards[static_cast<size_t>(shard) + 1]; ++i) {
+                                const IndexedDoc::Word& w = d.indexWords[static_cast<size_t>(i)];
+                                gathered.add(std::string_view(d.terms).substr(w.at, w.length),
+                                             w.hash, d.id, w.body, w.title);
                             }
-                            VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
-                            for (const IndexedDoc& d : *batch)
-                                for (const auto& [n, nl, s, sl, k] : d.vocabWords)
-                                    if (k == shard)
-                                        counted.add(QStringView(d.norms).mid(n, nl),
-                                                    QStringView(d.surfaces).mid(s, sl));
-                        });
+                        return;
+                    }
+                    VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
+                    for (const IndexedDoc& d : *batch)
+                        for (int i = d.vocabShards[static_cast<size_t>(shard)];
+                             i < d.vocabShards[static_cast<size_t>(shard) + 1]; ++i) {
+                            const IndexedDoc::VocabWord& w = d.vocabWords[static_cast<size_t>(i)];
+                            counted.add(QStringView(d.norms).mid(w.norm, w.normLength),
+                                        QStringView(d.surfaces).mid(w.surface, w.surfaceLength),
+                                        w.hash);
+                        }
+                });
         });
         for (const IndexedDoc& d : *batch) {
             ranked.insert(d.id, d.rank);

@@ -3,12 +3,14 @@
 #include "outside/library/parallelfor.h"
 #include "outside/library/sqlite.h"
 
+#include "host/error.h"
+
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -495,50 +497,300 @@ quint64 getVarint(const unsigned char*& p) {
 
 // A word's postings while the documents come: varints of the gap, body * 2 + (title held),
 // then the title count when held. Packed into bits once the word's last document is known.
+// The first gap of a run counts from -1, so that a run reads alone.
 struct PostingShard::Data {
     struct Word {
         // Most words are rare: their few postings stay inside the string itself.
-        std::string gathered;
-        qint64 docs = 0;
-        qint32 last = -1;
+        std::string gathered;       // this run's
+        quint32 at = 0, length = 0; // the word in terms
+        quint32 hash = 0;
+        quint32 docs = 0; // in this run
+        qint32 last = -1; // in this run
     };
-    std::unordered_map<std::string, Word> words;
+    std::string terms;
+    std::vector<Word> words;
+    // Open addressing on the hash's high bits: the index of a word plus one, 0 when free.
+    std::vector<quint32> table = std::vector<quint32>(1024, 0);
+    size_t bytes = 0; // gathered in this run
+    size_t budget = SIZE_MAX;
+    QString spillPath;
+    std::unique_ptr<QFile> spill;
+    std::vector<std::pair<qint64, qint64>> runs; // offset and length in the spill file
+
+    ~Data() {
+        if (spill) {
+            spill->close();
+            QFile::remove(spillPath);
+        }
+    }
+
+    std::string_view term(const Word& w) const {
+        return std::string_view(terms).substr(w.at, w.length);
+    }
+    static size_t slotOf(quint32 hash, size_t size) {
+        // The low bits choose the shard: every word of a shard has the same.
+        return static_cast<size_t>((hash * 0x9E3779B1u) >> 8) & (size - 1);
+    }
+    Word& find(std::string_view t, quint32 hash) {
+        if ((words.size() + 1) * 2 > table.size())
+            grow();
+        const size_t mask = table.size() - 1;
+        for (size_t i = slotOf(hash, table.size());; i = (i + 1) & mask) {
+            const quint32 at = table[i];
+            if (at == 0) {
+                Word w;
+                w.at = static_cast<quint32>(terms.size());
+                w.length = static_cast<quint32>(t.size());
+                w.hash = hash;
+                terms.append(t);
+                words.push_back(std::move(w));
+                table[i] = static_cast<quint32>(words.size());
+                return words.back();
+            }
+            Word& w = words[at - 1];
+            if (w.hash == hash && term(w) == t)
+                return w;
+        }
+    }
+    void grow() {
+        std::vector<quint32> bigger(table.size() * 2, 0);
+        const size_t mask = bigger.size() - 1;
+        for (size_t k = 0; k < words.size(); ++k) {
+            size_t i = slotOf(words[k].hash, bigger.size());
+            while (bigger[i] != 0)
+                i = (i + 1) & mask;
+            bigger[i] = static_cast<quint32>(k + 1);
+        }
+        table = std::move(bigger);
+    }
+    // The words gathered in this run, in byte order.
+    std::vector<quint32> runOrder() const {
+        std::vector<quint32> order;
+        for (quint32 k = 0; k < words.size(); ++k)
+            if (words[k].docs > 0)
+                order.push_back(k);
+        std::sort(order.begin(), order.end(),
+                  [this](quint32 a, quint32 b) { return term(words[a]) < term(words[b]); });
+        return order;
+    }
+    void startRun(Word& w) {
+        w.gathered = std::string();
+        w.docs = 0;
+        w.last = -1;
+    }
+    void spillRun();
 };
 
+namespace {
+
+[[noreturn]] void spillFailure(const QString& path) {
+    throw host::Error(host::makeErrorNumber(104),
+                      QStringLiteral("(104) Écriture de la base de contenu impossible (0) : "
+                                     "fichier temporaire %1")
+                          .arg(path));
+}
+
+// A run as written: per word its length and bytes, its documents, its stream's length and
+// bytes.
+void putRecord(std::string& out, std::string_view term, quint32 docs, std::string_view bytes) {
+    putVarint(out, term.size());
+    out.append(term);
+    putVarint(out, docs);
+    putVarint(out, bytes.size());
+    out.append(bytes);
+}
+
+} // namespace
+
+void PostingShard::Data::spillRun() {
+    if (!spill) {
+        spill = std::make_unique<QFile>(spillPath);
+        if (!spill->open(QIODevice::ReadWrite | QIODevice::Truncate))
+            spillFailure(spillPath);
+    }
+    const qint64 offset = runs.empty() ? 0 : runs.back().first + runs.back().second;
+    std::string out;
+    qint64 length = 0;
+    auto flush = [&] {
+        if (spill->write(out.data(), static_cast<qint64>(out.size())) !=
+            static_cast<qint64>(out.size()))
+            spillFailure(spillPath);
+        length += static_cast<qint64>(out.size());
+        out.clear();
+    };
+    for (const quint32 k : runOrder()) {
+        Word& w = words[k];
+        putRecord(out, term(w), w.docs, w.gathered);
+        startRun(w);
+        if (out.size() >= (1 << 20))
+            flush();
+    }
+    flush();
+    runs.push_back({offset, length});
+    bytes = 0;
+}
+
 PostingShard::PostingShard() : d(std::make_unique<Data>()) {}
+PostingShard::PostingShard(const QString& spillPath, size_t budgetBytes)
+    : d(std::make_unique<Data>()) {
+    d->spillPath = spillPath;
+    d->budget = budgetBytes;
+}
 PostingShard::~PostingShard() = default;
 PostingShard::PostingShard(PostingShard&&) noexcept = default;
 PostingShard& PostingShard::operator=(PostingShard&&) noexcept = default;
 
-int PostingShard::shardOf(std::string_view term, int shards) {
-    // FNV-1a: the same shard for a word whatever the machine and the run.
+quint32 PostingShard::hashOf(std::string_view term) {
+    // FNV-1a.
     quint32 h = 2166136261u;
     for (const char c : term)
         h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return static_cast<int>(h % static_cast<quint32>(shards));
+    return h;
+}
+
+int PostingShard::shardOf(std::string_view term, int shards) {
+    return static_cast<int>(hashOf(term) % static_cast<quint32>(shards));
 }
 
 void PostingShard::add(std::string_view term, qint32 doc, quint32 body, quint32 title) {
-    auto it = d->words.find(std::string(term));
-    if (it == d->words.end())
-        it = d->words.emplace(std::string(term), Data::Word()).first;
-    Data::Word& w = it->second;
+    add(term, hashOf(term), doc, body, title);
+}
+
+void PostingShard::add(std::string_view term, quint32 hash, qint32 doc, quint32 body,
+                       quint32 title) {
+    Data::Word& w = d->find(term, hash);
+    const size_t before = w.gathered.size();
     putVarint(w.gathered, static_cast<quint64>(doc - w.last));
     putVarint(w.gathered, quint64(body) * 2 + (title ? 1 : 0));
     if (title)
         putVarint(w.gathered, title);
     w.last = doc;
     ++w.docs;
+    d->bytes += w.gathered.size() - before;
+    if (d->bytes >= d->budget && !d->spillPath.isEmpty())
+        d->spillRun();
 }
 
+namespace {
+
+// One word's part of a run, met in byte order.
+struct RunRecord {
+    std::string term;
+    quint32 docs = 0;
+    std::string bytes;
+};
+
+// The next record of a run, in byte order; false at its end.
+using RunCursor = std::function<bool(RunRecord&)>;
+
+// A run of a spill file, read through a buffer of its own.
+class FileRun {
+public:
+    FileRun(QFile& file, qint64 offset, qint64 length, QString path)
+        : m_file(file), m_next(offset), m_end(offset + length), m_path(std::move(path)) {}
+    bool next(RunRecord& r) {
+        if (m_at == m_buffer.size() && m_next == m_end)
+            return false;
+        const quint64 termLength = varint();
+        r.term.assign(take(termLength));
+        r.docs = static_cast<quint32>(varint());
+        const quint64 bytes = varint();
+        r.bytes.assign(take(bytes));
+        return true;
+    }
+
+private:
+    // At least n bytes buffered, unless the run ends first.
+    void fill(size_t n) {
+        if (m_buffer.size() - m_at >= n || m_next == m_end)
+            return;
+        m_buffer.erase(0, m_at);
+        m_at = 0;
+        const qint64 want =
+            std::min<qint64>(m_end - m_next, std::max<qint64>(64 * 1024, static_cast<qint64>(n)));
+        const size_t had = m_buffer.size();
+        m_buffer.resize(had + static_cast<size_t>(want));
+        if (!m_file.seek(m_next) || m_file.read(m_buffer.data() + had, want) != want)
+            spillFailure(m_path);
+        m_next += want;
+    }
+    quint64 varint() {
+        fill(10);
+        quint64 v = 0;
+        for (int shift = 0; m_at < m_buffer.size(); shift += 7) {
+            const auto c = static_cast<unsigned char>(m_buffer[m_at++]);
+            v |= quint64(c & 0x7F) << shift;
+            if (!(c & 0x80))
+                return v;
+        }
+        spillFailure(m_path);
+    }
+    std::string_view take(quint64 n) {
+        fill(static_cast<size_t>(n));
+        if (m_buffer.size() - m_at < n)
+            spillFailure(m_path);
+        const std::string_view v = std::string_view(m_buffer).substr(m_at, n);
+        m_at += static_cast<size_t>(n);
+        return v;
+    }
+
+    QFile& m_file;
+    qint64 m_next, m_end;
+    QString m_path;
+    std::string m_buffer;
+    size_t m_at = 0;
+};
+
+} // namespace
+
 void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, int threads) {
-    using Entry = std::pair<const std::string*, Data::Word*>;
-    std::vector<Entry> all;
-    for (PostingShard& s : shards)
-        for (auto& [term, word] : s.d->words)
-            all.emplace_back(&term, &word);
-    std::sort(all.begin(), all.end(),
-              [](const Entry& a, const Entry& b) { return *a.first < *b.first; });
+    // Every run of every shard, merged by word; a word lies in one shard only, where its
+    // runs come in document order.
+    std::vector<RunCursor> cursors;
+    std::vector<std::unique_ptr<QFile>> readers;
+    for (PostingShard& s : shards) {
+        Data& d = *s.d;
+        if (d.spill) {
+            if (d.bytes > 0)
+                d.spillRun();
+            // A full disc may show only now, when the last bytes leave the file's buffer.
+            if (!d.spill->flush())
+                spillFailure(d.spillPath);
+            readers.push_back(std::make_unique<QFile>(d.spillPath));
+            if (!readers.back()->open(QIODevice::ReadOnly))
+                spillFailure(d.spillPath);
+            for (const auto& [offset, length] : d.runs)
+                cursors.push_back(
+                    [run = std::make_shared<FileRun>(*readers.back(), offset, length, d.spillPath)](
+                        RunRecord& r) { return run->next(r); });
+        } else {
+            // The run still in memory: the words' streams are moved out as they are met.
+            cursors.push_back([&d, order = d.runOrder(), at = size_t(0)](RunRecord& r) mutable {
+                if (at >= order.size())
+                    return false;
+                Data::Word& w = d.words[order[at++]];
+                r.term.assign(d.term(w));
+                r.docs = w.docs;
+                r.bytes = std::move(w.gathered);
+                d.startRun(w);
+                return true;
+            });
+        }
+    }
+    struct Head {
+        RunRecord record;
+        size_t cursor;
+    };
+    auto later = [](const Head& a, const Head& b) {
+        return a.record.term != b.record.term ? a.record.term > b.record.term : a.cursor > b.cursor;
+    };
+    std::vector<Head> heads;
+    for (size_t i = 0; i < cursors.size(); ++i) {
+        Head h{{}, i};
+        if (cursors[i](h.record))
+            heads.push_back(std::move(h));
+    }
+    std::make_heap(heads.begin(), heads.end(), later);
 
     auto insertWord = db.prepare("INSERT INTO text_word(term, docs, postings) VALUES (?1, ?2, ?3)");
     auto insertPiece = db.prepare("INSERT INTO text_posting(piece, data) VALUES (?1, ?2)");
@@ -555,37 +807,47 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
         pending.remove(0, at);
     };
 
+    // A word with its runs' streams end to end, each run's documents counted.
+    struct Merged {
+        std::string term;
+        qint64 docs = 0;
+        std::string streams;
+        std::vector<quint32> runDocs;
+    };
     // Packed a block of words at a time on every thread, written in order by this one.
     constexpr size_t kBlock = 4096;
+    std::vector<Merged> block;
     std::vector<QByteArray> packed;
-    for (size_t from = 0; from < all.size(); from += kBlock) {
-        const size_t n = std::min(kBlock, all.size() - from);
+    auto writeBlock = [&] {
+        const size_t n = block.size();
         packed.assign(n, QByteArray());
         parallelFor(static_cast<int>(n), threads, [&](int i) {
-            Data::Word& w = *all[from + static_cast<size_t>(i)].second;
+            Merged& w = block[static_cast<size_t>(i)];
             std::vector<Posting> postings;
             postings.reserve(static_cast<size_t>(w.docs));
-            const auto* p = reinterpret_cast<const unsigned char*>(w.gathered.data());
-            qint32 doc = -1;
-            for (qint64 k = 0; k < w.docs; ++k) {
-                Posting posting;
-                doc += static_cast<qint32>(getVarint(p));
-                posting.doc = doc;
-                const quint64 bt = getVarint(p);
-                posting.body = static_cast<quint32>(bt >> 1);
-                posting.title = (bt & 1) ? static_cast<quint32>(getVarint(p)) : 0;
-                postings.push_back(posting);
+            const auto* p = reinterpret_cast<const unsigned char*>(w.streams.data());
+            for (const quint32 runDocs : w.runDocs) {
+                qint32 doc = -1;
+                for (quint32 k = 0; k < runDocs; ++k) {
+                    Posting posting;
+                    doc += static_cast<qint32>(getVarint(p));
+                    posting.doc = doc;
+                    const quint64 bt = getVarint(p);
+                    posting.body = static_cast<quint32>(bt >> 1);
+                    posting.title = (bt & 1) ? static_cast<quint32>(getVarint(p)) : 0;
+                    postings.push_back(posting);
+                }
             }
-            w.gathered = std::string();
+            w.streams = std::string();
             packed[static_cast<size_t>(i)] = encodePostings(postings);
         });
         for (size_t i = 0; i < n; ++i) {
-            const auto& [term, word] = all[from + i];
+            const Merged& word = block[i];
             QByteArray& bytes = packed[i];
             insertWord
-                .bind(1,
-                      QByteArray::fromRawData(term->data(), static_cast<qsizetype>(term->size())))
-                .bind(2, word->docs);
+                .bind(1, QByteArray::fromRawData(word.term.data(),
+                                                 static_cast<qsizetype>(word.term.size())))
+                .bind(2, word.docs);
             if (bytes.size() <= kInlineBytes) {
                 insertWord.bindBlob(3, bytes);
             } else {
@@ -597,10 +859,36 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             insertWord.exec();
             bytes = QByteArray();
         }
+        block.clear();
+    };
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        Head& h = heads.back();
+        if (block.empty() || block.back().term != h.record.term) {
+            if (block.size() == kBlock)
+                writeBlock();
+            block.push_back({h.record.term, 0, {}, {}});
+        }
+        Merged& m = block.back();
+        m.docs += h.record.docs;
+        m.runDocs.push_back(h.record.docs);
+        m.streams += h.record.bytes;
+        if (cursors[h.cursor](h.record))
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.pop_back();
     }
+    writeBlock();
     flushPieces(true);
-    for (PostingShard& s : shards)
-        s.d->words.clear();
+    readers.clear();
+    cursors.clear();
+    // A new start, each spill file removed with what it held.
+    for (PostingShard& s : shards) {
+        auto fresh = std::make_unique<Data>();
+        fresh->spillPath = s.d->spillPath;
+        fresh->budget = s.d->budget;
+        s.d = std::move(fresh);
+    }
 }
 
 } // namespace outside

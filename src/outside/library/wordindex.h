@@ -82,16 +82,25 @@ constexpr qsizetype kPieceBytes = 4057;
 
 // The writer's side: postings gathered document after document, for the words of one
 // shard (the words are shared among shards by a hash that does not depend on the
-// threads, each shard filled in document order by one thread at a time).
+// threads, each shard filled in document order by one thread at a time). Each word keeps a
+// byte stream to which every document holding it appends its gap and its counts. Past a
+// budget of bytes, the streams gathered so far are written as a run, sorted by word, to the
+// shard's spill file and memory starts again; write() merges the runs. The spill file is
+// removed with the shard, whether the base was written or not.
 class PostingShard {
 public:
-    PostingShard();
+    PostingShard(); // everything kept in memory
+    PostingShard(const QString& spillPath, size_t budgetBytes);
     ~PostingShard();
     PostingShard(PostingShard&&) noexcept;
     PostingShard& operator=(PostingShard&&) noexcept;
+    // The same hash for a word whatever the machine and the run.
+    static quint32 hashOf(std::string_view term);
     static int shardOf(std::string_view term, int shards);
-    // Documents must come in increasing order for a given term.
+    // Documents must come in increasing order for a given term. hash = hashOf(term),
+    // computed once by the caller.
     void add(std::string_view term, qint32 doc, quint32 body, quint32 title);
+    void add(std::string_view term, quint32 hash, qint32 doc, quint32 body, quint32 title);
 
     // Writes text_word and text_posting from every shard, the words in byte order; the
     // postings are packed on `threads` threads. The shards are emptied.

@@ -12,6 +12,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/library/rank.h"
 #include "outside/library/search.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/wordindex.h"
 
 #include <QCoreApplication>
@@ -489,6 +490,69 @@ TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
         out.clear();
         EXPECT_FALSE(decodePostingsOf(damaged.constData(), damaged.size(), docs, {at(1)}, out));
     }
+// The postings a writer gathers past its budget go to disc in runs, merged when written:
+// the index is the same as one gathered in memory, with budgets that cut the runs anywhere
+// (a run after each posting, runs of a few words, one run), and the spill files go with the
+// shards, whether the index was written or the build given up.
+TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
+    QTemporaryDir dir;
+    auto gather = [&](std::vector<PostingShard>& shards) {
+        QRandomGenerator rng(9);
+        const std::vector<std::string> words = {"de", "la", "volcan", "cratere", "z", "œuvre"};
+        for (qint32 doc = 0; doc < 600; doc += 1 + static_cast<qint32>(rng.bounded(3))) {
+            for (size_t k = 0; k < words.size(); ++k)
+                if (k < 2 || rng.bounded(static_cast<quint32>(k * k)) == 0) {
+                    const std::string& w = words[k];
+                    shards[static_cast<size_t>(PostingShard::shardOf(w, 3))].add(
+                        w, doc, 1 + rng.bounded(4u), k == 2 && doc % 7 == 0 ? 1u : 0u);
+                }
+            // Words met once, each in its own document.
+            const std::string rare = "mot" + std::to_string(doc);
+            shards[static_cast<size_t>(PostingShard::shardOf(rare, 3))].add(rare, doc, 1, 0);
+        }
+    };
+    auto index = [&](const QString& name, size_t budget) {
+        const QString path = dir.filePath(name);
+        std::vector<PostingShard> shards;
+        for (int i = 0; i < 3; ++i)
+            shards.push_back(budget == 0 ? PostingShard()
+                                         : PostingShard(path + QString("-runs-%1").arg(i), budget));
+        gather(shards);
+        if (budget > 0 && budget < 500)
+            EXPECT_TRUE(QFile::exists(path + "-runs-0")) << budget;
+        sql::Database db;
+        db.open(path, false, [](int, const QString& m) { FAIL() << m.toStdString(); });
+        db.execScript("CREATE TABLE text_word(term TEXT PRIMARY KEY, docs, postings) WITHOUT ROWID;"
+                      "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB);");
+        PostingShard::write(db, shards, 2);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(QFile::exists(path + QString("-runs-%1").arg(i))) << budget;
+        std::string rows;
+        auto st = db.prepare("SELECT term || ' ' || docs || ' ' || quote(postings) FROM text_word "
+                             "UNION ALL SELECT piece || ' ' || hex(data) FROM text_posting");
+        while (st.step())
+            rows += st.text(0).toStdString() + "\n";
+        return rows;
+    };
+    const std::string inMemory = index("memory.db", 0);
+    // A list long enough to lie in pieces, and the rare words inline.
+    EXPECT_NE(inMemory.find("\n0 "), std::string::npos);
+    EXPECT_NE(inMemory.find("mot0 1 X'"), std::string::npos);
+    for (size_t budget : {1, 50, 400, 1 << 20}) {
+        SCOPED_TRACE(budget);
+        EXPECT_EQ(index(QString("spilled-%1.db").arg(budget), budget), inMemory);
+    }
+
+    // Given up before writing: the runs on disc are removed with their shard.
+    {
+        std::vector<PostingShard> shards;
+        for (int i = 0; i < 3; ++i)
+            shards.emplace_back(dir.filePath(QString("abandoned-%1").arg(i)), 16);
+        gather(shards);
+        EXPECT_TRUE(QFile::exists(dir.filePath("abandoned-0")));
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(QFile::exists(dir.filePath(QString("abandoned-%1").arg(i))));
 }
 
 TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
