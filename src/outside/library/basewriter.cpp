@@ -155,15 +155,14 @@ public:
         e.surfaces.push_back({surface.toString(), 1});
     }
 
-    // (norm, surface, phon, freq) by norm, the surface being the most frequent spelling,
-    // the first in order among equals. Each shard is sorted and given its spellings and keys
-    // on a thread of its own, then the shards are merged: only the inserts wait in line.
+    // (phon, norm, surface, freq) in key order, the surface being the most frequent
+    // spelling, the first in order among equals (NULL when it is the norm itself). Each shard
+    // is given its spellings and keys and sorted on a thread of its own, then the shards are
+    // merged: only the inserts wait in line.
     static void write(sql::Database& db, std::vector<VocabularyCount>& shards, int threads) {
         parallelFor(static_cast<int>(shards.size()), threads, [&shards](int i) {
             std::vector<Entry>& entries = shards[static_cast<size_t>(i)].m_entries;
             shards[static_cast<size_t>(i)].m_index.clear();
-            std::sort(entries.begin(), entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.norm < b.norm; });
             for (Entry& e : entries) {
                 const QString* best = nullptr;
                 int bestCount = -1;
@@ -176,6 +175,7 @@ public:
                 e.phon = phoneticKey(e.best);
                 e.surfaces = {};
             }
+            std::sort(entries.begin(), entries.end(), keyOrder);
         });
         std::vector<std::pair<const Entry*, const Entry*>> heads; // next, end of each shard
         for (const VocabularyCount& shard : shards)
@@ -183,14 +183,18 @@ public:
                 heads.push_back(
                     {shard.m_entries.data(), shard.m_entries.data() + shard.m_entries.size()});
         auto voc =
-            db.prepare("INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
+            db.prepare("INSERT INTO vocabulary(phon, norm, surface, freq) VALUES (?1, ?2, ?3, ?4)");
         while (!heads.empty()) {
             auto first =
                 std::min_element(heads.begin(), heads.end(), [](const auto& a, const auto& b) {
-                    return a.first->norm < b.first->norm;
+                    return keyOrder(*a.first, *b.first);
                 });
             const Entry& e = *first->first;
-            voc.bind(1, e.norm).bind(2, e.best).bind(3, e.phon).bind(4, e.freq);
+            voc.bind(1, e.phon).bind(2, e.norm).bind(4, e.freq);
+            if (e.best == e.norm)
+                voc.bindNull(3);
+            else
+                voc.bind(3, e.best);
             voc.exec();
             if (++first->first == first->second)
                 heads.erase(first);
@@ -204,6 +208,12 @@ private:
         std::vector<std::pair<QString, int>> surfaces;
         QString best, phon; // the spelling written and its key, once counted
     };
+    // The table's key: rows inserted in (nearly) its order are appended, not split in.
+    static bool keyOrder(const Entry& a, const Entry& b) {
+        if (a.phon != b.phon)
+            return a.phon < b.phon;
+        return a.norm < b.norm;
+    }
     std::vector<Entry> m_entries;
     QHash<QStringView, int> m_index;
 };
@@ -277,7 +287,7 @@ BaseWriter::BaseWriter(const QString& path)
                     "INSERT INTO text_fts(text_fts, rank) VALUES ('automerge', 0);"
                     "INSERT INTO text_fts(text_fts, rank) VALUES ('crisismerge', 1000);");
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/4"));
+    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/5"));
 }
 
 BaseWriter::~BaseWriter() {
@@ -506,9 +516,14 @@ void BaseWriter::startTraining() {
     m_training = std::async(std::launch::async, [bodies = std::move(bodies)] {
         QList<QByteArray> samples;
         samples.reserve(static_cast<qsizetype>(bodies.size()));
-        for (const QString& b : bodies)
+        qsizetype bytes = 0;
+        for (const QString& b : bodies) {
             samples.append(b.toUtf8());
-        return trainPackDictionary(samples, kDictionaryBytes);
+            bytes += samples.back().size();
+        }
+        const qsizetype capacity =
+            std::clamp(bytes / 10, kSmallestDictionaryBytes, kDictionaryBytes);
+        return trainPackDictionary(samples, capacity);
     });
 }
 

@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/4.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/5.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/4', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/5', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
@@ -108,9 +108,14 @@ CREATE VIRTUAL TABLE keyword_fts USING fts5(norm, keyword_id UNINDEXED,
   detail = full, tokenize = "unicode61 remove_diacritics 2");   -- partial matches (kind 2)
 
 CREATE TABLE vocabulary(                 -- approximate forms
-  norm TEXT PRIMARY KEY, surface TEXT NOT NULL, phon TEXT NOT NULL, freq INTEGER NOT NULL)
-  WITHOUT ROWID;
-CREATE INDEX vocabulary_by_phon ON vocabulary(phon);
+  phon    TEXT NOT NULL,                 -- phonetic key of the surface
+  norm    TEXT NOT NULL,                 -- folded form
+  surface TEXT,                          -- the spelling the texts use most; NULL = norm
+  freq    INTEGER NOT NULL,
+  PRIMARY KEY (phon, norm)) WITHOUT ROWID;
+-- Keyed by what a search reads it by: the forms that sound alike are one range of the key,
+-- and the reader loads the whole table once for the spellings (by norm) in memory, so no
+-- index stores the words a second time.
 
 CREATE TABLE root_document(kind INTEGER PRIMARY KEY, doc_id INTEGER NOT NULL);  -- 3, 28, 29, 36, 48, 52
 CREATE TABLE kind_tree(kind INTEGER PRIMARY KEY, root_id INTEGER NOT NULL);     -- 3, 35

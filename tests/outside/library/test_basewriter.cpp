@@ -55,8 +55,8 @@ TEST(BaseWriter, WritesAFinishedBaseInPlace) {
     }
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(path + ".part"));
-    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "4");
-    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/4");
+    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "5");
+    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/5");
     EXPECT_EQ(scalar(path, "SELECT sort_key FROM document WHERE id=7"), "le coeur");
     // Stored once, packed: the plain text is the body's own, derived when read.
     EXPECT_EQ(scalar(path, "SELECT plain IS NULL FROM topic WHERE doc_id=7"), "1");
@@ -181,7 +181,9 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
     }
     auto row = [&](const char* norm) {
         const QByteArray sql =
-            QByteArray("SELECT surface || '/' || freq FROM vocabulary WHERE norm = '") + norm + "'";
+            QByteArray(
+                "SELECT coalesce(surface, norm) || '/' || freq FROM vocabulary WHERE norm = '") +
+            norm + "'";
         return scalar(path, sql.constData());
     };
     EXPECT_EQ(row("ee"), QString::fromUtf8("èe/12"));
@@ -189,6 +191,8 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
     EXPECT_EQ(row("noel"), QString::fromUtf8("noel/2")); // "noël" in the title, "noel" in the text
     EXPECT_EQ(row("deux"), QString::fromUtf8("deux/1"));
     EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE norm IN ('l', '2e', 'e')"), "0");
+    // A spelling that is the form itself is not stored twice.
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE surface = norm"), "0");
 }
 
 // Past the topics its dictionary is trained on, the writer packs while the dictionary is
