@@ -257,6 +257,7 @@ struct BaseWriter::PendingTopic {
     TopicKind kind = TopicKind::Text;
     QString heading, body, plain;
     QByteArray packedHeading, packedBody, packedPlain; // made by flushTopics
+    bool headingIsText = false;                        // packedHeading is the UTF-8 text itself
 };
 
 // The statements go before the connection they were prepared on.
@@ -486,7 +487,7 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
         invalid(docLabel(docId) +
                 QStringLiteral(" : texte de sorte %1 déjà présent").arg(static_cast<int>(kind)));
     m_topicKeys.insert(key);
-    m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}});
+    m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}, false});
     if (!m_dictionaryDecided) {
         // While the dictionary is trained, the topics after its samples wait (up to a bound)
         // instead of the caller.
@@ -580,8 +581,15 @@ void BaseWriter::packTopics(std::vector<PendingTopic> batch) {
             const PackDictionary* dict = dictionary.get();
             parallelFor(static_cast<int>(batch.size()), threads, [&batch, dict](int i) {
                 PendingTopic& t = batch[static_cast<size_t>(i)];
-                if (!t.heading.isEmpty())
+                if (!t.heading.isEmpty()) {
                     t.packedHeading = packText(t.heading, kPackLevel, dict);
+                    // A heading is mostly a title: a frame's header, dictionary id and
+                    // checksum take more room than packing it saves, so it goes as text.
+                    QByteArray utf8 = t.heading.toUtf8();
+                    t.headingIsText = utf8.size() <= t.packedHeading.size();
+                    if (t.headingIsText)
+                        t.packedHeading = std::move(utf8);
+                }
                 t.packedBody = packText(t.body, kPackLevel, dict);
                 // The plain text is stored only when it is not the body's own.
                 if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
@@ -706,6 +714,8 @@ void BaseWriter::writeTopics(const std::vector<PendingTopic>& topics) {
             st.bind(1, t.docId).bind(2, static_cast<int>(t.kind)).bind(6, m_nextTopicRow++);
             if (t.packedHeading.isNull())
                 st.bindNull(3);
+            else if (t.headingIsText)
+                st.bind(3, t.packedHeading);
             else
                 st.bindBlob(3, t.packedHeading);
             st.bindBlob(4, t.packedBody);

@@ -67,7 +67,8 @@ CREATE INDEX hotspot_by_local ON hotspot(media_id, local_id);
 CREATE TABLE topic(                      -- the viewer's topics, each stored once, packed
   doc_id  INTEGER NOT NULL REFERENCES document(id),
   kind    INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 2),  -- 0 text, 1 summary, 2 notes
-  heading BLOB,                          -- packed HTML of the non-scrolling region; NULL = none
+  heading BLOB,                          -- packed HTML of the non-scrolling region; NULL = none;
+                                         -- TEXT: the HTML itself, when packing does not shrink it
   body    BLOB NOT NULL,                 -- packed HTML subset with <a name> anchors and <a href> hotspots
   plain   BLOB,                          -- packed plain text when it is not the body's own text
                                          -- (plainTextOfHtml); NULL = derived from the body

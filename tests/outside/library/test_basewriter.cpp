@@ -234,3 +234,40 @@ TEST(BaseWriter, TopicsPastTheDictionarysSamplesGiveTheSameBytes) {
     EXPECT_TRUE(topic->plain.startsWith(QStringLiteral("Article 2599 :")))
         << topic->plain.toStdString();
 }
+
+// A heading is stored as its text where packing would not make it smaller (a title), packed
+// otherwise; either way the viewer reads back the very text written.
+TEST(BaseWriter, HeadingsReadBackAsWrittenWhetherPackedOrNot) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    const struct Case {
+        qint32 doc;
+        QString heading;
+        const char* stored;
+    } cases[] = {
+        {10, QStringLiteral("<h1>Volcan</h1>"), "text"},
+        {11, QString::fromUtf8("<h1>Éruption à l'île de Œ 🌋</h1>"), "text"},
+        {12, QStringLiteral("<h1>%1</h1>").arg(QStringLiteral("Volcan de feu. ").repeated(60)),
+         "blob"},
+        {13, QString(), "null"},
+    };
+    {
+        BaseWriter w(path);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        for (const Case& c : cases) {
+            w.addDocument(outside::DocumentRecord::of(c.doc, 17, "Volcan"));
+            w.addTopic(c.doc, TopicKind::Text, c.heading, "<p>Le volcan.</p>");
+        }
+        w.finish();
+    }
+    const auto store = TopicStore::Open(path);
+    for (const Case& c : cases) {
+        const QByteArray sql =
+            "SELECT typeof(heading) FROM topic WHERE doc_id = " + QByteArray::number(c.doc);
+        EXPECT_EQ(scalar(path, sql.constData()), c.stored) << c.doc;
+        const auto topic = store->GetTopic(c.doc, 0);
+        ASSERT_TRUE(topic) << c.doc;
+        EXPECT_EQ(topic->heading, c.heading) << c.doc;
+        EXPECT_EQ(topic->body, "<p>Le volcan.</p>") << c.doc;
+    }
+}
