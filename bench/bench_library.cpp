@@ -15,6 +15,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "referenceindex.h"
+#include "outside/library/topicstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -252,6 +253,21 @@ void BM_GetDocument(benchmark::State& state) {
         auto doc = base()->GetDocument(ids[rng.bounded(static_cast<quint32>(ids.size()))]);
         benchmark::DoNotOptimize(doc->Title());
     }
+}
+
+// The article's text as the viewer opens it: one topic unpacked (HTML and plain text).
+void BM_GetTopic(benchmark::State& state) {
+    const QVector<qint32> ids = articleIds();
+    const auto topics = base()->Topics();
+    QRandomGenerator rng(11);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const auto topic = topics->GetTopic(ids[rng.bounded(static_cast<quint32>(ids.size()))], 0);
+        bytes += topic ? topic->body.size() : 0;
+        benchmark::DoNotOptimize(topic);
+    }
+    state.counters["chars"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }
 
 void BM_FindPrefix(benchmark::State& state) {
@@ -744,6 +760,7 @@ int main(int argc, char** argv) {
     };
     reg("open_base", BM_Open, benchmark::kMillisecond);
     reg("get_document_random", BM_GetDocument, benchmark::kMicrosecond);
+    reg("get_topic_random", BM_GetTopic, benchmark::kMicrosecond);
     reg("find_prefix_3_letters", BM_FindPrefix, benchmark::kMicrosecond);
     reg("search_rare_word", BM_SearchRare, benchmark::kMillisecond);
     reg("search_common_word", BM_SearchCommon, benchmark::kMillisecond);

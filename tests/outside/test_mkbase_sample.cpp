@@ -575,7 +575,8 @@ TEST_F(SampleBase, KeywordIndexTakesEachRoadOfTheSearch) {
         qint64 freq;
     };
     QVector<Row> vocabulary;
-    for (auto st = m_db.prepare("SELECT norm, surface, phon, freq FROM vocabulary"); st.step();)
+    for (auto st = m_db.prepare("SELECT norm, coalesce(surface, norm), phon, freq FROM vocabulary");
+         st.step();)
         vocabulary.append({st.text(0), st.text(1), st.text(2), st.int64(3)});
     for (const auto& [typed, intended] :
          {std::pair{"volquan", "volcan"}, {"érupsion", "éruption"}, {"muzique", "musique"}}) {

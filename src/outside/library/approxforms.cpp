@@ -33,6 +33,16 @@ struct VocabularyIndex {
         QString words; // the words of this length, end to end
         std::vector<quint32> masks;
         std::vector<qint64> freqs;
+        // Each word's usual spelling where it is not the word itself, end to end: word k's
+        // ends at surfaceEnds[k], starts at the end of word k - 1's (empty: the word).
+        QString surfaces;
+        std::vector<quint32> surfaceEnds;
+
+        QString surface(size_t k, QStringView word) const {
+            const quint32 from = k == 0 ? 0 : surfaceEnds[k - 1];
+            const qsizetype length = surfaceEnds[k] - from;
+            return length == 0 ? word.toString() : surfaces.mid(from, length);
+        }
     };
     std::vector<Bucket> byLength; // index = length in UTF-16 units
 };
@@ -46,7 +56,7 @@ struct CachedIndex {
 
 std::shared_ptr<const VocabularyIndex> buildIndex(BaseData& base) {
     auto index = std::make_shared<VocabularyIndex>();
-    auto st = base.query("SELECT norm, freq FROM vocabulary");
+    auto st = base.query("SELECT norm, freq, surface FROM vocabulary");
     while (st->step()) {
         const QString word = st->text(0);
         const auto length = static_cast<size_t>(word.size());
@@ -58,6 +68,9 @@ std::shared_ptr<const VocabularyIndex> buildIndex(BaseData& base) {
         bucket.words += word;
         bucket.masks.push_back(letterMask(word));
         bucket.freqs.push_back(st->int64(1));
+        if (!st->isNull(2))
+            bucket.surfaces += st->text(2);
+        bucket.surfaceEnds.push_back(static_cast<quint32>(bucket.surfaces.size()));
     }
     return index;
 }
@@ -80,7 +93,7 @@ std::shared_ptr<const VocabularyIndex> indexOf(const BasePtr& base) {
 
 struct Candidate {
     QString norm;
-    QString surface; // null until read
+    QString surface;
     int distance = 0;
     qint64 freq = 0;
 };
@@ -128,7 +141,8 @@ void ApproxFormList::Find(const QString& expression) {
     // Same sound: the phonetic key of the word as typed (a cedilla counts).
     const QString phon = phoneticKey(QStringView(expression).mid(words[0].start, words[0].length));
     if (!phon.isEmpty()) {
-        auto st = m_base->query("SELECT norm, surface, freq FROM vocabulary WHERE phon = ?1");
+        auto st = m_base->query(
+            "SELECT norm, coalesce(surface, norm), freq FROM vocabulary WHERE phon = ?1");
         st->bind(1, phon);
         while (st->step()) {
             QString norm = st->text(0);
@@ -158,7 +172,7 @@ void ApproxFormList::Find(const QString& expression) {
             const bool known = std::any_of(found.begin(), found.end(),
                                            [&](const Candidate& c) { return c.norm == other; });
             if (!known)
-                found.push_back({other.toString(), QString(), d, bucket.freqs[k]});
+                found.push_back({other.toString(), bucket.surface(k, other), d, bucket.freqs[k]});
         }
     }
 
@@ -171,14 +185,8 @@ void ApproxFormList::Find(const QString& expression) {
     });
     if (found.size() > static_cast<size_t>(kMaxForms))
         found.resize(kMaxForms);
-    for (auto& c : found) {
-        if (c.surface.isNull()) {
-            auto st = m_base->query("SELECT surface FROM vocabulary WHERE norm = ?1");
-            st->bind(1, c.norm);
-            c.surface = st->step() ? st->text(0) : c.norm;
-        }
+    for (auto& c : found)
         m_forms << c.surface;
-    }
 }
 
 void ApproxFormList::checkIndex(qint32 index) const {

@@ -227,16 +227,15 @@ public:
         e.surfaces.push_back({surface.toString(), 1});
     }
 
-    // (norm, surface, phon, freq) by norm, the surface being the most frequent spelling,
-    // the first in order among equals. Each shard is sorted and given its spellings and keys
-    // on a thread of its own, then the shards are merged: only the inserts wait in line.
+    // (phon, norm, surface, freq) in key order, the surface being the most frequent
+    // spelling, the first in order among equals (NULL when it is the norm itself). Each shard
+    // is given its spellings and keys and sorted on a thread of its own, then the shards are
+    // merged: only the inserts wait in line.
     static void write(sql::Database& db, std::vector<VocabularyCount>& shards, int threads) {
         parallelFor(static_cast<int>(shards.size()), threads, [&shards](int i) {
             std::vector<Entry>& entries = shards[static_cast<size_t>(i)].m_entries;
             shards[static_cast<size_t>(i)].m_table = {};
             shards[static_cast<size_t>(i)].m_hashes = {};
-            std::sort(entries.begin(), entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.norm < b.norm; });
             for (Entry& e : entries) {
                 const QString* best = nullptr;
                 int bestCount = -1;
@@ -249,6 +248,7 @@ public:
                 e.phon = phoneticKey(e.best);
                 e.surfaces = {};
             }
+            std::sort(entries.begin(), entries.end(), keyOrder);
         });
         std::vector<std::pair<const Entry*, const Entry*>> heads; // next, end of each shard
         for (const VocabularyCount& shard : shards)
@@ -256,14 +256,18 @@ public:
                 heads.push_back(
                     {shard.m_entries.data(), shard.m_entries.data() + shard.m_entries.size()});
         auto voc =
-            db.prepare("INSERT INTO vocabulary(norm, surface, phon, freq) VALUES (?1, ?2, ?3, ?4)");
+            db.prepare("INSERT INTO vocabulary(phon, norm, surface, freq) VALUES (?1, ?2, ?3, ?4)");
         while (!heads.empty()) {
             auto first =
                 std::min_element(heads.begin(), heads.end(), [](const auto& a, const auto& b) {
-                    return a.first->norm < b.first->norm;
+                    return keyOrder(*a.first, *b.first);
                 });
             const Entry& e = *first->first;
-            voc.bind(1, e.norm).bind(2, e.best).bind(3, e.phon).bind(4, e.freq);
+            voc.bind(1, e.phon).bind(2, e.norm).bind(4, e.freq);
+            if (e.best == e.norm)
+                voc.bindNull(3);
+            else
+                voc.bind(3, e.best);
             voc.exec();
             if (++first->first == first->second)
                 heads.erase(first);
@@ -310,6 +314,12 @@ private:
         m_table = std::move(bigger);
     }
 
+    // The table's key: rows inserted in (nearly) its order are appended, not split in.
+    static bool keyOrder(const Entry& a, const Entry& b) {
+        if (a.phon != b.phon)
+            return a.phon < b.phon;
+        return a.norm < b.norm;
+    }
     std::vector<Entry> m_entries;
     std::vector<size_t> m_hashes; // of each entry's norm
     std::vector<quint32> m_table;
@@ -371,6 +381,7 @@ struct BaseWriter::PendingTopic {
     TopicKind kind = TopicKind::Text;
     QString heading, body, plain;
     QByteArray packedHeading, packedBody, packedPlain; // made by flushTopics
+    bool headingIsText = false;                        // packedHeading is the UTF-8 text itself
 };
 
 // The statements go before the connection they were prepared on.
@@ -595,7 +606,7 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
         invalid(docLabel(docId) +
                 QStringLiteral(" : texte de sorte %1 déjà présent").arg(static_cast<int>(kind)));
     m_topicKeys.insert(key);
-    m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}});
+    m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}, false});
     if (!m_dictionaryDecided) {
         // While the dictionary is trained, the topics after its samples wait (up to a bound)
         // instead of the caller.
@@ -625,9 +636,14 @@ void BaseWriter::startTraining() {
     m_training = std::async(std::launch::async, [bodies = std::move(bodies)] {
         QList<QByteArray> samples;
         samples.reserve(static_cast<qsizetype>(bodies.size()));
-        for (const QString& b : bodies)
+        qsizetype bytes = 0;
+        for (const QString& b : bodies) {
             samples.append(b.toUtf8());
-        return trainPackDictionary(samples, kDictionaryBytes);
+            bytes += samples.back().size();
+        }
+        const qsizetype capacity =
+            std::clamp(bytes / 10, kSmallestDictionaryBytes, kDictionaryBytes);
+        return trainPackDictionary(samples, capacity);
     });
 }
 
@@ -684,8 +700,15 @@ void BaseWriter::packTopics(std::vector<PendingTopic> batch) {
             const PackDictionary* dict = dictionary.get();
             parallelFor(static_cast<int>(batch.size()), threads, [&batch, dict](int i) {
                 PendingTopic& t = batch[static_cast<size_t>(i)];
-                if (!t.heading.isEmpty())
+                if (!t.heading.isEmpty()) {
                     t.packedHeading = packText(t.heading, kPackLevel, dict);
+                    // A heading is mostly a title: a frame's header, dictionary id and
+                    // checksum take more room than packing it saves, so it goes as text.
+                    QByteArray utf8 = t.heading.toUtf8();
+                    t.headingIsText = utf8.size() <= t.packedHeading.size();
+                    if (t.headingIsText)
+                        t.packedHeading = std::move(utf8);
+                }
                 t.packedBody = packText(t.body, kPackLevel, dict);
                 // The plain text is stored only when it is not the body's own.
                 if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
@@ -810,6 +833,8 @@ void BaseWriter::writeTopics(const std::vector<PendingTopic>& topics) {
             st.bind(1, t.docId).bind(2, static_cast<int>(t.kind)).bind(6, m_nextTopicRow++);
             if (t.packedHeading.isNull())
                 st.bindNull(3);
+            else if (t.headingIsText)
+                st.bind(3, t.packedHeading);
             else
                 st.bindBlob(3, t.packedHeading);
             st.bindBlob(4, t.packedBody);

@@ -67,7 +67,8 @@ CREATE INDEX hotspot_by_local ON hotspot(media_id, local_id);
 CREATE TABLE topic(                      -- the viewer's topics, each stored once, packed
   doc_id  INTEGER NOT NULL REFERENCES document(id),
   kind    INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 2),  -- 0 text, 1 summary, 2 notes
-  heading BLOB,                          -- packed HTML of the non-scrolling region; NULL = none
+  heading BLOB,                          -- packed HTML of the non-scrolling region; NULL = none;
+                                         -- TEXT: the HTML itself, when packing does not shrink it
   body    BLOB NOT NULL,                 -- packed HTML subset with <a name> anchors and <a href> hotspots
   plain   BLOB,                          -- packed plain text when it is not the body's own text
                                          -- (plainTextOfHtml); NULL = derived from the body
@@ -111,9 +112,14 @@ CREATE VIRTUAL TABLE keyword_fts USING fts5(norm, keyword_id UNINDEXED,
   detail = full, tokenize = "unicode61 remove_diacritics 2");   -- partial matches (kind 2)
 
 CREATE TABLE vocabulary(                 -- approximate forms
-  norm TEXT PRIMARY KEY, surface TEXT NOT NULL, phon TEXT NOT NULL, freq INTEGER NOT NULL)
-  WITHOUT ROWID;
-CREATE INDEX vocabulary_by_phon ON vocabulary(phon);
+  phon    TEXT NOT NULL,                 -- phonetic key of the surface
+  norm    TEXT NOT NULL,                 -- folded form
+  surface TEXT,                          -- the spelling the texts use most; NULL = norm
+  freq    INTEGER NOT NULL,
+  PRIMARY KEY (phon, norm)) WITHOUT ROWID;
+-- Keyed by what a search reads it by: the forms that sound alike are one range of the key,
+-- and the reader loads the whole table once for the spellings (by norm) in memory, so no
+-- index stores the words a second time.
 
 CREATE TABLE root_document(kind INTEGER PRIMARY KEY, doc_id INTEGER NOT NULL);  -- 3, 28, 29, 36, 48, 52
 CREATE TABLE kind_tree(kind INTEGER PRIMARY KEY, root_id INTEGER NOT NULL);     -- 3, 35

@@ -29,8 +29,8 @@ int TopicStore::TopicKindOfPart(int part) {
 }
 
 std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
-    auto q =
-        m_base->query("SELECT heading, body, plain FROM topic WHERE doc_id = ?1 AND kind = ?2");
+    auto q = m_base->query("SELECT heading, body, plain, typeof(heading) = 'text' FROM topic "
+                           "WHERE doc_id = ?1 AND kind = ?2");
     q->bind(1, docId).bind(2, topicKind);
     if (!q->step())
         return std::nullopt;
@@ -49,7 +49,10 @@ std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
                       .arg(docId));
         return *text;
     };
-    if (!q->isNull(0))
+    // A short heading is stored as text, a longer one packed.
+    if (q->integer(3))
+        t.heading = q->text(0);
+    else if (!q->isNull(0))
         t.heading = unpacked(0);
     t.body = unpacked(1);
     t.plain = q->isNull(2) ? plainTextOfHtml(t.body) : unpacked(2);

@@ -28,7 +28,8 @@ void buildVocabularyBase(const QString& dir) {
     w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
     w.addDocument(DocumentRecord::of(10, 17, "Volcan"));
     QString text = "<p>Le volcan, les volcans, les volcans, les volcans et le vulcain. "
-                   "Le sable du jardin. Une photographie de l'éruption. Un volant.";
+                   "Le sable du jardin. Une photographie de l'éruption. Un volant. "
+                   "Une épreuve sur un trépied.";
     // Twelve words one letter from "lorax", the last the most frequent.
     const QString suffixes = "abcfgijklmno";
     for (int i = 0; i < suffixes.size(); ++i)
@@ -70,6 +71,8 @@ TEST_F(ApproxForms, SpellingLimitFollowsTheWordLength) {
         {"jxrbim", ""},           // 6 letters, 3 apart
         {"jradni", "jardin"},     // 6 letters, two transpositions
         {"eruptian", "éruption"}, // the written form, accents and all
+        {"eprxuve", "épreuve"},   // each spelling of a length its own, beside words written
+        {"trxpied", "trépied"},   // as they are folded ("vulcain", "volcans")
     };
     for (const Case& c : cases) {
         const QStringList forms = formsOf(*m_base, QString::fromUtf8(c.typed));

@@ -188,7 +188,9 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
     }
     auto row = [&](const char* norm) {
         const QByteArray sql =
-            QByteArray("SELECT surface || '/' || freq FROM vocabulary WHERE norm = '") + norm + "'";
+            QByteArray(
+                "SELECT coalesce(surface, norm) || '/' || freq FROM vocabulary WHERE norm = '") +
+            norm + "'";
         return scalar(path, sql.constData());
     };
     EXPECT_EQ(row("ee"), QString::fromUtf8("èe/12"));
@@ -196,6 +198,8 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
     EXPECT_EQ(row("noel"), QString::fromUtf8("noel/2")); // "noël" in the title, "noel" in the text
     EXPECT_EQ(row("deux"), QString::fromUtf8("deux/1"));
     EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE norm IN ('l', '2e', 'e')"), "0");
+    // A spelling that is the form itself is not stored twice.
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE surface = norm"), "0");
 }
 
 // Past the topics its dictionary is trained on, the writer packs while the dictionary is
@@ -236,4 +240,41 @@ TEST(BaseWriter, TopicsPastTheDictionarysSamplesGiveTheSameBytes) {
     ASSERT_TRUE(topic);
     EXPECT_TRUE(topic->plain.startsWith(QStringLiteral("Article 2599 :")))
         << topic->plain.toStdString();
+}
+
+// A heading is stored as its text where packing would not make it smaller (a title), packed
+// otherwise; either way the viewer reads back the very text written.
+TEST(BaseWriter, HeadingsReadBackAsWrittenWhetherPackedOrNot) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    const struct Case {
+        qint32 doc;
+        QString heading;
+        const char* stored;
+    } cases[] = {
+        {10, QStringLiteral("<h1>Volcan</h1>"), "text"},
+        {11, QString::fromUtf8("<h1>Éruption à l'île de Œ 🌋</h1>"), "text"},
+        {12, QStringLiteral("<h1>%1</h1>").arg(QStringLiteral("Volcan de feu. ").repeated(60)),
+         "blob"},
+        {13, QString(), "null"},
+    };
+    {
+        BaseWriter w(path);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        for (const Case& c : cases) {
+            w.addDocument(outside::DocumentRecord::of(c.doc, 17, "Volcan"));
+            w.addTopic(c.doc, TopicKind::Text, c.heading, "<p>Le volcan.</p>");
+        }
+        w.finish();
+    }
+    const auto store = TopicStore::Open(path);
+    for (const Case& c : cases) {
+        const QByteArray sql =
+            "SELECT typeof(heading) FROM topic WHERE doc_id = " + QByteArray::number(c.doc);
+        EXPECT_EQ(scalar(path, sql.constData()), c.stored) << c.doc;
+        const auto topic = store->GetTopic(c.doc, 0);
+        ASSERT_TRUE(topic) << c.doc;
+        EXPECT_EQ(topic->heading, c.heading) << c.doc;
+        EXPECT_EQ(topic->body, "<p>Le volcan.</p>") << c.doc;
+    }
 }
