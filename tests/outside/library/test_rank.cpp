@@ -490,6 +490,8 @@ TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
         out.clear();
         EXPECT_FALSE(decodePostingsOf(damaged.constData(), damaged.size(), docs, {at(1)}, out));
     }
+}
+
 // The postings a writer gathers past its budget go to disc in runs, merged when written:
 // the index is the same as one gathered in memory, with budgets that cut the runs anywhere
 // (a run after each posting, runs of a few words, one run), and the spill files go with the
