@@ -1,6 +1,7 @@
 #include "outside/library/basewriter.h"
 
 #include "host/error.h"
+#include "outside/library/hashslots.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/parallelfor.h"
@@ -234,8 +235,7 @@ public:
     static void write(sql::Database& db, std::vector<VocabularyCount>& shards, int threads) {
         parallelFor(static_cast<int>(shards.size()), threads, [&shards](int i) {
             std::vector<Entry>& entries = shards[static_cast<size_t>(i)].m_entries;
-            shards[static_cast<size_t>(i)].m_table = {};
-            shards[static_cast<size_t>(i)].m_hashes = {};
+            shards[static_cast<size_t>(i)].m_index.clear();
             for (Entry& e : entries) {
                 const QString* best = nullptr;
                 int bestCount = -1;
@@ -281,37 +281,13 @@ private:
         std::vector<std::pair<QString, int>> surfaces;
         QString best, phon; // the spelling written and its key, once counted
     };
-    // The entry of a norm, made when new: open addressing on the hash's high bits (the low
-    // ones chose the shard), each slot the index of an entry plus one, 0 when free.
+    // The entry of a norm, made when new.
     size_t find(QStringView norm, size_t hash) {
-        if ((m_entries.size() + 1) * 2 > m_table.size())
-            grow();
-        const size_t mask = m_table.size() - 1;
-        for (size_t i = slotOf(hash, m_table.size());; i = (i + 1) & mask) {
-            const quint32 at = m_table[i];
-            if (at == 0) {
+        return m_index.find(
+            hash, [&](size_t at) { return QStringView(m_entries[at].norm) == norm; },
+            [&] {
                 m_entries.push_back({norm.toString(), 0, {}, {}, {}});
-                m_hashes.push_back(hash);
-                m_table[i] = static_cast<quint32>(m_entries.size());
-                return m_entries.size() - 1;
-            }
-            if (m_hashes[at - 1] == hash && QStringView(m_entries[at - 1].norm) == norm)
-                return at - 1;
-        }
-    }
-    static size_t slotOf(size_t hash, size_t size) {
-        return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
-    }
-    void grow() {
-        std::vector<quint32> bigger(std::max<size_t>(1024, m_table.size() * 2), 0);
-        const size_t mask = bigger.size() - 1;
-        for (size_t k = 0; k < m_entries.size(); ++k) {
-            size_t i = slotOf(m_hashes[k], bigger.size());
-            while (bigger[i] != 0)
-                i = (i + 1) & mask;
-            bigger[i] = static_cast<quint32>(k + 1);
-        }
-        m_table = std::move(bigger);
+            });
     }
 
     // The table's key: rows inserted in (nearly) its order are appended, not split in.
@@ -321,8 +297,7 @@ private:
         return a.norm < b.norm;
     }
     std::vector<Entry> m_entries;
-    std::vector<size_t> m_hashes; // of each entry's norm
-    std::vector<quint32> m_table;
+    HashSlots m_index;
 };
 
 QString docLabel(qint32 id) {

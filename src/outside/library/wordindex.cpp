@@ -1,5 +1,6 @@
 #include "outside/library/wordindex.h"
 
+#include "outside/library/hashslots.h"
 #include "outside/library/parallelfor.h"
 #include "outside/library/sqlite.h"
 
@@ -503,14 +504,12 @@ struct PostingShard::Data {
         // Most words are rare: their few postings stay inside the string itself.
         std::string gathered;       // this run's
         quint32 at = 0, length = 0; // the word in terms
-        quint32 hash = 0;
-        quint32 docs = 0; // in this run
-        qint32 last = -1; // in this run
+        quint32 docs = 0;           // in this run
+        qint32 last = -1;           // in this run
     };
     std::string terms;
     std::vector<Word> words;
-    // Open addressing on the hash's high bits: the index of a word plus one, 0 when free.
-    std::vector<quint32> table = std::vector<quint32>(1024, 0);
+    HashSlots index;  // of words
     size_t bytes = 0; // gathered in this run
     size_t budget = SIZE_MAX;
     QString spillPath;
@@ -527,41 +526,17 @@ struct PostingShard::Data {
     std::string_view term(const Word& w) const {
         return std::string_view(terms).substr(w.at, w.length);
     }
-    static size_t slotOf(quint32 hash, size_t size) {
-        // The low bits choose the shard: every word of a shard has the same.
-        return static_cast<size_t>((hash * 0x9E3779B1u) >> 8) & (size - 1);
-    }
     Word& find(std::string_view t, quint32 hash) {
-        if ((words.size() + 1) * 2 > table.size())
-            grow();
-        const size_t mask = table.size() - 1;
-        for (size_t i = slotOf(hash, table.size());; i = (i + 1) & mask) {
-            const quint32 at = table[i];
-            if (at == 0) {
+        const size_t at = index.find(
+            hash, [&](size_t k) { return term(words[k]) == t; },
+            [&] {
                 Word w;
                 w.at = static_cast<quint32>(terms.size());
                 w.length = static_cast<quint32>(t.size());
-                w.hash = hash;
                 terms.append(t);
                 words.push_back(std::move(w));
-                table[i] = static_cast<quint32>(words.size());
-                return words.back();
-            }
-            Word& w = words[at - 1];
-            if (w.hash == hash && term(w) == t)
-                return w;
-        }
-    }
-    void grow() {
-        std::vector<quint32> bigger(table.size() * 2, 0);
-        const size_t mask = bigger.size() - 1;
-        for (size_t k = 0; k < words.size(); ++k) {
-            size_t i = slotOf(words[k].hash, bigger.size());
-            while (bigger[i] != 0)
-                i = (i + 1) & mask;
-            bigger[i] = static_cast<quint32>(k + 1);
-        }
-        table = std::move(bigger);
+            });
+        return words[at];
     }
     // The words gathered in this run, in byte order.
     std::vector<quint32> runOrder() const {
