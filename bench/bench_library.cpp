@@ -4,6 +4,10 @@
 //   bench_library --base DIR [--common WORD] [--rare WORD]    measures the base in DIR
 //   bench_library --make-base DIR N                           writes a synthetic base of
 //                                                             N articles into DIR
+//   bench_library --base DIR --benchmark_filter=REGEX          only those figures (the
+//                                                             fresh processes' first
+//                                                             searches too with
+//                                                             TALMORA_BENCH_FRESH=1)
 //
 // The base is normally made by talmora-mkbase --synthetic N --out DIR (scripts/bench);
 // --make-base is the stand-in when that tool is not built. Either way the run adds, when

@@ -530,7 +530,7 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
 
 namespace {
 // Keeps the warm-up's allocations from being optimised away.
-void benchmarkKeep(const void* a, const void* b, const void* c) {
+void keepAllocations(const void* a, const void* b, const void* c) {
     asm volatile("" : : "r"(a), "r"(b), "r"(c) : "memory");
 }
 } // namespace
@@ -581,7 +581,7 @@ void RankData::warmUp() noexcept {
             std::vector<RankHit> hits(rows);
             QVector<ListEntry> entries(static_cast<qsizetype>(rows));
             std::vector<Posting> postings(rows);
-            benchmarkKeep(hits.data(), entries.data(), postings.data());
+            keepAllocations(hits.data(), entries.data(), postings.data());
         }
     } catch (...) {
         // Said again, and shown, by the search that meets it.
