@@ -21,9 +21,9 @@ struct ZSTD_DDict_s;
 namespace outside {
 
 // The level the base builder packs with: a base is written once and read many times.
-// On the realistic corpus 12 packs topics 1 % smaller than 9 for 3 % more building
-// processor time; 17 packs 4 % smaller but takes four times as long to pack.
-constexpr int kPackLevel = 12;
+// On the realistic corpus 12 packs topics only 1 % smaller than 9 but half again as
+// slowly, 17 4 % smaller four times as slowly: the building time counts more.
+constexpr int kPackLevel = 9;
 // No stored text unpacks to more than this many bytes of UTF-8 (a damaged or hostile
 // frame cannot make the reader allocate more).
 constexpr qsizetype kMaxUnpackedBytes = 64 * 1024 * 1024;
