@@ -9,6 +9,7 @@
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/wordindex.h"
+#include "outside/library/wordpositions.h"
 #include "schema_sql.h"
 
 #include <QDir>
@@ -91,6 +92,9 @@ struct IndexedDoc {
     };
     std::string terms;
     std::vector<Word> indexWords;
+    // Each word's places in its columns, the words in the order of indexWords: its title
+    // ones then its body ones, increasing in each.
+    std::vector<quint32> positions;
     RankedDoc rank; // its length and group letters
 };
 
@@ -106,15 +110,17 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     struct Token {
         quint32 at, length;
         bool title;
+        quint32 place; // in its column
     };
     std::string bytes;
     std::vector<Token> tokens;
     auto collect = [&](const QString& text, bool title) {
         const QByteArray utf8 = text.toUtf8();
+        quint32 place = 0;
         cutter.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
                    [&](std::string_view t) {
                        tokens.push_back({static_cast<quint32>(bytes.size()),
-                                         static_cast<quint32>(t.size()), title});
+                                         static_cast<quint32>(t.size()), title, place++});
                        bytes.append(t);
                    });
     };
@@ -130,8 +136,16 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
                });
     doc.rank.length = static_cast<quint32>(tokens.size()) + groupTokens;
     auto view = [&bytes](const Token& t) { return std::string_view(bytes).substr(t.at, t.length); };
-    std::sort(tokens.begin(), tokens.end(),
-              [&](const Token& a, const Token& b) { return view(a) < view(b); });
+    // A word's title places first, then its body ones, each in order: as its positions are kept.
+    std::sort(tokens.begin(), tokens.end(), [&](const Token& a, const Token& b) {
+        const int c = view(a).compare(view(b));
+        if (c != 0)
+            return c < 0;
+        return a.title != b.title ? a.title : a.place < b.place;
+    });
+    doc.positions.reserve(tokens.size());
+    for (const Token& t : tokens)
+        doc.positions.push_back(t.place);
     for (size_t i = 0; i < tokens.size();) {
         const std::string_view word = view(tokens[i]);
         IndexedDoc::Word w{static_cast<quint32>(doc.terms.size()),
@@ -144,6 +158,19 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     }
     doc.foldedTitle = QString();
     doc.foldedBody = QString();
+}
+
+// The positions of the batch's words that fall in the shard, in document order.
+void gatherPositions(const std::vector<IndexedDoc>& batch, int shard, PositionShard& gathered) {
+    for (const IndexedDoc& d : batch) {
+        quint32 at = 0;
+        for (const IndexedDoc::Word& w : d.indexWords) {
+            if (w.shard == shard)
+                gathered.add(std::string_view(d.terms).substr(w.at, w.length), d.id, d.rank.length,
+                             d.positions.data() + at, w.title, w.body);
+            at += w.title + w.body;
+        }
+    }
 }
 
 void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
@@ -332,7 +359,7 @@ BaseWriter::BaseWriter(const QString& path)
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/5"));
+    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/6"));
 }
 
 BaseWriter::~BaseWriter() {
@@ -911,11 +938,13 @@ void BaseWriter::indexTexts() {
 
     std::vector<VocabularyCount> vocabulary(kVocabularyShards);
     std::vector<PostingShard> postings(kPostingShards);
+    std::vector<PositionShard> positions(kPostingShards);
     QHash<qint32, RankedDoc> ranked;
     auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
     // The vocabulary and the postings are counted in document order on threads of their
     // own, beside the writes of the same batch.
     std::future<void> counting;
+    std::future<void> gathering;
     auto write = [&](std::vector<IndexedDoc> folded) {
         auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
         if (counting.valid())
@@ -947,6 +976,14 @@ void BaseWriter::indexTexts() {
                                                     QStringView(d.surfaces).mid(s, sl));
                         });
         });
+        // The positions beside them, in the same shards as the postings.
+        if (gathering.valid())
+            gathering.get();
+        gathering = std::async(std::launch::async, [&positions, batch, shardThreads] {
+            parallelFor(kPostingShards, shardThreads, [&positions, &batch](int shard) {
+                gatherPositions(*batch, shard, positions[static_cast<size_t>(shard)]);
+            });
+        });
         for (const IndexedDoc& d : *batch) {
             ranked.insert(d.id, d.rank);
             if (d.countWords && d.textTopic >= 0) {
@@ -973,8 +1010,11 @@ void BaseWriter::indexTexts() {
     }
     if (counting.valid())
         counting.get();
+    if (gathering.valid())
+        gathering.get();
     VocabularyCount::write(m_db, vocabulary, threads);
     PostingShard::write(m_db, postings, threads);
+    PositionShard::write(m_db, positions, kPositionDocs);
     writeRankData(m_db, std::move(ranked));
 }
 

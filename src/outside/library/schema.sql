@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/5.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/6.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 5;
+PRAGMA user_version = 6;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/5', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/6', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
@@ -90,7 +90,8 @@ CREATE TABLE anchor(
 -- Full text (outside/library/wordindex.h): each word of the documents' folded titles and
 -- texts (every topic, in kind order, as one body) as SQLite's unicode61 tokenizer cuts it,
 -- with its postings: the documents holding it and its counts in their body and title,
--- bit-packed. No positions: a phrase is checked against the documents' texts.
+-- bit-packed. Positions only for the frequent words (below): a phrase holding a rarer word
+-- is checked against the documents' texts.
 CREATE TABLE text_word(
   term     TEXT PRIMARY KEY,             -- the token's UTF-8 bytes (binary order: a prefix
                                          -- is a range)
@@ -101,6 +102,14 @@ CREATE TABLE text_word(
 CREATE TABLE text_posting(               -- the longer postings end to end, cut in pieces of
   piece INTEGER PRIMARY KEY,             -- kPieceBytes bytes (the last shorter) that fill a
   data  BLOB NOT NULL);                  -- page each
+CREATE TABLE text_position(              -- the positions of the words of many documents
+  term  TEXT PRIMARY KEY,                -- (outside/library/wordpositions.h)
+  first INTEGER NOT NULL,                -- the first document whose positions are kept
+  bits  INTEGER NOT NULL)                -- offset * 2^32 + bytes in text_position_piece
+  WITHOUT ROWID;
+CREATE TABLE text_position_piece(        -- their bits end to end, in pieces as text_posting's
+  piece INTEGER PRIMARY KEY,
+  data  BLOB NOT NULL);
 
 CREATE TABLE keyword_form(               -- keywords are type-30 documents; results are their links
   norm       TEXT NOT NULL,              -- folded form, elisions cut
