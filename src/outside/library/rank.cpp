@@ -149,39 +149,7 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
         if (rc != SQLITE_OK)
             return rc;
     }
-    const qint64 first = offset / kPieceBytes;
-    const qint64 last = (offset + bytes - 1) / kPieceBytes;
-    try {
-        out = QByteArray(static_cast<qsizetype>(bytes), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return SQLITE_NOMEM;
-    }
-    sqlite3_bind_int64(m_listQuery, 1, first);
-    sqlite3_bind_int64(m_listQuery, 2, last);
-    qint64 expected = first;
-    qint64 filled = 0;
-    int rc;
-    while ((rc = sqlite3_step(m_listQuery)) == SQLITE_ROW) {
-        const qint64 piece = sqlite3_column_int64(m_listQuery, 0);
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_listQuery, 1));
-        const qint64 n = sqlite3_column_bytes(m_listQuery, 1);
-        // Every piece but the last of all is whole; this list's bytes lie in its range.
-        const qint64 from = piece == first ? offset - first * kPieceBytes : 0;
-        const qint64 take = std::min(bytes - filled, n - from);
-        if (piece != expected || !p || (piece != last && n != kPieceBytes) || take <= 0) {
-            rc = SQLITE_CORRUPT;
-            break;
-        }
-        std::memcpy(out.data() + filled, p + from, static_cast<size_t>(take));
-        filled += take;
-        ++expected;
-    }
-    sqlite3_reset(m_listQuery);
-    if (rc == SQLITE_DONE && filled != bytes)
-        rc = SQLITE_CORRUPT;
-    if (rc != SQLITE_DONE)
-        out.clear();
-    return rc;
+    return readPieces(m_listQuery, offset, bytes, out);
 }
 
 // One term of a query: the rows holding it, by id, with its counts in each, and the number
