@@ -436,7 +436,18 @@ void BM_KeywordLookupPrefix(benchmark::State& state) {
 // of the index on the same base, in the same run.
 QString g_twoPercent; // the word whose documents are nearest 2 % of the articles
 QString g_third;      // a word in about a third of them
+// A phrase of a word in about a third of them and g_twoPercent.
+QString g_thirdTwoPercentPhrase;
 sqlite3* g_raw = nullptr;
+
+qint64 articleCount() {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(g_raw, "SELECT count(*) FROM base.document WHERE type IN (17, 18, 20)", -1,
+                       &st, nullptr);
+    const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return n;
+}
 
 QString wordNearest(double share) {
     sqlite3_stmt* st = nullptr;
@@ -471,6 +482,28 @@ void openRaw() {
     sqlite3_exec(g_raw, attach.constData(), nullptr, nullptr, nullptr);
     g_twoPercent = wordNearest(0.02);
     g_third = wordNearest(0.33);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(g_raw,
+                       "SELECT term FROM base.text_word WHERE length(term) >= 3 AND docs BETWEEN "
+                       "?1 * 0.25 AND ?1 * 0.4 ORDER BY abs(docs - ?1 / 3), term LIMIT 200",
+                       -1, &st, nullptr);
+    sqlite3_stmt* found = nullptr;
+    sqlite3_prepare_v2(g_raw, "SELECT rowid FROM text_fts WHERE text_fts MATCH ?1 LIMIT 1", -1,
+                       &found, nullptr);
+    sqlite3_bind_int64(st, 1, articleCount());
+    while (g_thirdTwoPercentPhrase.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        const QString phrase =
+            QLatin1Char('"') +
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
+            QLatin1Char(' ') + g_twoPercent + QLatin1Char('"');
+        const QByteArray e = phrase.toUtf8();
+        sqlite3_bind_text(found, 1, e.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(found) == SQLITE_ROW)
+            g_thirdTwoPercentPhrase = phrase;
+        sqlite3_reset(found);
+    }
+    sqlite3_finalize(found);
+    sqlite3_finalize(st);
 }
 
 // The base's size and its largest tables and indexes, in MiB.
@@ -562,7 +595,7 @@ void BM_PageRare(benchmark::State& s) {
 void BM_PageTwoWords(benchmark::State& s) {
     firstPage(s, twoWords());
 }
-// A phrase of two of the commonest words: each document holding both is read again.
+// A phrase of two of the commonest words, counted from their positions.
 const QString kCommonPhrase = QStringLiteral("\"de la\"");
 void BM_RawCommonPhrase(benchmark::State& s) {
     raw(s, kCommonPhrase, true);
@@ -576,6 +609,35 @@ void BM_RawMidPhrase(benchmark::State& s) {
 }
 void BM_PageMidPhrase(benchmark::State& s) {
     firstPage(s, QLatin1Char('"') + g_twoPercent + QStringLiteral(" de\""));
+}
+// A phrase of a word in about a third of the articles and the one in 2 % of them, chosen
+// among those the index finds (a phrase found nowhere is refused).
+QString thirdTwoPercentPhrase() {
+    return g_thirdTwoPercentPhrase;
+}
+void BM_RawThirdTwoPercentPhrase(benchmark::State& s) {
+    raw(s, thirdTwoPercentPhrase(), true);
+}
+void BM_PageThirdTwoPercentPhrase(benchmark::State& s) {
+    firstPage(s, thirdTwoPercentPhrase());
+}
+// A phrase holding a rare word.
+QString rarePhrase() {
+    return QLatin1Char('"') + g_common + QLatin1Char(' ') + g_rare + QLatin1Char('"');
+}
+void BM_RawRarePhrase(benchmark::State& s) {
+    raw(s, rarePhrase(), true);
+}
+void BM_PageRarePhrase(benchmark::State& s) {
+    firstPage(s, rarePhrase());
+}
+// "de" then every word beginning with "la": a phrase whose last word is a prefix.
+const QString kPrefixPhrase = QStringLiteral("de-la*");
+void BM_RawPrefixPhrase(benchmark::State& s) {
+    raw(s, kPrefixPhrase, true);
+}
+void BM_PagePrefixPhrase(benchmark::State& s) {
+    firstPage(s, kPrefixPhrase);
 }
 
 // The whole list of the common word ranked and walked to its end.
@@ -780,6 +842,8 @@ int main(int argc, char** argv) {
     openRaw();
     std::printf("rank_words: 2 %% \"%s\", a third \"%s\"\n", qPrintable(g_twoPercent),
                 qPrintable(g_third));
+    std::printf("rank_phrases: %s, %s, %s\n", qPrintable(thirdTwoPercentPhrase()),
+                qPrintable(rarePhrase()), qPrintable(kPrefixPhrase));
     reg("raw_common_limit20", BM_RawCommon, benchmark::kMillisecond);
     reg("rank_common_first_page", BM_PageCommon, benchmark::kMillisecond);
     reg("raw_2pct_limit20", BM_RawTwoPercent, benchmark::kMillisecond);
@@ -792,6 +856,12 @@ int main(int argc, char** argv) {
     reg("rank_common_phrase_first_page", BM_PageCommonPhrase, benchmark::kMillisecond);
     reg("raw_mid_phrase_limit20", BM_RawMidPhrase, benchmark::kMillisecond);
     reg("rank_mid_phrase_first_page", BM_PageMidPhrase, benchmark::kMillisecond);
+    reg("raw_third_2pct_phrase_limit20", BM_RawThirdTwoPercentPhrase, benchmark::kMillisecond);
+    reg("rank_third_2pct_phrase_first_page", BM_PageThirdTwoPercentPhrase, benchmark::kMillisecond);
+    reg("raw_rare_phrase_limit20", BM_RawRarePhrase, benchmark::kMillisecond);
+    reg("rank_rare_phrase_first_page", BM_PageRarePhrase, benchmark::kMillisecond);
+    reg("raw_prefix_phrase_limit20", BM_RawPrefixPhrase, benchmark::kMillisecond);
+    reg("rank_prefix_phrase_first_page", BM_PagePrefixPhrase, benchmark::kMillisecond);
     reg("raw_common_all", BM_RawCommonAll, benchmark::kMillisecond);
     reg("rank_common_whole_list", BM_WholeCommon, benchmark::kMillisecond);
     reg("rank_first_search_cold", BM_FirstSearch, benchmark::kMillisecond);
@@ -821,6 +891,11 @@ int main(int argc, char** argv) {
         {"ratio_common_phrase_first_page", "rank_common_phrase_first_page",
          "raw_common_phrase_limit20"},
         {"ratio_mid_phrase_first_page", "rank_mid_phrase_first_page", "raw_mid_phrase_limit20"},
+        {"ratio_third_2pct_phrase_first_page", "rank_third_2pct_phrase_first_page",
+         "raw_third_2pct_phrase_limit20"},
+        {"ratio_rare_phrase_first_page", "rank_rare_phrase_first_page", "raw_rare_phrase_limit20"},
+        {"ratio_prefix_phrase_first_page", "rank_prefix_phrase_first_page",
+         "raw_prefix_phrase_limit20"},
         {"ratio_first_search_cold_to_warm (opening not counted)", "rank_first_search_cold",
          "rank_common_first_page"},
         {"ratio_first_search_cold_to_warm_2pct", "rank_first_search_cold_2pct",

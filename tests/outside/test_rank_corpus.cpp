@@ -160,6 +160,11 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
                 pairs << all[i].folded + QLatin1Char(' ') + all[i + 1].folded;
     }
     ASSERT_GE(pairs.size(), 2);
+    // A title of several words, as a phrase: found in the title column.
+    const QString title = sql.texts("SELECT title FROM document WHERE type = 17 AND title LIKE "
+                                    "'% %' ORDER BY id LIMIT 1")
+                              .value(0);
+    ASSERT_FALSE(title.isEmpty());
 
     // Rare words of the first and of the last document holding a frequent word: with it,
     // the frequent word's list is read only in the blocks of the rare word's documents, at
@@ -220,6 +225,13 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
          {}},
         {QLatin1Char('"') + pairs[1] + QStringLiteral("\" ") + s_facts->commonWord, {}},
         {s_facts->commonWord + QLatin1Char(' ') + words[4], QStringLiteral("E;")},
+        // Phrases of the commonest words, counted from their positions: overlapping repeats,
+        // a prefix as the last word, beside a word.
+        {QStringLiteral("\"la la\""), {}},
+        {QStringLiteral("\"de la de\""), {}},
+        {QStringLiteral("de-la*"), {}},
+        {QStringLiteral("\"la de\" ") + words[3], {}},
+        {QLatin1Char('"') + title + QLatin1Char('"'), {}},
     };
     NoPane pane;
     auto search = base.GetSearchObject(&pane);

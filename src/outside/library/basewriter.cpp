@@ -10,6 +10,7 @@
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/wordindex.h"
+#include "outside/library/wordpositions.h"
 #include "schema_sql.h"
 
 #include <QDir>
@@ -91,15 +92,20 @@ struct IndexedDoc {
     std::vector<VocabWord> vocabWords;
     std::array<int, 9> vocabShards{}; // where each shard's words start in vocabWords
     // The index's words of the document, each once, in byte order: the word in terms,
-    // its counts in the body and the title, its hash and the shard of the postings.
+    // its counts in the body and the title, its hash, the shard of the postings and where
+    // its places start in positions.
     struct Word {
         quint32 at, length, body, title, hash;
         int shard;
+        quint32 places = 0;
     };
     std::string terms;
     std::vector<Word> indexWords;     // grouped by shard once cut
     std::array<int, 9> indexShards{}; // where each shard's words start in indexWords
-    RankedDoc rank;                   // its length and group letters
+    // Each word's places in its columns, from the word's `places`: its title ones then its
+    // body ones, increasing in each.
+    std::vector<quint32> positions;
+    RankedDoc rank; // its length and group letters
 };
 
 // The vocabulary is counted in shards of its own forms, one thread each: a form always
@@ -133,15 +139,17 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     struct Token {
         quint32 at, length;
         bool title;
+        quint32 place; // in its column
     };
     std::string bytes;
     std::vector<Token> tokens;
     auto collect = [&](const QString& text, bool title) {
         const QByteArray utf8 = text.toUtf8();
+        quint32 place = 0;
         cutter.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
                    [&](std::string_view t) {
                        tokens.push_back({static_cast<quint32>(bytes.size()),
-                                         static_cast<quint32>(t.size()), title});
+                                         static_cast<quint32>(t.size()), title, place++});
                        bytes.append(t);
                    });
     };
@@ -157,14 +165,22 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
                });
     doc.rank.length = static_cast<quint32>(tokens.size()) + groupTokens;
     auto view = [&bytes](const Token& t) { return std::string_view(bytes).substr(t.at, t.length); };
-    std::sort(tokens.begin(), tokens.end(),
-              [&](const Token& a, const Token& b) { return view(a) < view(b); });
+    // A word's title places first, then its body ones, each in order: as its positions are kept.
+    std::sort(tokens.begin(), tokens.end(), [&](const Token& a, const Token& b) {
+        const int c = view(a).compare(view(b));
+        if (c != 0)
+            return c < 0;
+        return a.title != b.title ? a.title : a.place < b.place;
+    });
+    doc.positions.reserve(tokens.size());
+    for (const Token& t : tokens)
+        doc.positions.push_back(t.place);
     for (size_t i = 0; i < tokens.size();) {
         const std::string_view word = view(tokens[i]);
         const quint32 hash = PostingShard::hashOf(word);
         IndexedDoc::Word w{
             static_cast<quint32>(doc.terms.size()), static_cast<quint32>(word.size()), 0, 0, hash,
-            static_cast<int>(hash % kPostingShards)};
+            static_cast<int>(hash % kPostingShards), static_cast<quint32>(i)};
         for (; i < tokens.size() && view(tokens[i]) == word; ++i)
             ++(tokens[i].title ? w.title : w.body);
         doc.terms.append(word);
@@ -173,6 +189,17 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     groupByShard(doc.indexWords, doc.indexShards);
     doc.foldedTitle = QString();
     doc.foldedBody = QString();
+}
+
+// The positions of the batch's words that fall in the shard, in document order.
+void gatherPositions(const std::vector<IndexedDoc>& batch, int shard, PositionShard& gathered) {
+    for (const IndexedDoc& d : batch)
+        for (int i = d.indexShards[static_cast<size_t>(shard)];
+             i < d.indexShards[static_cast<size_t>(shard) + 1]; ++i) {
+            const IndexedDoc::Word& w = d.indexWords[static_cast<size_t>(i)];
+            gathered.add(std::string_view(d.terms).substr(w.at, w.length), d.id, d.rank.length,
+                         d.positions.data() + w.places, w.title, w.body);
+        }
 }
 
 void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
@@ -977,11 +1004,13 @@ void BaseWriter::indexTexts() {
     std::vector<PostingShard> postings;
     for (int i = 0; i < kPostingShards; ++i)
         postings.emplace_back(spillPath(m_partPath, i), kPostingBudget / kPostingShards);
+    std::vector<PositionShard> positions(kPostingShards);
     QHash<qint32, RankedDoc> ranked;
     auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
     // The vocabulary and the postings are counted in document order on threads of their
     // own, beside the writes of the same batch.
     std::future<void> counting;
+    std::future<void> gathering;
     auto write = [&](std::vector<IndexedDoc> folded) {
         auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
         if (counting.valid())
@@ -1018,6 +1047,14 @@ void BaseWriter::indexTexts() {
                         }
                 });
         });
+        // The positions beside them, in the same shards as the postings.
+        if (gathering.valid())
+            gathering.get();
+        gathering = std::async(std::launch::async, [&positions, batch, shardThreads] {
+            parallelFor(kPostingShards, shardThreads, [&positions, &batch](int shard) {
+                gatherPositions(*batch, shard, positions[static_cast<size_t>(shard)]);
+            });
+        });
         for (const IndexedDoc& d : *batch) {
             ranked.insert(d.id, d.rank);
             if (d.countWords && d.textTopic >= 0) {
@@ -1044,8 +1081,11 @@ void BaseWriter::indexTexts() {
     }
     if (counting.valid())
         counting.get();
+    if (gathering.valid())
+        gathering.get();
     VocabularyCount::write(m_db, vocabulary, threads);
     PostingShard::write(m_db, postings, threads);
+    PositionShard::write(m_db, positions, kPositionDocs);
     writeRankData(m_db, std::move(ranked));
 }
 

@@ -4,11 +4,14 @@
 
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
+#include "outside/library/parallelfor.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
+#include "outside/library/wordpositions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -69,7 +72,8 @@ RankData::RankData(sql::Database& db, BaseData* base) : m_db(db), m_base(base) {
 
 RankData::~RankData() {
     for (sqlite3_stmt* st :
-         {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_titleQuery, m_topicQuery})
+         {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_titleQuery, m_topicQuery,
+          m_positionQuery, m_positionRangeQuery, m_positionPieceQuery})
         sqlite3_finalize(st);
 }
 
@@ -145,39 +149,7 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
         if (rc != SQLITE_OK)
             return rc;
     }
-    const qint64 first = offset / kPieceBytes;
-    const qint64 last = (offset + bytes - 1) / kPieceBytes;
-    try {
-        out = QByteArray(static_cast<qsizetype>(bytes), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return SQLITE_NOMEM;
-    }
-    sqlite3_bind_int64(m_listQuery, 1, first);
-    sqlite3_bind_int64(m_listQuery, 2, last);
-    qint64 expected = first;
-    qint64 filled = 0;
-    int rc;
-    while ((rc = sqlite3_step(m_listQuery)) == SQLITE_ROW) {
-        const qint64 piece = sqlite3_column_int64(m_listQuery, 0);
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_listQuery, 1));
-        const qint64 n = sqlite3_column_bytes(m_listQuery, 1);
-        // Every piece but the last of all is whole; this list's bytes lie in its range.
-        const qint64 from = piece == first ? offset - first * kPieceBytes : 0;
-        const qint64 take = std::min(bytes - filled, n - from);
-        if (piece != expected || !p || (piece != last && n != kPieceBytes) || take <= 0) {
-            rc = SQLITE_CORRUPT;
-            break;
-        }
-        std::memcpy(out.data() + filled, p + from, static_cast<size_t>(take));
-        filled += take;
-        ++expected;
-    }
-    sqlite3_reset(m_listQuery);
-    if (rc == SQLITE_DONE && filled != bytes)
-        rc = SQLITE_CORRUPT;
-    if (rc != SQLITE_DONE)
-        out.clear();
-    return rc;
+    return readPieces(m_listQuery, offset, bytes, out);
 }
 
 // One term of a query: the rows holding it, by id, with its counts in each, and the number
@@ -420,9 +392,77 @@ bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
     return !out.rows.empty();
 }
 
-// The tokens of a document's title and body as the writer gave them to the index.
-void RankData::documentTokens(qint32 id, std::vector<std::string>& title,
-                              std::vector<std::string>& body) {
+// The positions kept of a word, its postings beside them.
+struct RankData::KeptPositions {
+    std::unique_ptr<std::vector<Posting>> own; // a prefix's word's postings
+    PositionCursor cursor;
+};
+
+// A document whose phrase instances are counted in its text, and what it is read from.
+struct RankData::TextToCheck {
+    qint32 id = 0;
+    bool body = false, title = false; // the columns that may hold the phrase
+    QString titleText;
+    std::vector<std::pair<QByteArray, bool>> topics; // packed, and whether a plain text
+    std::vector<std::shared_ptr<const PackDictionary>> dictionaries;
+    Posting found;
+};
+
+void RankData::keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
+                             std::vector<KeptPositions>& out) {
+    sqlite3* h = m_db.handle();
+    int rc = prefix ? prepared(h, m_positionRangeQuery,
+                               "SELECT term, first, bits FROM text_position WHERE term >= ?1 "
+                               "ORDER BY term")
+                    : prepared(h, m_positionQuery,
+                               "SELECT term, first, bits FROM text_position WHERE term = ?1");
+    if (rc == SQLITE_OK)
+        rc = prepared(h, m_positionPieceQuery,
+                      "SELECT piece, data FROM text_position_piece WHERE piece BETWEEN ?1 AND ?2");
+    if (rc != SQLITE_OK)
+        fail(rc);
+    struct Row {
+        std::string term;
+        qint32 first;
+        qint64 bits;
+    };
+    std::vector<Row> found;
+    sqlite3_stmt* st = prefix ? m_positionRangeQuery : m_positionQuery;
+    sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::string_view t = columnBytes(st, 0);
+        if (!t.starts_with(term))
+            break;
+        found.push_back({std::string(t), static_cast<qint32>(sqlite3_column_int64(st, 1)),
+                         sqlite3_column_int64(st, 2)});
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    for (const Row& r : found) {
+        QByteArray bits;
+        rc = r.bits >= 0 ? readPieces(m_positionPieceQuery, r.bits >> 32, r.bits & 0xFFFFFFFF, bits)
+                         : SQLITE_CORRUPT;
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        std::unique_ptr<std::vector<Posting>> own;
+        if (prefix) {
+            TermRows word;
+            wordRows(r.term, false, word);
+            own = std::make_unique<std::vector<Posting>>(std::move(word.rows));
+        }
+        const std::vector<Posting>* postings = own ? own.get() : rows;
+        out.push_back(
+            {std::move(own), PositionCursor(std::move(bits), postings, r.first,
+                                            [this](qint32 id) { return doc(id).length; })});
+    }
+}
+
+void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
+                          std::vector<TextToCheck>& docs) {
+    if (docs.empty())
+        return;
     sqlite3* h = m_db.handle();
     int rc = prepared(h, m_titleQuery, "SELECT title FROM document WHERE id = ?1");
     if (rc == SQLITE_OK)
@@ -430,45 +470,98 @@ void RankData::documentTokens(qint32 id, std::vector<std::string>& title,
                       "SELECT body, plain FROM topic WHERE doc_id = ?1 ORDER BY kind");
     if (rc != SQLITE_OK)
         fail(rc);
-    auto folded = [](const QString& text, QString& out) {
-        forEachWord(text, [&out](const WordView& w) {
-            if (!out.isEmpty())
-                out += QLatin1Char(' ');
-            out += w.folded;
-        });
-    };
-    QString titleWords, bodyWords;
-    sqlite3_bind_int(m_titleQuery, 1, id);
-    if ((rc = sqlite3_step(m_titleQuery)) == SQLITE_ROW)
-        folded(QString::fromUtf8(columnBytes(m_titleQuery, 0)), titleWords);
-    sqlite3_reset(m_titleQuery);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(rc);
-    sqlite3_bind_int(m_topicQuery, 1, id);
-    bool damaged = false;
-    while (!damaged && (rc = sqlite3_step(m_topicQuery)) == SQLITE_ROW) {
-        const bool own = sqlite3_column_type(m_topicQuery, 1) != SQLITE_NULL;
-        const std::string_view packed = columnBytes(m_topicQuery, own ? 1 : 0);
-        const QByteArrayView bytes(packed.data(), static_cast<qsizetype>(packed.size()));
-        const unsigned needs = packDictionaryId(bytes);
-        const auto dictionary = needs && m_base ? m_base->packDictionary(needs) : nullptr;
-        const auto text = unpackText(bytes, dictionary.get());
-        damaged = !text;
-        if (text)
-            folded(own ? *text : plainTextOfHtml(*text), bodyWords);
+    if (!m_cutterModule) {
+        cutter();
+        m_cutterModule = WordCutter::find(h);
     }
-    sqlite3_reset(m_topicQuery);
-    if (damaged)
-        fail(SQLITE_CORRUPT);
-    if (rc != SQLITE_DONE)
-        fail(rc);
-    title = cutter().tokens(titleWords);
-    body = cutter().tokens(bodyWords);
+    // Read here, a block at a time (the connection is this thread's), counted on every core.
+    constexpr size_t kBlock = 256;
+    const int threads = workerCount(0);
+    for (size_t from = 0; from < docs.size(); from += kBlock) {
+        const size_t n = std::min(kBlock, docs.size() - from);
+        for (size_t i = from; i < from + n; ++i) {
+            TextToCheck& t = docs[i];
+            if (t.title) {
+                sqlite3_bind_int(m_titleQuery, 1, t.id);
+                if ((rc = sqlite3_step(m_titleQuery)) == SQLITE_ROW)
+                    t.titleText = QString::fromUtf8(columnBytes(m_titleQuery, 0));
+                sqlite3_reset(m_titleQuery);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                    fail(rc);
+            }
+            if (!t.body)
+                continue;
+            sqlite3_bind_int(m_topicQuery, 1, t.id);
+            while ((rc = sqlite3_step(m_topicQuery)) == SQLITE_ROW) {
+                const bool own = sqlite3_column_type(m_topicQuery, 1) != SQLITE_NULL;
+                const std::string_view packed = columnBytes(m_topicQuery, own ? 1 : 0);
+                QByteArray bytes(packed.data(), static_cast<qsizetype>(packed.size()));
+                const unsigned needs = packDictionaryId(bytes);
+                t.dictionaries.push_back(needs && m_base ? m_base->packDictionary(needs) : nullptr);
+                t.topics.emplace_back(std::move(bytes), own);
+            }
+            sqlite3_reset(m_topicQuery);
+            if (rc != SQLITE_DONE)
+                fail(rc);
+        }
+        // A few documents per task, each task with a cutter of its own.
+        const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(threads) * 4));
+        std::atomic<bool> damaged{false};
+        parallelFor(tasks, threads, [&](int task) {
+            const WordCutter cut(m_cutterModule);
+            PhraseCounter counter(tokens, prefix);
+            QString folded;
+            auto instances = [&](const QString& text) {
+                const QByteArray utf8 = text.toUtf8();
+                counter.reset();
+                quint32 found = 0;
+                cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                        [&](std::string_view token) { found += counter.next(token) ? 1 : 0; });
+                return found;
+            };
+            auto addWords = [&folded](const QString& text) {
+                forEachWord(text, [&folded](const WordView& w) {
+                    if (!folded.isEmpty())
+                        folded += QLatin1Char(' ');
+                    folded += w.folded;
+                });
+            };
+            for (size_t i = from + static_cast<size_t>(task); i < from + n;
+                 i += static_cast<size_t>(tasks)) {
+                TextToCheck& t = docs[i];
+                t.found.doc = t.id;
+                if (t.title) {
+                    folded.resize(0);
+                    addWords(t.titleText);
+                    t.found.title = instances(folded);
+                }
+                if (t.body) {
+                    folded.resize(0);
+                    for (size_t k = 0; k < t.topics.size(); ++k) {
+                        const auto& [bytes, own] = t.topics[k];
+                        const auto text = unpackText(bytes, t.dictionaries[k].get());
+                        if (!text) {
+                            damaged = true;
+                            break;
+                        }
+                        addWords(own ? *text : plainTextOfHtml(*text));
+                    }
+                    t.found.body = instances(folded);
+                }
+                t.titleText = QString();
+                t.topics = {};
+                t.dictionaries = {};
+            }
+        });
+        if (damaged)
+            fail(SQLITE_CORRUPT);
+    }
 }
 
-// A phrase: the rows holding all its words, each read again to count where the words
-// follow each other, in the title and in the body, as the index counts a phrase's
-// instances (every start, overlapping ones too, never across columns).
+// A phrase: the rows holding all its words, where the phrase's instances are counted in
+// the title and in the body as the index counts them (every start, overlapping ones too,
+// never across columns): from the words' positions where they are all kept, else in the
+// document's text.
 void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out) {
     const size_t k = tokens.size();
     // Each different word read once, with the times the phrase holds it: a row can hold
@@ -480,15 +573,18 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
         TermRows rows;
     };
     std::vector<Word> words;
+    std::vector<size_t> wordOf(k); // the phrase's tokens' words
     for (size_t j = 0; j < k; ++j) {
         const bool isPrefix = prefix && j + 1 == k;
         auto same = std::find_if(words.begin(), words.end(), [&](const Word& w) {
             return w.prefix == isPrefix && *w.token == tokens[j];
         });
-        if (same != words.end())
+        if (same != words.end()) {
             ++same->times;
-        else
-            words.push_back({&tokens[j], isPrefix, 1, {}});
+        } else {
+            same = words.insert(words.end(), {&tokens[j], isPrefix, 1, {}});
+        }
+        wordOf[j] = static_cast<size_t>(same - words.begin());
     }
     std::vector<std::vector<Posting>*> lists;
     for (Word& w : words) {
@@ -496,19 +592,20 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
             return;
         lists.push_back(&w.rows.rows);
     }
-    auto instances = [&](const std::vector<std::string>& text) {
-        quint32 n = 0;
-        for (size_t at = 0; at + k <= text.size(); ++at) {
-            bool match = true;
-            for (size_t j = 0; j < k && match; ++j)
-                match = (prefix && j + 1 == k) ? text[at + j].starts_with(tokens[j])
-                                               : text[at + j] == tokens[j];
-            n += match ? 1 : 0;
-        }
-        return n;
-    };
+    std::vector<std::vector<KeptPositions>> kept(words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, kept[i]);
+
     std::vector<size_t> at(words.size(), 0);
-    std::vector<std::string> title, body;
+    std::vector<std::vector<quint32>> title(words.size()), body(words.size());
+    std::vector<quint32> t, b;
+    std::vector<const std::vector<quint32>*> byToken(k);
+    auto instances = [&](std::vector<std::vector<quint32>>& column) {
+        for (size_t j = 0; j < k; ++j)
+            byToken[j] = &column[wordOf[j]];
+        return phraseInstances(byToken);
+    };
+    std::vector<TextToCheck> texts;
     for (qint32 id : commonRows(lists)) {
         bool inBody = true, inTitle = true;
         for (size_t i = 0; i < words.size(); ++i) {
@@ -520,10 +617,51 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
         }
         if (!inBody && !inTitle)
             continue;
-        documentTokens(id, title, body);
+        // Known where every word's positions in the columns asked are all kept.
+        bool known = true;
+        for (size_t i = 0; i < words.size() && known; ++i) {
+            title[i].clear();
+            body[i].clear();
+            for (KeptPositions& e : kept[i]) {
+                const auto r = e.cursor.seek(id, t, b);
+                if (r == PositionCursor::Damaged)
+                    fail(SQLITE_CORRUPT);
+                title[i].insert(title[i].end(), t.begin(), t.end());
+                body[i].insert(body[i].end(), b.begin(), b.end());
+            }
+            if (kept[i].size() > 1) {
+                std::sort(title[i].begin(), title[i].end());
+                std::sort(body[i].begin(), body[i].end());
+            }
+            const Posting& whole = words[i].rows.rows[at[i]];
+            known = (!inTitle || title[i].size() == whole.title) &&
+                    (!inBody || body[i].size() == whole.body);
+        }
+        if (!known) {
+            TextToCheck check;
+            check.id = id;
+            check.body = inBody;
+            check.title = inTitle;
+            texts.push_back(std::move(check));
+            continue;
+        }
         const Posting p{id, inBody ? instances(body) : 0, inTitle ? instances(title) : 0};
         if (p.body || p.title)
             out.rows.push_back(p);
+    }
+    checkTexts(tokens, prefix, texts);
+    if (!texts.empty()) {
+        std::vector<Posting> merged;
+        merged.reserve(out.rows.size() + texts.size());
+        auto fromPositions = out.rows.begin();
+        for (const TextToCheck& c : texts) {
+            for (; fromPositions != out.rows.end() && fromPositions->doc < c.id; ++fromPositions)
+                merged.push_back(*fromPositions);
+            if (c.found.body || c.found.title)
+                merged.push_back(c.found);
+        }
+        merged.insert(merged.end(), fromPositions, out.rows.end());
+        out.rows = std::move(merged);
     }
     out.docs = static_cast<qint64>(out.rows.size());
 }

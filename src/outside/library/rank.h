@@ -82,6 +82,8 @@ public:
 
 private:
     struct TermRows;
+    struct KeptPositions;
+    struct TextToCheck;
     int loadChunk(qint32 chunk) noexcept;
     // bytes of the postings' stream from offset (SQLITE_DONE when read whole).
     int readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept;
@@ -92,7 +94,14 @@ private:
     bool wordPostings(const std::string& term, TermRows& out);
     void readPacked(std::vector<TermRows>& rows);
     void phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out);
-    void documentTokens(qint32 id, std::vector<std::string>& title, std::vector<std::string>& body);
+    // The positions kept of the word, or of each word the prefix begins; rows: the word's
+    // postings when not a prefix.
+    void keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
+                       std::vector<KeptPositions>& out);
+    // The phrase's instances in the documents' texts (those of the columns asked), read
+    // here and counted on every core.
+    void checkTexts(const std::vector<std::string>& tokens, bool prefix,
+                    std::vector<TextToCheck>& docs);
     const WordCutter& cutter();
     void loadTotals();
     [[noreturn]] void fail(int rc);
@@ -105,7 +114,12 @@ private:
     sqlite3_stmt* m_listQuery = nullptr;
     sqlite3_stmt* m_titleQuery = nullptr;
     sqlite3_stmt* m_topicQuery = nullptr;
+    sqlite3_stmt* m_positionQuery = nullptr;
+    sqlite3_stmt* m_positionRangeQuery = nullptr;
+    sqlite3_stmt* m_positionPieceQuery = nullptr;
     std::unique_ptr<WordCutter> m_cutter;
+    // The module of the cutters that check the texts, one for each thread.
+    std::shared_ptr<const WordCutter::Module> m_cutterModule;
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
     qint64 m_rows = -1; // the index's rows and their tokens (bm25's N and mean length)
     qint64 m_tokens = 0;

@@ -91,7 +91,8 @@ CREATE TABLE anchor(
 -- Full text (outside/library/wordindex.h): each word of the documents' folded titles and
 -- texts (every topic, in kind order, as one body) as SQLite's unicode61 tokenizer cuts it,
 -- with its postings: the documents holding it and its counts in their body and title,
--- bit-packed. No positions: a phrase is checked against the documents' texts.
+-- bit-packed. Positions only for the frequent words (below): a phrase holding a rarer word
+-- is checked against the documents' texts.
 CREATE TABLE text_word(
   term     TEXT PRIMARY KEY,             -- the token's UTF-8 bytes (binary order: a prefix
                                          -- is a range)
@@ -102,6 +103,14 @@ CREATE TABLE text_word(
 CREATE TABLE text_posting(               -- the longer postings end to end, cut in pieces of
   piece INTEGER PRIMARY KEY,             -- kPieceBytes bytes (the last shorter) that fill a
   data  BLOB NOT NULL);                  -- page each
+CREATE TABLE text_position(              -- the positions of the words of many documents
+  term  TEXT PRIMARY KEY,                -- (outside/library/wordpositions.h)
+  first INTEGER NOT NULL,                -- the first document whose positions are kept
+  bits  INTEGER NOT NULL)                -- offset * 2^32 + bytes in text_position_piece
+  WITHOUT ROWID;
+CREATE TABLE text_position_piece(        -- their bits end to end, in pieces as text_posting's
+  piece INTEGER PRIMARY KEY,
+  data  BLOB NOT NULL);
 
 CREATE TABLE keyword_form(               -- keywords are type-30 documents; results are their links
   norm       TEXT NOT NULL,              -- folded form, elisions cut

@@ -1,8 +1,8 @@
 #pragma once
 // The full-text index of a base, kept in ordinary tables (text_word, text_posting): for
 // each word of the indexed texts, its number of documents and its postings, that is the
-// documents holding it with its counts in their body and title. No positions: a phrase is
-// checked against the text of the documents holding all its words.
+// documents holding it with its counts in their body and title. The positions of the
+// frequent words are kept beside it, for phrases (wordpositions.h).
 //
 // The words are cut and folded by SQLite's own unicode61 tokenizer (remove_diacritics 2)
 // over the folded text, the writer's and the search's alike, so that a word of the index

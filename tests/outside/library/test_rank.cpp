@@ -7,6 +7,7 @@
 
 #include "host/error.h"
 #include "outside/library/basedata.h"
+#include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -568,6 +569,120 @@ TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
     const Reference ref = plainRanking(other.path() + "/talmora.db", "(\"volcan\")");
     EXPECT_NE(first, second);
     EXPECT_EQ(std::vector<qint32>(second.begin(), second.end()), ref.ids);
+}
+
+// Phrases of words frequent enough that their positions are kept, counted from them:
+// in titles and bodies, overlapping repeats, a word twice, a prefix whose words are partly
+// kept, a word whose positions are not kept, the first documents of a word (before its
+// positions are gathered). Each gives the hits and the very bits of bm25() over SQLite's
+// index of the same texts, where a wrong position or count changes a score.
+class Phrases : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new QTemporaryDir;
+        BaseWriter w(s_dir->path() + "/talmora.db");
+        w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
+        QRandomGenerator rng(11);
+        // "de", "la", "le" and "volcan" in nearly every document; "lave", "laine" and the
+        // others in fewer than the kept positions need.
+        const QStringList words = {"de", "la",    "de",    "la",  "le", "volcan", "lave",
+                                   "le", "laine", "roche", "été", "x",  "volcan", "la"};
+        auto text = [&](int n) {
+            QStringList t;
+            for (int k = 0; k < n; ++k)
+                t << words[static_cast<int>(rng.bounded(static_cast<int>(words.size())))];
+            return t.join(QLatin1Char(' '));
+        };
+        for (int i = 0; i < kDocs; ++i) {
+            const qint32 id = 100 + i;
+            w.addDocument(DocumentRecord::of(id, 17, text(2 + static_cast<int>(rng.bounded(4)))));
+            QString body = text(10 + static_cast<int>(rng.bounded(30)));
+            if (i % 97 == 5)
+                body += QStringLiteral(" de basalte la la la");
+            // A document of two topics: a phrase may run from one into the next.
+            w.addTopic(id, TopicKind::Text, QString(), "<p>" + body + "</p>");
+            if (i % 10 == 3)
+                w.addTopic(id, TopicKind::Summary, QString(), "<p>" + text(3) + "</p>");
+        }
+        w.finish();
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString dbPath() { return s_dir->path() + "/talmora.db"; }
+    static constexpr int kDocs = 2700;
+    static QTemporaryDir* s_dir;
+};
+QTemporaryDir* Phrases::s_dir = nullptr;
+
+TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
+    // The positions the phrases below read are kept, the rarer words' are not.
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT group_concat(term, ' ') FROM text_position", -1, &st,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const QString kept =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        const QStringList terms = kept.split(QLatin1Char(' '));
+        for (const char* word : {"de", "la", "le", "volcan"})
+            EXPECT_TRUE(terms.contains(QLatin1String(word)))
+                << word << " in " << kept.toStdString();
+        for (const char* word : {"laine", "basalte"})
+            EXPECT_FALSE(terms.contains(QLatin1String(word))) << word;
+    }
+    BaseData data;
+    data.open(dbPath());
+    ContentBase base(s_dir->path());
+    smallbase::QuietPane pane;
+    auto search = base.GetSearchObject(&pane);
+    for (const char* expression :
+         {"\"de la\"", "\"la la\"", "\"la la la\"", "\"la de la\"", "\"de la volcan\"",
+          "\"volcan de\"", "de-la*", "la-vol*", "de-la-la*", "la-la*", "\"de basalte\"",
+          "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\""}) {
+        SCOPED_TRACE(expression);
+        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
+        const Reference ref = plainRanking(dbPath(), query.ftsExpression(QString()));
+        ASSERT_FALSE(ref.ids.empty());
+        std::vector<RankHit> hits = data.rankData().score(query, QString());
+        std::sort(hits.begin(), hits.end(), rankedBefore);
+        ASSERT_EQ(hits.size(), ref.ids.size());
+        for (size_t i = 0; i < hits.size(); ++i) {
+            ASSERT_EQ(hits[i].id, ref.ids[i]) << i;
+            ASSERT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0)
+                << hits[i].id << ": " << hits[i].score << " != " << ref.scores[i];
+        }
+        // The list the reader sees is the same.
+        auto list = search->Search(QString::fromUtf8(expression), QString());
+        ASSERT_EQ(list->Count(), static_cast<qint32>(ref.ids.size()));
+        EXPECT_EQ(list->ItemID(0), ref.ids.front());
+    }
+}
+
+// Damaged positions are said as any failing read of the index is.
+TEST_F(Phrases, DamagedPositionsRaise2002) {
+    for (const char* damage :
+         {"UPDATE text_position_piece SET data = x'FFFFFFFFFFFFFFFFFFFF'",
+          "DELETE FROM text_position_piece", "UPDATE text_position SET bits = -1"}) {
+        SCOPED_TRACE(damage);
+        QTemporaryDir dir;
+        QFile::copy(dbPath(), dir.path() + "/talmora.db");
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.path() + "/talmora.db").toUtf8().constData(), &db);
+        EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ContentBase base(dir.path());
+        smallbase::QuietPane pane;
+        auto search = base.GetSearchObject(&pane);
+        EXPECT_EQ(smallbase::codeOf(
+                      [&] { search->Search(QStringLiteral("\"de la\""), QString())->ItemID(0); }),
+                  2002);
+    }
 }
 
 // A base whose ranking data is damaged or missing raises 2002 as any failing read does,

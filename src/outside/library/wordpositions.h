@@ -1,0 +1,116 @@
+#pragma once
+// Where the index's frequent words stand in each document, for the phrases made of them.
+// A phrase is otherwise checked against the text of every document holding all its words:
+// for two very common words ("de la") that is nearly every document of the base, seconds
+// of unpacking and cutting. A phrase holding a rarer word is checked against the texts of
+// that word's documents, few enough to be read again quickly.
+//
+// The positions are kept, per word, for its documents from the kPositionStart-th on (the
+// writer cannot know a word's documents before it has met them all; the first ones are
+// checked against their texts), and only for the words of at least kPositionDocs
+// documents. A position is the token's place in its column, title or body, as the index
+// cuts them (the topics of the body follow each other).
+#include "outside/library/wordindex.h"
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace outside {
+
+namespace sql {
+class Database;
+} // namespace sql
+
+// Words of at least this many documents keep their positions.
+constexpr qint64 kPositionDocs = 2500;
+// A word's positions are gathered from its document of this rank on.
+constexpr quint32 kPositionStart = 32;
+
+// A word's positions, bit-packed: for each document of its postings from the first one
+// kept, its title positions, then its body positions, each as the gap to the one before
+// (the first counts from -1) less one, in Rice code, escaped to Elias gamma past a quotient
+// of 16: parameter 0 in the title, positionRiceBits(length, count) in the body, where
+// length is the document's tokens (as rank_doc keeps them) and count the word's in the
+// body. Bits follow each other from the lowest bit of each byte.
+int positionRiceBits(quint32 length, quint32 count);
+
+// The writer's side: positions gathered document after document, for the words of one
+// shard (the postings' shards), each shard filled in document order by one thread at a
+// time.
+class PositionShard {
+public:
+    PositionShard();
+    ~PositionShard();
+    PositionShard(PositionShard&&) noexcept;
+    PositionShard& operator=(PositionShard&&) noexcept;
+    // The document's positions of the word: its title ones then its body ones, increasing
+    // in each. length: the document's tokens. Documents come in increasing order.
+    void add(std::string_view term, qint32 doc, quint32 length, const quint32* positions,
+             quint32 title, quint32 body);
+    // Writes text_position and text_position_piece: the words of at least minDocs
+    // documents, in byte order. The shards are emptied.
+    static void write(sql::Database& db, std::vector<PositionShard>& shards, qint64 minDocs);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// The reader's side: one word's positions, read document after document along its
+// postings.
+class PositionCursor {
+public:
+    enum Result {
+        Absent,  // the word is not in the document
+        Unknown, // it is, but its positions there are not kept
+        Found,
+        Damaged, // the bits do not read as positions
+    };
+    // bits: the word's positions; postings: its postings (kept by the caller); first: the
+    // first document they cover; length: a document's tokens.
+    PositionCursor(QByteArray bits, const std::vector<Posting>* postings, qint32 first,
+                   std::function<quint32(qint32)> length);
+    ~PositionCursor();
+    PositionCursor(PositionCursor&&) noexcept;
+    PositionCursor& operator=(PositionCursor&&) noexcept;
+    // The word's positions in doc, its title ones and its body ones; documents are asked
+    // in increasing order.
+    Result seek(qint32 doc, std::vector<quint32>& title, std::vector<quint32>& body);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// Places of a phrase found in a column's tokens, every start counted, overlapping ones
+// too; the last word a prefix when `prefix`.
+class PhraseCounter {
+public:
+    PhraseCounter(const std::vector<std::string>& tokens, bool prefix);
+    void reset();
+    // The next token of the column; true when it ends an instance of the phrase.
+    bool next(std::string_view token);
+
+private:
+    const std::vector<std::string>& m_tokens;
+    bool m_prefix;
+    std::vector<char> m_alive; // m_alive[j]: the last tokens are the phrase's first j + 1
+};
+
+// The instances of the phrase in a column whose positions of each of the phrase's tokens
+// are given (byToken[j], increasing): starts s such that s + j is among byToken[j] for
+// every j.
+quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken);
+
+// A piece of a stream stored end to end in a table of pieces of kPieceBytes (query: the
+// pieces first..last, as "SELECT piece, data ... WHERE piece BETWEEN ?1 AND ?2"): bytes
+// bytes from offset. SQLite's code: SQLITE_DONE when read whole.
+int readPieces(sqlite3_stmt* query, qint64 offset, qint64 bytes, QByteArray& out) noexcept;
+
+} // namespace outside
