@@ -700,6 +700,8 @@ double threadCpuMs() {
 
 int firstSearchChild(const QString& dir, const QString& expression) {
     ContentBase fresh(dir);
+    // As the reader does once its window is shown.
+    fresh.WarmUpWhenIdle();
     QEventLoop idle;
     QTimer::singleShot(1500, &idle, &QEventLoop::quit);
     idle.exec();

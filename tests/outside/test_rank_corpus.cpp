@@ -141,6 +141,7 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
 
     ContentBase base(s_dir->path());
     // The idle warm-up of the first search done first: it must change no answer.
+    base.WarmUpWhenIdle();
     QCoreApplication::processEvents();
     // A phrase of the text as the reader sees it: two words that follow each other in an
     // article.

@@ -84,5 +84,7 @@ bool RunStartup(StartupClient& client, const ContentBaseFactory& createBase) {
         // The window may not be able to take the focus yet: that is no failure.
     }
     closeSplash(splash);
+    if (g_ContentBase)
+        g_ContentBase->WarmUpWhenIdle();
     return true;
 }

@@ -120,7 +120,9 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
     m_history = std::make_shared<HistoryList>(m_base);
     m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     openBases().append(this);
-    // The first search's one-time costs, paid while the window waits for the first key.
+}
+
+void ContentBase::WarmUpWhenIdle() {
     QTimer::singleShot(0, this, [this] { m_base->rankData().warmUp(); });
 }
 

@@ -711,8 +711,10 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         ContentBase base(dir.path());
-        if (idle)
+        if (idle) {
+            base.WarmUpWhenIdle();
             QCoreApplication::processEvents();
+        }
         smallbase::QuietPane pane;
         auto search = base.GetSearchObject(&pane);
         EXPECT_EQ(smallbase::codeOf([&] {
