@@ -5,6 +5,7 @@
 #include "core/ui/dlgsplash.h"
 #include "core/ui/showmsgbox.h"
 #include "host/error.h"
+#include "outside/library/contentbase.h"
 
 #include <QPointer>
 
