@@ -8,6 +8,7 @@
 #include "windowbench.h"
 
 #include "core/globals.h"
+#include "docview/articleextras.h"
 #include "host/error.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
@@ -92,7 +93,7 @@ double setDocExtras(frmMain* main) {
     const auto doc = g_ContentBase->GetDocument(Article);
     std::vector<double> times;
     for (int i = 0; i < 44; ++i) {
-        const double t = timeMs([&] { main->SetDocExtras(doc); });
+        const double t = timeMs([&] { main->parts().extras.SetDocExtras(doc); });
         if (i >= 4)
             times.push_back(t);
     }
@@ -116,7 +117,7 @@ double docOnScroll(frmMain* main) {
     std::vector<double> times;
     for (int i = 0; i < 204; ++i) {
         mv->scrollToAddress(mv->ScrollingPane(), offsets[(i * 37) % (kParagraphs - 40)]);
-        const double t = timeMs([&] { main->Doc_OnScroll(); });
+        const double t = timeMs([&] { main->parts().extras.Doc_OnScroll(); });
         if (i >= 4)
             times.push_back(t);
     }
