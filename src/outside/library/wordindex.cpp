@@ -1,5 +1,6 @@
 #include "outside/library/wordindex.h"
 
+#include "outside/library/bitcode.h"
 #include "outside/library/hashslots.h"
 #include "outside/library/parallelfor.h"
 #include "outside/library/sqlite.h"
@@ -83,96 +84,15 @@ std::vector<std::string> WordCutter::tokens(const QString& text) const {
 
 namespace {
 
-constexpr quint32 kUnaryCap = 16; // a gap's quotient past this is written in gamma code
+constexpr quint32 kUnaryCap = bitcode::kRiceEscape;
 
 void putVarint(std::string& out, quint64 v);
 
-class BitWriter {
-public:
-    void put(quint64 value, int bits) {
-        // bits <= 32: the pending bits never pass 64.
-        m_pending |= (bits == 64 ? value : value & ((quint64(1) << bits) - 1)) << m_held;
-        m_held += bits;
-        while (m_held >= 8) {
-            m_out.append(static_cast<char>(m_pending & 0xFF));
-            m_pending >>= 8;
-            m_held -= 8;
-        }
-    }
-    void ones(quint32 n) {
-        for (; n >= 32; n -= 32)
-            put(0xFFFFFFFFu, 32);
-        put((quint64(1) << n) - 1, static_cast<int>(n));
-    }
-    void gamma(quint64 n) { // n >= 1
-        const int l = static_cast<int>(std::bit_width(n)) - 1;
-        ones(static_cast<quint32>(l));
-        put(0, 1);
-        if (l > 0)
-            put(n, l);
-    }
-    QByteArray finish() {
-        if (m_held > 0)
-            m_out.append(static_cast<char>(m_pending & 0xFF));
-        m_held = 0;
-        m_pending = 0;
-        return std::move(m_out);
-    }
-    quint64 bits() const { return static_cast<quint64>(m_out.size()) * 8 + static_cast<quint64>(m_held); }
-    QByteArray m_out;
+using BitWriter = bitcode::Writer<QByteArray>;
 
-private:
-    quint64 m_pending = 0;
-    int m_held = 0;
-};
-
-class BitReader {
+class BitReader : public bitcode::Reader {
 public:
-    BitReader(const unsigned char* p, const unsigned char* end) : m_p(p), m_end(end) {}
-    bool get(int bits, quint32& v) {
-        if (bits == 0) {
-            v = 0;
-            return true;
-        }
-        if (m_held < bits) {
-            fill();
-            if (m_held < bits)
-                return false;
-        }
-        v = static_cast<quint32>(m_buf & ((quint64(1) << bits) - 1));
-        m_buf >>= bits;
-        m_held -= bits;
-        return true;
-    }
-    // Ones up to cap, then the zero that ends them (not read when cap ones came).
-    bool unary(quint32 cap, quint32& n) {
-        if (m_held < 48)
-            fill();
-        const int avail = m_held;
-        quint32 ones = static_cast<quint32>(std::countr_one(m_buf));
-        if (ones > static_cast<quint32>(avail))
-            ones = static_cast<quint32>(avail);
-        if (ones >= cap) {
-            drop(static_cast<int>(cap));
-            n = cap;
-            return true;
-        }
-        if (static_cast<int>(ones) >= avail)
-            return false; // ran out of bits before the zero
-        drop(static_cast<int>(ones) + 1);
-        n = ones;
-        return true;
-    }
-    bool gamma(quint64& n) {
-        quint32 l = 0;
-        if (!unary(40, l) || l >= 40)
-            return false;
-        quint32 low = 0;
-        if (l > 32 || !get(static_cast<int>(l), low))
-            return false;
-        n = (quint64(1) << l) | low;
-        return true;
-    }
+    using Reader::Reader;
 
     // The common posting read from the bits held at once, without a test per code: false
     // (nothing read) when it does not lie whole in them, for the code by code reading.
@@ -206,33 +126,6 @@ public:
                static_cast<quint32>(counts[0])};
         return true;
     }
-
-private:
-    // At least 56 bits held after it, unless the bytes end first. Eight bytes are read at
-    // once where they remain: the bits of a byte read twice land where they already are.
-    void fill() {
-        if (m_end - m_p >= 8) {
-            quint64 word;
-            std::memcpy(&word, m_p, 8);
-            word = qFromLittleEndian(word);
-            m_buf |= word << m_held;
-            m_p += (63 - m_held) >> 3;
-            m_held |= 56;
-            return;
-        }
-        while (m_held <= 56 && m_p < m_end) {
-            m_buf |= quint64(*m_p++) << m_held;
-            m_held += 8;
-        }
-    }
-    void drop(int bits) {
-        m_buf = bits >= 64 ? 0 : m_buf >> bits;
-        m_held -= bits;
-    }
-    const unsigned char* m_p;
-    const unsigned char* m_end;
-    quint64 m_buf = 0;
-    int m_held = 0;
 };
 
 quint64 riceBits(const std::vector<Posting>& postings, int k) {
@@ -281,16 +174,7 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
         }
         const quint64 v = static_cast<quint64>(p.doc - last - 1);
         last = p.doc;
-        const quint64 q = v >> k;
-        if (q < kUnaryCap) {
-            w.ones(static_cast<quint32>(q));
-            w.put(0, 1);
-        } else {
-            w.ones(kUnaryCap);
-            w.gamma(q - kUnaryCap + 1);
-        }
-        if (k > 0)
-            w.put(v, k);
+        w.rice(v, k);
         if (p.title == 0) {
             w.put(0, 1);
             w.gamma(p.body);

@@ -1,6 +1,8 @@
 #include "outside/library/wordpositions.h"
 
+#include "outside/library/bitcode.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/wordindex.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,47 +15,8 @@ namespace outside {
 
 namespace {
 
-constexpr quint32 kEscape = 16; // a quotient past this is written in gamma code
-
-// Bits appended to a word's positions as its documents come; whole bytes go to out.
-struct PositionBitWriter {
-    std::string out;
-    quint64 pending = 0;
-    int held = 0;
-
-    void put(quint64 value, int bits) { // bits <= 32
-        pending |= (value & ((quint64(1) << bits) - 1)) << held;
-        held += bits;
-        while (held >= 8) {
-            out.push_back(static_cast<char>(pending & 0xFF));
-            pending >>= 8;
-            held -= 8;
-        }
-    }
-    void ones(quint32 n) {
-        for (; n >= 32; n -= 32)
-            put(0xFFFFFFFFu, 32);
-        put((quint64(1) << n) - 1, static_cast<int>(n));
-    }
-    void gamma(quint64 n) { // n >= 1
-        const int l = static_cast<int>(std::bit_width(n)) - 1;
-        ones(static_cast<quint32>(l));
-        put(0, 1);
-        if (l > 0)
-            put(n, l);
-    }
-    void rice(quint64 v, int k) {
-        const quint64 q = v >> k;
-        if (q < kEscape) {
-            ones(static_cast<quint32>(q));
-            put(0, 1);
-        } else {
-            ones(kEscape);
-            gamma(q - kEscape + 1);
-        }
-        if (k > 0)
-            put(v, k);
-    }
+// Bits appended to a word's positions as its documents come.
+struct PositionBitWriter : bitcode::Writer<std::string> {
     // The positions of one column, increasing.
     void column(const quint32* positions, quint32 n, int k) {
         qint64 last = -1;
@@ -62,102 +25,9 @@ struct PositionBitWriter {
             last = positions[i];
         }
     }
-    std::string finish() {
-        if (held > 0)
-            out.push_back(static_cast<char>(pending & 0xFF));
-        held = 0;
-        pending = 0;
-        return std::move(out);
-    }
 };
 
-class PositionBitReader {
-public:
-    PositionBitReader(const unsigned char* p, const unsigned char* end) : m_p(p), m_end(end) {}
-    bool get(int bits, quint32& v) {
-        if (bits == 0) {
-            v = 0;
-            return true;
-        }
-        if (m_held < bits) {
-            fill();
-            if (m_held < bits)
-                return false;
-        }
-        v = static_cast<quint32>(m_buf & ((quint64(1) << bits) - 1));
-        m_buf >>= bits;
-        m_held -= bits;
-        return true;
-    }
-    // Ones up to cap, then the zero that ends them (not read when cap ones came).
-    bool unary(quint32 cap, quint32& n) {
-        if (m_held < 48)
-            fill();
-        quint32 ones =
-            std::min(static_cast<quint32>(std::countr_one(m_buf)), static_cast<quint32>(m_held));
-        if (ones >= cap) {
-            drop(static_cast<int>(cap));
-            n = cap;
-            return true;
-        }
-        if (static_cast<int>(ones) >= m_held)
-            return false;
-        drop(static_cast<int>(ones) + 1);
-        n = ones;
-        return true;
-    }
-    bool gamma(quint64& n) {
-        quint32 l = 0;
-        if (!unary(40, l) || l > 32)
-            return false;
-        quint32 low = 0;
-        if (!get(static_cast<int>(l), low))
-            return false;
-        n = (quint64(1) << l) | low;
-        return true;
-    }
-    bool rice(int k, quint64& v) {
-        quint32 q = 0;
-        if (!unary(kEscape, q))
-            return false;
-        quint64 quotient = q;
-        if (q == kEscape) {
-            quint64 g = 0;
-            if (!gamma(g))
-                return false;
-            quotient = kEscape + g - 1;
-        }
-        quint32 low = 0;
-        if (quotient > 0xFFFFFFFFu || !get(k, low))
-            return false;
-        v = (quotient << k) | low;
-        return true;
-    }
-
-private:
-    void fill() {
-        while (m_held <= 56 && m_p < m_end) {
-            m_buf |= quint64(*m_p++) << m_held;
-            m_held += 8;
-        }
-    }
-    void drop(int bits) {
-        m_buf = bits >= 64 ? 0 : m_buf >> bits;
-        m_held -= bits;
-    }
-    const unsigned char* m_p;
-    const unsigned char* m_end;
-    quint64 m_buf = 0;
-    int m_held = 0;
-};
-
-quint32 hashOf(std::string_view term) {
-    // FNV-1a: the same for a word whatever the machine and the run.
-    quint32 h = 2166136261u;
-    for (const char c : term)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
+using PositionBitReader = bitcode::Reader;
 
 } // namespace
 
@@ -189,10 +59,10 @@ void PositionShard::add(std::string_view term, qint32 doc, quint32 length, const
                         quint32 title, quint32 body) {
     auto it = d->words.find(std::string(term));
     if (it == d->words.end()) {
-        const auto seen = d->met.find(hashOf(term));
+        const auto seen = d->met.find(PostingShard::hashOf(term));
         const quint32 before = seen == d->met.end() ? 0 : seen->second;
         if (before + 1 < kPositionStart) {
-            d->met[hashOf(term)] = before + 1;
+            d->met[PostingShard::hashOf(term)] = before + 1;
             return;
         }
         if (seen != d->met.end())
