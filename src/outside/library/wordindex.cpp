@@ -499,6 +499,37 @@ PostingShard::~PostingShard() = default;
 PostingShard::PostingShard(PostingShard&&) noexcept = default;
 PostingShard& PostingShard::operator=(PostingShard&&) noexcept = default;
 
+struct PieceWriter::Data {
+    sql::Statement insert;
+    QByteArray pending; // the bytes not yet in a whole piece
+    qint64 written = 0; // pieces
+};
+
+PieceWriter::PieceWriter(sql::Database& db, const char* insertSql)
+    : d(new Data{db.prepare(insertSql), {}, 0}) {}
+
+PieceWriter::~PieceWriter() = default;
+
+qint64 PieceWriter::append(const char* bytes, qsizetype size) {
+    const qint64 offset = d->written * kPieceBytes + d->pending.size();
+    d->pending.append(bytes, size);
+    qsizetype at = 0;
+    for (; d->pending.size() - at >= kPieceBytes; at += kPieceBytes) {
+        d->insert.bind(1, d->written++).bindBlob(2, d->pending.mid(at, kPieceBytes));
+        d->insert.exec();
+    }
+    d->pending.remove(0, at);
+    return offset;
+}
+
+void PieceWriter::finish() {
+    if (d->pending.isEmpty())
+        return;
+    d->insert.bind(1, d->written++).bindBlob(2, d->pending);
+    d->insert.exec();
+    d->pending.clear();
+}
+
 quint32 PostingShard::hashOf(std::string_view term) {
     // FNV-1a.
     quint32 h = 2166136261u;
@@ -652,19 +683,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
     std::make_heap(heads.begin(), heads.end(), later);
 
     auto insertWord = db.prepare("INSERT INTO text_word(term, docs, postings) VALUES (?1, ?2, ?3)");
-    auto insertPiece = db.prepare("INSERT INTO text_posting(piece, data) VALUES (?1, ?2)");
-    QByteArray pending; // the long lists end to end, written a piece at a time as they fill
-    qint64 written = 0; // pieces
-    auto flushPieces = [&](bool all) {
-        qsizetype at = 0;
-        while (pending.size() - at >= kPieceBytes || (all && at < pending.size())) {
-            const qsizetype n = std::min<qsizetype>(kPieceBytes, pending.size() - at);
-            insertPiece.bind(1, written++).bindBlob(2, pending.mid(at, n));
-            insertPiece.exec();
-            at += n;
-        }
-        pending.remove(0, at);
-    };
+    PieceWriter pieces(db, "INSERT INTO text_posting(piece, data) VALUES (?1, ?2)");
 
     // A word with its runs' streams end to end, each run's documents counted.
     struct Merged {
@@ -710,10 +729,8 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             if (bytes.size() <= kInlineBytes) {
                 insertWord.bindBlob(3, bytes);
             } else {
-                const qint64 offset = written * kPieceBytes + pending.size();
+                const qint64 offset = pieces.append(bytes.constData(), bytes.size());
                 insertWord.bind(3, (offset << 32) | static_cast<qint64>(bytes.size()));
-                pending += bytes;
-                flushPieces(false);
             }
             insertWord.exec();
             bytes = QByteArray();
@@ -738,7 +755,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             heads.pop_back();
     }
     writeBlock();
-    flushPieces(true);
+    pieces.finish();
     readers.clear();
     cursors.clear();
     // A new start, each spill file removed with what it held.

@@ -80,6 +80,23 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
 constexpr qsizetype kInlineBytes = 96;
 constexpr qsizetype kPieceBytes = 4057;
 
+// Lists laid end to end in a table of pieces (piece, data) of kPieceBytes, each piece
+// inserted as soon as it is full.
+class PieceWriter {
+public:
+    // insertSql: the statement inserting ?1 piece, ?2 data.
+    PieceWriter(sql::Database& db, const char* insertSql);
+    ~PieceWriter();
+    // Where the bytes start: their offset from the first piece's first byte.
+    qint64 append(const char* bytes, qsizetype size);
+    // The last piece, however short.
+    void finish();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // The writer's side: postings gathered document after document, for the words of one
 // shard (the words are shared among shards by a hash that does not depend on the
 // threads, each shard filled in document order by one thread at a time). Each word keeps a

@@ -90,31 +90,17 @@ void PositionShard::write(sql::Database& db, std::vector<PositionShard>& shards,
               [](const Entry& a, const Entry& b) { return *a.first < *b.first; });
     auto insertWord =
         db.prepare("INSERT INTO text_position(term, first, bits) VALUES (?1, ?2, ?3)");
-    auto insertPiece = db.prepare("INSERT INTO text_position_piece(piece, data) VALUES (?1, ?2)");
-    QByteArray pending; // the words' bits end to end, written a piece at a time as they fill
-    qint64 written = 0; // pieces
-    auto flushPieces = [&](bool all) {
-        qsizetype at = 0;
-        while (pending.size() - at >= kPieceBytes || (all && at < pending.size())) {
-            const qsizetype n = std::min<qsizetype>(kPieceBytes, pending.size() - at);
-            insertPiece.bind(1, written++).bindBlob(2, pending.mid(at, n));
-            insertPiece.exec();
-            at += n;
-        }
-        pending.remove(0, at);
-    };
+    PieceWriter pieces(db, "INSERT INTO text_position_piece(piece, data) VALUES (?1, ?2)");
     for (const auto& [term, word] : kept) {
         const std::string bits = word->bits.finish();
-        const qint64 offset = written * kPieceBytes + pending.size();
+        const qint64 offset = pieces.append(bits.data(), static_cast<qsizetype>(bits.size()));
         insertWord
             .bind(1, QByteArray::fromRawData(term->data(), static_cast<qsizetype>(term->size())))
             .bind(2, word->first)
             .bind(3, (offset << 32) | static_cast<qint64>(bits.size()));
         insertWord.exec();
-        pending.append(bits.data(), static_cast<qsizetype>(bits.size()));
-        flushPieces(false);
     }
-    flushPieces(true);
+    pieces.finish();
     for (PositionShard& s : shards)
         s.d->words.clear();
 }
