@@ -35,7 +35,9 @@ function(talmora_test name dir)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         # One variable only: a ";" inside the value would split the property list (the
-        # test main sets the offscreen platform itself).
+        # test main sets the offscreen platform itself). The corpus tests build bases of
+        # thousands of articles on every core while the other tests share them, under the
+        # sanitizers: four minutes leaves them room and still ends a hang.
         PROPERTIES ENVIRONMENT "TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db"
-                   TIMEOUT 120)
+                   TIMEOUT 240)
 endfunction()
