@@ -77,7 +77,8 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
 
     mainwindow_test::clickShown(main->cmdStop);
     QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 0, 3000);
-    EXPECT_EQ(wmp->CurrentPosition(), 0.0);
+    // Going back to the start is a seek the player finishes on its own thread.
+    QTRY_COMPARE_WITH_TIMEOUT(wmp->CurrentPosition(), 0.0, 3000);
 }
 
 // The sample base copied into the test's folder, with the night eruption's video and the
