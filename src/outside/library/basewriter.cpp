@@ -191,17 +191,6 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     doc.foldedBody = QString();
 }
 
-// The positions of the batch's words that fall in the shard, in document order.
-void gatherPositions(const std::vector<IndexedDoc>& batch, int shard, PositionShard& gathered) {
-    for (const IndexedDoc& d : batch)
-        for (int i = d.indexShards[static_cast<size_t>(shard)];
-             i < d.indexShards[static_cast<size_t>(shard) + 1]; ++i) {
-            const IndexedDoc::Word& w = d.indexWords[static_cast<size_t>(i)];
-            gathered.add(std::string_view(d.terms).substr(w.at, w.length), d.id, d.rank.length,
-                         d.positions.data() + w.places, w.title, w.body);
-        }
-}
-
 void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
     auto addWords = [&doc](const QString& text, QString& foldedOut) {
         int n = 0;
@@ -951,7 +940,10 @@ void BaseWriter::addWork(qint32 docId, int criterionIdx) {
 // over the documents in id order. A batch of documents is read, then folded on every
 // thread while the previous batch is written: a few batches at most are in memory.
 void BaseWriter::indexTexts() {
-    constexpr int kBatch = 1024;
+    // A folded document holds tens of kilobytes (its words, their places, its forms) and
+    // three or four batches are in flight: batches of a thousand made a hundred megabytes
+    // of the peak on an encyclopedia, for no gain in speed.
+    constexpr int kBatch = 256;
     auto docs = m_db.prepare("SELECT id, type, title, grp, word_count FROM document WHERE id > ?1 "
                              "ORDER BY id LIMIT ?2");
     auto topics = m_db.prepare("SELECT doc_id, kind, body, plain FROM topic WHERE doc_id BETWEEN "
@@ -1004,13 +996,11 @@ void BaseWriter::indexTexts() {
     std::vector<PostingShard> postings;
     for (int i = 0; i < kPostingShards; ++i)
         postings.emplace_back(spillPath(m_partPath, i), kPostingBudget / kPostingShards);
-    std::vector<PositionShard> positions(kPostingShards);
     QHash<qint32, RankedDoc> ranked;
     auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
     // The vocabulary and the postings are counted in document order on threads of their
     // own, beside the writes of the same batch.
     std::future<void> counting;
-    std::future<void> gathering;
     auto write = [&](std::vector<IndexedDoc> folded) {
         auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
         if (counting.valid())
@@ -1032,7 +1022,8 @@ void BaseWriter::indexTexts() {
                                  i < d.indexShards[static_cast<size_t>(shard) + 1]; ++i) {
                                 const IndexedDoc::Word& w = d.indexWords[static_cast<size_t>(i)];
                                 gathered.add(std::string_view(d.terms).substr(w.at, w.length),
-                                             w.hash, d.id, w.body, w.title);
+                                             w.hash, d.id, w.body, w.title,
+                                             d.positions.data() + w.places, d.rank.length);
                             }
                         return;
                     }
@@ -1046,14 +1037,6 @@ void BaseWriter::indexTexts() {
                                         w.hash);
                         }
                 });
-        });
-        // The positions beside them, in the same shards as the postings.
-        if (gathering.valid())
-            gathering.get();
-        gathering = std::async(std::launch::async, [&positions, batch, shardThreads] {
-            parallelFor(kPostingShards, shardThreads, [&positions, &batch](int shard) {
-                gatherPositions(*batch, shard, positions[static_cast<size_t>(shard)]);
-            });
         });
         for (const IndexedDoc& d : *batch) {
             ranked.insert(d.id, d.rank);
@@ -1081,11 +1064,8 @@ void BaseWriter::indexTexts() {
     }
     if (counting.valid())
         counting.get();
-    if (gathering.valid())
-        gathering.get();
     VocabularyCount::write(m_db, vocabulary, threads);
-    PostingShard::write(m_db, postings, threads);
-    PositionShard::write(m_db, positions, kPositionDocs);
+    PostingShard::write(m_db, postings, threads, kPositionDocs);
     writeRankData(m_db, std::move(ranked));
 }
 

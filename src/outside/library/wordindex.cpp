@@ -4,6 +4,7 @@
 #include "outside/library/hashslots.h"
 #include "outside/library/parallelfor.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/wordpositions.h"
 
 #include "host/error.h"
 
@@ -13,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -380,9 +382,12 @@ quint64 getVarint(const unsigned char*& p) {
 
 } // namespace
 
-// A word's postings while the documents come: varints of the gap, body * 2 + (title held),
-// then the title count when held. Packed into bits once the word's last document is known.
-// The first gap of a run counts from -1, so that a run reads alone.
+// A word's postings while the documents come: varints of the gap, body * 4 + (positions
+// held) * 2 + (title held), then the title count when held, then when positions are held
+// a byte giving the Rice parameter of the body's and the positions of the title then of the
+// body, each as the gap to the one before (the first counts from -1) less one, in varints.
+// Packed into bits once the word's last document is known. The first gap of a run counts
+// from -1, so that a run reads alone.
 struct PostingShard::Data {
     struct Word {
         // Most words are rare: their few postings stay inside the string itself.
@@ -390,6 +395,7 @@ struct PostingShard::Data {
         quint32 at = 0, length = 0; // the word in terms
         quint32 docs = 0;           // in this run
         qint32 last = -1;           // in this run
+        quint32 seen = 0;           // in every run so far
     };
     std::string terms;
     std::vector<Word> words;
@@ -548,14 +554,33 @@ void PostingShard::add(std::string_view term, qint32 doc, quint32 body, quint32 
 
 void PostingShard::add(std::string_view term, quint32 hash, qint32 doc, quint32 body,
                        quint32 title) {
+    add(term, hash, doc, body, title, nullptr, 0);
+}
+
+void PostingShard::add(std::string_view term, quint32 hash, qint32 doc, quint32 body, quint32 title,
+                       const quint32* positions, quint32 length) {
     Data::Word& w = d->find(term, hash);
     const size_t before = w.gathered.size();
+    const bool placed = positions && w.seen + 1 >= kPositionStart;
     putVarint(w.gathered, static_cast<quint64>(doc - w.last));
-    putVarint(w.gathered, quint64(body) * 2 + (title ? 1 : 0));
+    putVarint(w.gathered, quint64(body) * 4 + (placed ? 2 : 0) + (title ? 1 : 0));
     if (title)
         putVarint(w.gathered, title);
+    if (placed) {
+        w.gathered.push_back(static_cast<char>(positionRiceBits(length, body)));
+        auto column = [&w](const quint32* at, quint32 n) {
+            qint64 last = -1;
+            for (const quint32* end = at + n; at < end; ++at) {
+                putVarint(w.gathered, static_cast<quint64>(*at - last - 1));
+                last = *at;
+            }
+        };
+        column(positions, title);
+        column(positions + title, body);
+    }
     w.last = doc;
     ++w.docs;
+    ++w.seen;
     d->bytes += w.gathered.size() - before;
     if (d->bytes >= d->budget && !d->spillPath.isEmpty())
         d->spillRun();
@@ -633,7 +658,8 @@ private:
 
 } // namespace
 
-void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, int threads) {
+void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, int threads,
+                         qint64 positionDocs) {
     // Every run of every shard, merged by word; a word lies in one shard only, where its
     // runs come in document order.
     std::vector<RunCursor> cursors;
@@ -684,6 +710,9 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
 
     auto insertWord = db.prepare("INSERT INTO text_word(term, docs, postings) VALUES (?1, ?2, ?3)");
     PieceWriter pieces(db, "INSERT INTO text_posting(piece, data) VALUES (?1, ?2)");
+    // Made at the first word whose positions are kept.
+    std::optional<sql::Statement> insertPositions;
+    std::unique_ptr<PieceWriter> positionPieces;
 
     // A word with its runs' streams end to end, each run's documents counted.
     struct Merged {
@@ -691,6 +720,8 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
         qint64 docs = 0;
         std::string streams;
         std::vector<quint32> runDocs;
+        std::string positions; // packed, when kept
+        qint32 first = -1;     // the first document they cover
     };
     // Packed a block of words at a time on every thread, written in order by this one.
     constexpr size_t kBlock = 4096;
@@ -703,6 +734,8 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             Merged& w = block[static_cast<size_t>(i)];
             std::vector<Posting> postings;
             postings.reserve(static_cast<size_t>(w.docs));
+            const bool keep = w.docs >= positionDocs;
+            bitcode::Writer<std::string> positions;
             const auto* p = reinterpret_cast<const unsigned char*>(w.streams.data());
             for (const quint32 runDocs : w.runDocs) {
                 qint32 doc = -1;
@@ -710,13 +743,26 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
                     Posting posting;
                     doc += static_cast<qint32>(getVarint(p));
                     posting.doc = doc;
-                    const quint64 bt = getVarint(p);
-                    posting.body = static_cast<quint32>(bt >> 1);
-                    posting.title = (bt & 1) ? static_cast<quint32>(getVarint(p)) : 0;
+                    const quint64 flags = getVarint(p);
+                    posting.body = static_cast<quint32>(flags >> 2);
+                    posting.title = (flags & 1) ? static_cast<quint32>(getVarint(p)) : 0;
                     postings.push_back(posting);
+                    if (!(flags & 2))
+                        continue;
+                    if (w.first < 0)
+                        w.first = doc;
+                    const int bodyBits = *p++;
+                    const quint32 n = posting.title + posting.body;
+                    for (quint32 j = 0; j < n; ++j) {
+                        const quint64 gap = getVarint(p);
+                        if (keep)
+                            positions.rice(gap, j < posting.title ? 0 : bodyBits);
+                    }
                 }
             }
             w.streams = std::string();
+            if (keep && w.first >= 0)
+                w.positions = positions.finish();
             packed[static_cast<size_t>(i)] = encodePostings(postings);
         });
         for (size_t i = 0; i < n; ++i) {
@@ -734,6 +780,22 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             }
             insertWord.exec();
             bytes = QByteArray();
+            if (word.positions.empty())
+                continue;
+            if (!insertPositions) {
+                insertPositions.emplace(
+                    db.prepare("INSERT INTO text_position(term, first, bits) VALUES (?1, ?2, ?3)"));
+                positionPieces = std::make_unique<PieceWriter>(
+                    db, "INSERT INTO text_position_piece(piece, data) VALUES (?1, ?2)");
+            }
+            const qint64 offset = positionPieces->append(
+                word.positions.data(), static_cast<qsizetype>(word.positions.size()));
+            insertPositions
+                ->bind(1, QByteArray::fromRawData(word.term.data(),
+                                                  static_cast<qsizetype>(word.term.size())))
+                .bind(2, word.first)
+                .bind(3, (offset << 32) | static_cast<qint64>(word.positions.size()));
+            insertPositions->exec();
         }
         block.clear();
     };
@@ -743,7 +805,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
         if (block.empty() || block.back().term != h.record.term) {
             if (block.size() == kBlock)
                 writeBlock();
-            block.push_back({h.record.term, 0, {}, {}});
+            block.push_back({h.record.term, 0, {}, {}, {}, -1});
         }
         Merged& m = block.back();
         m.docs += h.record.docs;
@@ -756,6 +818,8 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
     }
     writeBlock();
     pieces.finish();
+    if (positionPieces)
+        positionPieces->finish();
     readers.clear();
     cursors.clear();
     // A new start, each spill file removed with what it held.

@@ -103,7 +103,10 @@ private:
 // byte stream to which every document holding it appends its gap and its counts. Past a
 // budget of bytes, the streams gathered so far are written as a run, sorted by word, to the
 // shard's spill file and memory starts again; write() merges the runs. The spill file is
-// removed with the shard, whether the base was written or not.
+// removed with the shard, whether the base was written or not. The positions of a word
+// (wordpositions.h), when given, ride in its stream from its kPositionStart-th document
+// on: an encyclopedia's are several times the budget, and only the frequent words' are
+// kept in the end, which is known only once every document was met.
 class PostingShard {
 public:
     PostingShard(); // everything kept in memory
@@ -118,10 +121,18 @@ public:
     // computed once by the caller.
     void add(std::string_view term, qint32 doc, quint32 body, quint32 title);
     void add(std::string_view term, quint32 hash, qint32 doc, quint32 body, quint32 title);
+    // With the word's positions in the document: its title ones then its body ones,
+    // increasing in each; length: the document's tokens. A word's positions are given for
+    // every document of it or for none.
+    void add(std::string_view term, quint32 hash, qint32 doc, quint32 body, quint32 title,
+             const quint32* positions, quint32 length);
 
-    // Writes text_word and text_posting from every shard, the words in byte order; the
-    // postings are packed on `threads` threads. The shards are emptied.
-    static void write(sql::Database& db, std::vector<PostingShard>& shards, int threads);
+    // Writes text_word and text_posting from every shard, the words in byte order, and
+    // text_position and text_position_piece for the words of at least positionDocs
+    // documents whose positions were given; the postings and positions are packed on
+    // `threads` threads. The shards are emptied.
+    static void write(sql::Database& db, std::vector<PostingShard>& shards, int threads,
+                      qint64 positionDocs);
 
 private:
     struct Data;

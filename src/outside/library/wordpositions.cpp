@@ -7,25 +7,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 
 #include <sqlite3.h>
 
 namespace outside {
 
 namespace {
-
-// Bits appended to a word's positions as its documents come.
-struct PositionBitWriter : bitcode::Writer<std::string> {
-    // The positions of one column, increasing.
-    void column(const quint32* positions, quint32 n, int k) {
-        qint64 last = -1;
-        for (quint32 i = 0; i < n; ++i) {
-            rice(static_cast<quint64>(positions[i] - last - 1), k);
-            last = positions[i];
-        }
-    }
-};
 
 using PositionBitReader = bitcode::Reader;
 
@@ -34,75 +21,6 @@ using PositionBitReader = bitcode::Reader;
 int positionRiceBits(quint32 length, quint32 count) {
     const quint32 gap = length / (count + 1);
     return gap <= 1 ? 0 : std::min(24, static_cast<int>(std::bit_width(gap)) - 1);
-}
-
-// ---- The writer's shards ----
-
-struct PositionShard::Data {
-    struct Word {
-        PositionBitWriter bits;
-        qint32 first = 0; // the first document kept
-        qint64 docs = 0;  // documents met, those before the first among them
-    };
-    std::unordered_map<std::string, Word> words; // words whose positions are gathered
-    // Documents met of the other words, by a hash of the word: two words that share it
-    // only start earlier.
-    std::unordered_map<quint32, quint32> met;
-};
-
-PositionShard::PositionShard() : d(std::make_unique<Data>()) {}
-PositionShard::~PositionShard() = default;
-PositionShard::PositionShard(PositionShard&&) noexcept = default;
-PositionShard& PositionShard::operator=(PositionShard&&) noexcept = default;
-
-void PositionShard::add(std::string_view term, qint32 doc, quint32 length, const quint32* positions,
-                        quint32 title, quint32 body) {
-    auto it = d->words.find(std::string(term));
-    if (it == d->words.end()) {
-        const auto seen = d->met.find(PostingShard::hashOf(term));
-        const quint32 before = seen == d->met.end() ? 0 : seen->second;
-        if (before + 1 < kPositionStart) {
-            d->met[PostingShard::hashOf(term)] = before + 1;
-            return;
-        }
-        if (seen != d->met.end())
-            d->met.erase(seen);
-        it = d->words.emplace(std::string(term), Data::Word()).first;
-        it->second.first = doc;
-        it->second.docs = before;
-    }
-    Data::Word& w = it->second;
-    w.bits.column(positions, title, 0);
-    w.bits.column(positions + title, body, positionRiceBits(length, body));
-    ++w.docs;
-}
-
-void PositionShard::write(sql::Database& db, std::vector<PositionShard>& shards, qint64 minDocs) {
-    using Entry = std::pair<const std::string*, Data::Word*>;
-    std::vector<Entry> kept;
-    for (PositionShard& s : shards) {
-        s.d->met.clear();
-        for (auto& [term, word] : s.d->words)
-            if (word.docs >= minDocs)
-                kept.emplace_back(&term, &word);
-    }
-    std::sort(kept.begin(), kept.end(),
-              [](const Entry& a, const Entry& b) { return *a.first < *b.first; });
-    auto insertWord =
-        db.prepare("INSERT INTO text_position(term, first, bits) VALUES (?1, ?2, ?3)");
-    PieceWriter pieces(db, "INSERT INTO text_position_piece(piece, data) VALUES (?1, ?2)");
-    for (const auto& [term, word] : kept) {
-        const std::string bits = word->bits.finish();
-        const qint64 offset = pieces.append(bits.data(), static_cast<qsizetype>(bits.size()));
-        insertWord
-            .bind(1, QByteArray::fromRawData(term->data(), static_cast<qsizetype>(term->size())))
-            .bind(2, word->first)
-            .bind(3, (offset << 32) | static_cast<qint64>(bits.size()));
-        insertWord.exec();
-    }
-    pieces.finish();
-    for (PositionShard& s : shards)
-        s.d->words.clear();
 }
 
 // ---- The reader's cursor ----

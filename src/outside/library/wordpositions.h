@@ -40,28 +40,6 @@ constexpr quint32 kPositionStart = 32;
 // body. Bits follow each other from the lowest bit of each byte.
 int positionRiceBits(quint32 length, quint32 count);
 
-// The writer's side: positions gathered document after document, for the words of one
-// shard (the postings' shards), each shard filled in document order by one thread at a
-// time.
-class PositionShard {
-public:
-    PositionShard();
-    ~PositionShard();
-    PositionShard(PositionShard&&) noexcept;
-    PositionShard& operator=(PositionShard&&) noexcept;
-    // The document's positions of the word: its title ones then its body ones, increasing
-    // in each. length: the document's tokens. Documents come in increasing order.
-    void add(std::string_view term, qint32 doc, quint32 length, const quint32* positions,
-             quint32 title, quint32 body);
-    // Writes text_position and text_position_piece: the words of at least minDocs
-    // documents, in byte order. The shards are emptied.
-    static void write(sql::Database& db, std::vector<PositionShard>& shards, qint64 minDocs);
-
-private:
-    struct Data;
-    std::unique_ptr<Data> d;
-};
-
 // The reader's side: one word's positions, read document after document along its
 // postings.
 class PositionCursor {

@@ -15,6 +15,7 @@
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/wordindex.h"
+#include "outside/library/wordpositions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -497,53 +498,150 @@ TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
 // the index is the same as one gathered in memory, with budgets that cut the runs anywhere
 // (a run after each posting, runs of a few words, one run), and the spill files go with the
 // shards, whether the index was written or the build given up.
+// With and without positions: the positions ride in the postings' runs, a word's from its
+// kPositionStart-th document on, and those of the words of fewer than kKeptDocs
+// documents are dropped at the end; a budget of one byte makes every document a run of
+// its own, so that a word starts keeping its positions in the middle of its runs.
 TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
     QTemporaryDir dir;
-    auto gather = [&](std::vector<PostingShard>& shards) {
+    constexpr qint64 kKeptDocs = 40;
+    constexpr quint32 kLength = 60;
+    // Each word's counts and positions per document as given: title ones, then body ones.
+    struct Placed {
+        quint32 body, title;
+        std::vector<quint32> at;
+    };
+    using Places = std::map<std::string, std::map<qint32, Placed>>;
+    auto gather = [&](std::vector<PostingShard>& shards, bool placed, Places* given) {
         QRandomGenerator rng(9);
+        QRandomGenerator places(10); // apart, so that the postings are the same without them
         const std::vector<std::string> words = {"de", "la", "volcan", "cratere", "z", "œuvre"};
+        auto add = [&](const std::string& w, qint32 doc, quint32 body, quint32 title) {
+            PostingShard& shard = shards[static_cast<size_t>(PostingShard::shardOf(w, 3))];
+            if (!placed) {
+                shard.add(w, PostingShard::hashOf(w), doc, body, title);
+                return;
+            }
+            std::vector<quint32> at;
+            for (quint32 t = 0; t < title; ++t)
+                at.push_back(t);
+            // Distinct places of the body, increasing; past the length now and then.
+            quint32 place = places.bounded(3u);
+            for (quint32 k = 0; k < body; ++k, place += 1 + places.bounded(doc % 5 == 0 ? 90u : 9u))
+                at.push_back(place);
+            shard.add(w, PostingShard::hashOf(w), doc, body, title, at.data(), kLength);
+            if (given)
+                (*given)[w][doc] = {body, title, at};
+        };
         for (qint32 doc = 0; doc < 600; doc += 1 + static_cast<qint32>(rng.bounded(3))) {
             for (size_t k = 0; k < words.size(); ++k)
-                if (k < 2 || rng.bounded(static_cast<quint32>(k * k)) == 0) {
-                    const std::string& w = words[k];
-                    shards[static_cast<size_t>(PostingShard::shardOf(w, 3))].add(
-                        w, doc, 1 + rng.bounded(4u), k == 2 && doc % 7 == 0 ? 1u : 0u);
-                }
+                if (k < 2 || rng.bounded(static_cast<quint32>(k * k)) == 0)
+                    add(words[k], doc, 1 + rng.bounded(4u), k == 2 && doc % 7 == 0 ? 1u : 0u);
             // Words met once, each in its own document.
-            const std::string rare = "mot" + std::to_string(doc);
-            shards[static_cast<size_t>(PostingShard::shardOf(rare, 3))].add(rare, doc, 1, 0);
+            add("mot" + std::to_string(doc), doc, 1, 0);
         }
     };
-    auto index = [&](const QString& name, size_t budget) {
+    auto index = [&](const QString& name, size_t budget, bool placed, Places* given) {
         const QString path = dir.filePath(name);
         std::vector<PostingShard> shards;
         for (int i = 0; i < 3; ++i)
             shards.push_back(budget == 0 ? PostingShard()
                                          : PostingShard(path + QString("-runs-%1").arg(i), budget));
-        gather(shards);
+        gather(shards, placed, given);
         if (budget > 0 && budget < 500)
             EXPECT_TRUE(QFile::exists(path + "-runs-0")) << budget;
         sql::Database db;
         db.open(path, false, [](int, const QString& m) { FAIL() << m.toStdString(); });
         db.execScript("CREATE TABLE text_word(term TEXT PRIMARY KEY, docs, postings) WITHOUT ROWID;"
-                      "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB);");
-        PostingShard::write(db, shards, 2);
+                      "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB);"
+                      "CREATE TABLE text_position(term TEXT PRIMARY KEY, first, bits) "
+                      "WITHOUT ROWID;"
+                      "CREATE TABLE text_position_piece(piece INTEGER PRIMARY KEY, data BLOB);");
+        PostingShard::write(db, shards, 2, kKeptDocs);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(QFile::exists(path + QString("-runs-%1").arg(i))) << budget;
-        std::string rows;
+        std::string postings, positions;
         auto st = db.prepare("SELECT term || ' ' || docs || ' ' || quote(postings) FROM text_word "
                              "UNION ALL SELECT piece || ' ' || hex(data) FROM text_posting");
         while (st.step())
-            rows += st.text(0).toStdString() + "\n";
-        return rows;
+            postings += st.text(0).toStdString() + "\n";
+        auto kept =
+            db.prepare("SELECT term || ' ' || first || ' ' || bits FROM text_position "
+                       "UNION ALL SELECT piece || ' ' || hex(data) FROM text_position_piece");
+        while (kept.step())
+            positions += kept.text(0).toStdString() + "\n";
+        return std::pair(postings, positions);
     };
-    const std::string inMemory = index("memory.db", 0);
+    Places given;
+    const auto inMemory = index("memory.db", 0, false, nullptr);
+    const auto placedInMemory = index("placed.db", 0, true, &given);
     // A list long enough to lie in pieces, and the rare words inline.
-    EXPECT_NE(inMemory.find("\n0 "), std::string::npos);
-    EXPECT_NE(inMemory.find("mot0 1 X'"), std::string::npos);
-    for (size_t budget : {1, 50, 400, 1 << 20}) {
-        SCOPED_TRACE(budget);
-        EXPECT_EQ(index(QString("spilled-%1.db").arg(budget), budget), inMemory);
+    EXPECT_NE(inMemory.first.find("\n0 "), std::string::npos);
+    EXPECT_NE(inMemory.first.find("mot0 1 X'"), std::string::npos);
+    // The postings do not change with the positions; only the words of kKeptDocs
+    // documents keep theirs ("cratere" has positions past its 32nd document, but too few
+    // documents).
+    EXPECT_EQ(placedInMemory.first, inMemory.first);
+    EXPECT_EQ(inMemory.second, "");
+    for (const char* w : {"de ", "la ", "volcan "})
+        EXPECT_NE(("\n" + placedInMemory.second).find(std::string("\n") + w), std::string::npos)
+            << w;
+    EXPECT_EQ(placedInMemory.second.find("cratere"), std::string::npos);
+    EXPECT_GE(given["cratere"].size(), kPositionStart);
+    EXPECT_LT(given["cratere"].size(), static_cast<size_t>(kKeptDocs));
+    for (size_t budget : {1, 50, 400, 1 << 20})
+        for (const bool placed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << budget << (placed ? " placed" : ""));
+            EXPECT_EQ(
+                index(QString("spilled-%1-%2.db").arg(budget).arg(placed), budget, placed, nullptr),
+                placed ? placedInMemory : inMemory);
+        }
+
+    // The positions read back as given, from each word's kPositionStart-th document on.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(dir.filePath("placed.db").toUtf8().constData(), &db,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* pieces = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT piece, data FROM text_position_piece WHERE piece BETWEEN ?1 "
+                           "AND ?2 ORDER BY piece",
+                           -1, &pieces, nullptr);
+        sqlite3_stmt* row = nullptr;
+        sqlite3_prepare_v2(db, "SELECT term, first, bits FROM text_position", -1, &row, nullptr);
+        int words = 0;
+        while (sqlite3_step(row) == SQLITE_ROW) {
+            const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+            SCOPED_TRACE(term);
+            ++words;
+            const auto& docs = given[term];
+            std::vector<Posting> postings;
+            for (const auto& [doc, placed] : docs)
+                postings.push_back({doc, placed.body, placed.title});
+            const qint32 first = static_cast<qint32>(sqlite3_column_int64(row, 1));
+            EXPECT_EQ(first, postings[kPositionStart - 1].doc);
+            const qint64 bits = sqlite3_column_int64(row, 2);
+            QByteArray bytes;
+            ASSERT_EQ(readPieces(pieces, bits >> 32, bits & 0xFFFFFFFF, bytes), SQLITE_DONE);
+            PositionCursor cursor(bytes, &postings, first, [](qint32) { return kLength; });
+            std::vector<quint32> title, body;
+            for (const auto& [doc, placed] : docs) {
+                SCOPED_TRACE(doc);
+                const auto result = cursor.seek(doc, title, body);
+                if (doc < first) {
+                    EXPECT_EQ(result, PositionCursor::Unknown);
+                    continue;
+                }
+                ASSERT_EQ(result, PositionCursor::Found);
+                title.insert(title.end(), body.begin(), body.end());
+                EXPECT_EQ(title, placed.at);
+            }
+        }
+        EXPECT_EQ(words, 3);
+        sqlite3_finalize(row);
+        sqlite3_finalize(pieces);
+        sqlite3_close(db);
     }
 
     // Given up before writing: the runs on disc are removed with their shard.
@@ -551,7 +649,7 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
         std::vector<PostingShard> shards;
         for (int i = 0; i < 3; ++i)
             shards.emplace_back(dir.filePath(QString("abandoned-%1").arg(i)), 16);
-        gather(shards);
+        gather(shards, true, nullptr);
         EXPECT_TRUE(QFile::exists(dir.filePath("abandoned-0")));
     }
     for (int i = 0; i < 3; ++i)
