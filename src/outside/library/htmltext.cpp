@@ -39,24 +39,30 @@ const QHash<QString, char16_t>& namedEntities() {
     return map;
 }
 
-bool isBlockTag(const QString& name) {
-    static const QStringList blocks = {
-        QStringLiteral("p"),  QStringLiteral("div"),        QStringLiteral("h1"),
-        QStringLiteral("h2"), QStringLiteral("h3"),         QStringLiteral("h4"),
-        QStringLiteral("h5"), QStringLiteral("h6"),         QStringLiteral("li"),
-        QStringLiteral("tr"), QStringLiteral("table"),      QStringLiteral("ul"),
-        QStringLiteral("ol"), QStringLiteral("blockquote"), QStringLiteral("pre"),
-        QStringLiteral("hr"), QStringLiteral("br")};
-    return blocks.contains(name);
+} // namespace
+
+namespace htmltext_detail {
+
+char16_t namedEntity(const QString& name) {
+    return namedEntities().value(name, 0);
 }
 
-} // namespace
+bool isBlockTag(QStringView name) {
+    static const QStringView blocks[] = {u"p",  u"div",        u"h1",  u"h2", u"h3",    u"h4",
+                                         u"h5", u"h6",         u"li",  u"tr", u"table", u"ul",
+                                         u"ol", u"blockquote", u"pre", u"hr", u"br"};
+    for (const QStringView b : blocks)
+        if (name == b)
+            return true;
+    return false;
+}
+
+} // namespace htmltext_detail
 
 QString plainTextOfHtml(const QString& html) {
     QString out;
     out.reserve(html.size());
     bool pendingSpace = false;
-    const int n = static_cast<int>(html.size());
     auto endLine = [&](bool always) {
         pendingSpace = false;
         if (always || (!out.isEmpty() && out.back() != QLatin1Char('\n')))
@@ -75,76 +81,7 @@ QString plainTextOfHtml(const QString& html) {
         }
         out += c;
     };
-    int i = 0;
-    while (i < n) {
-        const QChar c = html[i];
-        if (c == QLatin1Char('<')) {
-            if (html.mid(i, 4) == QLatin1String("<!--")) {
-                const int end = html.indexOf(QLatin1String("-->"), i + 4);
-                i = end < 0 ? n : end + 3;
-                continue;
-            }
-            const int end = html.indexOf(QLatin1Char('>'), i + 1);
-            if (end < 0)
-                break;
-            QString tag = html.mid(i + 1, end - i - 1).trimmed();
-            const bool closing = tag.startsWith(QLatin1Char('/'));
-            if (closing)
-                tag.remove(0, 1);
-            int nameEnd = 0;
-            while (nameEnd < tag.size() && tag[nameEnd].isLetterOrNumber())
-                ++nameEnd;
-            const QString name = tag.left(nameEnd).toLower();
-            i = end + 1;
-            if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
-                const int close = html.indexOf(QStringLiteral("</") + name, i, Qt::CaseInsensitive);
-                const int closeEnd = close < 0 ? -1 : html.indexOf(QLatin1Char('>'), close);
-                i = closeEnd < 0 ? n : closeEnd + 1;
-                continue;
-            }
-            if (name == QLatin1String("br"))
-                endLine(true);
-            else if (isBlockTag(name))
-                endLine(false);
-            continue;
-        }
-        if (c == QLatin1Char('&')) {
-            // An entity is at most ten characters long: the ';' is looked for no further,
-            // so a text of lone '&' costs one pass, not one pass per '&'.
-            int semi = -1;
-            for (int k = i + 1; k < n && k - i <= 10; ++k)
-                if (html[k] == QLatin1Char(';')) {
-                    semi = k;
-                    break;
-                }
-            if (semi > i + 1) {
-                const QString ent = html.mid(i + 1, semi - i - 1);
-                bool ok = false;
-                uint code = 0;
-                if (ent.startsWith(QLatin1String("#x")) || ent.startsWith(QLatin1String("#X")))
-                    code = ent.mid(2).toUInt(&ok, 16);
-                else if (ent.startsWith(QLatin1Char('#')))
-                    code = ent.mid(1).toUInt(&ok, 10);
-                else if (auto it = namedEntities().constFind(ent); it != namedEntities().cend()) {
-                    code = it.value();
-                    ok = true;
-                }
-                if (ok && code > 0 && code <= 0x10FFFF) {
-                    if (code > 0xFFFF) {
-                        const char32_t cp = code;
-                        for (QChar part : QString::fromUcs4(&cp, 1))
-                            putChar(part);
-                    } else {
-                        putChar(QChar(static_cast<char16_t>(code)));
-                    }
-                    i = semi + 1;
-                    continue;
-                }
-            }
-        }
-        putChar(c);
-        ++i;
-    }
+    walkHtmlText(html, putChar, endLine);
     while (out.endsWith(QLatin1Char('\n')))
         out.chop(1);
     return out;

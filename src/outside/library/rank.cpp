@@ -2,12 +2,10 @@
 // score, and with it the order of two documents that SQLite's bm25() ranks otherwise.
 #include "outside/library/rank.h"
 
-#include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/parallelfor.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
-#include "outside/library/textfold.h"
 #include "outside/library/wordpositions.h"
 
 #include <algorithm>
@@ -408,6 +406,21 @@ struct RankData::TextToCheck {
     Posting found;
 };
 
+bool RankData::hasPositions(const std::string& term) {
+    const int rc = prepared(m_db.handle(), m_positionQuery,
+                            "SELECT term, first, bits FROM text_position WHERE term = ?1");
+    if (rc != SQLITE_OK)
+        fail(rc);
+    sqlite3_bind_text(m_positionQuery, 1, term.data(), static_cast<int>(term.size()),
+                      SQLITE_STATIC);
+    const int step = sqlite3_step(m_positionQuery);
+    sqlite3_reset(m_positionQuery);
+    sqlite3_clear_bindings(m_positionQuery);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        fail(step);
+    return step == SQLITE_ROW;
+}
+
 void RankData::keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
                              std::vector<KeptPositions>& out) {
     sqlite3* h = m_db.handle();
@@ -474,11 +487,11 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
         cutter();
         m_cutterModule = WordCutter::find(h);
     }
-    // Read here, a block at a time (the connection is this thread's), counted on every core.
+    // Read here, a block at a time (the connection is this thread's), counted on every core
+    // while the next block is read.
     constexpr size_t kBlock = 256;
     const int threads = workerCount(0);
-    for (size_t from = 0; from < docs.size(); from += kBlock) {
-        const size_t n = std::min(kBlock, docs.size() - from);
+    auto readBlock = [&](size_t from, size_t n) {
         for (size_t i = from; i < from + n; ++i) {
             TextToCheck& t = docs[i];
             if (t.title) {
@@ -504,39 +517,33 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
             if (rc != SQLITE_DONE)
                 fail(rc);
         }
+    };
+    std::atomic<bool> damaged{false};
+    auto countBlock = [&](size_t from, size_t n) {
         // A few documents per task, each task with a cutter of its own.
         const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(threads) * 4));
-        std::atomic<bool> damaged{false};
-        parallelFor(tasks, threads, [&](int task) {
+        parallelFor(tasks, threads, [&, from, n, tasks](int task) {
             const WordCutter cut(m_cutterModule);
             PhraseCounter counter(tokens, prefix);
-            QString folded;
-            auto instances = [&](const QString& text) {
-                const QByteArray utf8 = text.toUtf8();
-                counter.reset();
-                quint32 found = 0;
-                cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                        [&](std::string_view token) { found += counter.next(token) ? 1 : 0; });
-                return found;
-            };
-            auto addWords = [&folded](const QString& text) {
-                forEachWord(text, [&folded](const WordView& w) {
-                    if (!folded.isEmpty())
-                        folded += QLatin1Char(' ');
-                    folded += w.folded;
-                });
+            TextTokens words(cut);
+            quint32 found = 0;
+            const std::function<void(std::string_view)> count = [&](std::string_view token) {
+                found += counter.next(token) ? 1 : 0;
             };
             for (size_t i = from + static_cast<size_t>(task); i < from + n;
                  i += static_cast<size_t>(tasks)) {
                 TextToCheck& t = docs[i];
                 t.found.doc = t.id;
                 if (t.title) {
-                    folded.resize(0);
-                    addWords(t.titleText);
-                    t.found.title = instances(folded);
+                    counter.reset();
+                    found = 0;
+                    words.read(t.titleText, false, count);
+                    t.found.title = found;
                 }
                 if (t.body) {
-                    folded.resize(0);
+                    // The topics' words follow each other in the body: a phrase may span two.
+                    counter.reset();
+                    found = 0;
                     for (size_t k = 0; k < t.topics.size(); ++k) {
                         const auto& [bytes, own] = t.topics[k];
                         const auto text = unpackText(bytes, t.dictionaries[k].get());
@@ -544,18 +551,35 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
                             damaged = true;
                             break;
                         }
-                        addWords(own ? *text : plainTextOfHtml(*text));
+                        words.read(*text, !own, count);
                     }
-                    t.found.body = instances(folded);
+                    t.found.body = found;
                 }
                 t.titleText = QString();
                 t.topics = {};
                 t.dictionaries = {};
             }
         });
-        if (damaged)
-            fail(SQLITE_CORRUPT);
+    };
+    if (docs.size() <= kBlock) {
+        readBlock(0, docs.size());
+        countBlock(0, docs.size());
+    } else {
+        // One thread counts a block (with the helpers) while this one reads the next; the
+        // pool waits for it when destroyed, whatever is thrown here.
+        WorkerPool counting(1);
+        std::future<void> counted;
+        for (size_t from = 0; from < docs.size(); from += kBlock) {
+            const size_t n = std::min(kBlock, docs.size() - from);
+            readBlock(from, n);
+            if (counted.valid())
+                counted.get();
+            counted = counting.run([&countBlock, from, n] { countBlock(from, n); });
+        }
+        counted.get();
     }
+    if (damaged)
+        fail(SQLITE_CORRUPT);
 }
 
 // A phrase: the rows holding all its words, where the phrase's instances are counted in
@@ -587,14 +611,32 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
         wordOf[j] = static_cast<size_t>(same - words.begin());
     }
     std::vector<std::vector<Posting>*> lists;
-    for (Word& w : words) {
-        if (!wordRows(*w.token, w.prefix, w.rows))
-            return;
-        lists.push_back(&w.rows.rows);
-    }
     std::vector<std::vector<KeptPositions>> kept(words.size());
-    for (size_t i = 0; i < words.size(); ++i)
-        keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, kept[i]);
+    if (std::any_of(words.begin(), words.end(),
+                    [this](const Word& w) { return !w.prefix && !hasPositions(*w.token); })) {
+        // A word without positions sends every row to its text: the others' positions are
+        // not read, and their lists only where the rarest word's rows are.
+        std::vector<TermRows> read(words.size());
+        for (size_t i = 0; i < words.size(); ++i)
+            if (!(words[i].prefix ? wordRows(*words[i].token, true, read[i])
+                                  : wordPostings(*words[i].token, read[i])))
+                return;
+        readPacked(read);
+        for (size_t i = 0; i < words.size(); ++i) {
+            words[i].rows = std::move(read[i]);
+            if (words[i].rows.rows.empty())
+                return;
+            lists.push_back(&words[i].rows.rows);
+        }
+    } else {
+        for (Word& w : words) {
+            if (!wordRows(*w.token, w.prefix, w.rows))
+                return;
+            lists.push_back(&w.rows.rows);
+        }
+        for (size_t i = 0; i < words.size(); ++i)
+            keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, kept[i]);
+    }
 
     std::vector<size_t> at(words.size(), 0);
     std::vector<std::vector<quint32>> title(words.size()), body(words.size());

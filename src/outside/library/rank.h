@@ -94,6 +94,8 @@ private:
     bool wordPostings(const std::string& term, TermRows& out);
     void readPacked(std::vector<TermRows>& rows);
     void phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out);
+    // Whether the word keeps its positions (it is in enough documents).
+    bool hasPositions(const std::string& term);
     // The positions kept of the word, or of each word the prefix begins; rows: the word's
     // postings when not a prefix.
     void keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,

@@ -1,7 +1,9 @@
 #include "outside/library/wordpositions.h"
 
 #include "outside/library/bitcode.h"
+#include "outside/library/htmltext.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
 #include "outside/library/wordindex.h"
 
 #include <algorithm>
@@ -109,6 +111,116 @@ bool PhraseCounter::next(std::string_view token) {
                                                           : token == m_tokens[j]);
     }
     return k > 0 && m_alive[k - 1];
+}
+
+namespace {
+
+// What a character below U+0300 is to a word, computed once with the folding's own rules
+// (read-only after, so every thread may read it).
+struct CharFold {
+    enum Kind : quint8 { Apart, Starts, Continues };
+    Kind kind = Apart;
+    bool ascii = false; // its fold is ASCII letters and digits only (possibly none)
+    quint8 length = 0;
+    char folded[6] = {};
+};
+constexpr char16_t kCharFoldEnd = 0x0300;
+
+// As forEachWord sees it: a word starts at a letter or a digit and goes on through marks.
+CharFold::Kind kindOf(QChar c) {
+    if (c.isLetterOrNumber())
+        return CharFold::Starts;
+    const auto cat = c.category();
+    return cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining
+               ? CharFold::Continues
+               : CharFold::Apart;
+}
+
+const CharFold* charFolds() {
+    static const std::vector<CharFold> table = [] {
+        std::vector<CharFold> t(kCharFoldEnd);
+        for (char16_t u = 0; u < kCharFoldEnd; ++u) {
+            const QChar c(u);
+            CharFold& f = t[u];
+            f.kind = kindOf(c);
+            if (f.kind == CharFold::Apart)
+                continue;
+            const QString folded = foldText(QStringView(&c, 1));
+            f.ascii = folded.size() <= qsizetype(sizeof f.folded);
+            for (qsizetype k = 0; f.ascii && k < folded.size(); ++k) {
+                const char16_t a = folded[k].unicode();
+                f.ascii = (a >= u'a' && a <= u'z') || (a >= u'0' && a <= u'9');
+                f.folded[k] = static_cast<char>(a);
+            }
+            f.length = f.ascii ? static_cast<quint8>(folded.size()) : 0;
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+} // namespace
+
+void TextTokens::read(const QString& text, bool html,
+                      const std::function<void(std::string_view)>& visit) {
+    const CharFold* folds = charFolds();
+    bool inWord = false, ascii = true;
+    auto endWord = [&] {
+        inWord = false;
+        if (ascii) {
+            if (!m_folded.empty()) {
+                m_token.assign(m_folded.begin(), m_folded.end());
+                visit(m_token);
+            }
+            return;
+        }
+        const QByteArray utf8 =
+            foldText(QStringView(m_word.data(), qsizetype(m_word.size()))).toUtf8();
+        m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), visit);
+    };
+    // Inlined into the walk: it runs for every character of thousands of texts.
+    auto put = [&](QChar c) __attribute__((always_inline)) {
+        const char16_t u = c.unicode();
+        CharFold::Kind kind;
+        const CharFold* f = nullptr;
+        if (u < kCharFoldEnd) {
+            f = &folds[u];
+            kind = f->kind;
+        } else {
+            kind = kindOf(c);
+        }
+        if (!inWord) {
+            // A word starts at a letter or a digit, as forEachWord starts one.
+            if (kind != CharFold::Starts)
+                return;
+            inWord = true;
+            ascii = true;
+            m_word.clear();
+            m_folded.clear();
+        } else if (kind == CharFold::Apart) {
+            endWord();
+            return;
+        }
+        m_word.push_back(u);
+        if (ascii) {
+            if (f && f->ascii)
+                for (quint8 k = 0; k < f->length; ++k)
+                    m_folded.push_back(static_cast<unsigned char>(f->folded[k]));
+            else
+                ascii = false;
+        }
+    };
+    if (html) {
+        walkHtmlText(text, put, [&](bool) {
+            if (inWord)
+                endWord();
+        });
+    } else {
+        for (const QChar c : text)
+            put(c);
+    }
+    if (inWord)
+        endWord();
 }
 
 quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken) {

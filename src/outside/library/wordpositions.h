@@ -81,6 +81,27 @@ private:
     std::vector<char> m_alive; // m_alive[j]: the last tokens are the phrase's first j + 1
 };
 
+// The index's tokens of a text read back as the writer cuts them (its words as
+// forEachWord folds them, joined by blanks, cut by the index's tokenizer) without building
+// the folded text: the phrases holding a word with no positions kept are counted in the
+// texts of their documents, thousands of them for a prefix. A word of ASCII letters and
+// digits once folded is its own token; any other is cut by the tokenizer.
+class TextTokens {
+public:
+    explicit TextTokens(const WordCutter& cut) : m_cut(cut) {}
+    // Each token of text, in order (the view is valid during the call only). html: a
+    // topic's HTML, whose words are those of plainTextOfHtml(text).
+    void read(const QString& text, bool html, const std::function<void(std::string_view)>& visit);
+
+private:
+    const WordCutter& m_cut;
+    std::u16string m_word; // the word's characters as they stand
+    // Its fold, while every character folds to ASCII: not in chars, whose every store the
+    // compiler must assume may change anything else of the loop.
+    std::u16string m_folded;
+    std::string m_token;
+};
+
 // The instances of the phrase in a column whose positions of each of the phrase's tokens
 // are given (byToken[j], increasing): starts s such that s + j is among byToken[j] for
 // every j.

@@ -11,9 +11,11 @@
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
+#include "outside/library/htmltext.h"
 #include "outside/library/rank.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
 #include "outside/library/wordindex.h"
 #include "outside/library/wordpositions.h"
 
@@ -370,6 +372,54 @@ TEST(IndexWords, AreTheTokensAndCountsOfAnIndexOfSQLites) {
         EXPECT_TRUE(ours.count(term) && ours.at(term) == docs) << term;
     for (const auto& [term, docs] : ours)
         EXPECT_TRUE(reference.count(term)) << term;
+}
+
+// The tokens a phrase is counted on in a document's text are those the writer cut from it:
+// the words of its plain text folded, joined by blanks and cut by SQLite's tokenizer. Read
+// straight from the HTML, they keep words joined across inline tags and comments, apart
+// across blocks, with entities decoded, and anything past ASCII cut as the writer cuts it.
+TEST(IndexWords, ATextsTokensReadBackAsTheWriterCutsThem) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const WordCutter cut(WordCutter::find(db));
+    ASSERT_TRUE(cut.valid());
+    auto writers = [&](const QString& plain) {
+        QString folded;
+        forEachWord(plain, [&](const WordView& w) {
+            if (!folded.isEmpty())
+                folded += QLatin1Char(' ');
+            folded += w.folded;
+        });
+        return cut.tokens(folded);
+    };
+    TextTokens reader(cut);
+    auto read = [&](const QString& text, bool html) {
+        std::vector<std::string> out;
+        reader.read(text, html, [&](std::string_view t) { out.emplace_back(t); });
+        return out;
+    };
+    const char* texts[] = {
+        "<p>L\u2019\u00e9t\u00e9 d'aujourd\u2019hui, QU\u2019IL 1er 2e \u00bd x\u00b2 3,14</p>",
+        "<p>C\u0152UR \u0153uvre \u00c6sop \u00df \ufb01n \ufb02eur \u2460 \u2167</p>",
+        "e\u0301te\u0301 \u0301na\u00efve No\u00ebl \u00c7a \u00e0 \u00c0 \u02b0 \u00aa",
+        "\u0391\u03b8\u03ae\u03bd\u03b1 \u041c\u043e\u0441\u043a\u0432\u0430 \u6771\u4eac "
+        "\U0001D400b \ufdfa",
+        "vol<b>can</b> de<!-- la -->la de</p><p>la de<br>la<li>de<BR/>la de<span>\u00a0</span>la",
+        "&eacute;t&Eacute; &#233;t&#xE9; &#x153;uvre &OElig;il de&amp;la de&nbsp;la &zz;x "
+        "&#x1D400;b &#0;a &#xZZ;b &lt;p&gt;de",
+        "de<script>la de la</script>la de<style type=x>p{}</STYLE>la <!-- de",
+        "de <sCrIpT>la</script > la de < p>la de </ p>la de <\u212a>la",
+        "de la <b",
+        "",
+        "   ",
+    };
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        EXPECT_EQ(read(text, true), writers(plainTextOfHtml(text)));
+        EXPECT_EQ(read(text, false), writers(text));
+    }
+    sqlite3_close(db);
 }
 
 TEST_F(Rank, IndexWordsAreThoseOfAnIndexOfSQLites) {
