@@ -692,6 +692,8 @@ void BM_FirstSearchTwoWords(benchmark::State& s) {
 // window waits for the reader's first words, then one search and its first page of 20
 // titles. Prints the milliseconds of wall time and of the thread's processor time: on a
 // loaded machine a process that wakes up waits for a processor, which is no cost of ours.
+// Then the same search again after the same wait: what it still pays (the processor's
+// caches emptied by other work meanwhile) is what no warm-up can take away.
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -702,26 +704,29 @@ int firstSearchChild(const QString& dir, const QString& expression) {
     ContentBase fresh(dir);
     // As the reader does once its window is shown.
     fresh.WarmUpWhenIdle();
-    QEventLoop idle;
-    QTimer::singleShot(1500, &idle, &QEventLoop::quit);
-    idle.exec();
     NoPane pane;
     auto searcher = fresh.GetSearchObject(&pane);
-    QElapsedTimer timer;
-    rusage before{};
-    getrusage(RUSAGE_THREAD, &before);
-    const double cpu = threadCpuMs();
-    timer.start();
-    auto list = searcher->Search(expression, QString());
-    for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
-        benchmark::DoNotOptimize(list->ItemTitle(i));
-    const qint64 ns = timer.nsecsElapsed();
-    const double cpuMs = threadCpuMs() - cpu;
-    rusage after{};
-    getrusage(RUSAGE_THREAD, &after);
-    std::printf("%.6f %.6f\n", ns / 1e6, cpuMs);
-    if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS"))
-        std::fprintf(stderr, "page faults %ld\n", after.ru_minflt - before.ru_minflt);
+    for (int time = 0; time < 2; ++time) {
+        QEventLoop idle;
+        QTimer::singleShot(1500, &idle, &QEventLoop::quit);
+        idle.exec();
+        QElapsedTimer timer;
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        const double cpu = threadCpuMs();
+        timer.start();
+        auto list = searcher->Search(expression, QString());
+        for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
+            benchmark::DoNotOptimize(list->ItemTitle(i));
+        const qint64 ns = timer.nsecsElapsed();
+        const double cpuMs = threadCpuMs() - cpu;
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        std::printf("%.6f %.6f ", ns / 1e6, cpuMs);
+        if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS"))
+            std::fprintf(stderr, "page faults %ld\n", after.ru_minflt - before.ru_minflt);
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -729,11 +734,12 @@ struct FirstSearch {
     double wallMedian = -1;
     double wallMin = -1;
     double cpuMedian = -1;
+    double againCpuMedian = -1; // the same search after the same wait
 };
 
 // Nine fresh processes' first search of expression, in ms.
 FirstSearch firstSearchInFreshProcesses(const QString& expression) {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, again;
     for (int i = 0; i < 9; ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -742,16 +748,18 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression) {
             return {};
         const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() == 2) {
+        if (parts.size() == 4) {
             wall.push_back(parts[0].toDouble());
             cpu.push_back(parts[1].toDouble());
+            again.push_back(parts[3].toDouble());
         }
     }
     if (wall.empty())
         return {};
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2]};
+    std::sort(again.begin(), again.end());
+    return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2], again[again.size() / 2]};
 }
 
 QHash<QString, double> g_medians; // in milliseconds
@@ -935,6 +943,10 @@ int main(int argc, char** argv) {
                     "fastest %.3g)\n",
                     k.kind, warm > 0 && first.cpuMedian > 0 ? first.cpuMedian / warm : 0.0,
                     first.cpuMedian, warm, warm > 0 ? first.wallMin / warm : 0.0);
+        std::printf("same_search_again_after_idle_%s: processor %.3g ms\n", k.kind,
+                    first.againCpuMedian);
+        std::printf("ratio_first_to_again_after_idle_%s: %.3g\n", k.kind,
+                    first.againCpuMedian > 0 ? first.cpuMedian / first.againCpuMedian : 0.0);
     }
     sqlite3_close(g_raw);
     std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);

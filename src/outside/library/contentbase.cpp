@@ -123,7 +123,20 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
 }
 
 void ContentBase::WarmUpWhenIdle() {
-    QTimer::singleShot(0, this, [this] { m_base->rankData().warmUp(); });
+    QTimer::singleShot(0, this, [this] {
+        m_base->rankData().warmUp();
+        warmPagesWhenIdle();
+    });
+}
+
+void ContentBase::warmPagesWhenIdle() {
+    // A slice at each turn of the event loop: a key pressed meanwhile waits for one slice
+    // at most, far below what a person notices.
+    constexpr int kSliceMs = 2;
+    QTimer::singleShot(0, this, [this] {
+        if (m_base->rankData().warmPages(kSliceMs))
+            warmPagesWhenIdle();
+    });
 }
 
 ContentBase::~ContentBase() {

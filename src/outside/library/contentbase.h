@@ -149,6 +149,8 @@ signals:
 
 private:
     bool locate(qint32 key, QString& path);
+    // The pages a search reads brought in, a slice at each turn of the event loop.
+    void warmPagesWhenIdle();
 
     BasePtr m_base;
     std::shared_ptr<HistoryList> m_history;

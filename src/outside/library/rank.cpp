@@ -10,8 +10,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <sqlite3.h>
 
@@ -71,7 +76,7 @@ RankData::RankData(sql::Database& db, BaseData* base) : m_db(db), m_base(base) {
 RankData::~RankData() {
     for (sqlite3_stmt* st :
          {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_titleQuery, m_topicQuery,
-          m_positionQuery, m_positionRangeQuery, m_positionPieceQuery})
+          m_positionQuery, m_positionRangeQuery, m_positionPieceQuery, m_warmQuery})
         sqlite3_finalize(st);
 }
 
@@ -716,7 +721,17 @@ void keepAllocations(const void* a, const void* b, const void* c) {
 } // namespace
 
 void RankData::warmUp() noexcept {
+#if defined(__GLIBC__)
+    // The lists of a search of a common word take a few megabytes, given back when its
+    // results go: kept in the heap instead of given back to the system, so that the next
+    // search finds them ready rather than faulting them in page by page (the system's own
+    // setting gives back whatever passes 128 KB).
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
     try {
+        // The table of the folds of accented letters, built at its first use.
+        foldText(u"\u00e9");
         cutter();
         loadTotals();
         TermRows none;
@@ -754,8 +769,103 @@ void RankData::warmUp() noexcept {
             if (m_base)
                 m_base->prefetch(ids);
         }
-        // The room a word of every document takes, taken once and given back, so that the
-        // first such search finds it ready rather than faulting it in page by page.
+    } catch (...) {
+        // Said again, and shown, by the search that meets it.
+    }
+}
+
+namespace {
+
+// The cache the base is opened with (basedata.cpp), and the room the warmed pages may take
+// beside it.
+constexpr qint64 kCacheKiB = 16 * 1024;
+constexpr qint64 kWarmPagesKiB = 64 * 1024;
+
+qint64 cacheUsedKiB(sqlite3* db) {
+    int used = 0;
+    int highest = 0;
+    if (sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK)
+        return -1;
+    return used / 1024;
+}
+
+void setCacheKiB(sqlite3* db, qint64 kib) {
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(kib);
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
+// The tables whose pages warmPages reads, keyed by their first column: the words first
+// (every search reads one), then the documents' rows (the titles of a first page), then
+// the long lists (the words of many documents). The second column is read whole, so that
+// its overflow pages come in too.
+const char* const kWarmTables[] = {
+    "SELECT term, postings FROM text_word WHERE term > ?1 ORDER BY term",
+    "SELECT id, title FROM document WHERE id > ?1 ORDER BY id",
+    "SELECT piece, data FROM text_posting WHERE piece > ?1 ORDER BY piece",
+};
+constexpr int kWarmTableCount = static_cast<int>(std::size(kWarmTables));
+
+} // namespace
+
+bool RankData::warmPages(int sliceMs) noexcept try {
+    sqlite3* h = m_db.handle();
+    if (!h || m_warmTable >= kWarmTableCount)
+        return false;
+    if (m_warmTable < 0) {
+        setCacheKiB(h, kCacheKiB + kWarmPagesKiB);
+        m_warmTable = 0;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sliceMs);
+    bool full = false;
+    while (m_warmTable < kWarmTableCount && !full) {
+        if (!m_warmQuery && sqlite3_prepare_v3(h, kWarmTables[m_warmTable], -1, 0, &m_warmQuery,
+                                               nullptr) != SQLITE_OK)
+            break;
+        if (m_warmTable == 0)
+            sqlite3_bind_text(m_warmQuery, 1, m_warmTerm.constData(),
+                              static_cast<int>(m_warmTerm.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(m_warmQuery, 1, m_warmId);
+        int rc = SQLITE_OK;
+        bool pause = false;
+        for (int rows = 1; (rc = sqlite3_step(m_warmQuery)) == SQLITE_ROW; ++rows) {
+            sqlite3_column_blob(m_warmQuery, 1);
+            if (rows % 64 != 0)
+                continue;
+            full = cacheUsedKiB(h) >= kWarmPagesKiB;
+            pause = full || std::chrono::steady_clock::now() >= until;
+            if (!pause)
+                continue;
+            // The next slice goes on after this row.
+            if (m_warmTable == 0) {
+                const std::string_view term = columnBytes(m_warmQuery, 0);
+                m_warmTerm = QByteArray(term.data(), static_cast<qsizetype>(term.size()));
+            } else {
+                m_warmId = sqlite3_column_int64(m_warmQuery, 0);
+            }
+            break;
+        }
+        sqlite3_reset(m_warmQuery);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            break; // unreadable: the search that meets it says so
+        if (pause && !full)
+            return true;
+        if (rc == SQLITE_DONE) {
+            sqlite3_finalize(m_warmQuery);
+            m_warmQuery = nullptr;
+            ++m_warmTable;
+            if (m_warmTable < kWarmTableCount && std::chrono::steady_clock::now() >= until)
+                return true;
+        }
+    }
+    // Done: the cache keeps what was read, with its own room beside it for the articles.
+    sqlite3_finalize(m_warmQuery);
+    m_warmQuery = nullptr;
+    m_warmTable = kWarmTableCount;
+    // The room a word of every document takes, taken once and given back above the pages
+    // just read, so that the first such search finds it ready rather than faulting it in
+    // page by page.
+    try {
         const size_t rows = static_cast<size_t>(std::max<qint64>(m_rows, 0));
         for (int i = 0; i < 2; ++i) {
             std::vector<RankHit> hits(rows);
@@ -764,8 +874,16 @@ void RankData::warmUp() noexcept {
             keepAllocations(hits.data(), entries.data(), postings.data());
         }
     } catch (...) {
-        // Said again, and shown, by the search that meets it.
     }
+    const qint64 used = cacheUsedKiB(h);
+    setCacheKiB(h, std::max<qint64>(used, 0) + kCacheKiB);
+    return false;
+} catch (...) {
+    // Out of memory: the searches read what they need themselves.
+    sqlite3_finalize(m_warmQuery);
+    m_warmQuery = nullptr;
+    m_warmTable = kWarmTableCount;
+    return false;
 }
 
 qint64 RankData::termDocs(const QString& word) {

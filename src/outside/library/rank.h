@@ -68,6 +68,12 @@ public:
     // the index's totals and the documents' ranking data read whole. Never raises: a base
     // that cannot be read says so at the search itself.
     void warmUp() noexcept;
+    // The pages a search reads (the words and their postings, the documents' rows) read into
+    // the connection's cache, for about sliceMs at a time so that the caller may answer its
+    // window between two slices; false once they are all read, the room set aside for them
+    // is full or the base cannot be read (the search that meets a damaged page says so).
+    // Never raises; a search between two slices finds what it would find without them.
+    bool warmPages(int sliceMs) noexcept;
 
     // Documents holding the index's word (a token as the index cuts it), -1 when none.
     qint64 termDocs(const QString& word);
@@ -119,12 +125,17 @@ private:
     sqlite3_stmt* m_positionQuery = nullptr;
     sqlite3_stmt* m_positionRangeQuery = nullptr;
     sqlite3_stmt* m_positionPieceQuery = nullptr;
+    sqlite3_stmt* m_warmQuery = nullptr;
     std::unique_ptr<WordCutter> m_cutter;
     // The module of the cutters that check the texts, one for each thread.
     std::shared_ptr<const WordCutter::Module> m_cutterModule;
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
     qint64 m_rows = -1; // the index's rows and their tokens (bm25's N and mean length)
     qint64 m_tokens = 0;
+    // Where warmPages is: the table (-1: not begun) and the last key read in it.
+    int m_warmTable = -1;
+    QByteArray m_warmTerm;
+    qint64 m_warmId = -1;
 };
 
 // Group letters of a filter such as "E;M;P;": single letters A..Z, each once.

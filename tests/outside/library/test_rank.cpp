@@ -833,6 +833,13 @@ TEST_F(Phrases, DamagedPositionsRaise2002) {
     }
 }
 
+// The idle warm-up to its end: it reads at least 64 rows at each turn of the event loop.
+void warmUpWhileIdle(ContentBase& base) {
+    base.WarmUpWhenIdle();
+    for (int i = 0; i < 2000; ++i)
+        QCoreApplication::processEvents();
+}
+
 // A base whose ranking data is damaged or missing raises 2002 as any failing read does,
 // whether or not the idle warm-up of the first search met the damage first (it keeps quiet).
 TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
@@ -859,16 +866,132 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         ContentBase base(dir.path());
-        if (idle) {
-            base.WarmUpWhenIdle();
-            QCoreApplication::processEvents();
-        }
+        if (idle)
+            warmUpWhileIdle(base);
         smallbase::QuietPane pane;
         auto search = base.GetSearchObject(&pane);
         EXPECT_EQ(smallbase::codeOf([&] {
                       search->Search(QString::fromUtf8(c.expression), QString())->ItemID(0);
                   }),
                   2002);
+    }
+}
+
+// The idle warm-up reads the pages a search reads: its words, their long lists and the
+// documents' rows. A base of thousands of words and documents, each table on many pages.
+class WarmUp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new QTemporaryDir;
+        BaseWriter w(dbPath());
+        w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
+        for (int i = 0; i < kDocs; ++i) {
+            const qint32 id = 100 + i;
+            w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(kDocs - i)));
+            QString body = QStringLiteral("volcan unique%1 ").arg(i);
+            if (i % 50 == 7)
+                body += QStringLiteral("lave ");
+            if (i % 3 == 0)
+                body += QStringLiteral("magma ");
+            w.addTopic(id, TopicKind::Text, QString(), "<p>" + body + "</p>");
+        }
+        w.finish();
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString dbPath() { return s_dir->path() + "/talmora.db"; }
+    static constexpr int kDocs = 3000;
+    static QTemporaryDir* s_dir;
+};
+QTemporaryDir* WarmUp::s_dir = nullptr;
+
+// A rare word, a word of 2 % of the documents, a word of all of them, two words.
+const char* const kEveryKind[] = {"unique2987", "lave", "volcan", "lave magma"};
+
+struct FirstPage {
+    qint32 count = 0;
+    QStringList titles;
+    bool operator==(const FirstPage&) const = default;
+};
+
+void PrintTo(const FirstPage& page, std::ostream* os) {
+    *os << page.count << " documents: " << page.titles.join(", ").toStdString();
+}
+
+FirstPage firstPageOf(ContentBase& base, const char* expression) {
+    smallbase::QuietPane pane;
+    auto list = base.GetSearchObject(&pane)->Search(QString::fromUtf8(expression), QString());
+    FirstPage page{list->Count(), {}};
+    for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
+        page.titles << list->ItemTitle(i);
+    return page;
+}
+
+TEST_F(WarmUp, AfterItASearchOfEachKindReadsNothingMoreFromTheFile) {
+    QTemporaryDir dir;
+    const QString db = dir.path() + "/talmora.db";
+    ASSERT_TRUE(QFile::copy(dbPath(), db));
+    std::vector<FirstPage> expected;
+    {
+        ContentBase cold(dir.path());
+        for (const char* e : kEveryKind)
+            expected.push_back(firstPageOf(cold, e));
+    }
+    ContentBase base(dir.path());
+    warmUpWhileIdle(base);
+    // The file's bytes gone: the searches have only what the warm-up read to answer from.
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(QByteArray(f.size(), '\0')), f.size());
+    f.close();
+    for (size_t k = 0; k < std::size(kEveryKind); ++k) {
+        SCOPED_TRACE(kEveryKind[k]);
+        FirstPage got;
+        EXPECT_EQ(smallbase::codeOf([&] { got = firstPageOf(base, kEveryKind[k]); }), 0);
+        EXPECT_EQ(got, expected[k]);
+    }
+}
+
+// A person may search before the warm-up is over: between two of its slices, each search
+// finds what a base never warmed finds.
+TEST_F(WarmUp, ASearchBetweenItsSlicesFindsWhatAColdBaseFinds) {
+    BaseData cold;
+    cold.open(dbPath());
+    BaseData warm;
+    warm.open(dbPath());
+    warm.rankData().warmUp();
+    int slices = 0;
+    bool more = true;
+    while (more && slices < 100000) {
+        for (const char* e : kEveryKind) {
+            const SearchQuery query = SearchQuery::parse(QString::fromUtf8(e));
+            ASSERT_EQ(fullTextSearch(warm, query, QString(), true),
+                      fullTextSearch(cold, query, QString(), true))
+                << e << " after slice " << slices;
+        }
+        more = warm.rankData().warmPages(0);
+        ++slices;
+    }
+    EXPECT_FALSE(more);
+    // It did stop between tables and inside them: searches ran among its slices.
+    EXPECT_GT(slices, 10);
+}
+
+// The base closed at any point of the warm-up: what is left of it never runs.
+TEST_F(WarmUp, ClosingTheBaseWhileItRunsIsSafe) {
+    for (const int turns : {0, 1, 2, 5, 20}) {
+        SCOPED_TRACE(turns);
+        auto base = std::make_unique<ContentBase>(s_dir->path());
+        base->WarmUpWhenIdle();
+        for (int i = 0; i < turns; ++i)
+            QCoreApplication::processEvents();
+        base.reset();
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        ContentBase again(s_dir->path());
+        EXPECT_EQ(firstPageOf(again, "unique2987").count, 1);
     }
 }
 
