@@ -164,7 +164,11 @@ EncyclopediaArticle EncyclopediaText::article(int i) const {
                     sentence = 5 + static_cast<int>(rng.bounded(21));
                 if (!starts)
                     body += QLatin1Char(' ');
-                QString w = starts ? capitalised(word()) : word();
+                // A reference, not a copy: the frequent words' shared strings would have
+                // their counts changed by every thread at once.
+                const QString& drawn = word();
+                const QString capital = starts ? capitalised(drawn) : QString();
+                const QString& w = starts ? capital : drawn;
                 const quint32 mark = rng.bounded(1000);
                 if (mark < 12)
                     body += QStringLiteral("<b>%1</b>").arg(w);

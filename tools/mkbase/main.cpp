@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     // Each worker thread would otherwise get an allocation arena of its own, and the texts
     // freed in them stay held by the process: a third of the build's peak memory on an
-    // encyclopedia-sized corpus, for no gain in speed.
-    mallopt(M_ARENA_MAX, 2);
+    // encyclopedia-sized corpus, for no gain in speed. Two arenas for a dozen threads made
+    // them wait on each other's allocations (a tenth of the processor time); three cost
+    // about 30 MB more.
+    mallopt(M_ARENA_MAX, 3);
 #endif
     // Pictures are drawn with fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -84,12 +84,21 @@ struct IndexedDoc {
     // lower-case surface in surfaces, each an (offset, length) span.
     QString norms, surfaces;
     // norm start, length, surface start, length, shard of the vocabulary count, hash of the
-    // norm; grouped by shard once the document is read, in text order within a shard
+    // norm; once counted, each form once where it is first met, with the times the document
+    // holds it and its spellings' runs; grouped by shard once the document is read, in text
+    // order within a shard
     struct VocabWord {
         int norm, normLength, surface, surfaceLength, shard;
         size_t hash;
+        int times = 1;
+        int runs = 0, runCount = 0; // its spellings in spellingRuns
     };
     std::vector<VocabWord> vocabWords;
+    // A form's spellings in text order, the same one met in a row counted once with its times.
+    struct SpellingRun {
+        int surface, surfaceLength, times;
+    };
+    std::vector<SpellingRun> spellingRuns;
     std::array<int, 9> vocabShards{}; // where each shard's words start in vocabWords
     // The index's words of the document, each once, in byte order: the word in terms,
     // its counts in the body and the title, its hash, the shard of the postings and where
@@ -191,6 +200,51 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     doc.foldedBody = QString();
 }
 
+// A form met several times in a document is looked up once, with its spellings in order:
+// the vocabulary's shards, on which the writes wait, look "de" up once a document instead of
+// thirty times, and count its spellings as if met one by one.
+void countRepeats(IndexedDoc& doc) {
+    std::vector<IndexedDoc::VocabWord> forms;
+    std::vector<int> formOf(doc.vocabWords.size());
+    HashSlots index;
+    auto norm = [&doc](const IndexedDoc::VocabWord& w) {
+        return QStringView(doc.norms).mid(w.norm, w.normLength);
+    };
+    for (size_t i = 0; i < doc.vocabWords.size(); ++i) {
+        const IndexedDoc::VocabWord& w = doc.vocabWords[i];
+        const size_t at = index.find(
+            w.hash, [&](size_t k) { return norm(forms[k]) == norm(w); },
+            [&] {
+                forms.push_back(w);
+                forms.back().times = 0;
+            });
+        formOf[i] = static_cast<int>(at);
+        ++forms[at].times;
+    }
+    // Each form's runs lie in room for all of its words.
+    int room = 0;
+    for (IndexedDoc::VocabWord& f : forms) {
+        f.runs = room;
+        room += f.times;
+    }
+    doc.spellingRuns.assign(static_cast<size_t>(room), {});
+    auto surface = [&doc](int at, int length) { return QStringView(doc.surfaces).mid(at, length); };
+    for (size_t i = 0; i < doc.vocabWords.size(); ++i) {
+        const IndexedDoc::VocabWord& w = doc.vocabWords[i];
+        IndexedDoc::VocabWord& f = forms[static_cast<size_t>(formOf[i])];
+        IndexedDoc::SpellingRun* last =
+            f.runCount > 0 ? &doc.spellingRuns[static_cast<size_t>(f.runs + f.runCount - 1)]
+                           : nullptr;
+        if (last &&
+            surface(last->surface, last->surfaceLength) == surface(w.surface, w.surfaceLength))
+            ++last->times;
+        else
+            doc.spellingRuns[static_cast<size_t>(f.runs + f.runCount++)] = {w.surface,
+                                                                            w.surfaceLength, 1};
+    }
+    doc.vocabWords = std::move(forms);
+}
+
 void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
     auto addWords = [&doc](const QString& text, QString& foldedOut) {
         int n = 0;
@@ -219,6 +273,7 @@ void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
         if (k == doc.textTopic)
             doc.words = n;
     }
+    countRepeats(doc);
     groupByShard(doc.vocabWords, doc.vocabShards);
     // The packed texts are no longer needed: only the folded ones travel on.
     doc.topics.clear();
@@ -229,19 +284,30 @@ void foldDocument(IndexedDoc& doc, const PackDictionary* dictionary) {
 // new form (about twenty thousand), not for each of the millions of words.
 class VocabularyCount {
 public:
-    // hash = qHash(norm, 0), computed once by the thread that read the word.
-    void add(QStringView norm, QStringView surface, size_t hash) {
+    // hash = qHash(norm, 0), computed once by the thread that read the word; the form's
+    // words of a document: times of them, spelt as its runs in order (surface spans of
+    // surfaces).
+    void add(QStringView norm, size_t hash, int times, const IndexedDoc::SpellingRun* runs,
+             int runCount, QStringView surfaces) {
         Entry& e = m_entries[find(norm, hash)];
-        ++e.freq;
-        // Eight spellings are enough to choose the usual one; later ones are not counted.
-        if (e.surfaces.size() >= 8)
-            return;
-        for (auto& [s, count] : e.surfaces)
-            if (QStringView(s) == surface) {
-                ++count;
+        e.freq += times;
+        for (const IndexedDoc::SpellingRun* r = runs; r < runs + runCount; ++r) {
+            // Eight spellings are enough to choose the usual one; later words are not counted.
+            if (e.surfaces.size() >= 8)
                 return;
+            const QStringView surface = surfaces.mid(r->surface, r->surfaceLength);
+            auto known = std::find_if(e.surfaces.begin(), e.surfaces.end(), [&](const auto& s) {
+                return QStringView(s.first) == surface;
+            });
+            if (known != e.surfaces.end()) {
+                known->second += r->times;
+                continue;
             }
-        e.surfaces.push_back({surface.toString(), 1});
+            e.surfaces.push_back({surface.toString(), 1});
+            // The run's other words come once the eighth spelling may have closed the count.
+            if (e.surfaces.size() < 8)
+                e.surfaces.back().second += r->times - 1;
+        }
     }
 
     // (phon, norm, surface, freq) in key order, the surface being the most frequent
@@ -1032,9 +1098,9 @@ void BaseWriter::indexTexts() {
                         for (int i = d.vocabShards[static_cast<size_t>(shard)];
                              i < d.vocabShards[static_cast<size_t>(shard) + 1]; ++i) {
                             const IndexedDoc::VocabWord& w = d.vocabWords[static_cast<size_t>(i)];
-                            counted.add(QStringView(d.norms).mid(w.norm, w.normLength),
-                                        QStringView(d.surfaces).mid(w.surface, w.surfaceLength),
-                                        w.hash);
+                            counted.add(QStringView(d.norms).mid(w.norm, w.normLength), w.hash,
+                                        w.times, d.spellingRuns.data() + w.runs, w.runCount,
+                                        d.surfaces);
                         }
                 });
         });

@@ -178,10 +178,11 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
         w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
         w.addDocument(outside::DocumentRecord::of(10, 17, "Noël"));
         w.addDocument(outside::DocumentRecord::of(11, 17, "Deux"));
-        // Eight spellings of "ee", the fourth twice; a ninth comes too late to count.
+        // Eight spellings of "ee", the fourth twice; once the eighth is met, neither the first
+        // nor a ninth count any more, in the same document or the next.
         w.addTopic(10, TopicKind::Text, QString(),
                    "<p>l'\u00e9t\u00e9 2e ee e\u00e9 e\u00e8 \u00e8e \u00e8e e\u00ea "
-                   "e\u00eb \u00e9e \u00e9\u00e9 noel</p>");
+                   "e\u00eb \u00e9e \u00e9\u00e9 ee noel</p>");
         w.addTopic(11, TopicKind::Text, QString(),
                    "<p>\u00ea\u00ea \u00ea\u00ea \u00ea\u00ea \u00c9T\u00c9</p>");
         w.finish();
@@ -193,7 +194,7 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
             norm + "'";
         return scalar(path, sql.constData());
     };
-    EXPECT_EQ(row("ee"), QString::fromUtf8("èe/12"));
+    EXPECT_EQ(row("ee"), QString::fromUtf8("èe/13"));
     EXPECT_EQ(row("ete"), QString::fromUtf8("été/2"));
     EXPECT_EQ(row("noel"), QString::fromUtf8("noel/2")); // "noël" in the title, "noel" in the text
     EXPECT_EQ(row("deux"), QString::fromUtf8("deux/1"));
