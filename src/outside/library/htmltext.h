@@ -13,4 +13,9 @@ namespace outside {
 // the end of a line.
 QString plainTextOfHtml(const QString& html);
 
+// The usual heading of a topic: its document's title as a first-level heading. The base
+// stores such a heading as '' (the title is in the document's row): the writer and the
+// reader make it through this one function.
+QString titleHeading(const QString& title);
+
 } // namespace outside
