@@ -35,6 +35,12 @@ struct DocRow {
     QString sortKey;
 };
 
+// The key of a document's media item of a role (1..9) in the media table: the item is
+// read by it, with no index of (document, role) beside the table.
+inline constexpr qint64 mediaIdOf(qint32 docId, int role) {
+    return static_cast<qint64>(docId) * 16 + role;
+}
+
 struct DiscRow {
     QString label;
     QString subdir;

@@ -1,6 +1,7 @@
 #include "outside/library/basewriter.h"
 
 #include "host/error.h"
+#include "outside/library/basedata.h"
 #include "outside/library/hashslots.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedtext.h"
@@ -609,21 +610,22 @@ qint64 BaseWriter::addMedia(const MediaRecord& media) {
         invalid(what + QStringLiteral(" : disque hors de 0..6"));
     const QString file = checkedRelativePath(media.file, what);
     const QString picture = checkedRelativePath(media.picture, what);
-    auto& st = statement("INSERT INTO media(doc_id, role, kind, disc, file, picture, list_of) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    st.bind(1, media.docId)
-        .bind(2, media.role)
-        .bind(3, media.kind)
-        .bind(4, media.disc)
-        .bind(5, file.isEmpty() ? QString() : file)
-        .bind(6, picture.isEmpty() ? QString() : picture)
-        .bind(7, media.listOf);
+    auto& st = statement("INSERT INTO media(id, doc_id, role, kind, disc, file, picture, list_of) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    st.bind(1, mediaIdOf(media.docId, media.role))
+        .bind(2, media.docId)
+        .bind(3, media.role)
+        .bind(4, media.kind)
+        .bind(5, media.disc)
+        .bind(6, file.isEmpty() ? QString() : file)
+        .bind(7, picture.isEmpty() ? QString() : picture)
+        .bind(8, media.listOf);
     try {
         st.exec();
     } catch (const host::Error&) {
         invalid(what + QStringLiteral(" : média déjà présent"));
     }
-    return m_db.lastInsertId();
+    return mediaIdOf(media.docId, media.role);
 }
 
 void BaseWriter::addHotspot(qint64 mediaId, const HotspotRecord& h, int pos) {
@@ -664,6 +666,17 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
                 QStringLiteral(" : texte de sorte %1 déjà présent").arg(static_cast<int>(kind)));
     m_topicKeys.insert(key);
     m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}, false});
+    if (const auto title = titleOfHeading(heading)) {
+        // A heading that is its document's title takes no room of its own. The document may
+        // come after its topics: the title is checked once all are in (checkTitleHeadings).
+        PendingTopic& t = m_pendingTopics.back();
+        t.heading = QString();
+        t.packedHeading = QByteArray("");
+        t.headingIsText = true;
+        const QByteArray utf8 = title->toUtf8();
+        m_titleHeadings.push_back({key, m_titleHeadingText.size(), utf8.size()});
+        m_titleHeadingText += utf8;
+    }
     if (!m_dictionaryDecided) {
         // While the dictionary is trained, the topics after its samples wait (up to a bound)
         // instead of the caller.
@@ -682,6 +695,61 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
     // A few hundred topics at a time keep every thread busy and the memory small.
     if (m_pendingTopics.size() >= kTopicBatch)
         flushTopics(false);
+}
+
+namespace {
+
+// The heading as stored: packed, or its text when true is returned.
+bool packHeading(const QString& heading, const PackDictionary* dictionary, QByteArray& stored) {
+    stored = packText(heading, kPackLevel, dictionary);
+    // A heading is mostly a title: a frame's header, dictionary id and checksum take more
+    // room than packing it saves, so it goes as text.
+    QByteArray utf8 = heading.toUtf8();
+    if (utf8.size() > stored.size())
+        return false;
+    stored = std::move(utf8);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> BaseWriter::titleOfHeading(const QString& heading) {
+    const QLatin1StringView open("<h1>"), close("</h1>");
+    if (!heading.startsWith(open) || !heading.endsWith(close))
+        return std::nullopt;
+    QString title = heading.mid(open.size(), heading.size() - open.size() - close.size());
+    title.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"))
+        .replace(QLatin1StringView("&gt;"), QLatin1StringView(">"))
+        .replace(QLatin1StringView("&quot;"), QLatin1StringView("\""))
+        .replace(QLatin1StringView("&amp;"), QLatin1StringView("&"));
+    if (titleHeading(title) != heading)
+        return std::nullopt;
+    return title;
+}
+
+void BaseWriter::checkTitleHeadings() {
+    // A topic whose heading was taken for its document's title, where the document has
+    // another title, gets its heading back.
+    auto read = m_db.prepare("SELECT title FROM document WHERE id = ?1");
+    auto restore = m_db.prepare("UPDATE topic SET heading = ?1 WHERE doc_id = ?2 AND kind = ?3");
+    for (const TitleHeading& h : m_titleHeadings) {
+        const auto docId = static_cast<qint32>(h.topicKey >> 8);
+        const QString title =
+            QString::fromUtf8(QByteArrayView(m_titleHeadingText).sliced(h.from, h.bytes));
+        read.bind(1, docId);
+        const bool same = read.step() && read.text(0) == title;
+        read.reset();
+        if (same)
+            continue;
+        QByteArray heading;
+        if (packHeading(titleHeading(title), m_dictionary.get(), heading))
+            restore.bind(1, heading);
+        else
+            restore.bindBlob(1, heading);
+        restore.bind(2, docId).bind(3, static_cast<int>(h.topicKey & 0xFF)).exec();
+    }
+    m_titleHeadings = {};
+    m_titleHeadingText = QByteArray();
 }
 
 void BaseWriter::startTraining() {
@@ -757,15 +825,8 @@ void BaseWriter::packTopics(std::vector<PendingTopic> batch) {
             const PackDictionary* dict = dictionary.get();
             parallelFor(static_cast<int>(batch.size()), threads, [&batch, dict](int i) {
                 PendingTopic& t = batch[static_cast<size_t>(i)];
-                if (!t.heading.isEmpty()) {
-                    t.packedHeading = packText(t.heading, kPackLevel, dict);
-                    // A heading is mostly a title: a frame's header, dictionary id and
-                    // checksum take more room than packing it saves, so it goes as text.
-                    QByteArray utf8 = t.heading.toUtf8();
-                    t.headingIsText = utf8.size() <= t.packedHeading.size();
-                    if (t.headingIsText)
-                        t.packedHeading = std::move(utf8);
-                }
+                if (!t.heading.isEmpty())
+                    t.headingIsText = packHeading(t.heading, dict, t.packedHeading);
                 t.packedBody = packText(t.body, kPackLevel, dict);
                 // The plain text is stored only when it is not the body's own.
                 if (!t.plain.isNull() && t.plain != plainTextOfHtml(t.body))
@@ -1182,6 +1243,7 @@ void BaseWriter::finish() {
     }
 
     flushTopics(true);
+    checkTitleHeadings();
     indexTexts();
 
     // Partial keyword matches search the keywords' folded titles, elisions cut.

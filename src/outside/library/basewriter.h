@@ -153,6 +153,9 @@ private:
     void startTraining();
     void decideDictionary();
     void writeTopics(const std::vector<PendingTopic>& topics);
+    // The title whose titleHeading is heading; nullopt when none is.
+    static std::optional<QString> titleOfHeading(const QString& heading);
+    void checkTitleHeadings();
     void indexTexts();
 
     [[noreturn]] void invalid(const QString& what) const;
@@ -179,6 +182,14 @@ private:
     std::vector<PendingTopic> m_pendingTopics;
     std::future<std::vector<PendingTopic>> m_packing; // the batch being packed
     QSet<qint64> m_topicKeys;
+    // The topics stored with their document's title for heading, with that title (UTF-8,
+    // end to end), to be checked against the documents at the end.
+    struct TitleHeading {
+        qint64 topicKey = 0; // docId << 8 | kind
+        qsizetype from = 0, bytes = 0;
+    };
+    std::vector<TitleHeading> m_titleHeadings;
+    QByteArray m_titleHeadingText;
     // The topics' dictionary, trained on the first topics (or all of them, when fewer):
     // about a thousand samples, a few megabytes of text. Measured on the realistic corpus,
     // topics past the samples packed 7 % smaller against 512 KB than against 64 KB, and

@@ -132,8 +132,8 @@ std::shared_ptr<MediaItem> Document::Media(int role) const {
     if (role < 1 || role > 9)
         raise(code::InvalidArgument, QStringLiteral("Rôle de média %1 invalide").arg(role));
     auto q = m_base->query("SELECT id, kind, disc, file, picture, coalesce(list_of, id) "
-                           "FROM media WHERE doc_id = ?1 AND role = ?2");
-    q->bind(1, m_row->id).bind(2, role);
+                           "FROM media WHERE id = ?1");
+    q->bind(1, mediaIdOf(m_row->id, role));
     if (!q->step())
         return nullptr;
     MediaItem::Row r;
@@ -151,8 +151,8 @@ std::shared_ptr<MediaItem> Document::Media(int role) const {
 bool Document::HasMedia(int role) const {
     if (role < 1 || role > 9)
         raise(code::InvalidArgument, QStringLiteral("Rôle de média %1 invalide").arg(role));
-    auto q = m_base->query("SELECT 1 FROM media WHERE doc_id = ?1 AND role = ?2");
-    q->bind(1, m_row->id).bind(2, role);
+    auto q = m_base->query("SELECT 1 FROM media WHERE id = ?1");
+    q->bind(1, mediaIdOf(m_row->id, role));
     return q->step();
 }
 

@@ -87,4 +87,8 @@ QString plainTextOfHtml(const QString& html) {
     return out;
 }
 
+QString titleHeading(const QString& title) {
+    return QStringLiteral("<h1>") + title.toHtmlEscaped() + QStringLiteral("</h1>");
+}
+
 } // namespace outside

@@ -119,5 +119,9 @@ void walkHtmlText(const QString& html, Text&& text, LineEnd&& lineEnd) {
         ++i;
     }
 }
+// The usual heading of a topic: its document's title as a first-level heading. The base
+// stores such a heading as '' (the title is in the document's row): the writer and the
+// reader make it through this one function.
+QString titleHeading(const QString& title);
 
 } // namespace outside

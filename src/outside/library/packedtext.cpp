@@ -1,6 +1,8 @@
 #include "outside/library/packedtext.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
+#include <cstring>
 #include <vector>
 
 #define ZDICT_STATIC_LINKING_ONLY
@@ -45,8 +47,10 @@ QByteArray trainPackDictionary(const QList<QByteArray>& samples, qsizetype capac
     QByteArray dict(capacity, Qt::Uninitialized);
     // Single-threaded, fixed parameters: the same samples always give the same bytes.
     ZDICT_fastCover_params_t params{};
-    params.k = 200;
-    params.d = 8;
+    // Segments of 100 bytes chosen by their 6-byte strings: on the realistic corpus the
+    // topics pack 0.7 % smaller than with 200 and 8, the dictionary being as large.
+    params.k = 100;
+    params.d = 6;
     params.f = 20;
     params.steps = 0;
     params.nbThreads = 1;
@@ -58,11 +62,41 @@ QByteArray trainPackDictionary(const QList<QByteArray>& samples, qsizetype capac
     if (ZDICT_isError(n))
         return QByteArray();
     dict.resize(static_cast<qsizetype>(n));
+    // Every frame names its dictionary: an id below 256 takes one byte of it instead of
+    // four. A base holds one dictionary, and a frame read with another one fails its
+    // checksum, so the id need not be unique beyond that.
+    const unsigned id = ZSTD_getDictID_fromDict(dict.constData(), static_cast<size_t>(n));
+    qToLittleEndian<quint32>(1 + id % 255, dict.data() + 4);
     return dict;
 }
 
+namespace {
+
+// zstd's magic number, the first four bytes of a frame, little-endian.
+constexpr char kFrameMagic[4] = {'\x28', '\xB5', '\x2F', '\xFD'};
+
+// A stored frame without its magic number: every stored blob is a frame, so the four bytes
+// the same in each of them are left out (an older base's frames keep them). The frame is
+// given back whole to zstd. A frame without its magic must carry a checksum (as the builder
+// writes them): a damaged or foreign blob read as a frame is then still refused.
+QByteArrayView wholeFrame(QByteArrayView packed, QByteArray& buffer) {
+    if (packed.size() >= 4 && std::memcmp(packed.data(), kFrameMagic, 4) == 0)
+        return packed;
+    constexpr char kChecksumFlag = 0x04; // bit 2 of the frame header descriptor
+    if (packed.isEmpty() || (packed[0] & kChecksumFlag) == 0)
+        return {};
+    buffer.resize(packed.size() + 4);
+    std::memcpy(buffer.data(), kFrameMagic, 4);
+    std::memcpy(buffer.data() + 4, packed.data(), static_cast<size_t>(packed.size()));
+    return buffer;
+}
+
+} // namespace
+
 unsigned packDictionaryId(QByteArrayView packed) {
-    return ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
+    QByteArray buffer;
+    const QByteArrayView frame = wholeFrame(packed, buffer);
+    return ZSTD_getDictID_fromFrame(frame.data(), static_cast<size_t>(frame.size()));
 }
 
 QByteArray packText(QStringView text, int level, const PackDictionary* dictionary) {
@@ -84,10 +118,16 @@ QByteArray packText(QStringView text, int level, const PackDictionary* dictionar
     // Only a bad level or a too small buffer fail, and neither can happen here.
     Q_ASSERT(!ZSTD_isError(n));
     out.resize(ZSTD_isError(n) ? 0 : static_cast<qsizetype>(n));
+    Q_ASSERT(out.startsWith(QByteArrayView(kFrameMagic, 4)));
+    out.remove(0, 4);
     return out;
 }
 
-std::optional<QString> unpackText(QByteArrayView packed, const PackDictionary* dictionary) {
+std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* dictionary) {
+    QByteArray buffer;
+    const QByteArrayView packed = wholeFrame(stored, buffer);
+    if (packed.isEmpty())
+        return std::nullopt;
     const unsigned long long size =
         ZSTD_getFrameContentSize(packed.data(), static_cast<size_t>(packed.size()));
     if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN ||

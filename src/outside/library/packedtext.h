@@ -1,7 +1,8 @@
 #pragma once
 // Texts kept compressed in the content base (the topics' HTML): a zstd frame of the
-// UTF-8 text, with its size in the frame header. A topic is stored once, packed; its
-// plain text is derived from the HTML when it is read, not stored beside it.
+// UTF-8 text, with its size in the frame header and a checksum, stored without the
+// frame's magic number (an older base's frames have it and are read as well). A topic is stored
+// once, packed; its plain text is derived from the HTML when it is read, not stored beside it.
 //
 // A base of many topics packs them against a dictionary trained on its first topics and
 // stored in the base (topic_dictionary): a topic of a few kilobytes is too short for the

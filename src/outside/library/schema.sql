@@ -41,7 +41,8 @@ CREATE TABLE link(                       -- Links, ordered
   PRIMARY KEY (from_id, pos)) WITHOUT ROWID;
 
 CREATE TABLE media(                      -- Media(role) / HasMedia(role)
-  id      INTEGER PRIMARY KEY,
+  id      INTEGER PRIMARY KEY CHECK (id = doc_id * 16 + role), -- the item of a role is
+                                         -- found by its id, with no index of its own
   doc_id  INTEGER NOT NULL REFERENCES document(id),
   role    INTEGER NOT NULL CHECK (role BETWEEN 1 AND 9),
   kind    INTEGER NOT NULL,              -- 1 list holder, 2/3 picture, 4 Flash, 6 video, 7 sound,
@@ -49,8 +50,7 @@ CREATE TABLE media(                      -- Media(role) / HasMedia(role)
   disc    INTEGER NOT NULL DEFAULT 0 CHECK (disc BETWEEN 0 AND 6),  -- 0 = beside the base
   file    TEXT,                          -- relative to the disc root; NULL = HasFile False
   picture TEXT,                          -- relative image used by Picture
-  list_of INTEGER REFERENCES media(id),  -- share another item's hotspot list
-  UNIQUE (doc_id, role));
+  list_of INTEGER REFERENCES media(id)); -- share another item's hotspot list
 
 CREATE TABLE hotspot(                    -- MediaItem.List: DocumentList + HotspotList
   media_id INTEGER NOT NULL REFERENCES media(id),
@@ -68,7 +68,8 @@ CREATE TABLE topic(                      -- the viewer's topics, each stored onc
   doc_id  INTEGER NOT NULL REFERENCES document(id),
   kind    INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 2),  -- 0 text, 1 summary, 2 notes
   heading BLOB,                          -- packed HTML of the non-scrolling region; NULL = none;
-                                         -- TEXT: the HTML itself, when packing does not shrink it
+                                         -- TEXT: the HTML itself, when packing does not shrink it;
+                                         -- '': the document's title as <h1> (titleHeading)
   body    BLOB NOT NULL,                 -- packed HTML subset with <a name> anchors and <a href> hotspots
   plain   BLOB,                          -- packed plain text when it is not the body's own text
                                          -- (plainTextOfHtml); NULL = derived from the body
@@ -76,7 +77,8 @@ CREATE TABLE topic(                      -- the viewer's topics, each stored onc
 -- A rowid table: its rows of a few kilobytes stay in their leaf pages, where an index
 -- b-tree (WITHOUT ROWID) would spill most of each into a half-empty overflow page.
 -- The writer appends the rows in an order that fills each page before the next.
--- Packed = a zstd frame of the UTF-8 text (outside/library/packedtext.h).
+-- Packed = a zstd frame of the UTF-8 text without its magic number
+-- (outside/library/packedtext.h).
 
 CREATE TABLE topic_dictionary(           -- what the topics are packed against; none = alone
   id   INTEGER PRIMARY KEY,              -- zstd's dictionary id, named by each frame using it

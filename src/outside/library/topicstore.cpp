@@ -37,23 +37,32 @@ std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
     Topic t;
     t.docId = docId;
     t.kind = topicKind;
+    auto damaged = [docId] {
+        raise(code::NotATitle, QStringLiteral("Texte du document %1 illisible : la base de "
+                                              "contenu est endommagée.")
+                                   .arg(docId));
+    };
     auto unpacked = [&](int column) {
         const QByteArray packed = q->blob(column);
         const unsigned needs = packDictionaryId(packed);
         const auto dictionary = needs ? m_base->packDictionary(needs) : nullptr;
         auto text = unpackText(packed, dictionary.get());
         if (!text)
-            raise(code::NotATitle,
-                  QStringLiteral("Texte du document %1 illisible : la base de contenu est "
-                                 "endommagée.")
-                      .arg(docId));
+            damaged();
         return *text;
     };
-    // A short heading is stored as text, a longer one packed.
-    if (q->integer(3))
+    // A short heading is stored as text, a longer one packed; '' stands for the title's.
+    if (q->integer(3)) {
         t.heading = q->text(0);
-    else if (!q->isNull(0))
+        if (t.heading.isEmpty()) {
+            const auto row = m_base->findRow(docId);
+            if (!row)
+                damaged();
+            t.heading = titleHeading(row->title);
+        }
+    } else if (!q->isNull(0)) {
         t.heading = unpacked(0);
+    }
     t.body = unpacked(1);
     t.plain = q->isNull(2) ? plainTextOfHtml(t.body) : unpacked(2);
     return t;

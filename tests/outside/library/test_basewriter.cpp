@@ -3,6 +3,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
+#include "outside/library/contentbase.h"
+#include "outside/library/document.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/search.h"
 #include "outside/library/textfold.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -118,6 +121,42 @@ TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(codeOf(c.f), 103) << c.what;
+}
+
+// A document's item of a role is found by a key made of both: the items of neighbouring
+// documents and roles are each their own, and a role given twice is refused.
+TEST(BaseWriter, EachMediaItemIsFoundByItsDocumentAndRole) {
+    QTemporaryDir dir;
+    const struct {
+        qint32 doc;
+        int role;
+    } items[] = {{5, 9}, {6, 1}, {5, 1}, {4, 9}, {6, 9}};
+    {
+        BaseWriter w(dir.filePath("talmora.db"));
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        for (qint32 doc : {4, 5, 6})
+            w.addDocument(outside::DocumentRecord::of(doc, 17, "Volcan"));
+        for (const auto& m : items)
+            w.addMedia({.docId = m.doc,
+                        .role = m.role,
+                        .kind = 2,
+                        .file = QStringLiteral("d%1-r%2.png").arg(m.doc).arg(m.role)});
+        EXPECT_EQ(codeOf([&] { w.addMedia({.docId = 5, .role = 9, .kind = 2}); }), 103);
+        w.finish();
+    }
+    ContentBase base(dir.path());
+    for (qint32 doc : {4, 5, 6})
+        for (int role = 1; role <= 9; ++role) {
+            const bool given = std::any_of(std::begin(items), std::end(items), [&](const auto& m) {
+                return m.doc == doc && m.role == role;
+            });
+            const auto d = base.GetDocument(doc);
+            EXPECT_EQ(d->HasMedia(role), given) << doc << " " << role;
+            const auto item = d->Media(role);
+            ASSERT_EQ(item != nullptr, given) << doc << " " << role;
+            if (item)
+                EXPECT_EQ(item->row().file, QStringLiteral("d%1-r%2.png").arg(doc).arg(role));
+        }
 }
 
 TEST(BaseWriter, DanglingReferenceFailsTheBuild) {
@@ -277,5 +316,53 @@ TEST(BaseWriter, HeadingsReadBackAsWrittenWhetherPackedOrNot) {
         ASSERT_TRUE(topic) << c.doc;
         EXPECT_EQ(topic->heading, c.heading) << c.doc;
         EXPECT_EQ(topic->body, "<p>Le volcan.</p>") << c.doc;
+    }
+}
+
+// A heading that is its document's title as a first-level heading is stored as '' and made
+// again from the title when read, whether the document came before its topic or after it;
+// any other heading, one of another title included, reads back as written.
+TEST(BaseWriter, ATitleHeadingTakesNoRoomAndReadsBackAsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talmora.db");
+    const struct Case {
+        qint32 doc;
+        QString title;
+        QString heading;
+        bool documentFirst;
+        const char* stored; // the heading column as SQL's quote() gives it
+    } cases[] = {
+        {20, "Volcan", "<h1>Volcan</h1>", true, "''"},
+        {21, "Lave & \"feu\" <rouge>", "<h1>Lave &amp; &quot;feu&quot; &lt;rouge&gt;</h1>", true,
+         "''"},
+        {22, QString::fromUtf8("Cratère"), QString::fromUtf8("<h1>Cratère</h1>"), false, "''"},
+        {23, QString::fromUtf8("Cratère"), "<h1>Volcan</h1>", false, "'<h1>Volcan</h1>'"},
+        {24, "Volcan", "<h1>Volcan</h1>", false, "''"},
+        {25, "Volcan ", "<h1>Volcan</h1>", true, "'<h1>Volcan</h1>'"},
+        {26, "a<b", "<h1>a<b</h1>", true, "'<h1>a<b</h1>'"},
+        {27, "a&lt;b", "<h1>a&amp;lt;b</h1>", false, "''"},
+        {28, "Volcan", "<h2>Volcan</h2>", true, "'<h2>Volcan</h2>'"},
+    };
+    {
+        BaseWriter w(path);
+        w.addDocument(outside::DocumentRecord::of(0, 0, "Accueil"));
+        for (const Case& c : cases) {
+            if (c.documentFirst)
+                w.addDocument(outside::DocumentRecord::of(c.doc, 17, c.title));
+            w.addTopic(c.doc, TopicKind::Text, c.heading, "<p>Le volcan.</p>");
+        }
+        for (const Case& c : cases)
+            if (!c.documentFirst)
+                w.addDocument(outside::DocumentRecord::of(c.doc, 17, c.title));
+        w.finish();
+    }
+    const auto store = TopicStore::Open(path);
+    for (const Case& c : cases) {
+        const QByteArray sql =
+            "SELECT quote(heading) FROM topic WHERE doc_id = " + QByteArray::number(c.doc);
+        EXPECT_EQ(scalar(path, sql.constData()), QString::fromUtf8(c.stored)) << c.doc;
+        const auto topic = store->GetTopic(c.doc, 0);
+        ASSERT_TRUE(topic) << c.doc;
+        EXPECT_EQ(topic->heading, c.heading) << c.doc;
     }
 }

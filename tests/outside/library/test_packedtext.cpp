@@ -114,3 +114,31 @@ TEST(PackedText, ADictionaryPacksShortTextsSmallerAndIsNeededToReadThem) {
         unpackText(packText(article(), outside::kPackLevel, dictionary.get()), other.get()));
     EXPECT_FALSE(outside::PackDictionary::load(QByteArray("not a dictionary")));
 }
+
+// Stored frames leave out zstd's magic number (the same four bytes in every one); a frame
+// that has it, as an older base stores them, is read all the same. Without its magic a
+// blob is taken for a frame only if it carries a checksum.
+TEST(PackedText, FramesAreStoredWithoutTheirMagicNumberAndOlderOnesStillRead) {
+    const QString text = QString::fromUtf8("Le volcan gronde sous la ville. Œuvres, été.");
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray packed = packText(text);
+    QByteArray whole(static_cast<qsizetype>(ZSTD_compressBound(static_cast<size_t>(utf8.size()))),
+                     '\0');
+    ZSTD_CCtx* cctx = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
+    whole.resize(static_cast<qsizetype>(ZSTD_compress2(
+        cctx, whole.data(), static_cast<size_t>(whole.size()), utf8.constData(), utf8.size())));
+    ZSTD_freeCCtx(cctx);
+    ASSERT_TRUE(whole.startsWith("\x28\xB5\x2F\xFD"));
+    EXPECT_EQ(packed, whole.mid(4)); // the same frame, four bytes shorter
+    EXPECT_EQ(unpackText(packed).value_or(QString()), text);
+    EXPECT_EQ(unpackText(whole).value_or(QString()), text);
+
+    // The same frame without a checksum: refused once its magic is gone.
+    QByteArray bare(whole.size(), '\0');
+    bare.resize(static_cast<qsizetype>(ZSTD_compress(bare.data(), static_cast<size_t>(bare.size()),
+                                                     utf8.constData(), utf8.size(), 3)));
+    ASSERT_TRUE(unpackText(bare));
+    EXPECT_FALSE(unpackText(bare.mid(4)));
+    EXPECT_FALSE(unpackText(QByteArray("\x04", 1)));
+}
