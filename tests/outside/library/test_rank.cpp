@@ -695,7 +695,8 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
     for (const char* expression :
          {"\"de la\"", "\"la la\"", "\"la la la\"", "\"la de la\"", "\"de la volcan\"",
           "\"volcan de\"", "de-la*", "la-vol*", "de-la-la*", "la-la*", "\"de basalte\"",
-          "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\""}) {
+          "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\"",
+          "roche-la*", "basalte-la-l*"}) {
         SCOPED_TRACE(expression);
         const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
         const Reference ref = plainRanking(dbPath(), query.ftsExpression(QString()));
