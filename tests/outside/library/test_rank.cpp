@@ -792,7 +792,8 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
     for (const char* expression :
          {"\"de la\"", "\"la la\"", "\"la la la\"", "\"la de la\"", "\"de la volcan\"",
           "\"volcan de\"", "de-la*", "la-vol*", "de-la-la*", "la-la*", "\"de basalte\"",
-          "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\""}) {
+          "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\"",
+          "roche-la*", "basalte-la-l*"}) {
         SCOPED_TRACE(expression);
         const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
         const Reference ref = plainRanking(dbPath(), query.ftsExpression(QString()));
@@ -838,6 +839,32 @@ void warmUpWhileIdle(ContentBase& base) {
     base.WarmUpWhenIdle();
     for (int i = 0; i < 2000; ++i)
         QCoreApplication::processEvents();
+}
+
+// A phrase counted in the texts of its documents ("roche" keeps no positions: some two
+// thousand documents, read a block at a time while the block before is counted) says a
+// damaged text, or a read failing in the middle of the list, as any failing read.
+TEST_F(Phrases, ATextThatCannotBeReadRaises2002) {
+    for (const char* damage :
+         {"UPDATE topic SET body = x'00' WHERE doc_id % 7 = 3",
+          "ALTER TABLE topic RENAME TO topic_kept; CREATE VIEW topic(doc_id, kind, body, plain) AS "
+          "SELECT doc_id, kind, CASE WHEN doc_id > 2000 THEN abs(-9223372036854775808) ELSE body "
+          "END, plain FROM topic_kept"}) {
+        SCOPED_TRACE(damage);
+        QTemporaryDir dir;
+        QFile::copy(dbPath(), dir.path() + "/talmora.db");
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.path() + "/talmora.db").toUtf8().constData(), &db);
+        EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ContentBase base(dir.path());
+        smallbase::QuietPane pane;
+        auto search = base.GetSearchObject(&pane);
+        EXPECT_EQ(smallbase::codeOf([&] {
+                      search->Search(QStringLiteral("\"la roche\""), QString())->ItemID(0);
+                  }),
+                  2002);
+    }
 }
 
 // A base whose ranking data is damaged or missing raises 2002 as any failing read does,
