@@ -749,13 +749,16 @@ struct FirstSearch {
     double wallMin = -1;
     double cpuMedian = -1;
     double againCpuMedian = -1; // the same search after the same wait
-    double longestWaitMax = -1;  // of the event loop while the warm-up runs
+    // The longest wait of the event loop while the warm-up runs: the median process's, and
+    // the most any process waited (a loaded machine's own pauses among it).
+    double longestWaitMedian = -1;
+    double longestWaitMax = -1;
 };
 
 // Nine fresh processes' first search of expression, in ms.
 FirstSearch firstSearchInFreshProcesses(const QString& expression) {
     std::vector<double> wall, cpu, again;
-    double longestWait = -1;
+    std::vector<double> longestWait;
     for (int i = 0; i < 9; ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -768,7 +771,7 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression) {
             wall.push_back(parts[0].toDouble());
             cpu.push_back(parts[1].toDouble());
             again.push_back(parts[3].toDouble());
-            longestWait = std::max(longestWait, parts[4].toDouble());
+            longestWait.push_back(parts[4].toDouble());
         }
     }
     if (wall.empty())
@@ -776,8 +779,9 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression) {
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     std::sort(again.begin(), again.end());
+    std::sort(longestWait.begin(), longestWait.end());
     return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2], again[again.size() / 2],
-            longestWait};
+            longestWait[longestWait.size() / 2], longestWait.back()};
 }
 
 QHash<QString, double> g_medians; // in milliseconds
@@ -965,8 +969,9 @@ int main(int argc, char** argv) {
                     first.againCpuMedian);
         std::printf("ratio_first_to_again_after_idle_%s: %.3g\n", k.kind,
                     first.againCpuMedian > 0 ? first.cpuMedian / first.againCpuMedian : 0.0);
-        std::printf("event_loop_longest_wait_during_warm_up_%s: %.3g ms (of 9 processes)\n",
-                    k.kind, first.longestWaitMax);
+        std::printf("event_loop_longest_wait_during_warm_up_%s: %.3g ms (most of 9 processes "
+                    "%.3g ms)\n",
+                    k.kind, first.longestWaitMedian, first.longestWaitMax);
     }
     sqlite3_close(g_raw);
     std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);
