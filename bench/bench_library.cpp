@@ -706,10 +706,24 @@ int firstSearchChild(const QString& dir, const QString& expression) {
     fresh.WarmUpWhenIdle();
     NoPane pane;
     auto searcher = fresh.GetSearchObject(&pane);
+    // How long the window would wait for the warm-up at worst: the longest gap between the
+    // ticks of a timer of 1 ms while it runs.
+    qint64 longestWaitNs = 0;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestWaitNs = std::max(longestWaitNs, sinceTick.nsecsElapsed());
+        sinceTick.start();
+    });
     for (int time = 0; time < 2; ++time) {
         QEventLoop idle;
         QTimer::singleShot(1500, &idle, &QEventLoop::quit);
+        if (time == 0) {
+            tick.start(1);
+            sinceTick.start();
+        }
         idle.exec();
+        tick.stop();
         QElapsedTimer timer;
         rusage before{};
         getrusage(RUSAGE_THREAD, &before);
@@ -726,7 +740,7 @@ int firstSearchChild(const QString& dir, const QString& expression) {
         if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS"))
             std::fprintf(stderr, "page faults %ld\n", after.ru_minflt - before.ru_minflt);
     }
-    std::printf("\n");
+    std::printf("%.6f\n", longestWaitNs / 1e6);
     return 0;
 }
 
@@ -735,23 +749,29 @@ struct FirstSearch {
     double wallMin = -1;
     double cpuMedian = -1;
     double againCpuMedian = -1; // the same search after the same wait
+    // The longest wait of the event loop while the warm-up runs: the median process's, and
+    // the most any process waited (a loaded machine's own pauses among it).
+    double longestWaitMedian = -1;
+    double longestWaitMax = -1;
 };
 
 // Nine fresh processes' first search of expression, in ms.
 FirstSearch firstSearchInFreshProcesses(const QString& expression) {
     std::vector<double> wall, cpu, again;
+    std::vector<double> longestWait;
     for (int i = 0; i < 9; ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--first-search"), g_dir, expression});
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
             return {};
-        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
+        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed()
                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() == 4) {
+        if (parts.size() == 5) {
             wall.push_back(parts[0].toDouble());
             cpu.push_back(parts[1].toDouble());
             again.push_back(parts[3].toDouble());
+            longestWait.push_back(parts[4].toDouble());
         }
     }
     if (wall.empty())
@@ -759,7 +779,9 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression) {
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     std::sort(again.begin(), again.end());
-    return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2], again[again.size() / 2]};
+    std::sort(longestWait.begin(), longestWait.end());
+    return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2], again[again.size() / 2],
+            longestWait[longestWait.size() / 2], longestWait.back()};
 }
 
 QHash<QString, double> g_medians; // in milliseconds
@@ -947,6 +969,9 @@ int main(int argc, char** argv) {
                     first.againCpuMedian);
         std::printf("ratio_first_to_again_after_idle_%s: %.3g\n", k.kind,
                     first.againCpuMedian > 0 ? first.cpuMedian / first.againCpuMedian : 0.0);
+        std::printf("event_loop_longest_wait_during_warm_up_%s: %.3g ms (most of 9 processes "
+                    "%.3g ms)\n",
+                    k.kind, first.longestWaitMedian, first.longestWaitMax);
     }
     sqlite3_close(g_raw);
     std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);

@@ -60,9 +60,11 @@ public:
     // The folder that holds the base, by the rule above; raises 104 when none does.
     static QString FindDataPath(const QString& location = QString());
 
-    // The first search's one-time costs (the tokenizer, the statements, the ranking data),
-    // paid at the next turn of the event loop: called once the window is shown, so that they
-    // fall in the time it waits for the first key and never delay its showing.
+    // The first search's one-time costs (the tokenizer, the statements, the ranking data,
+    // the pages of the index and of the documents' rows), paid from the next turn of the
+    // event loop on, a slice of a few milliseconds at each turn: called once the window is
+    // shown, so that they fall in the time it waits for the first key, never delay its
+    // showing and never keep it from answering.
     void WarmUpWhenIdle();
 
     // The one history of the run.

@@ -738,37 +738,6 @@ void RankData::warmUp() noexcept {
         wordPostings(std::string("\x01"), none); // no word: the statement and the index's top
         QByteArray piece;
         readList(0, 1, piece);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db.handle(), "SELECT chunk FROM rank_doc ORDER BY chunk", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const qint64 chunk = sqlite3_column_int64(st, 0);
-                if (chunk < 0 || chunk > 524287 / kChunk)
-                    break;
-                int rc = SQLITE_OK;
-                findDoc(static_cast<qint32>(chunk) * kChunk, rc);
-                if (rc != SQLITE_OK)
-                    break;
-            }
-        }
-        sqlite3_finalize(st);
-        // One search through every step of a real one: the first word of the index, its
-        // list ordered and its titles read.
-        QString first;
-        if (sqlite3_prepare_v2(m_db.handle(), "SELECT term FROM text_word LIMIT 1", -1, &st,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            first = QString::fromUtf8(columnBytes(st, 0));
-        sqlite3_finalize(st);
-        if (!first.isEmpty()) {
-            auto data = search(SearchQuery::parse(first), QString());
-            data->ensureOrdered(std::min<qint32>(20, static_cast<qint32>(data->entries.size())));
-            QVector<qint32> ids;
-            for (qsizetype i = 0; i < std::min<qsizetype>(20, data->entries.size()); ++i)
-                ids.append(data->entries[i].id);
-            if (m_base)
-                m_base->prefetch(ids);
-        }
     } catch (...) {
         // Said again, and shown, by the search that meets it.
     }
@@ -794,11 +763,12 @@ void setCacheKiB(sqlite3* db, qint64 kib) {
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
 }
 
-// The tables whose pages warmPages reads, keyed by their first column: the words first
-// (every search reads one), then the documents' rows (the titles of a first page), then
-// the long lists (the words of many documents). The second column is read whole, so that
-// its overflow pages come in too.
+// The tables whose pages warmPages reads, keyed by their first column: the documents'
+// ranking data (kept decoded), the words (every search reads one), the documents' rows (the
+// titles of a first page), then the long lists (the words of many documents). The second
+// column is read whole, so that its overflow pages come in too.
 const char* const kWarmTables[] = {
+    "SELECT chunk, data FROM rank_doc WHERE chunk > ?1 ORDER BY chunk",
     "SELECT term, postings FROM text_word WHERE term > ?1 ORDER BY term",
     "SELECT id, title FROM document WHERE id > ?1 ORDER BY id",
     "SELECT piece, data FROM text_posting WHERE piece > ?1 ORDER BY piece",
@@ -821,23 +791,32 @@ bool RankData::warmPages(int sliceMs) noexcept try {
         if (!m_warmQuery && sqlite3_prepare_v3(h, kWarmTables[m_warmTable], -1, 0, &m_warmQuery,
                                                nullptr) != SQLITE_OK)
             break;
-        if (m_warmTable == 0)
+        if (m_warmTable == 1)
             sqlite3_bind_text(m_warmQuery, 1, m_warmTerm.constData(),
                               static_cast<int>(m_warmTerm.size()), SQLITE_TRANSIENT);
         else
             sqlite3_bind_int64(m_warmQuery, 1, m_warmId);
         int rc = SQLITE_OK;
         bool pause = false;
-        for (int rows = 1; (rc = sqlite3_step(m_warmQuery)) == SQLITE_ROW; ++rows) {
-            sqlite3_column_blob(m_warmQuery, 1);
-            if (rows % 64 != 0)
-                continue;
+        while ((rc = sqlite3_step(m_warmQuery)) == SQLITE_ROW) {
+            if (m_warmTable == 0) {
+                const qint64 chunk = sqlite3_column_int64(m_warmQuery, 0);
+                int read = SQLITE_CORRUPT;
+                if (chunk >= 0 && chunk <= 524287 / kChunk)
+                    findDoc(static_cast<qint32>(chunk) * kChunk, read);
+                if (read != SQLITE_OK) {
+                    rc = read;
+                    break;
+                }
+            } else {
+                sqlite3_column_blob(m_warmQuery, 1);
+            }
             full = cacheUsedKiB(h) >= kWarmPagesKiB;
             pause = full || std::chrono::steady_clock::now() >= until;
             if (!pause)
                 continue;
             // The next slice goes on after this row.
-            if (m_warmTable == 0) {
+            if (m_warmTable == 1) {
                 const std::string_view term = columnBytes(m_warmQuery, 0);
                 m_warmTerm = QByteArray(term.data(), static_cast<qsizetype>(term.size()));
             } else {
@@ -854,6 +833,7 @@ bool RankData::warmPages(int sliceMs) noexcept try {
             sqlite3_finalize(m_warmQuery);
             m_warmQuery = nullptr;
             ++m_warmTable;
+            m_warmId = -1;
             if (m_warmTable < kWarmTableCount && std::chrono::steady_clock::now() >= until)
                 return true;
         }
@@ -862,6 +842,28 @@ bool RankData::warmPages(int sliceMs) noexcept try {
     sqlite3_finalize(m_warmQuery);
     m_warmQuery = nullptr;
     m_warmTable = kWarmTableCount;
+    try {
+        // One search through every step of a real one: a word of few documents (no long
+        // pause of the window), its list ordered and its titles read.
+        QString first;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT term FROM text_word WHERE docs BETWEEN 2 AND 100 LIMIT 1",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            first = QString::fromUtf8(columnBytes(st, 0));
+        sqlite3_finalize(st);
+        if (!first.isEmpty()) {
+            auto data = search(SearchQuery::parse(first), QString());
+            data->ensureOrdered(std::min<qint32>(20, static_cast<qint32>(data->entries.size())));
+            QVector<qint32> ids;
+            for (qsizetype i = 0; i < std::min<qsizetype>(20, data->entries.size()); ++i)
+                ids.append(data->entries[i].id);
+            if (m_base)
+                m_base->prefetch(ids);
+        }
+    } catch (...) {
+        // Said again, and shown, by the search that meets it.
+    }
     // The room a word of every document takes, taken once and given back above the pages
     // just read, so that the first such search finds it ready rather than faulting it in
     // page by page.

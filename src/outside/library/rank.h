@@ -65,12 +65,13 @@ public:
     const RankedDoc& doc(qint32 id);
 
     // What the first search of a base pays once, paid ahead: the tokenizer, the statements,
-    // the index's totals and the documents' ranking data read whole. Never raises: a base
-    // that cannot be read says so at the search itself.
+    // the index's totals, the table of folds. Never raises: a base that cannot be read says
+    // so at the search itself.
     void warmUp() noexcept;
-    // The pages a search reads (the words and their postings, the documents' rows) read into
-    // the connection's cache, for about sliceMs at a time so that the caller may answer its
-    // window between two slices; false once they are all read, the room set aside for them
+    // The rest, for about sliceMs at a time so that the caller may answer its window
+    // between two slices: the documents' ranking data read whole, the pages a search reads
+    // (the words and their postings, the documents' rows) read into the connection's cache,
+    // then one search through every step. False once done, the room set aside for the pages
     // is full or the base cannot be read (the search that meets a damaged page says so).
     // Never raises; a search between two slices finds what it would find without them.
     bool warmPages(int sliceMs) noexcept;

@@ -992,7 +992,11 @@ TEST_F(WarmUp, ASearchBetweenItsSlicesFindsWhatAColdBaseFinds) {
     int slices = 0;
     bool more = true;
     while (more && slices < 100000) {
+        // It stops after each row: a search after each of the first ones (the documents'
+        // ranking data half read), then now and then.
         for (const char* e : kEveryKind) {
+            if (slices >= 8 && slices % 50 != 0)
+                continue;
             const SearchQuery query = SearchQuery::parse(QString::fromUtf8(e));
             ASSERT_EQ(fullTextSearch(warm, query, QString(), true),
                       fullTextSearch(cold, query, QString(), true))
