@@ -6,6 +6,7 @@
 #include "outside/library/parallelfor.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/textfold.h"
 #include "outside/library/wordpositions.h"
 
 #include <algorithm>
