@@ -35,14 +35,6 @@ void say(const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // Each worker thread would otherwise get an allocation arena of its own, and the texts
-    // freed in them stay held by the process: a third of the build's peak memory on an
-    // encyclopedia-sized corpus, for no gain in speed. Two arenas for a dozen threads made
-    // them wait on each other's allocations (a tenth of the processor time); three cost
-    // about 30 MB more.
-    mallopt(M_ARENA_MAX, 3);
-#endif
     // Pictures are drawn with fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,6 +78,15 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+#if defined(__GLIBC__)
+    // Each worker thread would otherwise get an allocation arena of its own, and the texts
+    // freed in them stay held by the process: a third of the build's peak memory on an
+    // encyclopedia-sized corpus, for no gain in speed. Two arenas for the dozen threads of
+    // a build on every core made them wait on each other's allocations (a tenth of the
+    // processor time); a third costs about 30 MB there, but 60 to 90 MB on one thread,
+    // where the few threads hardly wait.
+    mallopt(M_ARENA_MAX, threads == 1 ? 2 : 3);
+#endif
     if (!sources.isEmpty() && (synthetic < 0 || small || !out.isEmpty() || !src.isEmpty()))
         return usage();
     if (sources.isEmpty() && (out.isEmpty() || (src.isEmpty() == (synthetic < 0))))

@@ -322,6 +322,9 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
             fail(SQLITE_CORRUPT);
         smallest->packed.clear();
     }
+    // A word alone, or read whole: no other list to read at its documents.
+    if (packed.empty() || (packed.size() == 1 && packed.front() == smallest))
+        return;
     for (const Posting& p : smallest->rows)
         wanted.push_back(p.doc);
     for (TermRows* r : packed) {

@@ -182,6 +182,12 @@ HiliteSet::HiliteSet(BasePtr base, SearchQuery query, const QVector<ListEntry>& 
                      HitPane* pane)
     : m_base(std::move(base)), m_query(std::move(query)), m_pane(pane),
       m_paneObject(pane ? pane->hitPaneObject() : nullptr) {
+    // Sized once: a common word's list holds most of the base.
+    qint32 last = -1;
+    for (const ListEntry& e : scope)
+        last = std::max(last, e.id);
+    if (last >= 0)
+        m_scope.resize(static_cast<size_t>(last) / 64 + 1, 0);
     for (const ListEntry& e : scope)
         addToScope(e.id);
 }
