@@ -465,7 +465,7 @@ BaseWriter::BaseWriter(const QString& path)
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/5"));
+    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/6"));
 }
 
 BaseWriter::~BaseWriter() {
