@@ -131,20 +131,26 @@ Reference plainRanking(const QString& dbPath, const QString& expr) {
     return ref;
 }
 
-class Rank : public ::testing::Test {
+// One base for a whole suite, made by Suite::build(folder) before its first test.
+template <typename Suite>
+class BaseBuiltOnce : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = new QTemporaryDir;
-        buildBase(s_dir->path());
+        Suite::build(s_dir->path());
     }
     static void TearDownTestSuite() {
         delete s_dir;
         s_dir = nullptr;
     }
     static QString dbPath() { return s_dir->path() + "/talmora.db"; }
-    static QTemporaryDir* s_dir;
+    static inline QTemporaryDir* s_dir = nullptr;
 };
-QTemporaryDir* Rank::s_dir = nullptr;
+
+class Rank : public BaseBuiltOnce<Rank> {
+public:
+    static void build(const QString& folder) { buildBase(folder); }
+};
 
 struct Case {
     const char* expression;
@@ -724,11 +730,10 @@ TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
 // kept, a word whose positions are not kept, the first documents of a word (before its
 // positions are gathered). Each gives the hits and the very bits of bm25() over SQLite's
 // index of the same texts, where a wrong position or count changes a score.
-class Phrases : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_dir = new QTemporaryDir;
-        BaseWriter w(s_dir->path() + "/talmora.db");
+class Phrases : public BaseBuiltOnce<Phrases> {
+public:
+    static void build(const QString& folder) {
+        BaseWriter w(folder + "/talmora.db");
         w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
         QRandomGenerator rng(11);
         // "de", "la", "le" and "volcan" in nearly every document; "lave", "laine" and the
@@ -754,15 +759,8 @@ protected:
         }
         w.finish();
     }
-    static void TearDownTestSuite() {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static QString dbPath() { return s_dir->path() + "/talmora.db"; }
     static constexpr int kDocs = 2700;
-    static QTemporaryDir* s_dir;
 };
-QTemporaryDir* Phrases::s_dir = nullptr;
 
 TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
     // The positions the phrases below read are kept, the rarer words' are not.
@@ -906,11 +904,10 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
 
 // The idle warm-up reads the pages a search reads: its words, their long lists and the
 // documents' rows. A base of thousands of words and documents, each table on many pages.
-class WarmUp : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_dir = new QTemporaryDir;
-        BaseWriter w(dbPath());
+class WarmUp : public BaseBuiltOnce<WarmUp> {
+public:
+    static void build(const QString& folder) {
+        BaseWriter w(folder + "/talmora.db");
         w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
         for (int i = 0; i < kDocs; ++i) {
             const qint32 id = 100 + i;
@@ -924,15 +921,8 @@ protected:
         }
         w.finish();
     }
-    static void TearDownTestSuite() {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static QString dbPath() { return s_dir->path() + "/talmora.db"; }
     static constexpr int kDocs = 3000;
-    static QTemporaryDir* s_dir;
 };
-QTemporaryDir* WarmUp::s_dir = nullptr;
 
 // A rare word, a word of 2 % of the documents, a word of all of them, two words.
 const char* const kEveryKind[] = {"unique2987", "lave", "volcan", "lave magma"};
