@@ -144,6 +144,15 @@ protected:
         s_dir = nullptr;
     }
     static QString dbPath() { return s_dir->path() + "/talmora.db"; }
+    // A copy of the suite's base in dir, with the SQL damage done to it.
+    static void copyDamaged(const QTemporaryDir& dir, const char* damage) {
+        const QString copy = dir.path() + "/talmora.db";
+        QFile::copy(dbPath(), copy);
+        sqlite3* db = nullptr;
+        sqlite3_open(copy.toUtf8().constData(), &db);
+        EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     static inline QTemporaryDir* s_dir = nullptr;
 };
 
@@ -818,11 +827,7 @@ TEST_F(Phrases, DamagedPositionsRaise2002) {
           "DELETE FROM text_position_piece", "UPDATE text_position SET bits = -1"}) {
         SCOPED_TRACE(damage);
         QTemporaryDir dir;
-        QFile::copy(dbPath(), dir.path() + "/talmora.db");
-        sqlite3* db = nullptr;
-        sqlite3_open((dir.path() + "/talmora.db").toUtf8().constData(), &db);
-        EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        copyDamaged(dir, damage);
         ContentBase base(dir.path());
         smallbase::QuietPane pane;
         auto search = base.GetSearchObject(&pane);
@@ -850,11 +855,7 @@ TEST_F(Phrases, ATextThatCannotBeReadRaises2002) {
           "END, plain FROM topic_kept"}) {
         SCOPED_TRACE(damage);
         QTemporaryDir dir;
-        QFile::copy(dbPath(), dir.path() + "/talmora.db");
-        sqlite3* db = nullptr;
-        sqlite3_open((dir.path() + "/talmora.db").toUtf8().constData(), &db);
-        EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        copyDamaged(dir, damage);
         ContentBase base(dir.path());
         smallbase::QuietPane pane;
         auto search = base.GetSearchObject(&pane);
@@ -885,11 +886,7 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         SCOPED_TRACE(c.damage);
         SCOPED_TRACE(idle);
         QTemporaryDir dir;
-        QFile::copy(dbPath(), dir.path() + "/talmora.db");
-        sqlite3* db = nullptr;
-        sqlite3_open((dir.path() + "/talmora.db").toUtf8().constData(), &db);
-        EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        copyDamaged(dir, c.damage);
         ContentBase base(dir.path());
         if (idle)
             warmUpWhileIdle(base);
