@@ -70,21 +70,21 @@ int main(int argc, char** argv) {
         std::vector<double> alone, painted, leaf;
         for (int i = 0; i < kRounds; ++i) {
             const auto& node = nodes[i % nodes.size()];
-            classif->showDocument(root); // a node other than the one measured
+            classif->setDocument(root); // a node other than the one measured
             QApplication::processEvents();
-            alone.push_back(timeMs([&] { classif->showDocument(node); }));
+            alone.push_back(timeMs([&] { classif->setDocument(node); }));
             if (classif->Document()->ID() != node->ID() ||
                 classif->tlChildren()->listCount() != 20) {
                 std::fprintf(stderr, "bench_classif : le nœud n'est pas affiché\n");
                 return 1;
             }
-            classif->showDocument(root);
+            classif->setDocument(root);
             QApplication::processEvents();
             painted.push_back(timeMs([&] {
-                classif->showDocument(node);
+                classif->setDocument(node);
                 classif->repaint();
             }));
-            leaf.push_back(timeMs([&] { classif->showDocument(leafNodes[i % leafNodes.size()]); }));
+            leaf.push_back(timeMs([&] { classif->setDocument(leafNodes[i % leafNodes.size()]); }));
         }
         if (sent == 0) {
             std::fprintf(stderr, "bench_classif : aucune liste transmise\n");
