@@ -14,7 +14,9 @@
 #include "benchutil.h"
 #include "windowbench.h"
 
+#include "docview/flashsync.h"
 #include "host/error.h"
+#include "mainwindow/atlasviews.h"
 #include "mainwindow/frmmain.h"
 #include "outside/library/library.h"
 #include "outside/library/sqlite.h"
@@ -88,7 +90,7 @@ int toponymFigures(const QString& dir) {
                 list->ItemTitle(static_cast<qint32>(rng.bounded(static_cast<quint32>(count))));
             text = title.left(1 + static_cast<int>(rng.bounded(3u)));
         }
-        typed.push_back(timeMs([&] { main->frmAtlas_TextChanged(text); }));
+        typed.push_back(timeMs([&] { main->parts().atlas.frmAtlas_TextChanged(text); }));
     }
     std::printf("atlas_textchanged_toponyms: %.4f ms\n", median(typed));
     benchutil::closeMainWindow(main);
@@ -120,7 +122,7 @@ int mapFigures(const QString& sample) {
     for (int i = 0; i < 200; ++i) {
         main->state().m_Document = regions[static_cast<size_t>(i) % regions.size()];
         sync.push_back(timeMs([&] {
-            main->SyncFlashWithDoc();
+            main->parts().flash.SyncFlashWithDoc();
             main->swfAMP->repaint();
         }));
     }

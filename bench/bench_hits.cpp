@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/library.h"
+#include "docview/articlecommands.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         for (const int step : {+1, -1}) {
             hits->SetPosition(step > 0 ? 0 : kHits - 1);
             for (int i = 0; i + 1 < kHits; ++i)
-                steps.push_back(timeMs([&] { main->GotoHilite(step); }));
+                steps.push_back(timeMs([&] { main->parts().commands.GotoHilite(step); }));
         }
         if (hits->Position() != 0) {
             std::fprintf(stderr, "bench_hits : le parcours n'est pas revenu au début\n");

@@ -20,6 +20,7 @@
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/navigator.h"
 #include "outside/library/library.h"
 
 #include <QApplication>
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
         std::printf("navigator_drag_step_100000: %.3f ms\n", median(dragStep));
         std::vector<double> layout;
         for (int i = 0; i < 201; ++i)
-            layout.push_back(timeMs([&] { main->LayoutNavigator(); }));
+            layout.push_back(timeMs([&] { main->parts().navigator.LayoutNavigator(); }));
         std::printf("navigator_layout_100000: %.4f ms\n", median(layout));
 
         benchutil::closeMainWindow(main);

@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "core/library.h"
+#include "docview/mediaarea.h"
 #include "host/error.h"
 #include "host/services.h"
 #include "listcontrols/tlmpicture.h"
@@ -118,8 +119,8 @@ double alternate(frmMain* main, qint32 first, qint32 second) {
         const int k = i % 2;
         main->state().m_Document = docs[k];
         const double t = timeMs([&] {
-            main->RemovePicture(items[k]);
-            main->SetPicture(items[k], QString(), QString());
+            main->parts().media.RemovePicture(items[k]);
+            main->parts().media.SetPicture(items[k], QString(), QString());
         });
         if (i >= 4)
             times.push_back(t);
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
         outside::ScriptedMediaEngine engine;
         host::ServiceOverride<outside::MediaEngine> useEngine(engine);
         frmMain* main = benchutil::openMainWindow(root.filePath(QStringLiteral("tlm")));
-        main->RemovePicture(nullptr);
+        main->parts().media.RemovePicture(nullptr);
 
         const double pictures = alternate(main, PhotoA, PhotoB);
         if (!main->picAMP->picture() || main->picAMP->picture()->size() != QSize(800, 600)) {
