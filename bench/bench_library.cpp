@@ -19,6 +19,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "referenceindex.h"
+#include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
 #include <QCoreApplication>
@@ -464,6 +465,32 @@ QString wordNearest(double share) {
     return w;
 }
 
+// Another word of about as many documents as word, for a second search of the same kind:
+// the same search again would find its rows already read.
+QString wordLike(const QString& word) {
+    QString folded;
+    for (const QChar c : word.normalized(QString::NormalizationForm_D).toLower())
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(g_raw,
+                       "SELECT term FROM base.text_word WHERE length(term) >= 4 AND term <> ?1 "
+                       "ORDER BY abs(docs - (SELECT docs FROM base.text_word WHERE term = ?1)), "
+                       "term LIMIT 100",
+                       -1, &st, nullptr);
+    const QByteArray w = folded.toUtf8();
+    sqlite3_bind_text(st, 1, w.constData(), -1, SQLITE_TRANSIENT);
+    QString like;
+    // A word the search ignores ("dans") would find nothing.
+    while (like.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        like = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (outside::isStopWord(like))
+            like.clear();
+    }
+    sqlite3_finalize(st);
+    return like;
+}
+
 // The raw figures are those of an index of SQLite's over the same texts, built once beside
 // the base from its own texts (the reference the ranking tests compare with).
 void openRaw() {
@@ -693,14 +720,16 @@ void BM_FirstSearchTwoWords(benchmark::State& s) {
 // titles. Prints the milliseconds of wall time and of the thread's processor time: on a
 // loaded machine a process that wakes up waits for a processor, which is no cost of ours.
 // Then the same search again after the same wait: what it still pays (the processor's
-// caches emptied by other work meanwhile) is what no warm-up can take away.
+// caches emptied by other work meanwhile) is what no warm-up can take away. Then, after the
+// same wait, the second search of the process: another query of the same kind, which reads
+// rows of its own as the first did.
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-int firstSearchChild(const QString& dir, const QString& expression) {
+int firstSearchChild(const QString& dir, const QString& expression, const QString& second) {
     ContentBase fresh(dir);
     // As the reader does once its window is shown.
     fresh.WarmUpWhenIdle();
@@ -715,7 +744,7 @@ int firstSearchChild(const QString& dir, const QString& expression) {
         longestWaitNs = std::max(longestWaitNs, sinceTick.nsecsElapsed());
         sinceTick.start();
     });
-    for (int time = 0; time < 2; ++time) {
+    for (int time = 0; time < 3; ++time) {
         QEventLoop idle;
         QTimer::singleShot(1500, &idle, &QEventLoop::quit);
         if (time == 0) {
@@ -729,7 +758,7 @@ int firstSearchChild(const QString& dir, const QString& expression) {
         getrusage(RUSAGE_THREAD, &before);
         const double cpu = threadCpuMs();
         timer.start();
-        auto list = searcher->Search(expression, QString());
+        auto list = searcher->Search(time < 2 ? expression : second, QString());
         for (qint32 i = 0; i < std::min(list->Count(), qint32(20)); ++i)
             benchmark::DoNotOptimize(list->ItemTitle(i));
         const qint64 ns = timer.nsecsElapsed();
@@ -749,29 +778,32 @@ struct FirstSearch {
     double wallMin = -1;
     double cpuMedian = -1;
     double againCpuMedian = -1; // the same search after the same wait
+    double secondCpuMedian = -1; // another word of the same kind, after the same wait
     // The longest wait of the event loop while the warm-up runs: the median process's, and
     // the most any process waited (a loaded machine's own pauses among it).
     double longestWaitMedian = -1;
     double longestWaitMax = -1;
 };
 
-// Nine fresh processes' first search of expression, in ms.
-FirstSearch firstSearchInFreshProcesses(const QString& expression) {
-    std::vector<double> wall, cpu, again;
+// Nine fresh processes' first search of expression, in ms, then second (another query of
+// the same kind).
+FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString& second) {
+    std::vector<double> wall, cpu, again, other;
     std::vector<double> longestWait;
     for (int i = 0; i < 9; ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--first-search"), g_dir, expression});
+                    {QStringLiteral("--first-search"), g_dir, expression, second});
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
             return {};
         const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed()
                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() == 5) {
+        if (parts.size() == 7) {
             wall.push_back(parts[0].toDouble());
             cpu.push_back(parts[1].toDouble());
             again.push_back(parts[3].toDouble());
-            longestWait.push_back(parts[4].toDouble());
+            other.push_back(parts[5].toDouble());
+            longestWait.push_back(parts[6].toDouble());
         }
     }
     if (wall.empty())
@@ -779,9 +811,10 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression) {
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     std::sort(again.begin(), again.end());
+    std::sort(other.begin(), other.end());
     std::sort(longestWait.begin(), longestWait.end());
     return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2], again[again.size() / 2],
-            longestWait[longestWait.size() / 2], longestWait.back()};
+            other[other.size() / 2], longestWait[longestWait.size() / 2], longestWait.back()};
 }
 
 QHash<QString, double> g_medians; // in milliseconds
@@ -822,7 +855,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 4 && args[1] == QLatin1String("--make-base"))
         return makeBase(args[2], args[3].toInt());
     if (args.size() >= 4 && args[1] == QLatin1String("--first-search"))
-        return firstSearchChild(args[2], args[3]);
+        return firstSearchChild(args[2], args[3], args.value(4, args[3]));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--base"))
             g_dir = args[i + 1];
@@ -948,16 +981,18 @@ int main(int argc, char** argv) {
         const char* kind;
         QString expression;
         const char* warm;
+        QString second;
     } kinds[] = {
-        {"rare", g_rare, "rank_rare_first_page"},
-        {"mid", g_twoPercent, "rank_2pct_first_page"},
-        {"common", g_common, "rank_common_first_page"},
-        {"two_words", twoWords(), "rank_two_words_first_page"},
+        {"rare", g_rare, "rank_rare_first_page", wordLike(g_rare)},
+        {"mid", g_twoPercent, "rank_2pct_first_page", wordLike(g_twoPercent)},
+        {"common", g_common, "rank_common_first_page", wordLike(g_common)},
+        {"two_words", twoWords(), "rank_two_words_first_page",
+         wordLike(g_twoPercent) + QLatin1Char(' ') + wordLike(g_third)},
     };
     for (const auto& k : kinds) {
         if (filtered && !qEnvironmentVariableIsSet("TALMORA_BENCH_FRESH"))
             break;
-        const FirstSearch first = firstSearchInFreshProcesses(k.expression);
+        const FirstSearch first = firstSearchInFreshProcesses(k.expression, k.second);
         const double warm = g_medians.value(QString::fromLatin1(k.warm));
         std::printf("first_search_fresh_process_%s: %.3g ms (fastest %.3g ms, processor %.3g ms)\n",
                     k.kind, first.wallMedian, first.wallMin, first.cpuMedian);
@@ -969,6 +1004,10 @@ int main(int argc, char** argv) {
                     first.againCpuMedian);
         std::printf("ratio_first_to_again_after_idle_%s: %.3g\n", k.kind,
                     first.againCpuMedian > 0 ? first.cpuMedian / first.againCpuMedian : 0.0);
+        std::printf("second_search_after_idle_%s: processor %.3g ms (\"%s\")\n", k.kind,
+                    first.secondCpuMedian, qPrintable(k.second));
+        std::printf("ratio_first_to_second_%s: %.3g\n", k.kind,
+                    first.secondCpuMedian > 0 ? first.cpuMedian / first.secondCpuMedian : 0.0);
         std::printf("event_loop_longest_wait_during_warm_up_%s: %.3g ms (most of 9 processes "
                     "%.3g ms)\n",
                     k.kind, first.longestWaitMedian, first.longestWaitMax);

@@ -847,17 +847,36 @@ bool RankData::warmPages(int sliceMs) noexcept try {
     m_warmQuery = nullptr;
     m_warmTable = kWarmTableCount;
     try {
-        // One search through every step of a real one: a word of few documents (no long
-        // pause of the window), its list ordered and its titles read.
-        QString first;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT term FROM text_word WHERE docs BETWEEN 2 AND 100 LIMIT 1",
-                               -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            first = QString::fromUtf8(columnBytes(st, 0));
-        sqlite3_finalize(st);
-        if (!first.isEmpty()) {
-            auto data = search(SearchQuery::parse(first), QString());
+        // A search through every step of a real one for each way a list is read: a word of
+        // few documents (its postings in its row), a word of a few hundred (a long list, read
+        // from its pieces and scored whole) and that word with a word of half the documents
+        // (the frequent one decoded only in the blocks the other needs). None is long enough
+        // to hold the window.
+        const auto firstWord = [h](const char* sql, qint64 atLeast, qint64 atMost) {
+            QString word;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+                sqlite3_bind_int64(st, 1, atLeast);
+                sqlite3_bind_int64(st, 2, atMost);
+                if (sqlite3_step(st) == SQLITE_ROW)
+                    word = QString::fromUtf8(columnBytes(st, 0));
+            }
+            sqlite3_finalize(st);
+            return word;
+        };
+        constexpr const char* kWordOf =
+            "SELECT term FROM text_word WHERE docs BETWEEN ?1 AND ?2 LIMIT 1";
+        const qint64 rows = std::max<qint64>(m_rows, 0);
+        const QString few = firstWord(kWordOf, 2, 100);
+        const QString longer = firstWord(kWordOf, 2 * kSkipEvery + 1, 8 * kSkipEvery);
+        const QString frequent = rows > 0 ? firstWord(kWordOf, rows / 2, rows) : QString();
+        QStringList queries{few, longer};
+        if (!longer.isEmpty() && !frequent.isEmpty())
+            queries.append(longer + QLatin1Char(' ') + frequent);
+        for (const QString& query : std::as_const(queries)) {
+            if (query.isEmpty())
+                continue;
+            auto data = search(SearchQuery::parse(query), QString());
             data->ensureOrdered(std::min<qint32>(20, static_cast<qint32>(data->entries.size())));
             QVector<qint32> ids;
             for (qsizetype i = 0; i < std::min<qsizetype>(20, data->entries.size()); ++i)
