@@ -2,8 +2,11 @@
 
 #include "outside/library/errors.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/packedrows.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/sqlite.h"
+
+#include <algorithm>
 
 namespace outside {
 
@@ -74,15 +77,33 @@ bool TopicStore::HasTopic(qint32 docId, int topicKind) const {
     return q->step();
 }
 
+void TopicStore::readAnchors(qint32 docId,
+                             const std::function<void(int part, int offset)>& visit) const {
+    if (docId < 0)
+        return;
+    const qint64 block = docId / kAnchorBlockDocs;
+    auto q = m_base->query("SELECT anchors FROM anchor WHERE block = ?1");
+    q->bind(1, block);
+    if (!q->step())
+        return;
+    const QByteArray anchors = q->blob(0);
+    if (!outside::readAnchors(anchors, block, docId,
+                              [&visit](qint32, int part, int offset) { visit(part, offset); }))
+        raise(code::NotATitle, QStringLiteral("Ancres du document %1 illisibles : la base de "
+                                              "contenu est endommagée.")
+                                   .arg(docId));
+}
+
 qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
     if (part < 0 || part > 0xFFF)
         return -1;
-    {
-        auto q = m_base->query("SELECT offset FROM anchor WHERE doc_id = ?1 AND part = ?2");
-        q->bind(1, docId).bind(2, part);
-        if (q->step())
-            return q->integer(0);
-    }
+    qint32 found = -1;
+    readAnchors(docId, [&](int p, int offset) {
+        if (p == part)
+            found = offset;
+    });
+    if (found >= 0)
+        return found;
     if ((part == 0 || part == 0x100) && HasTopic(docId, TopicKindOfPart(part)))
         return 0;
     return -1;
@@ -90,14 +111,13 @@ qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
 
 QVector<Anchor> TopicStore::Anchors(qint32 docId, int topicKind) const {
     QVector<Anchor> out;
-    auto q =
-        m_base->query("SELECT part, offset FROM anchor WHERE doc_id = ?1 ORDER BY offset, part");
-    q->bind(1, docId);
-    while (q->step()) {
-        const int part = q->integer(0);
+    readAnchors(docId, [&](int part, int offset) {
         if (TopicKindOfPart(part) == topicKind)
-            out.append({part, q->integer(1)});
-    }
+            out.append({part, offset});
+    });
+    std::sort(out.begin(), out.end(), [](const Anchor& a, const Anchor& b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.part < b.part;
+    });
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,9 @@ public:
     QHash<int, QString> DiscFolders() const;
 
 private:
+    // The anchors of docId by part; a block that does not read raises 2002.
+    void readAnchors(qint32 docId, const std::function<void(int part, int offset)>& visit) const;
+
     BasePtr m_base;
 };
 
