@@ -986,6 +986,9 @@ void BaseWriter::writeTopics(const std::vector<PendingTopic>& topics) {
 
 void BaseWriter::addAnchor(qint32 docId, int part, int offset) {
     ensureOpen();
+    // Anchors are packed by document id, which a document's address holds in 19 bits.
+    if (docId < 0 || docId > 524287)
+        invalid(docLabel(docId) + QStringLiteral(" : ancre d'un document hors de 0..524287"));
     if (part < 0 || part > 4095)
         invalid(docLabel(docId) + QStringLiteral(" : ancre %1 hors de 0..4095").arg(part));
     if (offset < 0)

@@ -117,6 +117,8 @@ TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
         {"drive path",
          [&] { w.addMedia({.docId = 1, .role = 6, .kind = 2, .picture = "C:\\x.png"}); }},
         {"anchor part 4096", [&] { w.addAnchor(1, 4096, 0); }},
+        {"anchor of document -1", [&] { w.addAnchor(-1, 0, 0); }},
+        {"anchor of document 524288", [&] { w.addAnchor(524288, 0, 0); }},
         {"disc 7", [&] { w.addDisc(7, "x", "d7"); }},
         // Refused at once, though topics are written a batch at a time.
         {"duplicate topic", [&] { w.addTopic(1, TopicKind::Text, QString(), "<p>y</p>"); }},
