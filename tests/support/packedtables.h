@@ -47,9 +47,10 @@ inline std::vector<AnchorRow> anchorRows(outside::sql::Database& db) {
     std::vector<AnchorRow> rows;
     for (auto st = db.prepare("SELECT block, anchors FROM anchor ORDER BY block"); st.step();) {
         const QByteArray anchors = st.blob(1);
-        EXPECT_TRUE(outside::readAnchors(anchors, st.int64(0), -1, [&](qint32 doc, int part, int offset) {
-            rows.push_back({doc, part, offset});
-        }));
+        EXPECT_TRUE(
+            outside::readAnchors(anchors, st.int64(0), -1, [&](qint32 doc, int part, int offset) {
+                rows.push_back({doc, part, offset});
+            }));
     }
     return rows;
 }

@@ -155,16 +155,16 @@ bool VocabularyReader::next() {
         --start;
         quint64 end = 0;
         std::string_view middle;
-        if (!getVarint(m_at, m_end, end) || start > m_norm.size() ||
-            end > m_norm.size() - start || !getVarint(m_at, m_end, length) ||
-            !getBytes(m_at, m_end, length, middle))
+        if (!getVarint(m_at, m_end, end) || start > m_norm.size() || end > m_norm.size() - start ||
+            !getVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, middle))
             return fail();
         m_surface.append(m_norm, 0, start);
         m_surface += middle;
         m_surface.append(m_norm, m_norm.size() - end, end);
     }
     quint64 freq = 0;
-    if (!getVarint(m_at, m_end, freq) || freq > static_cast<quint64>(std::numeric_limits<qint64>::max()))
+    if (!getVarint(m_at, m_end, freq) ||
+        freq > static_cast<quint64>(std::numeric_limits<qint64>::max()))
         return fail();
     m_freq = static_cast<qint64>(freq);
     --m_leftInKey;
@@ -191,8 +191,8 @@ void AnchorPacker::add(qint32 docId, int part, int offset) {
     qint64& last = m_lastOffset[topicOfPart(part)];
     const qint64 delta = offset - last;
     last = offset;
-    putVarint(m_anchors, delta >= 0 ? static_cast<quint64>(delta) * 2
-                                    : static_cast<quint64>(-delta) * 2 - 1);
+    putVarint(m_anchors,
+              delta >= 0 ? static_cast<quint64>(delta) * 2 : static_cast<quint64>(-delta) * 2 - 1);
 }
 
 void AnchorPacker::closeDocument() {

@@ -68,7 +68,8 @@ private:
 // Reads a vocabulary block form by form.
 class VocabularyReader {
 public:
-    explicit VocabularyReader(QByteArrayView block) : m_at(block.data()), m_end(m_at + block.size()) {}
+    explicit VocabularyReader(QByteArrayView block)
+        : m_at(block.data()), m_end(m_at + block.size()) {}
     // The next form; false at the block's end or where it is damaged.
     bool next();
     // Whether the block ended early or holds bytes no form accounts for.

@@ -64,7 +64,10 @@ std::vector<Form> sampleForms() {
     std::vector<Form> forms = {
         {"", "h", "", 3},
         {"", "hh", "", 1},
-        {"ab", "ab", "\xc3\xa0" "b", 4},
+        {"ab", "ab",
+         "\xc3\xa0"
+         "b",
+         4},
         {"bo", "bau", "", 1},
         {"bo", "beau", "", 2},
         {"ete", "ete", "\xc3\xa9t\xc3\xa9", 2},
@@ -76,8 +79,8 @@ std::vector<Form> sampleForms() {
         const std::string key = "k" + std::to_string(100000 + k);
         const int many = k == 1500 ? 300 : 1 + k % 3;
         for (int i = 0; i < many; ++i)
-            forms.push_back({key, key + "n" + std::to_string(i), i % 2 ? key + "\xc3\xa9" : "",
-                             k * 7 + i});
+            forms.push_back(
+                {key, key + "n" + std::to_string(i), i % 2 ? key + "\xc3\xa9" : "", k * 7 + i});
     }
     std::sort(forms.begin(), forms.end(), [](const Form& a, const Form& b) {
         return a.phon != b.phon ? a.phon < b.phon : a.norm < b.norm;
@@ -138,13 +141,15 @@ TEST(PackedRows, AnchorsReadBackByDocumentAndBlock) {
     // Document 0: every kind of topic, a media anchor before the section it follows in part
     // order, the last part; 31 and 32 on either side of a block's edge; the last id.
     const std::vector<At> anchors = {
-        {0, 0, 0},      {0, 1, 120},    {0, 2, 900},     {0, 0x101, 12},
-        {0, 0x200, 60}, {0, 0x400, 5},  {0, 0xFFF, 4000}, {31, 0, 0},
-        {32, 4095, std::numeric_limits<int>::max()},      {100, 3, 7},
-        {524287, 0x800, 7},
+        {0, 0, 0},        {0, 1, 120},        {0, 2, 900},
+        {0, 0x101, 12},   {0, 0x200, 60},     {0, 0x400, 5},
+        {0, 0xFFF, 4000}, {31, 0, 0},         {32, 4095, std::numeric_limits<int>::max()},
+        {100, 3, 7},      {524287, 0x800, 7},
     };
     std::vector<std::pair<qint64, QByteArray>> blocks;
-    AnchorPacker packer([&](qint64 block, const QByteArray& bytes) { blocks.push_back({block, bytes}); });
+    AnchorPacker packer([&](qint64 block, const QByteArray& bytes) {
+        blocks.push_back({block, bytes});
+    });
     for (const At& a : anchors)
         packer.add(a.doc, a.part, a.offset);
     packer.finish();
@@ -164,9 +169,8 @@ TEST(PackedRows, AnchorsReadBackByDocumentAndBlock) {
     for (qint32 doc : {0, 5, 31, 32, 100, 524287}) {
         std::vector<At> mine, expected;
         const auto& [block, bytes] =
-            *std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) {
-                return b.first == doc / kAnchorBlockDocs;
-            });
+            *std::find_if(blocks.begin(), blocks.end(),
+                          [&](const auto& b) { return b.first == doc / kAnchorBlockDocs; });
         EXPECT_TRUE(readAnchors(bytes, block, doc, [&](qint32 d, int p, int o) {
             mine.push_back({d, p, o});
         }));
