@@ -64,15 +64,12 @@ std::vector<Form> sampleForms() {
     std::vector<Form> forms = {
         {"", "h", "", 3},
         {"", "hh", "", 1},
-        {"ab", "ab",
-         "\xc3\xa0"
-         "b",
-         4},
+        {"ab", "ab", "\u00e0b", 4},
         {"bo", "bau", "", 1},
         {"bo", "beau", "", 2},
-        {"ete", "ete", "\xc3\xa9t\xc3\xa9", 2},
-        {"kor", "coeur", "c\xc5\x93ur", 5},
-        {"noel", "noel", "no\xc3\xabl", 1},
+        {"ete", "ete", "\u00e9t\u00e9", 2},
+        {"kor", "coeur", "c\u0153ur", 5},
+        {"noel", "noel", "no\u00ebl", 1},
         {"x", "abc", "xyz", std::numeric_limits<qint64>::max()},
     };
     for (int k = 0; k < 3000; ++k) {
@@ -80,7 +77,7 @@ std::vector<Form> sampleForms() {
         const int many = k == 1500 ? 300 : 1 + k % 3;
         for (int i = 0; i < many; ++i)
             forms.push_back(
-                {key, key + "n" + std::to_string(i), i % 2 ? key + "\xc3\xa9" : "", k * 7 + i});
+                {key, key + "n" + std::to_string(i), i % 2 ? key + "\u00e9" : "", k * 7 + i});
     }
     std::sort(forms.begin(), forms.end(), [](const Form& a, const Form& b) {
         return a.phon != b.phon ? a.phon < b.phon : a.norm < b.norm;
