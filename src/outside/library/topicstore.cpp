@@ -77,33 +77,40 @@ bool TopicStore::HasTopic(qint32 docId, int topicKind) const {
     return q->step();
 }
 
-void TopicStore::readAnchors(qint32 docId,
-                             const std::function<void(int part, int offset)>& visit) const {
-    if (docId < 0)
-        return;
-    const qint64 block = docId / kAnchorBlockDocs;
-    auto q = m_base->query("SELECT anchors FROM anchor WHERE block = ?1");
-    q->bind(1, block);
-    if (!q->step())
-        return;
-    const QByteArray anchors = q->blob(0);
-    if (!outside::readAnchors(anchors, block, docId,
-                              [&visit](qint32, int part, int offset) { visit(part, offset); }))
-        raise(code::NotATitle, QStringLiteral("Ancres du document %1 illisibles : la base de "
-                                              "contenu est endommagée.")
-                                   .arg(docId));
+const QVector<Anchor>& TopicStore::anchorsOf(qint32 docId) const {
+    if (m_anchors.docId == docId && m_anchors.generation == m_base->generation())
+        return m_anchors.byPart;
+    m_anchors.docId = -1;
+    m_anchors.byPart.clear();
+    if (docId >= 0) {
+        const qint64 block = docId / kAnchorBlockDocs;
+        auto q = m_base->query("SELECT anchors FROM anchor WHERE block = ?1");
+        q->bind(1, block);
+        if (q->step()) {
+            const QByteArray anchors = q->blob(0);
+            if (!readAnchors(anchors, block, docId, [this](qint32, int part, int offset) {
+                    m_anchors.byPart.append({part, offset});
+                })) {
+                m_anchors.byPart.clear();
+                raise(code::NotATitle, QStringLiteral("Ancres du document %1 illisibles : la "
+                                                      "base de contenu est endommagée.")
+                                           .arg(docId));
+            }
+        }
+    }
+    m_anchors.docId = docId;
+    m_anchors.generation = m_base->generation();
+    return m_anchors.byPart;
 }
 
 qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
     if (part < 0 || part > 0xFFF)
         return -1;
-    qint32 found = -1;
-    readAnchors(docId, [&](int p, int offset) {
-        if (p == part)
-            found = offset;
-    });
-    if (found >= 0)
-        return found;
+    const QVector<Anchor>& anchors = anchorsOf(docId);
+    const auto at = std::lower_bound(anchors.begin(), anchors.end(), part,
+                                     [](const Anchor& a, int p) { return a.part < p; });
+    if (at != anchors.end() && at->part == part)
+        return at->offset;
     if ((part == 0 || part == 0x100) && HasTopic(docId, TopicKindOfPart(part)))
         return 0;
     return -1;
@@ -111,10 +118,9 @@ qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
 
 QVector<Anchor> TopicStore::Anchors(qint32 docId, int topicKind) const {
     QVector<Anchor> out;
-    readAnchors(docId, [&](int part, int offset) {
-        if (TopicKindOfPart(part) == topicKind)
-            out.append({part, offset});
-    });
+    for (const Anchor& a : anchorsOf(docId))
+        if (TopicKindOfPart(a.part) == topicKind)
+            out.append(a);
     std::sort(out.begin(), out.end(), [](const Anchor& a, const Anchor& b) {
         return a.offset != b.offset ? a.offset < b.offset : a.part < b.part;
     });

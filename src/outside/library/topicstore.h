@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,10 +67,16 @@ public:
     QHash<int, QString> DiscFolders() const;
 
 private:
-    // The anchors of docId by part; a block that does not read raises 2002.
-    void readAnchors(qint32 docId, const std::function<void(int part, int offset)>& visit) const;
+    // The anchors of docId by part; a block that does not read raises 2002. The last
+    // document's are kept: an article's list asks for the place of each of its media.
+    const QVector<Anchor>& anchorsOf(qint32 docId) const;
 
     BasePtr m_base;
+    mutable struct {
+        qint32 docId = -1;
+        quint64 generation = 0;
+        QVector<Anchor> byPart;
+    } m_anchors;
 };
 
 } // namespace outside
