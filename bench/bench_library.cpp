@@ -275,6 +275,20 @@ void BM_GetTopic(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }
 
+// An article opened at a section, as a link to it does: the section's place in the text.
+void BM_SectionAddress(benchmark::State& state) {
+    const QVector<qint32> ids = articleIds();
+    const auto topics = base()->Topics();
+    QRandomGenerator rng(17);
+    qint64 found = 0;
+    for (auto _ : state) {
+        const qint32 id = ids[rng.bounded(static_cast<quint32>(ids.size()))];
+        found += topics->Address(id, 1 + static_cast<int>(rng.bounded(2u))) >= 0 ? 1 : 0;
+    }
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
+}
+
 void BM_FindPrefix(benchmark::State& state) {
     static auto titles = base()->SortedList(typeBit(17) | typeBit(18) | typeBit(20));
     QRandomGenerator rng(13);
@@ -892,6 +906,7 @@ int main(int argc, char** argv) {
     reg("open_base", BM_Open, benchmark::kMillisecond);
     reg("get_document_random", BM_GetDocument, benchmark::kMicrosecond);
     reg("get_topic_random", BM_GetTopic, benchmark::kMicrosecond);
+    reg("section_address_random", BM_SectionAddress, benchmark::kMicrosecond);
     reg("find_prefix_3_letters", BM_FindPrefix, benchmark::kMicrosecond);
     reg("search_rare_word", BM_SearchRare, benchmark::kMillisecond);
     reg("search_common_word", BM_SearchCommon, benchmark::kMillisecond);

@@ -17,12 +17,14 @@
 #include "mainwindow/frmmain.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/library.h"
+#include "outside/library/packedrows.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/sqlite.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -56,15 +58,38 @@ void ensureBigArticle(const QString& dbPath) {
         .bindBlob(2, outside::packText(QStringLiteral("<h1>Grand article</h1>")))
         .bindBlob(3, outside::packText(body))
         .exec();
+    // Its anchors join those of the documents packed with it, if any.
+    struct At {
+        qint32 doc;
+        int part, offset;
+    };
+    std::vector<At> anchors;
+    const qint64 block = kBigArticle / outside::kAnchorBlockDocs;
+    {
+        auto st = db.prepare("SELECT anchors FROM anchor WHERE block = ?1");
+        st.bind(1, block);
+        if (st.step())
+            outside::readAnchors(st.blob(0), block, -1, [&](qint32 doc, int part, int offset) {
+                anchors.push_back({doc, part, offset});
+            });
+    }
     int from = 0;
     for (int s = 0; s < kSections; ++s) {
         from = plain.indexOf(QStringLiteral("Section %1").arg(s), from);
-        db.prepare("INSERT INTO anchor(doc_id, part, offset) VALUES (?1, ?2, ?3)")
-            .bind(1, kBigArticle)
-            .bind(2, s)
-            .bind(3, from)
-            .exec();
+        anchors.push_back({kBigArticle, s, from});
     }
+    std::sort(anchors.begin(), anchors.end(), [](const At& a, const At& b) {
+        return a.doc != b.doc ? a.doc < b.doc : a.part < b.part;
+    });
+    outside::AnchorPacker packer([&db](qint64 number, const QByteArray& packed) {
+        db.prepare("INSERT OR REPLACE INTO anchor(block, anchors) VALUES (?1, ?2)")
+            .bind(1, number)
+            .bindBlob(2, packed)
+            .exec();
+    });
+    for (const At& a : anchors)
+        packer.add(a.doc, a.part, a.offset);
+    packer.finish();
     db.prepare("INSERT INTO media(doc_id, role, kind, disc) VALUES (?1, 1, 1, 0)")
         .bind(1, kBigArticle)
         .exec();

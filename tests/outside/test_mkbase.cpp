@@ -7,6 +7,7 @@
 #include "outside/library/sqlite.h"
 #include "outside/library/topicstore.h"
 #include "outside/textengine/markup.h"
+#include "support/packedtables.h"
 #include "support/testing.h"
 
 #include <QDeadlineTimer>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -828,11 +830,15 @@ TEST(Mkbase, ATopicOfManyTagsBuildsInLinearTime) {
     outside::sql::Database db;
     db.open(s.out() + "/talmora.db", true,
             [](int code, const QString& m) { throw host::Error(code, m); });
-    auto st = db.prepare("SELECT count(*), max(offset) FROM anchor WHERE doc_id = 50");
-    ASSERT_TRUE(st.step());
-    EXPECT_EQ(st.int64(0), 1 + 2000);
+    int anchors = 0, last = -1;
+    for (const auto& a : testing_support::anchorRows(db))
+        if (a.docId == 50) {
+            ++anchors;
+            last = std::max(last, a.offset);
+        }
+    EXPECT_EQ(anchors, 1 + 2000);
     // The last anchor stands before the 99,951st "x": after "Début." and 99,950 "x ".
-    EXPECT_EQ(st.int64(1), 7 + 99950 * 2);
+    EXPECT_EQ(last, 7 + 99950 * 2);
 }
 
 // The viewer shows 200,000 elements of a topic and 4 Mi characters of markup: a source past

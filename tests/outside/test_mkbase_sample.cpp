@@ -10,6 +10,7 @@
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
+#include "support/packedtables.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,10 +161,13 @@ TEST_F(SampleBase, HoldsArticlesWithSummarySourcesAndAuthors) {
                                  type);
         ASSERT_GT(id, 0) << type;
         EXPECT_TRUE(hasRole(id, 2));
-        EXPECT_EQ(
-            number("SELECT count(*) FROM anchor WHERE doc_id = ?1 AND part BETWEEN 1 AND 255", id),
-            number("SELECT count(*) FROM anchor WHERE doc_id = ?1 AND part BETWEEN 257 AND 511",
-                   id));
+        int sections = 0, entries = 0;
+        for (const auto& a : testing_support::anchorRows(m_db))
+            if (a.docId == id) {
+                sections += a.part >= 1 && a.part <= 255 ? 1 : 0;
+                entries += a.part >= 257 && a.part <= 511 ? 1 : 0;
+            }
+        EXPECT_EQ(sections, entries);
     }
     // Authors: surname and first name, links to their articles; one article with one
     // author, one with none.
@@ -282,10 +286,15 @@ TEST_F(SampleBase, HoldsTheDocumentTypesItClaims) {
     for (const auto& [type, n] : minimum)
         EXPECT_GE(number("SELECT count(*) FROM document WHERE type = ?1", type), n) << type;
     // The parts of an article open it at one of its sections.
-    EXPECT_GT(number("SELECT count(*) FROM document p JOIN child c ON c.child_id = p.id AND "
-                     "c.rank = 0 JOIN anchor a ON a.doc_id = c.parent_id AND a.part = p.value0 "
-                     "WHERE p.type IN (31, 32)"),
-              1);
+    QSet<std::pair<qint32, int>> anchors;
+    for (const auto& a : testing_support::anchorRows(m_db))
+        anchors.insert({a.docId, a.part});
+    int atSections = 0;
+    for (auto st = m_db.prepare("SELECT c.parent_id, p.value0 FROM document p JOIN child c ON "
+                                "c.child_id = p.id AND c.rank = 0 WHERE p.type IN (31, 32)");
+         st.step();)
+        atSections += anchors.contains({static_cast<qint32>(st.int64(0)), st.integer(1)}) ? 1 : 0;
+    EXPECT_GT(atSections, 1);
     // The experiment's lab page is on its disc.
     EXPECT_TRUE(QFile::exists(mediaFile(323, 9)));
 }
@@ -575,9 +584,8 @@ TEST_F(SampleBase, KeywordIndexTakesEachRoadOfTheSearch) {
         qint64 freq;
     };
     QVector<Row> vocabulary;
-    for (auto st = m_db.prepare("SELECT norm, coalesce(surface, norm), phon, freq FROM vocabulary");
-         st.step();)
-        vocabulary.append({st.text(0), st.text(1), st.text(2), st.int64(3)});
+    for (const auto& r : testing_support::vocabularyRows(m_db))
+        vocabulary.append({r.norm, r.surface, r.phon, r.freq});
     for (const auto& [typed, intended] :
          {std::pair{"volquan", "volcan"}, {"érupsion", "éruption"}, {"muzique", "musique"}}) {
         const QString word = QString::fromUtf8(typed);

@@ -12,12 +12,15 @@
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/wordindex.h"
+#include "support/packedtables.h"
 #include "support/testing.h"
 
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <utility>
 
 using namespace mkbase;
@@ -309,15 +312,27 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
                             .toUtf8()
                             .constData()),
               55);
-    EXPECT_EQ(count(db, "SELECT count(*) FROM (SELECT doc_id, count(*) AS n FROM anchor WHERE "
-                        "doc_id >= 1000 AND doc_id < 1150 GROUP BY doc_id) WHERE n BETWEEN 2 "
-                        "AND 12"),
-              150);
+    {
+        std::map<qint32, int> perArticle;
+        for (const auto& a : testing_support::anchorRows(db))
+            if (a.docId >= 1000 && a.docId < 1150)
+                ++perArticle[a.docId];
+        EXPECT_EQ(std::count_if(perArticle.begin(), perArticle.end(),
+                                [](const auto& n) { return n.second >= 2 && n.second <= 12; }),
+                  150);
+    }
     // Zipf: the most frequent word in nearly every article, accented words, a long tail of
     // words found in one article only.
     EXPECT_GT(count(db, "SELECT docs FROM text_word WHERE term = 'de'"), 145);
-    EXPECT_GT(count(db, "SELECT count(*) FROM vocabulary WHERE surface <> norm"), 1000);
-    EXPECT_GT(count(db, "SELECT count(*) FROM vocabulary WHERE freq = 1"), 2000);
+    {
+        const auto vocabulary = testing_support::vocabularyRows(db);
+        EXPECT_GT(std::count_if(vocabulary.begin(), vocabulary.end(),
+                                [](const auto& r) { return r.ownSurface && r.surface != r.norm; }),
+                  1000);
+        EXPECT_GT(std::count_if(vocabulary.begin(), vocabulary.end(),
+                                [](const auto& r) { return r.freq == 1; }),
+                  2000);
+    }
     const qint64 common = count(db, "SELECT docs FROM text_word WHERE term = ?1",
                                 outside::foldText(facts.commonWord));
     EXPECT_GT(common, 120);
@@ -364,10 +379,9 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
     EXPECT_TRUE(texts(src) == direct);
     auto anchors = [](outside::sql::Database& d) {
         QStringList out;
-        auto st = d.prepare("SELECT doc_id, part, offset FROM anchor WHERE doc_id >= 1000 "
-                            "ORDER BY doc_id, part");
-        while (st.step())
-            out << QStringLiteral("%1/%2/%3").arg(st.int64(0)).arg(st.int64(1)).arg(st.int64(2));
+        for (const auto& a : testing_support::anchorRows(d))
+            if (a.docId >= 1000)
+                out << QStringLiteral("%1/%2/%3").arg(a.docId).arg(a.part).arg(a.offset);
         return out;
     };
     EXPECT_TRUE(anchors(src) == anchors(db));

@@ -1,6 +1,7 @@
 #include "outside/library/approxforms.h"
 
 #include "outside/library/errors.h"
+#include "outside/library/packedrows.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 
@@ -54,23 +55,38 @@ struct CachedIndex {
     std::shared_ptr<const VocabularyIndex> index;
 };
 
+[[noreturn]] void damagedVocabulary() {
+    raise(code::NotATitle,
+          QStringLiteral("Vocabulaire illisible : la base de contenu est endommagée."));
+}
+
+QString fromUtf8(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 std::shared_ptr<const VocabularyIndex> buildIndex(BaseData& base) {
     auto index = std::make_shared<VocabularyIndex>();
-    auto st = base.query("SELECT norm, freq, surface FROM vocabulary");
+    auto st = base.query("SELECT forms FROM vocabulary");
     while (st->step()) {
-        const QString word = st->text(0);
-        const auto length = static_cast<size_t>(word.size());
-        if (length == 0)
-            continue;
-        if (index->byLength.size() <= length)
-            index->byLength.resize(length + 1);
-        auto& bucket = index->byLength[length];
-        bucket.words += word;
-        bucket.masks.push_back(letterMask(word));
-        bucket.freqs.push_back(st->int64(1));
-        if (!st->isNull(2))
-            bucket.surfaces += st->text(2);
-        bucket.surfaceEnds.push_back(static_cast<quint32>(bucket.surfaces.size()));
+        const QByteArray block = st->blob(0);
+        VocabularyReader forms(block);
+        while (forms.next()) {
+            const QString word = fromUtf8(forms.norm());
+            const auto length = static_cast<size_t>(word.size());
+            if (length == 0)
+                continue;
+            if (index->byLength.size() <= length)
+                index->byLength.resize(length + 1);
+            auto& bucket = index->byLength[length];
+            bucket.words += word;
+            bucket.masks.push_back(letterMask(word));
+            bucket.freqs.push_back(forms.freq());
+            if (!forms.surface().empty())
+                bucket.surfaces += fromUtf8(forms.surface());
+            bucket.surfaceEnds.push_back(static_cast<quint32>(bucket.surfaces.size()));
+        }
+        if (forms.damaged())
+            damagedVocabulary();
     }
     return index;
 }
@@ -141,15 +157,31 @@ void ApproxFormList::Find(const QString& expression) {
     // Same sound: the phonetic key of the word as typed (a cedilla counts).
     const QString phon = phoneticKey(QStringView(expression).mid(words[0].start, words[0].length));
     if (!phon.isEmpty()) {
+        // The block whose first key is the last at or before the word's holds all of its
+        // forms.
         auto st = m_base->query(
-            "SELECT norm, coalesce(surface, norm), freq FROM vocabulary WHERE phon = ?1");
+            "SELECT forms FROM vocabulary WHERE phon <= ?1 ORDER BY phon DESC LIMIT 1");
         st->bind(1, phon);
-        while (st->step()) {
-            QString norm = st->text(0);
-            if (norm == word)
-                continue;
-            const int d = editDistance(word, norm);
-            found.push_back({std::move(norm), st->text(1), d, st->int64(2)});
+        if (st->step()) {
+            const QByteArray block = st->blob(0);
+            const QByteArray key = phon.toUtf8();
+            const std::string_view wanted(key.constData(), static_cast<size_t>(key.size()));
+            VocabularyReader forms(block);
+            while (forms.next()) {
+                if (forms.phon() != wanted) {
+                    if (forms.phon() > wanted)
+                        break;
+                    continue;
+                }
+                QString norm = fromUtf8(forms.norm());
+                if (norm == word)
+                    continue;
+                const int d = editDistance(word, norm);
+                QString surface = forms.surface().empty() ? norm : fromUtf8(forms.surface());
+                found.push_back({std::move(norm), std::move(surface), d, forms.freq()});
+            }
+            if (forms.damaged())
+                damagedVocabulary();
         }
     }
 

@@ -4,6 +4,7 @@
 #include "outside/library/basedata.h"
 #include "outside/library/hashslots.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/packedrows.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/parallelfor.h"
 #include "outside/library/rankdata.h"
@@ -338,23 +339,30 @@ public:
             if (!shard.m_entries.empty())
                 heads.push_back(
                     {shard.m_entries.data(), shard.m_entries.data() + shard.m_entries.size()});
-        auto voc =
-            db.prepare("INSERT INTO vocabulary(phon, norm, surface, freq) VALUES (?1, ?2, ?3, ?4)");
+        auto voc = db.prepare("INSERT INTO vocabulary(block, phon, forms) VALUES (?1, ?2, ?3)");
+        qint64 block = 0;
+        VocabularyPacker packer([&](const std::string& firstPhon, const QByteArray& forms) {
+            voc.bind(1, block++)
+                .bind(2, QByteArray(firstPhon.data(), static_cast<qsizetype>(firstPhon.size())))
+                .bindBlob(3, forms);
+            voc.exec();
+        });
         while (!heads.empty()) {
             auto first =
                 std::min_element(heads.begin(), heads.end(), [](const auto& a, const auto& b) {
                     return keyOrder(*a.first, *b.first);
                 });
             const Entry& e = *first->first;
-            voc.bind(1, e.phon).bind(2, e.norm).bind(4, e.freq);
-            if (e.best == e.norm)
-                voc.bindNull(3);
-            else
-                voc.bind(3, e.best);
-            voc.exec();
+            const QByteArray phon = e.phon.toUtf8(), norm = e.norm.toUtf8();
+            const QByteArray surface = e.best == e.norm ? QByteArray() : e.best.toUtf8();
+            packer.add({std::string_view(phon.constData(), static_cast<size_t>(phon.size())),
+                        std::string_view(norm.constData(), static_cast<size_t>(norm.size())),
+                        std::string_view(surface.constData(), static_cast<size_t>(surface.size())),
+                        e.freq});
             if (++first->first == first->second)
                 heads.erase(first);
         }
+        packer.finish();
     }
 
 private:
@@ -373,7 +381,8 @@ private:
             });
     }
 
-    // The table's key: rows inserted in (nearly) its order are appended, not split in.
+    // The blocks' order: a key's forms side by side, the keys as SQLite orders their text (a
+    // phonetic key holds letters of the first plane only, where UTF-16 and UTF-8 agree).
     static bool keyOrder(const Entry& a, const Entry& b) {
         if (a.phon != b.phon)
             return a.phon < b.phon;
@@ -464,6 +473,10 @@ BaseWriter::BaseWriter(const QString& path)
     m_db.execScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                     "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
     m_db.execScript(kSchemaSql);
+    // The anchors come one by one, in any order of documents: they wait here, each checked
+    // once, until finish packs them by document into the base's own table.
+    m_db.execScript("CREATE TEMP TABLE anchor_in(doc_id INTEGER NOT NULL, part INTEGER NOT NULL, "
+                    "offset INTEGER NOT NULL, PRIMARY KEY (doc_id, part)) WITHOUT ROWID;");
     m_db.execScript("BEGIN");
     setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/6"));
 }
@@ -973,17 +986,32 @@ void BaseWriter::writeTopics(const std::vector<PendingTopic>& topics) {
 
 void BaseWriter::addAnchor(qint32 docId, int part, int offset) {
     ensureOpen();
+    // Anchors are packed by document id, which a document's address holds in 19 bits.
+    if (docId < 0 || docId > 524287)
+        invalid(docLabel(docId) + QStringLiteral(" : ancre d'un document hors de 0..524287"));
     if (part < 0 || part > 4095)
         invalid(docLabel(docId) + QStringLiteral(" : ancre %1 hors de 0..4095").arg(part));
     if (offset < 0)
         invalid(docLabel(docId) + QStringLiteral(" : ancre %1 à une position négative").arg(part));
-    auto& st = statement("INSERT INTO anchor(doc_id, part, offset) VALUES (?1, ?2, ?3)");
+    auto& st = statement("INSERT INTO anchor_in(doc_id, part, offset) VALUES (?1, ?2, ?3)");
     st.bind(1, docId).bind(2, part).bind(3, offset);
     try {
         st.exec();
     } catch (const host::Error&) {
         invalid(docLabel(docId) + QStringLiteral(" : ancre 0x%1 déjà présente").arg(part, 0, 16));
     }
+}
+
+void BaseWriter::writeAnchors() {
+    auto read = m_db.prepare("SELECT doc_id, part, offset FROM anchor_in ORDER BY doc_id, part");
+    auto insert = m_db.prepare("INSERT INTO anchor(block, anchors) VALUES (?1, ?2)");
+    AnchorPacker packer([&insert](qint64 block, const QByteArray& anchors) {
+        insert.bind(1, block).bindBlob(2, anchors);
+        insert.exec();
+    });
+    while (read.step())
+        packer.add(static_cast<qint32>(read.int64(0)), read.integer(1), read.integer(2));
+    packer.finish();
 }
 
 void BaseWriter::addKeyword(qint32 keywordId) {
@@ -1244,6 +1272,7 @@ void BaseWriter::finish() {
 
     flushTopics(true);
     checkTitleHeadings();
+    writeAnchors();
     indexTexts();
 
     // Partial keyword matches search the keywords' folded titles, elisions cut.

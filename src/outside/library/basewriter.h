@@ -156,6 +156,7 @@ private:
     // The title whose titleHeading is heading; nullopt when none is.
     static std::optional<QString> titleOfHeading(const QString& heading);
     void checkTitleHeadings();
+    void writeAnchors();
     void indexTexts();
 
     [[noreturn]] void invalid(const QString& what) const;

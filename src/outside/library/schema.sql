@@ -84,11 +84,9 @@ CREATE TABLE topic_dictionary(           -- what the topics are packed against; 
   id   INTEGER PRIMARY KEY,              -- zstd's dictionary id, named by each frame using it
   data BLOB NOT NULL);
 
-CREATE TABLE anchor(
-  doc_id INTEGER NOT NULL,
-  part   INTEGER NOT NULL CHECK (part BETWEEN 0 AND 4095),
-  offset INTEGER NOT NULL,               -- character offset in the plain text of the part's topic
-  PRIMARY KEY (doc_id, part)) WITHOUT ROWID;
+CREATE TABLE anchor(                     -- (document, part) -> character offset in the plain
+  block   INTEGER PRIMARY KEY,           -- text of the part's topic, for the documents whose
+  anchors BLOB NOT NULL);                -- id / 32 is block, packed (outside/library/packedrows.h)
 
 -- Full text (outside/library/wordindex.h): each word of the documents' folded titles and
 -- texts (every topic, in kind order, as one body) as SQLite's unicode61 tokenizer cuts it,
@@ -122,15 +120,13 @@ CREATE TABLE keyword_form(               -- keywords are type-30 documents; resu
 CREATE VIRTUAL TABLE keyword_fts USING fts5(norm, keyword_id UNINDEXED,
   detail = full, tokenize = "unicode61 remove_diacritics 2");   -- partial matches (kind 2)
 
-CREATE TABLE vocabulary(                 -- approximate forms
-  phon    TEXT NOT NULL,                 -- phonetic key of the surface
-  norm    TEXT NOT NULL,                 -- folded form
-  surface TEXT,                          -- the spelling the texts use most; NULL = norm
-  freq    INTEGER NOT NULL,
-  PRIMARY KEY (phon, norm)) WITHOUT ROWID;
--- Keyed by what a search reads it by: the forms that sound alike are one range of the key,
--- and the reader loads the whole table once for the spellings (by norm) in memory, so no
--- index stores the words a second time.
+CREATE TABLE vocabulary(                 -- approximate forms: each folded form (norm), the
+  block INTEGER PRIMARY KEY,             -- spelling the texts use most, its frequency and the
+  phon  TEXT NOT NULL,                   -- phonetic key of that spelling, in (key, norm) order
+  forms BLOB NOT NULL);                  -- and packed in blocks of whole keys, phon the first
+CREATE INDEX vocabulary_by_phon ON vocabulary(phon);  -- (outside/library/packedrows.h)
+-- A search reads the one block holding the key of the word typed; the reader loads the whole
+-- table once for the spellings (by norm) in memory.
 
 CREATE TABLE root_document(kind INTEGER PRIMARY KEY, doc_id INTEGER NOT NULL);  -- 3, 28, 29, 36, 48, 52
 CREATE TABLE kind_tree(kind INTEGER PRIMARY KEY, root_id INTEGER NOT NULL);     -- 3, 35

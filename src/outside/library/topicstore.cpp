@@ -2,8 +2,11 @@
 
 #include "outside/library/errors.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/packedrows.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/sqlite.h"
+
+#include <algorithm>
 
 namespace outside {
 
@@ -74,15 +77,40 @@ bool TopicStore::HasTopic(qint32 docId, int topicKind) const {
     return q->step();
 }
 
+const QVector<Anchor>& TopicStore::anchorsOf(qint32 docId) const {
+    if (m_anchors.docId == docId && m_anchors.generation == m_base->generation())
+        return m_anchors.byPart;
+    m_anchors.docId = -1;
+    m_anchors.byPart.clear();
+    if (docId >= 0) {
+        const qint64 block = docId / kAnchorBlockDocs;
+        auto q = m_base->query("SELECT anchors FROM anchor WHERE block = ?1");
+        q->bind(1, block);
+        if (q->step()) {
+            const QByteArray anchors = q->blob(0);
+            if (!readAnchors(anchors, block, docId, [this](qint32, int part, int offset) {
+                    m_anchors.byPart.append({part, offset});
+                })) {
+                m_anchors.byPart.clear();
+                raise(code::NotATitle, QStringLiteral("Ancres du document %1 illisibles : la "
+                                                      "base de contenu est endommagée.")
+                                           .arg(docId));
+            }
+        }
+    }
+    m_anchors.docId = docId;
+    m_anchors.generation = m_base->generation();
+    return m_anchors.byPart;
+}
+
 qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
     if (part < 0 || part > 0xFFF)
         return -1;
-    {
-        auto q = m_base->query("SELECT offset FROM anchor WHERE doc_id = ?1 AND part = ?2");
-        q->bind(1, docId).bind(2, part);
-        if (q->step())
-            return q->integer(0);
-    }
+    const QVector<Anchor>& anchors = anchorsOf(docId);
+    const auto at = std::lower_bound(anchors.begin(), anchors.end(), part,
+                                     [](const Anchor& a, int p) { return a.part < p; });
+    if (at != anchors.end() && at->part == part)
+        return at->offset;
     if ((part == 0 || part == 0x100) && HasTopic(docId, TopicKindOfPart(part)))
         return 0;
     return -1;
@@ -90,14 +118,12 @@ qint32 TopicStore::AnchorOffset(qint32 docId, int part) const {
 
 QVector<Anchor> TopicStore::Anchors(qint32 docId, int topicKind) const {
     QVector<Anchor> out;
-    auto q =
-        m_base->query("SELECT part, offset FROM anchor WHERE doc_id = ?1 ORDER BY offset, part");
-    q->bind(1, docId);
-    while (q->step()) {
-        const int part = q->integer(0);
-        if (TopicKindOfPart(part) == topicKind)
-            out.append({part, q->integer(1)});
-    }
+    for (const Anchor& a : anchorsOf(docId))
+        if (TopicKindOfPart(a.part) == topicKind)
+            out.append(a);
+    std::sort(out.begin(), out.end(), [](const Anchor& a, const Anchor& b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.part < b.part;
+    });
     return out;
 }
 

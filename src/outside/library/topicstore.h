@@ -67,7 +67,16 @@ public:
     QHash<int, QString> DiscFolders() const;
 
 private:
+    // The anchors of docId by part; a block that does not read raises 2002. The last
+    // document's are kept: an article's list asks for the place of each of its media.
+    const QVector<Anchor>& anchorsOf(qint32 docId) const;
+
     BasePtr m_base;
+    mutable struct {
+        qint32 docId = -1;
+        quint64 generation = 0;
+        QVector<Anchor> byPart;
+    } m_anchors;
 };
 
 } // namespace outside

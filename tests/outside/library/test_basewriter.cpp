@@ -7,10 +7,12 @@
 #include "outside/library/document.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/search.h"
+#include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
 #include "host/error.h"
+#include "support/packedtables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -115,6 +117,8 @@ TEST(BaseWriter, RefusesWhatTheBaseCannotHold) {
         {"drive path",
          [&] { w.addMedia({.docId = 1, .role = 6, .kind = 2, .picture = "C:\\x.png"}); }},
         {"anchor part 4096", [&] { w.addAnchor(1, 4096, 0); }},
+        {"anchor of document -1", [&] { w.addAnchor(-1, 0, 0); }},
+        {"anchor of document 524288", [&] { w.addAnchor(524288, 0, 0); }},
         {"disc 7", [&] { w.addDisc(7, "x", "d7"); }},
         // Refused at once, though topics are written a batch at a time.
         {"duplicate topic", [&] { w.addTopic(1, TopicKind::Text, QString(), "<p>y</p>"); }},
@@ -226,20 +230,25 @@ TEST(BaseWriter, VocabularyCountsFormsAndKeepsTheUsualSpelling) {
                    "<p>\u00ea\u00ea \u00ea\u00ea \u00ea\u00ea \u00c9T\u00c9</p>");
         w.finish();
     }
+    sql::Database db;
+    db.open(path, true, [](int code, const QString& m) { throw host::Error(code, m); });
+    const auto vocabulary = testing_support::vocabularyRows(db);
     auto row = [&](const char* norm) {
-        const QByteArray sql =
-            QByteArray(
-                "SELECT coalesce(surface, norm) || '/' || freq FROM vocabulary WHERE norm = '") +
-            norm + "'";
-        return scalar(path, sql.constData());
+        for (const auto& r : vocabulary)
+            if (r.norm == QLatin1String(norm))
+                return r.surface + '/' + QString::number(r.freq);
+        return QString();
     };
     EXPECT_EQ(row("ee"), QString::fromUtf8("èe/13"));
     EXPECT_EQ(row("ete"), QString::fromUtf8("été/2"));
     EXPECT_EQ(row("noel"), QString::fromUtf8("noel/2")); // "noël" in the title, "noel" in the text
     EXPECT_EQ(row("deux"), QString::fromUtf8("deux/1"));
-    EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE norm IN ('l', '2e', 'e')"), "0");
+    for (const char* none : {"l", "2e", "e"})
+        EXPECT_EQ(row(none), QString()) << none;
     // A spelling that is the form itself is not stored twice.
-    EXPECT_EQ(scalar(path, "SELECT count(*) FROM vocabulary WHERE surface = norm"), "0");
+    EXPECT_EQ(std::count_if(vocabulary.begin(), vocabulary.end(),
+                            [](const auto& r) { return r.ownSurface && r.surface == r.norm; }),
+              0);
 }
 
 // Past the topics its dictionary is trained on, the writer packs while the dictionary is

@@ -156,11 +156,14 @@ TEST(BaseSwap, ABaseReplacedOnDiscIsReadAfreshOnceTheReaderLooksForItsData) {
         ContentBase base(dir.path());
         qint64 now = 1000000;
         base.SetClock([&] { return now; });
-        // A's data read and cached: a row, a fixed document, a disc, a topic, the vocabulary.
+        // A's data read and cached: a row, a fixed document, a disc, a topic, an anchor, the
+        // vocabulary.
         ASSERT_EQ(base.GetDocument(Volcano)->Title(), "Volcan");
         ASSERT_EQ(base.RootDocumentId(29), ChronoPage);
         ASSERT_TRUE(base.DiscRoot(1).endsWith("/media/disc1/"));
         ASSERT_TRUE(base.Topics()->GetTopic(Volcano, 0)->body.contains("montagne"));
+        const auto topics = base.Topics();
+        ASSERT_EQ(topics->AnchorOffset(Volcano, 1), 40);
         auto before = base.GetApproxFormList();
         before->Find("glaciar");
         ASSERT_EQ(before->Count(), 0);
@@ -202,6 +205,7 @@ TEST(BaseSwap, ABaseReplacedOnDiscIsReadAfreshOnceTheReaderLooksForItsData) {
         EXPECT_EQ(base.RootDocumentId(29), ChronoPageB);
         EXPECT_TRUE(base.DiscRoot(1).endsWith("/media/autre/")) << base.DiscRoot(1).toStdString();
         EXPECT_TRUE(base.Topics()->GetTopic(Volcano, 0)->body.contains("glacier"));
+        EXPECT_EQ(topics->AnchorOffset(Volcano, 1), -1); // B's has no sections
         EXPECT_EQ(codeOf([&] { base.GetDocument(Eruption); }), code::UnknownDocument);
         auto after = base.GetApproxFormList();
         after->Find("glaciar");
