@@ -96,36 +96,19 @@ class BitReader : public bitcode::Reader {
 public:
     using Reader::Reader;
 
-    // The common posting read from the bits held at once, without a test per code: false
+    // The common gap read from the bits held at once, without a test per code: false
     // (nothing read) when it does not lie whole in them, for the code by code reading.
-    bool quick(int k, qint64& last, Posting& out) {
+    bool quickGap(int k, qint64& last) {
         if (m_held < 56)
             fill();
         const quint64 b = m_buf;
         const int q = std::countr_one(b);
-        int used = q + 1 + k;
-        if (q >= static_cast<int>(kUnaryCap) || used >= m_held)
+        const int used = q + 1 + k;
+        if (q >= static_cast<int>(kUnaryCap) || used > m_held)
             return false;
         const quint64 low = (b >> (q + 1)) & ((quint64(1) << k) - 1);
-        const bool inTitle = (b >> used) & 1;
-        ++used;
-        quint64 counts[2] = {0, 0};
-        for (int i = inTitle ? 0 : 1; i < 2; ++i) {
-            if (used >= m_held)
-                return false;
-            const quint64 x = b >> used;
-            const int l = std::countr_one(x);
-            if (l > 24)
-                return false;
-            counts[i] = (quint64(1) << l) | ((x >> (l + 1)) & ((quint64(1) << l) - 1));
-            used += 2 * l + 1;
-        }
-        if (used > m_held)
-            return false;
         drop(used);
         last += 1 + static_cast<qint64>((quint64(q) << k) | low);
-        out = {static_cast<qint32>(last), static_cast<quint32>(counts[1] - (inTitle ? 1 : 0)),
-               static_cast<quint32>(counts[0])};
         return true;
     }
 };
@@ -141,6 +124,47 @@ quint64 riceBits(const std::vector<Posting>& postings, int k) {
                 (q < kUnaryCap ? q + 1 : kUnaryCap + 2 * std::bit_width(q - kUnaryCap + 1) - 1);
     }
     return bits;
+}
+
+} // namespace
+
+namespace {
+
+// The Rice parameter of the gaps between the places of n postings among a block's length:
+// known to the reader from the counts alone.
+int placesRice(qint64 length, qint64 n) {
+    const qint64 mean = n > 0 ? (length - n) / n : 0;
+    return mean >= 1 ? static_cast<int>(std::bit_width(static_cast<quint64>(mean))) - 1 : 0;
+}
+
+// A block's counts other than the usual one occurrence in the body and none in the title:
+// the number of postings whose title holds the word, their places in the block and their
+// counts in the title and the body, then the number of the others of more than one
+// occurrence in the body, their places and their counts. Most postings are of neither.
+void putBlockCounts(BitWriter& w, const Posting* block, qint64 length) {
+    for (const bool titled : {true, false}) {
+        auto listed = [titled](const Posting& p) {
+            return titled ? p.title > 0 : p.title == 0 && p.body != 1;
+        };
+        const qint64 n = std::count_if(block, block + length, listed);
+        w.gamma(static_cast<quint64>(n) + 1);
+        const int k = placesRice(length, n);
+        qint64 last = -1;
+        for (qint64 i = 0; i < length; ++i) {
+            const Posting& p = block[i];
+            if (!listed(p))
+                continue;
+            w.rice(static_cast<quint64>(i - last - 1), k);
+            last = i;
+            if (titled) {
+                w.gamma(p.title);
+                w.gamma(quint64(p.body) + 1);
+            } else {
+                Q_ASSERT(p.body > 1); // a document holds the word in its body or its title
+                w.gamma(quint64(p.body) - 1);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -166,24 +190,20 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
     qint64 lastBefore = -1; // the previous block's
     quint64 bitsBefore = 0;
     qint64 last = -1;
-    for (size_t i = 0; i < postings.size(); ++i) {
-        const Posting& p = postings[i];
-        if (i > 0 && i % kSkipEvery == 0) {
+    const qint64 size = static_cast<qint64>(postings.size());
+    for (qint64 start = 0; start < size; start += kSkipEvery) {
+        if (start > 0) {
             putVarint(skips, static_cast<quint64>(last - lastBefore));
             putVarint(skips, w.bits() - bitsBefore);
             lastBefore = last;
             bitsBefore = w.bits();
         }
-        const quint64 v = static_cast<quint64>(p.doc - last - 1);
-        last = p.doc;
-        w.rice(v, k);
-        if (p.title == 0) {
-            w.put(0, 1);
-            w.gamma(p.body);
-        } else {
-            w.put(1, 1);
-            w.gamma(p.title);
-            w.gamma(quint64(p.body) + 1);
+        const qint64 length = std::min(kSkipEvery, size - start);
+        putBlockCounts(w, postings.data() + start, length);
+        for (qint64 i = start; i < start + length; ++i) {
+            const qint32 doc = postings[static_cast<size_t>(i)].doc;
+            w.rice(static_cast<quint64>(doc - last - 1), k);
+            last = doc;
         }
     }
     const bool skipping = postings.size() > static_cast<size_t>(kSkipEvery);
@@ -259,43 +279,132 @@ bool readHead(const char* bytes, qsizetype size, qint64 docs, bool withBlocks, L
     return h.blocks.size() == count;
 }
 
-// The next posting: last is the id of the one before (-1 at the first).
-inline bool readPosting(BitReader& r, int k, qint64& last, Posting& out) {
-    if (r.quick(k, last, out))
-        return last <= 524287;
-    quint32 q = 0;
-    if (!r.unary(kUnaryCap, q))
-        return false;
-    quint64 quotient = q;
-    if (q == kUnaryCap) {
-        quint64 g = 0;
-        if (!r.gamma(g))
+// A list's postings read one after the other, from its first or from the first of a block.
+class ListReader {
+public:
+    ListReader(const ListHead& h, qint64 docs) : m_r(h.bits, h.end), m_k(h.k), m_docs(docs) {}
+
+    qint64 next() const { return m_next; }
+    // To the first posting of block (>= 1), after the id before it, at its first bit.
+    bool seek(qint64 block, qint64 before, quint64 at, const ListHead& h) {
+        m_r = BitReader(h.bits + at / 8, h.end);
+        quint32 skipped = 0;
+        if (!m_r.get(static_cast<int>(at % 8), skipped))
             return false;
-        quotient = kUnaryCap + g - 1;
+        m_last = before;
+        m_next = m_blockEnd = block * kSkipEvery;
+        return true;
     }
-    quint32 low = 0;
-    if (quotient > 524288 || !r.get(k, low))
-        return false;
-    const qint64 doc = last + 1 + static_cast<qint64>((quotient << k) | low);
-    if (doc > 524287)
-        return false;
-    last = doc;
-    quint32 inTitle = 0;
-    quint64 title = 0, body = 0;
-    if (!r.get(1, inTitle))
-        return false;
-    if (inTitle) {
-        if (!r.gamma(title) || !r.gamma(body))
+    // The next posting; next() < docs.
+    bool read(Posting& out) {
+        if (m_next == m_blockEnd && !readBlockCounts())
             return false;
-        --body;
-    } else if (!r.gamma(body)) {
-        return false;
+        if (!m_r.quickGap(m_k, m_last) && !slowGap())
+            return false;
+        if (m_last > 524287)
+            return false;
+        const quint32 at = static_cast<quint32>(m_next++ - m_blockStart);
+        out.doc = static_cast<qint32>(m_last);
+        if (at == m_place[m_cursor]) {
+            out.body = m_body[m_cursor];
+            out.title = m_title[m_cursor];
+            ++m_cursor;
+        } else {
+            out.body = 1;
+            out.title = 0;
+        }
+        return true;
     }
-    if (title > 0xFFFFFFFFu || body > 0xFFFFFFFFu)
-        return false;
-    out = {static_cast<qint32>(doc), static_cast<quint32>(body), static_cast<quint32>(title)};
-    return true;
-}
+
+private:
+    bool slowGap() {
+        quint32 q = 0;
+        if (!m_r.unary(kUnaryCap, q))
+            return false;
+        quint64 quotient = q;
+        if (q == kUnaryCap) {
+            quint64 g = 0;
+            if (!m_r.gamma(g))
+                return false;
+            quotient = kUnaryCap + g - 1;
+        }
+        quint32 low = 0;
+        if (quotient > 524288 || !m_r.get(m_k, low))
+            return false;
+        m_last += 1 + static_cast<qint64>((quotient << m_k) | low);
+        return true;
+    }
+    // The counts of the block beginning at m_next, merged by place: a place given twice
+    // or past the block, or a count that does not fit, is damage.
+    bool readBlockCounts() {
+        m_blockStart = m_next;
+        m_blockEnd = std::min(m_docs, m_next + kSkipEvery);
+        const qint64 length = m_blockEnd - m_blockStart;
+        int n[2] = {0, 0};
+        for (int list = 0; list < 2; ++list) {
+            quint64 count = 0;
+            if (!m_r.gamma(count) || count - 1 > static_cast<quint64>(length - n[0]))
+                return false;
+            n[list] = static_cast<int>(count - 1);
+            const int k = placesRice(length, n[list]);
+            qint64 last = -1;
+            Entry* e = m_lists[list];
+            for (int j = 0; j < n[list]; ++j) {
+                quint64 gap = 0, a = 0, b = 0;
+                if (!m_r.rice(k, gap) || gap >= static_cast<quint64>(length - last - 1) ||
+                    !m_r.gamma(a) || (list == 0 && !m_r.gamma(b)))
+                    return false;
+                last += 1 + static_cast<qint64>(gap);
+                e[j].place = static_cast<quint32>(last);
+                if (list == 0) { // the title's count, the body's + 1
+                    if (a > 0xFFFFFFFFu || b - 1 > 0xFFFFFFFFu)
+                        return false;
+                    e[j].title = static_cast<quint32>(a);
+                    e[j].body = static_cast<quint32>(b - 1);
+                } else { // the body's - 1
+                    if (a + 1 > 0xFFFFFFFFu)
+                        return false;
+                    e[j].title = 0;
+                    e[j].body = static_cast<quint32>(a + 1);
+                }
+            }
+        }
+        // Both lists in one, by place, ended by a place no posting has.
+        int i = 0, j = 0, merged = 0;
+        while (i < n[0] || j < n[1]) {
+            const Entry* e = nullptr;
+            if (j == n[1] || (i < n[0] && m_lists[0][i].place < m_lists[1][j].place))
+                e = &m_lists[0][i++];
+            else if (i == n[0] || m_lists[1][j].place < m_lists[0][i].place)
+                e = &m_lists[1][j++];
+            else
+                return false;
+            m_place[merged] = e->place;
+            m_body[merged] = e->body;
+            m_title[merged] = e->title;
+            ++merged;
+        }
+        m_place[merged] = ~quint32(0);
+        m_cursor = 0;
+        return true;
+    }
+
+    struct Entry {
+        quint32 place, body, title;
+    };
+    BitReader m_r;
+    int m_k;
+    qint64 m_docs;
+    qint64 m_last = -1;
+    qint64 m_next = 0; // the index of the next posting to read
+    qint64 m_blockStart = 0, m_blockEnd = 0;
+    // The block's postings of other counts than one in the body, by place.
+    int m_cursor = 0;
+    quint32 m_place[kSkipEvery + 1];
+    quint32 m_body[kSkipEvery];
+    quint32 m_title[kSkipEvery];
+    Entry m_lists[2][kSkipEvery];
+};
 
 } // namespace
 
@@ -303,15 +412,14 @@ bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<
     ListHead h;
     if (!readHead(bytes, size, docs, false, h))
         return false;
-    BitReader r(h.bits, h.end);
-    out.reserve(out.size() + static_cast<size_t>(docs));
-    qint64 last = -1;
-    Posting p;
-    for (qint64 i = 0; i < docs; ++i) {
-        if (!readPosting(r, h.k, last, p))
+    ListReader r(h, docs);
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(docs));
+    for (qint64 i = 0; i < docs; ++i)
+        if (!r.read(out[first + static_cast<size_t>(i)])) {
+            out.resize(first);
             return false;
-        out.push_back(p);
-    }
+        }
     return true;
 }
 
@@ -320,9 +428,7 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
     ListHead h;
     if (!readHead(bytes, size, docs, true, h))
         return false;
-    BitReader r(h.bits, h.end);
-    qint64 last = -1;
-    qint64 next = 0;  // the index of the next posting to read
+    ListReader r(h, docs);
     size_t block = 0; // the blocks whose id before them is below the wanted id
     Posting p;
     bool held = false; // p is the last posting read
@@ -335,21 +441,16 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
         while (block < h.blocks.size() && h.blocks[block].first < id)
             ++block;
         // The block that can hold the id, when it lies past what was read.
-        if (block > 0 && static_cast<qint64>(block) * kSkipEvery > next) {
+        if (block > 0 && static_cast<qint64>(block) * kSkipEvery > r.next()) {
             const auto& [before, at] = h.blocks[block - 1];
-            r = BitReader(h.bits + at / 8, h.end);
-            quint32 skipped = 0;
-            if (!r.get(static_cast<int>(at % 8), skipped))
+            if (!r.seek(static_cast<qint64>(block), before, at, h))
                 return false;
-            last = before;
-            next = static_cast<qint64>(block) * kSkipEvery;
         }
         do {
-            if (next == docs)
+            if (r.next() == docs)
                 return true;
-            if (!readPosting(r, h.k, last, p))
+            if (!r.read(p))
                 return false;
-            ++next;
         } while (p.doc < id);
         held = true;
         if (p.doc == id)
