@@ -111,6 +111,44 @@ public:
         last += 1 + static_cast<qint64>((quint64(q) << k) | low);
         return true;
     }
+    // Two zero bits, the counts of a block of only the usual postings: true when read.
+    bool quickNoneListed() {
+        if (m_held < 2)
+            fill();
+        if (m_held < 2 || (m_buf & 3) != 0)
+            return false;
+        drop(2);
+        return true;
+    }
+    // A value in Rice code followed by one in gamma code, read the same way.
+    bool quickRiceGamma(int k, quint64& value, quint64& count) {
+        if (m_held < 56)
+            fill();
+        const quint64 b = m_buf;
+        const int q = std::countr_one(b);
+        int used = q + 1 + k;
+        if (q >= static_cast<int>(kUnaryCap) || used >= m_held)
+            return false;
+        const quint64 low = (b >> (q + 1)) & ((quint64(1) << k) - 1);
+        const quint64 x = b >> used;
+        const int l = std::countr_one(x);
+        used += 2 * l + 1;
+        if (l > 24 || used > m_held)
+            return false;
+        drop(used);
+        value = (quint64(q) << k) | low;
+        count = (quint64(1) << l) | ((x >> (l + 1)) & ((quint64(1) << l) - 1));
+        return true;
+    }
+    // The same, the gap followed by a count.
+    bool quickGapCount(int k, qint64& last, quint32& count) {
+        quint64 gap = 0, c = 0;
+        if (!quickRiceGamma(k, gap, c))
+            return false;
+        last += 1 + static_cast<qint64>(gap);
+        count = static_cast<quint32>(c);
+        return true;
+    }
 };
 
 quint64 riceBits(const std::vector<Posting>& postings, int k) {
@@ -139,32 +177,46 @@ int placesRice(qint64 length, qint64 n) {
 
 // A block's counts other than the usual one occurrence in the body and none in the title:
 // the number of postings whose title holds the word, their places in the block and their
-// counts in the title and the body, then the number of the others of more than one
-// occurrence in the body, their places and their counts. Most postings are of neither.
-void putBlockCounts(BitWriter& w, const Posting* block, qint64 length) {
-    for (const bool titled : {true, false}) {
-        auto listed = [titled](const Posting& p) {
-            return titled ? p.title > 0 : p.title == 0 && p.body != 1;
-        };
-        const qint64 n = std::count_if(block, block + length, listed);
-        w.gamma(static_cast<quint64>(n) + 1);
-        const int k = placesRice(length, n);
-        qint64 last = -1;
-        for (qint64 i = 0; i < length; ++i) {
-            const Posting& p = block[i];
-            if (!listed(p))
-                continue;
-            w.rice(static_cast<quint64>(i - last - 1), k);
-            last = i;
-            if (titled) {
-                w.gamma(p.title);
-                w.gamma(quint64(p.body) + 1);
-            } else {
-                Q_ASSERT(p.body > 1); // a document holds the word in its body or its title
-                w.gamma(quint64(p.body) - 1);
-            }
-        }
+// counts in the title and the body; then either the others of more than one occurrence in
+// the body, their number, places and counts, or, when they are over a quarter of the
+// block, a mark that every posting not of the title gives its count after its gap: a
+// frequent word's blocks, read at a few documents, then cost no more than before, at about
+// the same size. True for the latter.
+bool putBlockCounts(BitWriter& w, const Posting* block, qint64 length) {
+    const Posting* end = block + length;
+    const qint64 titled = std::count_if(block, end, [](const Posting& p) { return p.title > 0; });
+    w.gamma(static_cast<quint64>(titled) + 1);
+    int k = placesRice(length, titled);
+    qint64 last = -1;
+    for (qint64 i = 0; i < length; ++i) {
+        const Posting& p = block[i];
+        if (p.title == 0)
+            continue;
+        w.rice(static_cast<quint64>(i - last - 1), k);
+        last = i;
+        w.gamma(p.title);
+        w.gamma(quint64(p.body) + 1);
     }
+    auto counted = [](const Posting& p) { return p.title == 0 && p.body != 1; };
+    const qint64 n = std::count_if(block, end, counted);
+    // 0: none, 1: each after its gap, n + 1: n of them listed.
+    if (4 * n > length) {
+        w.gamma(2);
+        return true;
+    }
+    w.gamma(n > 0 ? static_cast<quint64>(n) + 2 : 1);
+    k = placesRice(length, n);
+    last = -1;
+    for (qint64 i = 0; i < length; ++i) {
+        const Posting& p = block[i];
+        if (!counted(p))
+            continue;
+        Q_ASSERT(p.body > 1); // a document holds the word in its body or its title
+        w.rice(static_cast<quint64>(i - last - 1), k);
+        last = i;
+        w.gamma(quint64(p.body) - 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -199,11 +251,13 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
             bitsBefore = w.bits();
         }
         const qint64 length = std::min(kSkipEvery, size - start);
-        putBlockCounts(w, postings.data() + start, length);
+        const bool dense = putBlockCounts(w, postings.data() + start, length);
         for (qint64 i = start; i < start + length; ++i) {
-            const qint32 doc = postings[static_cast<size_t>(i)].doc;
-            w.rice(static_cast<quint64>(doc - last - 1), k);
-            last = doc;
+            const Posting& p = postings[static_cast<size_t>(i)];
+            w.rice(static_cast<quint64>(p.doc - last - 1), k);
+            last = p.doc;
+            if (dense && p.title == 0)
+                w.gamma(p.body);
         }
     }
     const bool skipping = postings.size() > static_cast<size_t>(kSkipEvery);
@@ -299,24 +353,37 @@ public:
     bool read(Posting& out) {
         if (m_next == m_blockEnd && !readBlockCounts())
             return false;
-        if (!m_r.quickGap(m_k, m_last) && !slowGap())
-            return false;
-        if (m_last > 524287)
-            return false;
         const quint32 at = static_cast<quint32>(m_next++ - m_blockStart);
-        out.doc = static_cast<qint32>(m_last);
-        if (at == m_place[m_cursor]) {
-            out.body = m_body[m_cursor];
-            out.title = m_title[m_cursor];
+        const Entry& e = m_listed[m_cursor];
+        if (at == e.place) {
+            if (!m_r.quickGap(m_k, m_last) && !slowGap())
+                return false;
+            out.body = e.body;
+            out.title = e.title;
             ++m_cursor;
+        } else if (m_dense) {
+            if (!m_r.quickGapCount(m_k, m_last, out.body)) {
+                quint64 count = 0;
+                if (!slowGap() || !m_r.gamma(count) || count > 0xFFFFFFFFu)
+                    return false;
+                out.body = static_cast<quint32>(count);
+            }
+            out.title = 0;
         } else {
+            if (!m_r.quickGap(m_k, m_last) && !slowGap())
+                return false;
             out.body = 1;
             out.title = 0;
         }
-        return true;
+        out.doc = static_cast<qint32>(m_last);
+        return m_last <= 524287;
     }
 
 private:
+    struct Entry {
+        quint32 place, body, title;
+    };
+
     bool slowGap() {
         quint32 q = 0;
         if (!m_r.unary(kUnaryCap, q))
@@ -334,76 +401,96 @@ private:
         m_last += 1 + static_cast<qint64>((quotient << m_k) | low);
         return true;
     }
-    // The counts of the block beginning at m_next, merged by place: a place given twice
-    // or past the block, or a count that does not fit, is damage.
+    // n places in the block and their counts (a title's: two) into e; a place past the
+    // block or a count that does not fit is damage.
+    bool readListed(qint64 length, int n, bool titled, Entry* e) {
+        const int k = placesRice(length, n);
+        qint64 last = -1;
+        for (int j = 0; j < n; ++j) {
+            quint64 gap = 0, a = 0, b = 0;
+            if (!titled && m_r.quickRiceGamma(k, gap, a)) {
+                if (gap >= static_cast<quint64>(length - last - 1))
+                    return false;
+                last += 1 + static_cast<qint64>(gap);
+                e[j] = {static_cast<quint32>(last), static_cast<quint32>(a + 1), 0};
+                continue;
+            }
+            if (!m_r.rice(k, gap) || gap >= static_cast<quint64>(length - last - 1) ||
+                !m_r.gamma(a) || (titled && !m_r.gamma(b)))
+                return false;
+            last += 1 + static_cast<qint64>(gap);
+            e[j].place = static_cast<quint32>(last);
+            if (titled) { // the title's count, the body's + 1
+                if (a > 0xFFFFFFFFu || b - 1 > 0xFFFFFFFFu)
+                    return false;
+                e[j].title = static_cast<quint32>(a);
+                e[j].body = static_cast<quint32>(b - 1);
+            } else { // the body's - 1
+                if (a + 1 > 0xFFFFFFFFu)
+                    return false;
+                e[j].title = 0;
+                e[j].body = static_cast<quint32>(a + 1);
+            }
+        }
+        return true;
+    }
+    // The counts of the block beginning at m_next, both lists merged by place, ended by a
+    // place no posting has: a place given twice is damage.
     bool readBlockCounts() {
         m_blockStart = m_next;
         m_blockEnd = std::min(m_docs, m_next + kSkipEvery);
         const qint64 length = m_blockEnd - m_blockStart;
-        int n[2] = {0, 0};
-        for (int list = 0; list < 2; ++list) {
-            quint64 count = 0;
-            if (!m_r.gamma(count) || count - 1 > static_cast<quint64>(length - n[0]))
-                return false;
-            n[list] = static_cast<int>(count - 1);
-            const int k = placesRice(length, n[list]);
-            qint64 last = -1;
-            Entry* e = m_lists[list];
-            for (int j = 0; j < n[list]; ++j) {
-                quint64 gap = 0, a = 0, b = 0;
-                if (!m_r.rice(k, gap) || gap >= static_cast<quint64>(length - last - 1) ||
-                    !m_r.gamma(a) || (list == 0 && !m_r.gamma(b)))
-                    return false;
-                last += 1 + static_cast<qint64>(gap);
-                e[j].place = static_cast<quint32>(last);
-                if (list == 0) { // the title's count, the body's + 1
-                    if (a > 0xFFFFFFFFu || b - 1 > 0xFFFFFFFFu)
-                        return false;
-                    e[j].title = static_cast<quint32>(a);
-                    e[j].body = static_cast<quint32>(b - 1);
-                } else { // the body's - 1
-                    if (a + 1 > 0xFFFFFFFFu)
-                        return false;
-                    e[j].title = 0;
-                    e[j].body = static_cast<quint32>(a + 1);
-                }
-            }
+        if (m_r.quickNoneListed()) {
+            m_dense = false;
+            m_listed[0].place = ~quint32(0);
+            m_cursor = 0;
+            return true;
         }
-        // Both lists in one, by place, ended by a place no posting has.
+        quint64 count = 0;
+        if (!m_r.gamma(count) || count - 1 > static_cast<quint64>(length))
+            return false;
+        const int titled = static_cast<int>(count - 1);
+        if (!readListed(length, titled, true, m_titled))
+            return false;
+        if (!m_r.gamma(count) || count - 1 > static_cast<quint64>(length - titled) + 1)
+            return false;
+        m_dense = count == 2;
+        const int counted = count > 2 ? static_cast<int>(count - 2) : 0;
+        if (titled == 0) {
+            if (!readListed(length, counted, false, m_listed))
+                return false;
+            m_listed[counted].place = ~quint32(0);
+            m_cursor = 0;
+            return true;
+        }
+        Entry others[kSkipEvery];
+        if (!readListed(length, counted, false, others))
+            return false;
         int i = 0, j = 0, merged = 0;
-        while (i < n[0] || j < n[1]) {
-            const Entry* e = nullptr;
-            if (j == n[1] || (i < n[0] && m_lists[0][i].place < m_lists[1][j].place))
-                e = &m_lists[0][i++];
-            else if (i == n[0] || m_lists[1][j].place < m_lists[0][i].place)
-                e = &m_lists[1][j++];
+        while (i < titled || j < counted) {
+            if (j == counted || (i < titled && m_titled[i].place < others[j].place))
+                m_listed[merged++] = m_titled[i++];
+            else if (i == titled || others[j].place < m_titled[i].place)
+                m_listed[merged++] = others[j++];
             else
                 return false;
-            m_place[merged] = e->place;
-            m_body[merged] = e->body;
-            m_title[merged] = e->title;
-            ++merged;
         }
-        m_place[merged] = ~quint32(0);
+        m_listed[merged].place = ~quint32(0);
         m_cursor = 0;
         return true;
     }
 
-    struct Entry {
-        quint32 place, body, title;
-    };
     BitReader m_r;
     int m_k;
     qint64 m_docs;
     qint64 m_last = -1;
     qint64 m_next = 0; // the index of the next posting to read
     qint64 m_blockStart = 0, m_blockEnd = 0;
-    // The block's postings of other counts than one in the body, by place.
+    bool m_dense = false; // the block's counts follow their gaps
+    // The block's postings of other counts than one in the body, by place, then the end.
     int m_cursor = 0;
-    quint32 m_place[kSkipEvery + 1];
-    quint32 m_body[kSkipEvery];
-    quint32 m_title[kSkipEvery];
-    Entry m_lists[2][kSkipEvery];
+    Entry m_listed[kSkipEvery + 1];
+    Entry m_titled[kSkipEvery];
 };
 
 } // namespace

@@ -58,14 +58,16 @@ struct Posting {
 // then per block of kSkipEvery postings (the last shorter) its counts, then per document
 // the id's gap to the previous one (the first counts from -1) less one in Rice code. Most
 // postings are of one occurrence in the body and none in the title, and the titles hold
-// few words: a block's counts tell only the others, in two lists, each the number of its
-// postings plus one in Elias gamma code, then per posting its place in the block as the
-// gap to the one before (the first counts from -1) less one in Rice code of parameter
-// floor(log2((length - n) / n)) for n postings among the block's length (0 when below 1),
-// and its counts in gamma code: first the postings whose title holds the word (the
-// title's count, the body's plus one), then the others of more than one occurrence in the
-// body (the body's count less one). Bits follow each other from the lowest bit of each
-// byte.
+// few words, so a block's counts tell only the others, by place: first the number of
+// postings whose title holds the word plus one in Elias gamma code, then per posting its
+// place, its title's count and its body's plus one; then a number in gamma code: 1 when no
+// other posting is of more than one occurrence in the body, 2 when every posting not of the
+// title gives its body's count in gamma code after its gap (blocks where they are over a
+// quarter), n + 2 for n of them listed here, each with its place and its body's count less
+// one. A place is the gap to the one before in its list (the first counts from -1) less
+// one, in Rice code of parameter floor(log2((length - n) / n)) for n places among the
+// block's length (0 below 1); counts are in gamma code. Bits follow each other from the
+// lowest bit of each byte.
 QByteArray encodePostings(const std::vector<Posting>& postings);
 // A list longer than kSkipEvery postings has the bit 0x80 of its first byte set and, before
 // its first block, a table telling where each block after the first begins: the table's

@@ -516,21 +516,23 @@ TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
 }
 
 // A block's counts that cannot be those of its postings are refused rather than read as
-// other counts: more postings of the title than the block holds, a place past the block,
-// one place in both lists, a count past 32 bits. Lists of two postings, ids 5 and 9.
+// other counts: more postings listed than the block holds, a place past the block, one
+// place in both lists, a count past 32 bits. Lists of two postings, ids 5 and 9.
 TEST(Postings, DamagedCountsAreRefused) {
-    using Bits = bitcode::Writer<QByteArray>;
     struct Listed {
-        quint64 gap;   // place
-        quint64 title; // 0: of the body's list
+        quint64 gap;   // to the place
+        quint64 title; // 0: of the other list
         quint64 body;
     };
-    auto listOf = [](const std::vector<Listed>& titles, const std::vector<Listed>& bodies,
-                     quint64 count = 0) {
-        Bits w;
-        for (const auto* entries : {&titles, &bodies}) {
-            w.gamma((count ? count : entries->size()) + 1);
-            for (const Listed& e : *entries) {
+    struct Block {
+        std::vector<Listed> titles, others;
+        std::vector<quint64> dense = {}; // when given, each posting's count after its gap
+        qint64 claimedTitles = -1, claimedOthers = -1;
+    };
+    auto listOf = [](const Block& b) {
+        bitcode::Writer<QByteArray> w;
+        auto put = [&w](const std::vector<Listed>& entries) {
+            for (const Listed& e : entries) {
                 w.rice(e.gap, 0); // the places' parameter in a block of two
                 if (e.title) {
                     w.gamma(e.title);
@@ -539,36 +541,49 @@ TEST(Postings, DamagedCountsAreRefused) {
                     w.gamma(e.body - 1);
                 }
             }
-            count = 0;
+        };
+        w.gamma((b.claimedTitles >= 0 ? b.claimedTitles : b.titles.size()) + 1);
+        put(b.titles);
+        const quint64 others = b.claimedOthers >= 0 ? b.claimedOthers : b.others.size();
+        w.gamma(!b.dense.empty() ? 2 : others ? others + 2 : 1);
+        put(b.others);
+        for (const qint32 gap : {5, 3}) { // ids 5 and 9
+            w.rice(static_cast<quint64>(gap), 2);
+            if (!b.dense.empty())
+                w.gamma(b.dense[gap == 5 ? 0 : 1]);
         }
-        w.rice(5, 2); // ids 5 and 9
-        w.rice(3, 2);
         return QByteArray(1, '\x02') + w.finish();
     };
-    std::vector<Posting> back;
     // As written, they read back.
-    const QByteArray sound = listOf({{1, 2, 0}}, {{0, 0, 3}});
-    ASSERT_TRUE(decodePostings(sound.constData(), sound.size(), 2, back));
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].doc, 5);
-    EXPECT_EQ(back[0].body, 3u);
-    EXPECT_EQ(back[0].title, 0u);
-    EXPECT_EQ(back[1].doc, 9);
-    EXPECT_EQ(back[1].body, 0u);
-    EXPECT_EQ(back[1].title, 2u);
-    const QByteArray damaged[] = {
-        listOf({{0, 1, 1}}, {}, 3),         // three titles in a block of two
-        listOf({{0, 1, 1}}, {{0, 0, 2}}, 2), // the titles' count takes the body's list
-        listOf({{2, 1, 1}}, {}),            // a place past the block
-        listOf({{0, 1, 1}, {1, 1, 1}}, {}), // the second one past it too
-        listOf({{1, 1, 1}}, {{1, 0, 2}}),   // the same place twice
-        listOf({{0, 1ull << 32, 1}}, {}),   // a title count past 32 bits
-        listOf({{0, 1, 1ull << 32}}, {}),
-        listOf({}, {{0, 0, (1ull << 32) + 1}}),
+    for (const Block& sound : {Block{{{1, 2, 0}}, {{0, 0, 3}}}, Block{{}, {}, {3, 70000}}}) {
+        const QByteArray bytes = listOf(sound);
+        std::vector<Posting> back;
+        ASSERT_TRUE(decodePostings(bytes.constData(), bytes.size(), 2, back));
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].doc, 5);
+        EXPECT_EQ(back[0].body, 3u);
+        EXPECT_EQ(back[0].title, 0u);
+        EXPECT_EQ(back[1].doc, 9);
+        EXPECT_EQ(back[1].body, sound.dense.empty() ? 0u : 70000u);
+        EXPECT_EQ(back[1].title, sound.dense.empty() ? 2u : 0u);
+    }
+    const Block damaged[] = {
+        {{{0, 1, 1}}, {}, {}, 3},              // three titles in a block of two
+        {{{0, 1, 1}}, {{0, 0, 2}}, {}, -1, 2}, // two others beside a title
+        {{}, {{0, 0, 2}}, {}, -1, 3},          // three others
+        {{{2, 1, 1}}, {}},                     // a place past the block
+        {{{0, 1, 1}, {1, 1, 1}}, {}},          // the second one past it too
+        {{}, {{0, 0, 2}, {1, 0, 2}}},
+        {{{1, 1, 1}}, {{1, 0, 2}}},            // the same place in both lists
+        {{{0, 1ull << 32, 1}}, {}},            // a count past 32 bits
+        {{{0, 1, 1ull << 32}}, {}},
+        {{}, {{0, 0, (1ull << 32) + 1}}},
+        {{}, {}, {1, 1ull << 32}},
     };
-    for (const QByteArray& bytes : damaged) {
+    for (const Block& b : damaged) {
+        const QByteArray bytes = listOf(b);
         SCOPED_TRACE(bytes.toHex().toStdString());
-        back.clear();
+        std::vector<Posting> back;
         EXPECT_FALSE(decodePostings(bytes.constData(), bytes.size(), 2, back));
         back.clear();
         EXPECT_FALSE(decodePostingsOf(bytes.constData(), bytes.size(), 2, {9}, back));
