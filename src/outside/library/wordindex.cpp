@@ -164,10 +164,6 @@ quint64 riceBits(const std::vector<Posting>& postings, int k) {
     return bits;
 }
 
-} // namespace
-
-namespace {
-
 // The Rice parameter of the gaps between the places of n postings among a block's length:
 // known to the reader from the counts alone.
 int placesRice(qint64 length, qint64 n) {
@@ -199,7 +195,7 @@ bool putBlockCounts(BitWriter& w, const Posting* block, qint64 length) {
     }
     auto counted = [](const Posting& p) { return p.title == 0 && p.body != 1; };
     const qint64 n = std::count_if(block, end, counted);
-    // 0: none, 1: each after its gap, n + 1: n of them listed.
+    // In gamma code: 1 for none, 2 for each after its gap, n + 2 for n of them listed.
     if (4 * n > length) {
         w.gamma(2);
         return true;
