@@ -96,9 +96,32 @@ class BitReader : public bitcode::Reader {
 public:
     using Reader::Reader;
 
-    // The common posting read from the bits held at once, without a test per code: false
+    // The common gap read from the bits held at once, without a test per code: false
     // (nothing read) when it does not lie whole in them, for the code by code reading.
-    bool quick(int k, qint64& last, Posting& out) {
+    bool quickGap(int k, qint64& last) {
+        if (m_held < 56)
+            fill();
+        const quint64 b = m_buf;
+        const int q = std::countr_one(b);
+        const int used = q + 1 + k;
+        if (q >= static_cast<int>(kUnaryCap) || used > m_held)
+            return false;
+        const quint64 low = (b >> (q + 1)) & ((quint64(1) << k) - 1);
+        drop(used);
+        last += 1 + static_cast<qint64>((quint64(q) << k) | low);
+        return true;
+    }
+    // Two zero bits, the counts of a block of only the usual postings: true when read.
+    bool quickNoneListed() {
+        if (m_held < 2)
+            fill();
+        if (m_held < 2 || (m_buf & 3) != 0)
+            return false;
+        drop(2);
+        return true;
+    }
+    // A value in Rice code followed by one in gamma code, read the same way.
+    bool quickRiceGamma(int k, quint64& value, quint64& count) {
         if (m_held < 56)
             fill();
         const quint64 b = m_buf;
@@ -107,25 +130,23 @@ public:
         if (q >= static_cast<int>(kUnaryCap) || used >= m_held)
             return false;
         const quint64 low = (b >> (q + 1)) & ((quint64(1) << k) - 1);
-        const bool inTitle = (b >> used) & 1;
-        ++used;
-        quint64 counts[2] = {0, 0};
-        for (int i = inTitle ? 0 : 1; i < 2; ++i) {
-            if (used >= m_held)
-                return false;
-            const quint64 x = b >> used;
-            const int l = std::countr_one(x);
-            if (l > 24)
-                return false;
-            counts[i] = (quint64(1) << l) | ((x >> (l + 1)) & ((quint64(1) << l) - 1));
-            used += 2 * l + 1;
-        }
-        if (used > m_held)
+        const quint64 x = b >> used;
+        const int l = std::countr_one(x);
+        used += 2 * l + 1;
+        if (l > 24 || used > m_held)
             return false;
         drop(used);
-        last += 1 + static_cast<qint64>((quint64(q) << k) | low);
-        out = {static_cast<qint32>(last), static_cast<quint32>(counts[1] - (inTitle ? 1 : 0)),
-               static_cast<quint32>(counts[0])};
+        value = (quint64(q) << k) | low;
+        count = (quint64(1) << l) | ((x >> (l + 1)) & ((quint64(1) << l) - 1));
+        return true;
+    }
+    // The same, the gap followed by a count.
+    bool quickGapCount(int k, qint64& last, quint32& count) {
+        quint64 gap = 0, c = 0;
+        if (!quickRiceGamma(k, gap, c))
+            return false;
+        last += 1 + static_cast<qint64>(gap);
+        count = static_cast<quint32>(c);
         return true;
     }
 };
@@ -141,6 +162,57 @@ quint64 riceBits(const std::vector<Posting>& postings, int k) {
                 (q < kUnaryCap ? q + 1 : kUnaryCap + 2 * std::bit_width(q - kUnaryCap + 1) - 1);
     }
     return bits;
+}
+
+// The Rice parameter of the gaps between the places of n postings among a block's length:
+// known to the reader from the counts alone.
+int placesRice(qint64 length, qint64 n) {
+    const qint64 mean = n > 0 ? (length - n) / n : 0;
+    return mean >= 1 ? static_cast<int>(std::bit_width(static_cast<quint64>(mean))) - 1 : 0;
+}
+
+// A block's counts other than the usual one occurrence in the body and none in the title:
+// the number of postings whose title holds the word, their places in the block and their
+// counts in the title and the body; then either the others of more than one occurrence in
+// the body, their number, places and counts, or, when they are over a quarter of the
+// block, a mark that every posting not of the title gives its count after its gap: a
+// frequent word's blocks, read at a few documents, then cost no more than before, at about
+// the same size. True for the latter.
+bool putBlockCounts(BitWriter& w, const Posting* block, qint64 length) {
+    const Posting* end = block + length;
+    const qint64 titled = std::count_if(block, end, [](const Posting& p) { return p.title > 0; });
+    w.gamma(static_cast<quint64>(titled) + 1);
+    int k = placesRice(length, titled);
+    qint64 last = -1;
+    for (qint64 i = 0; i < length; ++i) {
+        const Posting& p = block[i];
+        if (p.title == 0)
+            continue;
+        w.rice(static_cast<quint64>(i - last - 1), k);
+        last = i;
+        w.gamma(p.title);
+        w.gamma(quint64(p.body) + 1);
+    }
+    auto counted = [](const Posting& p) { return p.title == 0 && p.body != 1; };
+    const qint64 n = std::count_if(block, end, counted);
+    // In gamma code: 1 for none, 2 for each after its gap, n + 2 for n of them listed.
+    if (4 * n > length) {
+        w.gamma(2);
+        return true;
+    }
+    w.gamma(n > 0 ? static_cast<quint64>(n) + 2 : 1);
+    k = placesRice(length, n);
+    last = -1;
+    for (qint64 i = 0; i < length; ++i) {
+        const Posting& p = block[i];
+        if (!counted(p))
+            continue;
+        Q_ASSERT(p.body > 1); // a document holds the word in its body or its title
+        w.rice(static_cast<quint64>(i - last - 1), k);
+        last = i;
+        w.gamma(quint64(p.body) - 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -166,24 +238,22 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
     qint64 lastBefore = -1; // the previous block's
     quint64 bitsBefore = 0;
     qint64 last = -1;
-    for (size_t i = 0; i < postings.size(); ++i) {
-        const Posting& p = postings[i];
-        if (i > 0 && i % kSkipEvery == 0) {
+    const qint64 size = static_cast<qint64>(postings.size());
+    for (qint64 start = 0; start < size; start += kSkipEvery) {
+        if (start > 0) {
             putVarint(skips, static_cast<quint64>(last - lastBefore));
             putVarint(skips, w.bits() - bitsBefore);
             lastBefore = last;
             bitsBefore = w.bits();
         }
-        const quint64 v = static_cast<quint64>(p.doc - last - 1);
-        last = p.doc;
-        w.rice(v, k);
-        if (p.title == 0) {
-            w.put(0, 1);
-            w.gamma(p.body);
-        } else {
-            w.put(1, 1);
-            w.gamma(p.title);
-            w.gamma(quint64(p.body) + 1);
+        const qint64 length = std::min(kSkipEvery, size - start);
+        const bool dense = putBlockCounts(w, postings.data() + start, length);
+        for (qint64 i = start; i < start + length; ++i) {
+            const Posting& p = postings[static_cast<size_t>(i)];
+            w.rice(static_cast<quint64>(p.doc - last - 1), k);
+            last = p.doc;
+            if (dense && p.title == 0)
+                w.gamma(p.body);
         }
     }
     const bool skipping = postings.size() > static_cast<size_t>(kSkipEvery);
@@ -259,43 +329,165 @@ bool readHead(const char* bytes, qsizetype size, qint64 docs, bool withBlocks, L
     return h.blocks.size() == count;
 }
 
-// The next posting: last is the id of the one before (-1 at the first).
-inline bool readPosting(BitReader& r, int k, qint64& last, Posting& out) {
-    if (r.quick(k, last, out))
-        return last <= 524287;
-    quint32 q = 0;
-    if (!r.unary(kUnaryCap, q))
-        return false;
-    quint64 quotient = q;
-    if (q == kUnaryCap) {
-        quint64 g = 0;
-        if (!r.gamma(g))
+// A list's postings read one after the other, from its first or from the first of a block.
+class ListReader {
+public:
+    ListReader(const ListHead& h, qint64 docs) : m_r(h.bits, h.end), m_k(h.k), m_docs(docs) {}
+
+    qint64 next() const { return m_next; }
+    // To the first posting of block (>= 1), after the id before it, at its first bit.
+    bool seek(qint64 block, qint64 before, quint64 at, const ListHead& h) {
+        m_r = BitReader(h.bits + at / 8, h.end);
+        quint32 skipped = 0;
+        if (!m_r.get(static_cast<int>(at % 8), skipped))
             return false;
-        quotient = kUnaryCap + g - 1;
+        m_last = before;
+        m_next = m_blockEnd = block * kSkipEvery;
+        return true;
     }
-    quint32 low = 0;
-    if (quotient > 524288 || !r.get(k, low))
-        return false;
-    const qint64 doc = last + 1 + static_cast<qint64>((quotient << k) | low);
-    if (doc > 524287)
-        return false;
-    last = doc;
-    quint32 inTitle = 0;
-    quint64 title = 0, body = 0;
-    if (!r.get(1, inTitle))
-        return false;
-    if (inTitle) {
-        if (!r.gamma(title) || !r.gamma(body))
+    // The next posting; next() < docs.
+    bool read(Posting& out) {
+        if (m_next == m_blockEnd && !readBlockCounts())
             return false;
-        --body;
-    } else if (!r.gamma(body)) {
-        return false;
+        const quint32 at = static_cast<quint32>(m_next++ - m_blockStart);
+        const Entry& e = m_listed[m_cursor];
+        if (at == e.place) {
+            if (!m_r.quickGap(m_k, m_last) && !slowGap())
+                return false;
+            out.body = e.body;
+            out.title = e.title;
+            ++m_cursor;
+        } else if (m_dense) {
+            if (!m_r.quickGapCount(m_k, m_last, out.body)) {
+                quint64 count = 0;
+                if (!slowGap() || !m_r.gamma(count) || count > 0xFFFFFFFFu)
+                    return false;
+                out.body = static_cast<quint32>(count);
+            }
+            out.title = 0;
+        } else {
+            if (!m_r.quickGap(m_k, m_last) && !slowGap())
+                return false;
+            out.body = 1;
+            out.title = 0;
+        }
+        out.doc = static_cast<qint32>(m_last);
+        return m_last <= 524287;
     }
-    if (title > 0xFFFFFFFFu || body > 0xFFFFFFFFu)
-        return false;
-    out = {static_cast<qint32>(doc), static_cast<quint32>(body), static_cast<quint32>(title)};
-    return true;
-}
+
+private:
+    struct Entry {
+        quint32 place, body, title;
+    };
+
+    bool slowGap() {
+        quint32 q = 0;
+        if (!m_r.unary(kUnaryCap, q))
+            return false;
+        quint64 quotient = q;
+        if (q == kUnaryCap) {
+            quint64 g = 0;
+            if (!m_r.gamma(g))
+                return false;
+            quotient = kUnaryCap + g - 1;
+        }
+        quint32 low = 0;
+        if (quotient > 524288 || !m_r.get(m_k, low))
+            return false;
+        m_last += 1 + static_cast<qint64>((quotient << m_k) | low);
+        return true;
+    }
+    // n places in the block and their counts (a title's: two) into e; a place past the
+    // block or a count that does not fit is damage.
+    bool readListed(qint64 length, int n, bool titled, Entry* e) {
+        const int k = placesRice(length, n);
+        qint64 last = -1;
+        for (int j = 0; j < n; ++j) {
+            quint64 gap = 0, a = 0, b = 0;
+            if (!titled && m_r.quickRiceGamma(k, gap, a)) {
+                if (gap >= static_cast<quint64>(length - last - 1))
+                    return false;
+                last += 1 + static_cast<qint64>(gap);
+                e[j] = {static_cast<quint32>(last), static_cast<quint32>(a + 1), 0};
+                continue;
+            }
+            if (!m_r.rice(k, gap) || gap >= static_cast<quint64>(length - last - 1) ||
+                !m_r.gamma(a) || (titled && !m_r.gamma(b)))
+                return false;
+            last += 1 + static_cast<qint64>(gap);
+            e[j].place = static_cast<quint32>(last);
+            if (titled) { // the title's count, the body's + 1
+                if (a > 0xFFFFFFFFu || b - 1 > 0xFFFFFFFFu)
+                    return false;
+                e[j].title = static_cast<quint32>(a);
+                e[j].body = static_cast<quint32>(b - 1);
+            } else { // the body's - 1
+                if (a + 1 > 0xFFFFFFFFu)
+                    return false;
+                e[j].title = 0;
+                e[j].body = static_cast<quint32>(a + 1);
+            }
+        }
+        return true;
+    }
+    // The counts of the block beginning at m_next, both lists merged by place, ended by a
+    // place no posting has: a place given twice is damage.
+    bool readBlockCounts() {
+        m_blockStart = m_next;
+        m_blockEnd = std::min(m_docs, m_next + kSkipEvery);
+        const qint64 length = m_blockEnd - m_blockStart;
+        if (m_r.quickNoneListed()) {
+            m_dense = false;
+            m_listed[0].place = ~quint32(0);
+            m_cursor = 0;
+            return true;
+        }
+        quint64 count = 0;
+        if (!m_r.gamma(count) || count - 1 > static_cast<quint64>(length))
+            return false;
+        const int titled = static_cast<int>(count - 1);
+        if (!readListed(length, titled, true, m_titled))
+            return false;
+        if (!m_r.gamma(count) || count - 1 > static_cast<quint64>(length - titled) + 1)
+            return false;
+        m_dense = count == 2;
+        const int counted = count > 2 ? static_cast<int>(count - 2) : 0;
+        if (titled == 0) {
+            if (!readListed(length, counted, false, m_listed))
+                return false;
+            m_listed[counted].place = ~quint32(0);
+            m_cursor = 0;
+            return true;
+        }
+        Entry others[kSkipEvery];
+        if (!readListed(length, counted, false, others))
+            return false;
+        int i = 0, j = 0, merged = 0;
+        while (i < titled || j < counted) {
+            if (j == counted || (i < titled && m_titled[i].place < others[j].place))
+                m_listed[merged++] = m_titled[i++];
+            else if (i == titled || others[j].place < m_titled[i].place)
+                m_listed[merged++] = others[j++];
+            else
+                return false;
+        }
+        m_listed[merged].place = ~quint32(0);
+        m_cursor = 0;
+        return true;
+    }
+
+    BitReader m_r;
+    int m_k;
+    qint64 m_docs;
+    qint64 m_last = -1;
+    qint64 m_next = 0; // the index of the next posting to read
+    qint64 m_blockStart = 0, m_blockEnd = 0;
+    bool m_dense = false; // the block's counts follow their gaps
+    // The block's postings of other counts than one in the body, by place, then the end.
+    int m_cursor = 0;
+    Entry m_listed[kSkipEvery + 1];
+    Entry m_titled[kSkipEvery];
+};
 
 } // namespace
 
@@ -303,15 +495,14 @@ bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<
     ListHead h;
     if (!readHead(bytes, size, docs, false, h))
         return false;
-    BitReader r(h.bits, h.end);
-    out.reserve(out.size() + static_cast<size_t>(docs));
-    qint64 last = -1;
-    Posting p;
-    for (qint64 i = 0; i < docs; ++i) {
-        if (!readPosting(r, h.k, last, p))
+    ListReader r(h, docs);
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(docs));
+    for (qint64 i = 0; i < docs; ++i)
+        if (!r.read(out[first + static_cast<size_t>(i)])) {
+            out.resize(first);
             return false;
-        out.push_back(p);
-    }
+        }
     return true;
 }
 
@@ -320,9 +511,7 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
     ListHead h;
     if (!readHead(bytes, size, docs, true, h))
         return false;
-    BitReader r(h.bits, h.end);
-    qint64 last = -1;
-    qint64 next = 0;  // the index of the next posting to read
+    ListReader r(h, docs);
     size_t block = 0; // the blocks whose id before them is below the wanted id
     Posting p;
     bool held = false; // p is the last posting read
@@ -335,21 +524,16 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
         while (block < h.blocks.size() && h.blocks[block].first < id)
             ++block;
         // The block that can hold the id, when it lies past what was read.
-        if (block > 0 && static_cast<qint64>(block) * kSkipEvery > next) {
+        if (block > 0 && static_cast<qint64>(block) * kSkipEvery > r.next()) {
             const auto& [before, at] = h.blocks[block - 1];
-            r = BitReader(h.bits + at / 8, h.end);
-            quint32 skipped = 0;
-            if (!r.get(static_cast<int>(at % 8), skipped))
+            if (!r.seek(static_cast<qint64>(block), before, at, h))
                 return false;
-            last = before;
-            next = static_cast<qint64>(block) * kSkipEvery;
         }
         do {
-            if (next == docs)
+            if (r.next() == docs)
                 return true;
-            if (!readPosting(r, h.k, last, p))
+            if (!r.read(p))
                 return false;
-            ++next;
         } while (p.doc < id);
         held = true;
         if (p.doc == id)

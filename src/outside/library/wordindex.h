@@ -55,16 +55,26 @@ struct Posting {
 };
 
 // A word's postings, in document order, bit-packed: a byte giving the Rice parameter k,
-// then per document the id's gap to the previous one (the first counts from -1) less one
-// in Rice code, a bit telling whether the title holds the word and the counts in Elias
-// gamma code. Bits follow each other from the lowest bit of each byte.
+// then per block of kSkipEvery postings (the last shorter) its counts, then per document
+// the id's gap to the previous one (the first counts from -1) less one in Rice code. Most
+// postings are of one occurrence in the body and none in the title, and the titles hold
+// few words, so a block's counts tell only the others, by place: first the number of
+// postings whose title holds the word plus one in Elias gamma code, then per posting its
+// place, its title's count and its body's plus one; then a number in gamma code: 1 when no
+// other posting is of more than one occurrence in the body, 2 when every posting not of the
+// title gives its body's count in gamma code after its gap (blocks where they are over a
+// quarter), n + 2 for n of them listed here, each with its place and its body's count less
+// one. A place is the gap to the one before in its list (the first counts from -1) less
+// one, in Rice code of parameter floor(log2((length - n) / n)) for n places among the
+// block's length (0 below 1); counts are in gamma code. Bits follow each other from the
+// lowest bit of each byte.
 QByteArray encodePostings(const std::vector<Posting>& postings);
 // A list longer than kSkipEvery postings has the bit 0x80 of its first byte set and, before
-// its first posting, a table telling where each block of kSkipEvery postings begins: the
-// table's length in bytes (varint), then per block after the first the gap of the id
-// before the block and of its first bit (counted from the first posting's), each from the
-// previous block's (varints). A search for the documents of a rarer word decodes only the
-// blocks that can hold them.
+// its first block, a table telling where each block after the first begins: the table's
+// length in bytes (varint), then per block after the first the gap of the id before the
+// block and of its first bit (counted from the first block's), each from the previous
+// block's (varints). A search for the documents of a rarer word decodes only the blocks
+// that can hold them.
 constexpr qint64 kSkipEvery = 128;
 // Appends the docs postings of bytes to out; false when they do not read as such.
 bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out);

@@ -8,6 +8,7 @@
 #include "host/error.h"
 #include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
+#include "outside/library/bitcode.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -444,7 +446,18 @@ TEST_F(Rank, IndexWordsAreThoseOfAnIndexOfSQLites) {
 // A word's postings read back whatever they hold: the first and the last possible ids, gaps
 // far past the mean (the quotient's escape), counts in the title and large counts; cut
 // short or damaged, they read as damaged and never past their bytes.
+// A block's counts other than one in the body are told apart from its gaps: blocks whose
+// every posting or none is of the title, or of more than one in the body, a word of the
+// title only, places far apart among many (their gap's escape), the largest counts, lists
+// of exactly one block and of one posting more.
 TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
+    auto list = [](qint64 n, const std::function<Posting(qint32)>& at) {
+        std::vector<Posting> out;
+        for (qint32 i = 0; i < n; ++i)
+            out.push_back(at(i));
+        return out;
+    };
+    constexpr quint32 kMax = 0xFFFFFFFFu;
     const std::vector<std::vector<Posting>> lists = {
         {{0, 1, 0}},
         {{524287, 0, 3}},
@@ -456,6 +469,25 @@ TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
             dense.push_back({400000, 1, 0});
             return dense;
         }(),
+        {{7, kMax, 0}, {8, kMax, kMax}, {9, 0, kMax}, {10, 0, 1}},
+        // Every posting of the title, some of the title only: one block, then one more.
+        list(kSkipEvery, [](qint32 i) { return Posting{2 * i, i % 3u, 1 + i % 4u}; }),
+        list(kSkipEvery + 1, [](qint32 i) { return Posting{2 * i, i % 3u, 1 + i % 4u}; }),
+        // A first block of more than one occurrence each, a second of one each, then a
+        // block whose last posting only is of the title.
+        list(3 * kSkipEvery, [](qint32 i) {
+            return Posting{3 * i + 1, i < kSkipEvery ? 2 + i % 5u : 1u,
+                           i == 3 * kSkipEvery - 1 ? 1u : 0u};
+        }),
+        // Many places side by side, then one far from them; the same for the title's.
+        list(kSkipEvery + 1, [](qint32 i) {
+            const bool listed = i < 60 || i == kSkipEvery - 1;
+            return Posting{i, listed ? 9u : 1u, 0};
+        }),
+        list(kSkipEvery, [](qint32 i) {
+            const bool listed = i < 60 || i == kSkipEvery - 1;
+            return Posting{i + 40, 1, listed ? 1u : 0u};
+        }),
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.size());
@@ -481,6 +513,81 @@ TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
     std::vector<Posting> back;
     const QByteArray ones(64, '\xFF');
     EXPECT_FALSE(decodePostings(ones.constData(), ones.size(), 10, back));
+}
+
+// A block's counts that cannot be those of its postings are refused rather than read as
+// other counts: more postings listed than the block holds, a place past the block, one
+// place in both lists, a count past 32 bits. Lists of two postings, ids 5 and 9.
+TEST(Postings, DamagedCountsAreRefused) {
+    struct Listed {
+        quint64 gap;   // to the place
+        quint64 title; // 0: of the other list
+        quint64 body;
+    };
+    struct Block {
+        std::vector<Listed> titles, others;
+        std::vector<quint64> dense = {}; // when given, each posting's count after its gap
+        qint64 claimedTitles = -1, claimedOthers = -1;
+    };
+    auto listOf = [](const Block& b) {
+        bitcode::Writer<QByteArray> w;
+        auto put = [&w](const std::vector<Listed>& entries) {
+            for (const Listed& e : entries) {
+                w.rice(e.gap, 0); // the places' parameter in a block of two
+                if (e.title) {
+                    w.gamma(e.title);
+                    w.gamma(e.body + 1);
+                } else {
+                    w.gamma(e.body - 1);
+                }
+            }
+        };
+        w.gamma((b.claimedTitles >= 0 ? b.claimedTitles : b.titles.size()) + 1);
+        put(b.titles);
+        const quint64 others = b.claimedOthers >= 0 ? b.claimedOthers : b.others.size();
+        w.gamma(!b.dense.empty() ? 2 : others ? others + 2 : 1);
+        put(b.others);
+        for (const qint32 gap : {5, 3}) { // ids 5 and 9
+            w.rice(static_cast<quint64>(gap), 2);
+            if (!b.dense.empty())
+                w.gamma(b.dense[gap == 5 ? 0 : 1]);
+        }
+        return QByteArray(1, '\x02') + w.finish();
+    };
+    // As written, they read back.
+    for (const Block& sound : {Block{{{1, 2, 0}}, {{0, 0, 3}}}, Block{{}, {}, {3, 70000}}}) {
+        const QByteArray bytes = listOf(sound);
+        std::vector<Posting> back;
+        ASSERT_TRUE(decodePostings(bytes.constData(), bytes.size(), 2, back));
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].doc, 5);
+        EXPECT_EQ(back[0].body, 3u);
+        EXPECT_EQ(back[0].title, 0u);
+        EXPECT_EQ(back[1].doc, 9);
+        EXPECT_EQ(back[1].body, sound.dense.empty() ? 0u : 70000u);
+        EXPECT_EQ(back[1].title, sound.dense.empty() ? 2u : 0u);
+    }
+    const Block damaged[] = {
+        {{{0, 1, 1}}, {}, {}, 3},              // three titles in a block of two
+        {{{0, 1, 1}}, {{0, 0, 2}}, {}, -1, 2}, // two others beside a title
+        {{}, {{0, 0, 2}}, {}, -1, 3},          // three others
+        {{{2, 1, 1}}, {}},                     // a place past the block
+        {{{0, 1, 1}, {1, 1, 1}}, {}},          // the second one past it too
+        {{}, {{0, 0, 2}, {1, 0, 2}}},
+        {{{1, 1, 1}}, {{1, 0, 2}}},            // the same place in both lists
+        {{{0, 1ull << 32, 1}}, {}},            // a count past 32 bits
+        {{{0, 1, 1ull << 32}}, {}},
+        {{}, {{0, 0, (1ull << 32) + 1}}},
+        {{}, {}, {1, 1ull << 32}},
+    };
+    for (const Block& b : damaged) {
+        const QByteArray bytes = listOf(b);
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        std::vector<Posting> back;
+        EXPECT_FALSE(decodePostings(bytes.constData(), bytes.size(), 2, back));
+        back.clear();
+        EXPECT_FALSE(decodePostingsOf(bytes.constData(), bytes.size(), 2, {9}, back));
+    }
 }
 
 // A long list read only at some documents gives exactly their postings, whichever blocks
@@ -877,6 +984,8 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         {"DELETE FROM rank_doc", "volcan magma"},
         {"UPDATE text_word SET postings = x'0001' WHERE term = 'volcan'", "volcan"},
         {"UPDATE text_word SET postings = x'00FFFFFFFFFFFF' WHERE term = 'basalte'", "basalte"},
+        // Its one posting (x'06F402') said to be two of the title.
+        {"UPDATE text_word SET postings = x'06D50B' WHERE term = 'basalte'", "basalte"},
         {"DELETE FROM text_posting", "volcan"},
         {"UPDATE text_word SET postings = 1 << 40 WHERE term = 'volcan'", "volcan"},
         {"DELETE FROM meta WHERE key = 'text_tokens'", "basalte"},
