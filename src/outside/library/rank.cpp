@@ -528,11 +528,17 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
         }
     };
     std::atomic<bool> damaged{false};
+    // A few documents per task, each task with a cutter of its own, made once for the
+    // search's every block (making one costs as much as cutting a short text). A handful
+    // of texts is counted here: waking the helpers would cost more than the texts.
+    constexpr size_t kAlone = 8;
+    const int mostTasks = docs.size() <= kAlone ? 1 : threads * 4;
+    while (m_textCutters.size() < static_cast<size_t>(mostTasks))
+        m_textCutters.push_back(std::make_unique<WordCutter>(m_cutterModule));
     auto countBlock = [&](size_t from, size_t n) {
-        // A few documents per task, each task with a cutter of its own.
-        const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(threads) * 4));
-        parallelFor(tasks, threads, [&, from, n, tasks](int task) {
-            const WordCutter cut(m_cutterModule);
+        const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(mostTasks)));
+        parallelFor(tasks, tasks == 1 ? 1 : threads, [&, from, n, tasks](int task) {
+            const WordCutter& cut = *m_textCutters[static_cast<size_t>(task)];
             PhraseCounter counter(tokens, prefix);
             TextTokens words(cut);
             quint32 found = 0;
