@@ -541,24 +541,18 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
             const WordCutter& cut = *m_textCutters[static_cast<size_t>(task)];
             PhraseCounter counter(tokens, prefix);
             TextTokens words(cut);
-            quint32 found = 0;
-            const std::function<void(std::string_view)> count = [&](std::string_view token) {
-                found += counter.next(token) ? 1 : 0;
-            };
             for (size_t i = from + static_cast<size_t>(task); i < from + n;
                  i += static_cast<size_t>(tasks)) {
                 TextToCheck& t = docs[i];
                 t.found.doc = t.id;
                 if (t.title) {
                     counter.reset();
-                    found = 0;
-                    words.read(t.titleText, false, count);
-                    t.found.title = found;
+                    t.found.title = words.count(t.titleText, false, counter);
                 }
                 if (t.body) {
                     // The topics' words follow each other in the body: a phrase may span two.
                     counter.reset();
-                    found = 0;
+                    quint32 found = 0;
                     for (size_t k = 0; k < t.topics.size(); ++k) {
                         const auto& [bytes, own] = t.topics[k];
                         const auto text = unpackText(bytes, t.dictionaries[k].get());
@@ -566,7 +560,7 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
                             damaged = true;
                             break;
                         }
-                        words.read(*text, !own, count);
+                        found += words.count(*text, !own, counter);
                     }
                     t.found.body = found;
                 }
@@ -584,8 +578,10 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
         // pool waits for it when destroyed, whatever is thrown here.
         WorkerPool counting(1);
         std::future<void> counted;
-        for (size_t from = 0; from < docs.size(); from += kBlock) {
-            const size_t n = std::min(kBlock, docs.size() - from);
+        // The first block is short, so that the counting starts early.
+        constexpr size_t kFirstBlock = kBlock / 4;
+        for (size_t from = 0, n = 0; from < docs.size(); from += n) {
+            n = std::min(from == 0 ? kFirstBlock : kBlock, docs.size() - from);
             readBlock(from, n);
             if (counted.valid())
                 counted.get();

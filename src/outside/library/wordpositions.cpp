@@ -107,8 +107,13 @@ bool PhraseCounter::next(std::string_view token) {
     const size_t k = m_tokens.size();
     for (size_t j = k; j-- > 0;) {
         const bool reached = j == 0 || m_alive[j - 1];
-        m_alive[j] = reached && ((m_prefix && j + 1 == k) ? token.starts_with(m_tokens[j])
-                                                          : token == m_tokens[j]);
+        // Nearly every token of a text differs from the phrase's words at its first letter
+        // or its length: told apart before the bytes are compared.
+        const std::string& w = m_tokens[j];
+        const bool prefix = m_prefix && j + 1 == k;
+        m_alive[j] = reached && (prefix ? token.size() >= w.size() : token.size() == w.size()) &&
+                     (w.empty() || token[0] == w[0]) &&
+                     (prefix ? token.starts_with(w) : token == w);
     }
     return k > 0 && m_alive[k - 1];
 }
@@ -163,20 +168,36 @@ const CharFold* charFolds() {
 
 void TextTokens::read(const QString& text, bool html,
                       const std::function<void(std::string_view)>& visit) {
+    walk(text, html, visit);
+}
+
+quint32 TextTokens::count(const QString& text, bool html, PhraseCounter& counter) {
+    quint32 found = 0;
+    auto next = [&](std::string_view token) { found += counter.next(token) ? 1 : 0; };
+    walk(text, html, next);
+    return found;
+}
+
+template <typename Visit> void TextTokens::walk(const QString& text, bool html, Visit& visit) {
     const CharFold* folds = charFolds();
     bool inWord = false, ascii = true;
     auto endWord = [&] {
         inWord = false;
         if (ascii) {
             if (!m_folded.empty()) {
-                m_token.assign(m_folded.begin(), m_folded.end());
-                visit(m_token);
+                // Narrowed by hand: assign() from other iterators builds a string first.
+                const size_t n = m_folded.size();
+                m_token.resize(n);
+                for (size_t i = 0; i < n; ++i)
+                    m_token[i] = static_cast<char>(m_folded[i]);
+                visit(std::string_view(m_token));
             }
             return;
         }
         const QByteArray utf8 =
             foldText(QStringView(m_word.data(), qsizetype(m_word.size()))).toUtf8();
-        m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), visit);
+        m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                  [&](std::string_view token) { visit(token); });
     };
     // Inlined into the walk: it runs for every character of thousands of texts.
     auto put = [&](QChar c) __attribute__((always_inline)) {
