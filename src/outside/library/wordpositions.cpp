@@ -181,12 +181,15 @@ quint32 TextTokens::count(const QString& text, bool html, PhraseCounter& counter
 template <typename Visit> void TextTokens::walk(const QString& text, bool html, Visit& visit) {
     const CharFold* folds = charFolds();
     bool inWord = false, ascii = true;
+    // The word's lengths in m_word and m_folded, which only grow: a character costs a
+    // store, not a push_back's stores of the length and of the terminator.
+    size_t wordLength = 0, foldedLength = 0;
     auto endWord = [&] {
         inWord = false;
         if (ascii) {
-            if (!m_folded.empty()) {
+            if (foldedLength > 0) {
                 // Narrowed by hand: assign() from other iterators builds a string first.
-                const size_t n = m_folded.size();
+                const size_t n = foldedLength;
                 m_token.resize(n);
                 for (size_t i = 0; i < n; ++i)
                     m_token[i] = static_cast<char>(m_folded[i]);
@@ -195,7 +198,7 @@ template <typename Visit> void TextTokens::walk(const QString& text, bool html, 
             return;
         }
         const QByteArray utf8 =
-            foldText(QStringView(m_word.data(), qsizetype(m_word.size()))).toUtf8();
+            foldText(QStringView(m_word.data(), qsizetype(wordLength))).toUtf8();
         m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
                   [&](std::string_view token) { visit(token); });
     };
@@ -216,19 +219,24 @@ template <typename Visit> void TextTokens::walk(const QString& text, bool html, 
                 return;
             inWord = true;
             ascii = true;
-            m_word.clear();
-            m_folded.clear();
+            wordLength = 0;
+            foldedLength = 0;
         } else if (kind == CharFold::Apart) {
             endWord();
             return;
         }
-        m_word.push_back(u);
+        if (wordLength == m_word.size())
+            m_word.resize(2 * wordLength + 32);
+        m_word[wordLength++] = u;
         if (ascii) {
-            if (f && f->ascii)
+            if (f && f->ascii) {
+                if (foldedLength + sizeof f->folded > m_folded.size())
+                    m_folded.resize(2 * m_folded.size() + 32);
                 for (quint8 k = 0; k < f->length; ++k)
-                    m_folded.push_back(static_cast<unsigned char>(f->folded[k]));
-            else
+                    m_folded[foldedLength++] = static_cast<unsigned char>(f->folded[k]);
+            } else {
                 ascii = false;
+            }
         }
     };
     if (html) {
