@@ -528,31 +528,31 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
         }
     };
     std::atomic<bool> damaged{false};
+    // A few documents per task, each task with a cutter of its own, made once for the
+    // search's every block (making one costs as much as cutting a short text). A handful
+    // of texts is counted here: waking the helpers would cost more than the texts.
+    constexpr size_t kAlone = 8;
+    const int mostTasks = docs.size() <= kAlone ? 1 : threads * 4;
+    while (m_textCutters.size() < static_cast<size_t>(mostTasks))
+        m_textCutters.push_back(std::make_unique<WordCutter>(m_cutterModule));
     auto countBlock = [&](size_t from, size_t n) {
-        // A few documents per task, each task with a cutter of its own.
-        const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(threads) * 4));
-        parallelFor(tasks, threads, [&, from, n, tasks](int task) {
-            const WordCutter cut(m_cutterModule);
+        const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(mostTasks)));
+        parallelFor(tasks, tasks == 1 ? 1 : threads, [&, from, n, tasks](int task) {
+            const WordCutter& cut = *m_textCutters[static_cast<size_t>(task)];
             PhraseCounter counter(tokens, prefix);
             TextTokens words(cut);
-            quint32 found = 0;
-            const std::function<void(std::string_view)> count = [&](std::string_view token) {
-                found += counter.next(token) ? 1 : 0;
-            };
             for (size_t i = from + static_cast<size_t>(task); i < from + n;
                  i += static_cast<size_t>(tasks)) {
                 TextToCheck& t = docs[i];
                 t.found.doc = t.id;
                 if (t.title) {
                     counter.reset();
-                    found = 0;
-                    words.read(t.titleText, false, count);
-                    t.found.title = found;
+                    t.found.title = words.count(t.titleText, false, counter);
                 }
                 if (t.body) {
                     // The topics' words follow each other in the body: a phrase may span two.
                     counter.reset();
-                    found = 0;
+                    quint32 found = 0;
                     for (size_t k = 0; k < t.topics.size(); ++k) {
                         const auto& [bytes, own] = t.topics[k];
                         const auto text = unpackText(bytes, t.dictionaries[k].get());
@@ -560,7 +560,7 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
                             damaged = true;
                             break;
                         }
-                        words.read(*text, !own, count);
+                        found += words.count(*text, !own, counter);
                     }
                     t.found.body = found;
                 }
@@ -578,8 +578,10 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
         // pool waits for it when destroyed, whatever is thrown here.
         WorkerPool counting(1);
         std::future<void> counted;
-        for (size_t from = 0; from < docs.size(); from += kBlock) {
-            const size_t n = std::min(kBlock, docs.size() - from);
+        // The first block is short, so that the counting starts early.
+        constexpr size_t kFirstBlock = kBlock / 4;
+        for (size_t from = 0, n = 0; from < docs.size(); from += n) {
+            n = std::min(from == 0 ? kFirstBlock : kBlock, docs.size() - from);
             readBlock(from, n);
             if (counted.valid())
                 counted.get();

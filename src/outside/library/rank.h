@@ -130,6 +130,7 @@ private:
     std::unique_ptr<WordCutter> m_cutter;
     // The module of the cutters that check the texts, one for each thread.
     std::shared_ptr<const WordCutter::Module> m_cutterModule;
+    std::vector<std::unique_ptr<WordCutter>> m_textCutters; // one per task counting texts
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
     qint64 m_rows = -1; // the index's rows and their tokens (bm25's N and mean length)
     qint64 m_tokens = 0;

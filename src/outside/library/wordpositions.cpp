@@ -107,8 +107,13 @@ bool PhraseCounter::next(std::string_view token) {
     const size_t k = m_tokens.size();
     for (size_t j = k; j-- > 0;) {
         const bool reached = j == 0 || m_alive[j - 1];
-        m_alive[j] = reached && ((m_prefix && j + 1 == k) ? token.starts_with(m_tokens[j])
-                                                          : token == m_tokens[j]);
+        // Nearly every token of a text differs from the phrase's words at its first letter
+        // or its length: told apart before the bytes are compared.
+        const std::string& w = m_tokens[j];
+        const bool prefix = m_prefix && j + 1 == k;
+        m_alive[j] = reached && (prefix ? token.size() >= w.size() : token.size() == w.size()) &&
+                     (w.empty() || token[0] == w[0]) &&
+                     (prefix ? token.starts_with(w) : token == w);
     }
     return k > 0 && m_alive[k - 1];
 }
@@ -163,20 +168,39 @@ const CharFold* charFolds() {
 
 void TextTokens::read(const QString& text, bool html,
                       const std::function<void(std::string_view)>& visit) {
+    walk(text, html, visit);
+}
+
+quint32 TextTokens::count(const QString& text, bool html, PhraseCounter& counter) {
+    quint32 found = 0;
+    auto next = [&](std::string_view token) { found += counter.next(token) ? 1 : 0; };
+    walk(text, html, next);
+    return found;
+}
+
+template <typename Visit> void TextTokens::walk(const QString& text, bool html, Visit& visit) {
     const CharFold* folds = charFolds();
     bool inWord = false, ascii = true;
+    // The word's lengths in m_word and m_folded, which only grow: a character costs a
+    // store, not a push_back's stores of the length and of the terminator.
+    size_t wordLength = 0, foldedLength = 0;
     auto endWord = [&] {
         inWord = false;
         if (ascii) {
-            if (!m_folded.empty()) {
-                m_token.assign(m_folded.begin(), m_folded.end());
-                visit(m_token);
+            if (foldedLength > 0) {
+                // Narrowed by hand: assign() from other iterators builds a string first.
+                const size_t n = foldedLength;
+                m_token.resize(n);
+                for (size_t i = 0; i < n; ++i)
+                    m_token[i] = static_cast<char>(m_folded[i]);
+                visit(std::string_view(m_token));
             }
             return;
         }
         const QByteArray utf8 =
-            foldText(QStringView(m_word.data(), qsizetype(m_word.size()))).toUtf8();
-        m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), visit);
+            foldText(QStringView(m_word.data(), qsizetype(wordLength))).toUtf8();
+        m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                  [&](std::string_view token) { visit(token); });
     };
     // Inlined into the walk: it runs for every character of thousands of texts.
     auto put = [&](QChar c) __attribute__((always_inline)) {
@@ -195,19 +219,24 @@ void TextTokens::read(const QString& text, bool html,
                 return;
             inWord = true;
             ascii = true;
-            m_word.clear();
-            m_folded.clear();
+            wordLength = 0;
+            foldedLength = 0;
         } else if (kind == CharFold::Apart) {
             endWord();
             return;
         }
-        m_word.push_back(u);
+        if (wordLength == m_word.size())
+            m_word.resize(2 * wordLength + 32);
+        m_word[wordLength++] = u;
         if (ascii) {
-            if (f && f->ascii)
+            if (f && f->ascii) {
+                if (foldedLength + sizeof f->folded > m_folded.size())
+                    m_folded.resize(2 * m_folded.size() + 32);
                 for (quint8 k = 0; k < f->length; ++k)
-                    m_folded.push_back(static_cast<unsigned char>(f->folded[k]));
-            else
+                    m_folded[foldedLength++] = static_cast<unsigned char>(f->folded[k]);
+            } else {
                 ascii = false;
+            }
         }
     };
     if (html) {

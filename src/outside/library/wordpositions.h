@@ -92,8 +92,13 @@ public:
     // Each token of text, in order (the view is valid during the call only). html: a
     // topic's HTML, whose words are those of plainTextOfHtml(text).
     void read(const QString& text, bool html, const std::function<void(std::string_view)>& visit);
+    // The instances of the counter's phrase that end in text's tokens, the counter going on
+    // from the tokens it was given before (a body's topics follow each other): read's
+    // tokens, each counted without a call through a std::function.
+    quint32 count(const QString& text, bool html, PhraseCounter& counter);
 
 private:
+    template <typename Visit> void walk(const QString& text, bool html, Visit& visit);
     const WordCutter& m_cut;
     std::u16string m_word; // the word's characters as they stand
     // Its fold, while every character folds to ASCII: not in chars, whose every store the

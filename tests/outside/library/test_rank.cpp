@@ -429,6 +429,14 @@ TEST(IndexWords, ATextsTokensReadBackAsTheWriterCutsThem) {
         "de la <b",
         "",
         "   ",
+        // Words longer than the room a reader starts with, folded to ASCII and not.
+        "anticonstitutionnellementanticonstitutionnellementanticonstitutionnellementanti "
+        "étéétéétéétéétéétéét"
+        "éétéétéétéétéétéété"
+        "étéétéétéétéétéétéét"
+        "é æææææææææææææ"
+        "ææææææææææææææ"
+        "ææææææææææ’Œx de",
     };
     for (const char* t : texts) {
         const QString text = QString::fromUtf8(t);
