@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/6.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/7.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 6;
+PRAGMA user_version = 7;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/6', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/7', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', ...
 
 CREATE TABLE document(
