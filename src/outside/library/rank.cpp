@@ -168,6 +168,9 @@ struct RankData::TermRows {
 
 namespace {
 
+// A word's row; m_wordQuery is prepared from it by whichever lookup comes first.
+constexpr const char* kWordRowSql = "SELECT docs, postings FROM text_word WHERE term = ?1";
+
 int prepared(sqlite3* db, sqlite3_stmt*& st, const char* sqlText) {
     if (st)
         return SQLITE_OK;
@@ -271,8 +274,7 @@ void RankData::readPostings(sqlite3_stmt* st, int docsColumn, std::vector<Postin
 }
 
 bool RankData::wordPostings(const std::string& term, TermRows& out) {
-    int rc = prepared(m_db.handle(), m_wordQuery,
-                      "SELECT docs, postings FROM text_word WHERE term = ?1");
+    int rc = prepared(m_db.handle(), m_wordQuery, kWordRowSql);
     if (rc != SQLITE_OK)
         fail(rc);
     sqlite3_stmt* st = m_wordQuery;
@@ -344,11 +346,10 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
 // the index counts a prefix as one phrase of the query.
 bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
     sqlite3* h = m_db.handle();
-    int rc = prefix
-                 ? prepared(h, m_rangeQuery,
-                            "SELECT term, docs, postings FROM text_word WHERE term >= ?1 "
-                            "ORDER BY term")
-                 : prepared(h, m_wordQuery, "SELECT docs, postings FROM text_word WHERE term = ?1");
+    int rc = prefix ? prepared(h, m_rangeQuery,
+                               "SELECT term, docs, postings FROM text_word WHERE term >= ?1 "
+                               "ORDER BY term")
+                    : prepared(h, m_wordQuery, kWordRowSql);
     if (rc != SQLITE_OK)
         fail(rc);
     sqlite3_stmt* st = prefix ? m_rangeQuery : m_wordQuery;
