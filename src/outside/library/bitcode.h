@@ -159,4 +159,26 @@ protected:
     int m_held = 0;
 };
 
+// Whole bytes of seven bits each, the lowest first, the high bit set on all but the last:
+// the lengths and offsets written beside the bit codes. Bytes is QByteArray or std::string.
+template <typename Bytes> void putVarint(Bytes& out, quint64 v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+// One varint from p, which it passes; false when it runs past end or past 64 bits.
+template <typename Byte> bool readVarint(const Byte*& p, const Byte* end, quint64& v) {
+    v = 0;
+    for (int shift = 0; p < end && shift < 64; shift += 7) {
+        const auto c = static_cast<unsigned char>(*p++);
+        v |= quint64(c & 0x7F) << shift;
+        if (!(c & 0x80))
+            return true;
+    }
+    return false;
+}
+
 } // namespace outside::bitcode

@@ -1,5 +1,7 @@
 #include "outside/library/packedrows.h"
 
+#include "outside/library/bitcode.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -11,28 +13,12 @@ namespace {
 // page, and a search for the forms that sound like a word decodes at most a thousand bytes.
 constexpr size_t kVocabularyBlockBytes = 990;
 
-void putVarint(QByteArray& out, quint64 v) {
-    while (v >= 0x80) {
-        out += static_cast<char>((v & 0x7F) | 0x80);
-        v >>= 7;
-    }
-    out += static_cast<char>(v);
-}
+using bitcode::putVarint;
+using bitcode::readVarint;
 
 void putBytes(QByteArray& out, std::string_view bytes) {
     putVarint(out, bytes.size());
     out.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-bool getVarint(const char*& at, const char* end, quint64& v) {
-    v = 0;
-    for (int shift = 0; shift < 64 && at < end; shift += 7) {
-        const auto byte = static_cast<unsigned char>(*at++);
-        v |= static_cast<quint64>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            return true;
-    }
-    return false;
 }
 
 // length bytes from at, within end.
@@ -135,35 +121,35 @@ bool VocabularyReader::next() {
     quint64 shared = 0, length = 0;
     std::string_view rest;
     if (m_leftInKey == 0) {
-        if (!getVarint(m_at, m_end, shared) || shared > m_phon.size() ||
-            !getVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest) ||
-            !getVarint(m_at, m_end, m_leftInKey) || m_leftInKey == 0)
+        if (!readVarint(m_at, m_end, shared) || shared > m_phon.size() ||
+            !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest) ||
+            !readVarint(m_at, m_end, m_leftInKey) || m_leftInKey == 0)
             return fail();
         m_phon.resize(shared);
         m_phon += rest;
     }
-    if (!getVarint(m_at, m_end, shared) || shared > m_norm.size() ||
-        !getVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest))
+    if (!readVarint(m_at, m_end, shared) || shared > m_norm.size() ||
+        !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest))
         return fail();
     m_norm.resize(shared);
     m_norm += rest;
     quint64 start = 0;
-    if (!getVarint(m_at, m_end, start))
+    if (!readVarint(m_at, m_end, start))
         return fail();
     m_surface.clear();
     if (start != 0) {
         --start;
         quint64 end = 0;
         std::string_view middle;
-        if (!getVarint(m_at, m_end, end) || start > m_norm.size() || end > m_norm.size() - start ||
-            !getVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, middle))
+        if (!readVarint(m_at, m_end, end) || start > m_norm.size() || end > m_norm.size() - start ||
+            !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, middle))
             return fail();
         m_surface.append(m_norm, 0, start);
         m_surface += middle;
         m_surface.append(m_norm, m_norm.size() - end, end);
     }
     quint64 freq = 0;
-    if (!getVarint(m_at, m_end, freq) ||
+    if (!readVarint(m_at, m_end, freq) ||
         freq > static_cast<quint64>(std::numeric_limits<qint64>::max()))
         return fail();
     m_freq = static_cast<qint64>(freq);
@@ -222,8 +208,8 @@ bool readAnchors(QByteArrayView anchors, qint64 block, qint32 docId,
     qint64 doc = firstDoc - 1;
     while (at < end) {
         quint64 gap = 0, length = 0;
-        if (!getVarint(at, end, gap) || gap >= static_cast<quint64>(kAnchorBlockDocs) ||
-            !getVarint(at, end, length) || length > static_cast<quint64>(end - at))
+        if (!readVarint(at, end, gap) || gap >= static_cast<quint64>(kAnchorBlockDocs) ||
+            !readVarint(at, end, length) || length > static_cast<quint64>(end - at))
             return false;
         doc += static_cast<qint64>(gap) + 1;
         if (doc >= firstDoc + kAnchorBlockDocs)
@@ -239,8 +225,8 @@ bool readAnchors(QByteArrayView anchors, qint64 block, qint32 docId,
         qint64 last[3] = {0, 0, 0};
         while (at < docEnd) {
             quint64 partGap = 0, zigzag = 0;
-            if (!getVarint(at, docEnd, partGap) || partGap > 4095 ||
-                part + 1 + static_cast<qint64>(partGap) > 4095 || !getVarint(at, docEnd, zigzag) ||
+            if (!readVarint(at, docEnd, partGap) || partGap > 4095 ||
+                part + 1 + static_cast<qint64>(partGap) > 4095 || !readVarint(at, docEnd, zigzag) ||
                 zigzag > (quint64(1) << 33))
                 return false;
             part += 1 + static_cast<int>(partGap);

@@ -88,9 +88,9 @@ namespace {
 
 constexpr quint32 kUnaryCap = bitcode::kRiceEscape;
 
-void putVarint(std::string& out, quint64 v);
-
 using BitWriter = bitcode::Writer<QByteArray>;
+using bitcode::putVarint;
+using bitcode::readVarint;
 
 class BitReader : public bitcode::Reader {
 public:
@@ -269,17 +269,6 @@ QByteArray encodePostings(const std::vector<Posting>& postings) {
 }
 
 namespace {
-
-bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& v) {
-    v = 0;
-    for (int shift = 0; p < end && shift < 64; shift += 7) {
-        const unsigned char c = *p++;
-        v |= quint64(c & 0x7F) << shift;
-        if (!(c & 0x80))
-            return true;
-    }
-    return false;
-}
 
 // Where a list's postings begin, and its blocks when asked: the id before each block after
 // the first and its first bit.
@@ -545,14 +534,6 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
 // ---- The writer's shards ----
 
 namespace {
-
-void putVarint(std::string& out, quint64 v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<char>(v));
-}
 
 quint64 getVarint(const unsigned char*& p) {
     quint64 v = 0;

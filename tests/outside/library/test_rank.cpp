@@ -133,6 +133,13 @@ Reference plainRanking(const QString& dbPath, const QString& expr) {
     return ref;
 }
 
+// The idle warm-up to its end: it reads at least 64 rows at each turn of the event loop.
+void warmUpWhileIdle(ContentBase& base) {
+    base.WarmUpWhenIdle();
+    for (int i = 0; i < 2000; ++i)
+        QCoreApplication::processEvents();
+}
+
 // One base for a whole suite, made by Suite::build(folder) before its first test.
 template <typename Suite>
 class BaseBuiltOnce : public ::testing::Test {
@@ -154,6 +161,19 @@ protected:
         sqlite3_open(copy.toUtf8().constData(), &db);
         EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
+    }
+    // The error code of a search of expression, and of its first item, in a copy of the
+    // suite's base with the SQL damage done to it; after the idle warm-up when idle.
+    static int codeOfSearchIn(const char* damage, const char* expression, bool idle = false) {
+        QTemporaryDir dir;
+        copyDamaged(dir, damage);
+        ContentBase base(dir.path());
+        if (idle)
+            warmUpWhileIdle(base);
+        smallbase::QuietPane pane;
+        auto search = base.GetSearchObject(&pane);
+        return smallbase::codeOf(
+            [&] { search->Search(QString::fromUtf8(expression), QString())->ItemID(0); });
     }
     static inline QTemporaryDir* s_dir = nullptr;
 };
@@ -941,22 +961,8 @@ TEST_F(Phrases, DamagedPositionsRaise2002) {
          {"UPDATE text_position_piece SET data = x'FFFFFFFFFFFFFFFFFFFF'",
           "DELETE FROM text_position_piece", "UPDATE text_position SET bits = -1"}) {
         SCOPED_TRACE(damage);
-        QTemporaryDir dir;
-        copyDamaged(dir, damage);
-        ContentBase base(dir.path());
-        smallbase::QuietPane pane;
-        auto search = base.GetSearchObject(&pane);
-        EXPECT_EQ(smallbase::codeOf(
-                      [&] { search->Search(QStringLiteral("\"de la\""), QString())->ItemID(0); }),
-                  2002);
+        EXPECT_EQ(codeOfSearchIn(damage, "\"de la\""), 2002);
     }
-}
-
-// The idle warm-up to its end: it reads at least 64 rows at each turn of the event loop.
-void warmUpWhileIdle(ContentBase& base) {
-    base.WarmUpWhenIdle();
-    for (int i = 0; i < 2000; ++i)
-        QCoreApplication::processEvents();
 }
 
 // A phrase counted in the texts of its documents ("roche" keeps no positions: some two
@@ -969,15 +975,7 @@ TEST_F(Phrases, ATextThatCannotBeReadRaises2002) {
           "SELECT doc_id, kind, CASE WHEN doc_id > 2000 THEN abs(-9223372036854775808) ELSE body "
           "END, plain FROM topic_kept"}) {
         SCOPED_TRACE(damage);
-        QTemporaryDir dir;
-        copyDamaged(dir, damage);
-        ContentBase base(dir.path());
-        smallbase::QuietPane pane;
-        auto search = base.GetSearchObject(&pane);
-        EXPECT_EQ(smallbase::codeOf([&] {
-                      search->Search(QStringLiteral("\"la roche\""), QString())->ItemID(0);
-                  }),
-                  2002);
+        EXPECT_EQ(codeOfSearchIn(damage, "\"la roche\""), 2002);
     }
 }
 
@@ -1002,17 +1000,7 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
         SCOPED_TRACE(idle);
-        QTemporaryDir dir;
-        copyDamaged(dir, c.damage);
-        ContentBase base(dir.path());
-        if (idle)
-            warmUpWhileIdle(base);
-        smallbase::QuietPane pane;
-        auto search = base.GetSearchObject(&pane);
-        EXPECT_EQ(smallbase::codeOf([&] {
-                      search->Search(QString::fromUtf8(c.expression), QString())->ItemID(0);
-                  }),
-                  2002);
+        EXPECT_EQ(codeOfSearchIn(c.damage, c.expression, idle), 2002);
     }
 }
 
