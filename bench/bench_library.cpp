@@ -482,10 +482,7 @@ QString wordNearest(double share) {
 // Another word of about as many documents as word, for a second search of the same kind:
 // the same search again would find its rows already read.
 QString wordLike(const QString& word) {
-    QString folded;
-    for (const QChar c : word.normalized(QString::NormalizationForm_D).toLower())
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded += c;
+    const QString folded = outside::foldText(word);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(g_raw,
                        "SELECT term FROM base.text_word WHERE length(term) >= 4 AND term <> ?1 "
