@@ -137,8 +137,11 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     // A vocabulary of at most 20,000 words drawn from the list; low ranks are frequent.
     for (qsizetype i = words.size() - 1; i > 0; --i)
         words.swapItemsAt(i, static_cast<qsizetype>(rng.bounded(static_cast<quint32>(i + 1))));
-    if (words.size() > 20000)
+    if (words.size() > 20000) {
         words.resize(20000);
+        // The whole list's room (10 MB of a dictionary's words) would stay to the end.
+        words.squeeze();
+    }
     const int vocab = static_cast<int>(words.size());
     auto word = [&]() -> const QString& {
         const double u = rng.generateDouble();

@@ -470,8 +470,11 @@ BaseWriter::BaseWriter(const QString& path)
     removeLeftovers(m_partPath);
     m_db.open(m_partPath, false,
               [](int code, const QString& message) { writeFailure(code, message); });
+    // Pages leave the cache for the file as it fills, and are read back from the system's
+    // cache: 16 MB built an encyclopedia as fast as 64 MB, which made a fifth of its peak
+    // memory.
     m_db.execScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-                    "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;");
+                    "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -16384;");
     m_db.execScript(kSchemaSql);
     // The anchors come one by one, in any order of documents: they wait here, each checked
     // once, until finish packs them by document into the base's own table.
@@ -1272,6 +1275,10 @@ void BaseWriter::finish() {
 
     flushTopics(true);
     checkTitleHeadings();
+    // Nothing is packed from here on: the packing tables (13 MB at the level topics are
+    // packed with) would stay through the indexing, which only unpacks.
+    if (m_dictionary)
+        m_dictionary = PackDictionary::loadForUnpacking(m_dictionary->content());
     writeAnchors();
     indexTexts();
 

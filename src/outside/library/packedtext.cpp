@@ -12,6 +12,15 @@
 namespace outside {
 
 std::shared_ptr<const PackDictionary> PackDictionary::load(const QByteArray& content) {
+    return make(content, true);
+}
+
+std::shared_ptr<const PackDictionary> PackDictionary::loadForUnpacking(const QByteArray& content) {
+    return make(content, false);
+}
+
+std::shared_ptr<const PackDictionary> PackDictionary::make(const QByteArray& content,
+                                                           bool packing) {
     const unsigned id =
         ZSTD_getDictID_fromDict(content.constData(), static_cast<size_t>(content.size()));
     if (id == 0)
@@ -19,10 +28,11 @@ std::shared_ptr<const PackDictionary> PackDictionary::load(const QByteArray& con
     std::shared_ptr<PackDictionary> d(new PackDictionary);
     d->m_content = content;
     d->m_id = id;
-    d->m_pack =
-        ZSTD_createCDict(content.constData(), static_cast<size_t>(content.size()), kPackLevel);
+    if (packing)
+        d->m_pack =
+            ZSTD_createCDict(content.constData(), static_cast<size_t>(content.size()), kPackLevel);
     d->m_unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
-    if (!d->m_pack || !d->m_unpack)
+    if ((packing && !d->m_pack) || !d->m_unpack)
         return nullptr;
     return d;
 }
@@ -105,7 +115,7 @@ QByteArray packText(QStringView text, int level, const PackDictionary* dictionar
                                                                          ZSTD_freeCCtx);
     const QByteArray utf8 = text.toUtf8();
     ZSTD_CCtx_reset(cctx.get(), ZSTD_reset_session_and_parameters);
-    if (dictionary)
+    if (dictionary && dictionary->m_pack)
         ZSTD_CCtx_refCDict(cctx.get(), dictionary->m_pack);
     else
         ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, level);

@@ -35,6 +35,9 @@ class PackDictionary {
 public:
     // nullptr when content is not a zstd dictionary.
     static std::shared_ptr<const PackDictionary> load(const QByteArray& content);
+    // For unpacking only: without the tables packing needs (megabytes at kPackLevel). Texts
+    // packed against it are packed without the dictionary.
+    static std::shared_ptr<const PackDictionary> loadForUnpacking(const QByteArray& content);
     ~PackDictionary();
     PackDictionary(const PackDictionary&) = delete;
     PackDictionary& operator=(const PackDictionary&) = delete;
@@ -44,6 +47,7 @@ public:
 
 private:
     PackDictionary() = default;
+    static std::shared_ptr<const PackDictionary> make(const QByteArray& content, bool packing);
     friend QByteArray packText(QStringView, int, const PackDictionary*);
     friend std::optional<QString> unpackText(QByteArrayView, const PackDictionary*);
     QByteArray m_content;

@@ -101,6 +101,19 @@ TEST(PackedText, ADictionaryPacksShortTextsSmallerAndIsNeededToReadThem) {
         EXPECT_FALSE(unpackText(packed)); // the dictionary is needed
     }
     EXPECT_LT(together, alone * 9 / 10);
+    // Loaded for unpacking only (as the builder keeps it once every topic is packed), it
+    // reads the same frames; a text packed against it is packed alone.
+    const auto reading = outside::PackDictionary::loadForUnpacking(trained);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->id(), dictionary->id());
+    const QString text = article();
+    EXPECT_EQ(unpackText(packText(text, outside::kPackLevel, dictionary.get()), reading.get())
+                  .value_or(QString()),
+              text);
+    const QByteArray packedAlone = packText(text, outside::kPackLevel, reading.get());
+    EXPECT_EQ(outside::packDictionaryId(packedAlone), 0u);
+    EXPECT_EQ(unpackText(packedAlone).value_or(QString()), text);
+    EXPECT_FALSE(outside::PackDictionary::loadForUnpacking(QByteArray("not a dictionary")));
     // A frame packed alone is read with or without the dictionary at hand.
     const QByteArray plain = packText(QStringLiteral("Le volcan gronde."));
     EXPECT_EQ(outside::packDictionaryId(plain), 0u);
