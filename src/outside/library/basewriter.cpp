@@ -1223,6 +1223,8 @@ void BaseWriter::indexTexts() {
     if (counting.valid())
         counting.get();
     VocabularyCount::write(m_db, vocabulary, threads);
+    // The forms' counts (tens of megabytes on an encyclopedia) make room for the merge.
+    vocabulary = std::vector<VocabularyCount>();
     PostingShard::write(m_db, postings, threads, kPositionDocs);
     writeRankData(m_db, std::move(ranked));
 }
@@ -1279,6 +1281,7 @@ void BaseWriter::finish() {
     // packed with) would stay through the indexing, which only unpacks.
     if (m_dictionary)
         m_dictionary = PackDictionary::loadForUnpacking(m_dictionary->content());
+    releasePackContexts();
     writeAnchors();
     indexTexts();
 

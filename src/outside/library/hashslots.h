@@ -28,8 +28,9 @@ public:
                 return s.at - 1;
         }
     }
+    // Gives the slots' room back (assigning {} would keep it).
     void clear() {
-        m_slots = {};
+        m_slots = std::vector<Slot>();
         m_count = 0;
     }
 

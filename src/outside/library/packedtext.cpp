@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #define ZDICT_STATIC_LINKING_ONLY
@@ -109,11 +110,88 @@ unsigned packDictionaryId(QByteArrayView packed) {
     return ZSTD_getDictID_fromFrame(frame.data(), static_cast<size_t>(frame.size()));
 }
 
+namespace {
+
+// The packing contexts not in use. A context keeps its tables from text to text, so they
+// are kept for the next text instead of made again, until releasePackContexts. A text of
+// more than kLongText bytes packed against a dictionary copies the dictionary's tables into
+// its context (13 MB at kPackLevel), which zstd keeps until a hundred texts have not needed
+// them: given texts of every length, each thread's context held that much most of an
+// encyclopedia's build, and freeing them scattered holes through the heap. Long texts
+// therefore get contexts of their own, a couple of them kept.
+struct IdlePackContexts {
+    static constexpr qsizetype kLongText = 32 * 1024; // zstd's for kPackLevel's strategy
+    static constexpr size_t kLongKept = 2;
+    std::mutex mutex;
+    std::vector<ZSTD_CCtx*> contexts[2]; // for short texts, for long ones
+    ~IdlePackContexts() {
+        for (const auto& kept : contexts)
+            for (ZSTD_CCtx* c : kept)
+                ZSTD_freeCCtx(c);
+    }
+};
+
+IdlePackContexts& idlePackContexts() {
+    static IdlePackContexts idle;
+    return idle;
+}
+
+// A context for one text, given back when done.
+class PackContext {
+public:
+    explicit PackContext(qsizetype bytes) : m_long(bytes > IdlePackContexts::kLongText) {
+        IdlePackContexts& idle = idlePackContexts();
+        {
+            std::lock_guard lock(idle.mutex);
+            auto& kept = idle.contexts[m_long];
+            if (!kept.empty()) {
+                m_cctx = kept.back();
+                kept.pop_back();
+            }
+        }
+        if (!m_cctx)
+            m_cctx = ZSTD_createCCtx();
+    }
+    ~PackContext() {
+        IdlePackContexts& idle = idlePackContexts();
+        {
+            std::lock_guard lock(idle.mutex);
+            auto& kept = idle.contexts[m_long];
+            if (!m_long || kept.size() < IdlePackContexts::kLongKept) {
+                kept.push_back(m_cctx);
+                return;
+            }
+        }
+        ZSTD_freeCCtx(m_cctx);
+    }
+    PackContext(const PackContext&) = delete;
+    PackContext& operator=(const PackContext&) = delete;
+    ZSTD_CCtx* get() const { return m_cctx; }
+
+private:
+    bool m_long;
+    ZSTD_CCtx* m_cctx = nullptr;
+};
+
+} // namespace
+
+void releasePackContexts() {
+    IdlePackContexts& idle = idlePackContexts();
+    std::vector<ZSTD_CCtx*> contexts[2];
+    {
+        std::lock_guard lock(idle.mutex);
+        contexts[0].swap(idle.contexts[0]);
+        contexts[1].swap(idle.contexts[1]);
+    }
+    for (const auto& kept : contexts)
+        for (ZSTD_CCtx* c : kept)
+            ZSTD_freeCCtx(c);
+}
+
 QByteArray packText(QStringView text, int level, const PackDictionary* dictionary) {
-    // One context per thread: the builder packs topics on every core.
-    thread_local std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(),
-                                                                         ZSTD_freeCCtx);
+    // The builder packs topics on every core, each thread with a context of its own.
     const QByteArray utf8 = text.toUtf8();
+    const PackContext cctx(utf8.size());
     ZSTD_CCtx_reset(cctx.get(), ZSTD_reset_session_and_parameters);
     if (dictionary && dictionary->m_pack)
         ZSTD_CCtx_refCDict(cctx.get(), dictionary->m_pack);

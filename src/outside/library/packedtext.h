@@ -66,6 +66,10 @@ unsigned packDictionaryId(QByteArrayView packed);
 // dictionary: packs against it (level = its own, kPackLevel).
 QByteArray packText(QStringView text, int level = kPackLevel,
                     const PackDictionary* dictionary = nullptr);
+// Frees the packing contexts kept for the next texts (megabytes each, one per thread that
+// packed): for a process done packing for a while.
+void releasePackContexts();
+
 // The text of a packed blob; nullopt when the blob is not one whole frame of at most
 // kMaxUnpackedBytes of valid UTF-8, or needs a dictionary other than the one given.
 std::optional<QString> unpackText(QByteArrayView packed,

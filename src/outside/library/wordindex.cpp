@@ -603,6 +603,12 @@ struct PostingShard::Data {
                   [this](quint32 a, quint32 b) { return term(words[a]) < term(words[b]); });
         return order;
     }
+    // The words' table, once every run is in the spill file: the merge reads only the file.
+    void releaseWords() {
+        words = std::vector<Word>();
+        terms = std::string();
+        index.clear();
+    }
     void startRun(Word& w) {
         w.gathered = std::string();
         w.docs = 0;
@@ -837,6 +843,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             // A full disc may show only now, when the last bytes leave the file's buffer.
             if (!d.spill->flush())
                 spillFailure(d.spillPath);
+            d.releaseWords();
             readers.push_back(std::make_unique<QFile>(d.spillPath));
             if (!readers.back()->open(QIODevice::ReadOnly))
                 spillFailure(d.spillPath);
