@@ -189,7 +189,7 @@ void releasePackContexts() {
 }
 
 QByteArray packText(QStringView text, int level, const PackDictionary* dictionary) {
-    // The builder packs topics on every core, each thread with a context of its own.
+    // The builder packs topics on every core: each call takes a context no other one uses.
     const QByteArray utf8 = text.toUtf8();
     const PackContext cctx(utf8.size());
     ZSTD_CCtx_reset(cctx.get(), ZSTD_reset_session_and_parameters);
