@@ -74,15 +74,21 @@ namespace {
 
 // zstd's magic number, the first four bytes of a frame, little-endian.
 constexpr char kFrameMagic[4] = {'\x28', '\xB5', '\x2F', '\xFD'};
+constexpr char kChecksumFlag = 0x04; // bit 2 of the frame header descriptor
+// A frame's header is at most this long, its magic number included.
+constexpr qsizetype kMostHeaderBytes = 18;
+
+bool hasMagic(QByteArrayView packed) {
+    return packed.size() >= 4 && std::memcmp(packed.data(), kFrameMagic, 4) == 0;
+}
 
 // A stored frame without its magic number: every stored blob is a frame, so the four bytes
 // the same in each of them are left out (an older base's frames keep them). The frame is
 // given back whole to zstd. A frame without its magic must carry a checksum (as the builder
 // writes them): a damaged or foreign blob read as a frame is then still refused.
 QByteArrayView wholeFrame(QByteArrayView packed, QByteArray& buffer) {
-    if (packed.size() >= 4 && std::memcmp(packed.data(), kFrameMagic, 4) == 0)
+    if (hasMagic(packed))
         return packed;
-    constexpr char kChecksumFlag = 0x04; // bit 2 of the frame header descriptor
     if (packed.isEmpty() || (packed[0] & kChecksumFlag) == 0)
         return {};
     buffer.resize(packed.size() + 4);
@@ -94,9 +100,18 @@ QByteArrayView wholeFrame(QByteArrayView packed, QByteArray& buffer) {
 } // namespace
 
 unsigned packDictionaryId(QByteArrayView packed) {
-    QByteArray buffer;
-    const QByteArrayView frame = wholeFrame(packed, buffer);
-    return ZSTD_getDictID_fromFrame(frame.data(), static_cast<size_t>(frame.size()));
+    // The id is in the frame's header: only the header is made whole, on the stack.
+    char header[kMostHeaderBytes];
+    qsizetype n = 0;
+    if (!hasMagic(packed)) {
+        if (packed.isEmpty() || (packed[0] & kChecksumFlag) == 0)
+            return 0;
+        std::memcpy(header, kFrameMagic, 4);
+        n = 4;
+    }
+    const qsizetype take = std::min(packed.size(), kMostHeaderBytes - n);
+    std::memcpy(header + n, packed.data(), static_cast<size_t>(take));
+    return ZSTD_getDictID_fromFrame(header, static_cast<size_t>(n + take));
 }
 
 QByteArray packText(QStringView text, int level, const PackDictionary* dictionary) {
@@ -123,28 +138,29 @@ QByteArray packText(QStringView text, int level, const PackDictionary* dictionar
     return out;
 }
 
-std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* dictionary) {
-    QByteArray buffer;
+// The UTF-8 bytes of a packed blob into utf8 (resized to them), under unpackText's rules.
+bool unpackUtf8(QByteArrayView stored, const PackDictionary* dictionary, QByteArray& utf8) {
+    thread_local QByteArray buffer;
     const QByteArrayView packed = wholeFrame(stored, buffer);
     if (packed.isEmpty())
-        return std::nullopt;
+        return false;
     const unsigned long long size =
         ZSTD_getFrameContentSize(packed.data(), static_cast<size_t>(packed.size()));
     if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN ||
         size > static_cast<unsigned long long>(kMaxUnpackedBytes))
-        return std::nullopt;
+        return false;
     // One frame exactly: trailing bytes mean the blob is not what the builder wrote.
     if (ZSTD_findFrameCompressedSize(packed.data(), static_cast<size_t>(packed.size())) !=
         static_cast<size_t>(packed.size()))
-        return std::nullopt;
+        return false;
     // A frame packed against a dictionary is read with that one only.
     const unsigned needed =
         ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
     if (needed != 0 && (!dictionary || dictionary->id() != needed))
-        return std::nullopt;
+        return false;
     thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(),
                                                                          ZSTD_freeDCtx);
-    QByteArray utf8(static_cast<qsizetype>(size), Qt::Uninitialized);
+    utf8.resize(static_cast<qsizetype>(size));
     const size_t n =
         needed != 0
             ? ZSTD_decompress_usingDDict(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
@@ -152,13 +168,30 @@ std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* d
                                          dictionary->m_unpack)
             : ZSTD_decompressDCtx(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
                                   packed.data(), static_cast<size_t>(packed.size()));
-    if (ZSTD_isError(n) || n != size)
+    return !ZSTD_isError(n) && n == size;
+}
+
+std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* dictionary) {
+    QByteArray utf8;
+    if (!unpackUtf8(stored, dictionary, utf8))
         return std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decode(utf8);
     if (decode.hasError())
         return std::nullopt;
     return text;
+}
+
+bool unpackTextTo(QByteArrayView stored, const PackDictionary* dictionary, QString& text) {
+    thread_local QByteArray utf8;
+    if (!unpackUtf8(stored, dictionary, utf8))
+        return false;
+    // Decoded as unpackText decodes, straight into the room text already has.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text.resize(utf8.size());
+    QChar* end = decode.appendToBuffer(text.data(), utf8);
+    text.resize(end - text.constData());
+    return !decode.hasError();
 }
 
 } // namespace outside

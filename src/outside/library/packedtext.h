@@ -45,7 +45,7 @@ public:
 private:
     PackDictionary() = default;
     friend QByteArray packText(QStringView, int, const PackDictionary*);
-    friend std::optional<QString> unpackText(QByteArrayView, const PackDictionary*);
+    friend bool unpackUtf8(QByteArrayView, const PackDictionary*, QByteArray&);
     QByteArray m_content;
     unsigned m_id = 0;
     ::ZSTD_CDict_s* m_pack = nullptr;
@@ -66,5 +66,9 @@ QByteArray packText(QStringView text, int level = kPackLevel,
 // kMaxUnpackedBytes of valid UTF-8, or needs a dictionary other than the one given.
 std::optional<QString> unpackText(QByteArrayView packed,
                                   const PackDictionary* dictionary = nullptr);
+// The same into text, whose room is kept from call to call (a reader of thousands of
+// topics in a row allocates nothing for each); false, text undefined, where unpackText
+// gives nullopt.
+bool unpackTextTo(QByteArrayView packed, const PackDictionary* dictionary, QString& text);
 
 } // namespace outside
