@@ -2,10 +2,14 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #define ZDICT_STATIC_LINKING_ONLY
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zdict.h>
 #include <zstd.h>
 
@@ -19,6 +23,8 @@ std::shared_ptr<const PackDictionary> PackDictionary::load(const QByteArray& con
     std::shared_ptr<PackDictionary> d(new PackDictionary);
     d->m_content = content;
     d->m_id = id;
+    static std::atomic<quint64> loaded{0};
+    d->m_serial = ++loaded;
     d->m_pack =
         ZSTD_createCDict(content.constData(), static_cast<size_t>(content.size()), kPackLevel);
     d->m_unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
@@ -138,36 +144,55 @@ QByteArray packText(QStringView text, int level, const PackDictionary* dictionar
     return out;
 }
 
-// The UTF-8 bytes of a packed blob into utf8 (resized to them), under unpackText's rules.
-bool unpackUtf8(QByteArrayView stored, const PackDictionary* dictionary, QByteArray& utf8) {
-    thread_local QByteArray buffer;
+namespace {
+
+// The whole frame of a packed blob that unpackText may read (its magic number put back in
+// buffer if need be), its text's size and the dictionary it needs; empty when it may not.
+QByteArrayView readableFrame(QByteArrayView stored, const PackDictionary* dictionary,
+                             QByteArray& buffer, size_t& size, unsigned& needed) {
     const QByteArrayView packed = wholeFrame(stored, buffer);
     if (packed.isEmpty())
-        return false;
-    const unsigned long long size =
+        return {};
+    const unsigned long long content =
         ZSTD_getFrameContentSize(packed.data(), static_cast<size_t>(packed.size()));
-    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN ||
-        size > static_cast<unsigned long long>(kMaxUnpackedBytes))
-        return false;
+    if (content == ZSTD_CONTENTSIZE_ERROR || content == ZSTD_CONTENTSIZE_UNKNOWN ||
+        content > static_cast<unsigned long long>(kMaxUnpackedBytes))
+        return {};
     // One frame exactly: trailing bytes mean the blob is not what the builder wrote.
     if (ZSTD_findFrameCompressedSize(packed.data(), static_cast<size_t>(packed.size())) !=
         static_cast<size_t>(packed.size()))
-        return false;
+        return {};
     // A frame packed against a dictionary is read with that one only.
-    const unsigned needed =
-        ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
+    needed = ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
     if (needed != 0 && (!dictionary || dictionary->id() != needed))
-        return false;
+        return {};
+    size = static_cast<size_t>(content);
+    return packed;
+}
+
+ZSTD_DCtx* threadUnpacker() {
     thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(),
                                                                          ZSTD_freeDCtx);
+    return dctx.get();
+}
+
+} // namespace
+
+// The UTF-8 bytes of a packed blob into utf8 (resized to them), under unpackText's rules.
+bool unpackUtf8(QByteArrayView stored, const PackDictionary* dictionary, QByteArray& utf8) {
+    thread_local QByteArray buffer;
+    size_t size = 0;
+    unsigned needed = 0;
+    const QByteArrayView packed = readableFrame(stored, dictionary, buffer, size, needed);
+    if (packed.isEmpty())
+        return false;
     utf8.resize(static_cast<qsizetype>(size));
     const size_t n =
         needed != 0
-            ? ZSTD_decompress_usingDDict(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
-                                         packed.data(), static_cast<size_t>(packed.size()),
-                                         dictionary->m_unpack)
-            : ZSTD_decompressDCtx(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
-                                  packed.data(), static_cast<size_t>(packed.size()));
+            ? ZSTD_decompress_usingDDict(threadUnpacker(), utf8.data(), size, packed.data(),
+                                         static_cast<size_t>(packed.size()), dictionary->m_unpack)
+            : ZSTD_decompressDCtx(threadUnpacker(), utf8.data(), size, packed.data(),
+                                  static_cast<size_t>(packed.size()));
     return !ZSTD_isError(n) && n == size;
 }
 
@@ -183,13 +208,55 @@ std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* d
 }
 
 bool unpackTextTo(QByteArrayView stored, const PackDictionary* dictionary, QString& text) {
-    thread_local QByteArray utf8;
-    if (!unpackUtf8(stored, dictionary, utf8))
+    thread_local QByteArray buffer;
+    size_t size = 0;
+    unsigned needed = 0;
+    const QByteArrayView packed = readableFrame(stored, dictionary, buffer, size, needed);
+    if (packed.isEmpty())
+        return false;
+    // The text is unpacked right after a copy of its dictionary's content: zstd then reads
+    // the dictionary as the text's own beginning, and copies its matches there a third
+    // faster than from a dictionary apart.
+    struct Room {
+        std::vector<char> bytes; // the dictionary's content, then the text's
+        quint64 serial = 0;
+        std::unique_ptr<ZSTD_DDict, size_t (*)(ZSTD_DDict*)> unpack{nullptr, ZSTD_freeDDict};
+        std::vector<char> alone; // a text packed without a dictionary
+    };
+    thread_local Room room;
+    auto grow = [](std::vector<char>& bytes, size_t least) {
+        if (bytes.size() < least)
+            bytes.resize(std::max(least, 2 * bytes.size()));
+    };
+    char* utf8 = nullptr;
+    size_t n = 0;
+    if (needed != 0) {
+        const size_t before = static_cast<size_t>(dictionary->m_content.size());
+        if (room.serial != dictionary->m_serial || room.bytes.size() < before + size) {
+            room.unpack.reset();
+            room.serial = 0;
+            grow(room.bytes, before + size);
+            std::memcpy(room.bytes.data(), dictionary->m_content.constData(), before);
+            room.unpack.reset(ZSTD_createDDict_byReference(room.bytes.data(), before));
+            if (!room.unpack)
+                return false;
+            room.serial = dictionary->m_serial;
+        }
+        utf8 = room.bytes.data() + before;
+        n = ZSTD_decompress_usingDDict(threadUnpacker(), utf8, size, packed.data(),
+                                       static_cast<size_t>(packed.size()), room.unpack.get());
+    } else {
+        grow(room.alone, size);
+        utf8 = room.alone.data();
+        n = ZSTD_decompressDCtx(threadUnpacker(), utf8, size, packed.data(),
+                                static_cast<size_t>(packed.size()));
+    }
+    if (ZSTD_isError(n) || n != size)
         return false;
     // Decoded as unpackText decodes, straight into the room text already has.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text.resize(utf8.size());
-    QChar* end = decode.appendToBuffer(text.data(), utf8);
+    text.resize(static_cast<qsizetype>(size));
+    QChar* end = decode.appendToBuffer(text.data(), QByteArrayView(utf8, qsizetype(size)));
     text.resize(end - text.constData());
     return !decode.hasError();
 }

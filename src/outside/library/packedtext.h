@@ -46,8 +46,10 @@ private:
     PackDictionary() = default;
     friend QByteArray packText(QStringView, int, const PackDictionary*);
     friend bool unpackUtf8(QByteArrayView, const PackDictionary*, QByteArray&);
+    friend bool unpackTextTo(QByteArrayView, const PackDictionary*, QString&);
     QByteArray m_content;
     unsigned m_id = 0;
+    quint64 m_serial = 0; // this dictionary's alone among those loaded by the process
     ::ZSTD_CDict_s* m_pack = nullptr;
     ::ZSTD_DDict_s* m_unpack = nullptr;
 };
