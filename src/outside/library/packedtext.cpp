@@ -178,31 +178,9 @@ ZSTD_DCtx* threadUnpacker() {
 
 } // namespace
 
-// The UTF-8 bytes of a packed blob into utf8 (resized to them), under unpackText's rules.
-bool unpackUtf8(QByteArrayView stored, const PackDictionary* dictionary, QByteArray& utf8) {
-    thread_local QByteArray buffer;
-    size_t size = 0;
-    unsigned needed = 0;
-    const QByteArrayView packed = readableFrame(stored, dictionary, buffer, size, needed);
-    if (packed.isEmpty())
-        return false;
-    utf8.resize(static_cast<qsizetype>(size));
-    const size_t n =
-        needed != 0
-            ? ZSTD_decompress_usingDDict(threadUnpacker(), utf8.data(), size, packed.data(),
-                                         static_cast<size_t>(packed.size()), dictionary->m_unpack)
-            : ZSTD_decompressDCtx(threadUnpacker(), utf8.data(), size, packed.data(),
-                                  static_cast<size_t>(packed.size()));
-    return !ZSTD_isError(n) && n == size;
-}
-
 std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* dictionary) {
-    QByteArray utf8;
-    if (!unpackUtf8(stored, dictionary, utf8))
-        return std::nullopt;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(utf8);
-    if (decode.hasError())
+    QString text;
+    if (!unpackTextTo(stored, dictionary, text))
         return std::nullopt;
     return text;
 }

@@ -45,7 +45,6 @@ public:
 private:
     PackDictionary() = default;
     friend QByteArray packText(QStringView, int, const PackDictionary*);
-    friend bool unpackUtf8(QByteArrayView, const PackDictionary*, QByteArray&);
     friend bool unpackTextTo(QByteArrayView, const PackDictionary*, QString&);
     QByteArray m_content;
     unsigned m_id = 0;

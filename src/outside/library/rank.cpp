@@ -549,6 +549,9 @@ size_t RankData::textReaders(size_t n) {
 int RankData::checkText(TextReader& r, TextToCheck& t, const quint32* bodyCounts,
                         PhraseCounter& counter, bool resolve) {
     t.found = Posting{t.id, 0, 0};
+    // A count that threw left its statements where they stopped.
+    sqlite3_reset(r.title);
+    sqlite3_reset(r.topic);
     int rc = SQLITE_DONE;
     if (t.title) {
         sqlite3_bind_int(r.title, 1, t.id);
