@@ -27,15 +27,18 @@ std::shared_ptr<const PackDictionary> PackDictionary::load(const QByteArray& con
     d->m_serial = ++loaded;
     d->m_pack =
         ZSTD_createCDict(content.constData(), static_cast<size_t>(content.size()), kPackLevel);
-    d->m_unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
-    if (!d->m_pack || !d->m_unpack)
+    // Each reading thread makes its own unpacking form of it (unpackTextTo): this one only
+    // tells whether zstd can read it.
+    ZSTD_DDict* unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
+    const bool readable = unpack != nullptr;
+    ZSTD_freeDDict(unpack);
+    if (!d->m_pack || !readable)
         return nullptr;
     return d;
 }
 
 PackDictionary::~PackDictionary() {
     ZSTD_freeCDict(m_pack);
-    ZSTD_freeDDict(m_unpack);
 }
 
 QByteArray trainPackDictionary(const QList<QByteArray>& samples, qsizetype capacity) {

@@ -17,7 +17,6 @@
 #include <optional>
 
 struct ZSTD_CDict_s;
-struct ZSTD_DDict_s;
 
 namespace outside {
 
@@ -50,7 +49,6 @@ private:
     unsigned m_id = 0;
     quint64 m_serial = 0; // this dictionary's alone among those loaded by the process
     ::ZSTD_CDict_s* m_pack = nullptr;
-    ::ZSTD_DDict_s* m_unpack = nullptr;
 };
 
 // A dictionary of at most capacity bytes trained on samples (UTF-8 texts); empty when the
