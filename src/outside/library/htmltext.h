@@ -5,12 +5,25 @@
 #include <QString>
 #include <QStringView>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace outside {
 
 namespace htmltext_detail {
 // Named entity's character, 0 when not one.
 char16_t namedEntity(const QString& name);
+// Calls f(args...): false when f returns false (the walk stops there), else true. Inlined
+// with f: a reader calls it for every character of thousands of texts.
+template <typename F, typename... Args>
+__attribute__((always_inline)) inline bool goesOn(F& f, Args&&... args) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, Args...>>) {
+        f(std::forward<Args>(args)...);
+        return true;
+    } else {
+        return f(std::forward<Args>(args)...);
+    }
+}
 // p, div, h1..h6, li, tr, table, ul, ol, blockquote, pre, hr, br: name in lower case.
 bool isBlockTag(QStringView name);
 } // namespace htmltext_detail
@@ -26,7 +39,7 @@ QString plainTextOfHtml(const QString& html);
 // words of a topic and not its text (the phrases counted in the texts): text(c) for
 // each character of the text, blanks as they stand and entities decoded; lineEnd(always)
 // where an element ends the line (always: <br>, else a block that ends it only after
-// some text).
+// some text). Either may return false: the walk stops there.
 template <typename Text, typename LineEnd>
 void walkHtmlText(const QString& html, Text&& text, LineEnd&& lineEnd) {
     const QStringView all(html);
@@ -75,10 +88,13 @@ void walkHtmlText(const QString& html, Text&& text, LineEnd&& lineEnd) {
                 i = closeEnd < 0 ? n : closeEnd + 1;
                 continue;
             }
-            if (name.size() == 2 && name[0] == u'b' && name[1] == u'r')
-                lineEnd(true);
-            else if (htmltext_detail::isBlockTag(name))
-                lineEnd(false);
+            if (name.size() == 2 && name[0] == u'b' && name[1] == u'r') {
+                if (!htmltext_detail::goesOn(lineEnd, true))
+                    return;
+            } else if (htmltext_detail::isBlockTag(name)) {
+                if (!htmltext_detail::goesOn(lineEnd, false))
+                    return;
+            }
             continue;
         }
         if (c == QLatin1Char('&')) {
@@ -106,16 +122,18 @@ void walkHtmlText(const QString& html, Text&& text, LineEnd&& lineEnd) {
                     if (code > 0xFFFF) {
                         const char32_t cp = code;
                         for (QChar part : QString::fromUcs4(&cp, 1))
-                            text(part);
-                    } else {
-                        text(QChar(static_cast<char16_t>(code)));
+                            if (!htmltext_detail::goesOn(text, part))
+                                return;
+                    } else if (!htmltext_detail::goesOn(text, QChar(static_cast<char16_t>(code)))) {
+                        return;
                     }
                     i = semi + 1;
                     continue;
                 }
             }
         }
-        text(c);
+        if (!htmltext_detail::goesOn(text, c))
+            return;
         ++i;
     }
 }

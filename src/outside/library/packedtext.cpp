@@ -2,11 +2,15 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #define ZDICT_STATIC_LINKING_ONLY
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zdict.h>
 #include <zstd.h>
 
@@ -29,18 +33,23 @@ std::shared_ptr<const PackDictionary> PackDictionary::make(const QByteArray& con
     std::shared_ptr<PackDictionary> d(new PackDictionary);
     d->m_content = content;
     d->m_id = id;
+    static std::atomic<quint64> loaded{0};
+    d->m_serial = ++loaded;
     if (packing)
         d->m_pack =
             ZSTD_createCDict(content.constData(), static_cast<size_t>(content.size()), kPackLevel);
-    d->m_unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
-    if ((packing && !d->m_pack) || !d->m_unpack)
+    // Each reading thread makes its own unpacking form of it (unpackTextTo): this one only
+    // tells whether zstd can read it.
+    ZSTD_DDict* unpack = ZSTD_createDDict(content.constData(), static_cast<size_t>(content.size()));
+    const bool readable = unpack != nullptr;
+    ZSTD_freeDDict(unpack);
+    if ((packing && !d->m_pack) || !readable)
         return nullptr;
     return d;
 }
 
 PackDictionary::~PackDictionary() {
     ZSTD_freeCDict(m_pack);
-    ZSTD_freeDDict(m_unpack);
 }
 
 QByteArray trainPackDictionary(const QList<QByteArray>& samples, qsizetype capacity) {
@@ -85,15 +94,21 @@ namespace {
 
 // zstd's magic number, the first four bytes of a frame, little-endian.
 constexpr char kFrameMagic[4] = {'\x28', '\xB5', '\x2F', '\xFD'};
+constexpr char kChecksumFlag = 0x04; // bit 2 of the frame header descriptor
+// A frame's header is at most this long, its magic number included.
+constexpr qsizetype kMostHeaderBytes = 18;
+
+bool hasMagic(QByteArrayView packed) {
+    return packed.size() >= 4 && std::memcmp(packed.data(), kFrameMagic, 4) == 0;
+}
 
 // A stored frame without its magic number: every stored blob is a frame, so the four bytes
 // the same in each of them are left out (an older base's frames keep them). The frame is
 // given back whole to zstd. A frame without its magic must carry a checksum (as the builder
 // writes them): a damaged or foreign blob read as a frame is then still refused.
 QByteArrayView wholeFrame(QByteArrayView packed, QByteArray& buffer) {
-    if (packed.size() >= 4 && std::memcmp(packed.data(), kFrameMagic, 4) == 0)
+    if (hasMagic(packed))
         return packed;
-    constexpr char kChecksumFlag = 0x04; // bit 2 of the frame header descriptor
     if (packed.isEmpty() || (packed[0] & kChecksumFlag) == 0)
         return {};
     buffer.resize(packed.size() + 4);
@@ -105,9 +120,18 @@ QByteArrayView wholeFrame(QByteArrayView packed, QByteArray& buffer) {
 } // namespace
 
 unsigned packDictionaryId(QByteArrayView packed) {
-    QByteArray buffer;
-    const QByteArrayView frame = wholeFrame(packed, buffer);
-    return ZSTD_getDictID_fromFrame(frame.data(), static_cast<size_t>(frame.size()));
+    // The id is in the frame's header: only the header is made whole, on the stack.
+    char header[kMostHeaderBytes];
+    qsizetype n = 0;
+    if (!hasMagic(packed)) {
+        if (packed.isEmpty() || (packed[0] & kChecksumFlag) == 0)
+            return 0;
+        std::memcpy(header, kFrameMagic, 4);
+        n = 4;
+    }
+    const qsizetype take = std::min(packed.size(), kMostHeaderBytes - n);
+    std::memcpy(header + n, packed.data(), static_cast<size_t>(take));
+    return ZSTD_getDictID_fromFrame(header, static_cast<size_t>(n + take));
 }
 
 namespace {
@@ -211,42 +235,99 @@ QByteArray packText(QStringView text, int level, const PackDictionary* dictionar
     return out;
 }
 
-std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* dictionary) {
-    QByteArray buffer;
+namespace {
+
+// The whole frame of a packed blob that unpackText may read (its magic number put back in
+// buffer if need be), its text's size and the dictionary it needs; empty when it may not.
+QByteArrayView readableFrame(QByteArrayView stored, const PackDictionary* dictionary,
+                             QByteArray& buffer, size_t& size, unsigned& needed) {
     const QByteArrayView packed = wholeFrame(stored, buffer);
     if (packed.isEmpty())
-        return std::nullopt;
-    const unsigned long long size =
+        return {};
+    const unsigned long long content =
         ZSTD_getFrameContentSize(packed.data(), static_cast<size_t>(packed.size()));
-    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN ||
-        size > static_cast<unsigned long long>(kMaxUnpackedBytes))
-        return std::nullopt;
+    if (content == ZSTD_CONTENTSIZE_ERROR || content == ZSTD_CONTENTSIZE_UNKNOWN ||
+        content > static_cast<unsigned long long>(kMaxUnpackedBytes))
+        return {};
     // One frame exactly: trailing bytes mean the blob is not what the builder wrote.
     if (ZSTD_findFrameCompressedSize(packed.data(), static_cast<size_t>(packed.size())) !=
         static_cast<size_t>(packed.size()))
-        return std::nullopt;
+        return {};
     // A frame packed against a dictionary is read with that one only.
-    const unsigned needed =
-        ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
+    needed = ZSTD_getDictID_fromFrame(packed.data(), static_cast<size_t>(packed.size()));
     if (needed != 0 && (!dictionary || dictionary->id() != needed))
-        return std::nullopt;
+        return {};
+    size = static_cast<size_t>(content);
+    return packed;
+}
+
+ZSTD_DCtx* threadUnpacker() {
     thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(),
                                                                          ZSTD_freeDCtx);
-    QByteArray utf8(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const size_t n =
-        needed != 0
-            ? ZSTD_decompress_usingDDict(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
-                                         packed.data(), static_cast<size_t>(packed.size()),
-                                         dictionary->m_unpack)
-            : ZSTD_decompressDCtx(dctx.get(), utf8.data(), static_cast<size_t>(utf8.size()),
-                                  packed.data(), static_cast<size_t>(packed.size()));
-    if (ZSTD_isError(n) || n != size)
-        return std::nullopt;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(utf8);
-    if (decode.hasError())
+    return dctx.get();
+}
+
+} // namespace
+
+std::optional<QString> unpackText(QByteArrayView stored, const PackDictionary* dictionary) {
+    QString text;
+    if (!unpackTextTo(stored, dictionary, text))
         return std::nullopt;
     return text;
+}
+
+bool unpackTextTo(QByteArrayView stored, const PackDictionary* dictionary, QString& text) {
+    thread_local QByteArray buffer;
+    size_t size = 0;
+    unsigned needed = 0;
+    const QByteArrayView packed = readableFrame(stored, dictionary, buffer, size, needed);
+    if (packed.isEmpty())
+        return false;
+    // The text is unpacked right after a copy of its dictionary's content: zstd then reads
+    // the dictionary as the text's own beginning, and copies its matches there a third
+    // faster than from a dictionary apart.
+    struct Room {
+        std::vector<char> bytes; // the dictionary's content, then the text's
+        quint64 serial = 0;
+        std::unique_ptr<ZSTD_DDict, size_t (*)(ZSTD_DDict*)> unpack{nullptr, ZSTD_freeDDict};
+        std::vector<char> alone; // a text packed without a dictionary
+    };
+    thread_local Room room;
+    auto grow = [](std::vector<char>& bytes, size_t least) {
+        if (bytes.size() < least)
+            bytes.resize(std::max(least, 2 * bytes.size()));
+    };
+    char* utf8 = nullptr;
+    size_t n = 0;
+    if (needed != 0) {
+        const size_t before = static_cast<size_t>(dictionary->m_content.size());
+        if (room.serial != dictionary->m_serial || room.bytes.size() < before + size) {
+            room.unpack.reset();
+            room.serial = 0;
+            grow(room.bytes, before + size);
+            std::memcpy(room.bytes.data(), dictionary->m_content.constData(), before);
+            room.unpack.reset(ZSTD_createDDict_byReference(room.bytes.data(), before));
+            if (!room.unpack)
+                return false;
+            room.serial = dictionary->m_serial;
+        }
+        utf8 = room.bytes.data() + before;
+        n = ZSTD_decompress_usingDDict(threadUnpacker(), utf8, size, packed.data(),
+                                       static_cast<size_t>(packed.size()), room.unpack.get());
+    } else {
+        grow(room.alone, size);
+        utf8 = room.alone.data();
+        n = ZSTD_decompressDCtx(threadUnpacker(), utf8, size, packed.data(),
+                                static_cast<size_t>(packed.size()));
+    }
+    if (ZSTD_isError(n) || n != size)
+        return false;
+    // Decoded as unpackText decodes, straight into the room text already has.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text.resize(static_cast<qsizetype>(size));
+    QChar* end = decode.appendToBuffer(text.data(), QByteArrayView(utf8, qsizetype(size)));
+    text.resize(end - text.constData());
+    return !decode.hasError();
 }
 
 } // namespace outside

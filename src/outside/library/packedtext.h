@@ -17,7 +17,6 @@
 #include <optional>
 
 struct ZSTD_CDict_s;
-struct ZSTD_DDict_s;
 
 namespace outside {
 
@@ -49,11 +48,11 @@ private:
     PackDictionary() = default;
     static std::shared_ptr<const PackDictionary> make(const QByteArray& content, bool packing);
     friend QByteArray packText(QStringView, int, const PackDictionary*);
-    friend std::optional<QString> unpackText(QByteArrayView, const PackDictionary*);
+    friend bool unpackTextTo(QByteArrayView, const PackDictionary*, QString&);
     QByteArray m_content;
     unsigned m_id = 0;
+    quint64 m_serial = 0; // this dictionary's alone among those loaded by the process
     ::ZSTD_CDict_s* m_pack = nullptr;
-    ::ZSTD_DDict_s* m_unpack = nullptr;
 };
 
 // A dictionary of at most capacity bytes trained on samples (UTF-8 texts); empty when the
@@ -74,5 +73,9 @@ void releasePackContexts();
 // kMaxUnpackedBytes of valid UTF-8, or needs a dictionary other than the one given.
 std::optional<QString> unpackText(QByteArrayView packed,
                                   const PackDictionary* dictionary = nullptr);
+// The same into text, whose room is kept from call to call (a reader of thousands of
+// topics in a row allocates nothing for each); false, text undefined, where unpackText
+// gives nullopt.
+bool unpackTextTo(QByteArrayView packed, const PackDictionary* dictionary, QString& text);
 
 } // namespace outside

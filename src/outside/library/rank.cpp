@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -75,9 +76,8 @@ QStringList groupLetters(const QString& filter) {
 RankData::RankData(sql::Database& db, BaseData* base) : m_db(db), m_base(base) {}
 
 RankData::~RankData() {
-    for (sqlite3_stmt* st :
-         {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_titleQuery, m_topicQuery,
-          m_positionQuery, m_positionRangeQuery, m_positionPieceQuery, m_warmQuery})
+    for (sqlite3_stmt* st : {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_positionQuery,
+                             m_positionRangeQuery, m_positionPieceQuery, m_warmQuery})
         sqlite3_finalize(st);
 }
 
@@ -406,14 +406,36 @@ struct RankData::KeptPositions {
     PositionCursor cursor;
 };
 
-// A document whose phrase instances are counted in its text, and what it is read from.
+// A document whose phrase instances are counted in its text.
 struct RankData::TextToCheck {
     qint32 id = 0;
     bool body = false, title = false; // the columns that may hold the phrase
-    QString titleText;
-    std::vector<std::pair<QByteArray, bool>> topics; // packed, and whether a plain text
-    std::vector<std::shared_ptr<const PackDictionary>> dictionaries;
     Posting found;
+};
+
+// A connection the texts are read on, with what cuts and counts them: a thread's own.
+struct RankData::TextReader {
+    std::unique_ptr<sql::Database> own; // none: the base's connection
+    sqlite3* db = nullptr;
+    sqlite3_stmt* title = nullptr;
+    sqlite3_stmt* topic = nullptr;
+    WordCutter cut;
+    TextTokens words{cut};
+    QString text; // a title's or a topic's, its room kept from text to text
+
+    explicit TextReader(std::shared_ptr<const WordCutter::Module> module)
+        : cut(std::move(module)) {}
+    ~TextReader() {
+        sqlite3_finalize(title);
+        sqlite3_finalize(topic);
+    }
+    int prepare() {
+        int rc = prepared(db, title, "SELECT title FROM document WHERE id = ?1");
+        if (rc == SQLITE_OK)
+            rc = prepared(db, topic,
+                          "SELECT body, plain FROM topic WHERE doc_id = ?1 ORDER BY kind");
+        return rc;
+    }
 };
 
 bool RankData::hasPositions(const std::string& term) {
@@ -482,116 +504,170 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
     }
 }
 
-void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
-                          std::vector<TextToCheck>& docs) {
-    if (docs.empty())
-        return;
+size_t RankData::textReaders(size_t n) {
     sqlite3* h = m_db.handle();
-    int rc = prepared(h, m_titleQuery, "SELECT title FROM document WHERE id = ?1");
-    if (rc == SQLITE_OK)
-        rc = prepared(h, m_topicQuery,
-                      "SELECT body, plain FROM topic WHERE doc_id = ?1 ORDER BY kind");
-    if (rc != SQLITE_OK)
-        fail(rc);
     if (!m_cutterModule) {
         cutter();
         m_cutterModule = WordCutter::find(h);
     }
-    // Read here, a block at a time (the connection is this thread's), counted on every core
-    // while the next block is read.
-    constexpr size_t kBlock = 256;
-    const int threads = workerCount(0);
-    auto readBlock = [&](size_t from, size_t n) {
-        for (size_t i = from; i < from + n; ++i) {
-            TextToCheck& t = docs[i];
-            if (t.title) {
-                sqlite3_bind_int(m_titleQuery, 1, t.id);
-                if ((rc = sqlite3_step(m_titleQuery)) == SQLITE_ROW)
-                    t.titleText = QString::fromUtf8(columnBytes(m_titleQuery, 0));
-                sqlite3_reset(m_titleQuery);
-                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                    fail(rc);
-            }
-            if (!t.body)
-                continue;
-            sqlite3_bind_int(m_topicQuery, 1, t.id);
-            while ((rc = sqlite3_step(m_topicQuery)) == SQLITE_ROW) {
-                const bool own = sqlite3_column_type(m_topicQuery, 1) != SQLITE_NULL;
-                const std::string_view packed = columnBytes(m_topicQuery, own ? 1 : 0);
-                QByteArray bytes(packed.data(), static_cast<qsizetype>(packed.size()));
-                const unsigned needs = packDictionaryId(bytes);
-                t.dictionaries.push_back(needs && m_base ? m_base->packDictionary(needs) : nullptr);
-                t.topics.emplace_back(std::move(bytes), own);
-            }
-            sqlite3_reset(m_topicQuery);
-            if (rc != SQLITE_DONE)
-                fail(rc);
-        }
-    };
-    std::atomic<bool> damaged{false};
-    // A few documents per task, each task with a cutter of its own, made once for the
-    // search's every block (making one costs as much as cutting a short text). A handful
-    // of texts is counted here: waking the helpers would cost more than the texts.
-    constexpr size_t kAlone = 8;
-    const int mostTasks = docs.size() <= kAlone ? 1 : threads * 4;
-    while (m_textCutters.size() < static_cast<size_t>(mostTasks))
-        m_textCutters.push_back(std::make_unique<WordCutter>(m_cutterModule));
-    auto countBlock = [&](size_t from, size_t n) {
-        const int tasks = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(mostTasks)));
-        parallelFor(tasks, tasks == 1 ? 1 : threads, [&, from, n, tasks](int task) {
-            const WordCutter& cut = *m_textCutters[static_cast<size_t>(task)];
-            PhraseCounter counter(tokens, prefix);
-            TextTokens words(cut);
-            for (size_t i = from + static_cast<size_t>(task); i < from + n;
-                 i += static_cast<size_t>(tasks)) {
-                TextToCheck& t = docs[i];
-                t.found.doc = t.id;
-                if (t.title) {
-                    counter.reset();
-                    t.found.title = words.count(t.titleText, false, counter);
-                }
-                if (t.body) {
-                    // The topics' words follow each other in the body: a phrase may span two.
-                    counter.reset();
-                    quint32 found = 0;
-                    for (size_t k = 0; k < t.topics.size(); ++k) {
-                        const auto& [bytes, own] = t.topics[k];
-                        const auto text = unpackText(bytes, t.dictionaries[k].get());
-                        if (!text) {
-                            damaged = true;
-                            break;
-                        }
-                        found += words.count(*text, !own, counter);
-                    }
-                    t.found.body = found;
-                }
-                t.titleText = QString();
-                t.topics = {};
-                t.dictionaries = {};
-            }
-        });
-    };
-    if (docs.size() <= kBlock) {
-        readBlock(0, docs.size());
-        countBlock(0, docs.size());
-    } else {
-        // One thread counts a block (with the helpers) while this one reads the next; the
-        // pool waits for it when destroyed, whatever is thrown here.
-        WorkerPool counting(1);
-        std::future<void> counted;
-        // The first block is short, so that the counting starts early.
-        constexpr size_t kFirstBlock = kBlock / 4;
-        for (size_t from = 0, n = 0; from < docs.size(); from += n) {
-            n = std::min(from == 0 ? kFirstBlock : kBlock, docs.size() - from);
-            readBlock(from, n);
-            if (counted.valid())
-                counted.get();
-            counted = counting.run([&countBlock, from, n] { countBlock(from, n); });
-        }
-        counted.get();
+    if (m_textReaders.empty()) {
+        auto reader = std::make_unique<TextReader>(m_cutterModule);
+        reader->db = h;
+        if (const int rc = reader->prepare(); rc != SQLITE_OK)
+            fail(rc);
+        m_textReaders.push_back(std::move(reader));
     }
-    if (damaged)
-        fail(SQLITE_CORRUPT);
+    if (m_textReaders.size() >= n || m_moreReadersRefused)
+        return std::min(n, m_textReaders.size());
+    // SQLite lets one thread at a time use a connection: the others read on connections of
+    // their own. Any that cannot be opened leaves the reading to fewer threads.
+    const char* file = sqlite3_db_filename(h, "main");
+    const QString path = file ? QString::fromUtf8(file) : QString();
+    const auto access =
+        m_db.isImmutable() ? sql::Database::Access::Immutable : sql::Database::Access::ReadOnly;
+    try {
+        while (!path.isEmpty() && m_textReaders.size() < n) {
+            auto own = std::make_unique<sql::Database>();
+            own->open(path, access, {});
+            auto reader = std::make_unique<TextReader>(m_cutterModule);
+            reader->db = own->handle();
+            reader->own = std::move(own);
+            if (reader->prepare() != SQLITE_OK)
+                break;
+            m_textReaders.push_back(std::move(reader));
+        }
+    } catch (...) {
+    }
+    // Another file may have taken the base's name since the base was opened: its readers
+    // would count the texts of another base.
+    if (!m_base || m_base->replacedOnDisc())
+        m_textReaders.resize(1);
+    m_moreReadersRefused = m_textReaders.size() < n;
+    return std::min(n, m_textReaders.size());
+}
+
+int RankData::checkText(TextReader& r, TextToCheck& t, const quint32* bodyCounts,
+                        PhraseCounter& counter, bool resolve) {
+    t.found = Posting{t.id, 0, 0};
+    // A count that threw left its statements where they stopped.
+    sqlite3_reset(r.title);
+    sqlite3_reset(r.topic);
+    int rc = SQLITE_DONE;
+    if (t.title) {
+        sqlite3_bind_int(r.title, 1, t.id);
+        if ((rc = sqlite3_step(r.title)) == SQLITE_ROW) {
+            r.text = QString::fromUtf8(columnBytes(r.title, 0));
+            counter.reset();
+            t.found.title = r.words.count(r.text, false, counter);
+        }
+        sqlite3_reset(r.title);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return rc;
+    }
+    if (!t.body)
+        return SQLITE_OK;
+    // The topics' words follow each other in the body: a phrase may span two. The topics
+    // after the last possible instance are not read.
+    counter.reset(bodyCounts);
+    quint32 found = 0;
+    rc = SQLITE_DONE;
+    sqlite3_bind_int(r.topic, 1, t.id);
+    while (!counter.done() && (rc = sqlite3_step(r.topic)) == SQLITE_ROW) {
+        const bool own = sqlite3_column_type(r.topic, 1) != SQLITE_NULL;
+        const std::string_view packed = columnBytes(r.topic, own ? 1 : 0);
+        const QByteArrayView bytes(packed.data(), static_cast<qsizetype>(packed.size()));
+        const PackDictionary* dictionary = nullptr;
+        if (const unsigned needs = packDictionaryId(bytes)) {
+            for (const auto& d : m_textDictionaries)
+                if (d->id() == needs)
+                    dictionary = d.get();
+            if (!dictionary && !resolve) {
+                rc = kDeferText;
+                break;
+            }
+            if (!dictionary && m_base) {
+                if (auto d = m_base->packDictionary(needs)) {
+                    dictionary = d.get();
+                    m_textDictionaries.push_back(std::move(d));
+                }
+            }
+        }
+        if (!unpackTextTo(bytes, dictionary, r.text)) {
+            rc = SQLITE_CORRUPT;
+            break;
+        }
+        found += r.words.count(r.text, !own, counter);
+    }
+    sqlite3_reset(r.topic);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        return rc;
+    t.found.body = found;
+    return SQLITE_OK;
+}
+
+void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
+                          std::vector<TextToCheck>& docs, const std::vector<quint32>& bodyCounts) {
+    if (docs.empty())
+        return;
+    // A handful of texts is counted here: waking the helpers would cost more than the texts.
+    constexpr size_t kAlone = 8;
+    const size_t wanted =
+        std::clamp<size_t>(docs.size() / kAlone, 1, static_cast<size_t>(workerCount(0)));
+    const size_t readers = textReaders(wanted);
+    PhraseCounter counter(tokens, prefix);
+    // The body's count of each of the phrase's words, where it can tell where to stop.
+    const size_t perDoc = bodyCounts.size() / docs.size();
+    auto countsOf = [&](size_t i) { return perDoc ? bodyCounts.data() + i * perDoc : nullptr; };
+    // The first document is read here, so that the topics' dictionary is known to the
+    // helpers (the base has one): a document of another one is read after them, here.
+    size_t from = 0;
+    for (; from < docs.size() && (from == 0 || readers == 1); ++from)
+        if (const int rc = checkText(*m_textReaders[0], docs[from], countsOf(from), counter, true);
+            rc != SQLITE_OK)
+            fail(rc);
+    if (from == docs.size())
+        return;
+    // Each reader takes the next run of documents as it is done with one: runs of
+    // neighbours, whose rows lie close in the file.
+    constexpr size_t kRun = 16;
+    std::atomic<size_t> next{from};
+    std::atomic<bool> stop{false};
+    std::mutex failing;
+    size_t firstFailed = docs.size();
+    int failedCode = SQLITE_OK;
+    std::vector<std::vector<size_t>> deferred(readers);
+    parallelFor(static_cast<int>(readers), static_cast<int>(readers), [&](int reader) {
+        TextReader& r = *m_textReaders[static_cast<size_t>(reader)];
+        PhraseCounter own(tokens, prefix);
+        for (size_t run = next.fetch_add(kRun); run < docs.size() && !stop;
+             run = next.fetch_add(kRun)) {
+            for (size_t i = run; i < std::min(run + kRun, docs.size()); ++i) {
+                const int rc = checkText(r, docs[i], countsOf(i), own, false);
+                if (rc == kDeferText) {
+                    deferred[static_cast<size_t>(reader)].push_back(i);
+                } else if (rc != SQLITE_OK) {
+                    // The failure of the earliest document met is the one said.
+                    std::lock_guard lock(failing);
+                    if (i < firstFailed) {
+                        firstFailed = i;
+                        failedCode = rc;
+                    }
+                    stop = true;
+                    return;
+                }
+            }
+        }
+    });
+    if (failedCode != SQLITE_OK)
+        fail(failedCode);
+    std::vector<size_t> later;
+    for (const auto& d : deferred)
+        later.insert(later.end(), d.begin(), d.end());
+    std::sort(later.begin(), later.end());
+    for (const size_t i : later)
+        if (const int rc = checkText(*m_textReaders[0], docs[i], countsOf(i), counter, true);
+            rc != SQLITE_OK)
+            fail(rc);
 }
 
 // A phrase: the rows holding all its words, where the phrase's instances are counted in
@@ -660,6 +736,7 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
         return phraseInstances(byToken);
     };
     std::vector<TextToCheck> texts;
+    std::vector<quint32> bodyCounts; // each text's, of each word in turn
     for (qint32 id : commonRows(lists)) {
         bool inBody = true, inTitle = true;
         for (size_t i = 0; i < words.size(); ++i) {
@@ -697,13 +774,15 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
             check.body = inBody;
             check.title = inTitle;
             texts.push_back(std::move(check));
+            for (size_t i = 0; i < words.size(); ++i)
+                bodyCounts.push_back(words[i].rows.rows[at[i]].body);
             continue;
         }
         const Posting p{id, inBody ? instances(body) : 0, inTitle ? instances(title) : 0};
         if (p.body || p.title)
             out.rows.push_back(p);
     }
-    checkTexts(tokens, prefix, texts);
+    checkTexts(tokens, prefix, texts, bodyCounts);
     if (!texts.empty()) {
         std::vector<Posting> merged;
         merged.reserve(out.rows.size() + texts.size());

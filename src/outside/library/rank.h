@@ -22,6 +22,7 @@ struct sqlite3_stmt;
 
 namespace outside {
 
+class PhraseCounter;
 class SearchQuery;
 
 // What the ranking knows of one document.
@@ -91,6 +92,7 @@ private:
     struct TermRows;
     struct KeptPositions;
     struct TextToCheck;
+    struct TextReader;
     int loadChunk(qint32 chunk) noexcept;
     // bytes of the postings' stream from offset (SQLITE_DONE when read whole).
     int readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept;
@@ -107,10 +109,19 @@ private:
     // postings when not a prefix.
     void keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
                        std::vector<KeptPositions>& out);
-    // The phrase's instances in the documents' texts (those of the columns asked), read
-    // here and counted on every core.
+    // The phrase's instances in the documents' texts (those of the columns asked), read and
+    // counted on every core; bodyCounts: each document's body's count of each of the
+    // phrase's different words, in the order the phrase first holds them (or none).
     void checkTexts(const std::vector<std::string>& tokens, bool prefix,
-                    std::vector<TextToCheck>& docs);
+                    std::vector<TextToCheck>& docs, const std::vector<quint32>& bodyCounts);
+    // Readers for up to n threads at once (at least the base's connection's); how many.
+    size_t textReaders(size_t n);
+    // One document's texts read on reader and counted; SQLITE_OK, SQLite's code of a failing
+    // read, SQLITE_CORRUPT for a text that does not unpack, kDeferText for a topic whose
+    // dictionary is not known yet when resolve is false (else it is found in the base).
+    static constexpr int kDeferText = -1;
+    int checkText(TextReader& reader, TextToCheck& doc, const quint32* bodyCounts,
+                  PhraseCounter& counter, bool resolve);
     const WordCutter& cutter();
     void loadTotals();
     [[noreturn]] void fail(int rc);
@@ -121,8 +132,6 @@ private:
     sqlite3_stmt* m_wordQuery = nullptr;
     sqlite3_stmt* m_rangeQuery = nullptr;
     sqlite3_stmt* m_listQuery = nullptr;
-    sqlite3_stmt* m_titleQuery = nullptr;
-    sqlite3_stmt* m_topicQuery = nullptr;
     sqlite3_stmt* m_positionQuery = nullptr;
     sqlite3_stmt* m_positionRangeQuery = nullptr;
     sqlite3_stmt* m_positionPieceQuery = nullptr;
@@ -130,7 +139,12 @@ private:
     std::unique_ptr<WordCutter> m_cutter;
     // The module of the cutters that check the texts, one for each thread.
     std::shared_ptr<const WordCutter::Module> m_cutterModule;
-    std::vector<std::unique_ptr<WordCutter>> m_textCutters; // one per task counting texts
+    // The texts' readers: the first on the base's connection, the others on connections of
+    // their own to the same file, opened as a search first needs them.
+    std::vector<std::unique_ptr<TextReader>> m_textReaders;
+    bool m_moreReadersRefused = false; // no more are opened: they failed, or the file changed
+    // The topics' dictionaries met so far: read by every reader, added to between searches.
+    std::vector<std::shared_ptr<const PackDictionary>> m_textDictionaries;
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
     qint64 m_rows = -1; // the index's rows and their tokens (bm25's N and mean length)
     qint64 m_tokens = 0;

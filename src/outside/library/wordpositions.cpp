@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -97,25 +98,63 @@ PositionCursor::Result PositionCursor::seek(qint32 doc, std::vector<quint32>& ti
 // ---- Phrases ----
 
 PhraseCounter::PhraseCounter(const std::vector<std::string>& tokens, bool prefix)
-    : m_tokens(tokens), m_prefix(prefix), m_alive(tokens.size(), 0) {}
-
-void PhraseCounter::reset() {
-    std::fill(m_alive.begin(), m_alive.end(), 0);
+    : m_length(tokens.size()), m_alive((tokens.size() + 63) / 64, 0), m_match(m_alive.size(), 0) {
+    for (size_t j = 0; j < tokens.size(); ++j) {
+        const bool isPrefix = prefix && j + 1 == tokens.size();
+        auto same = std::find_if(m_words.begin(), m_words.end(), [&](const Word& w) {
+            return w.prefix == isPrefix && w.text == tokens[j];
+        });
+        if (same == m_words.end())
+            same = m_words.insert(m_words.end(), {tokens[j], isPrefix, {}});
+        same->places.push_back(j);
+        if (!tokens[j].empty())
+            m_starts[static_cast<unsigned char>(tokens[j][0])] = true;
+        else if (isPrefix) // an empty prefix begins every token
+            std::fill(std::begin(m_starts), std::end(m_starts), true);
+    }
+    m_seen.assign(m_words.size(), 0);
+    m_expected.assign(m_words.size(), 0);
+    reset();
 }
 
-bool PhraseCounter::next(std::string_view token) {
-    const size_t k = m_tokens.size();
-    for (size_t j = k; j-- > 0;) {
-        const bool reached = j == 0 || m_alive[j - 1];
-        // Nearly every token of a text differs from the phrase's words at its first letter
-        // or its length: told apart before the bytes are compared.
-        const std::string& w = m_tokens[j];
-        const bool prefix = m_prefix && j + 1 == k;
-        m_alive[j] = reached && (prefix ? token.size() >= w.size() : token.size() == w.size()) &&
-                     (w.empty() || token[0] == w[0]) &&
-                     (prefix ? token.starts_with(w) : token == w);
+void PhraseCounter::reset(const quint32* counts) {
+    clearAlive();
+    std::fill(m_seen.begin(), m_seen.end(), 0);
+    for (size_t w = 0; w < m_words.size(); ++w)
+        m_expected[w] = counts ? counts[w] : 0;
+    m_left = std::numeric_limits<qint64>::max();
+}
+
+void PhraseCounter::clearAlive() {
+    std::fill(m_alive.begin(), m_alive.end(), 0);
+    m_anyAlive = false;
+}
+
+bool PhraseCounter::step(std::string_view token) {
+    if (m_length == 0)
+        return false;
+    std::fill(m_match.begin(), m_match.end(), 0);
+    for (size_t w = 0; w < m_words.size(); ++w) {
+        const Word& word = m_words[w];
+        if (!(word.prefix ? token.starts_with(word.text) : token == word.text))
+            continue;
+        for (const size_t j : word.places)
+            m_match[j / 64] |= quint64(1) << (j % 64);
+        // Its last occurrence: an instance holding it ends at most this far after it.
+        if (++m_seen[w] == m_expected[w])
+            m_left = std::min(m_left, static_cast<qint64>(m_length - 1 - word.places.front()));
     }
-    return k > 0 && m_alive[k - 1];
+    // Every instance begun goes on where the token is the phrase's next word, and one begins.
+    quint64 carry = 1;
+    bool any = false;
+    for (size_t i = 0; i < m_alive.size(); ++i) {
+        const quint64 was = m_alive[i];
+        m_alive[i] = (was << 1 | carry) & m_match[i];
+        carry = was >> 63;
+        any = any || m_alive[i] != 0;
+    }
+    m_anyAlive = any;
+    return (m_alive[(m_length - 1) / 64] >> ((m_length - 1) % 64)) & 1;
 }
 
 namespace {
@@ -168,42 +207,58 @@ const CharFold* charFolds() {
 
 void TextTokens::read(const QString& text, bool html,
                       const std::function<void(std::string_view)>& visit) {
-    walk(text, html, visit);
+    auto each = [&](std::string_view token) {
+        visit(token);
+        return true;
+    };
+    walk(text, html, each);
 }
 
 quint32 TextTokens::count(const QString& text, bool html, PhraseCounter& counter) {
     quint32 found = 0;
-    auto next = [&](std::string_view token) { found += counter.next(token) ? 1 : 0; };
+    if (counter.done())
+        return found;
+    auto next = [&](std::string_view token) {
+        found += counter.next(token) ? 1 : 0;
+        return !counter.done();
+    };
     walk(text, html, next);
     return found;
 }
 
+template <typename Visit>
+__attribute__((noinline)) bool TextTokens::cutWord(size_t foldedLength, size_t wordLength,
+                                                   Visit& visit) {
+    // A word's fold is its characters' folds end to end: the fold so far, then the rest's.
+    const QString rest = foldText(QStringView(m_word.data(), qsizetype(wordLength)));
+    QByteArray utf8(reinterpret_cast<const char*>(m_folded.data()),
+                    static_cast<qsizetype>(foldedLength));
+    utf8 += rest.toUtf8();
+    bool goOn = true;
+    m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+              [&](std::string_view token) { goOn = goOn && visit(token); });
+    return goOn;
+}
+
+// visit(token) says whether the walk goes on.
 template <typename Visit> void TextTokens::walk(const QString& text, bool html, Visit& visit) {
     const CharFold* folds = charFolds();
     bool inWord = false, ascii = true;
-    // The word's lengths in m_word and m_folded, which only grow: a character costs a
-    // store, not a push_back's stores of the length and of the terminator.
-    size_t wordLength = 0, foldedLength = 0;
-    auto endWord = [&] {
+    // The lengths in m_folded and m_word, which only grow: a character costs a store, not a
+    // push_back's stores of the length and of the terminator.
+    size_t foldedLength = 0, wordLength = 0;
+    // The end of a word; false once the visitor is done. Inlined, its state stays in
+    // registers; a word that does not fold to ASCII is cut out of line.
+    auto endWord = [&]() __attribute__((always_inline))->bool {
         inWord = false;
-        if (ascii) {
-            if (foldedLength > 0) {
-                // Narrowed by hand: assign() from other iterators builds a string first.
-                const size_t n = foldedLength;
-                m_token.resize(n);
-                for (size_t i = 0; i < n; ++i)
-                    m_token[i] = static_cast<char>(m_folded[i]);
-                visit(std::string_view(m_token));
-            }
-            return;
-        }
-        const QByteArray utf8 =
-            foldText(QStringView(m_word.data(), qsizetype(wordLength))).toUtf8();
-        m_cut.cut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                  [&](std::string_view token) { visit(token); });
+        if (ascii)
+            return foldedLength == 0 ||
+                   visit(std::string_view(reinterpret_cast<const char*>(m_folded.data()),
+                                          foldedLength));
+        return cutWord(foldedLength, wordLength, visit);
     };
     // Inlined into the walk: it runs for every character of thousands of texts.
-    auto put = [&](QChar c) __attribute__((always_inline)) {
+    auto put = [&](QChar c) __attribute__((always_inline))->bool {
         const char16_t u = c.unicode();
         CharFold::Kind kind;
         const CharFold* f = nullptr;
@@ -216,37 +271,35 @@ template <typename Visit> void TextTokens::walk(const QString& text, bool html, 
         if (!inWord) {
             // A word starts at a letter or a digit, as forEachWord starts one.
             if (kind != CharFold::Starts)
-                return;
+                return true;
             inWord = true;
             ascii = true;
-            wordLength = 0;
             foldedLength = 0;
         } else if (kind == CharFold::Apart) {
-            endWord();
-            return;
+            return endWord();
+        }
+        if (ascii && f && f->ascii) {
+            if (foldedLength + sizeof f->folded > m_folded.size())
+                m_folded.resize(2 * m_folded.size() + 32);
+            for (quint8 k = 0; k < f->length; ++k)
+                m_folded[foldedLength++] = static_cast<char8_t>(f->folded[k]);
+            return true;
+        }
+        if (ascii) {
+            ascii = false;
+            wordLength = 0;
         }
         if (wordLength == m_word.size())
             m_word.resize(2 * wordLength + 32);
         m_word[wordLength++] = u;
-        if (ascii) {
-            if (f && f->ascii) {
-                if (foldedLength + sizeof f->folded > m_folded.size())
-                    m_folded.resize(2 * m_folded.size() + 32);
-                for (quint8 k = 0; k < f->length; ++k)
-                    m_folded[foldedLength++] = static_cast<unsigned char>(f->folded[k]);
-            } else {
-                ascii = false;
-            }
-        }
+        return true;
     };
     if (html) {
-        walkHtmlText(text, put, [&](bool) {
-            if (inWord)
-                endWord();
-        });
+        walkHtmlText(text, put, [&](bool) { return !inWord || endWord(); });
     } else {
         for (const QChar c : text)
-            put(c);
+            if (!put(c))
+                return;
     }
     if (inWord)
         endWord();

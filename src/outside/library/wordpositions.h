@@ -71,14 +71,42 @@ private:
 class PhraseCounter {
 public:
     PhraseCounter(const std::vector<std::string>& tokens, bool prefix);
-    void reset();
+    // Before a column. counts, when given: the column's occurrences of each of the phrase's
+    // different words, in the order the phrase first holds them (a prefix's: those of
+    // every word it begins). Once the last of a word has gone by, no instance ends more
+    // than the rest of the phrase after it: done() says when that is past.
+    void reset(const quint32* counts = nullptr);
     // The next token of the column; true when it ends an instance of the phrase.
-    bool next(std::string_view token);
+    bool next(std::string_view token) {
+        --m_left;
+        // Nearly every token of a text begins with a byte that begins none of the phrase's
+        // words: it ends every instance begun, and nothing more is compared.
+        if (!token.empty() && !m_starts[static_cast<unsigned char>(token[0])]) {
+            if (m_anyAlive)
+                clearAlive();
+            return false;
+        }
+        return step(token);
+    }
+    // No instance can end in the column's tokens still to come.
+    bool done() const { return m_left <= 0; }
 
 private:
-    const std::vector<std::string>& m_tokens;
-    bool m_prefix;
-    std::vector<char> m_alive; // m_alive[j]: the last tokens are the phrase's first j + 1
+    struct Word {
+        std::string text;
+        bool prefix = false;
+        std::vector<size_t> places; // where the phrase holds it, increasing
+    };
+    bool step(std::string_view token);
+    void clearAlive();
+    size_t m_length = 0;
+    std::vector<Word> m_words;
+    bool m_starts[256] = {}; // a word may match a token beginning with this byte
+    // Bit j: the last tokens are the phrase's first j + 1.
+    std::vector<quint64> m_alive, m_match;
+    bool m_anyAlive = false;
+    std::vector<quint32> m_seen, m_expected; // per word; expected 0: not known
+    qint64 m_left = 0;                       // tokens until done()
 };
 
 // The index's tokens of a text read back as the writer cuts them (its words as
@@ -94,17 +122,22 @@ public:
     void read(const QString& text, bool html, const std::function<void(std::string_view)>& visit);
     // The instances of the counter's phrase that end in text's tokens, the counter going on
     // from the tokens it was given before (a body's topics follow each other): read's
-    // tokens, each counted without a call through a std::function.
+    // tokens, each counted without a call through a std::function, up to where the counter
+    // is done().
     quint32 count(const QString& text, bool html, PhraseCounter& counter);
 
 private:
     template <typename Visit> void walk(const QString& text, bool html, Visit& visit);
+    // A word not folded to ASCII alone, cut by the tokenizer: its fold's first
+    // foldedLength bytes in m_folded, the rest still to fold in m_word.
+    template <typename Visit> bool cutWord(size_t foldedLength, size_t wordLength, Visit& visit);
     const WordCutter& m_cut;
-    std::u16string m_word; // the word's characters as they stand
-    // Its fold, while every character folds to ASCII: not in chars, whose every store the
-    // compiler must assume may change anything else of the loop.
-    std::u16string m_folded;
-    std::string m_token;
+    // The word's fold while every character folds to ASCII, the bytes of its token: not in
+    // chars, whose every store the compiler must assume may change anything else of the
+    // loop. Once a character does not, the fold so far and the characters from it on are in
+    // m_word, folded at the word's end.
+    std::u8string m_folded;
+    std::u16string m_word;
 };
 
 // The instances of the phrase in a column whose positions of each of the phrase's tokens

@@ -155,3 +155,66 @@ TEST(PackedText, FramesAreStoredWithoutTheirMagicNumberAndOlderOnesStillRead) {
     EXPECT_FALSE(unpackText(bare.mid(4)));
     EXPECT_FALSE(unpackText(QByteArray("\x04", 1)));
 }
+
+// Texts unpacked one after the other into kept room read as unpackText reads them, whatever
+// packed them: a dictionary, none, another of the same id but other content (refused, and
+// the right one read again after it), a text far larger than the room before, a damaged one.
+TEST(PackedText, TextsUnpackedIntoKeptRoomReadAsUnpackTextReadsThem) {
+    QRandomGenerator rng(3);
+    auto article = [&](int words) {
+        QString s = QStringLiteral("<p>");
+        for (int i = 0; i < words; ++i)
+            s += QStringLiteral("volcan lave cratère île été ")
+                     .section(QLatin1Char(' '), static_cast<int>(rng.bounded(5)),
+                              static_cast<int>(rng.bounded(5))) +
+                 QLatin1Char(' ');
+        return s + QStringLiteral("</p>");
+    };
+    QList<QByteArray> samples;
+    for (int i = 0; i < 300; ++i)
+        samples.append(article(200).toUtf8());
+    QByteArray trained = outside::trainPackDictionary(samples, 8192);
+    const auto dictionary = outside::PackDictionary::load(trained);
+    ASSERT_TRUE(dictionary);
+    // Another dictionary's content under the same id.
+    samples.removeFirst();
+    QByteArray otherContent = outside::trainPackDictionary(samples, 4096);
+    otherContent.replace(4, 4, trained.mid(4, 4));
+    const auto sameId = outside::PackDictionary::load(otherContent);
+    ASSERT_TRUE(sameId);
+    ASSERT_EQ(sameId->id(), dictionary->id());
+
+    const QString large = megabyteOfText();
+    const QByteArray withDictionary = packText(article(300), outside::kPackLevel, dictionary.get());
+    QByteArray damaged = withDictionary;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+    const struct {
+        QByteArray packed;
+        const outside::PackDictionary* dictionary;
+    } cases[] = {
+        {withDictionary, dictionary.get()},
+        {packText(article(50)), nullptr},
+        {packText(article(50)), dictionary.get()},
+        {packText(article(100), outside::kPackLevel, dictionary.get()), dictionary.get()},
+        {withDictionary, sameId.get()},
+        {withDictionary, dictionary.get()},
+        {packText(large, outside::kPackLevel, dictionary.get()), dictionary.get()},
+        {packText(large), nullptr},
+        {withDictionary, dictionary.get()},
+        {damaged, dictionary.get()},
+        {withDictionary, nullptr},
+        {packText(QString()), nullptr},
+        {withDictionary, dictionary.get()},
+    };
+    QString room = QStringLiteral("what was there before");
+    int read = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(read++);
+        const auto expected = unpackText(c.packed, c.dictionary);
+        const bool ok = outside::unpackTextTo(c.packed, c.dictionary, room);
+        ASSERT_EQ(ok, expected.has_value());
+        if (ok)
+            EXPECT_TRUE(room == *expected);
+    }
+    EXPECT_FALSE(unpackText(withDictionary, sameId.get()));
+}

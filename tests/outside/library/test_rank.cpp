@@ -13,6 +13,7 @@
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/packedtext.h"
 #include "outside/library/rank.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
@@ -25,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -457,6 +459,11 @@ TEST(IndexWords, ATextsTokensReadBackAsTheWriterCutsThem) {
         "é æææææææææææææ"
         "ææææææææææææææ"
         "ææææææææææ’Œx de",
+        // Words that fold to ASCII, then meet a character that does not: the fold so far is
+        // kept, a long one too.
+        "abc\u03b1\u03b2def x\u2460y caf\u00e9\u0301s "
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\u03b1 "
+        "de\u4e00la",
     };
     for (const char* t : texts) {
         const QString text = QString::fromUtf8(t);
@@ -465,6 +472,68 @@ TEST(IndexWords, ATextsTokensReadBackAsTheWriterCutsThem) {
         EXPECT_EQ(read(text, false), writers(text));
     }
     sqlite3_close(db);
+}
+
+// A phrase's instances in a column's tokens: every start, overlapping ones too, the last
+// word a prefix when asked, phrases longer than a machine word. Given the column's counts of
+// the phrase's words, the counting stops past the last instance that can end, never before.
+TEST(PhraseCounting, EveryStartCountsAndTheWordsCountsStopItOnlyPastTheLastInstance) {
+    const struct {
+        QString phrase;
+        bool prefix;
+        QString column;
+        quint32 instances;
+        qsizetype read; // tokens read once the counts are known
+    } cases[] = {
+        {"de la", false, "de la x de la y z", 2, 5},
+        {"la la", false, "la la la x", 2, 4},
+        {"de la", true, "de lave de la de x lax y", 2, 6},
+        {"la de la", false, "la de la de la x", 2, 5},
+        {"de la", false, "de le la de lac la", 0, 5},
+        {"de la", true, "de le la de lac la", 1, 5},
+        {"x de", false, "x de de de de de de", 1, 2},
+        {QStringLiteral("a ").repeated(64) + "b", false,
+         QStringLiteral("a ").repeated(66) + "b a b " + QStringLiteral("a ").repeated(64) + "b x",
+         2, 134},
+        {QStringLiteral("a ").repeated(69).trimmed(), false,
+         QStringLiteral("a ").repeated(71) + "b " + QStringLiteral("a ").repeated(69) + "b", 4,
+         142},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phrase.toStdString() + (c.prefix ? "*" : "") + " in " +
+                     c.column.toStdString());
+        std::vector<std::string> tokens, column;
+        for (const QString& t : c.phrase.split(' '))
+            tokens.push_back(t.toStdString());
+        for (const QString& t : c.column.split(' ', Qt::SkipEmptyParts))
+            column.push_back(t.toStdString());
+        // The column's count of each different word of the phrase, as the index keeps them.
+        std::vector<std::pair<std::string, bool>> words;
+        for (size_t j = 0; j < tokens.size(); ++j) {
+            const std::pair<std::string, bool> w{tokens[j], c.prefix && j + 1 == tokens.size()};
+            if (std::find(words.begin(), words.end(), w) == words.end())
+                words.push_back(w);
+        }
+        std::vector<quint32> counts;
+        for (const auto& [word, prefix] : words)
+            counts.push_back(static_cast<quint32>(
+                std::count_if(column.begin(), column.end(), [&](const std::string& t) {
+                    return prefix ? t.starts_with(word) : t == word;
+                })));
+        PhraseCounter counter(tokens, c.prefix);
+        quint32 all = 0;
+        for (const std::string& t : column)
+            all += counter.next(t) ? 1 : 0;
+        EXPECT_EQ(all, c.instances);
+        EXPECT_FALSE(counter.done());
+        counter.reset(counts.data());
+        quint32 found = 0;
+        qsizetype read = 0;
+        for (; read < qsizetype(column.size()) && !counter.done(); ++read)
+            found += counter.next(column[static_cast<size_t>(read)]) ? 1 : 0;
+        EXPECT_EQ(found, c.instances);
+        EXPECT_EQ(read, c.read);
+    }
 }
 
 TEST_F(Rank, IndexWordsAreThoseOfAnIndexOfSQLites) {
@@ -904,6 +973,24 @@ public:
         w.finish();
     }
     static constexpr int kDocs = 2700;
+
+    // The search's hits and scores in data, checked against bm25() over SQLite's index of
+    // the suite's texts, whose reference it gives.
+    static Reference expectIndexsHitsAndBits(BaseData& data, const char* expression) {
+        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
+        const Reference ref = plainRanking(dbPath(), query.ftsExpression(QString()));
+        std::vector<RankHit> hits = data.rankData().score(query, QString());
+        std::sort(hits.begin(), hits.end(), rankedBefore);
+        EXPECT_EQ(hits.size(), ref.ids.size());
+        for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
+            EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
+            EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0)
+                << hits[i].id << ": " << hits[i].score << " != " << ref.scores[i];
+            if (hits[i].id != ref.ids[i])
+                break;
+        }
+        return ref;
+    }
 };
 
 TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
@@ -937,21 +1024,79 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
           "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\"",
           "roche-la*", "basalte-la-l*"}) {
         SCOPED_TRACE(expression);
-        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
-        const Reference ref = plainRanking(dbPath(), query.ftsExpression(QString()));
+        const Reference ref = expectIndexsHitsAndBits(data, expression);
         ASSERT_FALSE(ref.ids.empty());
-        std::vector<RankHit> hits = data.rankData().score(query, QString());
-        std::sort(hits.begin(), hits.end(), rankedBefore);
-        ASSERT_EQ(hits.size(), ref.ids.size());
-        for (size_t i = 0; i < hits.size(); ++i) {
-            ASSERT_EQ(hits[i].id, ref.ids[i]) << i;
-            ASSERT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0)
-                << hits[i].id << ": " << hits[i].score << " != " << ref.scores[i];
-        }
         // The list the reader sees is the same.
         auto list = search->Search(QString::fromUtf8(expression), QString());
         ASSERT_EQ(list->Count(), static_cast<qint32>(ref.ids.size()));
         EXPECT_EQ(list->ItemID(0), ref.ids.front());
+    }
+}
+
+// The texts are read on several connections at once, each told the topics' dictionary by
+// the first text read. Where the first ones are packed alone and the others against a
+// dictionary, those are read once the rest are done, and count alike.
+TEST_F(Phrases, TextsPackedOtherwiseThanTheFirstCountAlike) {
+    QTemporaryDir dir;
+    copyDamaged(dir, "SELECT 1");
+    const QString path = dir.path() + "/talmora.db";
+    {
+        sql::Database db;
+        db.open(path, false, {});
+        ASSERT_FALSE(db.prepare("SELECT 1 FROM topic_dictionary").step());
+        std::vector<std::pair<qint64, QString>> topics;
+        QList<QByteArray> samples;
+        auto read = db.prepare("SELECT rowid, body FROM topic WHERE doc_id >= 400");
+        while (read.step()) {
+            const auto text = unpackText(read.blob(1));
+            ASSERT_TRUE(text);
+            topics.emplace_back(read.int64(0), *text);
+            samples.append(text->toUtf8());
+        }
+        const auto dictionary = PackDictionary::load(trainPackDictionary(samples, 2048));
+        ASSERT_TRUE(dictionary);
+        db.prepare("INSERT INTO topic_dictionary(id, data) VALUES (?1, ?2)")
+            .bind(1, static_cast<qint64>(dictionary->id()))
+            .bindBlob(2, dictionary->content())
+            .exec();
+        auto write = db.prepare("UPDATE topic SET body = ?1 WHERE rowid = ?2");
+        for (const auto& [rowid, text] : topics) {
+            write.bindBlob(1, packText(text, kPackLevel, dictionary.get())).bind(2, rowid).exec();
+            write.reset();
+        }
+    }
+    BaseData data;
+    data.open(path);
+    for (const char* expression : {"\"la roche\"", "roche-la*", "\"de basalte\""}) {
+        SCOPED_TRACE(expression);
+        expectIndexsHitsAndBits(data, expression);
+    }
+}
+
+// A base replaced on disc while it is open: its texts are still read from the file it reads,
+// never from the one that took its name.
+TEST_F(Phrases, TextsAreReadFromTheOpenBaseNotFromOneThatTookItsName) {
+    QTemporaryDir dir;
+    copyDamaged(dir, "SELECT 1");
+    const QString path = dir.path() + "/talmora.db";
+    BaseData data;
+    data.open(path);
+    expectIndexsHitsAndBits(data, "volcan");
+    // The other base has every topic of one document's text.
+    const QString other = dir.path() + "/other.db";
+    ASSERT_TRUE(QFile::copy(path, other));
+    {
+        sql::Database db;
+        db.open(other, false, {});
+        db.execScript("UPDATE topic SET body = (SELECT body FROM topic WHERE doc_id = 105 AND "
+                      "kind = 0), plain = NULL");
+    }
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_TRUE(data.replacedOnDisc());
+    for (const char* expression : {"\"la roche\"", "\"de basalte\""}) {
+        SCOPED_TRACE(expression);
+        expectIndexsHitsAndBits(data, expression);
     }
 }
 
