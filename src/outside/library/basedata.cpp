@@ -223,7 +223,8 @@ std::shared_ptr<const PackDictionary> BaseData::packDictionary(unsigned id) {
     st->bind(1, static_cast<qint64>(id));
     if (!st->step())
         return nullptr;
-    auto dictionary = PackDictionary::load(st->blob(0));
+    // The reader only unpacks: the tables packing needs would take megabytes for nothing.
+    auto dictionary = PackDictionary::loadForUnpacking(st->blob(0));
     if (!dictionary || dictionary->id() != id)
         return nullptr; // damaged: its topics are refused as unreadable
     m_dictionary = dictionary;
