@@ -148,11 +148,12 @@ struct IdlePackContexts {
     static constexpr size_t kLongKept = 2;
     std::mutex mutex;
     std::vector<ZSTD_CCtx*> contexts[2]; // for short texts, for long ones
-    ~IdlePackContexts() {
-        for (const auto& kept : contexts)
-            for (ZSTD_CCtx* c : kept)
+    static void free(const std::vector<ZSTD_CCtx*> (&kept)[2]) {
+        for (const auto& each : kept)
+            for (ZSTD_CCtx* c : each)
                 ZSTD_freeCCtx(c);
     }
+    ~IdlePackContexts() { free(contexts); }
 };
 
 IdlePackContexts& idlePackContexts() {
@@ -207,9 +208,7 @@ void releasePackContexts() {
         contexts[0].swap(idle.contexts[0]);
         contexts[1].swap(idle.contexts[1]);
     }
-    for (const auto& kept : contexts)
-        for (ZSTD_CCtx* c : kept)
-            ZSTD_freeCCtx(c);
+    IdlePackContexts::free(contexts);
 }
 
 QByteArray packText(QStringView text, int level, const PackDictionary* dictionary) {

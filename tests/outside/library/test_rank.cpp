@@ -177,6 +177,25 @@ protected:
         return smallbase::codeOf(
             [&] { search->Search(QString::fromUtf8(expression), QString())->ItemID(0); });
     }
+    // The search's hits and scores in data, checked against bm25() over SQLite's index of
+    // the suite's texts, whose reference it gives.
+    static Reference expectIndexsHitsAndBits(BaseData& data, const char* expression,
+                                             const char* filter = "") {
+        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
+        const Reference ref =
+            plainRanking(dbPath(), query.ftsExpression(QString::fromUtf8(filter)));
+        std::vector<RankHit> hits = data.rankData().score(query, QString::fromUtf8(filter));
+        std::sort(hits.begin(), hits.end(), rankedBefore);
+        EXPECT_EQ(hits.size(), ref.ids.size());
+        for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
+            EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
+            EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0)
+                << hits[i].id << ": " << hits[i].score << " != " << ref.scores[i];
+            if (hits[i].id != ref.ids[i])
+                break;
+        }
+        return ref;
+    }
     static inline QTemporaryDir* s_dir = nullptr;
 };
 
@@ -252,18 +271,8 @@ TEST_F(Rank, ScoresAreBm25sOwnBits) {
     BaseData data;
     data.open(dbPath());
     for (const Case& c : kCases) {
-        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(c.expression));
-        const QString expr = query.ftsExpression(QString::fromUtf8(c.filter));
-        SCOPED_TRACE(expr.toStdString());
-        const Reference ref = plainRanking(dbPath(), expr);
-        std::vector<RankHit> hits = data.rankData().score(query, QString::fromUtf8(c.filter));
-        std::sort(hits.begin(), hits.end(), rankedBefore);
-        ASSERT_EQ(hits.size(), ref.ids.size());
-        for (size_t i = 0; i < hits.size(); ++i) {
-            EXPECT_EQ(hits[i].id, ref.ids[i]);
-            EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0)
-                << hits[i].score << " != " << ref.scores[i];
-        }
+        SCOPED_TRACE(std::string(c.expression) + " / " + c.filter);
+        expectIndexsHitsAndBits(data, c.expression, c.filter);
     }
 }
 
@@ -973,24 +982,6 @@ public:
         w.finish();
     }
     static constexpr int kDocs = 2700;
-
-    // The search's hits and scores in data, checked against bm25() over SQLite's index of
-    // the suite's texts, whose reference it gives.
-    static Reference expectIndexsHitsAndBits(BaseData& data, const char* expression) {
-        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
-        const Reference ref = plainRanking(dbPath(), query.ftsExpression(QString()));
-        std::vector<RankHit> hits = data.rankData().score(query, QString());
-        std::sort(hits.begin(), hits.end(), rankedBefore);
-        EXPECT_EQ(hits.size(), ref.ids.size());
-        for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
-            EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
-            EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0)
-                << hits[i].id << ": " << hits[i].score << " != " << ref.scores[i];
-            if (hits[i].id != ref.ids[i])
-                break;
-        }
-        return ref;
-    }
 };
 
 TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
