@@ -156,7 +156,7 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         pages.reset();
         if (expected <= 0 || info.size() < expected)
             raise(code::BaseUnusable, damaged);
-        if (userVersion != 7)
+        if (userVersion != 8)
             raise(code::BaseUnusable, foreign);
         auto tables = db.prepare(
             "SELECT count(*) FROM sqlite_schema WHERE name IN ('meta', 'document', 'child', "
@@ -169,7 +169,7 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         auto format = db.prepare("SELECT value FROM meta WHERE key = 'format'");
         const QString fmt = format.step() ? format.text(0) : QString();
         format.reset();
-        if (fmt != QLatin1String("talmora-content/7"))
+        if (fmt != QLatin1String("talmora-content/8"))
             raise(code::BaseUnusable, foreign);
     } catch (...) {
         db.close();

@@ -131,6 +131,17 @@ public:
         return true;
     }
 
+    // The bits read so far, counted from begin (where the reader started).
+    quint64 bitsRead(const unsigned char* begin) const {
+        return static_cast<quint64>(m_p - begin) * 8 - static_cast<quint64>(m_held);
+    }
+    // Whether what is left is less than a byte and zero: a writer's last byte is padded with
+    // zero bits, and nothing follows it.
+    bool atPaddedEnd() {
+        fill();
+        return m_p == m_end && m_held < 8 && (m_buf & ((quint64(1) << m_held) - 1)) == 0;
+    }
+
 protected:
     // At least 56 bits held after it, unless the bytes end first. Eight bytes are read at
     // once where they remain: the bits of a byte read twice land where they already are.

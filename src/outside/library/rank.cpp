@@ -148,7 +148,7 @@ const RankedDoc& RankData::doc(qint32 id) {
 int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
     if (!m_listQuery) {
         const int rc = sqlite3_prepare_v3(
-            m_db.handle(), "SELECT piece, data FROM text_posting WHERE piece BETWEEN ?1 AND ?2", -1,
+            m_db.handle(), "SELECT piece, data, sum FROM text_posting WHERE piece BETWEEN ?1 AND ?2", -1,
             SQLITE_PREPARE_PERSISTENT, &m_listQuery, nullptr);
         if (rc != SQLITE_OK)
             return rc;
@@ -169,7 +169,8 @@ struct RankData::TermRows {
 namespace {
 
 // A word's row; m_wordQuery is prepared from it by whichever lookup comes first.
-constexpr const char* kWordRowSql = "SELECT docs, postings FROM text_word WHERE term = ?1";
+constexpr const char* kWordRowSql =
+    "SELECT term, docs, postings, sum FROM text_word WHERE term = ?1";
 
 int prepared(sqlite3* db, sqlite3_stmt*& st, const char* sqlText) {
     if (st)
@@ -251,24 +252,20 @@ void RankData::loadTotals() {
     m_tokens = tokens;
 }
 
-void RankData::readPostings(sqlite3_stmt* st, int docsColumn, std::vector<Posting>& out) {
-    const qint64 docs = sqlite3_column_int64(st, docsColumn);
-    int rc = SQLITE_CORRUPT;
-    if (sqlite3_column_type(st, docsColumn + 1) == SQLITE_INTEGER) {
-        const qint64 where = sqlite3_column_int64(st, docsColumn + 1);
-        const qint64 offset = where >> 32;
-        const qint64 bytes = where & 0xFFFFFFFF;
-        QByteArray list;
-        if (where >= 0 && bytes > 0)
-            rc = readList(offset, bytes, list);
-        if (rc == SQLITE_DONE)
-            rc = decodePostings(list.constData(), list.size(), docs, out) ? SQLITE_OK
-                                                                          : SQLITE_CORRUPT;
-    } else {
-        const std::string_view list = columnBytes(st, docsColumn + 1);
-        if (decodePostings(list.data(), static_cast<qsizetype>(list.size()), docs, out))
+void RankData::readPostings(sqlite3_stmt* st, std::vector<Posting>& out) {
+    WordRow row;
+    QByteArray pieces;
+    int rc = readWordRow(st, row) ? SQLITE_OK : SQLITE_CORRUPT;
+    if (rc == SQLITE_OK && row.where >= 0) {
+        rc = readList(row.where >> 32, row.where & 0xFFFFFFFF, pieces);
+        if (rc == SQLITE_DONE) {
             rc = SQLITE_OK;
+            row.list = std::string_view(pieces.constData(), static_cast<size_t>(pieces.size()));
+        }
     }
+    if (rc == SQLITE_OK &&
+        !decodePostings(row.list.data(), static_cast<qsizetype>(row.list.size()), row.docs, out))
+        rc = SQLITE_CORRUPT;
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -281,18 +278,17 @@ bool RankData::wordPostings(const std::string& term, TermRows& out) {
     sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
     rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-        out.docs = sqlite3_column_int64(st, 0);
-        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
-            const qint64 where = sqlite3_column_int64(st, 1);
-            const qint64 bytes = where & 0xFFFFFFFF;
-            rc = where >= 0 && bytes > 0 ? readList(where >> 32, bytes, out.packed)
-                                         : SQLITE_CORRUPT;
+        WordRow row;
+        if (!readWordRow(st, row)) {
+            rc = SQLITE_CORRUPT;
+        } else if (row.where >= 0) {
+            rc = readList(row.where >> 32, row.where & 0xFFFFFFFF, out.packed);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_ROW;
         } else {
-            const std::string_view list = columnBytes(st, 1);
-            out.packed = QByteArray(list.data(), static_cast<qsizetype>(list.size()));
+            out.packed = QByteArray(row.list.data(), static_cast<qsizetype>(row.list.size()));
         }
+        out.docs = row.docs;
         if (rc == SQLITE_ROW && out.packed.isEmpty())
             rc = SQLITE_CORRUPT;
     }
@@ -347,7 +343,7 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
 bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
     sqlite3* h = m_db.handle();
     int rc = prefix ? prepared(h, m_rangeQuery,
-                               "SELECT term, docs, postings FROM text_word WHERE term >= ?1 "
+                               "SELECT term, docs, postings, sum FROM text_word WHERE term >= ?1 "
                                "ORDER BY term")
                     : prepared(h, m_wordQuery, kWordRowSql);
     if (rc != SQLITE_OK)
@@ -360,9 +356,9 @@ bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
             if (prefix && !columnBytes(st, 0).starts_with(term))
                 break;
             lists.emplace_back();
-            readPostings(st, prefix ? 1 : 0, lists.back());
+            readPostings(st, lists.back());
             if (!prefix)
-                out.docs = sqlite3_column_int64(st, 0);
+                out.docs = sqlite3_column_int64(st, 1);
         }
     } catch (...) {
         sqlite3_reset(st);
@@ -440,7 +436,7 @@ struct RankData::TextReader {
 
 bool RankData::hasPositions(const std::string& term) {
     const int rc = prepared(m_db.handle(), m_positionQuery,
-                            "SELECT term, first, bits FROM text_position WHERE term = ?1");
+                            "SELECT term, first, bits, sum FROM text_position WHERE term = ?1");
     if (rc != SQLITE_OK)
         fail(rc);
     sqlite3_bind_text(m_positionQuery, 1, term.data(), static_cast<int>(term.size()),
@@ -457,13 +453,14 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
                              std::vector<KeptPositions>& out) {
     sqlite3* h = m_db.handle();
     int rc = prefix ? prepared(h, m_positionRangeQuery,
-                               "SELECT term, first, bits FROM text_position WHERE term >= ?1 "
+                               "SELECT term, first, bits, sum FROM text_position WHERE term >= ?1 "
                                "ORDER BY term")
                     : prepared(h, m_positionQuery,
-                               "SELECT term, first, bits FROM text_position WHERE term = ?1");
+                               "SELECT term, first, bits, sum FROM text_position WHERE term = ?1");
     if (rc == SQLITE_OK)
         rc = prepared(h, m_positionPieceQuery,
-                      "SELECT piece, data FROM text_position_piece WHERE piece BETWEEN ?1 AND ?2");
+                      "SELECT piece, data, sum FROM text_position_piece WHERE piece BETWEEN ?1 "
+                      "AND ?2");
     if (rc != SQLITE_OK)
         fail(rc);
     struct Row {
@@ -478,6 +475,10 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
         const std::string_view t = columnBytes(st, 0);
         if (!t.starts_with(term))
             break;
+        if (!positionRowIsSound(st)) {
+            rc = SQLITE_CORRUPT;
+            break;
+        }
         found.push_back({std::string(t), static_cast<qint32>(sqlite3_column_int64(st, 1)),
                          sqlite3_column_int64(st, 2)});
     }

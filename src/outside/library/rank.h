@@ -96,8 +96,8 @@ private:
     int loadChunk(qint32 chunk) noexcept;
     // bytes of the postings' stream from offset (SQLITE_DONE when read whole).
     int readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept;
-    // The postings of the statement's row, columns docs and postings.
-    void readPostings(sqlite3_stmt* st, int docsColumn, std::vector<Posting>& out);
+    // The postings of the statement's row of text_word (readWordRow's columns).
+    void readPostings(sqlite3_stmt* st, std::vector<Posting>& out);
     bool wordRows(const std::string& term, bool prefix, TermRows& out);
     // A word's number of documents and its postings as stored, not read yet.
     bool wordPostings(const std::string& term, TermRows& out);

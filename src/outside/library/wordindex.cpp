@@ -1,6 +1,7 @@
 #include "outside/library/wordindex.h"
 
 #include "outside/library/bitcode.h"
+#include "outside/library/checksum.h"
 #include "outside/library/hashslots.h"
 #include "outside/library/parallelfor.h"
 #include "outside/library/sqlite.h"
@@ -321,7 +322,11 @@ bool readHead(const char* bytes, qsizetype size, qint64 docs, bool withBlocks, L
 // A list's postings read one after the other, from its first or from the first of a block.
 class ListReader {
 public:
-    ListReader(const ListHead& h, qint64 docs) : m_r(h.bits, h.end), m_k(h.k), m_docs(docs) {}
+    ListReader(const ListHead& h, qint64 docs)
+        : m_r(h.bits, h.end), m_head(h), m_k(h.k), m_docs(docs) {}
+
+    // Read to its end: its last byte, padded with zero bits, ends it.
+    bool atEnd() { return m_next == m_docs && m_r.atPaddedEnd(); }
 
     qint64 next() const { return m_next; }
     // To the first posting of block (>= 1), after the id before it, at its first bit.
@@ -422,6 +427,13 @@ private:
     // The counts of the block beginning at m_next, both lists merged by place, ended by a
     // place no posting has: a place given twice is damage.
     bool readBlockCounts() {
+        // A block reached by reading begins where its entry in the table says, after the
+        // id it gives: the list reads the same whole and through its table.
+        if (m_next > 0 && !m_head.blocks.empty()) {
+            const auto& [before, at] = m_head.blocks[static_cast<size_t>(m_next / kSkipEvery - 1)];
+            if (m_last != before || m_r.bitsRead(m_head.bits) != at)
+                return false;
+        }
         m_blockStart = m_next;
         m_blockEnd = std::min(m_docs, m_next + kSkipEvery);
         const qint64 length = m_blockEnd - m_blockStart;
@@ -466,6 +478,7 @@ private:
     }
 
     BitReader m_r;
+    const ListHead& m_head;
     int m_k;
     qint64 m_docs;
     qint64 m_last = -1;
@@ -482,7 +495,7 @@ private:
 
 bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out) {
     ListHead h;
-    if (!readHead(bytes, size, docs, false, h))
+    if (!readHead(bytes, size, docs, true, h))
         return false;
     ListReader r(h, docs);
     const size_t first = out.size();
@@ -492,6 +505,10 @@ bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<
             out.resize(first);
             return false;
         }
+    if (!r.atEnd()) {
+        out.resize(first);
+        return false;
+    }
     return true;
 }
 
@@ -520,7 +537,7 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
         }
         do {
             if (r.next() == docs)
-                return true;
+                return r.atEnd();
             if (!r.read(p))
                 return false;
         } while (p.doc < id);
@@ -528,7 +545,45 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
         if (p.doc == id)
             out.push_back(p);
     }
-    return true;
+    return r.next() < docs || r.atEnd();
+}
+
+// ---- The rows ----
+
+quint32 indexRowChecksum(std::string_view term, std::initializer_list<qint64> numbers,
+                         std::string_view bytes) {
+    quint32 sum = checksum(term);
+    for (const qint64 n : numbers) {
+        char le[8];
+        qToLittleEndian<qint64>(n, le);
+        sum = checksum(le, sizeof le, sum);
+    }
+    return checksum(bytes, sum);
+}
+
+bool readWordRow(sqlite3_stmt* st, WordRow& out) noexcept {
+    const auto* term = static_cast<const char*>(sqlite3_column_blob(st, 0));
+    const std::string_view word(term ? term : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    out.docs = sqlite3_column_int64(st, 1);
+    out.list = {};
+    out.where = -1;
+    quint32 sum = 0;
+    if (sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
+        out.where = sqlite3_column_int64(st, 2);
+        const qint64 bytes = out.where & 0xFFFFFFFF;
+        if (out.where < 0 || bytes <= kInlineBytes)
+            return false;
+        sum = indexRowChecksum(word, {out.docs, out.where});
+    } else {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 2));
+        const int n = sqlite3_column_bytes(st, 2);
+        if (!p || n > kInlineBytes)
+            return false;
+        out.list = std::string_view(p, static_cast<size_t>(n));
+        sum = indexRowChecksum(word, {out.docs, -1}, out.list);
+    }
+    return sqlite3_column_type(st, 3) == SQLITE_INTEGER &&
+           matchesStoredChecksum(sum, sqlite3_column_int64(st, 3));
 }
 
 // ---- The writer's shards ----
@@ -687,14 +742,22 @@ PieceWriter::PieceWriter(sql::Database& db, const char* insertSql)
 
 PieceWriter::~PieceWriter() = default;
 
+namespace {
+
+void insertPiece(sql::Statement& insert, qint64 piece, const QByteArray& data) {
+    const quint32 sum = checksum(data.constData(), static_cast<size_t>(data.size()));
+    insert.bind(1, piece).bindBlob(2, data).bind(3, storedChecksum(sum));
+    insert.exec();
+}
+
+} // namespace
+
 qint64 PieceWriter::append(const char* bytes, qsizetype size) {
     const qint64 offset = d->written * kPieceBytes + d->pending.size();
     d->pending.append(bytes, size);
     qsizetype at = 0;
-    for (; d->pending.size() - at >= kPieceBytes; at += kPieceBytes) {
-        d->insert.bind(1, d->written++).bindBlob(2, d->pending.mid(at, kPieceBytes));
-        d->insert.exec();
-    }
+    for (; d->pending.size() - at >= kPieceBytes; at += kPieceBytes)
+        insertPiece(d->insert, d->written++, d->pending.mid(at, kPieceBytes));
     d->pending.remove(0, at);
     return offset;
 }
@@ -702,8 +765,7 @@ qint64 PieceWriter::append(const char* bytes, qsizetype size) {
 void PieceWriter::finish() {
     if (d->pending.isEmpty())
         return;
-    d->insert.bind(1, d->written++).bindBlob(2, d->pending);
-    d->insert.exec();
+    insertPiece(d->insert, d->written++, d->pending);
     d->pending.clear();
 }
 
@@ -880,8 +942,9 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
     }
     std::make_heap(heads.begin(), heads.end(), later);
 
-    auto insertWord = db.prepare("INSERT INTO text_word(term, docs, postings) VALUES (?1, ?2, ?3)");
-    PieceWriter pieces(db, "INSERT INTO text_posting(piece, data) VALUES (?1, ?2)");
+    auto insertWord =
+        db.prepare("INSERT INTO text_word(term, docs, postings, sum) VALUES (?1, ?2, ?3, ?4)");
+    PieceWriter pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)");
     // Made at the first word whose positions are kept.
     std::optional<sql::Statement> insertPositions;
     std::unique_ptr<PieceWriter> positionPieces;
@@ -944,29 +1007,38 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
                 .bind(1, QByteArray::fromRawData(word.term.data(),
                                                  static_cast<qsizetype>(word.term.size())))
                 .bind(2, word.docs);
+            quint32 sum = 0;
             if (bytes.size() <= kInlineBytes) {
                 insertWord.bindBlob(3, bytes);
+                sum = indexRowChecksum(word.term, {word.docs, -1},
+                                       std::string_view(bytes.constData(),
+                                                        static_cast<size_t>(bytes.size())));
             } else {
                 const qint64 offset = pieces.append(bytes.constData(), bytes.size());
-                insertWord.bind(3, (offset << 32) | static_cast<qint64>(bytes.size()));
+                const qint64 where = (offset << 32) | static_cast<qint64>(bytes.size());
+                insertWord.bind(3, where);
+                sum = indexRowChecksum(word.term, {word.docs, where});
             }
+            insertWord.bind(4, storedChecksum(sum));
             insertWord.exec();
             bytes = QByteArray();
             if (word.positions.empty())
                 continue;
             if (!insertPositions) {
-                insertPositions.emplace(
-                    db.prepare("INSERT INTO text_position(term, first, bits) VALUES (?1, ?2, ?3)"));
+                insertPositions.emplace(db.prepare(
+                    "INSERT INTO text_position(term, first, bits, sum) VALUES (?1, ?2, ?3, ?4)"));
                 positionPieces = std::make_unique<PieceWriter>(
-                    db, "INSERT INTO text_position_piece(piece, data) VALUES (?1, ?2)");
+                    db, "INSERT INTO text_position_piece(piece, data, sum) VALUES (?1, ?2, ?3)");
             }
             const qint64 offset = positionPieces->append(
                 word.positions.data(), static_cast<qsizetype>(word.positions.size()));
+            const qint64 bits = (offset << 32) | static_cast<qint64>(word.positions.size());
             insertPositions
                 ->bind(1, QByteArray::fromRawData(word.term.data(),
                                                   static_cast<qsizetype>(word.term.size())))
                 .bind(2, word.first)
-                .bind(3, (offset << 32) | static_cast<qint64>(word.positions.size()));
+                .bind(3, bits)
+                .bind(4, storedChecksum(indexRowChecksum(word.term, {word.first, bits})));
             insertPositions->exec();
         }
         block.clear();

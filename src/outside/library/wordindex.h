@@ -11,12 +11,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace outside {
 
@@ -84,17 +86,34 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
                       const std::vector<qint32>& wanted, std::vector<Posting>& out);
 
 // The tables: a word's postings up to kInlineBytes stay in its row of text_word; longer
-// ones lie end to end in text_posting, cut in pieces of kPieceBytes (a piece's row is the
-// largest record a page of 4,096 bytes keeps whole), the row giving where they start
-// and how long they are: offset * 2^32 + bytes.
+// ones lie end to end in text_posting, cut in pieces of kPieceBytes (a piece's row, with
+// its checksum, is the largest record a page of 4,096 bytes keeps whole), the row giving
+// where they start and how long they are: offset * 2^32 + bytes. Every row and every piece
+// carries the checksum (checksum.h) of what it holds, checked when it is read.
 constexpr qsizetype kInlineBytes = 96;
-constexpr qsizetype kPieceBytes = 4057;
+constexpr qsizetype kPieceBytes = 4052;
 
-// Lists laid end to end in a table of pieces (piece, data) of kPieceBytes, each piece
-// inserted as soon as it is full.
+// The checksum of a row of the index: its word, then its numbers, each in 8 bytes
+// little-endian, then its bytes.
+quint32 indexRowChecksum(std::string_view term, std::initializer_list<qint64> numbers,
+                         std::string_view bytes = {});
+
+// A row of text_word as a statement reads it: its columns term, docs, postings and sum, in
+// that order.
+struct WordRow {
+    qint64 docs = 0;
+    std::string_view list; // the postings held in the row (valid while the statement stays)
+    qint64 where = -1;     // else where they lie in text_posting
+};
+// False when the row is not one the writer wrote: its checksum is not its own, or its list
+// is not where its size puts it (in the row up to kInlineBytes, in the pieces past it).
+bool readWordRow(sqlite3_stmt* st, WordRow& out) noexcept;
+
+// Lists laid end to end in a table of pieces (piece, data, sum) of kPieceBytes, each piece
+// inserted as soon as it is full, with its checksum.
 class PieceWriter {
 public:
-    // insertSql: the statement inserting ?1 piece, ?2 data.
+    // insertSql: the statement inserting ?1 piece, ?2 data, ?3 sum.
     PieceWriter(sql::Database& db, const char* insertSql);
     ~PieceWriter();
     // Where the bytes start: their offset from the first piece's first byte.

@@ -1,6 +1,7 @@
 #include "outside/library/wordpositions.h"
 
 #include "outside/library/bitcode.h"
+#include "outside/library/checksum.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
@@ -325,41 +326,54 @@ quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken)
 }
 
 int readPieces(sqlite3_stmt* query, qint64 offset, qint64 bytes, QByteArray& out) noexcept {
-    const qint64 first = offset / kPieceBytes;
-    const qint64 last = (offset + bytes - 1) / kPieceBytes;
     if (offset < 0 || bytes <= 0)
         return SQLITE_CORRUPT;
-    try {
-        out = QByteArray(static_cast<qsizetype>(bytes), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return SQLITE_NOMEM;
-    }
+    const qint64 first = offset / kPieceBytes;
+    const qint64 last = (offset + bytes - 1) / kPieceBytes;
+    out.clear();
     sqlite3_bind_int64(query, 1, first);
     sqlite3_bind_int64(query, 2, last);
     qint64 expected = first;
-    qint64 filled = 0;
     int rc;
-    while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
-        const qint64 piece = sqlite3_column_int64(query, 0);
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(query, 1));
-        const qint64 n = sqlite3_column_bytes(query, 1);
-        // Every piece but the last of all is whole; the bytes lie in the pieces' range.
-        const qint64 from = piece == first ? offset - first * kPieceBytes : 0;
-        const qint64 take = std::min(bytes - filled, n - from);
-        if (piece != expected || !p || (piece != last && n != kPieceBytes) || take <= 0) {
-            rc = SQLITE_CORRUPT;
-            break;
+    try {
+        // A damaged length may claim gigabytes: the room follows the pieces found, a few
+        // at a time.
+        out.reserve(static_cast<qsizetype>(std::min<qint64>(bytes, 64 * kPieceBytes)));
+        while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
+            const qint64 piece = sqlite3_column_int64(query, 0);
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(query, 1));
+            const qint64 n = sqlite3_column_bytes(query, 1);
+            // Every piece but the last of all is whole; the bytes lie in the pieces' range.
+            const qint64 from = piece == first ? offset - first * kPieceBytes : 0;
+            const qint64 take = std::min(bytes - out.size(), n - from);
+            if (piece != expected || !p || (piece != last && n != kPieceBytes) || take <= 0 ||
+                sqlite3_column_type(query, 2) != SQLITE_INTEGER ||
+                !matchesStoredChecksum(checksum(p, static_cast<size_t>(n)),
+                                       sqlite3_column_int64(query, 2))) {
+                rc = SQLITE_CORRUPT;
+                break;
+            }
+            out.append(p + from, static_cast<qsizetype>(take));
+            ++expected;
         }
-        std::memcpy(out.data() + filled, p + from, static_cast<size_t>(take));
-        filled += take;
-        ++expected;
+    } catch (const std::bad_alloc&) {
+        rc = SQLITE_NOMEM;
     }
     sqlite3_reset(query);
-    if (rc == SQLITE_DONE && filled != bytes)
+    if (rc == SQLITE_DONE && out.size() != bytes)
         rc = SQLITE_CORRUPT;
     if (rc != SQLITE_DONE)
         out.clear();
     return rc;
+}
+
+bool positionRowIsSound(sqlite3_stmt* st) noexcept {
+    const auto* term = static_cast<const char*>(sqlite3_column_blob(st, 0));
+    const std::string_view word(term ? term : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    const quint32 sum =
+        indexRowChecksum(word, {sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
+    return sqlite3_column_type(st, 3) == SQLITE_INTEGER &&
+           matchesStoredChecksum(sum, sqlite3_column_int64(st, 3));
 }
 
 } // namespace outside

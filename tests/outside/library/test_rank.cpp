@@ -830,11 +830,11 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             EXPECT_TRUE(QFile::exists(path + "-runs-0")) << budget;
         sql::Database db;
         db.open(path, false, [](int, const QString& m) { FAIL() << m.toStdString(); });
-        db.execScript("CREATE TABLE text_word(term TEXT PRIMARY KEY, docs, postings) WITHOUT ROWID;"
-                      "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB);"
-                      "CREATE TABLE text_position(term TEXT PRIMARY KEY, first, bits) "
-                      "WITHOUT ROWID;"
-                      "CREATE TABLE text_position_piece(piece INTEGER PRIMARY KEY, data BLOB);");
+        db.execScript(
+            "CREATE TABLE text_word(term TEXT PRIMARY KEY, docs, postings, sum) WITHOUT ROWID;"
+            "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB, sum);"
+            "CREATE TABLE text_position(term TEXT PRIMARY KEY, first, bits, sum) WITHOUT ROWID;"
+            "CREATE TABLE text_position_piece(piece INTEGER PRIMARY KEY, data BLOB, sum);");
         PostingShard::write(db, shards, 2, kKeptDocs);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(QFile::exists(path + QString("-runs-%1").arg(i))) << budget;
@@ -883,16 +883,18 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
                   SQLITE_OK);
         sqlite3_stmt* pieces = nullptr;
         sqlite3_prepare_v2(db,
-                           "SELECT piece, data FROM text_position_piece WHERE piece BETWEEN ?1 "
+                           "SELECT piece, data, sum FROM text_position_piece WHERE piece BETWEEN ?1 "
                            "AND ?2 ORDER BY piece",
                            -1, &pieces, nullptr);
         sqlite3_stmt* row = nullptr;
-        sqlite3_prepare_v2(db, "SELECT term, first, bits FROM text_position", -1, &row, nullptr);
+        sqlite3_prepare_v2(db, "SELECT term, first, bits, sum FROM text_position", -1, &row,
+                           nullptr);
         int words = 0;
         while (sqlite3_step(row) == SQLITE_ROW) {
             const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
             SCOPED_TRACE(term);
             ++words;
+            EXPECT_TRUE(positionRowIsSound(row));
             const auto& docs = given[term];
             std::vector<Posting> postings;
             for (const auto& [doc, placed] : docs)
@@ -1251,6 +1253,166 @@ TEST_F(WarmUp, ClosingTheBaseWhileItRunsIsSafe) {
             QCoreApplication::processEvents();
         ContentBase again(s_dir->path());
         EXPECT_EQ(firstPageOf(again, "unique2987").count, 1);
+    }
+}
+
+// A list that does not end in its last byte, or whose table of blocks says another id or
+// another bit than its postings reach, is damaged: read whole or through the table, never as
+// other postings.
+TEST(Postings, AListThatEndsElsewhereOrDisagreesWithItsTableIsRefused) {
+    std::vector<Posting> list;
+    for (qint32 id = 3; list.size() < 3 * kSkipEvery + 5; id += 1 + id % 4)
+        list.push_back({id, 1, 0});
+    const qint64 docs = static_cast<qint64>(list.size());
+    const QByteArray bytes = encodePostings(list);
+    ASSERT_TRUE(bytes[0] & 0x80);
+    ASSERT_LT(static_cast<unsigned char>(bytes[1]), 0x80); // the table's length in one byte
+    // The table: per block after the first, the gap of the id before it, then of its bit,
+    // in varints (one more to the first byte of a varint is one more to its value).
+    const int table = 2;
+    int bitGap = table;
+    while (bytes[bitGap] & 0x80)
+        ++bitGap;
+    ++bitGap;
+    ASSERT_LT(bytes[table] & 0x7F, 0x7F);
+    ASSERT_LT(bytes[bitGap] & 0x7F, 0x7F);
+    auto changed = [&](int at, int delta) {
+        QByteArray b = bytes;
+        b[at] = static_cast<char>(b[at] + delta);
+        return b;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a byte after its end", bytes + QByteArray(1, '\0')},
+        {"the id before a block one more", changed(table, 1)},
+        {"the bit of a block one more", changed(bitGap, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Posting> out;
+        EXPECT_FALSE(decodePostings(c.bytes.constData(), c.bytes.size(), docs, out));
+        // Read at some documents, across a block's start and up to the last posting.
+        out.clear();
+        EXPECT_FALSE(decodePostingsOf(
+            c.bytes.constData(), c.bytes.size(), docs,
+            {list[kSkipEvery - 1].doc, list[kSkipEvery].doc, list.back().doc}, out));
+    }
+}
+
+// Damage to the index is said (2002, « le fichier est endommagé »), never answered with other
+// documents, other counts or nothing: a bit of a list in its row or in its pieces, its
+// count of documents, a list zeroed or another word's, a bit of the positions or their
+// first document. Each row and piece of the index is checked against its checksum.
+TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
+    // Flips the bit-th bit of the data of the row of table where, in the base at path.
+    auto flip = [](const QString& path, const char* table, const char* where, qint64 bit) {
+        sql::Database db;
+        db.open(path, false, {});
+        auto read = db.prepare(QStringLiteral("SELECT rowid, data FROM %1 WHERE %2")
+                                   .arg(QLatin1String(table), QLatin1String(where))
+                                   .toUtf8()
+                                   .constData());
+        ASSERT_TRUE(read.step());
+        const qint64 rowid = read.int64(0);
+        QByteArray data = read.blob(1);
+        read.reset();
+        ASSERT_LT(bit / 8, data.size());
+        data[bit / 8] = static_cast<char>(data[bit / 8] ^ (1 << (bit % 8)));
+        db.prepare(QStringLiteral("UPDATE %1 SET data = ?1 WHERE rowid = ?2")
+                       .arg(QLatin1String(table))
+                       .toUtf8()
+                       .constData())
+            .bindBlob(1, data)
+            .bind(2, rowid)
+            .exec();
+    };
+    // The bit-th bit of the term's list in the pieces (where: the row's column saying where
+    // it lies).
+    auto flipInList = [&](const QString& path, const char* rows, const char* where,
+                          const char* pieces, const char* term, qint64 bit) {
+        qint64 at = 0;
+        {
+            sql::Database db;
+            db.open(path, false, {});
+            auto st = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE term = ?1")
+                                     .arg(QLatin1String(where), QLatin1String(rows))
+                                     .toUtf8()
+                                     .constData());
+            st.bind(1, QString::fromUtf8(term));
+            ASSERT_TRUE(st.step());
+            at = (st.int64(0) >> 32) * 8 + bit;
+        }
+        flip(path,
+             pieces,
+             QStringLiteral("piece = %1").arg(at / 8 / kPieceBytes).toUtf8().constData(),
+             at % (8 * kPieceBytes));
+    };
+    auto bySql = [](const char* sql) {
+        return [sql](const QString& path) {
+            sql::Database db;
+            db.open(path, false, {});
+            db.execScript(sql);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        const char* expression;
+    } cases[] = {
+        {"a bit of a list in its row",
+         [&](const QString& p) {
+             sql::Database db;
+             db.open(p, false, {});
+             auto st = db.prepare("SELECT postings FROM text_word WHERE term = 'basalte'");
+             ASSERT_TRUE(st.step());
+             QByteArray list = st.blob(0);
+             st.reset();
+             list[2] = static_cast<char>(list[2] ^ 0x04);
+             db.prepare("UPDATE text_word SET postings = ?1 WHERE term = 'basalte'")
+                 .bindBlob(1, list)
+                 .exec();
+         },
+         "basalte"},
+        {"a bit of a long list", [&](const QString& p) {
+             flipInList(p, "text_word", "postings", "text_posting", "laine", 200); }, "laine"},
+        {"its documents counted none", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
+         "lave"},
+        {"one document more", bySql("UPDATE text_word SET docs = docs + 1 WHERE term = 'basalte'"),
+         "basalte"},
+        {"a list zeroed",
+         bySql("UPDATE text_word SET postings = zeroblob(length(postings)) WHERE term = 'basalte'"),
+         "basalte"},
+        {"another word's list",
+         bySql("UPDATE text_word SET (docs, postings) = (SELECT docs, postings FROM text_word "
+               "WHERE term = 'basalte') WHERE term = 'laine'"),
+         "laine"},
+        {"a bit of the positions", [&](const QString& p) {
+             flipInList(p, "text_position", "bits", "text_position_piece", "de", 4000); }, "\"de la\""},
+        {"the first document of the positions",
+         bySql("UPDATE text_position SET first = first + 1 WHERE term = 'la'"), "\"de la\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        copyDamaged(dir, "SELECT 1");
+        c.damage(dir.path() + "/talmora.db");
+        ContentBase base(dir.path());
+        smallbase::QuietPane pane;
+        auto search = base.GetSearchObject(&pane);
+        QString description;
+        const int code = smallbase::codeOf([&] {
+            try {
+                search->Search(QString::fromUtf8(c.expression), QString())->ItemID(0);
+            } catch (const host::Error& e) {
+                description = e.description();
+                throw;
+            }
+        });
+        EXPECT_EQ(code, 2002);
+        EXPECT_TRUE(description.contains(QStringLiteral("le fichier est endommagé")))
+            << qPrintable(description);
     }
 }
 
