@@ -45,6 +45,10 @@ int topicOfPart(int part) {
 } // namespace
 
 void VocabularyPacker::add(const VocabularyForm& form) {
+    // A reader takes a longer one for damage: such a word is left out of the forms.
+    if (form.phon.size() > kMaxFormBytes || form.norm.size() > kMaxFormBytes ||
+        form.surface.size() > kMaxFormBytes)
+        return;
     if (!m_hasKey || form.phon != m_phon) {
         closeKey();
         m_phon.assign(form.phon);
@@ -96,6 +100,17 @@ void VocabularyPacker::closeKey() {
         lastNorm.clear();
         encodeKey(key, lastNorm);
     }
+    // The letters the key unpacks to, as a reader counts them: a key of long words that
+    // differ by a letter or two would make its reader refuse the block (never the case
+    // of real words), so it is left out.
+    size_t letters = m_phon.size();
+    for (const Form& f : m_forms)
+        letters += f.norm.size() + f.surface.size();
+    if (letters > static_cast<size_t>(key.size()) * kMaxUnpackedPerBlockByte) {
+        m_forms.clear();
+        m_hasKey = false;
+        return;
+    }
     if (m_block.isEmpty())
         m_first = m_phon;
     m_block += key;
@@ -112,6 +127,13 @@ void VocabularyPacker::finish() {
     m_block.clear();
 }
 
+bool VocabularyReader::spend(size_t letters) {
+    if (letters > kMaxFormBytes || letters > m_lettersLeft)
+        return false;
+    m_lettersLeft -= letters;
+    return true;
+}
+
 bool VocabularyReader::next() {
     if (m_at == m_end) {
         if (m_leftInKey != 0)
@@ -123,13 +145,15 @@ bool VocabularyReader::next() {
     if (m_leftInKey == 0) {
         if (!readVarint(m_at, m_end, shared) || shared > m_phon.size() ||
             !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest) ||
-            !readVarint(m_at, m_end, m_leftInKey) || m_leftInKey == 0)
+            !readVarint(m_at, m_end, m_leftInKey) || m_leftInKey == 0 ||
+            !spend(static_cast<size_t>(shared + length)))
             return fail();
         m_phon.resize(shared);
         m_phon += rest;
     }
     if (!readVarint(m_at, m_end, shared) || shared > m_norm.size() ||
-        !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest))
+        !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, rest) ||
+        !spend(static_cast<size_t>(shared + length)))
         return fail();
     m_norm.resize(shared);
     m_norm += rest;
@@ -142,7 +166,8 @@ bool VocabularyReader::next() {
         quint64 end = 0;
         std::string_view middle;
         if (!readVarint(m_at, m_end, end) || start > m_norm.size() || end > m_norm.size() - start ||
-            !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, middle))
+            !readVarint(m_at, m_end, length) || !getBytes(m_at, m_end, length, middle) ||
+            !spend(static_cast<size_t>(start + end + length)))
             return fail();
         m_surface.append(m_norm, 0, start);
         m_surface += middle;

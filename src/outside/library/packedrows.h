@@ -65,14 +65,25 @@ private:
     QByteArray m_block;
 };
 
+// The builder's words are a few dozen letters: a key, a norm or a spelling longer than this
+// many bytes is damage.
+inline constexpr size_t kMaxFormBytes = 255;
+// What differs from a neighbour is stored once: the builder's blocks unpack to about as many
+// letters (keys, norms, spellings) as they hold bytes. A block whose forms unpack to more
+// than this many times its size is damage, whatever each form's length: a small block
+// cannot make its readers copy gigabytes.
+inline constexpr qsizetype kMaxUnpackedPerBlockByte = 16;
+
 // Reads a vocabulary block form by form.
 class VocabularyReader {
 public:
     explicit VocabularyReader(QByteArrayView block)
-        : m_at(block.data()), m_end(m_at + block.size()) {}
+        : m_at(block.data()), m_end(m_at + block.size()),
+          m_lettersLeft(static_cast<quint64>(block.size()) * kMaxUnpackedPerBlockByte) {}
     // The next form; false at the block's end or where it is damaged.
     bool next();
-    // Whether the block ended early or holds bytes no form accounts for.
+    // Whether the block ended early, holds bytes no form accounts for, or a form past the
+    // bounds above.
     bool damaged() const { return m_damaged; }
     std::string_view phon() const { return m_phon; }
     std::string_view norm() const { return m_norm; }
@@ -85,8 +96,11 @@ private:
         m_at = m_end;
         return false;
     }
+    // Takes a string's letters from what the block may still unpack to.
+    bool spend(size_t letters);
     const char* m_at;
     const char* m_end;
+    quint64 m_lettersLeft;
     quint64 m_leftInKey = 0;
     std::string m_phon, m_norm, m_surface;
     qint64 m_freq = 0;

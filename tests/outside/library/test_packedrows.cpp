@@ -297,3 +297,96 @@ TEST_F(PackedBase, ADamagedBlockRaises2002AndAMissingOneFindsNothing) {
     EXPECT_EQ(anchors[0].part, 0x200); // by offset
     EXPECT_EQ(anchors[1].part, 1);
 }
+
+namespace {
+
+// A vocabulary block of one key (key bytes) whose forms are given as (bytes shared with
+// the norm before, the rest), each its own spelling, as a writer that bounds nothing would
+// pack them.
+QByteArray blockOf(const std::string& key, const std::vector<std::pair<int, std::string>>& forms) {
+    QByteArray out;
+    auto varint = [&out](quint64 v) {
+        for (; v >= 0x80; v >>= 7)
+            out.append(static_cast<char>((v & 0x7F) | 0x80));
+        out.append(static_cast<char>(v));
+    };
+    auto bytes = [&](const std::string& s) {
+        varint(s.size());
+        out.append(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    varint(0);
+    bytes(key);
+    varint(forms.size());
+    for (const auto& [shared, rest] : forms) {
+        varint(static_cast<quint64>(shared));
+        bytes(rest);
+        varint(0); // the norm is its own spelling
+        varint(1);
+    }
+    return out;
+}
+
+// Each form one letter longer than the one before, up to length letters.
+QByteArray growingForms(int length) {
+    std::vector<std::pair<int, std::string>> forms;
+    for (int n = 1; n <= length; ++n)
+        forms.push_back({n - 1, "a"});
+    return blockOf("a", forms);
+}
+
+} // namespace
+
+// A small block may not unpack to much: a form past 255 bytes, or forms that unpack to many
+// more letters than the block holds (long words differing by a letter), make it damaged,
+// however well formed. What the builder writes stays within both.
+TEST(PackedRows, AVocabularyBlockPastItsBoundsIsDamaged) {
+    // Three hundred words of 200 letters, apart by their last two.
+    const std::string stem(198, 'a');
+    auto ending = [](int i) { return std::string{char('a' + i / 26), char('a' + i % 26)}; };
+    std::vector<std::pair<int, std::string>> lastLettersApart;
+    for (int i = 0; i < 300; ++i)
+        lastLettersApart.push_back({i == 0 ? 0 : 198, i == 0 ? stem + ending(i) : ending(i)});
+    const struct {
+        const char* what;
+        QByteArray block;
+        bool damaged;
+    } cases[] = {
+        {"forms growing to 40 letters", growingForms(40), false},
+        {"forms growing to 256 letters", growingForms(256), true},
+        {"a key of 256 bytes", blockOf(std::string(256, 'k'), {{0, "mot"}}), true},
+        {"a norm of 256 bytes", blockOf("k", {{0, std::string(256, 'm')}}), true},
+        {"words of 200 letters apart by the last two", blockOf("a", lastLettersApart), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool damaged = false;
+        unpack(c.block, &damaged);
+        EXPECT_EQ(damaged, c.damaged);
+    }
+    // The writer leaves out what a reader would refuse; the rest of the key is kept.
+    std::vector<Form> forms = {{"kle", "clef", "", 3}, {"kle", std::string(256, 'c'), "", 1}};
+    for (int i = 0; i < 300; ++i)
+        forms.push_back({"lon", stem + ending(i), "", 1});
+    forms.push_back({"mo", "mot", "", 2});
+    std::vector<Form> read;
+    for (const Block& b : pack(forms)) {
+        bool damaged = true;
+        const auto some = unpack(b.bytes, &damaged);
+        EXPECT_FALSE(damaged);
+        read.insert(read.end(), some.begin(), some.end());
+    }
+    EXPECT_EQ(read, (std::vector<Form>{forms.front(), forms.back()}));
+}
+
+// The first « Formes approchantes » of a base whose vocabulary holds such a block says it
+// is damaged, at once.
+TEST_F(PackedBase, AVocabularyBlockPastItsBoundsRaises2002) {
+    const QByteArray sql =
+        "UPDATE vocabulary SET forms = x'" + growingForms(3000).toHex() + "' WHERE block = 0";
+    ContentBase base(damaged(sql.constData()));
+    auto forms = base.GetApproxFormList();
+    EXPECT_EQ(smallbase::codeOf([&] { forms->Find(withSilentH(word(7))); }), 2002);
+    const QString description = smallbase::descriptionOf([&] { forms->Find(word(7)); });
+    EXPECT_TRUE(description.contains(QStringLiteral("Vocabulaire illisible")))
+        << qPrintable(description);
+}
