@@ -680,6 +680,13 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
     if (m_topicKeys.contains(key))
         invalid(docLabel(docId) +
                 QStringLiteral(" : texte de sorte %1 déjà présent").arg(static_cast<int>(kind)));
+    // The reader refuses a longer text as damaged.
+    for (const QString* text : {&heading, &body, &plain})
+        if (text->size() > kMaxTextChars)
+            invalid(docLabel(docId) + QStringLiteral(" : texte de %1 caractères, le lecteur n'en "
+                                                     "lit que %2")
+                                          .arg(text->size())
+                                          .arg(kMaxTextChars));
     m_topicKeys.insert(key);
     m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}, false});
     if (const auto title = titleOfHeading(heading)) {

@@ -321,6 +321,17 @@ bool unpackTextTo(QByteArrayView stored, const PackDictionary* dictionary, QStri
     }
     if (ZSTD_isError(n) || n != size)
         return false;
+    // Each byte but those continuing a character begins a UTF-16 unit, and one of four bytes
+    // a second: the text's length, known before it is made (never more than its bytes).
+    if (size > static_cast<size_t>(kMaxTextChars)) {
+        qsizetype units = 0;
+        for (const char* p = utf8; p < utf8 + size; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+        }
+        if (units > kMaxTextChars)
+            return false;
+    }
     // Decoded as unpackText decodes, straight into the room text already has.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     text.resize(static_cast<qsizetype>(size));

@@ -24,9 +24,13 @@ namespace outside {
 // On the realistic corpus 12 packs topics only 1 % smaller than 9 but half again as
 // slowly, 17 4 % smaller four times as slowly: the building time counts more.
 constexpr int kPackLevel = 9;
-// No stored text unpacks to more than this many bytes of UTF-8 (a damaged or hostile
-// frame cannot make the reader allocate more).
-constexpr qsizetype kMaxUnpackedBytes = 64 * 1024 * 1024;
+// No stored text is longer than this many characters (UTF-16 units) of markup: the builder
+// refuses a longer topic, the viewer shows no more of one. A frame that unpacks to more is
+// damaged or foreign, and refused before its text is made.
+constexpr qsizetype kMaxTextChars = 4 << 20;
+// The bytes of UTF-8 such a text takes at most (three per unit), which a frame's size may not
+// pass: a damaged or hostile frame cannot make the reader allocate more.
+constexpr qsizetype kMaxUnpackedBytes = 3 * kMaxTextChars;
 
 // A trained dictionary, ready for packing (at kPackLevel) and unpacking. Shared by every
 // thread: zstd only reads it.
@@ -70,7 +74,8 @@ QByteArray packText(QStringView text, int level = kPackLevel,
 void releasePackContexts();
 
 // The text of a packed blob; nullopt when the blob is not one whole frame of at most
-// kMaxUnpackedBytes of valid UTF-8, or needs a dictionary other than the one given.
+// kMaxUnpackedBytes of valid UTF-8 making at most kMaxTextChars characters, or needs a
+// dictionary other than the one given.
 std::optional<QString> unpackText(QByteArrayView packed,
                                   const PackDictionary* dictionary = nullptr);
 // The same into text, whose room is kept from call to call (a reader of thousands of

@@ -14,6 +14,8 @@
 //   <img src="media:1/fig.png">      a picture in the folder of disc 1 of the base
 // Everything else is dropped: script, style, frames, objects, forms and their
 // content; event attributes; links of any other scheme; remote or absolute pictures.
+#include "outside/library/packedtext.h"
+
 #include <QHash>
 #include <QString>
 #include <QTextDocument>
@@ -44,7 +46,8 @@ inline constexpr int kElementWork = 64;
 inline constexpr int kMaxColumnSpan = 100;
 inline constexpr int kMaxRowSpan = 1000;
 inline constexpr int kMaxTopicElements = 200000; // then the rest of the topic without markup
-inline constexpr int kMaxTopicLength = 4 << 20;  // characters of markup; then cut
+// Characters of markup; then cut. The base holds no longer text (packedtext.h).
+inline constexpr int kMaxTopicLength = static_cast<int>(kMaxTextChars);
 inline constexpr char16_t kMarkupCutMarker[] = u" [\u2026] ";
 // Qt lays a word too long for its line out in a time quadratic in the word's length (one
 // word of a megabyte takes minutes). Past this many characters without a break, the text

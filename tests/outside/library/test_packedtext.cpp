@@ -1,6 +1,10 @@
+#include "smallbase.h"
+
+#include "outside/library/basewriter.h"
 #include "outside/library/packedtext.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <zstd.h>
@@ -217,4 +221,24 @@ TEST(PackedText, TextsUnpackedIntoKeptRoomReadAsUnpackTextReadsThem) {
             EXPECT_TRUE(room == *expected);
     }
     EXPECT_FALSE(unpackText(withDictionary, sameId.get()));
+}
+
+// A frame may unpack to no more than the longest text the builder writes: one past it is
+// refused before its text is made, one at it of three-byte characters still reads, and the
+// writer refuses a longer topic.
+TEST(PackedText, AFramePastTheLongestTextIsRefused) {
+    using outside::kMaxTextChars;
+    EXPECT_FALSE(unpackText(packText(QString(kMaxTextChars + 1, QLatin1Char('x')), 1)));
+    const QString longest(kMaxTextChars, QChar(0x20AC));
+    const auto back = unpackText(packText(longest, 1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), kMaxTextChars);
+    QTemporaryDir dir;
+    outside::BaseWriter w(dir.path() + "/talmora.db");
+    w.addDocument(outside::DocumentRecord::of(100, 17, "Long"));
+    EXPECT_EQ(smallbase::codeOf([&] {
+                  w.addTopic(100, outside::TopicKind::Text, QString(),
+                             "<p>" + QString(outside::kMaxTextChars, QLatin1Char('x')) + "</p>");
+              }),
+              103);
 }
