@@ -40,6 +40,9 @@ void rtf(const uint8_t* data, size_t size);
 void lexicon(const uint8_t* data, size_t size);
 // A settings file read by the settings reader; its values written again and read back.
 void settings(const uint8_t* data, size_t size);
+// A packed blob of a content base (postings, positions, vocabulary, anchors, a topic's
+// frame; the first byte chooses) read by its decoder.
+void baseblobs(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -59,6 +62,7 @@ inline constexpr Target kTargets[] = {
     {"rtf", rtf},
     {"lexicon", lexicon},
     {"settings", settings},
+    {"baseblobs", baseblobs},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.
