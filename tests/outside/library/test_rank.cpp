@@ -1378,9 +1378,9 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
         {"a bit of a long list", [&](const QString& p) {
              flipInList(p, "text_word", "postings", "text_posting", "laine", 200); }, "laine"},
         {"its documents counted none", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
-         "lave"},
-        {"one document more", bySql("UPDATE text_word SET docs = docs + 1 WHERE term = 'basalte'"),
-         "basalte"},
+         "\"de lave\""},
+        {"one document fewer",
+         bySql("UPDATE text_word SET docs = docs - 1 WHERE term = 'basalte'"), "basalte"},
         {"a list zeroed",
          bySql("UPDATE text_word SET postings = zeroblob(length(postings)) WHERE term = 'basalte'"),
          "basalte"},
