@@ -402,7 +402,7 @@ void frmOptions::cmdSave_Click() {
         storeSetting(kSettingToolTips, tips ? QStringLiteral("1") : QStringLiteral("0"));
         ApplyToolTips(nullptr, tips);
         const bool large = optFont[1]->Value();
-        storeSetting(QStringLiteral("LargeFonts"),
+        storeSetting(kSettingLargeFonts,
                      large ? QStringLiteral("1") : QStringLiteral("0"));
         setMainFontLarge(large);
         const bool keep = optSave[0]->Value();
