@@ -397,12 +397,7 @@ TEST_F(ChronoEndToEnd, AFilterMenuReachesAnAccentedRowByItsInitial) {
     tlmSimpleButton* button = main->cmdChronoFilter[static_cast<size_t>(letters)];
     tlmDynMenu* menu = main->ppChronoFilter[static_cast<size_t>(letters)];
     ASSERT_GE(rowOf(menu, QStringLiteral("Écrivains")), 0);
-    QWindow* win = main->windowHandle();
-    const QPoint onButton = button->mapTo(main, button->rect().center());
-    QTest::mouseMove(win, onButton);
-    QTest::mousePress(win, Qt::LeftButton, {}, onButton);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onButton);
-    ASSERT_TRUE(menu->isVisible());
+    ASSERT_NO_FATAL_FAILURE(mainwindow_test::openMenuByMouse(main, button, menu));
     // Keys at a person's pace: the menu takes none closer than 80 ms to the last.
     const auto key = [&](Qt::Key k) {
         QTest::qWait(100);
