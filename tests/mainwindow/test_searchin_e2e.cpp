@@ -103,8 +103,10 @@ TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {
     QTest::keyClick(focused, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(prompt->isVisible());
     EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
-    // The window system's answer comes through the event loop, before the next key.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == prompt; }, 1000));
+    // At a person's pace the window system has answered: the prompt is active, and the
+    // letters go where the keyboard is.
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), prompt.data());
     QWidget* typing = QApplication::focusWidget();
     ASSERT_NE(typing, nullptr);
     QTest::keyClicks(typing, QStringLiteral("lave"));
