@@ -491,13 +491,12 @@ bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
         }
         if (e->type() == QEvent::FocusIn) {
             m_text->selectAll();
-            m_selectOnRelease =
-                static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            m_selectOnRelease = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
         } else if (e->type() == QEvent::MouseButtonRelease) {
             // The caption is no text to edit: a click on it selects it whole, as does the
             // click that gives the box the focus. A drag that selected part keeps it.
-            const bool caption = m_committed == -1 && !m_caption.isEmpty() &&
-                                 m_text->text() == m_caption;
+            const bool caption =
+                m_committed == -1 && !m_caption.isEmpty() && m_text->text() == m_caption;
             if ((m_selectOnRelease || caption) && !m_text->hasSelectedText())
                 m_text->selectAll();
             m_selectOnRelease = false;

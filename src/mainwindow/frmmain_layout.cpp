@@ -13,9 +13,8 @@
 void frmMain::InitLayout() {
     m_initialLayout->run();
     bool large = false;
-    host::ignoringErrors([&] {
-        large = ReadSetting(outside::kUserRoot, kSettingLargeFonts) == QLatin1String("1");
-    });
+    host::ignoringErrors(
+        [&] { large = ReadSetting(outside::kUserRoot, kSettingLargeFonts) == QLatin1String("1"); });
     setFontLarge(large);
 }
 

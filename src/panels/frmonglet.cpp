@@ -277,8 +277,8 @@ int frmOnglet::leastWidth() const {
             ++n;
         }
     const int border = width() - contentsRect().width();
-    const int tabs = kTabStart + 2 * kListLeft * m_TwipsPerPixelX + sum -
-                     mostOverlap() * std::max(0, n - 1);
+    const int tabs =
+        kTabStart + 2 * kListLeft * m_TwipsPerPixelX + sum - mostOverlap() * std::max(0, n - 1);
     return border + (tabs + m_TwipsPerPixelX - 1) / m_TwipsPerPixelX;
 }
 
@@ -295,8 +295,8 @@ void frmOnglet::fitTabRow() {
         return;
     m_Overlap = kLeastOverlap;
     if (n > 1)
-        m_Overlap = std::clamp(host::roundHalfEven(double(total - inner) / (n - 1)),
-                               kLeastOverlap, std::max(kLeastOverlap, mostOverlap()));
+        m_Overlap = std::clamp(host::roundHalfEven(double(total - inner) / (n - 1)), kLeastOverlap,
+                               std::max(kLeastOverlap, mostOverlap()));
     int x = kTabStart;
     for (int i = 0; i < kTabCount; ++i)
         if (cmdOnglet[i]->Enabled()) {

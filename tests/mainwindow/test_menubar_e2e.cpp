@@ -130,8 +130,7 @@ TEST_F(MenuBarByHand, AKeyReleasedOnTheHighlightedRowChoosesItHoweverQuickTheTap
         ASSERT_EQ(openMenu(), main->ppNav);
         // Down until "Art" is highlighted, a key every 100 ms.
         for (int i = 0; i < main->ppNav->count() &&
-                        main->ppNav->SelectedIndex() !=
-                            rowOf(main->ppNav, QStringLiteral("Art"));
+                        main->ppNav->SelectedIndex() != rowOf(main->ppNav, QStringLiteral("Art"));
              ++i) {
             clock.advance(100);
             QTest::keyPress(main->ppNav, Qt::Key_Down);

@@ -363,9 +363,10 @@ TEST_F(Almanac, ALongDateShowsWholeInItsCell) {
         QLabel* date = panel->lblDate;
         ASSERT_EQ(date->text(), c.date);
         const QFontMetricsF fm(date->font(), date);
-        const QRect drawn(date->pos(), QSize(qCeil(fm.horizontalAdvance(c.date)), qCeil(fm.height())));
-        EXPECT_TRUE(cell.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width()
-                                          << "x" << drawn.height();
+        const QRect drawn(date->pos(),
+                          QSize(qCeil(fm.horizontalAdvance(c.date)), qCeil(fm.height())));
+        EXPECT_TRUE(cell.contains(drawn))
+            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
         EXPECT_LE(fm.horizontalAdvance(c.date), date->width());
         EXPECT_EQ(date->font().pointSizeF() < 12, c.smaller) << date->font().pointSizeF();
         EXPECT_GE(date->font().pointSizeF(), 7);
