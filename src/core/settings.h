@@ -10,6 +10,8 @@ class QWidget;
 // Setting names read with a default (the default is written back when absent).
 inline const QString kSettingToolTips = QStringLiteral("ToolTips");
 inline const QString kSettingAutoSave = QStringLiteral("AutoSave");
+// The article font chosen in the options: "1" large, anything else small; no default.
+inline const QString kSettingLargeFonts = QStringLiteral("LargeFonts");
 
 // The stored value of name under root (outside::kUserRoot / kMachineRoot). An absent
 // or empty value gives def, and a non-empty def is then written back, so that only

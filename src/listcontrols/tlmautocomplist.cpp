@@ -392,8 +392,18 @@ void tlmAutoCompList::commitByEnter() {
 }
 
 void tlmAutoCompList::goBackToCommitted() {
-    if (m_list->ListIndex() == m_committed)
+    if (m_list->ListIndex() == m_committed) {
+        // Typed text that found nothing leaves the list where it was: the box still goes
+        // back to what it showed.
+        if (m_committed == -1) {
+            if (m_text->text() != m_caption)
+                ShowText(m_caption);
+        } else if (const auto doc = m_list->SelectedDocument();
+                   doc && m_text->text() != doc->Title()) {
+            m_text->setText(doc->Title());
+        }
         return;
+    }
     m_list->setListIndex(m_committed);
     if (m_committed == -1) {
         ShowText(m_caption);
@@ -479,8 +489,20 @@ bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
             host::guarded([&] { consumed = textKeyDown(host::virtualKey(ke)); });
             return consumed;
         }
-        if (e->type() == QEvent::FocusIn)
+        if (e->type() == QEvent::FocusIn) {
             m_text->selectAll();
+            m_selectOnRelease = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            // The caption is no text to edit: a click on it selects it whole, as does the
+            // click that gives the box the focus. A drag that selected part keeps it.
+            const bool caption =
+                m_committed == -1 && !m_caption.isEmpty() && m_text->text() == m_caption;
+            if ((m_selectOnRelease || caption) && !m_text->hasSelectedText())
+                m_text->selectAll();
+            m_selectOnRelease = false;
+        } else if (e->type() == QEvent::FocusOut) {
+            m_selectOnRelease = false;
+        }
         return false;
     }
     if ((watched == m_list || watched == m_list->ListInt()) && e->type() == QEvent::FocusIn) {

@@ -107,6 +107,9 @@ private:
     CTimer* m_timer = nullptr;
 
     bool m_open = false;
+    // The text box took the focus from a mouse press, which then placed the caret: its
+    // release selects the whole text again.
+    bool m_selectOnRelease = false;
     qint32 m_committed = -1;
     qint32 m_maxSize = 150;
     qint32 m_minSize = 19;

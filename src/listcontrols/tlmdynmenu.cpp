@@ -9,6 +9,7 @@
 #include "host/services.h"
 #include "host/units.h"
 #include "outside/library/documentlist.h"
+#include "outside/library/textfold.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -309,11 +310,17 @@ bool tlmDynMenu::FilterKeyboard(int& keyCode, bool alt, bool keyUp) {
     }
     m_lastKeyCode = keyCode;
 
-    // Key events closer than 80 ms to the last accepted one are dropped.
+    // Key events closer than 80 ms to the last accepted one are dropped, but not the
+    // release of a key whose press went through: a quick tap of Enter still chooses.
     const qint64 now = host::tickCount();
-    if (now <= m_keyGateUntil || !Enabled())
+    const bool releaseOfAccepted = keyUp && keyCode == m_pressedKeyCode;
+    if ((now <= m_keyGateUntil && !releaseOfAccepted) || !Enabled())
         return false;
     m_keyGateUntil = now + 80;
+    if (!keyUp)
+        m_pressedKeyCode = keyCode;
+    else if (releaseOfAccepted)
+        m_pressedKeyCode = 0;
 
     const int n = count();
     const int s = m_selection;
@@ -366,7 +373,12 @@ void tlmDynMenu::Find(const QString& text) {
     const int n = count();
     if (text.isEmpty() || n == 0)
         return;
-    const char16_t initial = text.at(0).toLower().unicode();
+    // Initials compare with accents folded: E reaches « Écrivains ».
+    const auto initialOf = [](const QString& s) -> char16_t {
+        const QString folded = outside::foldText(QStringView(s).left(1));
+        return folded.isEmpty() ? s.at(0).toLower().unicode() : folded.at(0).unicode();
+    };
+    const char16_t initial = initialOf(text);
     char16_t best = 123; // the character after "z"
     int found = -1;
     const int d = m_reverseOrder ? -1 : 1;
@@ -376,7 +388,7 @@ void tlmDynMenu::Find(const QString& text) {
         const QString& caption = m_items[c].Caption;
         if (caption.isEmpty())
             continue;
-        const char16_t h = caption.at(0).toLower().unicode();
+        const char16_t h = initialOf(caption);
         if (h == initial) {
             found = c;
             break;

@@ -218,6 +218,7 @@ private:
     // monotonic tick count; and the code of the last key event not closed by Alt/Ctrl.
     qint64 m_keyGateUntil = std::numeric_limits<qint64>::min(); // no key accepted yet
     int m_lastKeyCode = 0;
+    int m_pressedKeyCode = 0; // the key whose press was accepted last, until its release
 };
 
 // The program's keyboard hook: on, the menu receives every key of the program (moved from

@@ -1,15 +1,21 @@
 // The main window's layout: the façade's names, handed to the components that do the work.
+#include "core/settings.h"
+#include "host/error.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/initiallayout.h"
 #include "mainwindow/resizelayout.h"
 #include "mainwindow/typelayout.h"
+#include "outside/library/settingsfile.h"
 
 #include <QWindowStateChangeEvent>
 
-// Each run starts with the small article font.
+// Each run starts with the article font last chosen in the options.
 void frmMain::InitLayout() {
     m_initialLayout->run();
-    setFontLarge(false);
+    bool large = false;
+    host::ignoringErrors(
+        [&] { large = ReadSetting(outside::kUserRoot, kSettingLargeFonts) == QLatin1String("1"); });
+    setFontLarge(large);
 }
 
 void frmMain::setDocumentType(qint32 t) {

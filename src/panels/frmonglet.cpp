@@ -55,6 +55,8 @@ constexpr std::array<int, frmOnglet::kTabCount> kTabWidths = {1575, 1935, 2325, 
 constexpr int kTabStart = 70;
 constexpr int kLeastOverlap = 120;
 constexpr int kMostOverlap = 900;
+// Room around a tab's caption, pixels: on each side, and beside the slanted right side.
+constexpr int kCaptionMargin = 3;
 
 constexpr int kTitleLeft = 500; // twips
 constexpr int kTitleTop = 120;
@@ -245,14 +247,77 @@ void frmOnglet::InitLayout() {
         cmdOnglet[i]->move(cmdOnglet[i]->x(), o.y() + tabTop);
     cmdPanierAdd->move(clientPoint(kPanierLeft, 0).x(), cmdPanierAdd->y());
 
-    // The least width at which all six tabs fit with the largest overlap.
-    int sum = 0;
-    for (int w : kTabWidths)
-        sum += w;
-    m_SizeX = host::roundHalfEven(
-        double(2 * kListLeft * m_TwipsPerPixelX + sum - kMostOverlap * (kTabCount - 1)) /
-        m_TwipsPerPixelX);
+    // The least width at which all six tabs fit with their captions whole.
+    m_SizeX = leastWidth();
     titleBar.setSizeX(m_SizeX);
+}
+
+int frmOnglet::mostOverlap() const {
+    int most = kMostOverlap;
+    for (int i = 0; i < kTabCount; ++i) {
+        const tlmSimpleButton* tab = cmdOnglet[i];
+        if (!tab->Enabled())
+            continue;
+        const QFontMetricsF fm(tab->Font(), tab);
+        // The tab stacked over one side hides the overlap; the slant takes a quarter of the
+        // height on the right.
+        const double caption = std::ceil(fm.horizontalAdvance(tab->Caption())) + 1 +
+                               2 * kCaptionMargin + tab->height() / 4.0;
+        most = std::min(most, kTabWidths[i] - int(std::ceil(caption * m_TwipsPerPixelX)));
+    }
+    return std::max(most, kLeastOverlap);
+}
+
+int frmOnglet::leastWidth() const {
+    int sum = 0;
+    int n = 0;
+    for (int i = 0; i < kTabCount; ++i)
+        if (cmdOnglet[i]->Enabled()) {
+            sum += kTabWidths[i];
+            ++n;
+        }
+    const int border = width() - contentsRect().width();
+    const int tabs =
+        kTabStart + 2 * kListLeft * m_TwipsPerPixelX + sum - mostOverlap() * std::max(0, n - 1);
+    return border + (tabs + m_TwipsPerPixelX - 1) / m_TwipsPerPixelX;
+}
+
+void frmOnglet::fitTabRow() {
+    const int inner = contentsRect().width() * m_TwipsPerPixelX;
+    int total = kTabStart + 2 * kListLeft * m_TwipsPerPixelX;
+    int n = 0;
+    for (int i = 0; i < kTabCount; ++i)
+        if (cmdOnglet[i]->Enabled()) {
+            total += kTabWidths[i];
+            ++n;
+        }
+    if (n == 0)
+        return;
+    m_Overlap = kLeastOverlap;
+    if (n > 1)
+        m_Overlap = std::clamp(host::roundHalfEven(double(total - inner) / (n - 1)), kLeastOverlap,
+                               std::max(kLeastOverlap, mostOverlap()));
+    int x = kTabStart;
+    for (int i = 0; i < kTabCount; ++i)
+        if (cmdOnglet[i]->Enabled()) {
+            placeTab(i, x);
+            x += kTabWidths[i] - m_Overlap;
+        }
+    padCaptions();
+}
+
+void frmOnglet::padCaptions() {
+    const int covered = host::roundHalfEven(double(m_Overlap) / m_TwipsPerPixelX);
+    for (int i = 0; i < kTabCount; ++i) {
+        tlmSimpleButton* tab = cmdOnglet[i];
+        const int slant = host::roundHalfEven(tab->height() / 4.0);
+        // Left of the chosen tab a tab lies under its right neighbour; right of it, under its
+        // left one. The chosen tab lies over both.
+        const bool left = m_CurrentTab >= 0 && i < m_CurrentTab;
+        const bool right = m_CurrentTab >= 0 && i > m_CurrentTab;
+        tab->setCaptionPaddingLeft(right ? covered : 0);
+        tab->setCaptionPaddingRight(left ? covered : right ? slant : 0);
+    }
 }
 
 int frmOnglet::SizeX() const {
@@ -327,8 +392,12 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         else
             showNoTab();
 
+        m_SizeX = leastWidth();
+        titleBar.setSizeX(m_SizeX);
         resize(width(), kAskedHeight);
         resize(kAskedWidth, height());
+        // The same size gives no resize: the row is fitted to the width all the same.
+        fitTabRow();
         if (!isVisible()) {
             showForm();
             // Centred once shown, at the size its minimum gave it.
@@ -407,6 +476,7 @@ void frmOnglet::cmdOnglet_Click(int index) {
     });
     host::ignoringErrors([this] { tlist->setRedraw(true); });
     m_CurrentTab = index;
+    padCaptions();
 }
 
 void frmOnglet::selectTabByReader(int index) {
@@ -487,28 +557,7 @@ void frmOnglet::Form_Resize() {
         update();
         return;
     }
-    host::ignoringErrors([&] {
-        const int inner = c.width() * m_TwipsPerPixelX;
-        int total = kTabStart + 2 * kListLeft * m_TwipsPerPixelX;
-        int n = 0;
-        for (int i = 0; i < kTabCount; ++i)
-            if (cmdOnglet[i]->Enabled()) {
-                total += kTabWidths[i];
-                ++n;
-            }
-        if (n == 0)
-            return;
-        int overlap = kLeastOverlap;
-        if (n > 1)
-            overlap = std::clamp(host::roundHalfEven(double(total - inner) / (n - 1)),
-                                 kLeastOverlap, kMostOverlap);
-        int x = kTabStart;
-        for (int i = 0; i < kTabCount; ++i)
-            if (cmdOnglet[i]->Enabled()) {
-                placeTab(i, x);
-                x += kTabWidths[i] - overlap;
-            }
-    });
+    host::ignoringErrors([&] { fitTabRow(); });
     host::ignoringErrors([&] { tlist->resize(c.width() - 2 * kListLeft, tlist->height()); });
     host::ignoringErrors([&] {
         if (m_CurrentTab < 0 || m_Tabs[m_CurrentTab].Mask != kThemesMask)

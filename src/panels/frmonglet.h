@@ -136,6 +136,15 @@ private:
     void Form_Resize();
     // Places tab index at its left in twips.
     void placeTab(int index, int leftTwips);
+    // The largest overlap of neighbouring tabs, twips, at which the caption of every enabled
+    // tab still shows whole in the part of it that its neighbour leaves uncovered.
+    int mostOverlap() const;
+    // The least window width at which the enabled tabs fit with that overlap, pixels.
+    int leastWidth() const;
+    // Places the enabled tabs across the client width, overlapping no more than they must.
+    void fitTabRow();
+    // Centres each tab's caption in the part of it left uncovered by the tab stacked over it.
+    void padCaptions();
     // A design point in twips of the client area, in window pixels.
     QPoint clientPoint(int xTwips, int yTwips) const;
     // The picture centred vertically on y, its left at x (window pixels).
@@ -166,6 +175,7 @@ private:
     int m_TwipsPerPixelX = 15;
     int m_TwipsPerPixelY = 15;
     int m_SizeX = 0;
+    int m_Overlap = 0; // the tab row's present overlap, twips
     // Shown once already: from then on the window stays where the reader puts it.
     bool m_Placed = false;
     mutable QHash<QString, int> m_TextWidths;

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -407,6 +408,32 @@ void tlmEphemeride::FitLegend() {
 void tlmEphemeride::setAutoSizedText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+    if (label == lblDate)
+        FitDate();
+}
+
+void tlmEphemeride::FitDate() {
+    // A long date (« 14 décembre 2451 av. J.-C. ») goes down in half points until it fits
+    // the cell left of the links button, not below a size still easy to read; it stays
+    // centred in its band.
+    constexpr double kDesignPoints = 12;
+    constexpr double kLeastPoints = 7;
+    const int room = width() - kLinksCell - lblDate->x();
+    QFont f = lblDate->font();
+    double points = kDesignPoints;
+    f.setPointSizeF(points);
+    while (room > 0 && points > kLeastPoints &&
+           QFontMetricsF(f, lblDate).horizontalAdvance(lblDate->text()) > room - 1) {
+        points -= 0.5;
+        f.setPointSizeF(points);
+    }
+    if (f != lblDate->font()) {
+        lblDate->setFont(f);
+        lblDate->adjustSize();
+    }
+    const int h = lblDate->sizeHint().height();
+    lblDate->setGeometry(lblDate->x(), host::roundHalfEven(kTitleBandBottom + (32 - h) / 2.0),
+                         std::min(lblDate->width(), std::max(room, 0)), h);
 }
 
 // ---- layout and look ----
@@ -436,8 +463,10 @@ void tlmEphemeride::Relayout() {
                         host::roundHalfEven(m_UsefulHeight - 12 - lblLegend->height() / 2.0));
         FitLegend();
     });
-    host::ignoringErrors(
-        [&] { lblDate->resize(sw - kLinksCell - lblDate->x(), lblDate->height()); });
+    host::ignoringErrors([&] {
+        lblDate->resize(sw - kLinksCell - lblDate->x(), lblDate->height());
+        FitDate();
+    });
     host::ignoringErrors([&] {
         cmdLinks->move(host::roundHalfEven(sw - 16 - cmdLinks->width() / 2.0), cmdLinks->y());
     });

@@ -126,6 +126,8 @@ private:
     void DateMouseDown(int button);
     void RaiseGoDocument();
     void setAutoSizedText(QLabel* label, const QString& text);
+    // Writes the date smaller when it is too long for its cell, so that it shows whole.
+    void FitDate();
     qint32 currentId() const;
 
     std::shared_ptr<outside::DocumentList> m_Day;

@@ -134,7 +134,8 @@ TEST_F(About, WithoutTheMachinesSettingTheToolIsUnavailable) {
     clickVersion();
     EXPECT_TRUE(starter.started.isEmpty());
     EXPECT_EQ(boxes.boxTexts,
-              QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
+              QStringList{QStringLiteral(
+                  "Les informations système ne sont pas disponibles pour le moment.")});
     EXPECT_EQ(boxes.boxTitles, QStringList{QStringLiteral("CD-Talmora")});
 }
 

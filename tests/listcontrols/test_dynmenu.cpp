@@ -161,13 +161,26 @@ TEST(DynMenu, FindTakesTheFirstInScanOrderAmongEqualFollowers) {
     }
 }
 
-TEST(DynMenu, FindIgnoresAccentedInitialsAsFollowers) {
-    Scene s({"Économie", "zoo"});
-    s.open();
-    s.tap(Qt::Key_Y);
-    EXPECT_EQ(s.menu->SelectedIndex(), 1);
-    s.tap(Qt::Key_E);
-    EXPECT_EQ(s.menu->SelectedIndex(), 1);
+TEST(DynMenu, FindComparesInitialsWithAccentsFolded) {
+    const struct {
+        const char* name;
+        int start;
+        Qt::Key key;
+        int expected;
+    } cases[] = {
+        {"E reaches the first row under an accented capital", -1, Qt::Key_E, 1},
+        {"E again steps to the next one", 1, Qt::Key_E, 2},
+        {"D falls to an accented E as the next initial", -1, Qt::Key_D, 1},
+        {"Y falls to z, past the accented rows", 1, Qt::Key_Y, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s({"Art", "Écrivains", "Éruption de nuit", "zoo"});
+        s.open();
+        s.menu->setSelectedIndex(c.start);
+        s.tap(c.key);
+        EXPECT_EQ(s.menu->SelectedIndex(), c.expected);
+    }
 }
 
 TEST(DynMenu, EnterReleasedChoosesAfterHidingWithItemChangingSet) {
@@ -200,22 +213,48 @@ TEST(DynMenu, EnterReleasedChoosesAfterHidingWithItemChangingSet) {
     EXPECT_EQ(hookedMenu(), nullptr);
 }
 
-TEST(DynMenu, EnterWithinTheGateOrWithoutSelectionChoosesNothing) {
+TEST(DynMenu, EnterWithoutSelectionChoosesNothingAndAQuickSecondPressIsDropped) {
     Scene s;
     s.open();
     QSignalSpy select(s.menu, &tlmDynMenu::ItemSelect);
     s.tap(Qt::Key_Return); // no selection
     EXPECT_EQ(select.count(), 0);
     EXPECT_TRUE(s.menu->isVisible());
-    s.tap(Qt::Key_Down);
-    s.press(Qt::Key_Space);
-    QTest::keyRelease(s.win(), Qt::Key_Space); // same instant as its press
-    EXPECT_EQ(select.count(), 0);
     // Two presses 50 ms apart: the second is dropped.
     s.press(Qt::Key_Down);
     s.clock.advance(50);
     QTest::keyPress(s.win(), Qt::Key_Down);
-    EXPECT_EQ(s.menu->SelectedIndex(), 1);
+    EXPECT_EQ(s.menu->SelectedIndex(), 0);
+    // A release is no press: a quick Space after Down goes by the gate alone.
+    s.clock.advance(20);
+    QTest::keyRelease(s.win(), Qt::Key_Space);
+    EXPECT_EQ(select.count(), 0);
+    EXPECT_TRUE(s.menu->isVisible());
+}
+
+TEST(DynMenu, AKeyTappedQuicklyOnTheHighlightedRowChoosesIt) {
+    // The release belongs to its accepted press, however soon it follows.
+    const struct {
+        Qt::Key key;
+        int heldMs;
+    } cases[] = {
+        {Qt::Key_Return, 0}, {Qt::Key_Return, 50}, {Qt::Key_Return, 150},
+        {Qt::Key_Space, 0},  {Qt::Key_Space, 50},  {Qt::Key_Space, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " held " << c.heldMs << " ms");
+        Scene s;
+        s.open();
+        QSignalSpy select(s.menu, &tlmDynMenu::ItemSelect);
+        s.tap(Qt::Key_Down);
+        s.tap(Qt::Key_Down);
+        s.press(c.key);
+        s.clock.advance(c.heldMs);
+        QTest::keyRelease(s.win(), c.key);
+        ASSERT_EQ(select.count(), 1);
+        EXPECT_EQ(select[0][1].toString(), QStringLiteral("Encyclopédie"));
+        EXPECT_FALSE(s.menu->isVisible());
+    }
 }
 
 TEST(DynMenu, EscCloses) {

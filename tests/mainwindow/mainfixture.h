@@ -370,15 +370,20 @@ inline void clickMenuRow(tlmDynMenu* menu, int row, int x = 50) {
     clickShown(menu, at);
 }
 
-// Presses and releases button with the mouse, which opens its menu, then clicks row `row` of
-// that menu: the menu closes and reports its choice.
-inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu, int row) {
+// Presses and releases button with the mouse where the window shows it: its menu opens.
+inline void openMenuByMouse(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu) {
     QWindow* win = main->windowHandle();
     const QPoint onButton = button->mapTo(main, button->rect().center());
     QTest::mouseMove(win, onButton);
     QTest::mousePress(win, Qt::LeftButton, {}, onButton);
     QTest::mouseRelease(win, Qt::LeftButton, {}, onButton);
     ASSERT_TRUE(menu->isVisible());
+}
+
+// Presses and releases button with the mouse, which opens its menu, then clicks row `row` of
+// that menu: the menu closes and reports its choice.
+inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu, int row) {
+    ASSERT_NO_FATAL_FAILURE(openMenuByMouse(main, button, menu));
     clickMenuRow(menu, row);
     ASSERT_FALSE(menu->isVisible());
 }

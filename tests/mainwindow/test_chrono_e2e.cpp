@@ -172,12 +172,31 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     letEventsRun();
     EXPECT_TRUE(main->cmdChronoNext->Enabled() || main->cmdChronoPrevious->Enabled());
 
-    // "Volc" typed in the keyword box, "Volcans" chosen.
+    // The keyword box clicked where the screen shows it: what is typed replaces its caption,
+    // completes after the pause, and Esc brings the caption back.
     QLineEdit* box = main->aclKeywords->textBox();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("Volc"));
-    QTest::keyClick(box, Qt::Key_Return);
+    const QString prompt = box->text();
+    ASSERT_TRUE(prompt.startsWith(QStringLiteral("Choisissez parmi les"))) << prompt.toStdString();
+    // The events window had the keyboard; the window system hands it back to the main window
+    // that the reader clicks.
+    QApplication::setActiveWindow(main);
+    mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), prompt);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gu"));
+    EXPECT_EQ(box->text(), QStringLiteral("gu"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() != QStringLiteral("gu"); }, 2000));
+    EXPECT_EQ(box->text(), QStringLiteral("Guerre de Cent Ans"));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("erre de Cent Ans"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(box->text(), prompt);
+    EXPECT_EQ(chrono->FilterID(), -1);
+
+    // Clicked again, "Volc" typed and Enter: "Volcans" chosen.
+    mainwindow_test::clickShown(box, QPoint(box->width() / 2, box->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Volc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_GT(chrono->FilterID(), 0);
     const auto volcanoes = doc(chrono->FilterID());
     EXPECT_EQ(volcanoes->Title(), QStringLiteral("Volcans"));
@@ -366,4 +385,32 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
     EXPECT_FALSE(chain->isVisible());
     EXPECT_FALSE(lower->isVisible());
     EXPECT_EQ(main->DocumentID(), article);
+}
+
+// A filter menu walked by its initials, as a person types them: E reaches the keyword under
+// an accented capital, and Enter chooses it.
+TEST_F(ChronoEndToEnd, AFilterMenuReachesAnAccentedRowByItsInitial) {
+    mainwindow_test::chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
+    const int letters = filterButton(QStringLiteral("Lettres"));
+    ASSERT_GE(letters, 0);
+    tlmSimpleButton* button = main->cmdChronoFilter[static_cast<size_t>(letters)];
+    tlmDynMenu* menu = main->ppChronoFilter[static_cast<size_t>(letters)];
+    ASSERT_GE(rowOf(menu, QStringLiteral("Écrivains")), 0);
+    ASSERT_NO_FATAL_FAILURE(mainwindow_test::openMenuByMouse(main, button, menu));
+    // Keys at a person's pace: the menu takes none closer than 80 ms to the last.
+    const auto key = [&](Qt::Key k) {
+        QTest::qWait(100);
+        QTest::keyPress(menu, k);
+        QTest::qWait(100);
+        QTest::keyRelease(menu, k);
+    };
+    key(Qt::Key_E);
+    ASSERT_GE(menu->SelectedIndex(), 0);
+    EXPECT_EQ(menu->Caption(menu->SelectedIndex()), QStringLiteral("Écrivains"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    letEventsRun();
+    EXPECT_EQ(title(), QStringLiteral("Chronologie - Écrivains"));
+    EXPECT_EQ(doc(main->qzChrono->FilterID())->Title(), QStringLiteral("Écrivains"));
 }

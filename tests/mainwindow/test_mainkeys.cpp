@@ -5,6 +5,7 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
+#include "core/ui/frmabout.h"
 #include "core/ui/htmlhelp.h"
 #include "mainfixture.h"
 #include "mainwindow/mainkeys.h"
@@ -19,7 +20,10 @@
 #include "search/frmsearchin.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,6 +324,10 @@ TEST_F(MainKeysTest, F1OpensTheHelpPageOfTheSection) {
         EXPECT_FALSE(press(Qt::Key_F1));
         ASSERT_NE(outside::htmlhelp::viewer(), nullptr);
         EXPECT_EQ(outside::htmlhelp::viewer()->currentTopic(), QString::fromLatin1(topic));
+        // Over the reader, not in a corner of the screen.
+        const QRect help = outside::htmlhelp::viewer()->frameGeometry();
+        EXPECT_LE((help.center() - main->frameGeometry().center()).manhattanLength(), 1)
+            << help.x() << "," << help.y() << " " << help.width() << "x" << help.height();
         // Shown afresh each time: the next press must open its own page.
         outside::htmlhelp::closeAll();
     }
@@ -629,9 +637,31 @@ TEST_F(MainKeysTest, AnAltLetterTypesNothingInTheSearchBox) {
 // The keys that stand for a choice of the search or tools menu reach that choice: the
 // scope prompt on its scope, the tools' windows.
 TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
+    // Where a dialog comes up: anywhere, at the mouse pointer, or centred on the window.
+    enum class Placed { Anywhere, AtPointer, OverTheWindow };
+    Placed placement = Placed::Anywhere;
+    const QPoint pointer = main->mapToGlobal(QPoint(40, 30));
     QStringList dialogs;
     host::ScriptedModalRunner answers{[&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            dialogs << box->text();
+            return 1;
+        }
         dialogs << w->windowTitle();
+        if (placement != Placed::Anywhere) {
+            w->show();
+            QCoreApplication::processEvents();
+            const QRect frame = w->frameGeometry();
+            if (placement == Placed::AtPointer)
+                EXPECT_EQ(frame.topLeft(), pointer);
+            else
+                EXPECT_LE((frame.center() - main->frameGeometry().center()).manhattanLength(), 1)
+                    << frame.center().x() << "," << frame.center().y();
+            // The about box's version, clicked: the information tool is not there.
+            if (auto* about = qobject_cast<frmAbout*>(w))
+                clickShown(about->lblVersion);
+            w->hide();
+        }
         return 2;
     }};
     host::ServiceOverride<host::ModalRunner> useAnswers(answers);
@@ -653,6 +683,7 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
         std::function<void(frmMain*)> before;
         qint32 scope; // 0: the scope prompt stays hidden
         QStringList dialogs;
+        Placed placed = Placed::Anywhere;
     };
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const Case cases[] = {
@@ -674,7 +705,21 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
          {}},
         {"Ctrl+Shift+R, one result: nothing", Qt::Key_R, ctrlShift, oneEntry, 0, {}},
         {"Ctrl+Shift+U in mode 10: in the sources", Qt::Key_U, ctrlShift, nullptr, 130, {}},
-        {"F4: the options", Qt::Key_F4, Qt::NoModifier, nullptr, 0, {QStringLiteral("Options")}},
+        {"F4: the options, at the pointer",
+         Qt::Key_F4,
+         Qt::NoModifier,
+         nullptr,
+         0,
+         {QStringLiteral("Options")},
+         Placed::AtPointer},
+        {"F2: the about box, centred on the window moved aside; its version clicked",
+         Qt::Key_F2,
+         Qt::NoModifier,
+         [](frmMain* m) { m->move(m->pos() + QPoint(90, 60)); },
+         0,
+         {QStringLiteral("Au sujet de CD-Talmora"),
+          QStringLiteral("Les informations système ne sont pas disponibles pour le moment.")},
+         Placed::OverTheWindow},
         {"Ctrl+P: print",
          Qt::Key_P,
          Qt::ControlModifier,
@@ -697,7 +742,10 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
         focusOn(Focus::Article);
         if (c.before)
             c.before(main);
+        placement = c.placed;
+        QCursor::setPos(pointer);
         EXPECT_FALSE(press(c.key, c.mods));
+        placement = Placed::Anywhere;
         EXPECT_EQ(main->m_searchWnd->isVisible(), c.scope != 0);
         if (c.scope)
             EXPECT_EQ(main->m_searchWnd->WindowType(), c.scope);

@@ -5,6 +5,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
+#include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 
 #include <QTest>
@@ -46,6 +47,12 @@ protected:
         if (open)
             EXPECT_EQ(hookedMenu(), open);
         return open;
+    }
+    static int rowOf(const tlmDynMenu* menu, const QString& caption) {
+        for (int i = 0; i < menu->count(); ++i)
+            if (menu->Caption(i) == caption)
+                return i;
+        return -1;
     }
 };
 
@@ -93,6 +100,52 @@ TEST_F(MenuBarByHand, EachBarMenuOpensByMouseAndLeftAndRightWalkTheRing) {
     // Nothing chosen on the way.
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The reader's hand on a menu row: the key pressed, held so long, released. The clock is
+// one the test moves, so that the hold is exactly what the row says.
+TEST_F(MenuBarByHand, AKeyReleasedOnTheHighlightedRowChoosesItHoweverQuickTheTap) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int heldMs;
+    } taps[] = {
+        {"Enter held", Qt::Key_Return, 150},
+        {"Enter tapped in 50 ms", Qt::Key_Return, 50},
+        {"Space held", Qt::Key_Space, 150},
+        {"Space tapped in 50 ms", Qt::Key_Space, 50},
+    };
+    host::ManualClock clock(host::tickCount() + 1000);
+    host::ServiceOverride<host::Clock> useClock(clock);
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.name);
+        main->setNavMode(navmode::kEncyclopedia);
+        main->SetDocument(main->GetDoc(2001), 0);
+        click(main->cmdNav);
+        ASSERT_EQ(openMenu(), main->ppNav);
+        // Down until "Art" is highlighted, a key every 100 ms.
+        for (int i = 0; i < main->ppNav->count() &&
+                        main->ppNav->SelectedIndex() != rowOf(main->ppNav, QStringLiteral("Art"));
+             ++i) {
+            clock.advance(100);
+            QTest::keyPress(main->ppNav, Qt::Key_Down);
+            clock.advance(100);
+            QTest::keyRelease(main->ppNav, Qt::Key_Down);
+        }
+        ASSERT_EQ(main->ppNav->Caption(main->ppNav->SelectedIndex()), QStringLiteral("Art"));
+        clock.advance(100);
+        QTest::keyPress(main->ppNav, t.key);
+        clock.advance(t.heldMs);
+        QTest::keyRelease(main->ppNav, t.key);
+        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_EQ(main->NavMode(), navmode::kArt);
+        EXPECT_EQ(main->cmdSection->Caption(), QStringLiteral("Art"));
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

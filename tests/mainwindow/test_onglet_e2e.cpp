@@ -14,6 +14,9 @@
 #include "search/frmthesaurus.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -32,6 +35,54 @@ constexpr qint32 Volcano = 2001, Ocean = 2002, HundredYearsWar = 2003;
 const QString kBattlesPath =
     QStringLiteral("Histoire > Histoire de France > Le Moyen Âge > La guerre de Cent Ans > "
                    "Les batailles de la guerre de Cent Ans");
+
+// The tabs of the assistant whose caption does not show whole in its window: each pixel of
+// a caption as its tab draws it alone must be what the window shows there, so a neighbour
+// stacked over part of it, or the window's edge, is found. Empty when all read whole.
+QStringList captionsNotWhole(frmOnglet* w) {
+    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList out;
+    for (tlmSimpleButton* tab : w->cmdOnglet) {
+        if (!tab->isVisible())
+            continue;
+        const QImage own = tab->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString text = tab->fittedCaption();
+        const QFontMetricsF fm(tab->font(), tab);
+        const int tw = qRound(fm.horizontalAdvance(text));
+        const int th = qRound(fm.height());
+        const QRect box(
+            qRound((tab->width() + tab->CaptionPaddingLeft() - tab->CaptionPaddingRight() - tw) /
+                   2.0),
+            qRound((tab->height() - th) / 2.0), tw, th);
+        // The tab's paper: the colour of most pixels of the caption's box.
+        QHash<QRgb, int> counts;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (own.rect().contains(x, y))
+                    ++counts[own.pixel(x, y)];
+        QRgb paper = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(paper))
+                paper = it.key();
+        const QPoint at = tab->mapTo(w, QPoint(0, 0));
+        int ink = 0, hidden = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (!own.rect().contains(x, y) || own.pixel(x, y) == paper)
+                    continue;
+                ++ink;
+                const QPoint p = at + QPoint(x, y);
+                if (!shown.rect().contains(p) || shown.pixel(p) != own.pixel(x, y))
+                    ++hidden;
+            }
+        if (text != tab->Caption() || ink == 0 || hidden > 0)
+            out << QStringLiteral("« %1 » drawn « %2 »: %3 of %4 pixels hidden")
+                       .arg(tab->Caption(), text)
+                       .arg(hidden)
+                       .arg(ink);
+    }
+    return out;
+}
 
 class OngletByHand : public WithSampleMainWindow {
 protected:
@@ -268,3 +319,26 @@ TEST_F(OngletByHand, ALinksPageAskedByAPagesMovieZone) {
 }
 
 } // namespace
+
+// Every tab's caption reads whole, whichever tab is chosen, at the width the assistant opens
+// and at a wider one.
+TEST_F(OngletByHand, EachTabsCaptionReadsWholeWhicheverIsChosen) {
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickLinksButton(main);
+    frmOnglet* w = assistant();
+    ASSERT_TRUE(w->isVisible());
+    const QStringList tabs = shownTabs();
+    ASSERT_EQ(tabs.size(), 5);
+    for (int width : {w->width(), w->width() + 120}) {
+        w->resize(width, w->height());
+        for (const QString& chosen : tabs) {
+            SCOPED_TRACE(testing::Message()
+                         << chosen.toStdString() << " chosen, " << w->width() << " px wide");
+            clickTab(chosen);
+            ASSERT_EQ(pressedTab(), chosen);
+            const QStringList notWhole = captionsNotWhole(w);
+            EXPECT_TRUE(notWhole.isEmpty()) << notWhole.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}

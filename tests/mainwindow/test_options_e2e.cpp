@@ -5,6 +5,7 @@
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
 #include "host/services.h"
+#include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/media/audiodevices.h"
@@ -13,9 +14,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -98,4 +101,64 @@ TEST_F(OptionsOverMain, TheSoundRowFollowsTheMainWindowsPlayer) {
         EXPECT_EQ(main->wmpAMP->Volume(), -1800) << c.device;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The article font chosen in an earlier run: the reader starts with it, and the options
+// show it.
+TEST(OptionsAcrossRuns, TheReaderStartsWithTheArticleFontLastChosen) {
+    const struct {
+        const char* stored; // nullptr: never chosen
+        bool large;
+    } runs[] = {{nullptr, false}, {"0", false}, {"1", true}};
+    QList<int> zooms;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.stored ? r.stored : "none");
+        mainwindow_test::SampleReader reader;
+        if (r.stored) {
+            QSettings user = core_test::userSettings();
+            user.setValue(QStringLiteral("LargeFonts"), QString::fromLatin1(r.stored));
+            user.sync();
+        }
+        ASSERT_EQ(Main(), StartResult::Running);
+        QPointer<frmMain> main = frmMain::instance();
+        ASSERT_NE(main, nullptr);
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+        // F4: the options, « grande » or « petite » as the window reads.
+        std::optional<bool> grande;
+        QStringList others;
+        host::ScriptedModalRunner runner([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmOptions*>(w)) {
+                d->show();
+                QApplication::setActiveWindow(d);
+                grande = d->optFont[1]->Value();
+                EXPECT_NE(d->optFont[0]->Value(), *grande);
+                mainwindow_test::clickShown(d->cmdCancel);
+            } else {
+                others << w->objectName();
+            }
+            return 0;
+        });
+        host::ServiceOverride<host::ModalRunner> use(runner);
+        QTest::keyClick(main->focusWidget() ? main->focusWidget() : main.data(), Qt::Key_F4);
+        ASSERT_TRUE(grande.has_value());
+        EXPECT_EQ(*grande, r.large);
+
+        // "volcan", Enter: the article in that font.
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+        EXPECT_EQ(main->FontLarge(), r.large);
+        zooms << main->mvArticle->Zoom();
+        EXPECT_TRUE(others.isEmpty()) << others.join('|').toStdString();
+        EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible())
+                w->hide();
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(zooms.size(), 3);
+    EXPECT_EQ(zooms[1], zooms[0]);
+    EXPECT_GT(zooms[2], zooms[0]);
 }

@@ -8,6 +8,7 @@
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -87,6 +88,33 @@ TEST_F(SearchInByHand, WithinTheArticleTheFirstHitIsHighlightedAndInView) {
     EXPECT_TRUE(pane->viewport()->rect().contains(where.center()))
         << "first hit at " << where.y() << ", view " << pane->viewport()->height() << " high";
     EXPECT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// Ctrl+F pressed in the article: the prompt comes up holding the keyboard, so the word a
+// person types goes into its box, and Enter finds it in the article.
+TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {
+    QWidget* article = main->mvArticle->ScrollingPane()->viewport();
+    // At the pane's right: its left part lies under the navigator's list.
+    clickShown(article, QPoint(article->width() - 30, 5));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), main.data());
+    QTest::keyClick(focused, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
+    // At a person's pace the window system has answered: the prompt is active, and the
+    // letters go where the keyboard is.
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), prompt.data());
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("lave"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(prompt->txtSearch->text(), QStringLiteral("lave"));
+    const auto hits = main->Hilites();
+    ASSERT_TRUE(hits);
+    EXPECT_GT(hits->Count(), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

@@ -31,6 +31,7 @@ enum : qint32 {
     NewYearsEve = 110, // 31 December 1999, picture
     YearOnly = 111,    // 1900, no day
     NoText = 112,      // 20 August 1944: no text topic
+    LongDate = 113,    // 14 December 2451 BC: a date longer than its cell at the design size
     Picture = 200,     // type 11, role-6 picture (red)
     Video = 201,       // type 5, no role-6 picture
     LongPicture = 202, // type 13, long title, role-6 picture (green)
@@ -77,6 +78,7 @@ inline void buildDatedBase(const QString& dir) {
     addEntry(w, July1880, "14 juillet 1880", 1880, 7, 14);
     addEntry(w, NewYearsEve, "31 décembre 1999", 1999, 12, 31);
     addEntry(w, YearOnly, "1900", 1900, std::nullopt, std::nullopt);
+    addEntry(w, LongDate, "14 décembre 2451 av. J.-C.", -2450, 12, 14);
     {
         outside::DocumentRecord r = outside::DocumentRecord::of(NoText, 29, "20 août 1944");
         w.addDocument(r);

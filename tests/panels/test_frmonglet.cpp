@@ -175,10 +175,11 @@ TEST_F(LinkAssistant, NoListOrNoDocumentChangesNothing) {
 TEST_F(LinkAssistant, CaptionSizeAndPlace) {
     EXPECT_EQ(wnd->windowTitle(), QStringLiteral("Assistant de Navigation "));
     showLinksOf(Work);
-    // 442 from the tab widths, 304 from the design; 400 x 300 asked, the minimum wins.
-    EXPECT_EQ(wnd->SizeX(), 442);
+    // The least width from the tabs shown and their captions, 304 from the design; 400 x 300
+    // asked, the larger wins.
+    EXPECT_GT(wnd->SizeX(), 0);
     EXPECT_EQ(wnd->SizeY(), 304);
-    EXPECT_EQ(wnd->size(), QSize(442, 304));
+    EXPECT_EQ(wnd->size(), QSize(std::max(400, wnd->SizeX()), 304));
     const QPoint centre = main->frameGeometry().center();
     EXPECT_LE((wnd->frameGeometry().center() - centre).manhattanLength(), 2);
 
@@ -200,24 +201,46 @@ TEST_F(AllTabs, TabLeftsFollowTheWidth) {
     const ListPtr links = everyKind();
     neighbours::ShowLinks(links, doc(Work), -1);
     ASSERT_EQ(shownTabs(wnd).size(), 6);
-    // Opened at its minimum: the largest overlap, 900 twips.
-    EXPECT_EQ(lefts(), (QList<int>{70, 745, 1780, 3205, 4240, 4840}));
-    // Asked again at the same size: placed by the list with 120-twip overlaps.
+    const int tpp = 15;
+    // The tab row from 70 twips, each tab overlapping its left neighbour by one same amount,
+    // the last one ending inside the list's margin, every caption whole.
+    const auto expectRowFits = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const QList<int> l = lefts();
+        ASSERT_EQ(l.size(), 6);
+        EXPECT_EQ(l[0], 70);
+        const int overlap = 1575 - (l[1] - l[0]);
+        const int widths[] = {1575, 1935, 2325, 1935, 1500, 1530};
+        for (int i = 1; i < 6; ++i)
+            EXPECT_EQ(l[i] - l[i - 1], widths[i - 1] - overlap) << i;
+        EXPECT_GE(overlap, 120);
+        EXPECT_LE(overlap, 900);
+        const int inner = wnd->contentsRect().width() * tpp;
+        EXPECT_LE(l[5] + widths[5], inner - 11 * tpp + tpp);
+        for (tlmSimpleButton* b : wnd->cmdOnglet)
+            EXPECT_EQ(b->fittedCaption(), b->Caption());
+    };
+    // Opened at its least width: the largest overlap that keeps the captions whole.
+    EXPECT_EQ(wnd->width(), wnd->SizeX());
+    expectRowFits("opened");
+    const QList<int> atLeast = lefts();
+    // Asked again at the same size: the same row, not one running past the window's edge.
     neighbours::ShowLinks(links, doc(Work), -1);
-    EXPECT_EQ(lefts(), (QList<int>{70, 1525, 3340, 5545, 7360, 8740}));
-    // 600 pixels: (11200 - 9000) / 5 = 440 twips.
-    setInnerWidth(600);
-    EXPECT_EQ(lefts(), (QList<int>{70, 1205, 2700, 4585, 6080, 7140}));
+    EXPECT_EQ(lefts(), atLeast);
+    // Wider: less overlap.
+    setInnerWidth(wnd->contentsRect().width() + 40);
+    expectRowFits("40 pixels wider");
+    EXPECT_GT(lefts()[5], atLeast[5]);
     // 1200 pixels: the least overlap.
     setInnerWidth(1200);
     EXPECT_EQ(lefts(), (QList<int>{70, 1525, 3340, 5545, 7360, 8740}));
     // The tabs stand at their twips in pixels of the client area.
     const int ox = wnd->contentsRect().x();
     EXPECT_EQ(wnd->cmdOnglet[3]->x(), ox + host::roundHalfEven(5545 / 15.0));
-    // Back to the minimum: 900 again.
+    // Back below the minimum: the least width again, and its row.
     wnd->resize(300, 200);
-    EXPECT_EQ(wnd->size(), QSize(442, 304));
-    EXPECT_EQ(lefts(), (QList<int>{70, 745, 1780, 3205, 4240, 4840}));
+    EXPECT_EQ(wnd->size(), QSize(wnd->SizeX(), 304));
+    EXPECT_EQ(lefts(), atLeast);
     // The list and the button follow the client area.
     const QRect c = wnd->contentsRect();
     EXPECT_EQ(wnd->tlist->width(), c.width() - 22);
@@ -232,7 +255,7 @@ TEST_F(AllTabs, TabLeftsFollowTheWidth) {
 
 TEST_F(AllTabs, RolledUpItIsNotLaidOut) {
     neighbours::ShowLinks(everyKind(), doc(Work), -1);
-    setInnerWidth(600);
+    setInnerWidth(wnd->contentsRect().width() + 40);
     const QList<int> before = lefts();
     const int listWidth = wnd->tlist->width();
     // Rolled up by its title bar: lower than its least height, only painted.

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -339,6 +340,38 @@ TEST_F(Almanac, FitLegendCutsAndCentresTheLegend) {
         const int left = host::roundHalfEven((218 - (fm.horizontalAdvance(text) + 16)) / 2.0);
         EXPECT_EQ(panel->picType->x(), left);
         EXPECT_EQ(panel->lblLegend->x(), left + 17);
+    }
+}
+
+// A date too long for its cell is written smaller and shows whole, centred in its band;
+// a date that fits keeps the design size, and the next one of a day comes back to it.
+TEST_F(Almanac, ALongDateShowsWholeInItsCell) {
+    auto panel = makePanel();
+    const QRect cell(0, 139, 218 - 32, 32); // left of the links button, in the date band
+    const struct {
+        int day, month;
+        QString date;
+        bool smaller;
+    } cases[] = {
+        {14, 7, QStringLiteral("14 juillet 1789"), false},
+        {14, 12, QStringLiteral("14 décembre 2451 av. J.-C."), true},
+        {31, 12, QStringLiteral("31 décembre 1999"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toStdString());
+        panel->SetDate(c.day, c.month);
+        QLabel* date = panel->lblDate;
+        ASSERT_EQ(date->text(), c.date);
+        const QFontMetricsF fm(date->font(), date);
+        const QRect drawn(date->pos(),
+                          QSize(qCeil(fm.horizontalAdvance(c.date)), qCeil(fm.height())));
+        EXPECT_TRUE(cell.contains(drawn))
+            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        EXPECT_LE(fm.horizontalAdvance(c.date), date->width());
+        EXPECT_EQ(date->font().pointSizeF() < 12, c.smaller) << date->font().pointSizeF();
+        EXPECT_GE(date->font().pointSizeF(), 7);
+        EXPECT_TRUE(date->font().bold());
+        EXPECT_NEAR(date->y() + date->height() / 2.0, 139 + 16, 1);
     }
 }
 

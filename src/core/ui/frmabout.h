@@ -25,7 +25,7 @@ public:
     static inline const QString kSysInfoFolderKey = QStringLiteral("SystemInformation/Folder");
     static inline const QString kSysInfoFileName = QStringLiteral("sysinfo");
     static inline const QString kUnavailable =
-        QStringLiteral("System Information Is Unavailable At This Time");
+        QStringLiteral("Les informations système ne sont pas disponibles pour le moment.");
 
     explicit frmAbout(QWidget* parent = nullptr);
     ~frmAbout() override;

@@ -402,8 +402,7 @@ void frmOptions::cmdSave_Click() {
         storeSetting(kSettingToolTips, tips ? QStringLiteral("1") : QStringLiteral("0"));
         ApplyToolTips(nullptr, tips);
         const bool large = optFont[1]->Value();
-        storeSetting(QStringLiteral("LargeFonts"),
-                     large ? QStringLiteral("1") : QStringLiteral("0"));
+        storeSetting(kSettingLargeFonts, large ? QStringLiteral("1") : QStringLiteral("0"));
         setMainFontLarge(large);
         const bool keep = optSave[0]->Value();
         storeSetting(kSettingAutoSave, keep ? QStringLiteral("1") : QStringLiteral("0"));

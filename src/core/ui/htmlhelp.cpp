@@ -1,5 +1,6 @@
 #include "core/ui/htmlhelp.h"
 
+#include "core/globals.h"
 #include "core/ui/frmmessage.h"
 #include "outside/help/htmlhelp.h"
 
@@ -34,7 +35,7 @@ void HtmlHelpInit(qint32 value, const QString& path) {
 
 qint32 HtmlHelpShow() {
     const QString& path = help().path;
-    const qint32 handle = outside::htmlhelp::displayTopic(path);
+    const qint32 handle = outside::htmlhelp::displayTopic(path, mainWindowWidget());
     if (handle == 0)
         ShowMessage(QStringLiteral("Impossible de trouver le fichier d'aide ") + QLatin1Char('"') +
                         path + QLatin1Char('"'),
@@ -43,7 +44,7 @@ qint32 HtmlHelpShow() {
 }
 
 qint32 HtmlHelpContext(qint32 id) {
-    return outside::htmlhelp::helpContext(help().path, id);
+    return outside::htmlhelp::helpContext(help().path, id, mainWindowWidget());
 }
 
 void HtmlHelpClose() {

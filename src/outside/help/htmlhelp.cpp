@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
 
 namespace outside::htmlhelp {
 
@@ -50,8 +53,31 @@ HelpViewer* viewerFor(const QString& file) {
     return s.viewer;
 }
 
-qint32 present(HelpViewer* v) {
+// A help window coming up stands over the window the reader asked from, inside its screen,
+// not wherever the window system puts a new window (a corner of the screen).
+void placeOver(HelpViewer* v, const QWidget* caller) {
+    if (!caller || caller->window() == v)
+        return;
+    caller = caller->window();
+    const QRect over = caller->frameGeometry();
+    QRect frame = v->frameGeometry();
+    frame.moveCenter(over.center());
+    if (const QScreen* screen = caller->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(
+            std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(
+            std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    }
+    v->move(frame.topLeft()); // a window's place is its frame's
+}
+
+qint32 present(HelpViewer* v, const QWidget* caller) {
+    const bool comingUp = !v->isVisible();
     v->show();
+    // Placed once shown, when its frame is known.
+    if (comingUp)
+        placeOver(v, caller);
     v->raise();
     v->activateWindow();
     return state().handle;
@@ -71,18 +97,18 @@ void uninitialize(qint32 cookie) {
     closeAll();
 }
 
-qint32 displayTopic(const QString& file) {
+qint32 displayTopic(const QString& file, const QWidget* caller) {
     HelpViewer* v = viewerFor(file);
     if (!v || !v->showTopic(kHelpContentsTopic))
         return 0;
-    return present(v);
+    return present(v, caller);
 }
 
-qint32 helpContext(const QString& file, qint32 id) {
+qint32 helpContext(const QString& file, qint32 id, const QWidget* caller) {
     HelpViewer* v = viewerFor(file);
     if (!v || !v->showContext(id))
         return 0;
-    return present(v);
+    return present(v, caller);
 }
 
 void closeAll() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QWidget;
+
 namespace outside {
 
 class HelpViewer;
@@ -26,11 +28,12 @@ qint32 initialize();
 void uninitialize(qint32 cookie);
 
 // HH_DISPLAY_TOPIC: shows the contents page of file. Answers the help window's handle, 0
-// when the file is missing, unreadable or has no contents page.
-qint32 displayTopic(const QString& file);
+// when the file is missing, unreadable or has no contents page. A help window that comes
+// up stands over caller (the window the reader asked from), inside its screen.
+qint32 displayTopic(const QString& file, const QWidget* caller = nullptr);
 // HH_HELP_CONTEXT: shows the page whose context id is id. The handle, or 0 as above and
 // when the file has no page for id.
-qint32 helpContext(const QString& file, qint32 id);
+qint32 helpContext(const QString& file, qint32 id, const QWidget* caller = nullptr);
 // HH_CLOSE_ALL: closes the help window.
 void closeAll();
 
