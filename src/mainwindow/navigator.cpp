@@ -315,7 +315,7 @@ void NavigatorPane::cmdNavHist_Click(int index) {
         history->Back(doc);
     else
         history->Forward(doc);
-    win.showDocument(doc);
+    win.showHistoryDocument(doc);
 }
 
 void NavigatorPane::cmdFiltrer_Click() {

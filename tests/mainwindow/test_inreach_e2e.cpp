@@ -2,6 +2,7 @@
 // document it opens, secondary windows open beside the reader, pictures show whole.
 #include "mainfixture.h"
 
+#include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
 #include "core/domain.h"
 #include "listcontrols/tlmpiclist.h"
@@ -429,4 +430,35 @@ TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
     EXPECT_EQ(dragged.size(), zoomed.size());
     // Still covering the whole area: a drag never leaves an empty band.
     EXPECT_TRUE(dragged.contains(area));
+}
+
+// A double click on a thumbnail of the strip records the medium's place in the article's
+// history entry: the back arrow brings the article back there, not to the search's first hit.
+TEST_F(InReach, TheBackArrowAfterAStripDoubleClickReturnsToTheMediumsPlace) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    // The strip lies under the navigator: closed, it lets the strip show.
+    QTest::keyClick(main, Qt::Key_F9);
+    ASSERT_TRUE(main->Hilites());
+    QScrollBar* bar = main->mvArticle->ScrollingPane()->verticalScrollBar();
+    const int firstHit = bar->value();
+    // One notch of the wheel over the strip shows the next medium; a press on it brings the
+    // article to that medium's place.
+    tlmPicList* strip = main->plMedia;
+    ASSERT_GE(strip->ListCount(), 2);
+    const QPoint cell = strip->CellOrigin(0) + QPoint(8, 8);
+    mainwindow_test::wheelShown(strip, cell, -1);
+    ASSERT_GT(strip->FirstPic(), 0);
+    mainwindow_test::clickShown(strip, cell);
+    ASSERT_EQ(strip->ListIndex(), strip->FirstPic());
+    const int place = bar->value();
+    ASSERT_NE(place, firstHit);
+
+    mainwindow_test::dclickShown(strip, cell);
+    ASSERT_NE(main->DocumentID(), 2001);
+    if (main->m_mediaWnd)
+        main->m_mediaWnd->hide();
+    mainwindow_test::clickShown(main->cmdNavHist[0]);
+    ASSERT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(bar->value(), place) << "the first hit is at " << firstHit;
 }
