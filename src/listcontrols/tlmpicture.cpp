@@ -364,6 +364,8 @@ void tlmPicture::setFullScreen(bool s) {
         if (s)
             m_saved = geometry();
         emit BeforeFullScreen(s);
+        const bool switching = m_switchingFullScreen;
+        m_switchingFullScreen = true;
         if (s) {
             const QWidget* host = parentWidget();
             setGeometry(0, 0, host ? host->width() : width(), host ? host->height() : height());
@@ -372,6 +374,7 @@ void tlmPicture::setFullScreen(bool s) {
             setGeometry(m_saved);
             lower();
         }
+        m_switchingFullScreen = switching;
         m_fullScreen = s;
         PropertyChanged(QStringLiteral("FullScreen"));
         Relayout(0, 0);
@@ -384,10 +387,15 @@ void tlmPicture::setFullScreen(bool s) {
 
 void tlmPicture::resizeEvent(QResizeEvent* e) {
     tlmControl::resizeEvent(e);
-    // Full screen survives resizes only while the window is maximised or minimised.
+    // Full screen survives resizes only while the window is maximised or minimised. Dropped, it
+    // is left as the menu leaves it: the picture back at its place and behind the host's
+    // other controls (else it hides them, without its caption), and the host told.
     const Qt::WindowStates st = window()->windowState();
-    if (!(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        m_fullScreen = false;
+    if (m_fullScreen && !m_switchingFullScreen &&
+        !(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        setFullScreen(false);
+        return;
+    }
     Relayout(0, 0);
 }
 

@@ -196,6 +196,7 @@ private:
     int m_alignH = 0, m_alignV = 0;
     int m_marginH = 0, m_marginV = 0;
     bool m_fullScreen = false;
+    bool m_switchingFullScreen = false; // its own moves do not drop the state being set
     float m_zoom = 1.0f;
 
     qint32 m_PicWidth = 0, m_PicHeight = 0;

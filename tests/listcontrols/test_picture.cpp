@@ -271,11 +271,22 @@ TEST(Picture, FullScreenRefusedByTheHostAndDroppedByAResize) {
     ASSERT_EQ(after.count(), 1);
     EXPECT_FALSE(after.at(0).at(0).toBool());
 
+    // The window in its normal state: a resize leaves the full screen as the menu does, back
+    // to its place, behind its siblings, the host told.
     Scene t;
+    auto* sibling = new QWidget(&t.window);
+    sibling->setGeometry(0, 0, 100, 100);
+    sibling->show();
+    QSignalSpy left(t.pic, &tlmPicture::AfterFullScreen);
     t.pic->setFullScreen(true);
-    t.pic->resize(300, 200); // window in its normal state: the flag goes, the place stays
+    ASSERT_EQ(t.window.childAt(60, 50), t.pic);
+    t.pic->resize(300, 200);
     EXPECT_FALSE(t.pic->FullScreen());
-    EXPECT_EQ(t.pic->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(t.pic->geometry(), QRect(50, 40, 200, 100));
+    EXPECT_EQ(t.window.childAt(60, 50), sibling);
+    ASSERT_EQ(left.count(), 2);
+    EXPECT_FALSE(left.at(1).at(0).toBool());
+    EXPECT_FALSE(t.pic->menuRows()[4].checked);
 }
 
 TEST(Picture, StretchFitsThePictureWithItsProportions) {

@@ -11,6 +11,7 @@
 #include "listcontrols/tlmclassif.h"
 #include "search/frmsearchin.h"
 
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -461,4 +462,45 @@ TEST_F(InReach, TheBackArrowAfterAStripDoubleClickReturnsToTheMediumsPlace) {
     mainwindow_test::clickShown(main->cmdNavHist[0]);
     ASSERT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(bar->value(), place) << "the first hit is at " << firstHit;
+}
+
+// A picture put in full screen by its menu, then the window resized: full screen is left as
+// the menu leaves it, the picture back in the media area behind the navigator, whose rows a
+// click reaches again.
+TEST_F(InReach, AResizeLeavesAFullScreenPictureBehindTheNavigator) {
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    tlmPicture* picture = main->picAMP;
+    QTest::keyClick(main, Qt::Key_F9);
+    ASSERT_TRUE(main->tltList->isVisible());
+    {
+        SCOPED_TRACE("before the full screen");
+        expectListInReach(main);
+    }
+    const QRect area = picture->geometry();
+
+    QSignalSpy after(picture, &tlmPicture::AfterFullScreen);
+    host::ScriptedModalRunner menu([](QWidget* w) {
+        if (auto* m = qobject_cast<QMenu*>(w))
+            for (QAction* a : m->actions())
+                if (a->text() == QStringLiteral("Plein écran"))
+                    a->trigger();
+        return 0;
+    });
+    {
+        host::ServiceOverride<host::ModalRunner> useMenu(menu);
+        mainwindow_test::clickShown(picture, picture->rect().center(), Qt::RightButton);
+    }
+    ASSERT_EQ(menu.count(), 1);
+    ASSERT_TRUE(picture->FullScreen());
+    ASSERT_EQ(picture->geometry(), main->rect());
+
+    main->resize(900, 650);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picture->FullScreen());
+    ASSERT_EQ(after.count(), 2);
+    EXPECT_FALSE(after.at(1).at(0).toBool());
+    // The media area of the new size, as the window lays it out without a full screen.
+    EXPECT_EQ(picture->geometry(), area.adjusted(0, 0, 100, 50));
+    SCOPED_TRACE("after the resize");
+    expectListInReach(main);
 }
