@@ -12,6 +12,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/library/library.h"
+#include "search/frmthesaurus.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -117,3 +118,55 @@ TEST(NavigatorEndToEnd, AKeywordsResultListReadByMouse) {
     EXPECT_EQ(main, nullptr);
     EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('\n').toStdString();
 }
+
+namespace {
+
+class NavigatorByHand : public mainwindow_test::WithSampleMainWindow {
+protected:
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+    // Where a press on cell c of the picture list lands.
+    QPoint cell(int c) const { return main->plList->CellOrigin(c) + QPoint(30, 30); }
+};
+
+} // namespace
+
+// The thumbnails of the picture view, scrolled by the wheel: a press opens the document the
+// cell shows; a later list that fits all its cells stays in place under the wheel, each of
+// its thumbnails still answering the pointer and a press.
+TEST_F(NavigatorByHand, TheThumbnailsAnswerAfterTheWheel) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    tlmPicList* pictures = main->plList;
+
+    // Six maps, a page of two cells: the wheel shows the next page.
+    mainwindow_test::searchFor(main, QStringLiteral("carte"));
+    click(main->cmdNavig);
+    ASSERT_TRUE(pictures->isVisible());
+    ASSERT_EQ(pictures->ListCount(), 6);
+    const int page = pictures->VisibleColumns() * pictures->VisibleRows();
+    ASSERT_GE(page, 2);
+    ASSERT_LT(page, 6);
+    mainwindow_test::wheelShown(pictures, cell(0), -1);
+    ASSERT_EQ(pictures->FirstPic(), page);
+    click(pictures, cell(1));
+    EXPECT_EQ(pictures->ListIndex(), page + 1);
+    EXPECT_EQ(main->DocumentID(), pictures->DocList()->ItemID(page + 1));
+
+    // The sea: one photo, which the page holds; the picture view stays.
+    mainwindow_test::searchFor(main, QStringLiteral("mer"));
+    ASSERT_TRUE(pictures->isVisible());
+    ASSERT_EQ(pictures->ListCount(), 1);
+    const qint32 shown = main->DocumentID();
+    ASSERT_NE(shown, pictures->DocList()->ItemID(0));
+    mainwindow_test::wheelShown(pictures, cell(0), -1);
+    EXPECT_EQ(pictures->FirstPic(), 0);
+    mainwindow_test::pointerTo(pictures, cell(0));
+    EXPECT_EQ(host::toolTipText(pictures), pictures->DocList()->ItemTitle(0));
+    click(pictures, cell(0));
+    EXPECT_EQ(main->DocumentID(), pictures->DocList()->ItemID(0));
+}
+
