@@ -170,13 +170,11 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
         w.tltList->setBoldIfContext(st.m_SearchOrigin == 10);
         const qint32 mode = win.NavMode();
-        // The tree's list (origin 160) is shown without opening its first document: the tree
-        // switched the selection off for it, and opening would take the reader away from
-        // the node shown (a theme page would give way to an article at once).
-        if (st.m_SearchOrigin != 160)
-            w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
-                                     mode == navmode::kMediaLibrary ||
-                                     list->ItemType(0) == doctype::kTextPage);
+        // The encyclopedia and the media library open the first document of every list, the
+        // tree's included (the tree switched the selection off only for the other modes).
+        w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
+                                 mode == navmode::kMediaLibrary ||
+                                 list->ItemType(0) == doctype::kTextPage);
         w.drgNavig[0]->setdraggable(true);
         LayoutNavigator();
         setNavigator(true);

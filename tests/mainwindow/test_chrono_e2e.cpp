@@ -308,8 +308,8 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
         EXPECT_EQ(rows, n.lower);
         EXPECT_EQ(lower->listIndex(), n.selectedLower);
         EXPECT_EQ(main->tltList->ListCount(), n.listCount);
-        // The reader's article stays in view under the tree.
-        EXPECT_EQ(main->DocumentID(), article);
+        // The node's list opens its first document, as every list of the encyclopedia does.
+        EXPECT_EQ(main->DocumentID(), main->DocList()->ItemID(0));
     };
     const auto openLower = [&](const QString& text) {
         const int row = lower->findText(text);
@@ -365,5 +365,5 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
     EXPECT_EQ(tree->width(), tlmClassif::kFoldedWidth);
     EXPECT_FALSE(chain->isVisible());
     EXPECT_FALSE(lower->isVisible());
-    EXPECT_EQ(main->DocumentID(), article);
+    EXPECT_EQ(main->DocumentID(), main->DocList()->ItemID(0));
 }

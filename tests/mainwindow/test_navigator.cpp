@@ -619,15 +619,13 @@ TEST_F(Navigator, TheTreesListKeepsTheTreeOpen) {
     mode(10);
     main->classif->setFolded(false);
     main->tltList->setAutoSelect(false);
-    const qint32 shown = main->DocumentID();
     OriginSpy spy(main);
     emit main->classif->NewDocList(links(Twelve));
     EXPECT_EQ(spy.origin, std::optional<qint32>(160));
     EXPECT_FALSE(main->classif->Folded());
-    // The tree's list is shown without opening its first document, even in the modes whose
-    // lists open theirs.
+    // The encyclopedia opens the first document of the tree's list as of every other one.
     EXPECT_EQ(main->tltList->ListCount(), 12);
-    EXPECT_EQ(main->DocumentID(), shown);
+    EXPECT_EQ(main->DocumentID(), 100);
     EXPECT_FALSE(main->tltList->AutoSelect());
 }
 

@@ -6,12 +6,14 @@
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
 
 #include <QApplication>
@@ -170,3 +172,28 @@ TEST_F(NavigatorByHand, TheThumbnailsAnswerAfterTheWheel) {
     EXPECT_EQ(main->DocumentID(), pictures->DocList()->ItemID(0));
 }
 
+// In the encyclopedia, a theme chosen in the classification tree opens the first document of
+// its list, as every list of that mode does.
+TEST_F(NavigatorByHand, AThemeChosenInTheTreeOpensItsFirstDocument) {
+    mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), 2001);
+    QTest::keyClick(main, Qt::Key_F11);
+    tlmClassif* tree = main->classif;
+    ASSERT_FALSE(tree->Folded());
+    outside::TList* lower = tree->tlChildren();
+    int row = -1;
+    for (int r = 0; r < lower->listCount(); ++r)
+        if (lower->itemText(r).startsWith(QStringLiteral("Sciences (")))
+            row = r;
+    ASSERT_GE(row, 0);
+    mainwindow_test::clickShown(lower->viewport(), mainwindow_test::rowCentre(lower, row));
+    ASSERT_EQ(tree->Document()->Title(), QStringLiteral("Sciences"));
+    const std::shared_ptr<outside::DocumentList> list = main->DocList();
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->Count(), 1);
+    EXPECT_EQ(main->DocumentID(), list->ItemID(0));
+    EXPECT_EQ(main->tltList->ListIndex(), 0);
+    EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/%1 résultats").arg(list->Count()));
+    // The tree stays open beside the list.
+    EXPECT_FALSE(tree->Folded());
+}
