@@ -211,18 +211,22 @@ bool DocumentDisplay::dispatch(Request& r) {
     if (r.type == doctype::kClassificationNode) {
         if (!act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             return false;
+        // The node first, then the unfolding: unfolding hands on the list of the node the
+        // panel holds, and in the encyclopedia a list opens its first document. Unfolded on
+        // the old node, the panel would open a document of that node the reader never asked
+        // for, and the history would keep it.
+        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
+            return false;
         bool folded = false;
         if (!act(r, [&] { folded = w.classif->Folded(); }) ||
             (folded && !act(r, [&] { w.classif->setFolded(false); })))
             return false;
         // Anything may run here, another display included: only shared pointers and the
         // window's own liveness are trusted afterwards. Without it the opened panel and the
-        // navigator's new layout are painted only once the node's list has been filled.
+        // navigator's new layout wait for the next display to be painted.
         const QPointer<QWidget> alive(&w.window);
         host::doEvents();
         if (!alive)
-            return false;
-        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
             return false;
         act(r, [&] { win.setNavigator(true); });
         return false;
