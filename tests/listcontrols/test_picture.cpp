@@ -355,3 +355,29 @@ TEST(Picture, LayoutReadsInOrderAndStartsAtZoomOne) {
     p.WriteProperties(out);
     EXPECT_EQ(out.keys(), (QStringList{"alignh", "menu", "picture"}));
 }
+
+// Shrink to fit: a picture larger than the control shows whole, centred, with its
+// proportions, at zoom 1; one that fits keeps its natural size; the fit follows the control's
+// size, and a zoom starts from the fitted size.
+TEST(Picture, ShrinkToFitShowsALargePictureWhole) {
+    Scene s(QSize(0, 0)); // a control of 200 x 100 pixels
+    tlmPicture* p = s.pic;
+    p->setShrinkToFit(true);
+    p->setPicture(solidPixmap(400, 300, Qt::red));
+    EXPECT_FLOAT_EQ(p->ZoomFactor(), 1.0f);
+    QRectF shown = p->pictureRect();
+    EXPECT_NEAR(shown.height(), 100, 0.1);
+    EXPECT_NEAR(shown.width(), 400.0 / 3, 0.1);
+    EXPECT_NEAR(shown.center().x(), 100, 0.1);
+    EXPECT_NEAR(shown.top(), 0, 0.1);
+
+    p->resize(600, 400); // room for the whole picture: its natural size
+    EXPECT_EQ(p->pictureRect().size(), QSizeF(400, 300));
+    p->resize(200, 100);
+    p->setZoomFactor(2.0f);
+    EXPECT_NEAR(p->pictureRect().height(), 200, 0.1);
+    EXPECT_NEAR(p->pictureRect().center().x(), 100, 0.1);
+
+    p->setPicture(solidPixmap(100, 50, Qt::red));
+    EXPECT_EQ(p->pictureRect(), QRectF(50, 25, 100, 50));
+}

@@ -7,6 +7,7 @@
 #include "core/domain.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
+#include "panels/tlmephemeride.h"
 #include "panels/frmpanier.h"
 #include "listcontrols/tlmclassif.h"
 #include "search/frmsearchin.h"
@@ -503,4 +504,33 @@ TEST_F(InReach, AResizeLeavesAFullScreenPictureBehindTheNavigator) {
     EXPECT_EQ(picture->geometry(), area.adjusted(0, 0, 100, 50));
     SCOPED_TRACE("after the resize");
     expectListInReach(main);
+}
+
+// The almanac's date clicked on to 16 December, the thumbnail of its event double-clicked: the
+// picture, larger than the media area of the default window, shows whole there.
+TEST_F(FromASearch, TheAlmanacsLargePictureShowsWholeInTheDefaultWindow) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    tlmEphemeride* almanac = main->ephAccueil;
+    ASSERT_TRUE(almanac->isVisible());
+    for (int day = 0; day < 366 && !almanac->lblDate->text().startsWith(
+                                       QStringLiteral("16 décembre"));
+         ++day)
+        mainwindow_test::clickShown(almanac->lblDate);
+    ASSERT_EQ(almanac->lblDate->text(), QStringLiteral("16 décembre 1631"));
+    mainwindow_test::dclickShown(almanac->picMedia);
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Nuée ardente dévalant un volcan"));
+    tlmPicture* picture = main->picAMP;
+    ASSERT_TRUE(picture->isVisible());
+    const QRectF area(QPointF(0, 0), QSizeF(picture->size()));
+    const QRectF shown = picture->pictureRect();
+    EXPECT_TRUE(area.contains(shown)) << shown.x() << ", " << shown.y() << " " << shown.width()
+                                      << " x " << shown.height() << " in " << area.width()
+                                      << " x " << area.height();
+    // Whole, with its proportions (640 x 480), and as large as the area allows.
+    EXPECT_NEAR(shown.width() / shown.height(), 640.0 / 480.0, 0.01);
+    EXPECT_NEAR(shown.height(), area.height(), 1.0);
+    // The loupe doubles what is shown; the rest comes into view by a drag.
+    mainwindow_test::clickShown(main->cmdMedZoom);
+    EXPECT_NEAR(picture->pictureRect().width(), 2 * shown.width(), 1.0);
 }
