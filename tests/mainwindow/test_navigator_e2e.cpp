@@ -3,6 +3,8 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -12,6 +14,7 @@
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "outside/library/history.h"
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
@@ -172,14 +175,25 @@ TEST_F(NavigatorByHand, TheThumbnailsAnswerAfterTheWheel) {
     EXPECT_EQ(main->DocumentID(), pictures->DocList()->ItemID(0));
 }
 
-// In the encyclopedia, a theme chosen in the classification tree opens the first document of
+// In the encyclopedia, unfolding the classification tree over an article shows the tree's
+// list and leaves the article in view; a theme chosen in the tree opens the first document of
 // its list, as every list of that mode does.
-TEST_F(NavigatorByHand, AThemeChosenInTheTreeOpensItsFirstDocument) {
+TEST_F(NavigatorByHand, TheTreeUnfoldsOverTheArticleAndAThemeChosenOpensItsFirstDocument) {
     mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->NavMode(), domain::navmode::kEncyclopedia);
     ASSERT_EQ(main->DocumentID(), 2001);
-    QTest::keyClick(main, Qt::Key_F11);
+    ASSERT_EQ(main->lblTitle->Caption(), QStringLiteral("Volcan"));
+    const qint32 recorded = g_History->Count();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : main.data(), Qt::Key_F11);
     tlmClassif* tree = main->classif;
     ASSERT_FALSE(tree->Folded());
+    EXPECT_EQ(tree->Document()->ID(), tree->rootId());
+    EXPECT_EQ(main->tltList->ListCount(), main->DocList()->Count());
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Volcan"));
+    EXPECT_EQ(g_History->Count(), recorded);
+
     outside::TList* lower = tree->tlChildren();
     int row = -1;
     for (int r = 0; r < lower->listCount(); ++r)
