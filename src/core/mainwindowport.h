@@ -41,6 +41,9 @@ public:
     // (nullptr does nothing); no error ever leaves the display.
     virtual std::shared_ptr<outside::Document> Document() const = 0;
     virtual void showDocument(const std::shared_ptr<outside::Document>& doc) = 0;
+    // Shows a document the history arrows brought back: an article whose entry recorded a
+    // place opens there, a search's hits notwithstanding.
+    virtual void showHistoryDocument(const std::shared_ptr<outside::Document>& doc) = 0;
     // Applies the layout and colours of document type t.
     virtual void setDocumentType(qint32 t) = 0;
 

@@ -101,6 +101,7 @@ struct DocumentDisplay::Request {
     bool committed = false;
     bool hasLinks = false; // the shown document's, read once for the link buttons
     qint16 anchor = 0; // the context of the text jump, -1 reached without a position
+    Arrival arrival = Arrival::Plain;
     MediaPtr mainItem;
     MediaPtr secondItem;
     QString textContext;
@@ -149,11 +150,12 @@ bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
     }
 }
 
-void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc) {
+void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arrival arrival) {
     if (!doc)
         return;
     Request r;
     r.doc = doc; // held by the call: the caller's reference may change meanwhile
+    r.arrival = arrival;
     if (!act(r, [&] { r.type = r.doc->Type(); }))
         return;
     if (!dispatch(r) || !chooseMediaAndText(r))
@@ -209,18 +211,22 @@ bool DocumentDisplay::dispatch(Request& r) {
     if (r.type == doctype::kClassificationNode) {
         if (!act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             return false;
+        // The node first, then the unfolding: unfolding hands on the list of the node the
+        // panel holds, and in the encyclopedia a list opens its first document. Unfolded on
+        // the old node, the panel would open a document of that node the reader never asked
+        // for, and the history would keep it.
+        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
+            return false;
         bool folded = false;
         if (!act(r, [&] { folded = w.classif->Folded(); }) ||
             (folded && !act(r, [&] { w.classif->setFolded(false); })))
             return false;
         // Anything may run here, another display included: only shared pointers and the
         // window's own liveness are trusted afterwards. Without it the opened panel and the
-        // navigator's new layout are painted only once the node's list has been filled.
+        // navigator's new layout wait for the next display to be painted.
         const QPointer<QWidget> alive(&w.window);
         host::doEvents();
         if (!alive)
-            return false;
-        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
             return false;
         act(r, [&] { win.setNavigator(true); });
         return false;
@@ -636,10 +642,14 @@ bool DocumentDisplay::finish(Request& r) {
     if (r.shownAsText) {
         // Reached without a position, or with the hits of a search for it: on to the first
         // hit, which is what the reader searched for, whatever place the list's entry names.
+        // The history arrows are the exception: the reader goes back to where they were (the
+        // place a media of the strip recorded, for one), not to where the search began.
         bool hits = false;
         if (!act(r, [&] { hits = st.m_Hilites && st.m_Hilites->Count() > 0; }))
             return false;
-        if ((r.anchor == -1 || hits) && !act(r, [&] { parts.commands.GotoHilite(+1); }))
+        const bool toRecordedPlace = r.arrival == Arrival::History && r.anchor != -1;
+        if ((r.anchor == -1 || (hits && !toRecordedPlace)) &&
+            !act(r, [&] { parts.commands.GotoHilite(+1); }))
             return false;
         if (st.m_Hilites && (!act(r, [&] {
                 bool on = true;

@@ -95,8 +95,12 @@ public:
                     MainWindowPort& window);
     ~DocumentDisplay();
 
+    // How the document was reached: the history arrows bring a document back to the place
+    // its entry recorded; any other road opens an article at the first hit of a search.
+    enum class Arrival { Plain, History };
+
     // Shows doc (nullptr: nothing at all).
-    void show(const std::shared_ptr<outside::Document>& doc);
+    void show(const std::shared_ptr<outside::Document>& doc, Arrival arrival = Arrival::Plain);
 
 private:
     struct Request;

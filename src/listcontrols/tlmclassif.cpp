@@ -246,7 +246,7 @@ void tlmClassif::runFolding() {
     const QPointer<tlmClassif> alive(this);
     host::doEvents();
     if (alive)
-        SendList(m_Document);
+        SendList(m_Document, false);
 }
 
 // ---- the current node ----
@@ -314,7 +314,7 @@ void tlmClassif::setDocument(const std::shared_ptr<outside::Document>& pdoc) {
     fillChildren(m_tlChildren, lower);
     if (!hasChildren)
         m_tlChildren->setListIndex(m_tlChildren->findItemData(kDocId, pdoc->ID()));
-    SendList(node);
+    SendList(node, true);
 }
 
 void tlmClassif::fillChildren(outside::TList* list,
@@ -348,14 +348,14 @@ void tlmClassif::fillChildren(outside::TList* list,
     });
 }
 
-void tlmClassif::SendList(const std::shared_ptr<outside::Document>& docClassif) {
+void tlmClassif::SendList(const std::shared_ptr<outside::Document>& docClassif, bool chosen) {
     // Without a node (no base, no root) there is no list to send.
     if (!docClassif || !docClassif->HasLinks())
         return;
     const std::shared_ptr<outside::Document> holder = docClassif->Links()->Item(0);
     std::shared_ptr<outside::DocumentList> dl =
         holder->Links()->Filter(outside::maskFromLong(kListMask));
-    emit NewDocList(dl);
+    emit NewDocList(dl, chosen);
 }
 
 // ---- moving by the lists ----

@@ -5,7 +5,8 @@
 // The upper list holds the chain from the top row "Thèmes généraux" (the root) down to the
 // current node, each row one level below the one before; the lower list the node's children,
 // or its siblings when it has none. Every row keeps its node's id under "docid". Reaching a
-// node hands the host the documents of the node's holder (its first link) as NewDocList.
+// node hands the host the documents of the node's holder (its first link) as NewDocList;
+// unfolding hands it the current node's again, saying the reader chose nothing.
 //
 // The panel reads the program's content base once, when it is made: without a base or a
 // root of the classification it never shows anything.
@@ -69,7 +70,9 @@ public:
     void setDocument(const std::shared_ptr<outside::Document>& doc);
 
     // Raises NewDocList with the node's holder's documents; nothing without a node or links.
-    void SendList(const std::shared_ptr<outside::Document>& docClassif);
+    // chosen: the reader reached the node (a row, a key, level-up, setDocument), not merely
+    // unfolded the panel on it.
+    void SendList(const std::shared_ptr<outside::Document>& docClassif, bool chosen);
 
     qint32 rootId() const { return m_RootID; }
 
@@ -86,7 +89,7 @@ public:
 
 signals:
     void FoldingChange();
-    void NewDocList(const std::shared_ptr<outside::DocumentList>& dl);
+    void NewDocList(const std::shared_ptr<outside::DocumentList>& dl, bool chosen);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

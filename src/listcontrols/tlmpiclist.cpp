@@ -360,10 +360,12 @@ void tlmPicList::FillGridBackground() {
 
 void tlmPicList::DrawCells(int first, const QRegion* limit) {
     const int n = ListCount();
-    if (first < 0 || first >= n)
-        return;
     const int lastRow = rows() + 2; // visible rows, the partly visible one and one more
     int lastCell = -1;
+    // Cells past the list are emptied, all of them when the grid starts past its end: a
+    // thumbnail left painted there would answer neither a press nor the pointer.
+    if (first < 0 || first >= n)
+        first = n;
     for (int d = first; d < n; ++d) {
         const int c = d - first;
         if (c / cols() >= lastRow)
@@ -579,6 +581,13 @@ void tlmPicList::wheelEvent(QWheelEvent* e) {
     const int dy = e->angleDelta().y();
     if (dy == 0) {
         e->ignore();
+        return;
+    }
+    // A list that fits has nothing to scroll; the bar keeps the range of a longer list bound
+    // before, which would take the grid past the end of this one.
+    if (!m_vScroll->Enabled()) {
+        m_wheelRest = 0;
+        e->accept();
         return;
     }
     e->accept();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,6 +128,14 @@ void tlmPicture::setStretch(bool on) {
     Refresh();
 }
 
+void tlmPicture::setShrinkToFit(bool on) {
+    if (on == m_shrinkToFit)
+        return;
+    m_shrinkToFit = on;
+    if (m_picture)
+        Relayout(0, 0);
+}
+
 void tlmPicture::setMenu(bool on) {
     if (on == m_menu)
         return;
@@ -176,8 +185,19 @@ void tlmPicture::naturalSize(qint32& w, qint32& h) const {
 }
 
 void tlmPicture::zoomedSize(float z, qint32& w, qint32& h) const {
-    w = qint32(std::floor(double(z) * m_himW * 0.567));
-    h = qint32(std::floor(double(z) * m_himH * 0.567));
+    const double s = double(z) * fitScale();
+    w = qint32(std::floor(s * m_himW * 0.567));
+    h = qint32(std::floor(s * m_himH * 0.567));
+}
+
+double tlmPicture::fitScale() const {
+    if (!m_shrinkToFit || m_stretch || !m_picture || m_himW <= 0 || m_himH <= 0)
+        return 1.0;
+    const double w = m_himW * 0.567, h = m_himH * 0.567;
+    const double W = widthTwips(), H = heightTwips();
+    if (W <= 0 || H <= 0)
+        return 1.0;
+    return std::min({1.0, W / w, H / h});
 }
 
 // ---- alignment ----
@@ -231,8 +251,9 @@ void tlmPicture::setZoomFactor(float z) {
     const float f = m_zoom;
     qint32 rx = 0, ry = 0;
     if (z != f) {
-        rx = roundHalfEven((m_OffsetX - (widthTwips() - m_PicWidth) / 2) / double(f));
-        ry = roundHalfEven((m_OffsetY - (heightTwips() - m_PicHeight) / 2) / double(f));
+        const double shown = shownScale();
+        rx = roundHalfEven((m_OffsetX - (widthTwips() - m_PicWidth) / 2) / shown);
+        ry = roundHalfEven((m_OffsetY - (heightTwips() - m_PicHeight) / 2) / shown);
     }
     zoomedSize(z, m_PicWidth, m_PicHeight);
     if (z == f)
@@ -246,6 +267,9 @@ void tlmPicture::setZoomFactor(float z) {
 void tlmPicture::Relayout(qint32 dx, qint32 dy) {
     {
         const RedrawSuspended suspended(*this);
+        // The size at zoom 1 follows the control's while a large picture is made to fit.
+        if (m_shrinkToFit && m_picture)
+            zoomedSize(m_zoom, m_PicWidth, m_PicHeight);
         if (m_stretch) {
             const int wh = width(), hh = height();
             if (m_PicWidth <= 0 || m_PicHeight <= 0 || wh <= 0 || hh <= 0) {
@@ -278,7 +302,7 @@ void tlmPicture::PanBy(qint32 dx, qint32 dy) {
     // Only a picture larger than the control moves on an axis: one that fits keeps its place
     // (left, top, centred or right), so a pan never throws it to the far edge.
     if (dx != 0 && m_OffsetX <= 0 && m_PicWidth > widthTwips()) {
-        qint32 x = roundHalfEven(double(m_zoom) * dx + m_OffsetX);
+        qint32 x = roundHalfEven(shownScale() * dx + m_OffsetX);
         if (x > 0)
             x = 0;
         const qint32 least = roundHalfEven(widthTwips() - m_PicWidth);
@@ -288,7 +312,7 @@ void tlmPicture::PanBy(qint32 dx, qint32 dy) {
         m_OffsetX = x;
     }
     if (dy != 0 && m_OffsetY <= 0 && m_PicHeight > heightTwips()) {
-        qint32 y = roundHalfEven(double(m_zoom) * dy + m_OffsetY);
+        qint32 y = roundHalfEven(shownScale() * dy + m_OffsetY);
         if (y > 0)
             y = 0;
         const qint32 least = roundHalfEven(heightTwips() - m_PicHeight);
@@ -364,6 +388,8 @@ void tlmPicture::setFullScreen(bool s) {
         if (s)
             m_saved = geometry();
         emit BeforeFullScreen(s);
+        const bool switching = m_switchingFullScreen;
+        m_switchingFullScreen = true;
         if (s) {
             const QWidget* host = parentWidget();
             setGeometry(0, 0, host ? host->width() : width(), host ? host->height() : height());
@@ -372,6 +398,7 @@ void tlmPicture::setFullScreen(bool s) {
             setGeometry(m_saved);
             lower();
         }
+        m_switchingFullScreen = switching;
         m_fullScreen = s;
         PropertyChanged(QStringLiteral("FullScreen"));
         Relayout(0, 0);
@@ -384,10 +411,15 @@ void tlmPicture::setFullScreen(bool s) {
 
 void tlmPicture::resizeEvent(QResizeEvent* e) {
     tlmControl::resizeEvent(e);
-    // Full screen survives resizes only while the window is maximised or minimised.
+    // Full screen survives resizes only while the window is maximised or minimised. Dropped, it
+    // is left as the menu leaves it: the picture back at its place and behind the host's
+    // other controls (else it hides them, without its caption), and the host told.
     const Qt::WindowStates st = window()->windowState();
-    if (!(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        m_fullScreen = false;
+    if (m_fullScreen && !m_switchingFullScreen &&
+        !(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        setFullScreen(false);
+        return;
+    }
     Relayout(0, 0);
 }
 
@@ -450,8 +482,8 @@ void tlmPicture::mousePressEvent(QMouseEvent* e) {
         m_RefY = roundHalfEven(m_OffsetY - Y);
     }
     if ((button & 2) && m_menu) {
-        m_RefX = roundHalfEven((widthTwips() / 2 - X) / double(m_zoom));
-        m_RefY = roundHalfEven((heightTwips() / 2 - Y) / double(m_zoom));
+        m_RefX = roundHalfEven((widthTwips() / 2 - X) / shownScale());
+        m_RefY = roundHalfEven((heightTwips() / 2 - Y) / shownScale());
         openMenu(e->position().toPoint());
     }
     emit MouseDown(button, shift, float(X), float(Y));

@@ -82,6 +82,11 @@ public:
     void setRedraw(bool on);
     bool Stretch() const { return m_stretch; }
     void setStretch(bool on);
+    // On: a picture larger than the control is shown smaller, whole, with its proportions,
+    // as the size it takes at zoom 1; zooms start from there. A picture that fits keeps its
+    // natural size. Followed at each layout (picture, resize, zoom, full screen).
+    bool ShrinkToFit() const { return m_shrinkToFit; }
+    void setShrinkToFit(bool on);
     bool menu() const { return m_menu; }
     void setMenu(bool on);
     QFont Font() const { return font(); }
@@ -177,6 +182,10 @@ private:
     void applyAlignV(int v);
     void naturalSize(qint32& w, qint32& h) const;
     void zoomedSize(float z, qint32& w, qint32& h) const;
+    // The scale of the size at zoom 1: below 1 while ShrinkToFit makes a large picture fit.
+    double fitScale() const;
+    // The scale from the natural size to the drawn one.
+    double shownScale() const { return double(m_zoom) * fitScale(); }
     void updateMenuStates();
     void openMenu(const QPoint& localPos);
     double textHeightTwips(const QString& s) const;
@@ -188,6 +197,7 @@ private:
     bool m_autosize = false;
     bool m_redraw = true;
     bool m_stretch = false;
+    bool m_shrinkToFit = false;
     bool m_menu = true;
     int m_backStyle = 1;
     int m_borderStyle = 0;
@@ -196,6 +206,7 @@ private:
     int m_alignH = 0, m_alignV = 0;
     int m_marginH = 0, m_marginV = 0;
     bool m_fullScreen = false;
+    bool m_switchingFullScreen = false; // its own moves do not drop the state being set
     float m_zoom = 1.0f;
 
     qint32 m_PicWidth = 0, m_PicHeight = 0;

@@ -498,6 +498,10 @@ void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc);
 }
 
+void frmMain::showHistoryDocument(const std::shared_ptr<outside::Document>& doc) {
+    m_display->show(doc, DocumentDisplay::Arrival::History);
+}
+
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {
     Q_UNUSED(origin);
     showDocument(doc);

@@ -109,6 +109,7 @@ public:
     // (nullptr does nothing); no error ever leaves the display.
     std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
     void showDocument(const std::shared_ptr<outside::Document>& doc) override;
+    void showHistoryDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // Applies the layout and colours of document type t.

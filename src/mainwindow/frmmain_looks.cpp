@@ -613,6 +613,8 @@ void frmMain::applyDesign() {
     picAMP->setForeColor(0xFFF5F0);
     picAMP->setAlignH(2);
     picAMP->setAlignV(2);
+    // A picture larger than the media area shows whole: cut, its caption would be lost.
+    picAMP->setShrinkToFit(true);
 
     // The history arrows: one arrow face, the forward one mirrored.
     for (tlmBmpArrow* a : cmdNavHist) {

@@ -107,8 +107,8 @@ void NavigatorPane::connectHandlers() {
         Qt::DirectConnection);
     QObject::connect(w.classif, &tlmClassif::FoldingChange, r,
                      [this] { handle("classif_FoldingChange", [&] { classif_FoldingChange(); }); });
-    QObject::connect(w.classif, &tlmClassif::NewDocList, r, [this](const ListPtr& dl) {
-        handle("classif_NewDocList", [&] { classif_NewDocList(dl); });
+    QObject::connect(w.classif, &tlmClassif::NewDocList, r, [this](const ListPtr& dl, bool chosen) {
+        handle("classif_NewDocList", [&] { classif_NewDocList(dl, chosen); });
     });
     QObject::connect(w.aclList, &tlmAutoCompList::ItemSelected, r, [this](qint32, qint32 index) {
         handle("aclList_ItemSelected", [&] { aclList_ItemSelected(index); });
@@ -170,10 +170,11 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
         w.tltList->setBoldIfContext(st.m_SearchOrigin == 10);
         const qint32 mode = win.NavMode();
-        // The tree's list (origin 160) is shown without opening its first document: the tree
-        // switched the selection off for it, and opening would take the reader away from
-        // the node shown (a theme page would give way to an article at once).
-        if (st.m_SearchOrigin != 160)
+        // The encyclopedia and the media library open the first document of every list, the
+        // tree's included (the tree switched the selection off only for the other modes).
+        // A list the tree resends because it was unfolded is only shown: the reader chose no
+        // node, and the article in view stays.
+        if (st.m_SearchOrigin != 160 || !m_treeListUnchosen)
             w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
                                      mode == navmode::kMediaLibrary ||
                                      list->ItemType(0) == doctype::kTextPage);
@@ -315,7 +316,7 @@ void NavigatorPane::cmdNavHist_Click(int index) {
         history->Back(doc);
     else
         history->Forward(doc);
-    win.showDocument(doc);
+    win.showHistoryDocument(doc);
 }
 
 void NavigatorPane::cmdFiltrer_Click() {
@@ -474,10 +475,14 @@ void NavigatorPane::classif_FoldingChange() {
                                                   : Qt::FocusPolicy(policy | Qt::TabFocus));
 }
 
-void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl) {
+void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl,
+                                       bool chosen) {
     const bool autoSelect = w.tltList->AutoSelect();
+    const bool unchosen = m_treeListUnchosen;
     w.tltList->setAutoSelect(false);
+    m_treeListUnchosen = !chosen;
     win.SetDocList(dl, QString(), 160);
+    m_treeListUnchosen = unchosen;
     w.tltList->setAutoSelect(autoSelect);
     host::ignoringErrors([this] { w.tltList->setFocus(); });
 }

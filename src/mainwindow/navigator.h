@@ -127,7 +127,7 @@ private:
     void cmdFiltrer_Click();
     void drgNavig_ChangeSize(int width, int top);
     void classif_FoldingChange();
-    void classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl);
+    void classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl, bool chosen);
     void aclList_ItemSelected(qint32 index);
     void ppRub_ItemSelect(const QString& caption, qint32 value);
     void cmdRub_Click();
@@ -139,4 +139,6 @@ private:
     // Receiver of the control connections: they end with the pane, before the window's
     // controls are destroyed.
     QObject m_receiver;
+    // The tree's list being applied was sent by an unfolding, not by a node the reader chose.
+    bool m_treeListUnchosen = false;
 };

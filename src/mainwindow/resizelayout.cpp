@@ -207,12 +207,17 @@ void ResizeLayout::stretchDocumentArea(int W, int H) {
 
 void ResizeLayout::placeMediaPlayers(int W, int H) {
     tlmPicture* pic = w.picAMP;
-    if (!w.frmArticle->isHidden())
+    if (!w.frmArticle->isHidden()) {
         pic->setGeometry(10, 105, 200, 200); // beside the article, in the navigation column
-    else if (pic->FullScreen())
-        PlaceMediaControl(pic, !pic->isHidden(), 0, 0, 0, 0);
-    else
-        PlaceMediaControl(pic, !pic->isHidden(), kMediaSide, kMediaTop, kMediaSide, kMediaSide);
+    } else {
+        if (pic->FullScreen())
+            PlaceMediaControl(pic, !pic->isHidden(), 0, 0, 0, 0);
+        // That resize may have dropped the full screen (the window in its normal state): the
+        // picture then goes back to the media area of the window's new size.
+        if (!pic->FullScreen())
+            PlaceMediaControl(pic, !pic->isHidden(), kMediaSide, kMediaTop, kMediaSide,
+                              kMediaSide);
+    }
 
     for (QWidget* view : {static_cast<QWidget*>(w.qzGraph), static_cast<QWidget*>(w.qzChrono)}) {
         setWidth(view, std::max(0, W - view->x()));

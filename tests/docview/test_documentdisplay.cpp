@@ -220,8 +220,9 @@ struct DisplayCase {
 
 TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
     const DisplayCase cases[] = {
-        {"theme with a classification link: the node goes to the panel", 341, -1, 0, -1, -1,
-         nullptr,
+        {"theme with a classification link: the node goes to the panel, whose list opens its "
+         "first document",
+         341, -1, 2001, 2001, -1, nullptr,
          [](frmMain& m) {
              m.setNavMode(navmode::kMediaLibrary);
              ASSERT_TRUE(m.classif->Folded());
@@ -232,8 +233,9 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
              EXPECT_FALSE(m.classif->Folded());
              EXPECT_TRUE(m.Navigator());
          }},
-        {"classification node: mode 10, panel unfolded, navigator shown", 7000, -1, 0, -1, -1,
-         nullptr,
+        {"classification node: mode 10, panel unfolded, navigator shown, the node's first "
+         "document opened (no other one recorded)",
+         7000, -1, 2105, 2105, -1, nullptr,
          [](frmMain& m) {
              m.setNavMode(navmode::kArt);
              m.classif->setFolded(true);

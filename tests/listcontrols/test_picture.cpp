@@ -271,11 +271,22 @@ TEST(Picture, FullScreenRefusedByTheHostAndDroppedByAResize) {
     ASSERT_EQ(after.count(), 1);
     EXPECT_FALSE(after.at(0).at(0).toBool());
 
+    // The window in its normal state: a resize leaves the full screen as the menu does, back
+    // to its place, behind its siblings, the host told.
     Scene t;
+    auto* sibling = new QWidget(&t.window);
+    sibling->setGeometry(0, 0, 100, 100);
+    sibling->show();
+    QSignalSpy left(t.pic, &tlmPicture::AfterFullScreen);
     t.pic->setFullScreen(true);
-    t.pic->resize(300, 200); // window in its normal state: the flag goes, the place stays
+    ASSERT_EQ(t.window.childAt(60, 50), t.pic);
+    t.pic->resize(300, 200);
     EXPECT_FALSE(t.pic->FullScreen());
-    EXPECT_EQ(t.pic->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(t.pic->geometry(), QRect(50, 40, 200, 100));
+    EXPECT_EQ(t.window.childAt(60, 50), sibling);
+    ASSERT_EQ(left.count(), 2);
+    EXPECT_FALSE(left.at(1).at(0).toBool());
+    EXPECT_FALSE(t.pic->menuRows()[4].checked);
 }
 
 TEST(Picture, StretchFitsThePictureWithItsProportions) {
@@ -343,4 +354,30 @@ TEST(Picture, LayoutReadsInOrderAndStartsAtZoomOne) {
     host::PropertyBag out;
     p.WriteProperties(out);
     EXPECT_EQ(out.keys(), (QStringList{"alignh", "menu", "picture"}));
+}
+
+// Shrink to fit: a picture larger than the control shows whole, centred, with its
+// proportions, at zoom 1; one that fits keeps its natural size; the fit follows the control's
+// size, and a zoom starts from the fitted size.
+TEST(Picture, ShrinkToFitShowsALargePictureWhole) {
+    Scene s(QSize(0, 0)); // a control of 200 x 100 pixels
+    tlmPicture* p = s.pic;
+    p->setShrinkToFit(true);
+    p->setPicture(solidPixmap(400, 300, Qt::red));
+    EXPECT_FLOAT_EQ(p->ZoomFactor(), 1.0f);
+    QRectF shown = p->pictureRect();
+    EXPECT_NEAR(shown.height(), 100, 0.1);
+    EXPECT_NEAR(shown.width(), 400.0 / 3, 0.1);
+    EXPECT_NEAR(shown.center().x(), 100, 0.1);
+    EXPECT_NEAR(shown.top(), 0, 0.1);
+
+    p->resize(600, 400); // room for the whole picture: its natural size
+    EXPECT_EQ(p->pictureRect().size(), QSizeF(400, 300));
+    p->resize(200, 100);
+    p->setZoomFactor(2.0f);
+    EXPECT_NEAR(p->pictureRect().height(), 200, 0.1);
+    EXPECT_NEAR(p->pictureRect().center().x(), 100, 0.1);
+
+    p->setPicture(solidPixmap(100, 50, Qt::red));
+    EXPECT_EQ(p->pictureRect(), QRectF(50, 25, 100, 50));
 }

@@ -259,6 +259,7 @@ TEST_F(ClassifPanel, NewDocListGivesTheHoldersDocumentsWithoutNodes) {
             const auto dl = lists->at(0).at(0).value<std::shared_ptr<outside::DocumentList>>();
             ASSERT_NE(dl, nullptr);
             EXPECT_EQ(ids(dl), *s.sent);
+            EXPECT_TRUE(lists->at(0).at(1).toBool()); // a node set is a node chosen
         }
     }
 }
@@ -269,8 +270,11 @@ TEST_F(ClassifPanel, FoldingSetsTheWidthThenRaisesFoldingChangeThenResendsTheLis
     QStringList order;
     QObject::connect(classif, &tlmClassif::FoldingChange,
                      [&] { order << QStringLiteral("fold %1").arg(classif->width()); });
-    QObject::connect(classif, &tlmClassif::NewDocList, [&] { order << "list"; });
+    // The list an unfolding resends says the reader chose nothing.
+    QObject::connect(classif, &tlmClassif::NewDocList,
+                     [&](const auto&, bool chosen) { order << (chosen ? "chosen list" : "list"); });
     classif->setDocument(doc(T1));
+    EXPECT_EQ(order, QStringList{"chosen list"});
     order.clear();
 
     const struct {
@@ -393,7 +397,10 @@ TEST_F(ClassifPanel, ClicksOnTheRowsAndLevelUpMoveThroughTheTree) {
         lists->clear();
         s.act();
         EXPECT_EQ(current(), s.nodeAfter);
-        EXPECT_EQ(lists->count(), s.sent);
+        ASSERT_EQ(lists->count(), s.sent);
+        if (s.sent) {
+            EXPECT_TRUE(lists->at(0).at(1).toBool());
+        }
     }
 }
 

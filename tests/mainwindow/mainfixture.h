@@ -447,3 +447,26 @@ inline void clickResultRow(frmMain* main, const QString& title) {
 }
 
 } // namespace mainwindow_test
+
+#include <QWheelEvent>
+
+namespace mainwindow_test {
+
+// Turns the mouse wheel by `notches` (positive: away from the reader, up) with the pointer at
+// `at` in w, delivered to whatever control the window shows there; fails when anything else
+// covers the place.
+inline void wheelShown(QWidget* w, QPoint at, int notches) {
+    QPoint inTop;
+    ASSERT_NO_FATAL_FAILURE(shownPoint(w, at, inTop));
+    QWidget* top = w->window();
+    QWidget* under = top->childAt(inTop);
+    ASSERT_NE(under, nullptr);
+    pointerTo(w, at);
+    const QPoint local = under->mapFrom(top, inTop);
+    QWheelEvent e(QPointF(local), QPointF(top->mapToGlobal(inTop)), QPoint(),
+                  QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(under, &e);
+}
+
+} // namespace mainwindow_test

@@ -30,6 +30,7 @@
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace doctype = domain::doctype;
 
@@ -312,7 +313,8 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
     ASSERT_TRUE(tree->isEnabled());
     EXPECT_FALSE(chain->isVisible());
 
-    const auto expectNode = [&](const TreeNode& n) {
+    // kept: the document left in view; none: the node's list opened its first document.
+    const auto expectNode = [&](const TreeNode& n, std::optional<qint32> kept = std::nullopt) {
         SCOPED_TRACE(n.chain.join(QStringLiteral(" > ")).toStdString());
         ASSERT_EQ(chain->listCount(), n.chain.size());
         for (int row = 0; row < chain->listCount(); ++row) {
@@ -327,8 +329,9 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
         EXPECT_EQ(rows, n.lower);
         EXPECT_EQ(lower->listIndex(), n.selectedLower);
         EXPECT_EQ(main->tltList->ListCount(), n.listCount);
-        // The reader's article stays in view under the tree.
-        EXPECT_EQ(main->DocumentID(), article);
+        // A node chosen opens its list's first document, as every list of the encyclopedia
+        // does; the reader's article stays under the tree only unfolded.
+        EXPECT_EQ(main->DocumentID(), kept.value_or(main->DocList()->ItemID(0)));
     };
     const auto openLower = [&](const QString& text) {
         const int row = lower->findText(text);
@@ -355,7 +358,8 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
                 {QStringLiteral("Sciences (22)"), QStringLiteral("Histoire (28)"),
                  QStringLiteral("Arts et lettres"), QStringLiteral("Sports (3)")},
                 -1,
-                58});
+                58},
+               article);
 
     // "Sciences", "Sciences de la Terre", "Volcans".
     openLower(QStringLiteral("Sciences (22)"));
@@ -384,7 +388,7 @@ TEST_F(ChronoEndToEnd, TheThemeTreeUnfoldedOverAnArticleWalkedDownAndUpAndFolded
     EXPECT_EQ(tree->width(), tlmClassif::kFoldedWidth);
     EXPECT_FALSE(chain->isVisible());
     EXPECT_FALSE(lower->isVisible());
-    EXPECT_EQ(main->DocumentID(), article);
+    EXPECT_EQ(main->DocumentID(), main->DocList()->ItemID(0));
 }
 
 // A filter menu walked by its initials, as a person types them: E reaches the keyword under

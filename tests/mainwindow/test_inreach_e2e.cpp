@@ -2,14 +2,17 @@
 // document it opens, secondary windows open beside the reader, pictures show whole.
 #include "mainfixture.h"
 
+#include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
 #include "core/domain.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
+#include "panels/tlmephemeride.h"
 #include "panels/frmpanier.h"
 #include "listcontrols/tlmclassif.h"
 #include "search/frmsearchin.h"
 
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -429,4 +432,105 @@ TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
     EXPECT_EQ(dragged.size(), zoomed.size());
     // Still covering the whole area: a drag never leaves an empty band.
     EXPECT_TRUE(dragged.contains(area));
+}
+
+// A double click on a thumbnail of the strip records the medium's place in the article's
+// history entry: the back arrow brings the article back there, not to the search's first hit.
+TEST_F(InReach, TheBackArrowAfterAStripDoubleClickReturnsToTheMediumsPlace) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    // The strip lies under the navigator: closed, it lets the strip show.
+    QTest::keyClick(main, Qt::Key_F9);
+    ASSERT_TRUE(main->Hilites());
+    QScrollBar* bar = main->mvArticle->ScrollingPane()->verticalScrollBar();
+    const int firstHit = bar->value();
+    // One notch of the wheel over the strip shows the next medium; a press on it brings the
+    // article to that medium's place.
+    tlmPicList* strip = main->plMedia;
+    ASSERT_GE(strip->ListCount(), 2);
+    const QPoint cell = strip->CellOrigin(0) + QPoint(8, 8);
+    mainwindow_test::wheelShown(strip, cell, -1);
+    ASSERT_GT(strip->FirstPic(), 0);
+    mainwindow_test::clickShown(strip, cell);
+    ASSERT_EQ(strip->ListIndex(), strip->FirstPic());
+    const int place = bar->value();
+    ASSERT_NE(place, firstHit);
+
+    mainwindow_test::dclickShown(strip, cell);
+    ASSERT_NE(main->DocumentID(), 2001);
+    if (main->m_mediaWnd)
+        main->m_mediaWnd->hide();
+    mainwindow_test::clickShown(main->cmdNavHist[0]);
+    ASSERT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(bar->value(), place) << "the first hit is at " << firstHit;
+}
+
+// A picture put in full screen by its menu, then the window resized: full screen is left as
+// the menu leaves it, the picture back in the media area behind the navigator, whose rows a
+// click reaches again.
+TEST_F(InReach, AResizeLeavesAFullScreenPictureBehindTheNavigator) {
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    tlmPicture* picture = main->picAMP;
+    QTest::keyClick(main, Qt::Key_F9);
+    ASSERT_TRUE(main->tltList->isVisible());
+    {
+        SCOPED_TRACE("before the full screen");
+        expectListInReach(main);
+    }
+    const QRect area = picture->geometry();
+
+    QSignalSpy after(picture, &tlmPicture::AfterFullScreen);
+    host::ScriptedModalRunner menu([](QWidget* w) {
+        if (auto* m = qobject_cast<QMenu*>(w))
+            for (QAction* a : m->actions())
+                if (a->text() == QStringLiteral("Plein écran"))
+                    a->trigger();
+        return 0;
+    });
+    {
+        host::ServiceOverride<host::ModalRunner> useMenu(menu);
+        mainwindow_test::clickShown(picture, picture->rect().center(), Qt::RightButton);
+    }
+    ASSERT_EQ(menu.count(), 1);
+    ASSERT_TRUE(picture->FullScreen());
+    ASSERT_EQ(picture->geometry(), main->rect());
+
+    main->resize(900, 650);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picture->FullScreen());
+    ASSERT_EQ(after.count(), 2);
+    EXPECT_FALSE(after.at(1).at(0).toBool());
+    // The media area of the new size, as the window lays it out without a full screen.
+    EXPECT_EQ(picture->geometry(), area.adjusted(0, 0, 100, 50));
+    SCOPED_TRACE("after the resize");
+    expectListInReach(main);
+}
+
+// The almanac's date clicked on to 16 December, the thumbnail of its event double-clicked: the
+// picture, larger than the media area of the default window, shows whole there.
+TEST_F(FromASearch, TheAlmanacsLargePictureShowsWholeInTheDefaultWindow) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    tlmEphemeride* almanac = main->ephAccueil;
+    ASSERT_TRUE(almanac->isVisible());
+    for (int day = 0; day < 366 && !almanac->lblDate->text().startsWith(
+                                       QStringLiteral("16 décembre"));
+         ++day)
+        mainwindow_test::clickShown(almanac->lblDate);
+    ASSERT_EQ(almanac->lblDate->text(), QStringLiteral("16 décembre 1631"));
+    mainwindow_test::dclickShown(almanac->picMedia);
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Nuée ardente dévalant un volcan"));
+    tlmPicture* picture = main->picAMP;
+    ASSERT_TRUE(picture->isVisible());
+    const QRectF area(QPointF(0, 0), QSizeF(picture->size()));
+    const QRectF shown = picture->pictureRect();
+    EXPECT_TRUE(area.contains(shown)) << shown.x() << ", " << shown.y() << " " << shown.width()
+                                      << " x " << shown.height() << " in " << area.width()
+                                      << " x " << area.height();
+    // Whole, with its proportions (640 x 480), and as large as the area allows.
+    EXPECT_NEAR(shown.width() / shown.height(), 640.0 / 480.0, 0.01);
+    EXPECT_NEAR(shown.height(), area.height(), 1.0);
+    // The loupe doubles what is shown; the rest comes into view by a drag.
+    mainwindow_test::clickShown(main->cmdMedZoom);
+    EXPECT_NEAR(picture->pictureRect().width(), 2 * shown.width(), 1.0);
 }

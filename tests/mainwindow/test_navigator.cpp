@@ -616,19 +616,23 @@ TEST_F(Navigator, ARubricOfLinksOnlyBecomesTheList) {
 
 // The classification tree's list: applied under its own code, the tree left unfolded.
 TEST_F(Navigator, TheTreesListKeepsTheTreeOpen) {
-    mode(10);
-    main->classif->setFolded(false);
-    main->tltList->setAutoSelect(false);
-    const qint32 shown = main->DocumentID();
-    OriginSpy spy(main);
-    emit main->classif->NewDocList(links(Twelve));
-    EXPECT_EQ(spy.origin, std::optional<qint32>(160));
-    EXPECT_FALSE(main->classif->Folded());
-    // The tree's list is shown without opening its first document, even in the modes whose
-    // lists open theirs.
-    EXPECT_EQ(main->tltList->ListCount(), 12);
-    EXPECT_EQ(main->DocumentID(), shown);
-    EXPECT_FALSE(main->tltList->AutoSelect());
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        mode(10);
+        main->classif->setFolded(false);
+        main->tltList->setAutoSelect(false);
+        const qint32 shown = main->DocumentID();
+        ASSERT_NE(shown, 100);
+        OriginSpy spy(main);
+        emit main->classif->NewDocList(links(Twelve), chosen);
+        EXPECT_EQ(spy.origin, std::optional<qint32>(160));
+        EXPECT_FALSE(main->classif->Folded());
+        EXPECT_EQ(main->tltList->ListCount(), 12);
+        // A node the reader chose opens the first document of its list, as every list of the
+        // encyclopedia does; the list an unfolding resends leaves the document in view.
+        EXPECT_EQ(main->DocumentID(), chosen ? 100 : shown);
+        EXPECT_FALSE(main->tltList->AutoSelect());
+    }
 }
 
 TEST_F(Navigator, TheHistoryArrowsShowThePreviousAndNextDocuments) {

@@ -3,15 +3,21 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
+#include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "outside/library/history.h"
 #include "outside/library/library.h"
+#include "outside/tlist/tlist.h"
+#include "search/frmthesaurus.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -116,4 +122,92 @@ TEST(NavigatorEndToEnd, AKeywordsResultListReadByMouse) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main, nullptr);
     EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('\n').toStdString();
+}
+
+namespace {
+
+class NavigatorByHand : public mainwindow_test::WithSampleMainWindow {
+protected:
+    void TearDown() override {
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+        WithSampleMainWindow::TearDown();
+    }
+    // Where a press on cell c of the picture list lands.
+    QPoint cell(int c) const { return main->plList->CellOrigin(c) + QPoint(30, 30); }
+};
+
+} // namespace
+
+// The thumbnails of the picture view, scrolled by the wheel: a press opens the document the
+// cell shows; a later list that fits all its cells stays in place under the wheel, each of
+// its thumbnails still answering the pointer and a press.
+TEST_F(NavigatorByHand, TheThumbnailsAnswerAfterTheWheel) {
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    tlmPicList* pictures = main->plList;
+
+    // Six maps, a page of two cells: the wheel shows the next page.
+    mainwindow_test::searchFor(main, QStringLiteral("carte"));
+    click(main->cmdNavig);
+    ASSERT_TRUE(pictures->isVisible());
+    ASSERT_EQ(pictures->ListCount(), 6);
+    const int page = pictures->VisibleColumns() * pictures->VisibleRows();
+    ASSERT_GE(page, 2);
+    ASSERT_LT(page, 6);
+    mainwindow_test::wheelShown(pictures, cell(0), -1);
+    ASSERT_EQ(pictures->FirstPic(), page);
+    click(pictures, cell(1));
+    EXPECT_EQ(pictures->ListIndex(), page + 1);
+    EXPECT_EQ(main->DocumentID(), pictures->DocList()->ItemID(page + 1));
+
+    // The sea: one photo, which the page holds; the picture view stays.
+    mainwindow_test::searchFor(main, QStringLiteral("mer"));
+    ASSERT_TRUE(pictures->isVisible());
+    ASSERT_EQ(pictures->ListCount(), 1);
+    const qint32 shown = main->DocumentID();
+    ASSERT_NE(shown, pictures->DocList()->ItemID(0));
+    mainwindow_test::wheelShown(pictures, cell(0), -1);
+    EXPECT_EQ(pictures->FirstPic(), 0);
+    mainwindow_test::pointerTo(pictures, cell(0));
+    EXPECT_EQ(host::toolTipText(pictures), pictures->DocList()->ItemTitle(0));
+    click(pictures, cell(0));
+    EXPECT_EQ(main->DocumentID(), pictures->DocList()->ItemID(0));
+}
+
+// In the encyclopedia, unfolding the classification tree over an article shows the tree's
+// list and leaves the article in view; a theme chosen in the tree opens the first document of
+// its list, as every list of that mode does.
+TEST_F(NavigatorByHand, TheTreeUnfoldsOverTheArticleAndAThemeChosenOpensItsFirstDocument) {
+    mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->NavMode(), domain::navmode::kEncyclopedia);
+    ASSERT_EQ(main->DocumentID(), 2001);
+    ASSERT_EQ(main->lblTitle->Caption(), QStringLiteral("Volcan"));
+    const qint32 recorded = g_History->Count();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : main.data(), Qt::Key_F11);
+    tlmClassif* tree = main->classif;
+    ASSERT_FALSE(tree->Folded());
+    EXPECT_EQ(tree->Document()->ID(), tree->rootId());
+    EXPECT_EQ(main->tltList->ListCount(), main->DocList()->Count());
+    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Volcan"));
+    EXPECT_EQ(g_History->Count(), recorded);
+
+    outside::TList* lower = tree->tlChildren();
+    int row = -1;
+    for (int r = 0; r < lower->listCount(); ++r)
+        if (lower->itemText(r).startsWith(QStringLiteral("Sciences (")))
+            row = r;
+    ASSERT_GE(row, 0);
+    mainwindow_test::clickShown(lower->viewport(), mainwindow_test::rowCentre(lower, row));
+    ASSERT_EQ(tree->Document()->Title(), QStringLiteral("Sciences"));
+    const std::shared_ptr<outside::DocumentList> list = main->DocList();
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->Count(), 1);
+    EXPECT_EQ(main->DocumentID(), list->ItemID(0));
+    EXPECT_EQ(main->tltList->ListIndex(), 0);
+    EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/%1 résultats").arg(list->Count()));
+    // The tree stays open beside the list.
+    EXPECT_FALSE(tree->Folded());
 }

@@ -321,13 +321,16 @@ TEST_F(ResizeLayoutTest, PictureViewerBesideAnArticleAloneOrFullScreen) {
         EXPECT_EQ(pic->geometry(), c.at700);
         EXPECT_EQ(ownVisible(pic), c.visibleAfter);
     }
-    // Full screen: the whole client area.
+    // Full screen covers the whole client area; a resize of the window in its normal state
+    // drops it, and the picture takes the media area of the new size.
     main->frmArticle->hide();
     pic->show();
     layOut(900, 650);
     pic->setFullScreen(true);
+    EXPECT_EQ(pic->geometry(), QRect(0, 0, 900, 650));
     layOut(1000, 700);
-    EXPECT_EQ(pic->geometry(), QRect(0, 0, 1000, 700));
+    EXPECT_FALSE(pic->FullScreen());
+    EXPECT_EQ(pic->geometry(), QRect(35, 130, 930, 535));
 }
 
 TEST_F(ResizeLayoutTest, FlashPlayerOnlyWithADocument) {
