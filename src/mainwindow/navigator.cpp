@@ -368,7 +368,9 @@ void NavigatorPane::setNavigator(bool show) {
     w.drgNavig[0]->setVisible(show);
     w.drgNavig[1]->setVisible(show && w.frmNavig[1]->width() > w.frmNavig[0]->width());
     w.Line1->setVisible(show);
-    w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
+    // The theme box shows with the pane it belongs to, and only with a list to offer.
+    w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1") &&
+                          w.aclList->DocList());
     if (win.NavMode() == navmode::kCountries && show)
         w.frmAtlas->setDocument(st.m_Document);
     layout.UpdateLeftCorner();

@@ -509,4 +509,42 @@ INSTANTIATE_TEST_SUITE_P(MainRoads, ScreenAudit, ::testing::ValuesIn(roads()),
                              return name.toStdString();
                          });
 
+// The result count and the filter button at the foot of the navigator's header, after a
+// rubric of the encyclopedia that lists its own links (it has no theme list to offer), for
+// that rubric's list and for a search after it: each is what a click at its place reaches,
+// and no control lies over the strip.
+class CountStrip : public WithSampleMainWindow {};
+
+TEST_F(CountStrip, ARubricWithoutThemesLeavesTheCountAndTheFilterInSight) {
+    chooseSection(main, 1); // « Encyclopédie »
+    ASSERT_EQ(main->NavMode(), navmode::kEncyclopedia);
+    clickMovieZone(main->swfAMP, QStringLiteral("qz:nav?x=1")); // « Sciences de la Terre »
+    const auto expectStripInSight = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        ASSERT_TRUE(main->Navigator());
+        for (QWidget* w : {static_cast<QWidget*>(main->lblResCount),
+                           static_cast<QWidget*>(main->cmdFiltrer)}) {
+            ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            QWidget* under = reachedBy(w, w->rect().center());
+            EXPECT_TRUE(under == w || w->isAncestorOf(under))
+                << w->objectName().toStdString() << " is under "
+                << (under ? under->objectName().toStdString() : "a window");
+        }
+        const QStringList strip = {"frmResCount", "lblResCount", "cmdFiltrer", "cmdNavig"};
+        for (const QString& pair : overlaps(main))
+            for (const QString& part : pair.split(QStringLiteral(" / ")))
+                EXPECT_FALSE(strip.contains(part)) << pair.toStdString();
+    };
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/7 résultats"));
+    expectStripInSight("the rubric's list");
+
+    searchFor(main, QStringLiteral("volcan"));
+    if (frmThesaurus* t = frmThesaurus::existing())
+        t->hide();
+    ASSERT_EQ(main->DocumentID(), 2001);
+    expectStripInSight("a search after it");
+}
+
 } // namespace
