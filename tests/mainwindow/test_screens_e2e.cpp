@@ -9,6 +9,7 @@
 #include "core/ui/frmoptions.h"
 #include "host/colors.h"
 #include "mainfixture.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/media/flashplayer.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmbiblio.h"
@@ -379,6 +380,32 @@ protected:
     }
 };
 
+// « Reddition de La Rochelle » clicked in the list of "an": a chronology entry reached from a
+// search, the list open beside it.
+void chronologyEntryFromASearch(ScreenAudit& a, frmMain* m) {
+    a.search(QStringLiteral("an"));
+    // A chronology entry's row reads the event's line.
+    const std::shared_ptr<outside::DocumentList> dl = m->DocList();
+    ASSERT_TRUE(dl);
+    qint32 row = -1;
+    for (qint32 i = 0; i < dl->Count() && row < 0; ++i)
+        if (dl->ItemTextPart(i, 0) == QStringLiteral("Reddition de La Rochelle"))
+            row = i;
+    ASSERT_GE(row, 0);
+    m->tltList->setListIndex(row); // scrolled into view, as the reader's wheel would
+    outside::TList* grid = m->tltList->ListInt();
+    clickShown(grid->viewport(), rowCentre(grid, row - std::max(0, m->tltList->topIndex())));
+    ASSERT_EQ(m->DocumentType(), doctype::kChronologyEntry);
+    ASSERT_TRUE(m->Navigator());
+    // The chosen event shows on the timeline, beside the list.
+    outside::ChronoView* timeline = m->qzChrono;
+    ASSERT_TRUE(timeline->isVisible());
+    const QRect chosen = timeline->eventRect(dl->ItemID(row));
+    ASSERT_FALSE(chosen.isEmpty());
+    const QPoint at(chosen.center().x(), 40); // its date and mark
+    EXPECT_EQ(reachedBy(timeline, at), timeline) << at.x() << "," << at.y();
+}
+
 const std::vector<Road>& roads() {
     static const std::vector<Road> all = {
         {"home", [](ScreenAudit&, frmMain* m) { ASSERT_EQ(m->DocumentID(), 0); }},
@@ -490,6 +517,24 @@ const std::vector<Road>& roads() {
              chooseSection(m, 7);
              clickMovieZone(m->swfAMP, QStringLiteral("qz:cmd?assist"));
              ASSERT_TRUE(frmBiblio::existing() && frmBiblio::existing()->isVisible());
+         }},
+        {"a chronology entry from a search", chronologyEntryFromASearch},
+        {"a chronology entry from a search with the list closed",
+         [](ScreenAudit& a, frmMain* m) {
+             chronologyEntryFromASearch(a, m);
+             if (::testing::Test::HasFatalFailure())
+                 return;
+             QTest::keyClick(m, Qt::Key_F9);
+             ASSERT_FALSE(m->Navigator());
+             // The page whole again: its filters and page arrows where a click reaches them.
+             for (QWidget* w : {static_cast<QWidget*>(m->cmdChronoFilter[0]),
+                                static_cast<QWidget*>(m->cmdChronoStopFilter),
+                                static_cast<QWidget*>(m->cmdChronoPrevious)}) {
+                 ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+                 QWidget* under = reachedBy(w, w->rect().center());
+                 EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
+             }
+             EXPECT_EQ(m->qzChrono->x(), 0);
          }},
     };
     return all;
