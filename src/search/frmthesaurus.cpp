@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -38,8 +39,8 @@ constexpr int kDesignWidth = 451;
 constexpr int kDesignHeight = 434;
 constexpr int kRolledUpMinWidth = 430;
 constexpr int kRolledUpHeight = 100;
-// Where it first stands on the main window: right of the navigation column, below the top
-// band, a little in.
+// Where it first stands on the main window: in the lower right corner of the document area,
+// a little in, never left of the navigation column nor above the top band.
 constexpr int kNavigatorWidth = 218;
 constexpr int kTopBand = 77;
 constexpr int kOffset = 24;
@@ -483,15 +484,22 @@ void frmThesaurus::resizeEvent(QResizeEvent* e) {
 
 // Left to itself a new window goes where the window system puts it, at worst the screen's
 // corner far from the reader. Once, at load (or at its first showing when the main window
-// was not shown yet), it is put over the main window's document area, right of the navigator
-// and below the top band; it keeps the place the reader gives it while that is on the reader.
+// was not shown yet), it is put over the main window's document area, in its lower right
+// corner: the result list at the left and the document's first lines at the top stay in
+// sight, and so they do when the window rolls up into a strip at its top, as far as the
+// reader's size leaves room. It keeps the place the reader gives it while that is on the
+// reader.
 void frmThesaurus::placeBesideNavigator() {
     const QWidget* main = mainWindowWidget();
     if (!main || !main->isVisible())
         return;
     m_placed = true;
-    const QPoint origin = main->mapToGlobal(QPoint(kNavigatorWidth + kOffset, kTopBand + kOffset));
-    QRect place(origin, frameGeometry().size());
+    const QSize size = frameGeometry().size();
+    const QPoint corner(main->width() - size.width() - kOffset,
+                        main->height() - size.height() - kOffset);
+    const QPoint origin = main->mapToGlobal(QPoint(std::max(corner.x(), kNavigatorWidth + kOffset),
+                                                   std::max(corner.y(), kTopBand + kOffset)));
+    QRect place(origin, size);
     if (const QScreen* screen = main->screen()) {
         const QRect room = screen->availableGeometry();
         place.moveRight(std::min(place.right(), room.right()));

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <functional>
 
@@ -429,4 +430,86 @@ TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
     EXPECT_EQ(dragged.size(), zoomed.size());
     // Still covering the whole area: a drag never leaves an empty band.
     EXPECT_TRUE(dragged.contains(area));
+}
+
+namespace {
+
+// Where the screen shows the first paragraph of the article (its first block long enough to
+// be one): from its first line to its last, across the viewer.
+QRect firstParagraphOnScreen(outside::MvPane* pane) {
+    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().trimmed().size() < 40)
+            continue;
+        QTextCursor first(pane->document()), last(pane->document());
+        first.setPosition(b.position());
+        last.setPosition(b.position() + b.length() - 1);
+        QWidget* view = pane->viewport();
+        const QRect inView(QPoint(0, pane->cursorRect(first).top()),
+                           QPoint(view->width() - 1, pane->cursorRect(last).bottom()));
+        return QRect(view->mapToGlobal(inView.topLeft()), inView.size()) &
+               QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    }
+    return {};
+}
+
+} // namespace
+
+// A word that reaches several keywords opens the keyword window over the reader ("guer":
+// three keywords, no text). It leaves the result list of the keyword chosen in it in reach,
+// and once a row of that list is clicked, the strip it rolls up into leaves the article's
+// first paragraph in sight (the list's own column lies over the article's edge by design).
+TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInReach) {
+    const QRect room = main->screen()->availableGeometry();
+    main->setGeometry(room.x(), room.y(), std::min(room.width(), 1024),
+                      std::min(room.height(), 748));
+    QCoreApplication::processEvents();
+    mainwindow_test::searchFor(main, QStringLiteral("guer"));
+    frmThesaurus* keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keywords));
+    expectKeywordWindowBesideTheReader();
+    outside::TList* choices = keywords->lstThesaurus;
+    int hundredYears = -1;
+    for (int i = 0; i < choices->listCount(); ++i)
+        if (choices->cellValue(i, 0).trimmed() == QStringLiteral("Guerre de Cent Ans"))
+            hundredYears = i;
+    ASSERT_GE(hundredYears, 0);
+    mainwindow_test::clickShown(choices->viewport(), rowCentre(choices, hundredYears));
+    ASSERT_TRUE(main->DocList());
+    ASSERT_GT(main->DocList()->Count(), 3);
+
+    const auto expectInReach = [&](QWidget* w, QPoint at, const std::string& what) {
+        QWidget* under = mainwindow_test::reachedBy(w, at);
+        EXPECT_TRUE(under == w || w->isAncestorOf(under))
+            << what << " at " << at.x() << "," << at.y() << " is under "
+            << (under ? under->objectName().toStdString() : "a window");
+    };
+    const auto expectRowsInReach = [&] {
+        outside::TList* grid = main->tltList->ListInt();
+        const int rows = std::min<int>(main->DocList()->Count() - main->tltList->topIndex(),
+                                       (grid->viewport()->height() - grid->headerHeight()) /
+                                           grid->rowHeight());
+        ASSERT_GT(rows, 0);
+        for (int r = 0; r < rows; ++r)
+            expectInReach(grid->viewport(), rowCentre(grid, grid->topRow() + r),
+                          "row " + std::to_string(r));
+    };
+    expectRowsInReach();
+
+    // The reader clicks « Guerre de Cent Ans » in the list: the main window takes the focus
+    // from the keyword window, which rolls up.
+    QApplication::setActiveWindow(main);
+    clickResultRow(main, QStringLiteral("Guerre de Cent Ans"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Guerre de Cent Ans"));
+    ASSERT_TRUE(main->mvArticle->isVisible());
+    ASSERT_TRUE(keywords->isVisible());
+    EXPECT_EQ(keywords->height(), 100) << "rolled up";
+    expectRowsInReach();
+    const QRect paragraph = firstParagraphOnScreen(main->mvArticle->ScrollingPane());
+    ASSERT_FALSE(paragraph.isEmpty());
+    const QRect strip = keywords->frameGeometry();
+    EXPECT_FALSE(strip.intersects(paragraph))
+        << "the strip " << strip.y() << "-" << strip.bottom() << " over the first paragraph "
+        << paragraph.y() << "-" << paragraph.bottom();
 }
