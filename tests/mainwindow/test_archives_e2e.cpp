@@ -71,6 +71,21 @@ protected:
         return out;
     }
 
+    // A run started, then "volcan" and its links filed by the link assistant into a folder of
+    // their own, the assistant put away.
+    void startAndFileVolcanoLinks() {
+        start();
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+        // As the start routine gives it to the main window.
+        main->m_OngletWnd = new frmOnglet(main);
+        search(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickLinksButton(main);
+        ASSERT_TRUE(main->m_OngletWnd->isVisible());
+        clickShown(main->m_OngletWnd->cmdPanierAdd);
+        main->m_OngletWnd->hide();
+    }
+
     QString sampleFolder;
     QTemporaryDir dir;
     host::ScriptedFileDialogs files;
@@ -167,17 +182,9 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
 // the search menu's "dans mes archives" then finds a word of one of them, paints its row and
 // opens the folder so that the row shows.
 TEST_F(ArchivesByHand, TheSearchInTheArchivesFindsWhatTheLinkAssistantFiledInAFolder) {
-    start();
-    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
-    // As the start routine gives them to the main window.
-    main->m_OngletWnd = new frmOnglet(main);
+    ASSERT_NO_FATAL_FAILURE(startAndFileVolcanoLinks());
+    // As the start routine gives it to the main window.
     main->m_searchWnd = new frmSearchIn(main);
-    search(QStringLiteral("volcan"));
-    ASSERT_EQ(main->DocumentID(), Volcano);
-    clickLinksButton(main);
-    ASSERT_TRUE(main->m_OngletWnd->isVisible());
-    clickShown(main->m_OngletWnd->cmdPanierAdd);
-    main->m_OngletWnd->hide();
     frmPanier* panier = frmPanier::instance();
     outside::TList* tree = panier->tlist;
     ASSERT_GT(tree->listCount(), 1);
@@ -260,15 +267,7 @@ TEST_F(ArchivesByHand, ARunThatChangesNothingLeavesAnArchiveOfAnotherBaseAsItWas
 // and export, also with nothing at the root; once a document is filed at the root too, every
 // folder's documents go out, in the order of the tree: the folders' first, then the root's.
 TEST_F(ArchivesByHand, PrintAndExportTakeTheDocumentsOfEveryFolder) {
-    start();
-    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
-    main->m_OngletWnd = new frmOnglet(main);
-    search(QStringLiteral("volcan"));
-    ASSERT_EQ(main->DocumentID(), Volcano);
-    clickLinksButton(main);
-    ASSERT_TRUE(main->m_OngletWnd->isVisible());
-    clickShown(main->m_OngletWnd->cmdPanierAdd);
-    main->m_OngletWnd->hide();
+    ASSERT_NO_FATAL_FAILURE(startAndFileVolcanoLinks());
     const std::shared_ptr<outside::ArchiveFolder> root = frmPanier::instance()->Folder();
     ASSERT_EQ(root->DocumentCount(), 0);
     ASSERT_EQ(root->FolderCount(), 1);
