@@ -40,10 +40,12 @@ constexpr int kDesignHeight = 434;
 constexpr int kRolledUpMinWidth = 430;
 constexpr int kRolledUpHeight = 100;
 // Where it first stands on the main window: in the lower right corner of the document area,
-// a little in, never left of the navigation column nor above the top band.
+// a little in, right of the open navigator (at least of the navigation column) and below the
+// document's first lines, which start under the top band.
 constexpr int kNavigatorWidth = 218;
 constexpr int kTopBand = 77;
 constexpr int kOffset = 24;
+constexpr int kDocumentStart = 200;
 constexpr int kIconResource = 2007;
 
 constexpr int kLabelLeft = 21;
@@ -484,21 +486,27 @@ void frmThesaurus::resizeEvent(QResizeEvent* e) {
 
 // Left to itself a new window goes where the window system puts it, at worst the screen's
 // corner far from the reader. Once, at load (or at its first showing when the main window
-// was not shown yet), it is put over the main window's document area, in its lower right
-// corner: the result list at the left and the document's first lines at the top stay in
-// sight, and so they do when the window rolls up into a strip at its top, as far as the
-// reader's size leaves room. It keeps the place the reader gives it while that is on the
-// reader.
+// was not shown yet), it is put in the main window's lower right corner: the result list at
+// the left and the document's first lines at the top stay in sight, and so they do when the
+// window rolls up into a strip at its top. A reader too small for that lets it reach past
+// its edge onto the screen; only the screen's edge brings it back over them. It keeps the
+// place the reader gives it while that is on the reader.
 void frmThesaurus::placeBesideNavigator() {
     const QWidget* main = mainWindowWidget();
     if (!main || !main->isVisible())
         return;
     m_placed = true;
     const QSize size = frameGeometry().size();
+    int clearLeft = kNavigatorWidth + kOffset;
+    if (const MainWindowPort* port = MainWindowPort::current()) {
+        const QRect navigator = port->NavigatorArea();
+        if (!navigator.isEmpty())
+            clearLeft = std::max(clearLeft, navigator.right() + 1 + kOffset / 2);
+    }
     const QPoint corner(main->width() - size.width() - kOffset,
                         main->height() - size.height() - kOffset);
-    const QPoint origin = main->mapToGlobal(QPoint(std::max(corner.x(), kNavigatorWidth + kOffset),
-                                                   std::max(corner.y(), kTopBand + kOffset)));
+    const QPoint origin = main->mapToGlobal(QPoint(std::max(corner.x(), clearLeft),
+                                                   std::max(corner.y(), kTopBand + kDocumentStart)));
     QRect place(origin, size);
     if (const QScreen* screen = main->screen()) {
         const QRect room = screen->availableGeometry();

@@ -314,6 +314,7 @@ protected:
             t->hide();
         WithSampleMainWindow::TearDown();
     }
+    void keywordWindowLeavesTheListAndTheArticlesStart(QSize reader);
     // The keyword window stands on the main window, not at the screen's corner.
     void expectKeywordWindowBesideTheReader() {
         frmThesaurus* keywords = frmThesaurus::existing();
@@ -455,13 +456,13 @@ QRect firstParagraphOnScreen(outside::MvPane* pane) {
 } // namespace
 
 // A word that reaches several keywords opens the keyword window over the reader ("guer":
-// three keywords, no text). It leaves the result list of the keyword chosen in it in reach,
-// and once a row of that list is clicked, the strip it rolls up into leaves the article's
-// first paragraph in sight (the list's own column lies over the article's edge by design).
-TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInReach) {
+// three keywords, no text), the reader of size `reader` at the screen's top left corner. It
+// leaves the result list of the keyword chosen in it in reach, and once a row of that list
+// is clicked, the strip it rolls up into leaves the article's first paragraph in sight (the
+// list's own column lies over the article's edge by design).
+void ACommonWord::keywordWindowLeavesTheListAndTheArticlesStart(QSize reader) {
     const QRect room = main->screen()->availableGeometry();
-    main->setGeometry(room.x(), room.y(), std::min(room.width(), 1024),
-                      std::min(room.height(), 748));
+    main->setGeometry(QRect(room.topLeft(), reader.boundedTo(room.size())));
     QCoreApplication::processEvents();
     mainwindow_test::searchFor(main, QStringLiteral("guer"));
     frmThesaurus* keywords = frmThesaurus::existing();
@@ -512,4 +513,15 @@ TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInReach) {
     EXPECT_FALSE(strip.intersects(paragraph))
         << "the strip " << strip.y() << "-" << strip.bottom() << " over the first paragraph "
         << paragraph.y() << "-" << paragraph.bottom();
+}
+
+// A reader as large as the screen leaves room inside it.
+TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInALargeReader) {
+    keywordWindowLeavesTheListAndTheArticlesStart(QSize(1024, 748));
+}
+
+// A small reader on a larger screen: the window reaches past the reader's edge rather than
+// over its list or its first lines.
+TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInASmallReader) {
+    keywordWindowLeavesTheListAndTheArticlesStart(QSize(600, 600));
 }
