@@ -696,12 +696,18 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
         m_UserChoice = true;
         showForm();
     }
+    const bool firstShowing = found.chooseKeyword && !m_everShown;
+    m_everShown = m_everShown || found.chooseKeyword;
     const bool shown = retryingData(view, [&] {
         if (MainWindowPort* main = MainWindowPort::current()) {
             main->setHilites(m_Hilites);
             main->SetDocList(m_DocList, found.caption, kKeywordOrigin);
         }
     });
+    // Placed at its load, before the list it comes with opened the navigator (and a theme
+    // shown first unfolded its tree): placed again beside them, once.
+    if (firstShowing && self && isVisible())
+        placeBesideNavigator();
     return shown || keywordsFound || found.chooseKeyword;
 }
 

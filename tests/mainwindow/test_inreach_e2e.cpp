@@ -494,6 +494,12 @@ void ACommonWord::keywordWindowLeavesTheListAndTheArticlesStart(QSize reader) {
         for (int r = 0; r < rows; ++r)
             expectInReach(grid->viewport(), rowCentre(grid, grid->topRow() + r),
                           "row " + std::to_string(r));
+        // Nor any part of the list, its scroll bar included.
+        const QRect list(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+        const QRect window = keywords->frameGeometry();
+        EXPECT_FALSE(window.intersects(list))
+            << "the keyword window from x " << window.x() << " over the list up to x "
+            << list.right();
     };
     expectRowsInReach();
 
@@ -524,4 +530,24 @@ TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInALargeRead
 // over its list or its first lines.
 TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInASmallReader) {
     keywordWindowLeavesTheListAndTheArticlesStart(QSize(600, 600));
+}
+
+// "guerre" first shows a theme, which unfolds the classification tree beside the list: the
+// keyword window, shown before that, then stands right of the widened navigator, or as far
+// right as the screen lets it when the screen has no room there.
+TEST_F(ACommonWord, TheKeywordWindowMovesAsFarFromTheUnfoldedTreeAsTheScreenAllows) {
+    const QRect room = main->screen()->availableGeometry();
+    main->setGeometry(QRect(room.topLeft(), QSize(1024, 748).boundedTo(room.size())));
+    QCoreApplication::processEvents();
+    mainwindow_test::searchFor(main, QStringLiteral("guerre"));
+    ASSERT_FALSE(main->classif->Folded());
+    frmThesaurus* keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    const QRect navigator = main->NavigatorArea();
+    ASSERT_FALSE(navigator.isEmpty());
+    const int navigatorRight = main->mapToGlobal(navigator.topRight()).x();
+    const QRect window = keywords->frameGeometry();
+    EXPECT_TRUE(window.left() > navigatorRight || window.right() == room.right())
+        << "the keyword window at " << window.left() << "-" << window.right()
+        << ", the navigator up to " << navigatorRight << ", the screen up to " << room.right();
 }
