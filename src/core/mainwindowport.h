@@ -9,6 +9,7 @@
 // state as a whole (the document, the list, the mode, the hits) comes through here.
 #include "core/domain.h"
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -117,6 +118,10 @@ public:
     // The keyword window takes the place of the scope prompt, the secondary window and the
     // summary window: each is hidden when shown, in this order.
     virtual void HideSideWindowsForKeywords() = 0;
+    // Where the open navigator lies in the main window (its header, its lists, their drag
+    // bars), in the window's coordinates; empty while it is closed. The keyword window keeps
+    // clear of it.
+    virtual QRect NavigatorArea() const = 0;
 
     // ---- calls the panels need ----
 

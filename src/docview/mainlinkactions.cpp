@@ -107,10 +107,12 @@ void MainLinkActions::showRubricMenu(const ListPtr& siblings, qint32 selectedRow
     w.lblRub->hide();
 }
 
+// A box without a list opens nothing: it stays out of sight, and out of the way of the
+// navigator's count strip, until a list comes.
 void MainLinkActions::setSubList(const ListPtr& dl, const QString& tag, bool visible) {
     host::setTag(w.aclList, tag);
-    w.aclList->setVisible(visible);
     w.aclList->setDocList(dl);
+    w.aclList->setVisible(visible && dl);
 }
 
 // Without a menu the button's click runs its tag as a link command again.

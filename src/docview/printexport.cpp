@@ -282,8 +282,9 @@ bool PrintExportCommands::IsPrintable(qint32 what) const {
         case 7:
         case 8:
         case 9: {
+            // Documents filed into folders go out as well as those at the root.
             const auto root = archiveRoot();
-            return root && root->DocumentCount() > 0;
+            return root && root->HasDocuments();
         }
         case 10:
         case 13:
@@ -321,7 +322,7 @@ void PrintExportCommands::PrintExport(qint32 what, const QString& fileName) {
         case 6: {
             const auto root = archiveRoot();
             const outside::ArchiveFolder& folder = present(root);
-            printOrExportList(call, folder,
+            printOrExportList(call, present(folder.AllDocuments()),
                               QStringLiteral("Contenu du dossier : ") + folder.Title());
             break;
         }
@@ -438,9 +439,10 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
         run([&] {
             docs.clear();
             if (what == 7 || what == 8 || what == 9) {
-                const auto root = archiveRoot();
-                for (qint32 i = 0; i < present(root).Count(); ++i)
-                    docs.push_back(root->Item(i));
+                // Every folder's documents, in the order of the archive's tree.
+                const auto all = present(archiveRoot()).AllDocuments();
+                for (qint32 i = 0; i < present(all).Count(); ++i)
+                    docs.push_back(all->Item(i));
             } else if (what == 10) {
                 docs.push_back(present(st.m_Document).Children()->Item(0));
             } else {

@@ -100,7 +100,9 @@ NavigatorPane::Controls navigatorControls(frmMain& m) {
             m.cmdDefinir,
             m.cmdPrint,
             m.bUserForceNoHilite,
-            m.m_searchWnd};
+            m.m_searchWnd,
+            m.cmdChronoFilter,
+            m.qzChrono};
 }
 
 } // namespace

@@ -150,6 +150,7 @@ public:
     // a kind beyond 16 bits is reported and records nothing.
     void AddHistReq(const QString& text, qint32 kind) override;
     void HideSideWindowsForKeywords() override;
+    QRect NavigatorArea() const override;
 
     // ---- calls the document view's parts need ----
 

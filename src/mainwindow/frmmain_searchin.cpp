@@ -2,6 +2,7 @@
 // the shown article, the article's sources or the personal archives.
 #include "mainwindow/frmmain.h"
 
+#include "controls/tlmdragger.h"
 #include "core/dataerror.h"
 #include "core/ui/errorhandler.h"
 #include "docview/articlecommands.h"
@@ -136,6 +137,18 @@ void frmMain::HideSideWindowsForKeywords() {
         m_secondWnd->hide();
     if (m_somWnd && m_somWnd->isVisible())
         m_somWnd->hide();
+}
+
+QRect frmMain::NavigatorArea() const {
+    QRect area;
+    if (!Navigator())
+        return area;
+    for (const QWidget* part : {static_cast<const QWidget*>(frmNavig[0]),
+                                static_cast<const QWidget*>(frmNavig[1]),
+                                static_cast<const QWidget*>(drgNavig[1])})
+        if (!part->isHidden())
+            area |= part->geometry();
+    return area;
 }
 
 // ---- the search bar's names ----

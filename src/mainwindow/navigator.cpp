@@ -19,6 +19,7 @@
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/typelayout.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "panels/tlmatlas.h"
 #include "search/frmfiltre.h"
@@ -352,6 +353,36 @@ void NavigatorPane::RaiseNavigator(const Controls& c) {
     c.imgNavShowDis->stackUnder(c.cmdNavShow);
 }
 
+// The chronology page lays its own rows (filters, "Annuler la sélection", page arrows) in the
+// left column's band and its timeline from the window's left edge, as in its section, where
+// the navigator opens without a search group in its header. Where the header holds the search
+// group (home, encyclopedia: a chronology entry reached from a search), an open pane would
+// lie over those rows and over the timeline's first events, the chosen one among them: while
+// it is open the rows give way to it and the timeline starts right of it. Closing the pane
+// gives the page back whole.
+void NavigatorPane::FitChronologyPage() {
+    if (st.m_LayoutType != domain::doctype::kChronologyEntry)
+        return;
+    const qint32 mode = win.NavMode();
+    const bool besidePane =
+        Navigator() && (mode == navmode::kHome || mode == navmode::kEncyclopedia);
+    for (tlmSimpleButton* b : w.cmdChronoFilter)
+        b->setVisible(!besidePane);
+    w.cmdChronoStopFilter->setVisible(!besidePane);
+    w.frmChronoMove->setVisible(!besidePane);
+    int left = 0;
+    if (besidePane)
+        for (QWidget* part : {static_cast<QWidget*>(w.frmNavig[0]),
+                              static_cast<QWidget*>(w.frmNavig[1]),
+                              static_cast<QWidget*>(w.drgNavig[0]),
+                              static_cast<QWidget*>(w.drgNavig[1])})
+            if (!part->isHidden())
+                left = std::max(left, part->x() + part->width());
+    QWidget* timeline = w.qzChrono;
+    timeline->setGeometry(left, timeline->y(), std::max(0, w.window.width() - left),
+                          timeline->height());
+}
+
 bool NavigatorPane::Navigator() const {
     return !w.frmNavig[0]->isHidden();
 }
@@ -369,7 +400,10 @@ void NavigatorPane::setNavigator(bool show) {
     w.drgNavig[0]->setVisible(show);
     w.drgNavig[1]->setVisible(show && w.frmNavig[1]->width() > w.frmNavig[0]->width());
     w.Line1->setVisible(show);
-    w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1"));
+    // The theme box shows with the pane it belongs to, and only with a list to offer.
+    w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1") &&
+                          w.aclList->DocList());
+    FitChronologyPage();
     if (win.NavMode() == navmode::kCountries && show)
         w.frmAtlas->setDocument(st.m_Document);
     layout.UpdateLeftCorner();
@@ -440,6 +474,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->RaiseChangeSize();
     }
     bar->setmaxHeight(maxHeight);
+    FitChronologyPage();
 }
 
 // Runs from the first layout of the window's load on: nothing here may assume a list,
@@ -464,6 +499,7 @@ void NavigatorPane::drgNavig_ChangeSize(int width, int top) {
     const int kind = listKind();
     st.m_NavigWidth[kind] = w.drgNavig[0]->width() - w.classif->width();
     st.m_NavigWidth[1 - kind] = st.m_NavigWidth[kind];
+    FitChronologyPage();
 }
 
 // ---- the classification tree ----

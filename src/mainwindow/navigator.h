@@ -46,6 +46,7 @@ class LineShape;
 }
 
 namespace outside {
+class ChronoView;
 class DocumentList;
 }
 
@@ -92,6 +93,9 @@ public:
         tlmSimpleButton* cmdPrint;
         bool& bUserForceNoHilite;
         QPointer<frmSearchIn>& m_searchWnd;
+        // The chronology page's filter row and timeline, which make room for the open pane.
+        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
+        outside::ChronoView* qzChrono;
     };
 
     // layout gives the left corner that follows the pane.
@@ -108,6 +112,8 @@ public:
     void LayoutNavigator();
     // The navigator's frames and drag bars in front of the document area's controls.
     void RaiseNavigator();
+    // The chronology page beside the pane: see the definition.
+    void FitChronologyPage();
     // The same, before the pane is made: the window's design stacks its controls so.
     static void RaiseNavigator(const Controls& c);
 

@@ -255,6 +255,7 @@ void TypeLayout::apply(qint32 t) {
 
     showAll(w.cmdNav, w.cmdHist, w.cmdFind, w.cmdTool, w.cmdPanier);
     showAll(w.cmdNavHist[0], w.cmdNavHist[1]);
+    nav->FitChronologyPage();
 }
 
 void TypeLayout::firstPass(qint32 t) {

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -38,11 +39,13 @@ constexpr int kDesignWidth = 451;
 constexpr int kDesignHeight = 434;
 constexpr int kRolledUpMinWidth = 430;
 constexpr int kRolledUpHeight = 100;
-// Where it first stands on the main window: right of the navigation column, below the top
-// band, a little in.
+// Where it first stands on the main window: in the lower right corner of the document area,
+// a little in, right of the open navigator (at least of the navigation column) and below the
+// document's first lines, which start under the top band.
 constexpr int kNavigatorWidth = 218;
 constexpr int kTopBand = 77;
 constexpr int kOffset = 24;
+constexpr int kDocumentStart = 200;
 constexpr int kIconResource = 2007;
 
 constexpr int kLabelLeft = 21;
@@ -483,15 +486,28 @@ void frmThesaurus::resizeEvent(QResizeEvent* e) {
 
 // Left to itself a new window goes where the window system puts it, at worst the screen's
 // corner far from the reader. Once, at load (or at its first showing when the main window
-// was not shown yet), it is put over the main window's document area, right of the navigator
-// and below the top band; it keeps the place the reader gives it while that is on the reader.
+// was not shown yet), it is put in the main window's lower right corner: the result list at
+// the left and the document's first lines at the top stay in sight, and so they do when the
+// window rolls up into a strip at its top. A reader too small for that lets it reach past
+// its edge onto the screen; only the screen's edge brings it back over them. It keeps the
+// place the reader gives it while that is on the reader.
 void frmThesaurus::placeBesideNavigator() {
     const QWidget* main = mainWindowWidget();
     if (!main || !main->isVisible())
         return;
     m_placed = true;
-    const QPoint origin = main->mapToGlobal(QPoint(kNavigatorWidth + kOffset, kTopBand + kOffset));
-    QRect place(origin, frameGeometry().size());
+    const QSize size = frameGeometry().size();
+    int clearLeft = kNavigatorWidth + kOffset;
+    if (const MainWindowPort* port = MainWindowPort::current()) {
+        const QRect navigator = port->NavigatorArea();
+        if (!navigator.isEmpty())
+            clearLeft = std::max(clearLeft, navigator.right() + 1 + kOffset / 2);
+    }
+    const QPoint corner(main->width() - size.width() - kOffset,
+                        main->height() - size.height() - kOffset);
+    const QPoint origin = main->mapToGlobal(QPoint(std::max(corner.x(), clearLeft),
+                                                   std::max(corner.y(), kTopBand + kDocumentStart)));
+    QRect place(origin, size);
     if (const QScreen* screen = main->screen()) {
         const QRect room = screen->availableGeometry();
         place.moveRight(std::min(place.right(), room.right()));
@@ -680,12 +696,18 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
         m_UserChoice = true;
         showForm();
     }
+    const bool firstShowing = found.chooseKeyword && !m_everShown;
+    m_everShown = m_everShown || found.chooseKeyword;
     const bool shown = retryingData(view, [&] {
         if (MainWindowPort* main = MainWindowPort::current()) {
             main->setHilites(m_Hilites);
             main->SetDocList(m_DocList, found.caption, kKeywordOrigin);
         }
     });
+    // Placed at its load, before the list it comes with opened the navigator (and a theme
+    // shown first unfolded its tree): placed again beside them, once.
+    if (firstShowing && self && isVisible())
+        placeBesideNavigator();
     return shown || keywordsFound || found.chooseKeyword;
 }
 

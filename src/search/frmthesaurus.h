@@ -133,6 +133,7 @@ private:
     void layOut();
     void placeBesideNavigator();
     bool m_placed = false;
+    bool m_everShown = false; // its first showing moves it beside the list that comes with it
 
     // The one locate-and-retry boundary of the search: step runs again after its data is
     // located again; a step that keeps failing is reported once. False when it failed for

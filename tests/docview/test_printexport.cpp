@@ -227,7 +227,7 @@ TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
     }
 }
 
-TEST_F(PrintExportSmall, ArchivePartsNeedADocumentAtTheRoot) {
+TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolder) {
     const auto root = archive();
     ASSERT_TRUE(root);
     const auto archiveParts = [&] {
@@ -239,8 +239,10 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentAtTheRoot) {
     const std::vector<bool> none(4, false), all(4, true);
     EXPECT_EQ(archiveParts(), none); // empty
     root->AddFolder(1, QStringLiteral("Roches"));
-    root->Folder(0)->AddDocument(doc(Article), -1);
-    EXPECT_EQ(archiveParts(), none); // folders only
+    EXPECT_EQ(archiveParts(), none); // an empty folder
+    root->Folder(0)->AddFolder(6, QStringLiteral("Médias"));
+    root->Folder(0)->Folder(0)->AddDocument(doc(Article), -1);
+    EXPECT_EQ(archiveParts(), all); // a document in a sub-folder only
     root->AddDocument(doc(Bare17), -1);
     EXPECT_EQ(archiveParts(), all);
 }

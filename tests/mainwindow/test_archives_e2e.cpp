@@ -2,9 +2,13 @@
 // a document filed with the add button, the archives window, a save with Ctrl+S, and the
 // archive found again by the next run of the program; the documents the link assistant
 // files into a folder found by the search in the archives; an archive of another base left
-// as it was by a run that changed nothing.
+// as it was by a run that changed nothing; those filed in folders printed and exported with
+// the root's.
+#include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/settings.h"
+#include "docview/printdialogs.h"
+#include "docview/printreadback.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainfixture.h"
 #include "outside/library/archivefolder.h"
@@ -13,12 +17,16 @@
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
+using printexport_test::fileBytes;
+using printexport_test::rtfText;
 
 namespace {
 
@@ -61,6 +69,21 @@ protected:
         for (int r = 0; r < p->tlist->listCount(); ++r)
             out << p->tlist->itemText(r).trimmed();
         return out;
+    }
+
+    // A run started, then "volcan" and its links filed by the link assistant into a folder of
+    // their own, the assistant put away.
+    void startAndFileVolcanoLinks() {
+        start();
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+        // As the start routine gives it to the main window.
+        main->m_OngletWnd = new frmOnglet(main);
+        search(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickLinksButton(main);
+        ASSERT_TRUE(main->m_OngletWnd->isVisible());
+        clickShown(main->m_OngletWnd->cmdPanierAdd);
+        main->m_OngletWnd->hide();
     }
 
     QString sampleFolder;
@@ -159,17 +182,9 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
 // the search menu's "dans mes archives" then finds a word of one of them, paints its row and
 // opens the folder so that the row shows.
 TEST_F(ArchivesByHand, TheSearchInTheArchivesFindsWhatTheLinkAssistantFiledInAFolder) {
-    start();
-    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
-    // As the start routine gives them to the main window.
-    main->m_OngletWnd = new frmOnglet(main);
+    ASSERT_NO_FATAL_FAILURE(startAndFileVolcanoLinks());
+    // As the start routine gives it to the main window.
     main->m_searchWnd = new frmSearchIn(main);
-    search(QStringLiteral("volcan"));
-    ASSERT_EQ(main->DocumentID(), Volcano);
-    clickLinksButton(main);
-    ASSERT_TRUE(main->m_OngletWnd->isVisible());
-    clickShown(main->m_OngletWnd->cmdPanierAdd);
-    main->m_OngletWnd->hide();
     frmPanier* panier = frmPanier::instance();
     outside::TList* tree = panier->tlist;
     ASSERT_GT(tree->listCount(), 1);
@@ -246,4 +261,76 @@ TEST_F(ArchivesByHand, ARunThatChangesNothingLeavesAnArchiveOfAnotherBaseAsItWas
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
+}
+
+// What the link assistant filed into a folder of its own goes out with the archives' print
+// and export, also with nothing at the root; once a document is filed at the root too, every
+// folder's documents go out, in the order of the tree: the folders' first, then the root's.
+TEST_F(ArchivesByHand, PrintAndExportTakeTheDocumentsOfEveryFolder) {
+    ASSERT_NO_FATAL_FAILURE(startAndFileVolcanoLinks());
+    const std::shared_ptr<outside::ArchiveFolder> root = frmPanier::instance()->Folder();
+    ASSERT_EQ(root->DocumentCount(), 0);
+    ASSERT_EQ(root->FolderCount(), 1);
+    const std::shared_ptr<outside::ArchiveFolder> folder = root->Folder(0);
+    QStringList filed;
+    for (qint32 i = 0; i < folder->Count(); ++i)
+        filed << folder->ItemTitle(i);
+    ASSERT_TRUE(filed.contains(QStringLiteral("Photosynthèse"))) << filed.join('|').toStdString();
+    frmPanier::instance()->hide();
+
+    // "Outils", then "Imprimer" or "Exporter": what the dialog offers, and in the export
+    // dialog the option `kind` clicked and "Exporter" with a file chosen.
+    QMap<int, bool> offered;
+    const auto viaTools = [&](int row, int kind, const QString& file) {
+        offered.clear();
+        files.saveAnswer = file;
+        host::ScriptedModalRunner dialogs([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmPrint*>(w)) {
+                for (int k : {6, 7, 8, 9})
+                    offered[k] = d->optPrint[size_t(k)]->Enabled();
+                return 1;
+            }
+            if (auto* d = qobject_cast<frmExport*>(w)) {
+                d->show();
+                QApplication::setActiveWindow(d);
+                for (int k : {6, 7})
+                    offered[k] = d->optExport[size_t(k)]->Enabled();
+                if (d->optExport[size_t(kind)]->Enabled()) {
+                    clickShown(d->optExport[size_t(kind)]);
+                    clickShown(d->cmdExport);
+                }
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(dialogs);
+        chooseMenuRow(main, main->cmdTool, main->ppTool, row);
+    };
+    const QMap<int, bool> all{{6, true}, {7, true}, {8, true}, {9, true}};
+    viaTools(0, 0, QString());
+    EXPECT_EQ(offered, all) << "print, folders only";
+
+    const QString list = dir.filePath(QStringLiteral("liste.txt"));
+    viaTools(1, 6, list);
+    EXPECT_EQ(offered, (QMap<int, bool>{{6, true}, {7, true}})) << "export, folders only";
+    QStringList lines = QString::fromUtf8(fileBytes(list)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.takeFirst().startsWith(QStringLiteral("Contenu du dossier")));
+    EXPECT_EQ(lines, filed);
+
+    // "Océan" filed at the root with the add button.
+    search(QStringLiteral("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    clickAdd();
+    ASSERT_EQ(root->DocumentCount(), 1);
+    frmPanier::instance()->hide();
+    const QString texts = dir.filePath(QStringLiteral("textes.rtf"));
+    viaTools(1, 7, texts);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const QString text = rtfText(texts);
+    const auto photosynthesis = text.indexOf(QStringLiteral("chlorophylle"));
+    // "Océan" is in the folder too; the root's own copy comes last.
+    const auto ocean = text.lastIndexOf(QStringLiteral("Les océans couvrent"));
+    EXPECT_GE(photosynthesis, 0) << text.toStdString();
+    EXPECT_GT(ocean, photosynthesis) << text.toStdString();
 }

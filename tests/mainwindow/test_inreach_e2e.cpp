@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <functional>
 
@@ -316,6 +317,7 @@ protected:
             t->hide();
         WithSampleMainWindow::TearDown();
     }
+    void keywordWindowLeavesTheListAndTheArticlesStart(QSize reader);
     // The keyword window stands on the main window, not at the screen's corner.
     void expectKeywordWindowBesideTheReader() {
         frmThesaurus* keywords = frmThesaurus::existing();
@@ -533,4 +535,123 @@ TEST_F(FromASearch, TheAlmanacsLargePictureShowsWholeInTheDefaultWindow) {
     // The loupe doubles what is shown; the rest comes into view by a drag.
     mainwindow_test::clickShown(main->cmdMedZoom);
     EXPECT_NEAR(picture->pictureRect().width(), 2 * shown.width(), 1.0);
+}
+
+namespace {
+
+// Where the screen shows the first paragraph of the article (its first block long enough to
+// be one): from its first line to its last, across the viewer.
+QRect firstParagraphOnScreen(outside::MvPane* pane) {
+    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().trimmed().size() < 40)
+            continue;
+        QTextCursor first(pane->document()), last(pane->document());
+        first.setPosition(b.position());
+        last.setPosition(b.position() + b.length() - 1);
+        QWidget* view = pane->viewport();
+        const QRect inView(QPoint(0, pane->cursorRect(first).top()),
+                           QPoint(view->width() - 1, pane->cursorRect(last).bottom()));
+        return QRect(view->mapToGlobal(inView.topLeft()), inView.size()) &
+               QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    }
+    return {};
+}
+
+} // namespace
+
+// A word that reaches several keywords opens the keyword window over the reader ("guer":
+// three keywords, no text), the reader of size `reader` at the screen's top left corner. It
+// leaves the result list of the keyword chosen in it in reach, and once a row of that list
+// is clicked, the strip it rolls up into leaves the article's first paragraph in sight (the
+// list's own column lies over the article's edge by design).
+void ACommonWord::keywordWindowLeavesTheListAndTheArticlesStart(QSize reader) {
+    const QRect room = main->screen()->availableGeometry();
+    main->setGeometry(QRect(room.topLeft(), reader.boundedTo(room.size())));
+    QCoreApplication::processEvents();
+    mainwindow_test::searchFor(main, QStringLiteral("guer"));
+    frmThesaurus* keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keywords));
+    expectKeywordWindowBesideTheReader();
+    outside::TList* choices = keywords->lstThesaurus;
+    int hundredYears = -1;
+    for (int i = 0; i < choices->listCount(); ++i)
+        if (choices->cellValue(i, 0).trimmed() == QStringLiteral("Guerre de Cent Ans"))
+            hundredYears = i;
+    ASSERT_GE(hundredYears, 0);
+    mainwindow_test::clickShown(choices->viewport(), rowCentre(choices, hundredYears));
+    ASSERT_TRUE(main->DocList());
+    ASSERT_GT(main->DocList()->Count(), 3);
+
+    const auto expectInReach = [&](QWidget* w, QPoint at, const std::string& what) {
+        QWidget* under = mainwindow_test::reachedBy(w, at);
+        EXPECT_TRUE(under == w || w->isAncestorOf(under))
+            << what << " at " << at.x() << "," << at.y() << " is under "
+            << (under ? under->objectName().toStdString() : "a window");
+    };
+    const auto expectRowsInReach = [&] {
+        outside::TList* grid = main->tltList->ListInt();
+        const int rows = std::min<int>(main->DocList()->Count() - main->tltList->topIndex(),
+                                       (grid->viewport()->height() - grid->headerHeight()) /
+                                           grid->rowHeight());
+        ASSERT_GT(rows, 0);
+        for (int r = 0; r < rows; ++r)
+            expectInReach(grid->viewport(), rowCentre(grid, grid->topRow() + r),
+                          "row " + std::to_string(r));
+        // Nor any part of the list, its scroll bar included.
+        const QRect list(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+        const QRect window = keywords->frameGeometry();
+        EXPECT_FALSE(window.intersects(list))
+            << "the keyword window from x " << window.x() << " over the list up to x "
+            << list.right();
+    };
+    expectRowsInReach();
+
+    // The reader clicks « Guerre de Cent Ans » in the list: the main window takes the focus
+    // from the keyword window, which rolls up.
+    QApplication::setActiveWindow(main);
+    clickResultRow(main, QStringLiteral("Guerre de Cent Ans"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Guerre de Cent Ans"));
+    ASSERT_TRUE(main->mvArticle->isVisible());
+    ASSERT_TRUE(keywords->isVisible());
+    EXPECT_EQ(keywords->height(), 100) << "rolled up";
+    expectRowsInReach();
+    const QRect paragraph = firstParagraphOnScreen(main->mvArticle->ScrollingPane());
+    ASSERT_FALSE(paragraph.isEmpty());
+    const QRect strip = keywords->frameGeometry();
+    EXPECT_FALSE(strip.intersects(paragraph))
+        << "the strip " << strip.y() << "-" << strip.bottom() << " over the first paragraph "
+        << paragraph.y() << "-" << paragraph.bottom();
+}
+
+// A reader as large as the screen leaves room inside it.
+TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInALargeReader) {
+    keywordWindowLeavesTheListAndTheArticlesStart(QSize(1024, 748));
+}
+
+// A small reader on a larger screen: the window reaches past the reader's edge rather than
+// over its list or its first lines.
+TEST_F(ACommonWord, TheKeywordWindowLeavesTheListAndTheArticlesStartInASmallReader) {
+    keywordWindowLeavesTheListAndTheArticlesStart(QSize(600, 600));
+}
+
+// "guerre" first shows a theme, which unfolds the classification tree beside the list: the
+// keyword window, shown before that, then stands right of the widened navigator, or as far
+// right as the screen lets it when the screen has no room there.
+TEST_F(ACommonWord, TheKeywordWindowMovesAsFarFromTheUnfoldedTreeAsTheScreenAllows) {
+    const QRect room = main->screen()->availableGeometry();
+    main->setGeometry(QRect(room.topLeft(), QSize(1024, 748).boundedTo(room.size())));
+    QCoreApplication::processEvents();
+    mainwindow_test::searchFor(main, QStringLiteral("guerre"));
+    ASSERT_FALSE(main->classif->Folded());
+    frmThesaurus* keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    const QRect navigator = main->NavigatorArea();
+    ASSERT_FALSE(navigator.isEmpty());
+    const int navigatorRight = main->mapToGlobal(navigator.topRight()).x();
+    const QRect window = keywords->frameGeometry();
+    EXPECT_TRUE(window.left() > navigatorRight || window.right() == room.right())
+        << "the keyword window at " << window.left() << "-" << window.right()
+        << ", the navigator up to " << navigatorRight << ", the screen up to " << room.right();
 }

@@ -517,7 +517,13 @@ TEST_F(Navigator, ShowingAndHidingThePane) {
     EXPECT_FALSE(ownVisible(main->drgNavig[1]));
     EXPECT_FALSE(main->Line1->isOwnVisible());
 
+    // The theme box comes with the pane when it belongs to it and has a list to offer.
     host::setTag(main->aclList, QStringLiteral("1"));
+    ASSERT_TRUE(main->cmdNavShow->CallClick());
+    EXPECT_TRUE(main->Navigator());
+    EXPECT_FALSE(ownVisible(main->aclList)) << "an empty box";
+    ASSERT_TRUE(main->cmdNavShow->CallClick());
+    main->aclList->setDocList(links(Twelve));
     ASSERT_TRUE(main->cmdNavShow->CallClick());
     EXPECT_TRUE(main->Navigator());
     EXPECT_TRUE(ownVisible(main->aclList));

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
@@ -226,22 +227,26 @@ TEST_F(PrintByHand, APrintCutShortByAFullDiscLeavesTheNextOneWhole) {
 }
 
 // The links graph makes a clicked node the current document without showing its text: what
-// is printed then is that node's own text under its own title, or the graph itself.
+// is printed or exported then is that node's own text under its own title, or the graph
+// itself.
 TEST_F(PrintByHand, AfterAClickInTheGraphTheNodeIsWhatGoesOut) {
-    search(QStringLiteral("volcan"));
-    ASSERT_EQ(main->DocumentID(), Volcano);
-    clickArticleLink(main, QStringLiteral("le coin des volcans"));
-    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le coin des volcans"));
-    clickMovieZone(main->swfAMP, QStringLiteral("qz:atl?doc=340"));
-    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Autour des volcans"));
+    // From "volcan": the link to the volcanoes' corner, its graph, and a click on "Océan".
     outside::GraphView* graph = main->qzGraph;
-    int ocean = -1;
-    for (int i = 0; i < graph->nodeCount(); ++i)
-        if (graph->nodeDocument(i)->Title() == QStringLiteral("Océan"))
-            ocean = i;
-    ASSERT_GE(ocean, 0);
-    clickShown(graph, graph->nodeRect(ocean).center());
-    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Océan"));
+    const auto toTheOceanNode = [&] {
+        search(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickArticleLink(main, QStringLiteral("le coin des volcans"));
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("Le coin des volcans"));
+        clickMovieZone(main->swfAMP, QStringLiteral("qz:atl?doc=340"));
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("Autour des volcans"));
+        int ocean = -1;
+        for (int i = 0; i < graph->nodeCount(); ++i)
+            if (graph->nodeDocument(i)->Title() == QStringLiteral("Océan"))
+                ocean = i;
+        ASSERT_GE(ocean, 0);
+        clickShown(graph, graph->nodeRect(ocean).center());
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("Océan"));
+    };
 
     // Ctrl+P, then the option `kind` clicked and "Imprimer" in the dialog.
     QMap<int, bool> offered;
@@ -267,17 +272,64 @@ TEST_F(PrintByHand, AfterAClickInTheGraphTheNodeIsWhatGoesOut) {
         QTest::keyRelease(focus, Qt::Key_P, Qt::ControlModifier);
     };
 
-    printWith(3, QStringLiteral("ocean.pdf"));
-    EXPECT_TRUE(offered[3]);
-    EXPECT_TRUE(offered[4]) << "the graph";
-    EXPECT_FALSE(offered[2]);
-    ASSERT_EQ(setup.count, 1);
-    const QString text = pdfText(setup.pdfFile).simplified();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Océan"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Les océans couvrent"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Texte : Inès Marchal"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est un endroit"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Claire Dumontel"))) << text.toStdString();
+    // "Outils", "Exporter", then "totalité" clicked and "Exporter" with a file chosen.
+    const auto exportWhole = [&](const QString& rtf) {
+        files.saveAnswer = out.filePath(rtf);
+        host::ScriptedModalRunner exporting([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmExport*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                offered[3] = dialog->optExport[3]->Enabled();
+                if (offered[3]) {
+                    clickShown(dialog->optExport[3]);
+                    clickShown(dialog->cmdExport);
+                }
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+    };
+
+    // The node's text under its title, printed (with its credit line) and exported alike,
+    // each from the road, while the hidden viewer holds the article shown before the graph.
+    const struct {
+        const char* side;
+        std::function<QString()> goOut;
+        bool credit;
+    } sides[] = {
+        {"print",
+         [&] {
+             printWith(3, QStringLiteral("ocean.pdf"));
+             EXPECT_TRUE(offered[4]) << "the graph";
+             EXPECT_FALSE(offered[2]);
+             EXPECT_EQ(setup.count, 1);
+             return pdfText(setup.pdfFile).simplified();
+         },
+         true},
+        {"export",
+         [&] {
+             exportWhole(QStringLiteral("ocean.rtf"));
+             return rtfText(files.saveAnswer).simplified();
+         },
+         false},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.side);
+        toTheOceanNode();
+        if (HasFatalFailure())
+            return;
+        const QString text = side.goOut();
+        EXPECT_TRUE(offered[3]);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Océan"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Les océans couvrent"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Texte : Inès Marchal")), side.credit)
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est un endroit")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Claire Dumontel"))) << text.toStdString();
+    }
 
     printWith(4, QStringLiteral("graphe.pdf"));
     ASSERT_EQ(setup.count, 2);

@@ -9,6 +9,7 @@
 #include "core/ui/frmoptions.h"
 #include "host/colors.h"
 #include "mainfixture.h"
+#include "outside/chrono/chronoview.h"
 #include "outside/media/flashplayer.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmbiblio.h"
@@ -379,6 +380,32 @@ protected:
     }
 };
 
+// « Reddition de La Rochelle » clicked in the list of "an": a chronology entry reached from a
+// search, the list open beside it.
+void chronologyEntryFromASearch(ScreenAudit& a, frmMain* m) {
+    a.search(QStringLiteral("an"));
+    // A chronology entry's row reads the event's line.
+    const std::shared_ptr<outside::DocumentList> dl = m->DocList();
+    ASSERT_TRUE(dl);
+    qint32 row = -1;
+    for (qint32 i = 0; i < dl->Count() && row < 0; ++i)
+        if (dl->ItemTextPart(i, 0) == QStringLiteral("Reddition de La Rochelle"))
+            row = i;
+    ASSERT_GE(row, 0);
+    m->tltList->setListIndex(row); // scrolled into view, as the reader's wheel would
+    outside::TList* grid = m->tltList->ListInt();
+    clickShown(grid->viewport(), rowCentre(grid, row - std::max(0, m->tltList->topIndex())));
+    ASSERT_EQ(m->DocumentType(), doctype::kChronologyEntry);
+    ASSERT_TRUE(m->Navigator());
+    // The chosen event shows on the timeline, beside the list.
+    outside::ChronoView* timeline = m->qzChrono;
+    ASSERT_TRUE(timeline->isVisible());
+    const QRect chosen = timeline->eventRect(dl->ItemID(row));
+    ASSERT_FALSE(chosen.isEmpty());
+    const QPoint at(chosen.center().x(), 40); // its date and mark
+    EXPECT_EQ(reachedBy(timeline, at), timeline) << at.x() << "," << at.y();
+}
+
 const std::vector<Road>& roads() {
     static const std::vector<Road> all = {
         {"home", [](ScreenAudit&, frmMain* m) { ASSERT_EQ(m->DocumentID(), 0); }},
@@ -491,6 +518,24 @@ const std::vector<Road>& roads() {
              clickMovieZone(m->swfAMP, QStringLiteral("qz:cmd?assist"));
              ASSERT_TRUE(frmBiblio::existing() && frmBiblio::existing()->isVisible());
          }},
+        {"a chronology entry from a search", chronologyEntryFromASearch},
+        {"a chronology entry from a search with the list closed",
+         [](ScreenAudit& a, frmMain* m) {
+             chronologyEntryFromASearch(a, m);
+             if (::testing::Test::HasFatalFailure())
+                 return;
+             QTest::keyClick(m, Qt::Key_F9);
+             ASSERT_FALSE(m->Navigator());
+             // The page whole again: its filters and page arrows where a click reaches them.
+             for (QWidget* w : {static_cast<QWidget*>(m->cmdChronoFilter[0]),
+                                static_cast<QWidget*>(m->cmdChronoStopFilter),
+                                static_cast<QWidget*>(m->cmdChronoPrevious)}) {
+                 ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+                 QWidget* under = reachedBy(w, w->rect().center());
+                 EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
+             }
+             EXPECT_EQ(m->qzChrono->x(), 0);
+         }},
     };
     return all;
 }
@@ -508,5 +553,43 @@ INSTANTIATE_TEST_SUITE_P(MainRoads, ScreenAudit, ::testing::ValuesIn(roads()),
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// The result count and the filter button at the foot of the navigator's header, after a
+// rubric of the encyclopedia that lists its own links (it has no theme list to offer), for
+// that rubric's list and for a search after it: each is what a click at its place reaches,
+// and no control lies over the strip.
+class CountStrip : public WithSampleMainWindow {};
+
+TEST_F(CountStrip, ARubricWithoutThemesLeavesTheCountAndTheFilterInSight) {
+    chooseSection(main, 1); // « Encyclopédie »
+    ASSERT_EQ(main->NavMode(), navmode::kEncyclopedia);
+    clickMovieZone(main->swfAMP, QStringLiteral("qz:nav?x=1")); // « Sciences de la Terre »
+    const auto expectStripInSight = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        ASSERT_TRUE(main->Navigator());
+        for (QWidget* w : {static_cast<QWidget*>(main->lblResCount),
+                           static_cast<QWidget*>(main->cmdFiltrer)}) {
+            ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            QWidget* under = reachedBy(w, w->rect().center());
+            EXPECT_TRUE(under == w || w->isAncestorOf(under))
+                << w->objectName().toStdString() << " is under "
+                << (under ? under->objectName().toStdString() : "a window");
+        }
+        const QStringList strip = {"frmResCount", "lblResCount", "cmdFiltrer", "cmdNavig"};
+        for (const QString& pair : overlaps(main))
+            for (const QString& part : pair.split(QStringLiteral(" / ")))
+                EXPECT_FALSE(strip.contains(part)) << pair.toStdString();
+    };
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/7 résultats"));
+    expectStripInSight("the rubric's list");
+
+    searchFor(main, QStringLiteral("volcan"));
+    if (frmThesaurus* t = frmThesaurus::existing())
+        t->hide();
+    ASSERT_EQ(main->DocumentID(), 2001);
+    expectStripInSight("a search after it");
+}
 
 } // namespace
