@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -324,7 +325,7 @@ TEST_F(Viewer, HitSetCountsStepsAndShows) {
     EXPECT_TRUE(hits->AtFirst());
 
     // Painted: the hit's background in Colour44, the text in the pane's background.
-    view.setColour44(0x00FF00); // green
+    view.setColour44(0x008000); // green, dark enough to stand out from the white page
     hits->Move(-1);
     view.ScrollTo(0, 0);
     QApplication::processEvents();
@@ -333,7 +334,7 @@ TEST_F(Viewer, HitSetCountsStepsAndShows) {
         const QImage shot = testing_support::grabImage(&view);
         int green = 0;
         for (int dx = -20; dx <= 20; ++dx)
-            if (shot.pixelColor(at.x() + dx, at.y()) == QColor(0, 255, 0))
+            if (shot.pixelColor(at.x() + dx, at.y()) == QColor(0, 128, 0))
                 ++green;
         return green;
     };
@@ -505,4 +506,77 @@ TEST_F(Viewer, APlaceShownBeforeTheViewerIsShownStaysInView) {
     qint32 address = 0, a = 0, b = 0;
     MVGetAddress(hidden.ScrollingPane(), address, a, b);
     EXPECT_EQ(address, va("0x0000A003"));
+}
+
+// An article with thousands of hits: only those in and near the view are decorated (each
+// decoration costs at every paint), those a Page Down brings into view are decorated then,
+// the count stays exact and the arrows reach every hit.
+TEST(ViewerHits, ManyHitsAreDecoratedWhereTheReaderLooks) {
+    QString body;
+    for (int i = 0; i < 400; ++i)
+        body += QStringLiteral("<p>Cratère %1 : un cratère fume, un cratère dort, le cratère "
+                               "gronde et le cratère se tait.</p>")
+                    .arg(i);
+    const int total = 400 * 5;
+    textengine_test::OneTopicBase base(body);
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    MvPane* pane = view.ScrollingPane();
+    ContentBase library(base.path());
+    auto search = library.GetSearchObject(pane);
+    search->Search(QStringLiteral("cratère"), QString());
+    const auto hits = search->Hilites();
+    ASSERT_NE(hits, nullptr);
+    hits->SetVisible(true);
+    ASSERT_EQ(hits->Count(), total);
+    ASSERT_EQ(pane->hits().size(), total);
+
+    const auto decorated = [&] {
+        QSet<int> starts;
+        for (const QTextEdit::ExtraSelection& s : pane->extraSelections())
+            if (s.format.background().style() != Qt::NoBrush)
+                starts.insert(s.cursor.selectionStart());
+        return starts;
+    };
+    // Every hit whose place shows in the view is decorated; far fewer than all are.
+    const auto expectViewDecorated = [&](const char* where) {
+        SCOPED_TRACE(where);
+        QApplication::processEvents();
+        const QSet<int> shown = decorated();
+        EXPECT_LT(shown.size(), total / 10);
+        int inView = 0;
+        for (const TextRange& h : pane->hits()) {
+            QTextCursor c(pane->document());
+            c.setPosition(view.positionOfOffset(h.start));
+            if (!pane->viewport()->rect().contains(pane->cursorRect(c).center()))
+                continue;
+            ++inView;
+            EXPECT_TRUE(shown.contains(c.position())) << h.start;
+        }
+        EXPECT_GT(inView, 0);
+    };
+    expectViewDecorated("opened");
+    pane->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(pane, Qt::Key_PageDown);
+    expectViewDecorated("five pages down");
+    view.ScrollTo(0, pane->verticalScrollBar()->maximum());
+    expectViewDecorated("at the end");
+
+    // The arrows, from the first hit to the last, each hit brought into view decorated.
+    view.ScrollTo(0, 0);
+    hits->SetPosition(-1);
+    for (int i = 0; i < total; ++i) {
+        hits->Move(+1);
+        ASSERT_EQ(hits->Position(), i);
+        QTextCursor c(pane->document());
+        c.setPosition(view.positionOfOffset(pane->hits()[i].start));
+        ASSERT_TRUE(pane->viewport()->rect().contains(pane->cursorRect(c).center())) << i;
+        ASSERT_TRUE(decorated().contains(c.position())) << i;
+    }
+    EXPECT_TRUE(hits->AtLast());
+    EXPECT_EQ(hits->Count(), total);
 }

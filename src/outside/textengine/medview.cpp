@@ -55,17 +55,20 @@ QVector<RenderedAnchor> renderedAnchors(QTextDocument* doc, qint32 docId, int fr
     return out;
 }
 
-// Black or white, whichever stands out more from back (relative luminance, as the screen
-// shows it).
+// Black or white, whichever stands out more from back.
 QColor readableInkOn(const QColor& back) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    const double l = 0.2126 * channel(back.redF()) + 0.7152 * channel(back.greenF()) +
-                     0.0722 * channel(back.blueF());
-    // Contrast with black (l + 0.05) / 0.05 against white 1.05 / (l + 0.05).
-    return (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? QColor(Qt::black) : QColor(Qt::white);
+    return host::contrastRatio(back, Qt::black) >= host::contrastRatio(back, Qt::white)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
+
+// A hit stands out when its back differs from the page as a large text differs from its
+// paper (3 to 1) and its letters read on that back as body text does (4.5 to 1).
+constexpr double kHitFromPage = 3.0;
+constexpr double kTextOnPaper = 4.5;
+
+// Markup past this length makes more text than a view shows without scrolling.
+constexpr qsizetype kShortTopicMarkup = 8192;
 
 } // namespace
 
@@ -83,8 +86,13 @@ MvPane::MvPane(Medview* viewer, bool scrolling)
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(scrolling ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    if (scrolling)
+    if (scrolling) {
         verticalScrollBar()->installEventFilter(this);
+        // The viewer gives the text its width (Medview::fitBodyWidth): the text control lays
+        // it out at no resize of its own.
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+    }
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MvPane::followScroll);
     connect(this, &QTextEdit::selectionChanged, this, [this] {
         if (m_leftDown && textCursor().hasSelection())
             m_viewer->selectionStarted();
@@ -139,16 +147,42 @@ void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
 
 void MvPane::refreshDecorations() {
     m_hitSelections.clear();
+    m_decoratedTop = m_decoratedBottom = -1;
     if (!m_hits.isEmpty()) {
+        // The page's colour on Colour44, as the layouts choose them for their own pages; a
+        // page whose layout leaves another type's Colour44 in place gets its hits in reverse
+        // (its ink behind, its colour in front) rather than letters lost in the page.
+        const QColor page = palette().color(QPalette::Base);
+        QColor back = host::toQColor(m_viewer->Colour44());
+        if (host::contrastRatio(back, page) < kHitFromPage)
+            back = readableInkOn(page);
+        const QColor ink =
+            host::contrastRatio(page, back) >= kTextOnPaper ? page : readableInkOn(back);
         QTextCharFormat f;
-        f.setBackground(host::toQColor(m_viewer->Colour44()));
-        f.setForeground(palette().color(QPalette::Base));
-        const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+        f.setBackground(back);
+        f.setForeground(ink);
+        // Only the hits in view and a screen above and below it are decorated: each
+        // decoration costs at every paint, and an article may hold a hundred thousand hits.
+        // A scroll out of that band decorates again.
+        const int h = std::max(1, viewport()->height());
+        const int y = verticalScrollBar()->value();
+        m_decoratedTop = std::max(0, y - h);
+        m_decoratedBottom = y + 2 * h;
+        QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+        const int from = std::max(0, layout->hitTest(QPointF(0, m_decoratedTop), Qt::FuzzyHit));
+        int to = layout->hitTest(QPointF(viewport()->width(), m_decoratedBottom), Qt::FuzzyHit);
         const int end = m_doc->characterCount() - 1;
-        m_hitSelections.reserve(m_hits.size());
-        for (const TextRange& h : m_hits) {
-            const int s = base + m_viewer->positionOfOffset(h.start);
-            const int e = base + m_viewer->positionOfOffset(h.start + h.length);
+        if (to < 0)
+            to = end;
+        const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+        const qint32 first = m_viewer->offsetOfPosition(std::max(0, from - base));
+        const qint32 last = m_viewer->offsetOfPosition(std::max(0, to - base)) + 1;
+        auto it =
+            std::lower_bound(m_hits.cbegin(), m_hits.cend(), first,
+                             [](const TextRange& r, qint32 o) { return r.start + r.length <= o; });
+        for (; it != m_hits.cend() && it->start <= last; ++it) {
+            const int s = base + m_viewer->positionOfOffset(it->start);
+            const int e = base + m_viewer->positionOfOffset(it->start + it->length);
             if (s >= end || e <= s)
                 continue;
             QTextCursor c(m_doc);
@@ -158,6 +192,14 @@ void MvPane::refreshDecorations() {
         }
     }
     applyDecorations();
+}
+
+void MvPane::followScroll() {
+    if (m_hits.isEmpty())
+        return;
+    const int y = verticalScrollBar()->value();
+    if (y < m_decoratedTop || y + viewport()->height() > m_decoratedBottom)
+        refreshDecorations();
 }
 
 void MvPane::applyDecorations() {
@@ -417,6 +459,25 @@ void Medview::ShowContext(const QString& context) {
 }
 
 void Medview::render() {
+    // The body is laid out once, with its link colours, at the width it is shown at: a long
+    // paragraph costs a second a layout. Until then its page has no size, which holds the
+    // layout back; whatever happens, the body leaves with its width.
+    struct BodyLayoutHeld {
+        const Medview* viewer;
+        explicit BodyLayoutHeld(const Medview* v) : viewer(v) {
+            viewer->m_body->m_doc->setPageSize(QSizeF(0, 0));
+        }
+        ~BodyLayoutHeld() { viewer->fitBodyWidth(); }
+    };
+    // The text control lays its text out again whenever its view changes width, as when its
+    // scroll bar comes: a long text finds the bar there, the others get it if they need it.
+    m_body->setVerticalScrollBarPolicy(
+        m_content.body.size() > kShortTopicMarkup ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    layoutPanes(); // the body's place and width come before its text
+    // A hidden scroll area places its bar and view only when asked: now, not at the text's
+    // first size.
+    m_body->setViewportMargins(0, 0, 0, 0);
+    const BodyLayoutHeld held(this);
     const bool heading = HasNonScrollingRegion();
     const QString folder = m_title ? m_title->folder() : QString();
     const auto discs = m_title ? m_title->store().DiscFolders() : QHash<int, QString>();
@@ -451,8 +512,8 @@ void Medview::render() {
     applyHotspotColour(m_heading);
     applyHotspotColour(m_body);
     alignPlainText();
-    m_body->refreshDecorations(); // hits of a topic shown again in another form
-    layoutPanes();
+    layoutPanes(); // the body laid out, and the hits of a topic shown again in another form
+    m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Medview::alignPlainText() {
@@ -616,7 +677,9 @@ void Medview::applyHotspotColour(MvPane* pane) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
-            if (hotspotKind(cf.anchorHref()) == HotspotKind::None)
+            // A colour written again changes nothing: the text is not laid out again.
+            if (hotspotKind(cf.anchorHref()) == HotspotKind::None ||
+                (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground() == colour))
                 continue;
             c.setPosition(f.position());
             c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
@@ -649,10 +712,26 @@ void Medview::setOption22(bool v) {
 }
 
 int Medview::paneTextWidth(MvPane* pane) const {
+    if (pane == m_body)
+        return bodyTextWidth();
     int w = pane->width();
     if (pane->verticalScrollBar()->isVisible())
         w -= pane->verticalScrollBar()->width();
     return std::max(1, w);
+}
+
+int Medview::bodyTextWidth() const {
+    // The body spans the viewer; its text keeps the scroll bar's room whether the bar shows
+    // or not, so that the bar coming or going never lays the text out again.
+    return std::max(1, width() - m_body->verticalScrollBar()->sizeHint().width());
+}
+
+void Medview::fitBodyWidth() const {
+    const int w = bodyTextWidth();
+    if (m_body->lineWrapColumnOrWidth() != w)
+        m_body->setLineWrapColumnOrWidth(w); // one layout, the text control's width kept
+    else if (m_body->m_doc->textWidth() != w)
+        m_body->m_doc->setTextWidth(w); // one layout
 }
 
 qint32 Medview::Option20() const {
@@ -663,7 +742,10 @@ qint32 Medview::Option20() const {
         if (p == m_heading && !m_heading->isVisibleTo(this))
             continue;
         QTextDocument* d = p->m_doc;
-        d->setTextWidth(paneTextWidth(p));
+        if (p == m_body)
+            fitBodyWidth();
+        else
+            d->setTextWidth(paneTextWidth(p));
         h += d->size().height();
     }
     if (m_rule->isVisibleTo(this))
@@ -685,7 +767,8 @@ void Medview::layoutPanes() {
         }
     }
     m_body->setGeometry(0, top, w, std::max(0, height() - top));
-    m_body->m_doc->setTextWidth(paneTextWidth(m_body));
+    fitBodyWidth();
+    m_body->refreshDecorations(); // the band in view moved with the lines
 }
 
 void Medview::resizeEvent(QResizeEvent* e) {

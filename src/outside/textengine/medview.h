@@ -57,12 +57,15 @@ private:
     QString hotspotAt(const QPoint& viewportPos, int* start = nullptr, int* end = nullptr) const;
     void setHover(int start, int end);
     void applyDecorations();
+    // Decorates again when the view leaves the band of decorated hits.
+    void followScroll();
 
     Medview* m_viewer;
     bool m_scrolling;
     TopicDocument* m_doc;
     QVector<TextRange> m_hits;
     QList<QTextEdit::ExtraSelection> m_hitSelections;
+    int m_decoratedTop = -1, m_decoratedBottom = -1; // band of the document decorated, pixels
     int m_hoverStart = -1, m_hoverEnd = -1;
     QString m_pressedHotspot;
     bool m_leftDown = false;
@@ -170,6 +173,9 @@ private:
     void applyHotspotColour(MvPane* pane);
     void layoutPanes();
     int paneTextWidth(MvPane* pane) const;
+    int bodyTextWidth() const;
+    // Lays the body out at bodyTextWidth when its width is another.
+    void fitBodyWidth() const;
     void hotspotClicked(const QString& href, const QPoint& globalPos);
     void showNote(qint32 docId, int part, const QPoint& globalPos);
     void selectionStarted();
