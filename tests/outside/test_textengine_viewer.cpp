@@ -580,3 +580,33 @@ TEST(ViewerHits, ManyHitsAreDecoratedWhereTheReaderLooks) {
     EXPECT_TRUE(hits->AtLast());
     EXPECT_EQ(hits->Count(), total);
 }
+
+// The hits are counted in the text the view shows, not in a second reading of the topic:
+// here the search's base holds another text under the same topic, and the count, the
+// places and the arrows follow the text on screen.
+TEST(ViewerHits, HitsAreCountedInTheTextTheViewShows) {
+    const textengine_test::OneTopicBase shownBase(
+        QStringLiteral("<p>La lave coule. Plus loin, la lave durcit.</p>"));
+    const textengine_test::OneTopicBase otherBase(
+        QStringLiteral("<p>lave lave lave lave lave lave lave</p>"));
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(shownBase.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    MvPane* pane = view.ScrollingPane();
+    ContentBase library(otherBase.path());
+    auto search = library.GetSearchObject(pane);
+    search->Search(QStringLiteral("lave"), QString());
+    const auto hits = search->Hilites();
+    ASSERT_NE(hits, nullptr);
+    hits->SetVisible(true);
+    EXPECT_EQ(hits->Count(), 2);
+    ASSERT_EQ(pane->hits().size(), 2);
+    const QString shown = pane->toPlainText();
+    for (const TextRange& h : pane->hits())
+        EXPECT_EQ(shown.mid(view.positionOfOffset(h.start), h.length).toLower(), "lave");
+    hits->Move(+1);
+    hits->Move(+1);
+    EXPECT_TRUE(hits->AtLast());
+}

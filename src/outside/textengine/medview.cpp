@@ -119,6 +119,12 @@ void MvPane::showHits(const QVector<TextRange>& hits, int) {
     refreshDecorations();
 }
 
+QString MvPane::shownPlainText() const {
+    if (!m_scrolling || m_viewer->Topic() == 0)
+        return QString();
+    return m_viewer->m_plain.left(m_viewer->m_shownPlain);
+}
+
 void MvPane::scrollToHit(const TextRange& hit) {
     m_viewer->scrollToAddress(this, TopicStore::MakeAddress(m_viewer->m_kind, hit.start));
 }
@@ -406,6 +412,7 @@ void Medview::clearTopic() {
     m_content = outside::Topic();
     m_plain.clear();
     m_plainToDoc.clear();
+    m_shownPlain = 0;
     m_topicNumber = 0;
     m_bodyStart = 0;
     for (MvPane* p : {m_heading, m_body}) {
@@ -526,6 +533,7 @@ void Medview::alignPlainText() {
     const int m = shown.size();
     m_plainToDoc.resize(n + 1);
     int j = 0;
+    m_shownPlain = 0;
     for (int i = 0; i < n; ++i) {
         const QChar c = m_plain.at(i);
         m_plainToDoc[i] = j;
@@ -540,6 +548,7 @@ void Medview::alignPlainText() {
         if (k < limit) {
             m_plainToDoc[i] = k;
             j = k + 1;
+            m_shownPlain = i + 1;
         }
     }
     m_plainToDoc[n] = std::min(j, m);

@@ -34,6 +34,7 @@ public:
     bool shownTopic(qint32& docId, int& topicKind) const override;
     void showHits(const QVector<TextRange>& hits, int current) override;
     void scrollToHit(const TextRange& hit) override;
+    QString shownPlainText() const override;
     const QVector<TextRange>& hits() const { return m_hits; }
 
     void setSelectionColours(const QColor& back, const QColor& selection);
@@ -195,6 +196,7 @@ private:
     int m_bodyStart = 0;
     QString m_plain;           // the topic's plain text, as the base counts offsets
     QVector<int> m_plainToDoc; // offset in m_plain -> position after m_bodyStart
+    qsizetype m_shownPlain = 0; // how much of m_plain the document shows (a cut topic less)
 
     int m_zoom = 100;
     host::ColorRef m_backScrolling = 0xFFFFFF;
