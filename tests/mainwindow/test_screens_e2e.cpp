@@ -295,12 +295,12 @@ QStringList faintHits(QWidget* window, int& checked) {
             continue;
         const QImage shot = pane->viewport()->grab().toImage();
         const QColor page = inkAndPaper(shot).paper;
-        for (const QTextEdit::ExtraSelection& s : pane->extraSelections()) {
-            if (s.format.background().style() == Qt::NoBrush)
-                continue;
-            QTextCursor from(s.cursor), to(s.cursor);
-            from.setPosition(s.cursor.selectionStart());
-            to.setPosition(s.cursor.selectionEnd());
+        const auto [first, last] = pane->paintedHits(); // those the grab drew
+        for (int i = first; i < last; ++i) {
+            const QTextCursor found = pane->hitCursor(i);
+            QTextCursor from(found), to(found);
+            from.setPosition(found.selectionStart());
+            to.setPosition(found.selectionEnd());
             const QRect a = pane->cursorRect(from), b = pane->cursorRect(to);
             if (a.top() != b.top()) // a hit cut by a line end: its first line only
                 continue;
@@ -314,7 +314,7 @@ QStringList faintHits(QWidget* window, int& checked) {
             const double letters = ip.ink.isValid() ? contrastRatio(ip.ink, ip.paper) : 1.0;
             if (fromPage < 3.0 || letters < 4.5)
                 out << QStringLiteral("%1 « %2 »: back %3 on page %4 (%5), letters %6 (%7)")
-                           .arg(nameOf(v), s.cursor.selectedText(), ip.paper.name(), page.name())
+                           .arg(nameOf(v), found.selectedText(), ip.paper.name(), page.name())
                            .arg(fromPage, 0, 'f', 2)
                            .arg(ip.ink.name())
                            .arg(letters, 0, 'f', 2);

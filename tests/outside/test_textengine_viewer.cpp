@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -508,10 +507,10 @@ TEST_F(Viewer, APlaceShownBeforeTheViewerIsShownStaysInView) {
     EXPECT_EQ(address, va("0x0000A003"));
 }
 
-// An article with thousands of hits: only those in and near the view are decorated (each
-// decoration costs at every paint), those a Page Down brings into view are decorated then,
+// An article with thousands of hits: a paint draws the hits it reaches and no others (the
+// work follows the view, not the hits), those a Page Down brings into view are drawn then,
 // the count stays exact and the arrows reach every hit.
-TEST(ViewerHits, ManyHitsAreDecoratedWhereTheReaderLooks) {
+TEST(ViewerHits, ManyHitsAreDrawnWhereTheReaderLooks) {
     QString body;
     for (int i = 0; i < 400; ++i)
         body += QStringLiteral("<p>Cratère %1 : un cratère fume, un cratère dort, le cratère "
@@ -523,6 +522,7 @@ TEST(ViewerHits, ManyHitsAreDecoratedWhereTheReaderLooks) {
     view.resize(400, 300);
     view.show();
     view.setTitlePath(base.path());
+    view.setColour44(0x008000); // dark green
     view.ShowContext(QStringLiteral("0x0000A000"));
     MvPane* pane = view.ScrollingPane();
     ContentBase library(base.path());
@@ -534,48 +534,61 @@ TEST(ViewerHits, ManyHitsAreDecoratedWhereTheReaderLooks) {
     ASSERT_EQ(hits->Count(), total);
     ASSERT_EQ(pane->hits().size(), total);
 
-    const auto decorated = [&] {
-        QSet<int> starts;
-        for (const QTextEdit::ExtraSelection& s : pane->extraSelections())
-            if (s.format.background().style() != Qt::NoBrush)
-                starts.insert(s.cursor.selectionStart());
-        return starts;
+    // Where hit i stands in the view.
+    const auto placeOf = [&](int i) {
+        QTextCursor c = pane->hitCursor(i);
+        c.setPosition(c.selectionStart() + 1);
+        return pane->cursorRect(c).center();
     };
-    // Every hit whose place shows in the view is decorated; far fewer than all are.
-    const auto expectViewDecorated = [&](const char* where) {
+    QImage shot;
+    const auto paintView = [&] {
+        QApplication::processEvents(); // the layout of the rest of the text goes on meanwhile
+        shot = pane->viewport()->grab().toImage();
+        return pane->paintedHits();
+    };
+    // The paint reaches every hit in view, and far fewer than all.
+    const auto expectViewDrawn = [&](const char* where) {
         SCOPED_TRACE(where);
-        QApplication::processEvents();
-        const QSet<int> shown = decorated();
-        EXPECT_LT(shown.size(), total / 10);
+        const auto [first, last] = paintView();
+        EXPECT_LT(last - first, total / 10);
+        EXPECT_TRUE(pane->extraSelections().isEmpty()); // no text decoration a hit
         int inView = 0;
-        for (const TextRange& h : pane->hits()) {
-            QTextCursor c(pane->document());
-            c.setPosition(view.positionOfOffset(h.start));
-            if (!pane->viewport()->rect().contains(pane->cursorRect(c).center()))
+        for (int i = 0; i < total; ++i) {
+            if (!pane->viewport()->rect().contains(placeOf(i)))
                 continue;
             ++inView;
-            EXPECT_TRUE(shown.contains(c.position())) << h.start;
+            EXPECT_TRUE(i >= first && i < last) << i;
         }
         EXPECT_GT(inView, 0);
+        // Drawn: the hit's back shows at its place.
+        const QPoint at = placeOf(first + (last - first) / 2);
+        int green = 0;
+        for (int dx = -6; dx <= 6; ++dx)
+            if (shot.rect().contains(at + QPoint(dx, 0)) &&
+                shot.pixelColor(at + QPoint(dx, 0)) == QColor(0, 128, 0))
+                ++green;
+        EXPECT_GT(green, 2);
     };
-    expectViewDecorated("opened");
+    expectViewDrawn("opened");
     pane->setFocus();
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(pane, Qt::Key_PageDown);
-    expectViewDecorated("five pages down");
+    expectViewDrawn("five pages down");
+    QApplication::processEvents();
     view.ScrollTo(0, pane->verticalScrollBar()->maximum());
-    expectViewDecorated("at the end");
+    expectViewDrawn("at the end");
 
-    // The arrows, from the first hit to the last, each hit brought into view decorated.
+    // The arrows, from the first hit to the last, each hit brought into view and drawn.
     view.ScrollTo(0, 0);
     hits->SetPosition(-1);
     for (int i = 0; i < total; ++i) {
         hits->Move(+1);
         ASSERT_EQ(hits->Position(), i);
-        QTextCursor c(pane->document());
-        c.setPosition(view.positionOfOffset(pane->hits()[i].start));
-        ASSERT_TRUE(pane->viewport()->rect().contains(pane->cursorRect(c).center())) << i;
-        ASSERT_TRUE(decorated().contains(c.position())) << i;
+        ASSERT_TRUE(pane->viewport()->rect().contains(placeOf(i))) << i;
+        if (i % 50 == 0 || i == total - 1) {
+            const auto [first, last] = paintView();
+            ASSERT_TRUE(i >= first && i < last) << i;
+        }
     }
     EXPECT_TRUE(hits->AtLast());
     EXPECT_EQ(hits->Count(), total);

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -92,7 +94,6 @@ MvPane::MvPane(Medview* viewer, bool scrolling)
         // it out at no resize of its own.
         setLineWrapMode(QTextEdit::FixedPixelWidth);
     }
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MvPane::followScroll);
     connect(this, &QTextEdit::selectionChanged, this, [this] {
         if (m_leftDown && textCursor().hasSelection())
             m_viewer->selectionStarted();
@@ -152,64 +153,103 @@ void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
 }
 
 void MvPane::refreshDecorations() {
-    m_hitSelections.clear();
-    m_decoratedTop = m_decoratedBottom = -1;
-    if (!m_hits.isEmpty()) {
-        // The page's colour on Colour44, as the layouts choose them for their own pages; a
-        // page whose layout leaves another type's Colour44 in place gets its hits in reverse
-        // (its ink behind, its colour in front) rather than letters lost in the page.
-        const QColor page = palette().color(QPalette::Base);
-        QColor back = host::toQColor(m_viewer->Colour44());
-        if (host::contrastRatio(back, page) < kHitFromPage)
-            back = readableInkOn(page);
-        const QColor ink =
-            host::contrastRatio(page, back) >= kTextOnPaper ? page : readableInkOn(back);
-        QTextCharFormat f;
-        f.setBackground(back);
-        f.setForeground(ink);
-        // Only the hits in view and a screen above and below it are decorated: each
-        // decoration costs at every paint, and an article may hold a hundred thousand hits.
-        // A scroll out of that band decorates again.
-        const int h = std::max(1, viewport()->height());
-        const int y = verticalScrollBar()->value();
-        m_decoratedTop = std::max(0, y - h);
-        m_decoratedBottom = y + 2 * h;
-        QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
-        const int from = std::max(0, layout->hitTest(QPointF(0, m_decoratedTop), Qt::FuzzyHit));
-        int to = layout->hitTest(QPointF(viewport()->width(), m_decoratedBottom), Qt::FuzzyHit);
-        const int end = m_doc->characterCount() - 1;
-        if (to < 0)
-            to = end;
-        const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
-        const qint32 first = m_viewer->offsetOfPosition(std::max(0, from - base));
-        const qint32 last = m_viewer->offsetOfPosition(std::max(0, to - base)) + 1;
-        auto it =
-            std::lower_bound(m_hits.cbegin(), m_hits.cend(), first,
-                             [](const TextRange& r, qint32 o) { return r.start + r.length <= o; });
-        for (; it != m_hits.cend() && it->start <= last; ++it) {
-            const int s = base + m_viewer->positionOfOffset(it->start);
-            const int e = base + m_viewer->positionOfOffset(it->start + it->length);
-            if (s >= end || e <= s)
-                continue;
-            QTextCursor c(m_doc);
-            c.setPosition(s);
-            c.setPosition(std::min(e, end), QTextCursor::KeepAnchor);
-            m_hitSelections.push_back({c, f});
-        }
-    }
+    // The page's colour on Colour44, as the layouts choose them for their own pages; a page
+    // whose layout leaves another type's Colour44 in place gets its hits in reverse (its ink
+    // behind, its colour in front) rather than letters lost in the page.
+    const QColor page = palette().color(QPalette::Base);
+    m_hitBack = host::toQColor(m_viewer->Colour44());
+    if (host::contrastRatio(m_hitBack, page) < kHitFromPage)
+        m_hitBack = readableInkOn(page);
+    m_hitInk =
+        host::contrastRatio(page, m_hitBack) >= kTextOnPaper ? page : readableInkOn(m_hitBack);
+    viewport()->update();
     applyDecorations();
 }
 
-void MvPane::followScroll() {
+QTextCursor MvPane::hitCursor(int index) const {
+    QTextCursor c(m_doc);
+    if (index < 0 || index >= m_hits.size())
+        return c;
+    const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+    const int end = m_doc->characterCount() - 1;
+    const TextRange& h = m_hits[index];
+    c.setPosition(std::min(end, base + m_viewer->positionOfOffset(h.start)));
+    c.setPosition(std::min(end, base + m_viewer->positionOfOffset(h.start + h.length)),
+                  QTextCursor::KeepAnchor);
+    return c;
+}
+
+void MvPane::paintEvent(QPaintEvent* e) {
+    QTextEdit::paintEvent(e);
+    paintHits(e->rect());
+}
+
+// The hits are painted over the text, at each paint, only where the paint reaches: their
+// backs, then the text once more in the hits' ink, clipped to them. The cost follows the
+// view, not the number of hits (text decorations cost each a pass over the lines in view).
+void MvPane::paintHits(const QRect& area) {
+    m_paintedFirst = m_paintedLast = 0;
     if (m_hits.isEmpty())
         return;
-    const int y = verticalScrollBar()->value();
-    if (y < m_decoratedTop || y + viewport()->height() > m_decoratedBottom)
-        refreshDecorations();
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF docArea = QRectF(area).translated(scroll);
+    QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+    const int end = m_doc->characterCount() - 1;
+    const int from = std::max(0, layout->hitTest(docArea.topLeft(), Qt::FuzzyHit));
+    int to = layout->hitTest(QPointF(docArea.right() + 1, docArea.bottom() + 1), Qt::FuzzyHit);
+    if (to < 0)
+        to = end;
+    const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+    const qint32 first = m_viewer->offsetOfPosition(std::max(0, from - base));
+    const qint32 last = m_viewer->offsetOfPosition(std::max(0, to - base)) + 1;
+    const auto firstHit =
+        std::lower_bound(m_hits.cbegin(), m_hits.cend(), first,
+                         [](const TextRange& r, qint32 o) { return r.start + r.length <= o; });
+    QPainterPath region;
+    region.setFillRule(Qt::WindingFill);
+    auto it = firstHit;
+    for (; it != m_hits.cend() && it->start <= last; ++it) {
+        const int s = base + m_viewer->positionOfOffset(it->start);
+        const int e = std::min(end, base + m_viewer->positionOfOffset(it->start + it->length));
+        if (s >= e)
+            continue;
+        for (QTextBlock b = m_doc->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+            const QTextLayout* tl = b.layout();
+            if (!tl)
+                continue;
+            const QPointF origin = layout->blockBoundingRect(b).topLeft();
+            const int bs = std::max(s, b.position()) - b.position();
+            const int be = std::min(e, b.position() + b.length() - 1) - b.position();
+            for (int i = 0; i < tl->lineCount(); ++i) {
+                const QTextLine line = tl->lineAt(i);
+                const int ls = line.textStart(), le = ls + line.textLength();
+                if (le <= bs || ls >= be)
+                    continue;
+                const qreal x1 = line.cursorToX(std::max(bs, ls));
+                const qreal x2 = line.cursorToX(std::min(be, le));
+                region.addRect(QRectF(origin.x() + std::min(x1, x2), origin.y() + line.y(),
+                                      std::abs(x2 - x1), line.height()));
+            }
+        }
+    }
+    m_paintedFirst = static_cast<int>(firstHit - m_hits.cbegin());
+    m_paintedLast = static_cast<int>(it - m_hits.cbegin());
+    if (region.isEmpty())
+        return;
+    QPainter p(viewport());
+    p.translate(-scroll);
+    p.setClipRect(docArea);
+    p.fillPath(region, m_hitBack);
+    p.setClipPath(region, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, m_hitInk);
+    context.clip = docArea;
+    layout->draw(&p, context);
 }
 
 void MvPane::applyDecorations() {
-    QList<QTextEdit::ExtraSelection> sels = m_hitSelections;
+    QList<QTextEdit::ExtraSelection> sels;
     if (m_hoverStart >= 0 && m_hoverEnd > m_hoverStart) {
         QTextCharFormat f;
         f.setForeground(host::toQColor(m_viewer->TextColour40()));
@@ -777,7 +817,6 @@ void Medview::layoutPanes() {
     }
     m_body->setGeometry(0, top, w, std::max(0, height() - top));
     fitBodyWidth();
-    m_body->refreshDecorations(); // the band in view moved with the lines
 }
 
 void Medview::resizeEvent(QResizeEvent* e) {

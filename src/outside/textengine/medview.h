@@ -40,9 +40,14 @@ public:
     void setSelectionColours(const QColor& back, const QColor& selection);
     // Rebuilds the hit highlights (after hits, colours or the topic changed).
     void refreshDecorations();
+    // The hits the last paint reached: indexes [first, second) of hits().
+    std::pair<int, int> paintedHits() const { return {m_paintedFirst, m_paintedLast}; }
+    // Hit index of hits() selected in the pane's document.
+    QTextCursor hitCursor(int index) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -58,15 +63,14 @@ private:
     QString hotspotAt(const QPoint& viewportPos, int* start = nullptr, int* end = nullptr) const;
     void setHover(int start, int end);
     void applyDecorations();
-    // Decorates again when the view leaves the band of decorated hits.
-    void followScroll();
+    void paintHits(const QRect& area);
 
     Medview* m_viewer;
     bool m_scrolling;
     TopicDocument* m_doc;
     QVector<TextRange> m_hits;
-    QList<QTextEdit::ExtraSelection> m_hitSelections;
-    int m_decoratedTop = -1, m_decoratedBottom = -1; // band of the document decorated, pixels
+    QColor m_hitBack, m_hitInk;
+    int m_paintedFirst = 0, m_paintedLast = 0;
     int m_hoverStart = -1, m_hoverEnd = -1;
     QString m_pressedHotspot;
     bool m_leftDown = false;
