@@ -25,4 +25,8 @@ inline constexpr ColorRef rgb(int r, int g, int b) {
            (static_cast<ColorRef>(b & 0xFF) << 16);
 }
 
+// How much two colours stand apart as the screen shows them, from 1 (the same) to 21 (black
+// on white): relative luminances, lighter plus 0.05 over darker plus 0.05.
+double contrastRatio(const QColor& a, const QColor& b);
+
 } // namespace host

@@ -285,6 +285,46 @@ QStringList faintTexts(QWidget* window) {
     return out;
 }
 
+// Search hits that do not stand out: a hit in view whose back is not 3 to 1 from the page
+// around it, or whose letters do not read on that back by 4.5 to 1, as they are drawn.
+QStringList faintHits(QWidget* window, int& checked) {
+    QStringList out;
+    checked = 0;
+    for (auto* v : window->findChildren<outside::Medview*>()) {
+        outside::MvPane* pane = v->ScrollingPane();
+        if (!pane->isVisible() || pane->hits().isEmpty())
+            continue;
+        const QImage shot = pane->viewport()->grab().toImage();
+        const QColor page = inkAndPaper(shot).paper;
+        const auto [first, last] = pane->paintedHits(); // those the grab drew
+        for (int i = first; i < last; ++i) {
+            const QTextCursor found = pane->hitCursor(i);
+            QTextCursor from(found), to(found);
+            from.setPosition(found.selectionStart());
+            to.setPosition(found.selectionEnd());
+            const QRect a = pane->cursorRect(from), b = pane->cursorRect(to);
+            if (a.top() != b.top()) // a hit cut by a line end: its first line only
+                continue;
+            const QRect hit(QPoint(a.center().x() + 2, a.top()),
+                            QPoint(b.center().x() - 2, a.bottom()));
+            if (hit.width() < 4 || !shot.rect().contains(hit))
+                continue;
+            const InkAndPaper ip = inkAndPaper(shot.copy(hit));
+            ++checked;
+            const double fromPage = contrastRatio(ip.paper, page);
+            const double letters = ip.ink.isValid() ? contrastRatio(ip.ink, ip.paper) : 1.0;
+            if (fromPage < 3.0 || letters < 4.5)
+                out << QStringLiteral("%1 « %2 »: back %3 on page %4 (%5), letters %6 (%7)")
+                           .arg(nameOf(v), found.selectedText(), ip.paper.name(), page.name())
+                           .arg(fromPage, 0, 'f', 2)
+                           .arg(ip.ink.name())
+                           .arg(letters, 0, 'f', 2);
+            break; // one hit in view tells for all
+        }
+    }
+    return out;
+}
+
 // The result list's rows a person sees against those its height holds.
 std::optional<std::pair<int, int>> listRows(frmMain* main) {
     tlmVirtualList* list = main->tltList;
@@ -590,6 +630,55 @@ TEST_F(CountStrip, ARubricWithoutThemesLeavesTheCountAndTheFilterInSight) {
         t->hide();
     ASSERT_EQ(main->DocumentID(), 2001);
     expectStripInSight("a search after it");
+}
+
+} // namespace
+
+namespace {
+
+// Search hits stand out on every kind of page a search leads to, whatever page came before:
+// their back from the page, their letters from their back, as drawn.
+class HitsOnEveryPage : public WithSampleMainWindow {
+protected:
+    void search(const QString& text) {
+        searchFor(main, text);
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+    }
+    void TearDown() override {
+        ScreenAudit::hideOtherWindows(main);
+        WithSampleMainWindow::TearDown();
+    }
+};
+
+TEST_F(HitsOnEveryPage, HitsStandOutFromThePageAndTheirLettersReadOnThem) {
+    const struct {
+        const char* page;
+        QString before, search, row;
+        qint32 type;
+    } pages[] = {
+        {"an article", QString(), QStringLiteral("volcan"), QString(), doctype::kArticle},
+        {"a text page", QString(), QStringLiteral("\"maître du volcan\""),
+         QStringLiteral("Les volcans dans les légendes"), doctype::kTextPage},
+        // After an article, whose layout sets the hit colour of the light pages.
+        {"an author page", QStringLiteral("volcan"), QStringLiteral("\"coulées de lave\""),
+         QStringLiteral("Claire Dumontel"), doctype::kAuthor},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        if (!p.before.isEmpty())
+            search(p.before);
+        search(p.search);
+        if (!p.row.isEmpty() && main->DocumentType() != p.type)
+            clickResultRow(main, p.row);
+        ASSERT_EQ(main->DocumentType(), p.type);
+        ASSERT_FALSE(main->mvArticle->ScrollingPane()->hits().isEmpty());
+        QApplication::processEvents();
+        int checked = 0;
+        const QStringList faint = faintHits(main, checked);
+        EXPECT_GT(checked, 0) << "no hit in view";
+        EXPECT_TRUE(faint.isEmpty()) << faint.join(QStringLiteral("\n  ")).toStdString();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -422,3 +423,73 @@ TEST(HtmlText, LinearOnLoneAmpersandsWithEntitiesStillDecoded) {
     for (const auto& c : cases)
         EXPECT_EQ(plainTextOfHtml(QString::fromUtf8(c.html)), QString::fromUtf8(c.plain)) << c.html;
 }
+
+namespace {
+
+// Counts the layouts of the text around a picture: a paragraph laid out asks its pictures
+// their size (so does a paint or a cursor on the picture's line).
+class LayoutCounter : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override {
+        ++layouts;
+        return QSizeF(8, 8);
+    }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+    int layouts = 0;
+};
+
+} // namespace
+
+// A long paragraph costs one layout whatever the road to the screen: filled before the viewer
+// is first shown (as the main window does) or while it is shown, its link colour written
+// again. Each needless layout of a million characters costs a second.
+TEST(TextEngineBounds, ALongParagraphIsLaidOutOnceOnItsWayToTheScreen) {
+    QString half;
+    for (int i = 0; half.size() < 30000; ++i)
+        half += QStringLiteral("la coulée %1 descend vers la mer, ").arg(i);
+    // The picture, far from the place shown, counts the layouts; the link takes the colour of
+    // the page's links.
+    const QString paragraph = QStringLiteral("<p>") + half +
+                              QStringLiteral("<img src=\"media/x.png\"> ") + half +
+                              QStringLiteral("<a href=\"qz:cmd?nav=1\">lien</a> fin.</p>");
+    OneTopicBase base(paragraph);
+
+    const struct {
+        const char* road;
+        bool shownFirst;
+    } roads[] = {{"filled, then shown", false}, {"shown, then filled", true}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        Medview view;
+        view.resize(400, 300);
+        view.setTitlePath(base.path());
+        view.setTextColour41(0x7D4123);
+        if (r.shownFirst) {
+            view.show();
+            QApplication::processEvents();
+        }
+        LayoutCounter counter;
+        MvPane* pane = view.ScrollingPane();
+        pane->document()->documentLayout()->registerHandler(QTextFormat::ImageObject, &counter);
+        view.ShowContext(QStringLiteral("0x0000A000"));
+        view.show();
+        QApplication::processEvents();
+        view.setTextColour41(0x7D4123); // as a layout of the same scheme writes it again
+        pane->viewport()->repaint();
+        const int onTheWay = counter.layouts;
+        // What one layout costs, at another width.
+        view.resize(380, 300);
+        QApplication::processEvents();
+        const int one = counter.layouts - onTheWay;
+        EXPECT_GT(one, 0);
+        EXPECT_EQ(onTheWay, one);
+        // Laid out to the width in view: no line runs under the scroll bar.
+        ASSERT_TRUE(pane->verticalScrollBar()->isVisible());
+        EXPECT_LE(pane->document()->textWidth(), pane->viewport()->width());
+        EXPECT_GE(pane->document()->textWidth(), pane->viewport()->width() - 2);
+    }
+}
+
+#include "test_textengine_bounds.moc"

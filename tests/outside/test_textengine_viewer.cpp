@@ -324,7 +324,7 @@ TEST_F(Viewer, HitSetCountsStepsAndShows) {
     EXPECT_TRUE(hits->AtFirst());
 
     // Painted: the hit's background in Colour44, the text in the pane's background.
-    view.setColour44(0x00FF00); // green
+    view.setColour44(0x008000); // green, dark enough to stand out from the white page
     hits->Move(-1);
     view.ScrollTo(0, 0);
     QApplication::processEvents();
@@ -333,7 +333,7 @@ TEST_F(Viewer, HitSetCountsStepsAndShows) {
         const QImage shot = testing_support::grabImage(&view);
         int green = 0;
         for (int dx = -20; dx <= 20; ++dx)
-            if (shot.pixelColor(at.x() + dx, at.y()) == QColor(0, 255, 0))
+            if (shot.pixelColor(at.x() + dx, at.y()) == QColor(0, 128, 0))
                 ++green;
         return green;
     };
@@ -505,4 +505,121 @@ TEST_F(Viewer, APlaceShownBeforeTheViewerIsShownStaysInView) {
     qint32 address = 0, a = 0, b = 0;
     MVGetAddress(hidden.ScrollingPane(), address, a, b);
     EXPECT_EQ(address, va("0x0000A003"));
+}
+
+// An article with thousands of hits: a paint draws the hits it reaches and no others (the
+// work follows the view, not the hits), those a Page Down brings into view are drawn then,
+// the count stays exact and the arrows reach every hit.
+TEST(ViewerHits, ManyHitsAreDrawnWhereTheReaderLooks) {
+    QString body;
+    for (int i = 0; i < 400; ++i)
+        body += QStringLiteral("<p>Cratère %1 : un cratère fume, un cratère dort, le cratère "
+                               "gronde et le cratère se tait.</p>")
+                    .arg(i);
+    const int total = 400 * 5;
+    textengine_test::OneTopicBase base(body);
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.setColour44(0x008000); // dark green
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    MvPane* pane = view.ScrollingPane();
+    ContentBase library(base.path());
+    auto search = library.GetSearchObject(pane);
+    search->Search(QStringLiteral("cratère"), QString());
+    const auto hits = search->Hilites();
+    ASSERT_NE(hits, nullptr);
+    hits->SetVisible(true);
+    ASSERT_EQ(hits->Count(), total);
+    ASSERT_EQ(pane->hits().size(), total);
+
+    // Where hit i stands in the view.
+    const auto placeOf = [&](int i) {
+        QTextCursor c = pane->hitCursor(i);
+        c.setPosition(c.selectionStart() + 1);
+        return pane->cursorRect(c).center();
+    };
+    QImage shot;
+    const auto paintView = [&] {
+        QApplication::processEvents(); // the layout of the rest of the text goes on meanwhile
+        shot = pane->viewport()->grab().toImage();
+        return pane->paintedHits();
+    };
+    // The paint reaches every hit in view, and far fewer than all.
+    const auto expectViewDrawn = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const auto [first, last] = paintView();
+        EXPECT_LT(last - first, total / 10);
+        EXPECT_TRUE(pane->extraSelections().isEmpty()); // no text decoration a hit
+        int inView = 0;
+        for (int i = 0; i < total; ++i) {
+            if (!pane->viewport()->rect().contains(placeOf(i)))
+                continue;
+            ++inView;
+            EXPECT_TRUE(i >= first && i < last) << i;
+        }
+        EXPECT_GT(inView, 0);
+        // Drawn: the hit's back shows at its place.
+        const QPoint at = placeOf(first + (last - first) / 2);
+        int green = 0;
+        for (int dx = -6; dx <= 6; ++dx)
+            if (shot.rect().contains(at + QPoint(dx, 0)) &&
+                shot.pixelColor(at + QPoint(dx, 0)) == QColor(0, 128, 0))
+                ++green;
+        EXPECT_GT(green, 2);
+    };
+    expectViewDrawn("opened");
+    pane->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(pane, Qt::Key_PageDown);
+    expectViewDrawn("five pages down");
+    QApplication::processEvents();
+    view.ScrollTo(0, pane->verticalScrollBar()->maximum());
+    expectViewDrawn("at the end");
+
+    // The arrows, from the first hit to the last, each hit brought into view and drawn.
+    view.ScrollTo(0, 0);
+    hits->SetPosition(-1);
+    for (int i = 0; i < total; ++i) {
+        hits->Move(+1);
+        ASSERT_EQ(hits->Position(), i);
+        ASSERT_TRUE(pane->viewport()->rect().contains(placeOf(i))) << i;
+        if (i % 50 == 0 || i == total - 1) {
+            const auto [first, last] = paintView();
+            ASSERT_TRUE(i >= first && i < last) << i;
+        }
+    }
+    EXPECT_TRUE(hits->AtLast());
+    EXPECT_EQ(hits->Count(), total);
+}
+
+// The hits are counted in the text the view shows, not in a second reading of the topic:
+// here the search's base holds another text under the same topic, and the count, the
+// places and the arrows follow the text on screen.
+TEST(ViewerHits, HitsAreCountedInTheTextTheViewShows) {
+    const textengine_test::OneTopicBase shownBase(
+        QStringLiteral("<p>La lave coule. Plus loin, la lave durcit.</p>"));
+    const textengine_test::OneTopicBase otherBase(
+        QStringLiteral("<p>lave lave lave lave lave lave lave</p>"));
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(shownBase.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    MvPane* pane = view.ScrollingPane();
+    ContentBase library(otherBase.path());
+    auto search = library.GetSearchObject(pane);
+    search->Search(QStringLiteral("lave"), QString());
+    const auto hits = search->Hilites();
+    ASSERT_NE(hits, nullptr);
+    hits->SetVisible(true);
+    EXPECT_EQ(hits->Count(), 2);
+    ASSERT_EQ(pane->hits().size(), 2);
+    const QString shown = pane->toPlainText();
+    for (const TextRange& h : pane->hits())
+        EXPECT_EQ(shown.mid(view.positionOfOffset(h.start), h.length).toLower(), "lave");
+    hits->Move(+1);
+    hits->Move(+1);
+    EXPECT_TRUE(hits->AtLast());
 }

@@ -232,7 +232,10 @@ void HiliteSet::sync() const {
     m_docId = doc;
     m_kind = kind;
     m_position = -1;
-    m_hits = doc < 0 ? QVector<TextRange>() : HitsIn(doc, kind);
+    const QString shown = doc >= 0 && InScope(doc) ? p->shownPlainText() : QString();
+    m_hits = doc < 0          ? QVector<TextRange>()
+             : shown.isNull() ? HitsIn(doc, kind)
+                              : m_query.find(shown);
 }
 
 void HiliteSet::repaint() {

@@ -73,6 +73,10 @@ public:
     virtual void showHits(const QVector<TextRange>& hits, int current) = 0;
     // Scrolls so that hit is in view.
     virtual void scrollToHit(const TextRange& hit) = 0;
+    // The plain text of the shown topic as far as the pane shows it, where its hits are
+    // counted (a topic is not read a second time, nor counted past what is shown); a null
+    // string leaves them to the topic as the base holds it.
+    virtual QString shownPlainText() const { return QString(); }
 };
 
 // Search hits for a viewer: the query, the documents in scope and the pane. Count is

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -55,17 +57,20 @@ QVector<RenderedAnchor> renderedAnchors(QTextDocument* doc, qint32 docId, int fr
     return out;
 }
 
-// Black or white, whichever stands out more from back (relative luminance, as the screen
-// shows it).
+// Black or white, whichever stands out more from back.
 QColor readableInkOn(const QColor& back) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    const double l = 0.2126 * channel(back.redF()) + 0.7152 * channel(back.greenF()) +
-                     0.0722 * channel(back.blueF());
-    // Contrast with black (l + 0.05) / 0.05 against white 1.05 / (l + 0.05).
-    return (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? QColor(Qt::black) : QColor(Qt::white);
+    return host::contrastRatio(back, Qt::black) >= host::contrastRatio(back, Qt::white)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
+
+// A hit stands out when its back differs from the page as a large text differs from its
+// paper (3 to 1) and its letters read on that back as body text does (4.5 to 1).
+constexpr double kHitFromPage = 3.0;
+constexpr double kTextOnPaper = 4.5;
+
+// Markup past this length makes more text than a view shows without scrolling.
+constexpr qsizetype kShortTopicMarkup = 8192;
 
 } // namespace
 
@@ -83,8 +88,12 @@ MvPane::MvPane(Medview* viewer, bool scrolling)
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(scrolling ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    if (scrolling)
+    if (scrolling) {
         verticalScrollBar()->installEventFilter(this);
+        // The viewer gives the text its width (Medview::fitBodyWidth): the text control lays
+        // it out at no resize of its own.
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+    }
     connect(this, &QTextEdit::selectionChanged, this, [this] {
         if (m_leftDown && textCursor().hasSelection())
             m_viewer->selectionStarted();
@@ -109,6 +118,12 @@ void MvPane::showHits(const QVector<TextRange>& hits, int) {
         return;
     m_hits = hits;
     refreshDecorations();
+}
+
+QString MvPane::shownPlainText() const {
+    if (!m_scrolling || m_viewer->Topic() == 0)
+        return QString();
+    return m_viewer->m_plain.left(m_viewer->m_shownPlain);
 }
 
 void MvPane::scrollToHit(const TextRange& hit) {
@@ -138,30 +153,103 @@ void MvPane::setSelectionColours(const QColor& back, const QColor& selection) {
 }
 
 void MvPane::refreshDecorations() {
-    m_hitSelections.clear();
-    if (!m_hits.isEmpty()) {
-        QTextCharFormat f;
-        f.setBackground(host::toQColor(m_viewer->Colour44()));
-        f.setForeground(palette().color(QPalette::Base));
-        const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
-        const int end = m_doc->characterCount() - 1;
-        m_hitSelections.reserve(m_hits.size());
-        for (const TextRange& h : m_hits) {
-            const int s = base + m_viewer->positionOfOffset(h.start);
-            const int e = base + m_viewer->positionOfOffset(h.start + h.length);
-            if (s >= end || e <= s)
-                continue;
-            QTextCursor c(m_doc);
-            c.setPosition(s);
-            c.setPosition(std::min(e, end), QTextCursor::KeepAnchor);
-            m_hitSelections.push_back({c, f});
-        }
-    }
+    // The page's colour on Colour44, as the layouts choose them for their own pages; a page
+    // whose layout leaves another type's Colour44 in place gets its hits in reverse (its ink
+    // behind, its colour in front) rather than letters lost in the page.
+    const QColor page = palette().color(QPalette::Base);
+    m_hitBack = host::toQColor(m_viewer->Colour44());
+    if (host::contrastRatio(m_hitBack, page) < kHitFromPage)
+        m_hitBack = readableInkOn(page);
+    m_hitInk =
+        host::contrastRatio(page, m_hitBack) >= kTextOnPaper ? page : readableInkOn(m_hitBack);
+    viewport()->update();
     applyDecorations();
 }
 
+QTextCursor MvPane::hitCursor(int index) const {
+    QTextCursor c(m_doc);
+    if (index < 0 || index >= m_hits.size())
+        return c;
+    const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+    const int end = m_doc->characterCount() - 1;
+    const TextRange& h = m_hits[index];
+    c.setPosition(std::min(end, base + m_viewer->positionOfOffset(h.start)));
+    c.setPosition(std::min(end, base + m_viewer->positionOfOffset(h.start + h.length)),
+                  QTextCursor::KeepAnchor);
+    return c;
+}
+
+void MvPane::paintEvent(QPaintEvent* e) {
+    QTextEdit::paintEvent(e);
+    paintHits(e->rect());
+}
+
+// The hits are painted over the text, at each paint, only where the paint reaches: their
+// backs, then the text once more in the hits' ink, clipped to them. The cost follows the
+// view, not the number of hits (text decorations cost each a pass over the lines in view).
+void MvPane::paintHits(const QRect& area) {
+    m_paintedFirst = m_paintedLast = 0;
+    if (m_hits.isEmpty())
+        return;
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF docArea = QRectF(area).translated(scroll);
+    QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+    const int end = m_doc->characterCount() - 1;
+    const int from = std::max(0, layout->hitTest(docArea.topLeft(), Qt::FuzzyHit));
+    int to = layout->hitTest(QPointF(docArea.right() + 1, docArea.bottom() + 1), Qt::FuzzyHit);
+    if (to < 0)
+        to = end;
+    const int base = m_scrolling ? m_viewer->m_bodyStart : 0;
+    const qint32 first = m_viewer->offsetOfPosition(std::max(0, from - base));
+    const qint32 last = m_viewer->offsetOfPosition(std::max(0, to - base)) + 1;
+    const auto firstHit =
+        std::lower_bound(m_hits.cbegin(), m_hits.cend(), first,
+                         [](const TextRange& r, qint32 o) { return r.start + r.length <= o; });
+    QPainterPath region;
+    region.setFillRule(Qt::WindingFill);
+    auto it = firstHit;
+    for (; it != m_hits.cend() && it->start <= last; ++it) {
+        const int s = base + m_viewer->positionOfOffset(it->start);
+        const int e = std::min(end, base + m_viewer->positionOfOffset(it->start + it->length));
+        if (s >= e)
+            continue;
+        for (QTextBlock b = m_doc->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+            const QTextLayout* tl = b.layout();
+            if (!tl)
+                continue;
+            const QPointF origin = layout->blockBoundingRect(b).topLeft();
+            const int bs = std::max(s, b.position()) - b.position();
+            const int be = std::min(e, b.position() + b.length() - 1) - b.position();
+            for (int i = 0; i < tl->lineCount(); ++i) {
+                const QTextLine line = tl->lineAt(i);
+                const int ls = line.textStart(), le = ls + line.textLength();
+                if (le <= bs || ls >= be)
+                    continue;
+                const qreal x1 = line.cursorToX(std::max(bs, ls));
+                const qreal x2 = line.cursorToX(std::min(be, le));
+                region.addRect(QRectF(origin.x() + std::min(x1, x2), origin.y() + line.y(),
+                                      std::abs(x2 - x1), line.height()));
+            }
+        }
+    }
+    m_paintedFirst = static_cast<int>(firstHit - m_hits.cbegin());
+    m_paintedLast = static_cast<int>(it - m_hits.cbegin());
+    if (region.isEmpty())
+        return;
+    QPainter p(viewport());
+    p.translate(-scroll);
+    p.setClipRect(docArea);
+    p.fillPath(region, m_hitBack);
+    p.setClipPath(region, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, m_hitInk);
+    context.clip = docArea;
+    layout->draw(&p, context);
+}
+
 void MvPane::applyDecorations() {
-    QList<QTextEdit::ExtraSelection> sels = m_hitSelections;
+    QList<QTextEdit::ExtraSelection> sels;
     if (m_hoverStart >= 0 && m_hoverEnd > m_hoverStart) {
         QTextCharFormat f;
         f.setForeground(host::toQColor(m_viewer->TextColour40()));
@@ -364,6 +452,7 @@ void Medview::clearTopic() {
     m_content = outside::Topic();
     m_plain.clear();
     m_plainToDoc.clear();
+    m_shownPlain = 0;
     m_topicNumber = 0;
     m_bodyStart = 0;
     for (MvPane* p : {m_heading, m_body}) {
@@ -417,6 +506,25 @@ void Medview::ShowContext(const QString& context) {
 }
 
 void Medview::render() {
+    // The body is laid out once, with its link colours, at the width it is shown at: a long
+    // paragraph costs a second a layout. Until then its page has no size, which holds the
+    // layout back; whatever happens, the body leaves with its width.
+    struct BodyLayoutHeld {
+        const Medview* viewer;
+        explicit BodyLayoutHeld(const Medview* v) : viewer(v) {
+            viewer->m_body->m_doc->setPageSize(QSizeF(0, 0));
+        }
+        ~BodyLayoutHeld() { viewer->fitBodyWidth(); }
+    };
+    // The text control lays its text out again whenever its view changes width, as when its
+    // scroll bar comes: a long text finds the bar there, the others get it if they need it.
+    m_body->setVerticalScrollBarPolicy(
+        m_content.body.size() > kShortTopicMarkup ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    layoutPanes(); // the body's place and width come before its text
+    // A hidden scroll area places its bar and view only when asked: now, not at the text's
+    // first size.
+    m_body->setViewportMargins(0, 0, 0, 0);
+    const BodyLayoutHeld held(this);
     const bool heading = HasNonScrollingRegion();
     const QString folder = m_title ? m_title->folder() : QString();
     const auto discs = m_title ? m_title->store().DiscFolders() : QHash<int, QString>();
@@ -451,8 +559,8 @@ void Medview::render() {
     applyHotspotColour(m_heading);
     applyHotspotColour(m_body);
     alignPlainText();
-    m_body->refreshDecorations(); // hits of a topic shown again in another form
-    layoutPanes();
+    layoutPanes(); // the body laid out, and the hits of a topic shown again in another form
+    m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Medview::alignPlainText() {
@@ -465,6 +573,7 @@ void Medview::alignPlainText() {
     const int m = shown.size();
     m_plainToDoc.resize(n + 1);
     int j = 0;
+    m_shownPlain = 0;
     for (int i = 0; i < n; ++i) {
         const QChar c = m_plain.at(i);
         m_plainToDoc[i] = j;
@@ -479,6 +588,7 @@ void Medview::alignPlainText() {
         if (k < limit) {
             m_plainToDoc[i] = k;
             j = k + 1;
+            m_shownPlain = i + 1;
         }
     }
     m_plainToDoc[n] = std::min(j, m);
@@ -616,7 +726,9 @@ void Medview::applyHotspotColour(MvPane* pane) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
-            if (hotspotKind(cf.anchorHref()) == HotspotKind::None)
+            // A colour written again changes nothing: the text is not laid out again.
+            if (hotspotKind(cf.anchorHref()) == HotspotKind::None ||
+                (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground() == colour))
                 continue;
             c.setPosition(f.position());
             c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
@@ -649,10 +761,26 @@ void Medview::setOption22(bool v) {
 }
 
 int Medview::paneTextWidth(MvPane* pane) const {
+    if (pane == m_body)
+        return bodyTextWidth();
     int w = pane->width();
     if (pane->verticalScrollBar()->isVisible())
         w -= pane->verticalScrollBar()->width();
     return std::max(1, w);
+}
+
+int Medview::bodyTextWidth() const {
+    // The body spans the viewer; its text keeps the scroll bar's room whether the bar shows
+    // or not, so that the bar coming or going never lays the text out again.
+    return std::max(1, width() - m_body->verticalScrollBar()->sizeHint().width());
+}
+
+void Medview::fitBodyWidth() const {
+    const int w = bodyTextWidth();
+    if (m_body->lineWrapColumnOrWidth() != w)
+        m_body->setLineWrapColumnOrWidth(w); // one layout, the text control's width kept
+    else if (m_body->m_doc->textWidth() != w)
+        m_body->m_doc->setTextWidth(w); // one layout
 }
 
 qint32 Medview::Option20() const {
@@ -663,7 +791,10 @@ qint32 Medview::Option20() const {
         if (p == m_heading && !m_heading->isVisibleTo(this))
             continue;
         QTextDocument* d = p->m_doc;
-        d->setTextWidth(paneTextWidth(p));
+        if (p == m_body)
+            fitBodyWidth();
+        else
+            d->setTextWidth(paneTextWidth(p));
         h += d->size().height();
     }
     if (m_rule->isVisibleTo(this))
@@ -685,7 +816,7 @@ void Medview::layoutPanes() {
         }
     }
     m_body->setGeometry(0, top, w, std::max(0, height() - top));
-    m_body->m_doc->setTextWidth(paneTextWidth(m_body));
+    fitBodyWidth();
 }
 
 void Medview::resizeEvent(QResizeEvent* e) {

@@ -34,14 +34,20 @@ public:
     bool shownTopic(qint32& docId, int& topicKind) const override;
     void showHits(const QVector<TextRange>& hits, int current) override;
     void scrollToHit(const TextRange& hit) override;
+    QString shownPlainText() const override;
     const QVector<TextRange>& hits() const { return m_hits; }
 
     void setSelectionColours(const QColor& back, const QColor& selection);
     // Rebuilds the hit highlights (after hits, colours or the topic changed).
     void refreshDecorations();
+    // The hits the last paint reached: indexes [first, second) of hits().
+    std::pair<int, int> paintedHits() const { return {m_paintedFirst, m_paintedLast}; }
+    // Hit index of hits() selected in the pane's document.
+    QTextCursor hitCursor(int index) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -57,12 +63,14 @@ private:
     QString hotspotAt(const QPoint& viewportPos, int* start = nullptr, int* end = nullptr) const;
     void setHover(int start, int end);
     void applyDecorations();
+    void paintHits(const QRect& area);
 
     Medview* m_viewer;
     bool m_scrolling;
     TopicDocument* m_doc;
     QVector<TextRange> m_hits;
-    QList<QTextEdit::ExtraSelection> m_hitSelections;
+    QColor m_hitBack, m_hitInk;
+    int m_paintedFirst = 0, m_paintedLast = 0;
     int m_hoverStart = -1, m_hoverEnd = -1;
     QString m_pressedHotspot;
     bool m_leftDown = false;
@@ -170,6 +178,9 @@ private:
     void applyHotspotColour(MvPane* pane);
     void layoutPanes();
     int paneTextWidth(MvPane* pane) const;
+    int bodyTextWidth() const;
+    // Lays the body out at bodyTextWidth when its width is another.
+    void fitBodyWidth() const;
     void hotspotClicked(const QString& href, const QPoint& globalPos);
     void showNote(qint32 docId, int part, const QPoint& globalPos);
     void selectionStarted();
@@ -189,6 +200,7 @@ private:
     int m_bodyStart = 0;
     QString m_plain;           // the topic's plain text, as the base counts offsets
     QVector<int> m_plainToDoc; // offset in m_plain -> position after m_bodyStart
+    qsizetype m_shownPlain = 0; // how much of m_plain the document shows (a cut topic less)
 
     int m_zoom = 100;
     host::ColorRef m_backScrolling = 0xFFFFFF;
