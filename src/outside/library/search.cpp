@@ -59,9 +59,21 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             SearchTerm t;
             for (const auto& w : splitWords(QStringView(expression).mid(i + 1, end - i - 1)))
                 t.words.append(w.folded);
+            // A star right after the closing quote makes the phrase's last word a prefix,
+            // as it does to a word.
+            int after = end + 1;
+            while (after < n && expression[after] == QLatin1Char('*')) {
+                t.prefix = true;
+                ++after;
+            }
+            if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+                q.m_shortPrefixes.append(expression.mid(i, after - i));
+                t.words.removeLast();
+                t.prefix = false;
+            }
             if (!t.words.isEmpty())
                 keep(std::move(t));
-            i = end + 1;
+            i = after;
             continue;
         }
         int end = i;
@@ -69,27 +81,72 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             ++end;
         QStringView run = QStringView(expression).mid(i, end - i);
         i = end;
+        const QStringView typed = run;
         SearchTerm t;
         while (run.endsWith(QLatin1Char('*'))) {
             t.prefix = true;
             run.chop(1);
         }
+        QString lastTyped;
         for (const auto& w : splitWords(run))
-            if (!w.elision)
+            if (!w.elision) {
                 t.words.append(w.folded);
+                lastTyped = run.mid(w.start, w.length).toString();
+            }
         // A one-letter prefix would stand for a large part of the vocabulary: it is dropped.
         if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+            q.m_shortPrefixes.append(typed.toString());
             t.words.removeLast();
             t.prefix = false;
         }
         if (t.words.isEmpty())
             continue;
-        // A lone short word is ignored unless the reader asked for a prefix of it.
-        if (t.words.size() == 1 && !t.prefix && isStopWord(t.words[0]))
+        // A lone short word is ignored unless the reader asked for a prefix of it. The word
+        // as typed, not folded, is compared: "dû", "sûr" or "dé" are words of their own.
+        if (t.words.size() == 1 && !t.prefix && isStopWord(lastTyped.toLower())) {
+            q.m_commonWords.append(lastTyped);
             continue;
+        }
         keep(std::move(t));
     }
     return q;
+}
+
+QString SearchQuery::unusableReason() const {
+    if (!m_terms.isEmpty())
+        return QString();
+    QStringList says;
+    auto listed = [](const QStringList& items) {
+        QStringList q;
+        for (const QString& item : items)
+            if (!q.contains(QStringLiteral("« ") + item + QStringLiteral(" »")))
+                q.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
+        return q;
+    };
+    if (!m_commonWords.isEmpty()) {
+        const QStringList words = listed(m_commonWords);
+        says.append(
+            (words.size() == 1
+                 ? QStringLiteral("Le mot %1 est trop courant : presque tous les articles le "
+                                  "contiennent, il n'est pas cherché seul.")
+                 : QStringLiteral("Les mots %1 sont trop courants : presque tous les articles "
+                                  "les contiennent, ils ne sont pas cherchés seuls."))
+                .arg(words.join(QStringLiteral(", "))));
+        says.append(QStringLiteral("Ajoutez un mot plus précis, ou mettez l'expression entre "
+                                   "guillemets, par exemple \"coulée de lave\"."));
+    }
+    if (!m_shortPrefixes.isEmpty()) {
+        const QStringList prefixes = listed(m_shortPrefixes);
+        says.append(
+            (prefixes.size() == 1
+                 ? QStringLiteral("Le début de mot %1 est trop court pour être cherché.")
+                 : QStringLiteral("Les débuts de mot %1 sont trop courts pour être cherchés."))
+                .arg(prefixes.join(QStringLiteral(", "))));
+        says.append(QStringLiteral("Tapez au moins %1 lettres avant l'étoile, par exemple "
+                                   "« vol* ».")
+                        .arg(kMinPrefixLength));
+    }
+    return says.join(QLatin1Char('\n'));
 }
 
 QString SearchQuery::ftsExpression(const QString& filter) const {
