@@ -116,36 +116,39 @@ QString SearchQuery::unusableReason() const {
     if (!m_terms.isEmpty())
         return QString();
     QStringList says;
+    // Each word or prefix once, as first typed.
     auto listed = [](const QStringList& items) {
-        QStringList q;
+        QStringList q, seen;
         for (const QString& item : items)
-            if (!q.contains(QStringLiteral("« ") + item + QStringLiteral(" »")))
+            if (!seen.contains(item.toLower())) {
+                seen.append(item.toLower());
                 q.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
+            }
         return q;
     };
+    // Short enough for the message window, both kinds together included.
     if (!m_commonWords.isEmpty()) {
         const QStringList words = listed(m_commonWords);
-        says.append(
-            (words.size() == 1
-                 ? QStringLiteral("Le mot %1 est trop courant : presque tous les articles le "
-                                  "contiennent, il n'est pas cherché seul.")
-                 : QStringLiteral("Les mots %1 sont trop courants : presque tous les articles "
-                                  "les contiennent, ils ne sont pas cherchés seuls."))
-                .arg(words.join(QStringLiteral(", "))));
-        says.append(QStringLiteral("Ajoutez un mot plus précis, ou mettez l'expression entre "
-                                   "guillemets, par exemple \"coulée de lave\"."));
+        says.append((words.size() == 1
+                         ? QStringLiteral("Le mot %1 est trop courant : presque tous les "
+                                          "articles le contiennent.")
+                         : QStringLiteral("Les mots %1 sont trop courants : presque tous les "
+                                          "articles les contiennent."))
+                        .arg(words.join(QStringLiteral(", "))));
     }
     if (!m_shortPrefixes.isEmpty()) {
         const QStringList prefixes = listed(m_shortPrefixes);
-        says.append(
-            (prefixes.size() == 1
-                 ? QStringLiteral("Le début de mot %1 est trop court pour être cherché.")
-                 : QStringLiteral("Les débuts de mot %1 sont trop courts pour être cherchés."))
-                .arg(prefixes.join(QStringLiteral(", "))));
-        says.append(QStringLiteral("Tapez au moins %1 lettres avant l'étoile, par exemple "
-                                   "« vol* ».")
+        says.append((prefixes.size() == 1
+                         ? QStringLiteral("Le début de mot %1 est trop court : tapez au moins %2 "
+                                          "lettres avant l'étoile (« vol* »).")
+                         : QStringLiteral("Les débuts de mot %1 sont trop courts : tapez au "
+                                          "moins %2 lettres avant l'étoile (« vol* »)."))
+                        .arg(prefixes.join(QStringLiteral(", ")))
                         .arg(kMinPrefixLength));
     }
+    if (!m_commonWords.isEmpty() && m_shortPrefixes.isEmpty())
+        says.append(QStringLiteral("Ajoutez un mot plus précis, ou une expression entre "
+                                   "guillemets : \"coulée de lave\"."));
     return says.join(QLatin1Char('\n'));
 }
 

@@ -736,7 +736,7 @@ TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
         QStringList said; // parts of the reason, in order; empty: no reason
     } cases[] = {
         {"de", {"Le mot « de » est trop courant", "guillemets"}},
-        {"La de la", {"Les mots « La », « de », « la » sont trop courants", "guillemets"}},
+        {"La de la", {"Les mots « La », « de » sont trop courants", "guillemets"}},
         {"a*", {"Le début de mot « a* » est trop court", "au moins 2 lettres"}},
         {"\"de l\"* x*", {}}, // "de" is still searched
         {"de a*", {"« de » est trop courant", "« a* » est trop court", "au moins 2 lettres"}},
