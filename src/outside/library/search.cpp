@@ -115,37 +115,32 @@ SearchQuery SearchQuery::parse(const QString& expression) {
 QString SearchQuery::unusableReason() const {
     if (!m_terms.isEmpty())
         return QString();
-    QStringList says;
-    // Each word or prefix once, as first typed.
-    auto listed = [](const QStringList& items) {
-        QStringList q, seen;
+    // Each word or prefix once, as first typed, in the sentence for one or for several.
+    auto said = [](const QStringList& items, const QString& one, const QString& several) {
+        QStringList shown, seen;
         for (const QString& item : items)
             if (!seen.contains(item.toLower())) {
                 seen.append(item.toLower());
-                q.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
+                shown.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
             }
-        return q;
+        return (shown.size() == 1 ? one : several).arg(shown.join(QStringLiteral(", ")));
     };
     // Short enough for the message window, both kinds together included.
-    if (!m_commonWords.isEmpty()) {
-        const QStringList words = listed(m_commonWords);
-        says.append((words.size() == 1
-                         ? QStringLiteral("Le mot %1 est trop courant : presque tous les "
-                                          "articles le contiennent.")
-                         : QStringLiteral("Les mots %1 sont trop courants : presque tous les "
-                                          "articles les contiennent."))
-                        .arg(words.join(QStringLiteral(", "))));
-    }
-    if (!m_shortPrefixes.isEmpty()) {
-        const QStringList prefixes = listed(m_shortPrefixes);
-        says.append((prefixes.size() == 1
-                         ? QStringLiteral("Le début de mot %1 est trop court : tapez au moins %2 "
-                                          "lettres avant l'étoile (« vol* »).")
-                         : QStringLiteral("Les débuts de mot %1 sont trop courts : tapez au "
-                                          "moins %2 lettres avant l'étoile (« vol* »)."))
-                        .arg(prefixes.join(QStringLiteral(", ")))
-                        .arg(kMinPrefixLength));
-    }
+    QStringList says;
+    if (!m_commonWords.isEmpty())
+        says.append(said(m_commonWords,
+                         QStringLiteral("Le mot %1 est trop courant : presque tous les articles "
+                                        "le contiennent."),
+                         QStringLiteral("Les mots %1 sont trop courants : presque tous les "
+                                        "articles les contiennent.")));
+    // The typed text goes in last, alone: a "%2" typed stays as typed.
+    const QString letters = QStringLiteral(" : tapez au moins ") +
+                            QString::number(kMinPrefixLength) +
+                            QStringLiteral(" lettres avant l'étoile (« vol* »).");
+    if (!m_shortPrefixes.isEmpty())
+        says.append(said(m_shortPrefixes,
+                         QStringLiteral("Le début de mot %1 est trop court") + letters,
+                         QStringLiteral("Les débuts de mot %1 sont trop courts") + letters));
     if (!m_commonWords.isEmpty() && m_shortPrefixes.isEmpty())
         says.append(QStringLiteral("Ajoutez un mot plus précis, ou une expression entre "
                                    "guillemets : \"coulée de lave\"."));

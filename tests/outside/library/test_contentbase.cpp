@@ -740,6 +740,7 @@ TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
         {"a*", {"Le début de mot « a* » est trop court", "au moins 2 lettres"}},
         {"\"de l\"* x*", {}}, // "de" is still searched
         {"de a*", {"« de » est trop courant", "« a* » est trop court", "au moins 2 lettres"}},
+        {"%2* %1*", {"Les débuts de mot « %2* », « %1* » sont trop courts", "2 lettres"}},
         {"de volcan", {}},
         {"dû", {}},
         {"!!", {}},
