@@ -713,6 +713,12 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
 
 bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, qint32& mode,
                                       KeywordOutcome outcome) {
+    // Words too common or prefixes too short, set aside on purpose: no form and no other
+    // site would find more, but the reader can type something that finds.
+    if (const QString why = outside::SearchQuery::parse(expr).unusableReason(); !why.isEmpty()) {
+        ShowMessage(why, MsgOk);
+        return false;
+    }
     const QPointer<frmThesaurus> self(this);
     const QPointer<outside::Medview> view(viewer);
     bool result = false;

@@ -221,4 +221,59 @@ TEST_F(SearchByHand, AWordFoundNowhereAsksAboutTheInternetAndNoLeavesTheList) {
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("zzxqwv"));
 }
 
+// A word in nearly every article, or a prefix of one letter, is set aside on purpose: the
+// reader is told so and what to type, not that nothing was found.
+TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
+    type(QStringLiteral("volcan"));
+    const std::shared_ptr<outside::DocumentList> before = main->DocList();
+    ASSERT_TRUE(before);
+    answer = [](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            QTest::keyClick(m, Qt::Key_Return);
+    };
+    const struct {
+        QString typed;
+        QString says;
+        QString advice;
+    } cases[] = {
+        {"de", "Le mot « de » est trop courant", "entre guillemets"},
+        {"la", "Le mot « la » est trop courant", "entre guillemets"},
+        {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        questions.clear();
+        formsOffered.clear();
+        type(c.typed);
+        ASSERT_EQ(questions.size(), 1) << questions.join(" | ").toStdString();
+        EXPECT_TRUE(questions.first().startsWith(c.says)) << questions.first().toStdString();
+        EXPECT_TRUE(questions.first().contains(c.advice)) << questions.first().toStdString();
+        EXPECT_TRUE(formsOffered.isEmpty());
+        EXPECT_EQ(main->DocList(), before);
+        EXPECT_EQ(main->txtSearch->text(), c.typed);
+    }
+}
+
+// A word that only folds to an ignored one is searched: « dû » is not « du ».
+TEST_F(SearchByHand, AWordThatFoldsToAnIgnoredOneIsSearched) {
+    type(QString::fromUtf8("dû"));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+    ASSERT_TRUE(main->DocList());
+    EXPECT_GT(main->DocList()->Count(), 0);
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QString::fromUtf8("dû"));
+}
+
+// A star after a phrase's closing quote makes its last word a prefix: more articles than the
+// phrase alone, never the phrase's list silently.
+TEST_F(SearchByHand, AStarAfterAPhraseSearchesItsLastWordAsAPrefix) {
+    type(QStringLiteral("\"de la\""));
+    ASSERT_TRUE(main->DocList());
+    const qint32 phrase = main->DocList()->Count();
+    type(QStringLiteral("\"de la\"*"));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+    ASSERT_TRUE(main->DocList());
+    EXPECT_GT(main->DocList()->Count(), phrase);
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\"*"));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "host/error.h"
 #include "outside/library/basedata.h"
+#include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/documentlist.h"
 #include "outside/library/packedtext.h"
@@ -233,6 +234,11 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         {QStringLiteral("de-la*"), {}},
         {QStringLiteral("\"la de\" ") + words[3], {}},
         {QLatin1Char('"') + title + QLatin1Char('"'), {}},
+        // Several phrases in one query, counted together; with a word, with a filter.
+        {QStringLiteral("de-la* la-de* de-le*"), {}},
+        {QStringLiteral("de-la* ") + words[3], {}},
+        {QStringLiteral("\"la de\" de-la*"), QStringLiteral("E;")},
+        {QStringLiteral("\"de la\"*"), {}},
     };
     NoPane pane;
     auto search = base.GetSearchObject(&pane);
@@ -257,6 +263,48 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         EXPECT_EQ(QSet<qint32>(unranked.begin(), unranked.end()),
                   QSet<qint32>(ref.begin(), ref.end()));
     }
+}
+
+// The phrases of one query are counted together: a text several of them need is read once,
+// so that eight phrases cost about what the costliest of them costs alone; and a query whose
+// terms leave no row (here under a filter of no document) reads no text at all.
+TEST(RankPhrases, PhrasesOfOneQueryReadEachTextOnce) {
+    // A few articles, each holding every phrase asked: too few for any word to keep its
+    // positions, so every row holding a phrase's words goes to its text.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/talmora.db");
+    {
+        BaseWriter w(path);
+        w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+        for (qint32 id = 1000; id < 1040; ++id) {
+            w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(id)));
+            w.addTopic(id, TopicKind::Text, QString(),
+                       QStringLiteral("<p>La coulée de lave descend de leur pente et de "
+                                      "Paris, les derniers de coteaux, la dernière de "
+                                      "l'année, le destin.</p>"));
+        }
+        w.finish();
+    }
+    BaseData data;
+    data.open(path);
+    RankData& rank = data.rankData();
+    const QStringList phrases = {"de-la*", "de-le*", "de-co*", "la-de*",
+                                 "le-de*", "et-de*", "de-pa*", "les-de*"};
+    auto textsOf = [&](const QString& expression, const QString& filter) {
+        const qint64 before = rank.textsRead();
+        fullTextSearch(data, SearchQuery::parse(expression), filter, true);
+        return rank.textsRead() - before;
+    };
+    qint64 costliest = 0;
+    for (const QString& p : phrases)
+        costliest = std::max(costliest, textsOf(p, QString()));
+    ASSERT_GT(costliest, 0);
+    EXPECT_LE(textsOf(phrases.join(QLatin1Char(' ')), QString()), 2 * costliest);
+    EXPECT_EQ(
+        fullTextSearch(data, SearchQuery::parse(phrases.join(QLatin1Char(' '))), QString(), true)
+            .size(),
+        40);
+    EXPECT_EQ(textsOf(QStringLiteral("de-la* la-de*"), QStringLiteral("Z;")), 0);
 }
 
 // The topics of a large base are packed against the dictionary stored with it, and read

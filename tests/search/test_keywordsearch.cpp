@@ -225,25 +225,26 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
         const char* lastSearch;
         bool formsAsked;
         bool offered;
+        const char* said; // the message instead of the offer
     } rows[] = {
         {"exact", "  volcan ", true, true, "volcan", listOf("volcan"), 2, true, false, "volcan",
-         false, false},
+         false, false, nullptr},
         {"variant", "basaltes", true, true, "basaltes", listOf("basalte"), 1, true, false,
-         "basaltes", false, false},
+         "basaltes", false, false, nullptr},
         {"one partial, in the texts", "eruption", true, true, "eruption", listOf("eruption"), 2,
-         true, true, "eruption", false, false},
+         true, true, "eruption", false, false, nullptr},
         {"one partial, in no text", "photosynth", true, true, "photosynth", listOf("Photosynthèse"),
-         1, false, false, "photosynth", false, false},
+         1, false, false, "photosynth", false, false, nullptr},
         {"several, in the texts", "guerre", true, true, "guerre", listOf("guerre"), 1, true, true,
-         "guerre", false, false},
+         "guerre", false, false, nullptr},
         {"several, in no text", "guer", true, true, "guer", QStringLiteral("<aucune>"), -1, false,
-         true, "guer", false, false},
+         true, "guer", false, false, nullptr},
         {"nothing, a form taken", "volquan", true, true, "volcan", listOf("volcan"), 2, true, false,
-         "volcan", true, false},
+         "volcan", true, false, nullptr},
         {"nothing, the forms cancelled", "volquan", false, false, "volquan", before, 1, false,
-         false, "", true, true},
+         false, "", true, true, nullptr},
         {"nothing, ignored words only", "le la", true, false, "le la", before, 1, false, false, "",
-         false, true},
+         false, false, "Les mots « le », « la » sont trop courants"},
     };
     for (const auto& r : rows) {
         startOver();
@@ -268,8 +269,14 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
             << r.name;
         EXPECT_EQ(offers, r.offered ? QStringList{kOffer} : QStringList()) << r.name;
         EXPECT_EQ(thesaurus()->MediaviewFilter(), QStringLiteral("E;M;P;D;T;V;C;")) << r.name;
-        EXPECT_TRUE(otherMessages.isEmpty())
-            << r.name << ": " << otherMessages.join('|').toStdString();
+        if (r.said) {
+            ASSERT_EQ(otherMessages.size(), 1) << r.name;
+            EXPECT_TRUE(otherMessages.first().startsWith(QString::fromUtf8(r.said)))
+                << r.name << ": " << otherMessages.first().toStdString();
+        } else {
+            EXPECT_TRUE(otherMessages.isEmpty())
+                << r.name << ": " << otherMessages.join('|').toStdString();
+        }
         if (r.windowShown) {
             EXPECT_EQ(thesaurus()->LblRequete->text(),
                       QStringLiteral("\" ") + expr + QStringLiteral(" \""))

@@ -1,5 +1,7 @@
 #include "outside/library/basedata.h"
 
+#include "schema_sql.h"
+
 #include "outside/library/errors.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/regularfile.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -117,6 +120,28 @@ bool BaseData::immutable() const {
     return m_db.isImmutable();
 }
 
+QString contentFormatName(int version) {
+    return QStringLiteral("talmora-content/%1").arg(version);
+}
+
+namespace {
+
+// The tables of the base, as the writer creates them: every one is read by the reader.
+QStringList schemaTables() {
+    static const QStringList tables = [] {
+        QStringList names;
+        const QRegularExpression create(QStringLiteral("CREATE\\s+(?:VIRTUAL\\s+)?TABLE\\s+(\\w+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        auto it = create.globalMatch(QString::fromUtf8(kSchemaSql));
+        while (it.hasNext())
+            names.append(it.next().captured(1));
+        return names;
+    }();
+    return tables;
+}
+
+} // namespace
+
 void BaseData::openChecked(sql::Database& db, const QString& path) {
     const QFileInfo info(path);
     {
@@ -156,21 +181,45 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
         pages.reset();
         if (expected <= 0 || info.size() < expected)
             raise(code::BaseUnusable, damaged);
-        if (userVersion != 8)
+        // What the base says it is, when it says it: a base of another version of our
+        // format is named as such, with what to do about it.
+        QString fmt;
+        {
+            auto meta = db.prepare(
+                "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'");
+            const bool hasMeta = meta.step() && meta.int64(0) == 1;
+            meta.reset();
+            if (hasMeta) {
+                auto format = db.prepare("SELECT value FROM meta WHERE key = 'format'");
+                fmt = format.step() ? format.text(0) : QString();
+                format.reset();
+            }
+        }
+        const QString family = QStringLiteral("talmora-content/");
+        if (fmt.startsWith(family) && fmt != contentFormatName())
+            raise(code::BaseUnusable,
+                  QStringLiteral("Cette base de contenu est au format %1, et ce lecteur lit le "
+                                 "format %2 : reconstruisez-la avec talmora-mkbase. ")
+                          .arg(fmt.left(48), contentFormatName()) +
+                      path);
+        if (fmt != contentFormatName() || userVersion != kContentFormatVersion)
             raise(code::BaseUnusable, foreign);
-        auto tables = db.prepare(
-            "SELECT count(*) FROM sqlite_schema WHERE name IN ('meta', 'document', 'child', "
-            "'link', 'media', 'hotspot', 'topic', 'anchor', 'text_word', 'keyword_form', "
-            "'root_document', 'kind_tree', 'disc', 'toponym')");
-        const qint64 found = tables.step() ? tables.int64(0) : 0;
-        tables.reset();
-        if (found != 14)
-            raise(code::BaseUnusable, foreign);
-        auto format = db.prepare("SELECT value FROM meta WHERE key = 'format'");
-        const QString fmt = format.step() ? format.text(0) : QString();
-        format.reset();
-        if (fmt != QLatin1String("talmora-content/8"))
-            raise(code::BaseUnusable, foreign);
+        // Every table read later is there now: a missing one is said at the opening, not
+        // as a read failure at each search.
+        QStringList missing;
+        for (const QString& table : schemaTables()) {
+            auto st = db.prepare("SELECT count(*) FROM sqlite_schema WHERE type IN ('table', "
+                                 "'view') AND name = ?1");
+            st.bind(1, table);
+            if (!st.step() || st.int64(0) != 1)
+                missing.append(table);
+            st.reset();
+        }
+        if (!missing.isEmpty())
+            raise(code::BaseUnusable,
+                  QStringLiteral("Base de contenu incomplète (table absente : %1) : ")
+                          .arg(missing.join(QStringLiteral(", "))) +
+                      path);
     } catch (...) {
         db.close();
         throw;

@@ -59,6 +59,11 @@ struct FileIdentity {
     static std::optional<FileIdentity> of(const QString& path);
 };
 
+// The content base's format this reader reads and the writer writes: the base's
+// `PRAGMA user_version` and its meta "format", contentFormatName().
+inline constexpr int kContentFormatVersion = 8;
+QString contentFormatName(int version = kContentFormatVersion);
+
 class BaseData {
 public:
     BaseData();

@@ -481,7 +481,7 @@ BaseWriter::BaseWriter(const QString& path)
     m_db.execScript("CREATE TEMP TABLE anchor_in(doc_id INTEGER NOT NULL, part INTEGER NOT NULL, "
                     "offset INTEGER NOT NULL, PRIMARY KEY (doc_id, part)) WITHOUT ROWID;");
     m_db.execScript("BEGIN");
-    setMeta(QStringLiteral("format"), QStringLiteral("talmora-content/8"));
+    setMeta(QStringLiteral("format"), contentFormatName());
 }
 
 BaseWriter::~BaseWriter() {

@@ -7,9 +7,27 @@ void raise(int c, const QString& text) {
                       QStringLiteral("talmora.library"));
 }
 
+namespace {
+
+// The expression as the reader can read it back: a control character typed or pasted (NUL,
+// escape, a line break...) is shown by its code, which a label would not draw.
+QString shownExpression(const QString& expression) {
+    QString shown;
+    shown.reserve(expression.size());
+    for (const QChar c : expression) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
+
 void raiseNothingFound(const QString& expression) {
     throw host::Error(host::makeErrorNumber(code::NothingFound),
-                      QStringLiteral("Aucun document ne contient : ") + expression,
+                      QStringLiteral("Aucun document ne contient : ") + shownExpression(expression),
                       QStringLiteral("talmora.library"));
 }
 

@@ -29,7 +29,8 @@ inline constexpr int TopicMissing = 2010;  // viewer: topic absent from the titl
 
 // Raises code with "(code) " + text as its description.
 [[noreturn]] void raise(int code, const QString& text);
-// Raises 603 with "Aucun document ne contient : " + expression.
+// Raises 603 with "Aucun document ne contient : " + expression, its control characters
+// shown as \xNN.
 [[noreturn]] void raiseNothingFound(const QString& expression);
 // Raises 109 for an operation of a later version: "(109) Fonction non disponible : " + name.
 [[noreturn]] void raiseNotAvailable(const QString& operation);

@@ -402,11 +402,37 @@ struct RankData::KeptPositions {
     PositionCursor cursor;
 };
 
-// A document whose phrase instances are counted in its text.
+// A document whose phrase instances are counted in its texts, for one or more phrases of a
+// query at once: each text is read and cut once.
 struct RankData::TextToCheck {
+    struct Ask {
+        quint32 phrase = 0;               // the query's phrase, in the order of checkTexts
+        bool body = false, title = false; // the columns that may hold it
+        size_t counts = 0; // where the phrase's PhraseWork keeps the body's count of each word
+        Posting found;
+    };
     qint32 id = 0;
-    bool body = false, title = false; // the columns that may hold the phrase
-    Posting found;
+    std::vector<Ask> asks; // by phrase
+};
+
+// A phrase of a query while its rows are worked out: its different words, each read once
+// with the times the phrase holds it (a row can hold the phrase in a column only where the
+// column holds each word that many times), and their kept positions.
+struct RankData::PhraseWork {
+    std::vector<std::string> tokens;
+    bool prefix = false;
+    struct Word {
+        const std::string* token;
+        bool prefix;
+        quint32 times;
+        TermRows rows;
+    };
+    std::vector<Word> words;
+    std::vector<size_t> wordOf; // the phrase's tokens' words
+    std::vector<std::vector<KeptPositions>> kept;
+    std::vector<qint32> candidates; // the rows holding every word
+    // Of each row left to its text, the body's count of each word in turn.
+    std::vector<quint32> bodyCounts;
 };
 
 // A connection the texts are read on, with what cuts and counts them: a thread's own.
@@ -547,33 +573,54 @@ size_t RankData::textReaders(size_t n) {
     return std::min(n, m_textReaders.size());
 }
 
-int RankData::checkText(TextReader& r, TextToCheck& t, const quint32* bodyCounts,
-                        PhraseCounter& counter, bool resolve) {
-    t.found = Posting{t.id, 0, 0};
+int RankData::checkText(TextReader& r, TextToCheck& t, const std::vector<PhraseWork*>& phrases,
+                        std::vector<PhraseCounter>& counters, bool resolve) {
+    ++m_textsRead;
     // A count that threw left its statements where they stopped.
     sqlite3_reset(r.title);
     sqlite3_reset(r.topic);
+    bool title = false, body = false;
+    for (TextToCheck::Ask& a : t.asks) {
+        a.found = Posting{t.id, 0, 0};
+        title = title || a.title;
+        body = body || a.body;
+    }
     int rc = SQLITE_DONE;
-    if (t.title) {
+    if (title) {
         sqlite3_bind_int(r.title, 1, t.id);
         if ((rc = sqlite3_step(r.title)) == SQLITE_ROW) {
             r.text = QString::fromUtf8(columnBytes(r.title, 0));
-            counter.reset();
-            t.found.title = r.words.count(r.text, false, counter);
+            for (TextToCheck::Ask& a : t.asks) {
+                if (!a.title)
+                    continue;
+                PhraseCounter& counter = counters[a.phrase];
+                counter.reset();
+                a.found.title = r.words.count(r.text, false, counter);
+            }
         }
         sqlite3_reset(r.title);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return rc;
     }
-    if (!t.body)
+    if (!body)
         return SQLITE_OK;
     // The topics' words follow each other in the body: a phrase may span two. The topics
-    // after the last possible instance are not read.
-    counter.reset(bodyCounts);
-    quint32 found = 0;
+    // after the last possible instance of every phrase are not read.
+    std::vector<PhraseCounter*> active;
+    std::vector<quint32> found;
+    for (const TextToCheck::Ask& a : t.asks)
+        if (a.body) {
+            counters[a.phrase].reset(phrases[a.phrase]->bodyCounts.data() + a.counts);
+            active.push_back(&counters[a.phrase]);
+        }
+    found.assign(active.size(), 0);
+    auto anyLeft = [&] {
+        return std::any_of(active.begin(), active.end(),
+                           [](const PhraseCounter* c) { return !c->done(); });
+    };
     rc = SQLITE_DONE;
     sqlite3_bind_int(r.topic, 1, t.id);
-    while (!counter.done() && (rc = sqlite3_step(r.topic)) == SQLITE_ROW) {
+    while (anyLeft() && (rc = sqlite3_step(r.topic)) == SQLITE_ROW) {
         const bool own = sqlite3_column_type(r.topic, 1) != SQLITE_NULL;
         const std::string_view packed = columnBytes(r.topic, own ? 1 : 0);
         const QByteArrayView bytes(packed.data(), static_cast<qsizetype>(packed.size()));
@@ -597,33 +644,42 @@ int RankData::checkText(TextReader& r, TextToCheck& t, const quint32* bodyCounts
             rc = SQLITE_CORRUPT;
             break;
         }
-        found += r.words.count(r.text, !own, counter);
+        if (active.size() == 1)
+            found[0] += r.words.count(r.text, !own, *active[0]);
+        else
+            r.words.countEach(r.text, !own, active.data(), found.data(), active.size());
     }
     sqlite3_reset(r.topic);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         return rc;
-    t.found.body = found;
+    size_t k = 0;
+    for (TextToCheck::Ask& a : t.asks)
+        if (a.body)
+            a.found.body = found[k++];
     return SQLITE_OK;
 }
 
-void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
-                          std::vector<TextToCheck>& docs, const std::vector<quint32>& bodyCounts) {
+void RankData::checkTexts(const std::vector<PhraseWork*>& phrases, std::vector<TextToCheck>& docs) {
     if (docs.empty())
         return;
+    auto countersOf = [&] {
+        std::vector<PhraseCounter> counters;
+        counters.reserve(phrases.size());
+        for (const PhraseWork* p : phrases)
+            counters.emplace_back(p->tokens, p->prefix);
+        return counters;
+    };
     // A handful of texts is counted here: waking the helpers would cost more than the texts.
     constexpr size_t kAlone = 8;
     const size_t wanted =
         std::clamp<size_t>(docs.size() / kAlone, 1, static_cast<size_t>(workerCount(0)));
     const size_t readers = textReaders(wanted);
-    PhraseCounter counter(tokens, prefix);
-    // The body's count of each of the phrase's words, where it can tell where to stop.
-    const size_t perDoc = bodyCounts.size() / docs.size();
-    auto countsOf = [&](size_t i) { return perDoc ? bodyCounts.data() + i * perDoc : nullptr; };
+    std::vector<PhraseCounter> counters = countersOf();
     // The first document is read here, so that the topics' dictionary is known to the
     // helpers (the base has one): a document of another one is read after them, here.
     size_t from = 0;
     for (; from < docs.size() && (from == 0 || readers == 1); ++from)
-        if (const int rc = checkText(*m_textReaders[0], docs[from], countsOf(from), counter, true);
+        if (const int rc = checkText(*m_textReaders[0], docs[from], phrases, counters, true);
             rc != SQLITE_OK)
             fail(rc);
     if (from == docs.size())
@@ -639,11 +695,11 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
     std::vector<std::vector<size_t>> deferred(readers);
     parallelFor(static_cast<int>(readers), static_cast<int>(readers), [&](int reader) {
         TextReader& r = *m_textReaders[static_cast<size_t>(reader)];
-        PhraseCounter own(tokens, prefix);
+        std::vector<PhraseCounter> own = countersOf();
         for (size_t run = next.fetch_add(kRun); run < docs.size() && !stop;
              run = next.fetch_add(kRun)) {
             for (size_t i = run; i < std::min(run + kRun, docs.size()); ++i) {
-                const int rc = checkText(r, docs[i], countsOf(i), own, false);
+                const int rc = checkText(r, docs[i], phrases, own, false);
                 if (rc == kDeferText) {
                     deferred[static_cast<size_t>(reader)].push_back(i);
                 } else if (rc != SQLITE_OK) {
@@ -666,79 +722,84 @@ void RankData::checkTexts(const std::vector<std::string>& tokens, bool prefix,
         later.insert(later.end(), d.begin(), d.end());
     std::sort(later.begin(), later.end());
     for (const size_t i : later)
-        if (const int rc = checkText(*m_textReaders[0], docs[i], countsOf(i), counter, true);
+        if (const int rc = checkText(*m_textReaders[0], docs[i], phrases, counters, true);
             rc != SQLITE_OK)
             fail(rc);
 }
 
-// A phrase: the rows holding all its words, where the phrase's instances are counted in
-// the title and in the body as the index counts them (every start, overlapping ones too,
-// never across columns): from the words' positions where they are all kept, else in the
-// document's text.
-void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out) {
+// The phrase's words read: false when a word is in no row, or no row holds them all.
+bool RankData::phraseWords(PhraseWork& w) {
+    const std::vector<std::string>& tokens = w.tokens;
     const size_t k = tokens.size();
-    // Each different word read once, with the times the phrase holds it: a row can hold
-    // the phrase in a column only where the column holds each word that many times.
-    struct Word {
-        const std::string* token;
-        bool prefix;
-        quint32 times;
-        TermRows rows;
-    };
-    std::vector<Word> words;
-    std::vector<size_t> wordOf(k); // the phrase's tokens' words
+    auto& words = w.words;
+    w.wordOf.assign(k, 0);
+    words.reserve(k); // the tokens' pointers stay put
     for (size_t j = 0; j < k; ++j) {
-        const bool isPrefix = prefix && j + 1 == k;
-        auto same = std::find_if(words.begin(), words.end(), [&](const Word& w) {
-            return w.prefix == isPrefix && *w.token == tokens[j];
+        const bool isPrefix = w.prefix && j + 1 == k;
+        auto same = std::find_if(words.begin(), words.end(), [&](const PhraseWork::Word& o) {
+            return o.prefix == isPrefix && *o.token == tokens[j];
         });
         if (same != words.end()) {
             ++same->times;
         } else {
             same = words.insert(words.end(), {&tokens[j], isPrefix, 1, {}});
         }
-        wordOf[j] = static_cast<size_t>(same - words.begin());
+        w.wordOf[j] = static_cast<size_t>(same - words.begin());
     }
     std::vector<std::vector<Posting>*> lists;
-    std::vector<std::vector<KeptPositions>> kept(words.size());
-    if (std::any_of(words.begin(), words.end(),
-                    [this](const Word& w) { return !w.prefix && !hasPositions(*w.token); })) {
+    w.kept.clear();
+    w.kept.resize(words.size());
+    if (std::any_of(words.begin(), words.end(), [this](const PhraseWork::Word& o) {
+            return !o.prefix && !hasPositions(*o.token);
+        })) {
         // A word without positions sends every row to its text: the others' positions are
         // not read, and their lists only where the rarest word's rows are.
         std::vector<TermRows> read(words.size());
         for (size_t i = 0; i < words.size(); ++i)
             if (!(words[i].prefix ? wordRows(*words[i].token, true, read[i])
                                   : wordPostings(*words[i].token, read[i])))
-                return;
+                return false;
         readPacked(read);
         for (size_t i = 0; i < words.size(); ++i) {
             words[i].rows = std::move(read[i]);
             if (words[i].rows.rows.empty())
-                return;
+                return false;
             lists.push_back(&words[i].rows.rows);
         }
     } else {
-        for (Word& w : words) {
-            if (!wordRows(*w.token, w.prefix, w.rows))
-                return;
-            lists.push_back(&w.rows.rows);
+        for (PhraseWork::Word& o : words) {
+            if (!wordRows(*o.token, o.prefix, o.rows))
+                return false;
+            lists.push_back(&o.rows.rows);
         }
         for (size_t i = 0; i < words.size(); ++i)
-            keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, kept[i]);
+            keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, w.kept[i]);
     }
+    w.candidates = commonRows(lists);
+    return !w.candidates.empty();
+}
 
+// The phrase's rows where its words' positions tell them; the others are left in texts, to
+// be counted there. A row holds the phrase as the index counts it (every start, overlapping
+// ones too, never across columns). The rows of survivors (the query's rows, sorted) are
+// counted exactly; any other row only needs to be known to hold the phrase, for bm25's
+// number of rows holding it: one instance seen among the kept positions tells so.
+void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<qint32>& survivors,
+                               TermRows& out, std::vector<TextToCheck>& texts) {
+    const size_t k = w.tokens.size();
+    auto& words = w.words;
+    auto& kept = w.kept;
     std::vector<size_t> at(words.size(), 0);
     std::vector<std::vector<quint32>> title(words.size()), body(words.size());
     std::vector<quint32> t, b;
     std::vector<const std::vector<quint32>*> byToken(k);
     auto instances = [&](std::vector<std::vector<quint32>>& column) {
         for (size_t j = 0; j < k; ++j)
-            byToken[j] = &column[wordOf[j]];
+            byToken[j] = &column[w.wordOf[j]];
         return phraseInstances(byToken);
     };
-    std::vector<TextToCheck> texts;
-    std::vector<quint32> bodyCounts; // each text's, of each word in turn
-    for (qint32 id : commonRows(lists)) {
+    auto survivor = survivors.begin();
+    for (qint32 id : w.candidates) {
         bool inBody = true, inTitle = true;
         for (size_t i = 0; i < words.size(); ++i) {
             const auto& l = words[i].rows.rows;
@@ -769,35 +830,35 @@ void RankData::phraseRows(const std::vector<std::string>& tokens, bool prefix, T
             known = (!inTitle || title[i].size() == whole.title) &&
                     (!inBody || body[i].size() == whole.body);
         }
+        while (survivor != survivors.end() && *survivor < id)
+            ++survivor;
+        const bool counted = survivor != survivors.end() && *survivor == id;
+        if (!known && !counted) {
+            // An instance among the positions kept is one in the text: enough to count the
+            // row, whose own count no score asks for. Without one, the text tells.
+            known = true;
+            for (size_t i = 0; i < words.size() && known; ++i)
+                known = !kept[i].empty();
+            known = known && ((inBody && instances(body)) || (inTitle && instances(title)));
+        }
         if (!known) {
+            TextToCheck::Ask ask;
+            ask.phrase = phrase;
+            ask.body = inBody;
+            ask.title = inTitle;
+            ask.counts = w.bodyCounts.size();
+            for (size_t i = 0; i < words.size(); ++i)
+                w.bodyCounts.push_back(words[i].rows.rows[at[i]].body);
             TextToCheck check;
             check.id = id;
-            check.body = inBody;
-            check.title = inTitle;
+            check.asks.push_back(ask);
             texts.push_back(std::move(check));
-            for (size_t i = 0; i < words.size(); ++i)
-                bodyCounts.push_back(words[i].rows.rows[at[i]].body);
             continue;
         }
         const Posting p{id, inBody ? instances(body) : 0, inTitle ? instances(title) : 0};
         if (p.body || p.title)
             out.rows.push_back(p);
     }
-    checkTexts(tokens, prefix, texts, bodyCounts);
-    if (!texts.empty()) {
-        std::vector<Posting> merged;
-        merged.reserve(out.rows.size() + texts.size());
-        auto fromPositions = out.rows.begin();
-        for (const TextToCheck& c : texts) {
-            for (; fromPositions != out.rows.end() && fromPositions->doc < c.id; ++fromPositions)
-                merged.push_back(*fromPositions);
-            if (c.found.body || c.found.title)
-                merged.push_back(c.found);
-        }
-        merged.insert(merged.end(), fromPositions, out.rows.end());
-        out.rows = std::move(merged);
-    }
-    out.docs = static_cast<qint64>(out.rows.size());
 }
 
 namespace {
@@ -1002,6 +1063,64 @@ qint64 RankData::termDocs(const QString& word) {
     return rows.docs;
 }
 
+// The query's phrases counted: exactly in the rows every term holds (survivors of the
+// filter), and elsewhere as far as bm25's number of rows holding each phrase needs; the
+// texts left to read are read once for every phrase. False when no row is left.
+bool RankData::countPhrases(std::vector<std::unique_ptr<PhraseWork>>& phrases,
+                            std::vector<TermRows>& rows,
+                            const std::vector<std::vector<Posting>*>& lists, quint32 mask) {
+    std::vector<qint32> survivors = commonRows(lists);
+    if (mask) {
+        std::erase_if(survivors, [&](qint32 id) { return !(doc(id).groups & mask); });
+    }
+    if (survivors.empty())
+        return false;
+    std::vector<PhraseWork*> asked;
+    std::vector<size_t> termOf;
+    std::vector<TextToCheck> texts;
+    for (size_t i = 0; i < phrases.size(); ++i) {
+        if (!phrases[i])
+            continue;
+        TermRows& r = rows[i];
+        r.rows.clear();
+        phrasePositions(*phrases[i], static_cast<quint32>(asked.size()), survivors, r, texts);
+        asked.push_back(phrases[i].get());
+        termOf.push_back(i);
+    }
+    // One reading of each text for all the phrases that ask it.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TextToCheck& a, const TextToCheck& b) { return a.id < b.id; });
+    std::vector<TextToCheck> merged;
+    for (TextToCheck& t : texts) {
+        if (!merged.empty() && merged.back().id == t.id)
+            merged.back().asks.push_back(t.asks.front());
+        else
+            merged.push_back(std::move(t));
+    }
+    texts.clear();
+    checkTexts(asked, merged);
+    for (size_t p = 0; p < asked.size(); ++p) {
+        TermRows& r = rows[termOf[p]];
+        std::vector<Posting> fromTexts;
+        for (const TextToCheck& t : merged)
+            for (const TextToCheck::Ask& a : t.asks)
+                if (a.phrase == p && (a.found.body || a.found.title))
+                    fromTexts.push_back(a.found);
+        if (!fromTexts.empty()) {
+            std::vector<Posting> all;
+            all.reserve(r.rows.size() + fromTexts.size());
+            std::merge(r.rows.begin(), r.rows.end(), fromTexts.begin(), fromTexts.end(),
+                       std::back_inserter(all),
+                       [](const Posting& a, const Posting& b) { return a.doc < b.doc; });
+            r.rows = std::move(all);
+        }
+        r.docs = static_cast<qint64>(r.rows.size());
+        if (r.rows.empty())
+            return false;
+    }
+    return true;
+}
+
 std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& filter) {
     std::vector<RankHit> hits;
     const auto& terms = query.terms();
@@ -1013,27 +1132,43 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
     for (const QString& g : groups)
         mask |= 1u << (g[0].unicode() - u'A');
 
+    // The words and prefixes first, and of each phrase the rows holding all its words: the
+    // rows of the query lie among those every term gives, and its phrases are counted only
+    // once they are known.
     std::vector<TermRows> rows(static_cast<size_t>(terms.size()));
+    std::vector<std::unique_ptr<PhraseWork>> phrases(static_cast<size_t>(terms.size()));
     std::vector<std::vector<Posting>*> lists;
     for (qsizetype i = 0; i < terms.size(); ++i) {
         const SearchTerm& t = terms[i];
         // Cut as the index cuts a quoted phrase of the query: a word may give several
         // tokens, or none (then the phrase, and the query, match nothing).
-        const std::vector<std::string> tokens = cutter().tokens(t.words.join(QLatin1Char(' ')));
+        std::vector<std::string> tokens = cutter().tokens(t.words.join(QLatin1Char(' ')));
         TermRows& r = rows[static_cast<size_t>(i)];
         if (tokens.empty())
             return hits;
-        if (tokens.size() == 1 && !t.prefix)
+        if (tokens.size() == 1 && !t.prefix) {
             wordPostings(tokens[0], r);
-        else if (tokens.size() == 1)
+        } else if (tokens.size() == 1) {
             wordRows(tokens[0], t.prefix, r);
-        else
-            phraseRows(tokens, t.prefix, r);
+        } else {
+            auto& phrase = phrases[static_cast<size_t>(i)];
+            phrase = std::make_unique<PhraseWork>();
+            phrase->tokens = std::move(tokens);
+            phrase->prefix = t.prefix;
+            if (!phraseWords(*phrase))
+                return hits;
+            r.rows.reserve(phrase->candidates.size());
+            for (qint32 id : phrase->candidates)
+                r.rows.push_back({id, 0, 0});
+        }
         if (r.rows.empty() && r.packed.isEmpty())
             return hits;
         lists.push_back(&r.rows);
     }
     readPacked(rows);
+    if (std::any_of(phrases.begin(), phrases.end(), [](const auto& p) { return p != nullptr; }) &&
+        !countPhrases(phrases, rows, lists, mask))
+        return hits;
 
     // bm25 as SQLite 3.40's fts5Bm25Function computes it, in its order of operations, with
     // the weights 5 (title), 1 (body), 0 (group letters: their phrases add nothing).

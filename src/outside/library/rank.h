@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ public:
     // read, its Count exact at once.
     std::shared_ptr<ListData> search(const SearchQuery& query, const QString& filter);
 
+    // Documents whose texts the searches read so far, to count their phrases: the work a
+    // phrase costs.
+    qint64 textsRead() const { return m_textsRead; }
+
 private:
     struct TermRows;
     struct KeptPositions;
@@ -102,26 +107,30 @@ private:
     // A word's number of documents and its postings as stored, not read yet.
     bool wordPostings(const std::string& term, TermRows& out);
     void readPacked(std::vector<TermRows>& rows);
-    void phraseRows(const std::vector<std::string>& tokens, bool prefix, TermRows& out);
+    struct PhraseWork;
+    bool phraseWords(PhraseWork& phrase);
+    void phrasePositions(PhraseWork& phrase, quint32 index, const std::vector<qint32>& survivors,
+                         TermRows& out, std::vector<TextToCheck>& texts);
+    bool countPhrases(std::vector<std::unique_ptr<PhraseWork>>& phrases,
+                      std::vector<TermRows>& rows, const std::vector<std::vector<Posting>*>& lists,
+                      quint32 mask);
     // Whether the word keeps its positions (it is in enough documents).
     bool hasPositions(const std::string& term);
     // The positions kept of the word, or of each word the prefix begins; rows: the word's
     // postings when not a prefix.
     void keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
                        std::vector<KeptPositions>& out);
-    // The phrase's instances in the documents' texts (those of the columns asked), read and
-    // counted on every core; bodyCounts: each document's body's count of each of the
-    // phrase's different words, in the order the phrase first holds them (or none).
-    void checkTexts(const std::vector<std::string>& tokens, bool prefix,
-                    std::vector<TextToCheck>& docs, const std::vector<quint32>& bodyCounts);
+    // The phrases' instances in the documents' texts (those of the columns each asks), each
+    // text read once and counted for every phrase that asks it, on every core.
+    void checkTexts(const std::vector<PhraseWork*>& phrases, std::vector<TextToCheck>& docs);
     // Readers for up to n threads at once (at least the base's connection's); how many.
     size_t textReaders(size_t n);
     // One document's texts read on reader and counted; SQLITE_OK, SQLite's code of a failing
     // read, SQLITE_CORRUPT for a text that does not unpack, kDeferText for a topic whose
     // dictionary is not known yet when resolve is false (else it is found in the base).
     static constexpr int kDeferText = -1;
-    int checkText(TextReader& reader, TextToCheck& doc, const quint32* bodyCounts,
-                  PhraseCounter& counter, bool resolve);
+    int checkText(TextReader& reader, TextToCheck& doc, const std::vector<PhraseWork*>& phrases,
+                  std::vector<PhraseCounter>& counters, bool resolve);
     const WordCutter& cutter();
     void loadTotals();
     [[noreturn]] void fail(int rc);
@@ -142,6 +151,7 @@ private:
     // The texts' readers: the first on the base's connection, the others on connections of
     // their own to the same file, opened as a search first needs them.
     std::vector<std::unique_ptr<TextReader>> m_textReaders;
+    std::atomic<qint64> m_textsRead{0};
     bool m_moreReadersRefused = false; // no more are opened: they failed, or the file changed
     // The topics' dictionaries met so far: read by every reader, added to between searches.
     std::vector<std::shared_ptr<const PackDictionary>> m_textDictionaries;

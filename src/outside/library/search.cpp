@@ -59,9 +59,21 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             SearchTerm t;
             for (const auto& w : splitWords(QStringView(expression).mid(i + 1, end - i - 1)))
                 t.words.append(w.folded);
+            // A star right after the closing quote makes the phrase's last word a prefix,
+            // as it does to a word.
+            int after = end + 1;
+            while (after < n && expression[after] == QLatin1Char('*')) {
+                t.prefix = true;
+                ++after;
+            }
+            if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+                q.m_shortPrefixes.append(expression.mid(i, after - i));
+                t.words.removeLast();
+                t.prefix = false;
+            }
             if (!t.words.isEmpty())
                 keep(std::move(t));
-            i = end + 1;
+            i = after;
             continue;
         }
         int end = i;
@@ -69,27 +81,70 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             ++end;
         QStringView run = QStringView(expression).mid(i, end - i);
         i = end;
+        const QStringView typed = run;
         SearchTerm t;
         while (run.endsWith(QLatin1Char('*'))) {
             t.prefix = true;
             run.chop(1);
         }
+        QString lastTyped;
         for (const auto& w : splitWords(run))
-            if (!w.elision)
+            if (!w.elision) {
                 t.words.append(w.folded);
+                lastTyped = run.mid(w.start, w.length).toString();
+            }
         // A one-letter prefix would stand for a large part of the vocabulary: it is dropped.
         if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+            q.m_shortPrefixes.append(typed.toString());
             t.words.removeLast();
             t.prefix = false;
         }
         if (t.words.isEmpty())
             continue;
-        // A lone short word is ignored unless the reader asked for a prefix of it.
-        if (t.words.size() == 1 && !t.prefix && isStopWord(t.words[0]))
+        // A lone short word is ignored unless the reader asked for a prefix of it. The word
+        // as typed, not folded, is compared: "dû", "sûr" or "dé" are words of their own.
+        if (t.words.size() == 1 && !t.prefix && isStopWord(lastTyped.toLower())) {
+            q.m_commonWords.append(lastTyped);
             continue;
+        }
         keep(std::move(t));
     }
     return q;
+}
+
+QString SearchQuery::unusableReason() const {
+    if (!m_terms.isEmpty())
+        return QString();
+    // Each word or prefix once, as first typed, in the sentence for one or for several.
+    auto said = [](const QStringList& items, const QString& one, const QString& several) {
+        QStringList shown, seen;
+        for (const QString& item : items)
+            if (!seen.contains(item.toLower())) {
+                seen.append(item.toLower());
+                shown.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
+            }
+        return (shown.size() == 1 ? one : several).arg(shown.join(QStringLiteral(", ")));
+    };
+    // Short enough for the message window, both kinds together included.
+    QStringList says;
+    if (!m_commonWords.isEmpty())
+        says.append(said(m_commonWords,
+                         QStringLiteral("Le mot %1 est trop courant : presque tous les articles "
+                                        "le contiennent."),
+                         QStringLiteral("Les mots %1 sont trop courants : presque tous les "
+                                        "articles les contiennent.")));
+    // The typed text goes in last, alone: a "%2" typed stays as typed.
+    const QString letters = QStringLiteral(" : tapez au moins ") +
+                            QString::number(kMinPrefixLength) +
+                            QStringLiteral(" lettres avant l'étoile (« vol* »).");
+    if (!m_shortPrefixes.isEmpty())
+        says.append(said(m_shortPrefixes,
+                         QStringLiteral("Le début de mot %1 est trop court") + letters,
+                         QStringLiteral("Les débuts de mot %1 sont trop courts") + letters));
+    if (!m_commonWords.isEmpty() && m_shortPrefixes.isEmpty())
+        says.append(QStringLiteral("Ajoutez un mot plus précis, ou une expression entre "
+                                   "guillemets : \"coulée de lave\"."));
+    return says.join(QLatin1Char('\n'));
 }
 
 QString SearchQuery::ftsExpression(const QString& filter) const {

@@ -3,8 +3,9 @@
 // keyword index (KeywordIndex, KeywordMatches).
 //
 // A search expression is read, never executed: blanks separate words, all words are
-// required, "..." is a phrase, a trailing * makes a prefix, French elisions (l', d',
-// qu'...) and a few short words (le, la, de, et...) are ignored, accents, case and
+// required, "..." is a phrase ("..."* makes its last word a prefix), a trailing * makes a
+// prefix, French elisions (l', d', qu'...) and a few short words typed alone (le, la, de,
+// et..., compared as typed: « dû » is searched) are ignored, accents, case and
 // ligatures do not count. Every other character (quotes, %, _, parentheses, -, NEAR,
 // OR, AND) is text: the index query is built from double-quoted folded words and bound
 // as one parameter, so what the reader types can neither change a statement nor make
@@ -54,9 +55,15 @@ public:
     QString ftsExpression(const QString& filter = QString()) const;
     // Occurrences of the terms in a plain text, in text order.
     QVector<TextRange> find(QStringView plain) const;
+    // Why an expression keeps no word to search, in the reader's words, with what to type
+    // instead: words too common to be searched alone, prefixes too short. Empty when the
+    // query keeps a word, or when nothing was set aside (no letter typed).
+    QString unusableReason() const;
 
 private:
     QVector<SearchTerm> m_terms;
+    QStringList m_commonWords;   // as typed
+    QStringList m_shortPrefixes; // as typed, star included
 };
 
 // What a viewer pane gives a hit set: the text engine's scrolling pane implements it.

@@ -227,6 +227,25 @@ quint32 TextTokens::count(const QString& text, bool html, PhraseCounter& counter
     return found;
 }
 
+void TextTokens::countEach(const QString& text, bool html, PhraseCounter* const* counters,
+                           quint32* found, size_t n) {
+    auto next = [&](std::string_view token) {
+        bool more = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (counters[i]->done())
+                continue;
+            found[i] += counters[i]->next(token) ? 1 : 0;
+            more = more || !counters[i]->done();
+        }
+        return more;
+    };
+    for (size_t i = 0; i < n; ++i)
+        if (!counters[i]->done()) {
+            walk(text, html, next);
+            return;
+        }
+}
+
 template <typename Visit>
 __attribute__((noinline)) bool TextTokens::cutWord(size_t foldedLength, size_t wordLength,
                                                    Visit& visit) {

@@ -125,6 +125,10 @@ public:
     // tokens, each counted without a call through a std::function, up to where the counter
     // is done().
     quint32 count(const QString& text, bool html, PhraseCounter& counter);
+    // The same for several phrases at once, the text cut once: found[i] += the instances
+    // of counters[i]'s phrase, up to where every counter is done().
+    void countEach(const QString& text, bool html, PhraseCounter* const* counters, quint32* found,
+                   size_t n);
 
 private:
     template <typename Visit> void walk(const QString& text, bool html, Visit& visit);

@@ -302,6 +302,18 @@ TEST_F(Library, NothingFoundIs603WithAFrenchDescriptionForTheReader) {
         EXPECT_EQ(static_cast<quint32>(e.number()), 0x8004025Bu);
         EXPECT_EQ(e.description(), "Aucun document ne contient : licorne bleue");
     }
+    // Control characters typed or pasted are shown by their code, never as they are.
+    const struct {
+        QString typed;
+        QString shown;
+    } controls[] = {
+        {QStringLiteral("licorne") + QChar(0) + QStringLiteral("bleue"), "licorne\\x00bleue"},
+        {QStringLiteral("licorne\x1b[2J\r\n"), "licorne\\x1b[2J\\x0d\\x0a"},
+        {QStringLiteral("licorne\u0085\u007f"), "licorne\\x85\\x7f"},
+    };
+    for (const auto& c : controls)
+        EXPECT_EQ(descriptionOf([&] { search->Search(c.typed, ""); }),
+                  "Aucun document ne contient : " + c.shown);
     auto list = m_base->GetDocument(KwVolcano)->Links();
     std::shared_ptr<DocumentList> found = list;
     EXPECT_EQ(descriptionOf([&] { list->SearchIn(&pane, "eau", "", found); }),
@@ -696,6 +708,16 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         {"l'a*", {}},
         {"de*", {"de*"}}, // a prefix of a short word is still asked for
         {"de", {}},
+        {"De LA", {}},
+        // Words that fold to an ignored one are words of their own.
+        {"dû", {"du"}},
+        {"sûr lé", {"sur", "le"}},
+        {"Dé", {"de"}},
+        // A star after a phrase's closing quote makes its last word a prefix.
+        {"\"de la\"*", {"de la*"}},
+        {"\"de la\"* volcan", {"de la*", "volcan"}},
+        {"\"de la\" *", {"de la"}},
+        {"\"de l\"*", {"de"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());
@@ -704,4 +726,35 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
     // The index query holds each kept term once.
     EXPECT_EQ(SearchQuery::parse(QStringLiteral("ab* ").repeated(500)).ftsExpression(),
               QStringLiteral("(\"ab\"*)"));
+}
+
+// An expression that keeps no word says why and what to type instead; one that keeps a word,
+// or holds no letter, says nothing.
+TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
+    const struct {
+        QString text;
+        QStringList said; // parts of the reason, in order; empty: no reason
+    } cases[] = {
+        {"de", {"Le mot « de » est trop courant", "guillemets"}},
+        {"La de la", {"Les mots « La », « de » sont trop courants", "guillemets"}},
+        {"a*", {"Le début de mot « a* » est trop court", "au moins 2 lettres"}},
+        {"\"de l\"* x*", {}}, // "de" is still searched
+        {"de a*", {"« de » est trop courant", "« a* » est trop court", "au moins 2 lettres"}},
+        {"%2* %1*", {"Les débuts de mot « %2* », « %1* » sont trop courts", "2 lettres"}},
+        {"de volcan", {}},
+        {"dû", {}},
+        {"!!", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString reason = SearchQuery::parse(c.text).unusableReason();
+        EXPECT_EQ(reason.isEmpty(), c.said.isEmpty()) << reason.toStdString();
+        qsizetype at = 0;
+        for (const QString& part : c.said) {
+            const qsizetype found = reason.indexOf(part, at);
+            EXPECT_GE(found, 0) << part.toStdString() << " in " << reason.toStdString();
+            at = std::max(at, found);
+        }
+    }
 }

@@ -77,6 +77,33 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
          "n'est pas une base de contenu"},
         {"a folder named talmora.db", [](const QString& d) { QDir().mkpath(d + "/talmora.db"); },
          "introuvable"},
+        {"an older version of the format, named",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db",
+                    "PRAGMA user_version = 6; UPDATE meta SET value = 'talmora-content/6' "
+                    "WHERE key = 'format';");
+         },
+         "au format talmora-content/6, et ce lecteur lit le format talmora-content/"},
+        {"a newer version of the format, named",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db", "UPDATE meta SET value = 'talmora-content/99' WHERE key "
+                                       "= 'format';");
+         },
+         "reconstruisez-la avec talmora-mkbase"},
+        {"an index table missing",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db", "DROP TABLE text_position;");
+         },
+         "incomplète (table absente : text_position)"},
+        {"the ranking data missing",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db", "DROP TABLE rank_doc; DROP TABLE vocabulary;");
+         },
+         "incomplète (table absente : vocabulary, rank_doc)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,6 +116,9 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
             EXPECT_EQ(static_cast<quint32>(e.number()), 0x80040068u);
             EXPECT_TRUE(e.description().startsWith("(104) ")) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.words)))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().endsWith(dir.filePath("talmora.db")) ||
+                        e.description().contains("introuvable"))
                 << e.description().toStdString();
         }
     }
