@@ -277,16 +277,14 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     openVideo();
     // The first start fails on a busy pipeline: tried again without a word, and it plays.
     session->fail(QStringLiteral("Could not open resource for reading"), false);
-    QTRY_VERIFY_WITH_TIMEOUT(session->started(), 2000);
-    ASSERT_TRUE(session->started());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 2000));
     expectPlaying();
     QTest::qWait(50);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 
     // This play's one retry is used: the next failure is said, once, by the file's name.
     session->fail(QStringLiteral("Internal data stream error"), true);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 2000);
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 2000)) << messages.size();
     EXPECT_EQ(messages[0], QStringLiteral("Le fichier « eruption.avi » ne peut pas être lu : il "
                                           "est endommagé ou d'un format inconnu."));
     EXPECT_FALSE(main->cmdPlay->Value());
@@ -298,8 +296,7 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     mainwindow_test::clickShown(main->cmdPlay);
     expectPlaying();
     session->fail(QStringLiteral("Internal data stream error"), true);
-    QTRY_VERIFY_WITH_TIMEOUT(session->started(), 2000);
-    ASSERT_TRUE(session->started());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 2000));
     expectPlaying();
     QTest::qWait(50);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();

@@ -76,8 +76,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     player.setCurrentPosition(3);
     s->calls.clear();
     s->fail(QStringLiteral("Internal data stream error"));
-    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 1000);
-    ASSERT_EQ(player.PlayState(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == 2; }, 1000)) << player.PlayState();
     EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file,
                                      QStringLiteral("position:3"), QStringLiteral("play")}));
     EXPECT_FALSE(player.HasError());
@@ -230,8 +229,7 @@ TEST_F(ScriptedPlayer, AFailureIsSaidOnlyWhenTheRetryFailsTooAndIsNotKept) {
         auto* s = engine.last();
         s->fail(QStringLiteral("Resource busy"), c.decoding);
         // Tried again from a fresh load, and it plays.
-        QTRY_VERIFY_WITH_TIMEOUT(s->started(), 1000);
-        ASSERT_TRUE(s->started());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
         EXPECT_TRUE(errors.isEmpty());
         EXPECT_FALSE(player.HasError());
 
@@ -262,8 +260,7 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     player.setFileName(file);
     auto* s = engine.last();
     // The file never gets ready: loaded once more, then said, and the buttons' state is 0.
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 2000);
-    ASSERT_EQ(errors.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
     EXPECT_EQ(s->calls.count(QStringLiteral("source:") + file), 2);
     EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")));
     EXPECT_EQ(player.PlayState(), 0);
@@ -275,8 +272,7 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     s->calls.clear();
     player.setFileName(file);
     ASSERT_EQ(player.PlayState(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 2000);
-    ASSERT_EQ(errors.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_EQ(s->calls.count(QStringLiteral("play")), 2); // the retry played too
     // A picture reached the screen: it plays, nothing is said.
