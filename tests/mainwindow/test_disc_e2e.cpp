@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,15 +29,8 @@ class DiscByHand : public InitialisedMainWindow {
 protected:
     void SetUp() override {
         core_test::userSettings().clear();
-        const QDir sample(QFileInfo(qEnvironmentVariable("TALMORA_SAMPLE_DB")).absolutePath());
         ASSERT_TRUE(copy.isValid());
-        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = copy.filePath(QStringLiteral("tlm/") + sample.relativeFilePath(from));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
-            ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(copySampleBase(copy.filePath(QStringLiteral("tlm"))));
         drives.list = {{QStringLiteral("/"), false, QString(), QStringLiteral("systeme")}};
         InitialisedMainWindow::open(copy.filePath(QStringLiteral("tlm")));
         showWindow();

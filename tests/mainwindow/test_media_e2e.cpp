@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -89,15 +88,8 @@ class BrokenMediaByHand : public MediaByHand {
 protected:
     void SetUp() override {
         core_test::userSettings().clear();
-        const QDir sample(QFileInfo(qEnvironmentVariable("TALMORA_SAMPLE_DB")).absolutePath());
         ASSERT_TRUE(copy.isValid());
-        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = copy.filePath(sample.relativeFilePath(from));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
-            ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(copySampleBase(copy.path()));
         QByteArray noise(32 * 1024, '\0');
         QRandomGenerator gen(46);
         for (char& c : noise)
