@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace outside {
 
@@ -74,10 +74,11 @@ MediaSession& MediaPlayer::session() {
             if (m_playWanted)
                 playLoaded();
         });
+        // The backend's own words are not the reader's: the error says it in French.
         connect(m_session.get(), &MediaSession::errorOccurred, this,
-                [this](const QString& description, bool decoding) {
+                [this](const QString&, bool decoding) {
                     if (m_hasSource)
-                        failed(description, decoding);
+                        failed(decoding);
                 });
         connect(m_session.get(), &MediaSession::frameReady, this, [this](const QImage& frame) {
             m_frame = frame;
@@ -96,14 +97,12 @@ void MediaPlayer::setFileName(const QString& path) {
     m_frame = QImage();
     m_hasSource = false;
     m_stopHeld = false;
-    m_playWanted = false;
+    dropWantedPlay();
     m_retried = false;
     m_decodingSeen = false;
     m_failed = false;
     m_resumeAt = 0.0;
     ++m_attempt;
-    if (m_watch)
-        m_watch->stop();
     update();
     if (isPlaceholder(path)) {
         // Nothing to decode: no pipeline is started for the empty player.
@@ -191,17 +190,14 @@ void MediaPlayer::checkStarted() {
     // The play asked for still stands: the retry plays.
     m_session->stop();
     m_playWanted = true;
-    failed(QStringLiteral("La lecture n'a pas démarré"), false);
+    failed(false);
 }
 
-void MediaPlayer::failed(const QString& description, bool decoding) {
-    Q_UNUSED(description); // the backend's own words are not the reader's
+void MediaPlayer::failed(bool decoding) {
     const bool playing = m_playWanted || m_state == 2;
     // The data were found undecodable on either try: that is what the reader is told.
     m_decodingSeen = m_decodingSeen || decoding;
-    m_playWanted = false;
-    if (m_watch)
-        m_watch->stop();
+    dropWantedPlay();
     if (!m_retried) {
         // A late or busy pipeline fails a file that plays the next time: one more try,
         // from a fresh load, once the backend is done with its own call.
@@ -218,14 +214,15 @@ void MediaPlayer::failed(const QString& description, bool decoding) {
     m_failed = true;
     m_errorCode = kErrCannotOpen;
     const QString name = QFileInfo(m_fileName).fileName();
-    m_errorDescription =
-        m_decodingSeen ? QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
-                                  "d'un format inconnu.")
-                       .arg(name)
-                 : QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le moment : la "
-                                  "lecture n'a pas pu démarrer. Cliquez sur « Lecture » pour "
-                                  "réessayer.")
-                       .arg(name);
+    if (m_decodingSeen)
+        m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est "
+                                            "endommagé ou d'un format inconnu.")
+                                 .arg(name);
+    else
+        m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le "
+                                            "moment : la lecture n'a pas pu démarrer. Cliquez "
+                                            "sur « Lecture » pour réessayer.")
+                                 .arg(name);
     setState(0);
     emit Error();
 }
@@ -240,13 +237,17 @@ void MediaPlayer::retry() {
     }
 }
 
-void MediaPlayer::Pause() {
-    if (!m_hasSource)
-        return;
+void MediaPlayer::dropWantedPlay() {
     m_playWanted = false;
     m_retryPlays = false;
     if (m_watch)
         m_watch->stop();
+}
+
+void MediaPlayer::Pause() {
+    if (!m_hasSource)
+        return;
+    dropWantedPlay();
     m_session->pause();
 }
 
@@ -254,10 +255,7 @@ void MediaPlayer::Stop() {
     // A file keeps its place, as after a pause, so that Play resumes it; going back to the
     // start is the caller's (CurrentPosition = 0).
     if (m_hasSource) {
-        m_playWanted = false;
-        m_retryPlays = false;
-        if (m_watch)
-            m_watch->stop();
+        dropWantedPlay();
         m_stopHeld = true;
         m_session->pause();
     }

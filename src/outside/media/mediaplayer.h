@@ -120,8 +120,10 @@ private:
     void startPlayback();
     void playLoaded();
     // A failure of the playback: tried again once, then said.
-    void failed(const QString& description, bool decoding);
+    void failed(bool decoding);
     void retry();
+    // No play waits any more: not for the file, nor for a retry.
+    void dropWantedPlay();
     // The start watch ran out: a play that has not started is a failure.
     void checkStarted();
 
