@@ -82,8 +82,6 @@ MediaSession& MediaPlayer::session() {
                 });
         connect(m_session.get(), &MediaSession::frameReady, this, [this](const QImage& frame) {
             m_frame = frame;
-            if (m_state == 2)
-                m_frameSincePlay = true;
             update();
         });
     }
@@ -157,6 +155,7 @@ void MediaPlayer::Play() {
 }
 
 void MediaPlayer::startPlayback() {
+    m_playAsked = true;
     if (!m_watch) {
         m_watch = new QTimer(this);
         m_watch->setSingleShot(true);
@@ -176,25 +175,32 @@ void MediaPlayer::playLoaded() {
     if (m_resumeAt > 0.0)
         m_session->setPosition(std::exchange(m_resumeAt, 0.0));
     m_startedAt = m_session->position();
-    m_frameSincePlay = false;
     m_session->play();
 }
 
 void MediaPlayer::checkStarted() {
     if (!m_hasSource)
         return;
-    const bool waiting = m_playWanted;
-    const bool stuck = m_state == 2 && !m_frameSincePlay && m_session->position() <= m_startedAt;
-    if (!waiting && !stuck)
-        return;
-    // The play asked for still stands: the retry plays.
+    // A pipeline can stall in "playing" after its first picture: as long as it plays, time
+    // must go on from one look to the next.
+    if (!m_playWanted) {
+        if (m_state != 2)
+            return;
+        const double now = m_session->position();
+        if (now > m_startedAt) {
+            m_startedAt = now;
+            m_watch->start(m_patienceMs);
+            return;
+        }
+    }
     m_session->stop();
-    m_playWanted = true;
     failed(false);
 }
 
 void MediaPlayer::failed(bool decoding) {
-    const bool playing = m_playWanted || m_state == 2;
+    // The backend may have reported its stop before its error: what counts is whether
+    // the reader asked for playing.
+    const bool playing = m_playAsked;
     // The data were found undecodable on either try: that is what the reader is told.
     m_decodingSeen = m_decodingSeen || decoding;
     dropWantedPlay();
@@ -238,6 +244,7 @@ void MediaPlayer::retry() {
 }
 
 void MediaPlayer::dropWantedPlay() {
+    m_playAsked = false;
     m_playWanted = false;
     m_retryPlays = false;
     if (m_watch)

@@ -8,10 +8,11 @@
 // " + path).
 //
 // A play waits until the backend has the file ready: a slow start is not a failure. A
-// playback that fails, or that has not started after StartPatienceMs, is tried once more
-// from a fresh load without a word; only a second failure in a row stops the player
-// (PlayStateChange to 0), sets the same error with a French description naming the file by
-// its name, and raises Error. Nothing of it is kept: the next Play tries the file afresh.
+// playback that fails, or that has not started or not moved for StartPatienceMs (a still
+// picture under "Pause"), is tried once more from a fresh load without a word; only a
+// second failure in a row stops the player (PlayStateChange to 0), sets the same error
+// with a French description naming the file by its name, and raises Error. Nothing of it
+// is kept: the next Play tries the file afresh.
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
@@ -82,8 +83,8 @@ public:
     qint32 ErrorCode() const { return m_errorCode; }
     QString ErrorDescription() const { return m_errorDescription; }
 
-    // How long a play may take to start before it counts as failed (10 s unless a test
-    // sets less).
+    // How long a play may take to start, and a playing file to move on, before it counts
+    // as failed (4 s unless a test sets less).
     int StartPatienceMs() const { return m_patienceMs; }
     void setStartPatienceMs(int ms) { m_patienceMs = ms; }
 
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<MediaSession> m_session;
     bool m_hasSource = false; // a readable file other than the placeholder
     bool m_stopHeld = false;  // stopped by Stop: the session is paused at its place
+    bool m_playAsked = false;  // the reader asked for playing, and no pause or stop since
     bool m_playWanted = false; // a play waits for the file to be ready
     bool m_retried = false;    // this file's one silent retry is used
     bool m_retryPlays = false; // the retry due plays once the file is ready
@@ -145,9 +147,8 @@ private:
     bool m_failed = false;     // the failure was said: the next Play loads the file again
     int m_attempt = 0;         // counts loads, so that a retry due for an old one is dropped
     double m_resumeAt = 0.0;   // where a retry goes on
-    double m_startedAt = 0.0;  // the position a play started from
-    bool m_frameSincePlay = false;
-    int m_patienceMs = 10000;
+    double m_startedAt = 0.0;  // the position at the start watch's last look
+    int m_patienceMs = 4000;
     QTimer* m_watch = nullptr;
     qint32 m_state = 0;
     QImage m_frame;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using outside::MediaPlayer;
@@ -265,21 +266,29 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")));
     EXPECT_EQ(player.PlayState(), 0);
 
-    // Ready but stuck: "playing", no picture, no progress.
+    // Ready but stuck: "playing" on its first picture, and time does not go on.
     errors.clear();
     engine.slowLoad = false;
     s->slowLoad = false;
     s->calls.clear();
     player.setFileName(file);
     ASSERT_EQ(player.PlayState(), 2);
+    s->emitFrame(QImage(8, 8, QImage::Format_RGB32));
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_EQ(s->calls.count(QStringLiteral("play")), 2); // the retry played too
-    // A picture reached the screen: it plays, nothing is said.
+    // Time goes on from one look to the next: it plays, nothing is said.
     errors.clear();
+    player.setStartPatienceMs(60);
     player.setFileName(file);
-    s->emitFrame(QImage(8, 8, QImage::Format_RGB32));
-    QTest::qWait(100);
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { s->setPosition(s->position() + 0.01); });
+    clock.start(5);
+    QTest::qWait(300);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(player.PlayState(), 2);
+    // Then it stalls on a picture: said, once its retry stalls too.
+    clock.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    EXPECT_EQ(player.PlayState(), 0);
 }
