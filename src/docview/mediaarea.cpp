@@ -374,6 +374,10 @@ void MediaArea::emptyPlayers() {
     ignoringErrors([&] { w.picAMP->setPicture(host::resBitmap(kPlaceholderPicture)); });
     // Placed, not only made visible: the picture may still be parked outside the window.
     ignoringErrors([&] { placePicture(); });
+    // Nothing plays any more: the buttons say so, not "Pause" over the placeholder.
+    ignoringErrors([&] { w.cmdPlay->setValue(false); });
+    ignoringErrors([&] { w.cmdPlay->setEnabled(w.cmdPlay->Toggle()); });
+    ignoringErrors([&] { w.cmdStop->setEnabled(false); });
 }
 
 void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {

@@ -73,7 +73,8 @@ public:
     void RemovePicture(const std::shared_ptr<outside::MediaItem>& item);
     // Stops every player and releases the play buttons; the picture and a stopped movie stay.
     void StopPicture();
-    // The players back to their empty state, the placeholder picture shown in the media area.
+    // The players back to their empty state, the placeholder picture shown in the media area
+    // and the play buttons idle.
     void emptyPlayers();
     // The Flash player's hooked events: true when handled here.
     bool SWF_WindowProc(QEvent* event);

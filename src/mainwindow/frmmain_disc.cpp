@@ -3,15 +3,21 @@
 
 #include "core/ui/frmdialog.h"
 #include "docview/frmsecond.h"
+#include "docview/mediaarea.h"
 #include "host/error.h"
+#include "outside/media/shockwaveplayer.h"
 
 void frmMain::m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel) {
     // A request that could not be put to the reader is a cancel, never a silent "go on".
     Cancel = true;
     host::guarded(
         [&] {
-            // The media players stop here, before the disc they may be reading goes: the
-            // media area calls its StopPicture at this point once it exists.
+            // Every player stops and lets its file go before the disc it may be reading
+            // does; nothing of the old disc's media stays on screen behind the request.
+            host::ignoringErrors([this] { m_mediaArea->StopPicture(); });
+            host::ignoringErrors([this] { m_mediaArea->emptyPlayers(); });
+            host::ignoringErrors([this] { swdAMP->clear(); });
+            host::ignoringErrors([this] { swdAMP->hide(); });
             AskForDisk(numCD, bStrPath, Cancel);
             if (Cancel)
                 return;

@@ -247,19 +247,35 @@ TEST_F(Message, ACountdownEndsWithItsMessageAndAStaleAnswerIsNeverRead) {
     EXPECT_EQ(ShowMessage(QStringLiteral("Vraiment ?"), MsgYesNo, QString(), 1), 0);
 }
 
-TEST_F(Message, ANoticeThatClosesTheWindowUnderAWaitingQuestionAnswersNothing) {
+TEST_F(Message, AMessageThatComesWhileAQuestionWaitsShowsApartAndNeverAnswersIt) {
     Reader reader;
-    reader.act = [&](frmMessage* m) {
-        // Something running in the question's loop shows a notice: it takes the window.
-        EXPECT_EQ(ShowMessage(QStringLiteral("Notice"), MsgOk, QString(), 1), 0);
-        EXPECT_EQ(m->lbl->text(), "Notice");
+    QPointer<frmMessage> notice;
+    reader.act = [&](frmMessage* question) {
+        // Something running in the question's loop shows messages, modal asked or not: each
+        // returns at once in a window of its own, a later one taking over an earlier one.
+        for (int modal : {1, 0}) {
+            qint16 m = static_cast<qint16>(modal);
+            EXPECT_EQ(ShowMessage(QStringLiteral("Notice %1").arg(modal), MsgOk, QString(), m),
+                      0);
+            EXPECT_EQ(m, 0);
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmMessage*>(w); f && f != question && f->isVisible())
+                notice = f;
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->lbl->text(), "Notice 0");
+        EXPECT_EQ(question->lbl->text(), "Question ?");
+        EXPECT_TRUE(question->cmdMessage[0]->isVisible()); // "Non" is still there
         timers.advance(4000);
-        EXPECT_FALSE(m->isLoaded());
-        flushDeletes(); // the window is gone before the question's call goes on
+        EXPECT_FALSE(notice && notice->isLoaded());
+        flushDeletes();
+        // The question is still open, and the reader answers it.
+        ASSERT_TRUE(question->isVisible());
+        QTest::keyClick(question, Qt::Key_O);
     };
-    EXPECT_EQ(ShowMessage(QStringLiteral("Question ?"), MsgYesNo, QString(), 1), 0);
+    EXPECT_EQ(ShowMessage(QStringLiteral("Question ?"), MsgYesNo, QString(), 1), 6);
     EXPECT_EQ(reader.runner.count(), 1);
-    EXPECT_EQ(frmMessage::existing(), nullptr);
+    EXPECT_FALSE(notice);
 }
 
 TEST_F(Message, TheSplashGoesBehindAMessage) {

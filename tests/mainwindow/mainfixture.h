@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -444,6 +446,18 @@ inline void clickResultRow(frmMain* main, const QString& title) {
     main->tltList->setListIndex(index); // scrolls it into view, as the reader's wheel would
     outside::TList* grid = main->tltList->ListInt();
     clickShown(grid->viewport(), rowCentre(grid, index - std::max(0, main->tltList->topIndex())));
+}
+
+// Copies the build's sample base, media included, into folder (made if needed).
+inline void copySampleBase(const QString& folder) {
+    const QDir sample(QFileInfo(qEnvironmentVariable("TALMORA_SAMPLE_DB")).absolutePath());
+    QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = QDir(folder).filePath(sample.relativeFilePath(from));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    }
 }
 
 } // namespace mainwindow_test

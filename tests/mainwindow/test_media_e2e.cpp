@@ -9,13 +9,14 @@
 #include "mainfixture.h"
 #include "outside/library/library.h"
 #include "outside/media/flashplayer.h"
+#include "outside/media/mediaengine.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
+#include "panels/frmpanier.h"
 #include "search/frmthesaurus.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -87,15 +88,8 @@ class BrokenMediaByHand : public MediaByHand {
 protected:
     void SetUp() override {
         core_test::userSettings().clear();
-        const QDir sample(QFileInfo(qEnvironmentVariable("TALMORA_SAMPLE_DB")).absolutePath());
         ASSERT_TRUE(copy.isValid());
-        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = copy.filePath(sample.relativeFilePath(from));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
-            ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(copySampleBase(copy.path()));
         QByteArray noise(32 * 1024, '\0');
         QRandomGenerator gen(46);
         for (char& c : noise)
@@ -169,6 +163,9 @@ TEST_F(MediaByHand, AVideoOfTheDvdEditionSaysSoOnceAndLeavesThePlaceholder) {
     EXPECT_TRUE(ownVisible(main->picAMP));
     EXPECT_TRUE(main->rect().contains(main->picAMP->geometry()));
     EXPECT_EQ(main->wmpAMP->FileName(), main->state().m_EmptyMediaFile);
+    // Nothing plays: "Lecture" on the play button, "Stop" greyed.
+    EXPECT_FALSE(main->cmdPlay->Value());
+    EXPECT_FALSE(main->cmdStop->Enabled());
 }
 
 // The document of type t that the keyword "voyage" lists, opened as a click opens it.
@@ -232,3 +229,130 @@ TEST_F(MediaByHand, AWorkOfArtShowsItsAnalysisUntilTheButtonIsReleased) {
 }
 
 } // namespace
+
+// The video player over a backend whose first start is slow, late or busy, as the first
+// pipeline of a run can be: the reader sees the video play, and hears of a failure only
+// when the file really cannot be read, by its name.
+class SlowVideoByHand : public MediaByHand {
+protected:
+    void openVideo() {
+        search(QStringLiteral("vidéo"));
+        if (!main->Document() || main->Document()->Title() != QStringLiteral("Éruption de nuit"))
+            clickResultRow(main, QStringLiteral("Éruption de nuit"));
+        ASSERT_TRUE(main->wmpAMP->isEnabled());
+        session = engine.last();
+        ASSERT_TRUE(session);
+    }
+    // The video plays, and the buttons say so: "Pause", "Stop" lit.
+    void expectPlaying() {
+        EXPECT_TRUE(session->started());
+        EXPECT_EQ(main->wmpAMP->PlayState(), 2);
+        EXPECT_TRUE(main->cmdPlay->Value());
+        EXPECT_TRUE(main->cmdStop->Enabled());
+    }
+    outside::ScriptedMediaEngine engine;
+    host::ServiceOverride<outside::MediaEngine> useEngine{engine};
+    outside::ScriptedMediaSession* session = nullptr;
+};
+
+TEST_F(SlowVideoByHand, TheFirstVideoPlaysOnceItsBackendIsReady) {
+    engine.slowLoad = true;
+    openVideo();
+    // The backend takes its time: nothing was asked of it before the file is ready.
+    EXPECT_FALSE(session->calls.contains(QStringLiteral("play")));
+    session->load();
+    expectPlaying();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
+    openVideo();
+    // The first start fails on a busy pipeline: tried again without a word, and it plays.
+    session->fail(QStringLiteral("Could not open resource for reading"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 2000));
+    expectPlaying();
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // This play's one retry is used: the next failure is said, once, by the file's name.
+    session->fail(QStringLiteral("Internal data stream error"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 2000)) << messages.size();
+    EXPECT_EQ(messages[0], QStringLiteral("Le fichier « eruption.avi » ne peut pas être lu : il "
+                                          "est endommagé ou d'un format inconnu."));
+    EXPECT_FALSE(main->cmdPlay->Value());
+    EXPECT_FALSE(main->cmdStop->Enabled());
+
+    // "Lecture": the file is read afresh with a retry of its own; a failure on its first
+    // try goes unsaid and it plays.
+    messages.clear();
+    mainwindow_test::clickShown(main->cmdPlay);
+    expectPlaying();
+    session->fail(QStringLiteral("Internal data stream error"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 2000));
+    expectPlaying();
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// A question of the archives waits while the video's late failure is said: the question
+// keeps its window and only the reader answers it.
+TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheReader) {
+    host::ScriptedFileDialogs files;
+    host::ServiceOverride<host::FileDialogs> useFiles{files};
+    QTemporaryDir dir;
+    files.saveAnswer = dir.filePath(QStringLiteral("volcans.qz"));
+
+    openVideo();
+    for (tlmSimpleButton* add : main->cmdPanierAdd)
+        if (add->isVisible() && add->isEnabled())
+            mainwindow_test::clickShown(add);
+    mainwindow_test::clickShown(main->cmdPanier);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->isVisible());
+    ASSERT_TRUE(panier->Folder()->Modified());
+
+    const QString question =
+        QStringLiteral("Voulez-vous enregistrer ce dossier et en créer un nouveau ?");
+    QStringList shownWhileAsked;
+    QString answeredOn;
+    host::ScriptedModalRunner reader([&](QWidget* w) {
+        auto* m = qobject_cast<frmMessage*>(w);
+        if (!m)
+            return 0;
+        if (m->lbl->text() != question) {
+            messages << m->lbl->text();
+            return 1;
+        }
+        m->show();
+        // Meanwhile the video fails on both tries; its message comes from the question's
+        // loop.
+        session->fail(QStringLiteral("Internal data stream error"), true);
+        for (int i = 0; i < 200 && !session->started(); ++i)
+            QTest::qWait(10);
+        session->fail(QStringLiteral("Internal data stream error"), true);
+        QTest::qWait(50);
+        shownWhileAsked = shownNotices();
+        // The reader answers « Oui » where the question shows it.
+        tlmSimpleButton* yes = shownButton(m, QStringLiteral("Oui"));
+        if (yes) {
+            answeredOn = m->lbl->text();
+            mainwindow_test::clickShown(yes);
+        }
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> useReader(reader);
+    mainwindow_test::clickShown(panier->cmdNouveau);
+
+    ASSERT_EQ(reader.count(), 1);
+    EXPECT_TRUE(shownWhileAsked.contains(question))
+        << shownWhileAsked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownWhileAsked.contains(QStringLiteral(
+        "Le fichier « eruption.avi » ne peut pas être lu : il est endommagé ou d'un format "
+        "inconnu.")))
+        << shownWhileAsked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(answeredOn, question);
+    // « Oui » saved the archive before the new one was made.
+    EXPECT_EQ(files.asked.size(), 1);
+    EXPECT_TRUE(QFile::exists(files.saveAnswer));
+    panier->hide();
+}

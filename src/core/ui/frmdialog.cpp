@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,21 @@ bool folderHasEntries(const QString& path) {
                                QDir::System);
 }
 
+// The drive list, filled again each time it drops down: a disc put in while the dialog is
+// open has a mount point only from then on.
+class DriveBox : public QComboBox {
+public:
+    DriveBox(QWidget* parent, std::function<void()> beforeDrop)
+        : QComboBox(parent), m_beforeDrop(std::move(beforeDrop)) {}
+    void showPopup() override {
+        host::guarded(m_beforeDrop, QStringLiteral("frmDialog.cboDrive.DropDown"));
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_beforeDrop;
+};
+
 } // namespace
 
 frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
@@ -83,7 +100,7 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
     Lbl->setFont(dialoglook::font("Verdana", 8.25));
     setTextColour(Lbl, kTextColour);
 
-    cboDrive = new QComboBox(this);
+    cboDrive = new DriveBox(this, [this] { refillDrives(); });
     cboDrive->setObjectName(QStringLiteral("cboDrive"));
     cboDrive->setEditable(false);
     cboDrive->setFont(dialoglook::font("Lucida Console", 8.25));
@@ -183,6 +200,20 @@ void frmDialog::FillDriveList() {
     }
     cboDrive->setCurrentIndex(-1);
     m_LastDrive = -1;
+}
+
+void frmDialog::refillDrives() {
+    // The drive chosen stays chosen, without being chosen again, if it is still there.
+    const QString chosen = driveRoot(cboDrive->currentIndex());
+    const QString last = driveRoot(m_LastDrive);
+    FillDriveList();
+    const QSignalBlocker quiet(cboDrive);
+    for (int i = 0; i < cboDrive->count(); ++i) {
+        if (!chosen.isEmpty() && driveRoot(i) == chosen)
+            cboDrive->setCurrentIndex(i);
+        if (!last.isEmpty() && driveRoot(i) == last)
+            m_LastDrive = i;
+    }
 }
 
 QString frmDialog::driveRoot(int index) const {
@@ -309,6 +340,8 @@ void AskForDisk(qint16 numCD, QString& path, bool& cancel) {
     QPointer<frmDialog> d = frmDialog::instance();
     host::PendingError ignored;
     ignored.run([&] { d->setDiskNumber(numCD); });
+    // The drives of now: the disc asked for may have come in since the last request.
+    ignored.run([&] { d->FillDriveList(); });
     ignored.run([&] { d->Path->setText(path); });
     ignored.run([&] { d->Advanced->setChecked(false); });
     ignored.run([&] {

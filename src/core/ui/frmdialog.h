@@ -36,8 +36,11 @@ public:
 
     // Rebuilds the request text from the disc number and the "avancé" box.
     void UpdateMessage();
-    // Lists the mounted volumes again; no drive chosen afterwards.
+    // Lists the mounted volumes again; no drive chosen afterwards. Each request fills it.
     void FillDriveList();
+    // Lists them again as the list drops down, keeping the drive chosen when it is still
+    // there.
+    void refillDrives();
 
     // The mount point of a drive entry, "" for none.
     QString driveRoot(int index) const;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -236,8 +237,40 @@ void frmMessage::hideEvent(QHideEvent* e) {
     host::Form::hideEvent(e);
 }
 
+namespace {
+// The window of the messages that come while a question waits in the message window: the
+// question keeps its window, its text and its answer.
+frmMessage* noticeWindow() {
+    static QPointer<frmMessage> side;
+    if (!side || side->isUnloading())
+        side = new frmMessage;
+    return side;
+}
+// Below the question (above it when the screen ends first), so that the notice covers
+// neither its text nor its buttons.
+void placeBeside(QWidget* notice, const QWidget* question) {
+    constexpr int kGap = 8;
+    const QRect q = question->frameGeometry();
+    const QScreen* screen = question->screen();
+    const QRect free = screen ? screen->availableGeometry() : QRect();
+    QPoint at(q.left(), q.bottom() + 1 + kGap);
+    if (!free.isEmpty() && at.y() + notice->frameGeometry().height() > free.bottom() + 1)
+        at.setY(q.top() - kGap - notice->frameGeometry().height());
+    notice->move(at);
+}
+
+} // namespace
+
 qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, qint16& modal) {
     QPointer<frmMessage> w = frmMessage::instance();
+    // Something running in a question's loop (a player's late error, a timer) never takes
+    // the question's place: only the reader answers it.
+    QPointer<frmMessage> question;
+    if (w->isAsking()) {
+        question = w;
+        w = noticeWindow();
+        modal = 0;
+    }
     if (!title.isEmpty())
         w->setWindowTitle(title);
     w->load();
@@ -254,10 +287,16 @@ qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, qi
     if (dlgSplash* splash = dlgSplash::loadedInstance())
         splash->setFloating(false);
     if (!w->isVisible()) {
-        if (modal == 1)
+        if (modal == 1) {
+            w->m_asking = true;
             w->showModal();
-        else
+            if (w)
+                w->m_asking = false;
+        } else {
             w->showForm();
+            if (question && w)
+                placeBeside(w, question);
+        }
     }
     // The window may have been closed, even unloaded, while the call waited.
     const qint32 value = w && w->isLoaded() ? w->ReturnValue : 0;

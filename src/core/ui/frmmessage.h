@@ -6,7 +6,8 @@
 // code (1 Ok, 2 Annuler, 4 Recommencer, 6 Oui, 7 Non); closed without a choice it
 // returns 0. A modeless message returns 0 at once and the window closes itself
 // 4000 ms later. A message asked for while the window is already on screen (from a
-// nested loop) takes over that window and becomes modeless.
+// nested loop) becomes modeless: it takes over a notice, but never a question that waits
+// for its answer; it then shows in a window of its own.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 
@@ -53,6 +54,9 @@ public:
     // The result code of the button chosen; 0 until one is.
     qint32 ReturnValue = 0;
 
+    // Whether a question waits in this window for the reader's answer.
+    bool isAsking() const { return m_asking; }
+
     QLabel* lbl;
     // cmdMessage[1] accepts, cmdMessage[0] cancels.
     std::array<tlmSimpleButton*, 2> cmdMessage{};
@@ -73,6 +77,9 @@ private:
     void stopTimer();
 
     std::unique_ptr<CTimer> m_Timer;
+    bool m_asking = false;
+
+    friend qint32 ShowMessage(const QString&, qint32, const QString&, qint16&);
 };
 
 // Shows text in the message window with a button set and a title ("" keeps the

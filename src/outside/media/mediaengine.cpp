@@ -30,13 +30,24 @@ void ScriptedMediaSession::setSource(const QString& localPath) {
     calls << QStringLiteral("source:") + localPath;
     m_source = localPath;
     m_position = 0.0;
+    m_loaded = !slowLoad && !localPath.isEmpty();
+    m_started = false;
     setState(0);
+}
+
+void ScriptedMediaSession::load() {
+    if (m_source.isEmpty() || m_loaded)
+        return;
+    m_loaded = true;
+    emit mediaLoaded();
 }
 
 void ScriptedMediaSession::play() {
     calls << QStringLiteral("play");
-    if (!m_source.isEmpty())
-        setState(2);
+    if (m_source.isEmpty())
+        return;
+    m_started = m_loaded;
+    setState(2);
 }
 
 void ScriptedMediaSession::pause() {
@@ -47,6 +58,7 @@ void ScriptedMediaSession::pause() {
 
 void ScriptedMediaSession::stop() {
     calls << QStringLiteral("stop");
+    m_started = false;
     setState(0);
 }
 
@@ -56,12 +68,14 @@ void ScriptedMediaSession::setPosition(double seconds) {
 }
 
 void ScriptedMediaSession::finish() {
+    m_started = false;
     setState(0);
 }
 
-void ScriptedMediaSession::fail(const QString& description) {
+void ScriptedMediaSession::fail(const QString& description, bool decoding) {
     m_state = 0;
-    emit errorOccurred(description);
+    m_started = false;
+    emit errorOccurred(description, decoding);
     emit stateChanged(0);
 }
 
@@ -77,6 +91,7 @@ ScriptedMediaEngine::~ScriptedMediaEngine() = default;
 
 std::unique_ptr<MediaSession> ScriptedMediaEngine::createSession(QAudioOutput*) {
     auto s = std::make_unique<ScriptedMediaSession>();
+    s->slowLoad = slowLoad;
     sessions << s.get();
     // The list forgets a session when it goes, as long as the engine is there.
     std::weak_ptr<bool> engineAlive = m_alive;

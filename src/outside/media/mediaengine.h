@@ -32,11 +32,19 @@ public:
     // Seconds from the start.
     virtual double position() const = 0;
     virtual void setPosition(double seconds) = 0;
+    // Whether the source set last is open and ready, so that a play starts at once. A
+    // backend may take its time to get there (the first pipeline of a run is slow to come
+    // up): it then says so with mediaLoaded.
+    virtual bool loaded() const = 0;
 
 signals:
     void stateChanged(int newState);
-    // A decoding or playback failure; the session is stopped (state 0) by then.
-    void errorOccurred(const QString& description);
+    // The source set last is now ready to play.
+    void mediaLoaded();
+    // A failure; the session is stopped (state 0) by then. decoding: the backend read the
+    // file and cannot decode it; otherwise the playback could not start or go on (a busy
+    // device, a pipeline that did not come up).
+    void errorOccurred(const QString& description, bool decoding);
     // A video frame to paint.
     void frameReady(const QImage& frame);
 };
@@ -57,6 +65,11 @@ MediaEngine* installService(MediaEngine* engine);
 // A session that does what it is told at once and remembers it: play → 2, pause → 1,
 // stop → 0, each with its stateChanged; a test ends the media (finish), makes it fail
 // (fail) or sends frames (emitFrame).
+//
+// With slowLoad, a source is not ready until the test says so (load), as a backend whose
+// first start is slow: a play asked before that is reported playing at once and then lost,
+// the way such a backend leaves a still picture under a "Pause" button (started stays
+// false).
 class ScriptedMediaSession : public MediaSession {
     Q_OBJECT
 public:
@@ -67,13 +80,20 @@ public:
     int state() const override { return m_state; }
     double position() const override { return m_position; }
     void setPosition(double seconds) override;
+    bool loaded() const override { return m_loaded; }
+
+    bool slowLoad = false;
+    // The source set last becomes ready.
+    void load();
+    // Whether the session is playing a source that was ready when it was told to play.
+    bool started() const { return m_started; }
 
     QString source() const { return m_source; }
     // Every call in order: "source:<path>", "play", "pause", "stop", "position:<s>".
     QStringList calls;
 
     void finish();
-    void fail(const QString& description);
+    void fail(const QString& description, bool decoding = true);
     void emitFrame(const QImage& frame) { emit frameReady(frame); }
 
 private:
@@ -81,6 +101,8 @@ private:
     QString m_source;
     int m_state = 0;
     double m_position = 0.0;
+    bool m_loaded = false;
+    bool m_started = false;
 };
 
 class ScriptedMediaEngine : public MediaEngine {
@@ -88,6 +110,8 @@ public:
     ScriptedMediaEngine();
     ~ScriptedMediaEngine() override;
     std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) override;
+    // Given to every session made from now on.
+    bool slowLoad = false;
     // The sessions made so far (owned by their players), the last one last.
     QList<ScriptedMediaSession*> sessions;
     ScriptedMediaSession* last() const { return sessions.isEmpty() ? nullptr : sessions.last(); }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace outside {
 
@@ -69,17 +70,16 @@ MediaSession& MediaPlayer::session() {
                 m_stopHeld = false;
             setState(s);
         });
-        // The backend's own words are not the reader's: the error says it in French.
-        connect(m_session.get(), &MediaSession::errorOccurred, this, [this] {
-            if (!m_hasSource)
-                return;
-            m_undecodable = true;
-            m_errorCode = kErrCannotOpen;
-            m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est "
-                                                "endommagé ou d'un format inconnu.")
-                                     .arg(m_fileName);
-            emit Error();
+        connect(m_session.get(), &MediaSession::mediaLoaded, this, [this] {
+            if (m_playWanted)
+                playLoaded();
         });
+        // The backend's own words are not the reader's: the error says it in French.
+        connect(m_session.get(), &MediaSession::errorOccurred, this,
+                [this](const QString&, bool decoding) {
+                    if (m_hasSource)
+                        failed(decoding);
+                });
         connect(m_session.get(), &MediaSession::frameReady, this, [this](const QImage& frame) {
             m_frame = frame;
             update();
@@ -95,7 +95,12 @@ void MediaPlayer::setFileName(const QString& path) {
     m_frame = QImage();
     m_hasSource = false;
     m_stopHeld = false;
-    m_undecodable = false;
+    dropWantedPlay();
+    m_retried = false;
+    m_decodingSeen = false;
+    m_failed = false;
+    m_resumeAt = 0.0;
+    ++m_attempt;
     update();
     if (isPlaceholder(path)) {
         // Nothing to decode: no pipeline is started for the empty player.
@@ -113,22 +118,29 @@ void MediaPlayer::setFileName(const QString& path) {
         m_errorDescription = QStringLiteral("Impossible d'ouvrir le fichier : ") + path;
         return;
     }
-    // Set first: a backend may find the file undecodable while it takes the source.
+    // Set first: a backend may fail on the file while it takes the source.
     m_hasSource = true;
     session().setSource(file.absoluteFilePath());
     setState(m_session->state());
-    if (m_autoStart && !m_undecodable)
+    if (m_autoStart)
         Play();
 }
 
 void MediaPlayer::Play() {
     if (m_hasSource) {
-        if (m_undecodable) {
-            emit Error();
-            return;
+        if (m_failed) {
+            // A failure said once is not a verdict on the file: it is loaded afresh.
+            m_failed = false;
+            m_retried = false;
+            m_decodingSeen = false;
+            m_errorCode = 0;
+            m_errorDescription.clear();
+            m_resumeAt = 0.0;
+            ++m_attempt;
+            session().setSource(QFileInfo(m_fileName).absoluteFilePath());
         }
         m_stopHeld = false;
-        m_session->play();
+        startPlayback();
         return;
     }
     if (!isPlaceholder(m_fileName) || m_state == 2)
@@ -142,15 +154,115 @@ void MediaPlayer::Play() {
     });
 }
 
+void MediaPlayer::startPlayback() {
+    m_playAsked = true;
+    if (!m_watch) {
+        m_watch = new QTimer(this);
+        m_watch->setSingleShot(true);
+        connect(m_watch, &QTimer::timeout, this, &MediaPlayer::checkStarted);
+    }
+    m_watch->start(m_patienceMs);
+    // A backend told to play before it has the file may report playing and never start.
+    if (!m_session->loaded()) {
+        m_playWanted = true;
+        return;
+    }
+    playLoaded();
+}
+
+void MediaPlayer::playLoaded() {
+    m_playWanted = false;
+    if (m_resumeAt > 0.0)
+        m_session->setPosition(std::exchange(m_resumeAt, 0.0));
+    m_startedAt = m_session->position();
+    m_session->play();
+}
+
+void MediaPlayer::checkStarted() {
+    if (!m_hasSource)
+        return;
+    // A pipeline can stall in "playing" after its first picture: as long as it plays, time
+    // must go on from one look to the next.
+    if (!m_playWanted) {
+        if (m_state != 2)
+            return;
+        const double now = m_session->position();
+        if (now > m_startedAt) {
+            m_startedAt = now;
+            m_watch->start(m_patienceMs);
+            return;
+        }
+    }
+    m_session->stop();
+    failed(false);
+}
+
+void MediaPlayer::failed(bool decoding) {
+    // The backend may have reported its stop before its error: what counts is whether
+    // the reader asked for playing.
+    const bool playing = m_playAsked;
+    // The data were found undecodable on either try: that is what the reader is told.
+    m_decodingSeen = m_decodingSeen || decoding;
+    dropWantedPlay();
+    if (!m_retried) {
+        // A late or busy pipeline fails a file that plays the next time: one more try,
+        // from a fresh load, once the backend is done with its own call.
+        m_retried = true;
+        m_resumeAt = m_session->position();
+        m_retryPlays = playing;
+        const int attempt = ++m_attempt;
+        QTimer::singleShot(0, this, [this, attempt] {
+            if (attempt == m_attempt && m_hasSource)
+                retry();
+        });
+        return;
+    }
+    m_failed = true;
+    m_errorCode = kErrCannotOpen;
+    const QString name = QFileInfo(m_fileName).fileName();
+    if (m_decodingSeen)
+        m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est "
+                                            "endommagé ou d'un format inconnu.")
+                                 .arg(name);
+    else
+        m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le "
+                                            "moment : la lecture n'a pas pu démarrer. Cliquez "
+                                            "sur « Lecture » pour réessayer.")
+                                 .arg(name);
+    setState(0);
+    emit Error();
+}
+
+void MediaPlayer::retry() {
+    const double resumeAt = m_resumeAt;
+    session().setSource(QFileInfo(m_fileName).absoluteFilePath());
+    m_resumeAt = resumeAt;
+    if (std::exchange(m_retryPlays, false)) {
+        m_stopHeld = false;
+        startPlayback();
+    }
+}
+
+void MediaPlayer::dropWantedPlay() {
+    m_playAsked = false;
+    m_playWanted = false;
+    m_retryPlays = false;
+    if (m_watch)
+        m_watch->stop();
+}
+
 void MediaPlayer::Pause() {
-    if (m_hasSource)
-        m_session->pause();
+    if (!m_hasSource)
+        return;
+    dropWantedPlay();
+    m_session->pause();
 }
 
 void MediaPlayer::Stop() {
     // A file keeps its place, as after a pause, so that Play resumes it; going back to the
     // start is the caller's (CurrentPosition = 0).
     if (m_hasSource) {
+        dropWantedPlay();
         m_stopHeld = true;
         m_session->pause();
     }

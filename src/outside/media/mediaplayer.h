@@ -5,9 +5,14 @@
 // FileName "" or the placeholder (a file named "black.avi") empties the player: no source,
 // a black picture, no error, nothing started. Any other path is checked at once: a missing
 // or unreadable file sets HasError (ErrorCode &HC00D1197, "Impossible d'ouvrir le fichier :
-// " + path). A file that turns out not to be decodable stops the player (PlayStateChange
-// to 0), sets the same error with a French description and raises Error; Play on it then
-// starts nothing and raises Error again.
+// " + path).
+//
+// A play waits until the backend has the file ready: a slow start is not a failure. A
+// playback that fails, or that has not started or not moved for StartPatienceMs (a still
+// picture under "Pause"), is tried once more from a fresh load without a word; only a
+// second failure in a row stops the player (PlayStateChange to 0), sets the same error
+// with a French description naming the file by its name, and raises Error. Nothing of it
+// is kept: the next Play tries the file afresh.
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
@@ -21,6 +26,7 @@
 #include <memory>
 
 class QAudioOutput;
+class QTimer;
 
 namespace outside {
 
@@ -77,6 +83,11 @@ public:
     qint32 ErrorCode() const { return m_errorCode; }
     QString ErrorDescription() const { return m_errorDescription; }
 
+    // How long a play may take to start, and a playing file to move on, before it counts
+    // as failed (4 s unless a test sets less).
+    int StartPatienceMs() const { return m_patienceMs; }
+    void setStartPatienceMs(int ms) { m_patienceMs = ms; }
+
     // The player's numbered options (1021, 23, 1014), kept only.
     bool option(qint32 id) const { return m_options.value(id); }
     void setOption(qint32 id, bool on) { m_options.insert(id, on); }
@@ -106,6 +117,16 @@ private:
     // The playback session, made when a file is first played (the empty player has none).
     MediaSession& session();
     void setState(int s);
+    // Plays the session's source once it is ready, and watches that it starts.
+    void startPlayback();
+    void playLoaded();
+    // A failure of the playback: tried again once, then said.
+    void failed(bool decoding);
+    void retry();
+    // No play waits any more: not for the file, nor for a retry.
+    void dropWantedPlay();
+    // The start watch ran out: a play that has not started is a failure.
+    void checkStarted();
 
     QString m_fileName;
     bool m_autoStart = true;
@@ -118,7 +139,17 @@ private:
     std::unique_ptr<MediaSession> m_session;
     bool m_hasSource = false; // a readable file other than the placeholder
     bool m_stopHeld = false;  // stopped by Stop: the session is paused at its place
-    bool m_undecodable = false; // the session failed on the file
+    bool m_playAsked = false;  // the reader asked for playing, and no pause or stop since
+    bool m_playWanted = false; // a play waits for the file to be ready
+    bool m_retried = false;    // this file's one silent retry is used
+    bool m_retryPlays = false; // the retry due plays once the file is ready
+    bool m_decodingSeen = false; // a try found the data undecodable
+    bool m_failed = false;     // the failure was said: the next Play loads the file again
+    int m_attempt = 0;         // counts loads, so that a retry due for an old one is dropped
+    double m_resumeAt = 0.0;   // where a retry goes on
+    double m_startedAt = 0.0;  // the position at the start watch's last look
+    int m_patienceMs = 4000;
+    QTimer* m_watch = nullptr;
     qint32 m_state = 0;
     QImage m_frame;
 };

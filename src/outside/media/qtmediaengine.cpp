@@ -11,18 +11,20 @@ QtMediaSession::QtMediaSession(QAudioOutput* audio) {
     m_player.setAudioOutput(audio);
     m_player.setVideoOutput(&m_sink);
     connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &QtMediaSession::follow);
+    // A format error, or a medium the backend calls invalid, says that the data cannot be
+    // decoded; a resource error alone is as often a device or pipeline that is busy or
+    // late. The backend says the medium is invalid just after its error: the failure is
+    // reported once both are in.
     connect(&m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { fail(text); });
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus s) {
-                // A file the backend cannot read may end here without an error of its own.
-                if (s == QMediaPlayer::InvalidMedia)
-                    fail(m_player.errorString());
-                // The end of the clip is the end of playing, whether or not the backend
-                // also reports its stop: the buttons must not keep saying "Pause".
-                if (s == QMediaPlayer::EndOfMedia)
-                    setState(0);
+            [this](QMediaPlayer::Error e, const QString& text) {
+                if (m_failed || e == QMediaPlayer::NoError)
+                    return;
+                if (m_errorText.isEmpty())
+                    m_errorText = text;
+                m_errorDecoding = m_errorDecoding || e == QMediaPlayer::FormatError;
+                reportSoon();
             });
+    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMediaSession::followMedia);
     connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (!frame.isValid())
             return;
@@ -43,6 +45,11 @@ void QtMediaSession::setSource(const QString& localPath) {
     m_player.stop();
     setState(0);
     m_failed = false;
+    m_loaded = false;
+    m_reportDue = false;
+    m_errorText.clear();
+    m_errorDecoding = false;
+    ++m_source;
     const QFileInfo file(localPath);
     if (localPath.isEmpty() || !file.isFile()) {
         // Clearing a source that was never set would start the backend for nothing.
@@ -50,11 +57,16 @@ void QtMediaSession::setSource(const QString& localPath) {
             m_player.setSource(QUrl());
         m_hasSource = false;
         if (!localPath.isEmpty())
-            fail(QStringLiteral("Fichier introuvable : ") + localPath);
+            fail(QStringLiteral("Fichier introuvable : ") + localPath, false);
         return;
     }
     m_hasSource = true;
-    m_player.setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+    // The same file again is a fresh load (a try after a failure): the backend takes a
+    // source equal to the one it has as no change at all.
+    if (m_player.source() == url)
+        m_player.setSource(QUrl());
+    m_player.setSource(url);
 }
 
 void QtMediaSession::play() {
@@ -97,15 +109,59 @@ void QtMediaSession::follow(QMediaPlayer::PlaybackState s) {
     }
 }
 
-void QtMediaSession::fail(const QString& description) {
+void QtMediaSession::followMedia(QMediaPlayer::MediaStatus s) {
+    switch (s) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+        if (m_hasSource && !m_failed && !m_loaded) {
+            m_loaded = true;
+            emit mediaLoaded();
+        }
+        break;
+    case QMediaPlayer::InvalidMedia:
+        // A file the backend cannot read may end here without an error of its own.
+        if (m_failed)
+            break;
+        if (m_errorText.isEmpty())
+            m_errorText = m_player.errorString();
+        m_errorDecoding = true;
+        reportSoon();
+        break;
+    case QMediaPlayer::EndOfMedia:
+        // The end of the clip is the end of playing, whether or not the backend also
+        // reports its stop: the buttons must not keep saying "Pause".
+        setState(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void QtMediaSession::reportSoon() {
+    if (m_reportDue)
+        return;
+    m_reportDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, source = m_source] {
+            if (!m_reportDue || source != m_source)
+                return;
+            fail(m_errorText, m_errorDecoding);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtMediaSession::fail(const QString& description, bool decoding) {
     // The backend may report one failure twice (an error and an invalid medium).
     if (m_failed)
         return;
     m_failed = true;
+    m_reportDue = false;
     // Qt may still say "playing" after a pipeline error: the session stops for it.
     if (m_player.playbackState() != QMediaPlayer::StoppedState)
         m_player.stop();
-    emit errorOccurred(description);
+    emit errorOccurred(description, decoding);
     setState(0);
 }
 

@@ -27,17 +27,27 @@ public:
     int state() const override { return m_state; }
     double position() const override;
     void setPosition(double seconds) override;
+    bool loaded() const override { return m_loaded; }
 
 private:
     void follow(QMediaPlayer::PlaybackState s);
-    void fail(const QString& description);
+    void followMedia(QMediaPlayer::MediaStatus s);
+    void reportSoon();
+    void fail(const QString& description, bool decoding);
     void setState(int s);
 
     QMediaPlayer m_player;
     QVideoSink m_sink;
     int m_state = 0;
     bool m_hasSource = false;
+    bool m_loaded = false; // the backend has opened the source and read its start
     bool m_failed = false; // the source failed: nothing more plays it
+    // A failure being gathered from the backend's error and medium status, for the source
+    // set m_source-th.
+    bool m_reportDue = false;
+    QString m_errorText;
+    bool m_errorDecoding = false;
+    int m_source = 0;
 };
 
 class QtMediaEngine : public MediaEngine {

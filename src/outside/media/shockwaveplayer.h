@@ -31,6 +31,8 @@ public:
     void StopMovie();
     // Back to the first frame (still playing if it was).
     void Rewind();
+    // Stops and lets the piece and its sound go: the player holds no file.
+    void clear();
     bool isPlaying() const { return m_playing; }
     // The piece shown, "" when empty; its frame (from 0) and number of frames.
     QString movie() const { return m_movie; }
@@ -41,7 +43,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void clear();
     void showFrame(int frame);
     void advance();
     MediaSession& sound();

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using outside::MediaPlayer;
@@ -72,16 +73,27 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     EXPECT_EQ(s->calls.last(), QStringLiteral("position:0"));
     QSignalSpy errors(&player, &MediaPlayer::Error);
     player.Play();
+    // A failure while playing is tried once more, from the same place, without a word.
+    player.setCurrentPosition(3);
+    s->calls.clear();
     s->fail(QStringLiteral("Internal data stream error"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == 2; }, 1000)) << player.PlayState();
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file,
+                                     QStringLiteral("position:3"), QStringLiteral("play")}));
+    EXPECT_FALSE(player.HasError());
+    EXPECT_TRUE(errors.isEmpty());
+    // The second failure in a row stops the player and is said once, in the reader's words,
+    // naming the file by its name.
+    s->fail(QStringLiteral("Internal data stream error"));
+    QTest::qWait(20);
     EXPECT_EQ(player.PlayState(), 0);
-    // A failure while playing stops the player and is said once, in the reader's words.
     EXPECT_TRUE(player.HasError());
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.ErrorDescription(),
-              QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
-                             "d'un format inconnu.")
-                  .arg(file));
-    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
+              QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou "
+                             "d'un format inconnu."));
+    EXPECT_EQ(playstates::of(changes),
+              (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}, {0, 2}, {2, 0}}));
 
     // The file given again starts afresh. Stop keeps the place: Play goes on from it. A new
     // file stops the one playing.
@@ -167,4 +179,116 @@ TEST(MediaPlayerMouse, ReportsButtonsModifiersAndPosition) {
         EXPECT_EQ(spy[0][2].toInt(), 30);
         EXPECT_EQ(spy[0][3].toInt(), 40);
     }
+}
+
+// A backend whose start is slow, late or busy: the reader sees a file play, not "Pause" over
+// a still picture nor a valid file called damaged.
+TEST_F(ScriptedPlayer, APlayWaitsForTheFileToBeReady) {
+    engine.slowLoad = true;
+    MediaPlayer player;
+    QSignalSpy changes(&player, &MediaPlayer::PlayStateChange);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file}));
+    EXPECT_EQ(player.PlayState(), 0);
+    s->load();
+    EXPECT_TRUE(s->started());
+    EXPECT_EQ(player.PlayState(), 2);
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}}));
+
+    // Paused or stopped while it loads, it does not start by itself afterwards.
+    for (const auto& hold : {&MediaPlayer::Pause, &MediaPlayer::Stop}) {
+        player.setFileName(file);
+        (player.*hold)();
+        s->load();
+        EXPECT_FALSE(s->started());
+        EXPECT_EQ(player.PlayState(), 0);
+    }
+}
+
+TEST_F(ScriptedPlayer, AFailureIsSaidOnlyWhenTheRetryFailsTooAndIsNotKept) {
+    const struct {
+        const char* name;
+        bool decoding;
+        QString said;
+    } cases[] = {
+        {"busy", false,
+         QStringLiteral("Le fichier « clip.avi » ne peut pas être lu pour le moment : la lecture "
+                        "n'a pas pu démarrer. Cliquez sur « Lecture » pour réessayer.")},
+        {"undecodable", true,
+         QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou d'un "
+                        "format inconnu.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaPlayer player;
+        QSignalSpy errors(&player, &MediaPlayer::Error);
+        player.setAutoStart(true);
+        player.setFileName(file);
+        auto* s = engine.last();
+        s->fail(QStringLiteral("Resource busy"), c.decoding);
+        // Tried again from a fresh load, and it plays.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_FALSE(player.HasError());
+
+        // Failing again, once its one retry is used: said once.
+        s->fail(QStringLiteral("Resource busy"), c.decoding);
+        QTest::qWait(20);
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(player.ErrorDescription(), c.said);
+        EXPECT_EQ(player.PlayState(), 0);
+        EXPECT_FALSE(s->started());
+
+        // "Lecture" again: the file is loaded afresh and plays; nothing is said.
+        s->calls.clear();
+        player.Play();
+        EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
+        EXPECT_TRUE(s->started());
+        EXPECT_FALSE(player.HasError());
+        EXPECT_EQ(errors.size(), 1);
+    }
+}
+
+TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
+    engine.slowLoad = true;
+    MediaPlayer player;
+    player.setStartPatienceMs(30);
+    QSignalSpy errors(&player, &MediaPlayer::Error);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    // The file never gets ready: loaded once more, then said, and the buttons' state is 0.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    EXPECT_EQ(s->calls.count(QStringLiteral("source:") + file), 2);
+    EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")));
+    EXPECT_EQ(player.PlayState(), 0);
+
+    // Ready but stuck: "playing" on its first picture, and time does not go on.
+    errors.clear();
+    engine.slowLoad = false;
+    s->slowLoad = false;
+    s->calls.clear();
+    player.setFileName(file);
+    ASSERT_EQ(player.PlayState(), 2);
+    s->emitFrame(QImage(8, 8, QImage::Format_RGB32));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    EXPECT_EQ(player.PlayState(), 0);
+    EXPECT_EQ(s->calls.count(QStringLiteral("play")), 2); // the retry played too
+    // Time goes on from one look to the next: it plays, nothing is said.
+    errors.clear();
+    player.setStartPatienceMs(60);
+    player.setFileName(file);
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { s->setPosition(s->position() + 0.01); });
+    clock.start(5);
+    QTest::qWait(300);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(player.PlayState(), 2);
+    // Then it stalls on a picture: said, once its retry stalls too.
+    clock.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    EXPECT_EQ(player.PlayState(), 0);
 }

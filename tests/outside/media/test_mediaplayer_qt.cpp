@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
@@ -159,10 +160,10 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
     EXPECT_EQ(player.ErrorDescription(),
               QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
                              "d'un format inconnu.")
-                  .arg(path));
-    // Another try starts nothing and says it again.
+                  .arg(QFileInfo(path).fileName()));
+    // Another try reads the file afresh, and says it again.
     player.Play();
-    EXPECT_EQ(errors.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, 5000);
     EXPECT_EQ(player.PlayState(), 0);
     // The next file clears the error.
     player.setFileName(samplemedia::video());
