@@ -220,7 +220,7 @@ TEST(AutoCompList, CompletionRunsOnTheRealTimer) {
     QTest::keyClicks(box->textBox(), "Ban");
     QTest::qWait(100);
     EXPECT_EQ(box->textBox()->text(), "Ban");
-    QTRY_COMPARE_WITH_TIMEOUT(box->textBox()->text(), QString("Banane"), 2000);
+    EXPECT_EVENTUALLY_EQ(box->textBox()->text(), QString("Banane"), 2000);
 }
 
 TEST(AutoCompList, TypedSignsAreOnlyData) {

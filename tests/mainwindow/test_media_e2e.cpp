@@ -14,6 +14,7 @@
 #include "outside/media/shockwaveplayer.h"
 #include "panels/frmpanier.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,12 +62,12 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
     EXPECT_EQ(wmp->DisplaySize(), 2);
     // It plays: "Pause" on the button, and frames reach the screen.
-    QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 2, 3000);
+    ASSERT_EVENTUALLY_EQ(wmp->PlayState(), 2, 3000);
     EXPECT_TRUE(main->cmdPlay->Value());
-    QTRY_VERIFY_WITH_TIMEOUT(!wmp->frame().isNull(), 3000);
+    EXPECT_EVENTUALLY(!wmp->frame().isNull(), 3000);
 
     mainwindow_test::clickShown(main->cmdPlay);
-    QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 1, 3000);
+    EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 1, 3000);
     EXPECT_FALSE(main->cmdPlay->Value());
     EXPECT_TRUE(main->cmdStop->Enabled());
 
@@ -77,9 +78,9 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
 
     mainwindow_test::clickShown(main->cmdStop);
-    QTRY_COMPARE_WITH_TIMEOUT(wmp->PlayState(), 0, 3000);
+    EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 0, 3000);
     // Going back to the start is a seek the player finishes on its own thread.
-    QTRY_COMPARE_WITH_TIMEOUT(wmp->CurrentPosition(), 0.0, 3000);
+    EXPECT_EVENTUALLY(qFuzzyIsNull(wmp->CurrentPosition()), 3000) << wmp->CurrentPosition();
 }
 
 // The sample base copied into the test's folder, with the night eruption's video and the
@@ -118,7 +119,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     openOnce(QStringLiteral("Éruption de nuit"));
     ASSERT_TRUE(main->wmpAMP->isEnabled());
     // It starts by itself, fails, and says so once.
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(messages.size(), 1, 5000);
     QTest::qWait(300);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « "))) << messages[0].toStdString();
@@ -132,7 +133,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     messages.clear();
     ASSERT_TRUE(main->cmdPlay->Enabled());
     mainwindow_test::clickShown(main->cmdPlay);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(messages.size(), 1, 5000);
     QTest::qWait(300);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].endsWith(unreadable)) << messages[0].toStdString();

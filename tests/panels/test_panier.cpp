@@ -6,6 +6,7 @@
 #include "host/colors.h"
 #include "host/resources.h"
 #include "panierfixture.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -505,7 +506,7 @@ TEST_F(ArchiveWindow, ALargeArchiveAtStartUpIsReadWhileTheWindowAnswers) {
         EXPECT_EQ(p->Folder()->EntryCount(), 0);
         EXPECT_EQ(p->tlist->listCount(), 0);
         if (then == Waits) {
-            QTRY_COMPARE_WITH_TIMEOUT(p->tlist->listCount(), kEntries + 2, 120000);
+            ASSERT_EVENTUALLY_EQ(p->tlist->listCount(), kEntries + 2, 120000);
             EXPECT_EQ(modelRows(*p), expected);
             EXPECT_TREE_IS_MODEL(*p);
             EXPECT_EQ(p->txtTitle->text(), "Grand");

@@ -49,7 +49,7 @@ TEST_F(ScriptedPlayer, PlaceholderStartsNothingAndEndsAtOnce) {
         player.Play();
         EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}}));
         EXPECT_EQ(player.PlayState(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 1000);
+        EXPECT_EVENTUALLY_EQ(player.PlayState(), 0, 1000);
         EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
         EXPECT_TRUE(engine.sessions.isEmpty()); // no playback was ever made
         player.resize(80, 60);

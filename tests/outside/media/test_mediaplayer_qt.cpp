@@ -59,8 +59,8 @@ TEST_F(QtMediaPlayer, VideoPlaysToItsEndWithItsFramesPaintedAtDoubleSize) {
     player.setFileName(video);
     EXPECT_FALSE(player.HasError());
     player.Play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 15000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 5000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 0, 15000);
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
     EXPECT_GE(painted.keys.size(), 20);
     EXPECT_EQ(painted.sizes, (QSet<std::pair<int, int>>{{320, 240}}));
@@ -81,23 +81,23 @@ TEST_F(QtMediaPlayer, VideoPlaysToItsEndWithItsFramesPaintedAtDoubleSize) {
 TEST_F(QtMediaPlayer, PausesAndRewindsToTheStart) {
     player.setFileName(samplemedia::video());
     player.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player.PlayState() == 2 && player.CurrentPosition() > 0.5, 5000);
+    ASSERT_EVENTUALLY(player.PlayState() == 2 && player.CurrentPosition() > 0.5, 5000);
     player.Pause();
-    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 1, 3000);
     const double pausedAt = player.CurrentPosition();
     EXPECT_GT(pausedAt, 0.5);
     player.setCurrentPosition(0);
-    QTRY_VERIFY_WITH_TIMEOUT(player.CurrentPosition() < 0.2, 3000);
+    EXPECT_EVENTUALLY(player.CurrentPosition() < 0.2, 3000) << player.CurrentPosition();
     EXPECT_EQ(player.PlayState(), 1);
 
     player.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player.PlayState() == 2 && player.CurrentPosition() > 0.3, 5000);
+    ASSERT_EVENTUALLY(player.PlayState() == 2 && player.CurrentPosition() > 0.3, 5000);
     // Stop keeps the place; going back to the start is the caller's.
     player.Stop();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_GT(player.CurrentPosition(), 0.3);
     player.setCurrentPosition(0);
-    QTRY_VERIFY_WITH_TIMEOUT(player.CurrentPosition() < 0.2, 3000);
+    EXPECT_EVENTUALLY(player.CurrentPosition() < 0.2, 3000) << player.CurrentPosition();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
 }
@@ -108,8 +108,8 @@ TEST_F(QtMediaPlayer, SoundEndsWithoutASoundDevice) {
     player.setAutoStart(true); // plays on load
     player.setFileName(sound);
     EXPECT_FALSE(player.HasError());
-    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 0, 10000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 5000);
+    EXPECT_EVENTUALLY_EQ(player.PlayState(), 0, 10000);
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
     EXPECT_FALSE(player.HasError());
 }
@@ -151,7 +151,7 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
     player.Play();
     // Either it never starts or it starts and stops; it ends stopped, soon, and says why
     // once, in French.
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(errors.size(), 1, 5000);
     QTest::qWait(200);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.PlayState(), 0);
@@ -163,7 +163,7 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
                   .arg(QFileInfo(path).fileName()));
     // Another try reads the file afresh, and says it again.
     player.Play();
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, 5000);
+    EXPECT_EVENTUALLY_EQ(errors.size(), 2, 5000);
     EXPECT_EQ(player.PlayState(), 0);
     // The next file clears the error.
     player.setFileName(samplemedia::video());

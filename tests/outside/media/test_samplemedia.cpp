@@ -9,6 +9,7 @@
 #include "outside/media/mediaengine.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
+#include "support/testing.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -81,7 +82,7 @@ TEST_F(SampleMedia, VideosAndSoundsStartPlaying) {
         player.setFileName(i.path);
         EXPECT_FALSE(player.HasError());
         player.Play();
-        QTRY_COMPARE_WITH_TIMEOUT(player.PlayState(), 2, 5000);
+        EXPECT_EVENTUALLY_EQ(player.PlayState(), 2, 5000);
         player.Stop();
         EXPECT_EQ(player.PlayState(), 0);
     }

@@ -90,7 +90,7 @@ TEST_F(Pieces, EachFrameShowsForItsDurationAndTheLastOneStays) {
     // Frames 0 and 1 lasted their 430 ms at least, however late the test looked at them (a
     // timer never fires early beyond its coarse margin).
     EXPECT_GE(sinceOpen.elapsed(), 410);
-    QTRY_VERIFY_WITH_TIMEOUT(!p.isPlaying(), 1000);
+    EXPECT_EVENTUALLY(!p.isPlaying(), 1000);
     QTest::qWait(100);
     EXPECT_EQ(p.currentFrame(), 2);
 }
