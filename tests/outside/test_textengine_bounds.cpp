@@ -1,6 +1,7 @@
 // Markup that would freeze or crash the viewer: deep nesting, huge numbers, huge topics.
 // Each case is set into the real viewer and laid out; the bounds are checked on the
-// document the layout got, and the times only against minutes (what the faults cost).
+// document the layout got, and the time of a size against that of a quarter of it (a
+// quadratic fault takes sixteen times as long, linear work four), never against a clock.
 #include "outside/library/htmltext.h"
 #include "outside/textengine/markup.h"
 #include "outside/textengine/medview.h"
@@ -14,13 +15,10 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <thread>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -29,9 +27,38 @@ using textengine_test::OneTopicBase;
 
 namespace {
 
-// What the faults cost is minutes or a crash. By hand, in a release build, each case below
-// takes well under a second; a loaded machine running the sanitised tests takes seconds.
-constexpr qint64 kGenerousMs = 30000;
+// The time of work at four times a size over its time at the size: about 4 when the work
+// follows its input, 16 when it follows the square of it (the faults, minutes at full size).
+// Nearer 16 than 4, since the memory of a large input makes linear work look a little worse.
+constexpr double kLinearGrowthBound = 10;
+
+// Nanoseconds of the quickest of `runs` runs of work: a busy machine's pauses only ever add.
+qint64 quickestNs(const std::function<void()>& work, int runs) {
+    qint64 quickest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        quickest = std::min(quickest, timer.nsecsElapsed());
+    }
+    return quickest;
+}
+
+// Expects work(n) to take no more than the bound times work(n / 4), both timed in this run.
+// largeNs: the time of one run of work(n) already made, or -1. A large time over the bound
+// is taken again (best of three) before it counts.
+void expectLinear(const std::function<void(int)>& work, int n, const char* what,
+                  qint64 largeNs = -1) {
+    const qint64 small = quickestNs([&] { work(n / 4); }, 3);
+    const auto large = [&] { work(n); };
+    if (largeNs < 0)
+        largeNs = quickestNs(large, 1);
+    if (largeNs > kLinearGrowthBound * small)
+        largeNs = std::min(largeNs, quickestNs(large, 2));
+    EXPECT_LT(largeNs, kLinearGrowthBound * std::max<qint64>(small, 1))
+        << what << ": " << largeNs / 1e6 << " ms at " << n << " against " << small / 1e6
+        << " ms at " << n / 4;
+}
 
 QString nested(const QString& open, const QString& close, int depth, const QString& word) {
     QString s;
@@ -94,7 +121,16 @@ struct LayoutCase {
     QString body;
     int tables; // table depth the layout gets
     QStringList words;
+    // The body's shape at any size, and the size of body: its layout's time grows with it.
+    std::function<QString(int)> shape = {};
+    int size = 0;
 };
+
+// A case whose body is shape at size n.
+LayoutCase sized(const char* what, const std::function<QString(int)>& shape, int n, int tables,
+                 const QStringList& words) {
+    return {what, shape(n), tables, words, shape, n};
+}
 
 // The base's topic shown in a viewer of a small window; the size of its laid-out document.
 QSizeF layOut(Medview& view, const OneTopicBase& base) {
@@ -107,9 +143,16 @@ QSizeF layOut(Medview& view, const OneTopicBase& base) {
     return size;
 }
 
-// Set into the real viewer and laid out: each finishes in seconds at most (the faults take
-// minutes or crash), keeps its text in order, and gives the layout no more depth than the
-// bounds.
+// The body in a base of its own, set into a new viewer and laid out.
+void layOutOnce(const QString& body) {
+    OneTopicBase base(body);
+    Medview view;
+    layOut(view, base);
+}
+
+// Set into the real viewer and laid out: keeps its text in order, gives the layout no more
+// depth than the bounds and, for a case of a size, takes no more than linear time in it
+// (the faults take minutes or crash).
 void expectLaidOutWithItsText(const LayoutCase& c) {
     SCOPED_TRACE(c.what);
     OneTopicBase base(c.body);
@@ -118,7 +161,9 @@ void expectLaidOutWithItsText(const LayoutCase& c) {
     Medview view;
     const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    EXPECT_LT(timer.elapsed(), kGenerousMs);
+    const qint64 elapsed = timer.nsecsElapsed();
+    if (c.shape)
+        expectLinear([&](int n) { layOutOnce(c.shape(n)); }, c.size, c.what, elapsed);
     EXPECT_GT(size.height(), 0);
     EXPECT_EQ(tableDepth(doc), c.tables);
     EXPECT_LE(largestLineHeight(doc), 500);
@@ -138,11 +183,11 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
         {"7 nested tables", nestedTables(7), 7, {"t0", "t6"}},
         {"8 nested tables", nestedTables(8), 8, {"t0", "t7"}},
         {"9 nested tables", nestedTables(9), 8, {"t0", "t7", "t8"}},
-        {"3,000 nested tables", nestedTables(3000), 8, {"t0", "t8", "t1500", "t2999"}},
-        {"100,000 nested cells",
-         nestedEmpty("<table><tr><td>", "</td></tr></table>", 100000),
-         8,
-         {"fond"}},
+        sized("3,000 nested tables", nestedTables, 3000, 8, {"t0", "t8", "t1500", "t2999"}),
+        sized(
+            "100,000 nested cells",
+            [](int n) { return nestedEmpty("<table><tr><td>", "</td></tr></table>", n); },
+            100000, 8, {"fond"}),
         {"line height",
          QStringLiteral("<p style=\"line-height: 99999999%\">Texte haut</p>"),
          0,
@@ -165,21 +210,25 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
 
 TEST(TextEngineBounds, DeepBlocksAndEmphasesAreLaidOutWithTheirText) {
     const LayoutCase cases[] = {
-        {"100,000 divisions", nestedEmpty("<div>", "</div>", 100000), 0, {"fond"}},
-        {"100,000 emphases", nestedEmpty("<b>", "</b>", 100000), 0, {"fond"}},
-        {"3,000 divisions",
-         nested("<div>", "</div>", 3000, QStringLiteral("d%1")),
-         0,
-         {"d0", "d40", "d2999"}},
-        {"3,000 emphases", nested("<b>", "</b>", 3000, QStringLiteral("b%1")), 0, {"b0", "b2999"}},
-        {"3,000 quotations",
-         nested("<blockquote>", "</blockquote>", 3000, QStringLiteral("q%1")),
-         0,
-         {"q0", "q2999"}},
-        {"3,000 lists",
-         nested("<ul><li>", "</li></ul>", 3000, QStringLiteral("l%1")),
-         0,
-         {"l0", "l2999"}},
+        sized(
+            "100,000 divisions", [](int n) { return nestedEmpty("<div>", "</div>", n); }, 100000,
+            0, {"fond"}),
+        sized(
+            "100,000 emphases", [](int n) { return nestedEmpty("<b>", "</b>", n); }, 100000, 0,
+            {"fond"}),
+        sized(
+            "3,000 divisions", [](int n) { return nested("<div>", "</div>", n, "d%1"); }, 3000, 0,
+            {"d0", "d40", "d2999"}),
+        sized(
+            "3,000 emphases", [](int n) { return nested("<b>", "</b>", n, "b%1"); }, 3000, 0,
+            {"b0", "b2999"}),
+        sized(
+            "3,000 quotations",
+            [](int n) { return nested("<blockquote>", "</blockquote>", n, "q%1"); }, 3000, 0,
+            {"q0", "q2999"}),
+        sized(
+            "3,000 lists", [](int n) { return nested("<ul><li>", "</li></ul>", n, "l%1"); },
+            3000, 0, {"l0", "l2999"}),
     };
     for (const LayoutCase& c : cases)
         expectLaidOutWithItsText(c);
@@ -308,41 +357,29 @@ TEST(TextEngineBounds, TopicAndTableCapsLeaveTheirMarker) {
     EXPECT_FALSE(cut.contains("y"));
 }
 
-// One word of a megabyte, without a space: the layout breaks it somewhere
-// on every line, and must not rescan the rest of the word for each line (minutes before).
-// A watchdog ends the run if the layout never comes back.
+// One word of a quarter of a megabyte, without a space: the layout breaks it somewhere on
+// every line, and must not rescan the rest of the word for each line (minutes before, for a
+// word of a megabyte).
 TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
-    QString word;
-    for (int i = 0; word.size() < (1 << 20); ++i)
-        word += QStringLiteral("mot%1").arg(i, 6, 10, QChar('0'));
-    word += QStringLiteral("&amp;fin");
+    const auto longWord = [](int length) {
+        QString word;
+        for (int i = 0; word.size() < length; ++i)
+            word += QStringLiteral("mot%1").arg(i, 6, 10, QChar('0'));
+        return word + QStringLiteral("&amp;fin");
+    };
+    const auto paragraph = [](const QString& word) { return "<p>début " + word + " suite</p>"; };
+    const int length = 1 << 18;
+    const QString word = longWord(length);
     const QString expected = QString(word).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(m);
-        if (!cv.wait_for(lock, std::chrono::milliseconds(2 * kGenerousMs), [&] { return done; })) {
-            std::fprintf(stderr, "A long word's layout did not end within %lld ms\n",
-                         static_cast<long long>(2 * kGenerousMs));
-            std::_Exit(1);
-        }
-    });
-    OneTopicBase base("<p>début " + word + " suite</p>");
+    OneTopicBase base(paragraph(word));
     QElapsedTimer timer;
     timer.start();
     Medview view;
     const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    const qint64 elapsed = timer.elapsed();
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    cv.notify_one();
-    watchdog.join();
-    EXPECT_LT(elapsed, kGenerousMs);
+    expectLinear([&](int n) { layOutOnce(paragraph(longWord(n))); }, length, "long word",
+                 timer.nsecsElapsed());
     // Broken into many lines, not one line wider than the view.
     EXPECT_GT(size.height(), 1000);
     EXPECT_LT(size.width(), 1000);
@@ -370,40 +407,47 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     }
 }
 
-// The sanitiser reads its input once: pathological markup of a few megabytes takes at
-// most seconds, and no depth of nesting overflows its stack.
+// The sanitiser reads its input once: pathological markup of megabytes takes linear time
+// in its size, and no depth of nesting overflows its stack.
 TEST(TextEngineBounds, SanitiserIsLinearOnPathologicalMarkup) {
-    // Sizes where a pass per element (the faults' cost) would take hours.
-    const int n = 200000;
-    const QString deep = QStringLiteral("<div>").repeated(n);
+    // Sizes where a pass per element (the faults' cost) would take minutes.
+    const int n = 100000;
+    const auto deep = [](int k) { return QStringLiteral("<div>").repeated(k); };
     const struct {
         const char* what;
-        QString markup;
+        std::function<QString(int)> markup;
     } cases[] = {
         {"unclosed divisions", deep},
-        {"stray end tags under a deep stack", deep + QStringLiteral("</b></td>").repeated(n)},
-        {"implied ends under a deep stack", deep + QStringLiteral("<li><td><tr><p>").repeated(n)},
-        {"cells without tables", QStringLiteral("<td>").repeated(n)},
-        {"lone brackets", QString(10 * n, '<')},
-        {"unterminated tags", QStringLiteral("<a ").repeated(n)},
-        {"unterminated quotes", QStringLiteral("<a href=\"").repeated(n)},
+        {"stray end tags under a deep stack",
+         [&](int k) { return deep(k) + QStringLiteral("</b></td>").repeated(k); }},
+        {"implied ends under a deep stack",
+         [&](int k) { return deep(k) + QStringLiteral("<li><td><tr><p>").repeated(k); }},
+        {"cells without tables", [](int k) { return QStringLiteral("<td>").repeated(k); }},
+        {"lone brackets", [](int k) { return QString(10 * k, '<'); }},
+        {"unterminated tags", [](int k) { return QStringLiteral("<a ").repeated(k); }},
+        {"unterminated quotes", [](int k) { return QStringLiteral("<a href=\"").repeated(k); }},
     };
     for (const auto& c : cases) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString out = sanitizeTopicMarkup(c.markup);
-        EXPECT_LT(timer.elapsed(), kGenerousMs) << c.what;
+        const QString markup = c.markup(n);
+        QString out;
+        const qint64 ns = quickestNs([&] { out = sanitizeTopicMarkup(markup); }, 1);
         EXPECT_LE(out.size(), kMaxTopicLength + 4096) << c.what;
+        // Only the sanitiser timed, its inputs made beforehand.
+        const QString quarter = c.markup(n / 4);
+        expectLinear([&](int k) { (void)sanitizeTopicMarkup(k == n ? markup : quarter); }, n,
+                     c.what, ns);
     }
 }
 
 // The text of a topic is read once, whatever it holds.
 TEST(HtmlText, LinearOnLoneAmpersandsWithEntitiesStillDecoded) {
-    const QString ampersands(2000000, '&');
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(plainTextOfHtml(ampersands), ampersands);
-    EXPECT_LT(timer.elapsed(), kGenerousMs); // 204 s before
+    const int n = 500000;
+    const QString ampersands(n, '&');
+    QString plain;
+    const qint64 ns = quickestNs([&] { plain = plainTextOfHtml(ampersands); }, 1);
+    EXPECT_EQ(plain, ampersands);
+    // 204 s before.
+    expectLinear([](int k) { (void)plainTextOfHtml(QString(k, '&')); }, n, "lone ampersands", ns);
     const struct {
         const char* html;
         const char* plain;
