@@ -16,6 +16,7 @@
 // three letters that begin words of the most keywords.
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include "benchutil.h"
 #include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
@@ -544,6 +545,9 @@ void openRaw() {
     }
     sqlite3_finalize(found);
     sqlite3_finalize(st);
+    // A base too small to hold such a phrase (the tests' tiny one): the commonest phrase.
+    if (g_thirdTwoPercentPhrase.isEmpty())
+        g_thirdTwoPercentPhrase = QStringLiteral("\"de la\"");
 }
 
 // The base's size and its largest tables and indexes, in MiB.
@@ -838,7 +842,7 @@ int warmUpSlicesChild(const QString& dir) {
 void printWarmUpSlices() {
     std::vector<double> first, longest, longestCpu;
     std::vector<int> slices, longestAt, longestCpuAt;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < (benchutil::once() ? 1 : 9); ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--warm-up-slices"), g_dir});
         if (!child.waitForFinished(120000) || child.exitCode() != 0)
@@ -886,7 +890,7 @@ struct FirstSearch {
 FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString& second) {
     std::vector<double> wall, cpu, again, other;
     std::vector<double> longestWait;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < (benchutil::once() ? 1 : 9); ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--first-search"), g_dir, expression, second});
@@ -979,13 +983,15 @@ int main(int argc, char** argv) {
                 qPrintable(g_keywords.exact), qPrintable(g_keywords.prefix),
                 g_keywords.prefixKeywords);
 
-    constexpr int kRepetitions = 9;
+    const int kRepetitions = benchutil::rounds(9);
     auto reg = [&](const char* name, void (*fn)(benchmark::State&), benchmark::TimeUnit unit) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(unit)
-            ->UseRealTime()
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true);
+        auto* figure = benchmark::RegisterBenchmark(name, fn)
+                           ->Unit(unit)
+                           ->UseRealTime()
+                           ->Repetitions(kRepetitions)
+                           ->ReportAggregatesOnly(true);
+        if (benchutil::once())
+            figure->Iterations(1);
     };
     reg("open_base", BM_Open, benchmark::kMillisecond);
     reg("get_document_random", BM_GetDocument, benchmark::kMicrosecond);
