@@ -45,18 +45,22 @@ qint64 quickestNs(const std::function<void()>& work, int runs) {
 }
 
 // Expects work(n) to take no more than the bound times work(n / 4), both timed in this run.
-// largeNs: the time of one run of work(n) already made, or -1. A large time over the bound
-// is taken again (best of three) before it counts.
+// largeNs: the time of one run of work(n) already made, or -1. While over the bound, both
+// are timed again, one after the other, each keeping its quickest (three rounds at most):
+// a busy machine's pauses fall on either.
 void expectLinear(const std::function<void(int)>& work, int n, const char* what,
                   qint64 largeNs = -1) {
-    const qint64 small = quickestNs([&] { work(n / 4); }, 3);
-    const auto large = [&] { work(n); };
-    if (largeNs < 0)
-        largeNs = quickestNs(large, 1);
-    if (largeNs > kLinearGrowthBound * small)
-        largeNs = std::min(largeNs, quickestNs(large, 2));
-    EXPECT_LT(largeNs, kLinearGrowthBound * std::max<qint64>(small, 1))
-        << what << ": " << largeNs / 1e6 << " ms at " << n << " against " << small / 1e6
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = largeNs < 0 ? std::numeric_limits<qint64>::max() : largeNs;
+    for (int round = 0; round < 3; ++round) {
+        small = std::min(small, quickestNs([&] { work(n / 4); }, round == 0 ? 2 : 1));
+        if (round > 0 || largeNs < 0)
+            large = std::min(large, quickestNs([&] { work(n); }, 1));
+        if (large < kLinearGrowthBound * small)
+            break;
+    }
+    EXPECT_LT(large, kLinearGrowthBound * std::max<qint64>(small, 1))
+        << what << ": " << large / 1e6 << " ms at " << n << " against " << small / 1e6
         << " ms at " << n / 4;
 }
 
@@ -447,7 +451,9 @@ TEST(HtmlText, LinearOnLoneAmpersandsWithEntitiesStillDecoded) {
     const qint64 ns = quickestNs([&] { plain = plainTextOfHtml(ampersands); }, 1);
     EXPECT_EQ(plain, ampersands);
     // 204 s before.
-    expectLinear([](int k) { (void)plainTextOfHtml(QString(k, '&')); }, n, "lone ampersands", ns);
+    const QString quarter(n / 4, '&');
+    expectLinear([&](int k) { (void)plainTextOfHtml(k == n ? ampersands : quarter); }, n,
+                 "lone ampersands", ns);
     const struct {
         const char* html;
         const char* plain;
