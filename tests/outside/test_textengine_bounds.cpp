@@ -5,11 +5,11 @@
 #include "outside/library/htmltext.h"
 #include "outside/textengine/markup.h"
 #include "outside/textengine/medview.h"
+#include "support/testing.h"
 #include "test_textengine_base.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -27,41 +26,16 @@ using textengine_test::OneTopicBase;
 
 namespace {
 
-// The time of work at four times a size over its time at the size: about 4 when the work
-// follows its input, 16 when it follows the square of it (the faults, minutes at full size).
-// Nearer 16 than 4, since the memory of a large input makes linear work look a little worse.
-constexpr double kLinearGrowthBound = 10;
+using testing_support::growthOverAQuarter;
+using testing_support::kLinearGrowthBound;
+using testing_support::processorNs;
+using testing_support::quickestProcessorNs;
 
-// Nanoseconds of the quickest of `runs` runs of work: a busy machine's pauses only ever add.
-qint64 quickestNs(const std::function<void()>& work, int runs) {
-    qint64 quickest = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        quickest = std::min(quickest, timer.nsecsElapsed());
-    }
-    return quickest;
-}
-
-// Expects work(n) to take no more than the bound times work(n / 4), both timed in this run.
-// largeNs: the time of one run of work(n) already made, or -1. While over the bound, both
-// are timed again, one after the other, each keeping its quickest (three rounds at most):
-// a busy machine's pauses fall on either.
+// Expects work(n) to take linear time: see growthOverAQuarter.
 void expectLinear(const std::function<void(int)>& work, int n, const char* what,
                   qint64 largeNs = -1) {
-    qint64 small = std::numeric_limits<qint64>::max();
-    qint64 large = largeNs < 0 ? std::numeric_limits<qint64>::max() : largeNs;
-    for (int round = 0; round < 3; ++round) {
-        small = std::min(small, quickestNs([&] { work(n / 4); }, round == 0 ? 2 : 1));
-        if (round > 0 || largeNs < 0)
-            large = std::min(large, quickestNs([&] { work(n); }, 1));
-        if (large < kLinearGrowthBound * small)
-            break;
-    }
-    EXPECT_LT(large, kLinearGrowthBound * std::max<qint64>(small, 1))
-        << what << ": " << large / 1e6 << " ms at " << n << " against " << small / 1e6
-        << " ms at " << n / 4;
+    EXPECT_LT(growthOverAQuarter(work, n, largeNs), kLinearGrowthBound)
+        << what << ": the time at " << n << " over that at " << n / 4;
 }
 
 QString nested(const QString& open, const QString& close, int depth, const QString& word) {
@@ -160,14 +134,13 @@ void layOutOnce(const QString& body) {
 void expectLaidOutWithItsText(const LayoutCase& c) {
     SCOPED_TRACE(c.what);
     OneTopicBase base(c.body);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = processorNs();
     Medview view;
     const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    const qint64 elapsed = timer.nsecsElapsed();
+    const qint64 processor = processorNs() - start;
     if (c.shape)
-        expectLinear([&](int n) { layOutOnce(c.shape(n)); }, c.size, c.what, elapsed);
+        expectLinear([&](int n) { layOutOnce(c.shape(n)); }, c.size, c.what, processor);
     EXPECT_GT(size.height(), 0);
     EXPECT_EQ(tableDepth(doc), c.tables);
     EXPECT_LE(largestLineHeight(doc), 500);
@@ -377,13 +350,12 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     const QString expected = QString(word).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 
     OneTopicBase base(paragraph(word));
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 from = processorNs();
     Medview view;
     const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
     expectLinear([&](int n) { layOutOnce(paragraph(longWord(n))); }, length, "long word",
-                 timer.nsecsElapsed());
+                 processorNs() - from);
     // Broken into many lines, not one line wider than the view.
     EXPECT_GT(size.height(), 1000);
     EXPECT_LT(size.width(), 1000);
@@ -434,7 +406,7 @@ TEST(TextEngineBounds, SanitiserIsLinearOnPathologicalMarkup) {
     for (const auto& c : cases) {
         const QString markup = c.markup(n);
         QString out;
-        const qint64 ns = quickestNs([&] { out = sanitizeTopicMarkup(markup); }, 1);
+        const qint64 ns = quickestProcessorNs([&] { out = sanitizeTopicMarkup(markup); }, 1);
         EXPECT_LE(out.size(), kMaxTopicLength + 4096) << c.what;
         // Only the sanitiser timed, its inputs made beforehand.
         const QString quarter = c.markup(n / 4);
@@ -448,7 +420,7 @@ TEST(HtmlText, LinearOnLoneAmpersandsWithEntitiesStillDecoded) {
     const int n = 500000;
     const QString ampersands(n, '&');
     QString plain;
-    const qint64 ns = quickestNs([&] { plain = plainTextOfHtml(ampersands); }, 1);
+    const qint64 ns = quickestProcessorNs([&] { plain = plainTextOfHtml(ampersands); }, 1);
     EXPECT_EQ(plain, ampersands);
     // 204 s before.
     const QString quarter(n / 4, '&');
