@@ -240,7 +240,7 @@ double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 la
     qint64 small = std::numeric_limits<qint64>::max();
     qint64 large = largeNs < 0 ? std::numeric_limits<qint64>::max() : largeNs;
     for (int round = 0; round < 3; ++round) {
-        small = std::min(small, quickestProcessorNs([&] { work(n / 4); }, round == 0 ? 2 : 1));
+        small = std::min(small, quickestProcessorNs([&] { work(n / 4); }, 1));
         if (round > 0 || largeNs < 0)
             large = std::min(large, quickestProcessorNs([&] { work(n); }, 1));
         if (large < kLinearGrowthBound * small)
