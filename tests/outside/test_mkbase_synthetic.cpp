@@ -251,20 +251,9 @@ class MkbaseSyntheticThreads : public ::testing::TestWithParam<std::pair<int, in
 namespace {
 
 // Every twentieth word of the builder's word list, in a file of the test's: text of the same
-// shapes for a twentieth of the builder's reading of its list. "" when the list is missing
-// (the builder then uses its own words).
+// shapes for a twentieth of the builder's reading of its list.
 QString twentiethOfTheWords(const QTemporaryDir& dir) {
-    QFile all(SyntheticOptions().wordList);
-    if (!all.open(QIODevice::ReadOnly))
-        return QString();
-    const QList<QByteArray> words = all.readAll().split('\n');
-    QByteArray kept;
-    for (qsizetype i = 0; i < words.size(); i += 20)
-        kept += words[i] + '\n';
-    QFile out(dir.filePath(QStringLiteral("words")));
-    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size())
-        return QString();
-    return out.fileName();
+    return testing_support::everyNthWord(SyntheticOptions().wordList, 20, dir.path());
 }
 
 // The files of a synthetic base of that many articles and shape built on that many threads,

@@ -249,4 +249,18 @@ double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 la
     return static_cast<double>(large) / static_cast<double>(std::max<qint64>(small, 1));
 }
 
+QString everyNthWord(const QString& path, int n, const QString& folder) {
+    QFile all(path);
+    if (!all.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> words = all.readAll().split('\n');
+    QByteArray kept;
+    for (qsizetype i = 0; i < words.size(); i += n)
+        kept += words[i] + '\n';
+    QFile out(QDir(folder).filePath(QStringLiteral("words")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size())
+        return QString();
+    return out.fileName();
+}
+
 } // namespace testing_support

@@ -112,4 +112,9 @@ qint64 quickestProcessorNs(const std::function<void()>& work, int runs);
 // other, each keeping its quickest (three rounds at most).
 double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs = -1);
 
+// Every n-th line of the word list at path, written to folder/words: a vocabulary of the
+// same kind for a fraction of the synthetic builder's reading of its list. Its path, or ""
+// when the list cannot be read (the builder then uses words of its own).
+QString everyNthWord(const QString& path, int n, const QString& folder);
+
 } // namespace testing_support
