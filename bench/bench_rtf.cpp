@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         outside::TopicExporter exporter;
         double exporting = 0;
         const double total = timeMs([&] {
-            for (int i = 0; i < kArchived; ++i) {
+            for (int i = 0; i < (benchutil::once() ? 10 : kArchived); ++i) {
                 view.ShowContext(contextOf(kFirstArchived + i));
                 exporting += timeMs([&] {
                     exporter.Export(out, QStringLiteral("Article %1").arg(i), view.ScrollingPane());
