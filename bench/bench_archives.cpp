@@ -51,6 +51,13 @@ int main(int argc, char** argv) {
     try {
         // The search reads its data through the main window's article viewer.
         frmMain* main = benchutil::openMainWindow(dir);
+        // Every article of the bench's base is a different one; a smaller base (the tests'
+        // tiny one) gives some twice.
+        const qint32 articles =
+            std::max<qint32>(1, benchutil::articleCount(dir + QStringLiteral("/talmora.db")));
+        const auto article = [&](int k) {
+            return g_ContentBase->GetDocument(kFirstArticle + k % articles);
+        };
         g_ContentBase->SaveSetting(outside::kUserRoot, QStringLiteral("AutoSave"),
                                    QStringLiteral("0"));
         const auto root = g_ContentBase->NewArchiveFolder();
@@ -58,13 +65,12 @@ int main(int argc, char** argv) {
             root->AddFolder(f % 7, QStringLiteral("Dossier %1").arg(f));
             const auto folder = root->Folder(f);
             for (int i = 0; i < kPerFolder; ++i)
-                folder->AddDocument(g_ContentBase->GetDocument(kFirstArticle + f * kPerFolder + i),
-                                    -1);
+                folder->AddDocument(article(f * kPerFolder + i), -1);
         }
 
         const QString file = out.filePath(QStringLiteral("archives.qz"));
         std::vector<double> saves;
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < benchutil::rounds(11); ++i)
             saves.push_back(timeMs([&] { root->SaveAs(file); }));
         std::printf("archive_saveas_10000: %.2f ms\n", median(saves));
 
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
         files.openAnswer = file;
         host::ServiceOverride<host::FileDialogs> useFiles(files);
         std::vector<double> opens;
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < benchutil::rounds(11); ++i)
             opens.push_back(timeMs([&] { window->cmdOuvrir->CallClick(); }));
         if (window->tlist->listCount() != kFolders * (kPerFolder + 1)) {
             std::fprintf(stderr, "bench_archives : %d lignes au lieu de %d\n",
@@ -86,8 +92,7 @@ int main(int argc, char** argv) {
         const auto archive = window->Folder();
         for (int f = 0; f < kFolders; ++f)
             for (int i = 0; i < kRootPerFolder; ++i)
-                window->AddDocument(g_ContentBase->GetDocument(kFirstArticle + f * kPerFolder + i),
-                                    -1, -1);
+                window->AddDocument(article(f * kPerFolder + i), -1, -1);
         // A word of a root document's title, so that the search finds it.
         const QString expr = archive->Item(archive->DocumentCount() / 2)
                                  ->Title()
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
         std::shared_ptr<outside::DocumentList> found;
         outside::MvPane* pane = main->mvArticle->ScrollingPane();
         std::vector<double> queries, searches;
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < benchutil::rounds(11); ++i) {
             queries.push_back(timeMs([&] { archive->SearchIn(pane, expr, QString(), found); }));
             QString text = expr;
             searches.push_back(timeMs([&] { window->SearchIn(text); }));
@@ -115,14 +120,15 @@ int main(int argc, char** argv) {
                     std::max(0.0, median(searches) - median(queries)));
 
         // The large archive, written by hand in the plain form every version reads.
-        constexpr int kLarge = 600000;
+        const int kLarge = benchutil::once() ? 6000 : 600000;
         const QString large = out.filePath(QStringLiteral("grand.qz"));
         {
             QByteArray bytes = R"({"format":"talmora-archive/1","title":"grand","documents":[)";
             for (int i = 0; i < kLarge; ++i) {
                 if (i > 0)
                     bytes += ',';
-                bytes += "{\"id\":" + QByteArray::number(kFirstArticle + i % 40000) + '}';
+                bytes += "{\"id\":" + QByteArray::number(kFirstArticle + i % std::min(40000, articles)) +
+                         '}';
             }
             bytes += "]}";
             QFile f(large);

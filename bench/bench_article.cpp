@@ -92,7 +92,7 @@ bool writeBase(const QTemporaryDir& root) {
 double setDocExtras(frmMain* main) {
     const auto doc = g_ContentBase->GetDocument(Article);
     std::vector<double> times;
-    for (int i = 0; i < 44; ++i) {
+    for (int i = 0; i < benchutil::rounds(44); ++i) {
         const double t = timeMs([&] { main->parts().extras.SetDocExtras(doc); });
         if (i >= 4)
             times.push_back(t);
@@ -115,7 +115,7 @@ double docOnScroll(frmMain* main) {
     }
     const QVector<int> offsets = paragraphOffsets();
     std::vector<double> times;
-    for (int i = 0; i < 204; ++i) {
+    for (int i = 0; i < benchutil::rounds(204); ++i) {
         mv->scrollToAddress(mv->ScrollingPane(), offsets[(i * 37) % (kParagraphs - 40)]);
         const double t = timeMs([&] { main->parts().extras.Doc_OnScroll(); });
         if (i >= 4)

@@ -20,7 +20,7 @@ using namespace outside;
 
 namespace {
 
-constexpr int kRounds = 200;
+const int kRounds = benchutil::rounds(200);
 
 void print(const char* name, const std::vector<double>& times) {
     std::printf("%s: %.3f ms\n", name, benchutil::median(times));
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
 
     {
         std::vector<double> cold;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < benchutil::rounds(10); ++i) {
             ContentBase fresh(dir);
             const auto a = fresh.GetLibraryAssistant();
             cold.push_back(benchutil::timeMs([&] { a->CriterionIndex("Un classique"); }));

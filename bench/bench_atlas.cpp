@@ -62,7 +62,7 @@ int toponymFigures(const QString& dir) {
     main->setNavMode(80);
     std::vector<double> reads, apply;
     qint32 count = 0;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < benchutil::rounds(9); ++i) {
         std::shared_ptr<outside::DocumentList> list;
         reads.push_back(timeMs([&] { list = g_ContentBase->ToponymList(); }));
         // A new list object each time, as each call of the atlas mode hands one.
@@ -119,7 +119,7 @@ int mapFigures(const QString& sample) {
         regions.push_back(doc);
     }
     std::vector<double> sync;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < benchutil::rounds(200); ++i) {
         main->state().m_Document = regions[static_cast<size_t>(i) % regions.size()];
         sync.push_back(timeMs([&] {
             main->parts().flash.SyncFlashWithDoc();
@@ -189,7 +189,7 @@ int playerFigures() {
         return 1;
     std::vector<double> steps;
     int previous = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < benchutil::rounds(200); ++i) {
         const int r = 1 + i % 5;
         const QRect& rect = regions[r - 1];
         steps.push_back(timeMs([&] {

@@ -20,7 +20,7 @@ using namespace outside;
 
 namespace {
 
-constexpr int kRounds = 200;
+const int kRounds = benchutil::rounds(200);
 
 // The keyword of the keyword box with the most links: the synthetic base's big one.
 qint32 biggestKeyword(ContentBase& base) {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     {
         std::vector<double> init;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < benchutil::rounds(10); ++i) {
             auto fresh = std::make_shared<ContentBase>(dir);
             ChronoView view;
             view.setContentBase(fresh);
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
     const qint32 big = biggestKeyword(*base);
     std::vector<double> toBig, toAll;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < benchutil::rounds(50); ++i) {
         toBig.push_back(benchutil::timeMs([&] { view.SetFilter(big); }));
         QCoreApplication::processEvents();
         toAll.push_back(benchutil::timeMs([&] { view.SetFilter(-1); }));

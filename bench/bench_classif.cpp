@@ -26,7 +26,7 @@ namespace {
 using benchutil::median;
 using benchutil::timeMs;
 
-constexpr int kRounds = 41;
+const int kRounds = benchutil::rounds(41);
 
 } // namespace
 
@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         return 1;
 
     try {
+        // The base goes before the program's own statics, however the bench ends.
+        struct Release {
+            ~Release() { g_ContentBase.reset(); }
+        } release;
         g_ContentBase = std::make_shared<outside::ContentBase>(dir);
         QWidget frame;
         frame.resize(320, 600);
@@ -59,8 +63,10 @@ int main(int argc, char** argv) {
             nodes.push_back(second->Item(i));
         for (qint32 i = 0; i < leaves->Count(); ++i)
             leafNodes.push_back(leaves->Item(i));
-        if (first->Count() != 20 || second->Count() != 20 || leaves->Count() != 20) {
-            std::fprintf(stderr, "bench_classif : la classification n'a pas 20 enfants par "
+        // 20 on the bench's base; fewer on a smaller one (the tests' tiny base).
+        const qint32 fanout = first->Count();
+        if (fanout < 2 || second->Count() != fanout || leaves->Count() != fanout) {
+            std::fprintf(stderr, "bench_classif : la classification n'a pas autant d'enfants par "
                                  "nœud sur trois niveaux\n");
             return 1;
         }
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             alone.push_back(timeMs([&] { classif->setDocument(node); }));
             if (classif->Document()->ID() != node->ID() ||
-                classif->tlChildren()->listCount() != 20) {
+                classif->tlChildren()->listCount() != fanout) {
                 std::fprintf(stderr, "bench_classif : le nœud n'est pas affiché\n");
                 return 1;
             }

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         main->SetDocList(list, QString(), 0);
 
         std::vector<double> build, show, apply, filterAlone;
-        for (int i = 0; i < 21; ++i) {
+        for (int i = 0; i < benchutil::rounds(21); ++i) {
             frmFiltre* f = frmFiltre::instance();
             // Loading builds the rows; the first showing creates the window on screen.
             build.push_back(timeMs([&] { f->load(); }));

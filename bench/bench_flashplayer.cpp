@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     std::vector<double> load;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < benchutil::rounds(15); ++i) {
         swf.setMovie(QStringLiteral("a"));
         load.push_back(timeMs([&] { swf.setMovie(movie); }));
     }
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         swf.resize(size);
         swf.repaint();
         std::vector<double> paint;
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < benchutil::rounds(30); ++i)
             paint.push_back(timeMs([&] {
                 swf.GotoFrame(1 - swf.CurrentFrame());
                 swf.repaint();

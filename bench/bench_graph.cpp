@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     };
     const double first = timeMs(centreAndPaint);
     std::vector<double> runs;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < benchutil::rounds(30); ++i) {
         graph.SetDocument(nullptr);
         graph.repaint();
         runs.push_back(timeMs(centreAndPaint));

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         g_History = ContentBaseHistory(g_ContentBase);
 
         std::vector<double> runs;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < benchutil::rounds(15); ++i) {
             // Created as the start routine creates it and sized as its load handler does;
             // only the layout is timed.
             auto* main = new frmMain;

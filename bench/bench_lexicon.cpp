@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRuns = 2000;
+const int kRuns = benchutil::rounds(2000);
 
 double medianMs(const QString& word, qint32 handle, const QString& expectedLemma) {
     std::vector<double> ms;

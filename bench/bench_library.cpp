@@ -16,8 +16,11 @@
 // three letters that begin words of the most keywords.
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include "benchutil.h"
+#include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
+#include "outside/library/rank.h"
 #include "referenceindex.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
@@ -542,6 +545,9 @@ void openRaw() {
     }
     sqlite3_finalize(found);
     sqlite3_finalize(st);
+    // A base too small to hold such a phrase (the tests' tiny one): the commonest phrase.
+    if (g_thirdTwoPercentPhrase.isEmpty())
+        g_thirdTwoPercentPhrase = QStringLiteral("\"de la\"");
 }
 
 // The base's size and its largest tables and indexes, in MiB.
@@ -865,6 +871,89 @@ void printManyPhrasesCost() {
                 costliest.cpuSeconds > 0 ? all.cpuSeconds / costliest.cpuSeconds : 0.0);
 }
 
+double threadCpuMs();
+
+// The machine's load over the last minute, as the system counts it.
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0))
+                                       : QStringLiteral("?");
+}
+
+// The idle warm-up of a fresh process, step by step as the window runs it: its first step,
+// then slices of the 2 ms the window gives each. Prints the milliseconds of the first
+// step, the number of slices, the longest slice and its number, in wall time and in the
+// thread's processor time (a loaded machine stretches the first, not the second).
+int warmUpSlicesChild(const QString& dir) {
+    constexpr int kSliceMs = 2; // as the window asks (ContentBase::warmPagesWhenIdle)
+    BaseData data;
+    data.open(dir + QStringLiteral("/talmora.db"));
+    RankData& rank = data.rankData();
+    QElapsedTimer timer;
+    timer.start();
+    rank.warmUp();
+    const double first = timer.nsecsElapsed() / 1e6;
+    int slices = 0;
+    int longestAt = 0, longestCpuAt = 0;
+    double longest = 0, longestCpu = 0;
+    for (bool more = true; more;) {
+        const double cpu = threadCpuMs();
+        timer.start();
+        more = rank.warmPages(kSliceMs);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const double cpuMs = threadCpuMs() - cpu;
+        ++slices;
+        if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS"))
+            std::fprintf(stderr, "slice %d: %.3f ms, processor %.3f ms\n", slices, ms, cpuMs);
+        if (ms > longest) {
+            longest = ms;
+            longestAt = slices;
+        }
+        if (cpuMs > longestCpu) {
+            longestCpu = cpuMs;
+            longestCpuAt = slices;
+        }
+    }
+    std::printf("%.6f %d %.6f %d %.6f %d\n", first, slices, longest, longestAt, longestCpu,
+                longestCpuAt);
+    return 0;
+}
+
+// Nine fresh processes' warm-up slices: the median and the most of each figure.
+void printWarmUpSlices() {
+    std::vector<double> first, longest, longestCpu;
+    std::vector<int> slices, longestAt, longestCpuAt;
+    for (int i = 0; i < (benchutil::once() ? 1 : 9); ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--warm-up-slices"), g_dir});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0)
+            return;
+        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed()
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 6)
+            return;
+        first.push_back(parts[0].toDouble());
+        slices.push_back(parts[1].toInt());
+        longest.push_back(parts[2].toDouble());
+        longestAt.push_back(parts[3].toInt());
+        longestCpu.push_back(parts[4].toDouble());
+        longestCpuAt.push_back(parts[5].toInt());
+    }
+    const auto mid = [](auto v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto most = [](const auto& v) { return *std::max_element(v.begin(), v.end()); };
+    std::printf("warm_up_first_step: %.3g ms (most of 9 processes %.3g ms; budget 2 ms)\n",
+                mid(first), most(first));
+    std::printf("warm_up_longest_slice: %.3g ms (most of 9 processes %.3g ms; budget 2 ms), "
+                "slice %d of %d (load %s)\n",
+                mid(longest), most(longest), mid(longestAt), mid(slices), qPrintable(loadAverage()));
+    std::printf("warm_up_longest_slice_processor: %.3g ms (most of 9 processes %.3g ms; budget "
+                "2 ms), slice %d\n",
+                mid(longestCpu), most(longestCpu), mid(longestCpuAt));
+}
+
 struct FirstSearch {
     double wallMedian = -1;
     double wallMin = -1;
@@ -882,7 +971,7 @@ struct FirstSearch {
 FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString& second) {
     std::vector<double> wall, cpu, again, other;
     std::vector<double> longestWait;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < (benchutil::once() ? 1 : 9); ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--first-search"), g_dir, expression, second});
@@ -950,6 +1039,8 @@ int main(int argc, char** argv) {
         return firstSearchChild(args[2], args[3], args.value(4, args[3]));
     if (args.size() >= 4 && args[1] == QLatin1String("--query-cost"))
         return queryCostChild(args[2], args[3]);
+    if (args.size() >= 3 && args[1] == QLatin1String("--warm-up-slices"))
+        return warmUpSlicesChild(args[2]);
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--base"))
             g_dir = args[i + 1];
@@ -975,13 +1066,15 @@ int main(int argc, char** argv) {
                 qPrintable(g_keywords.exact), qPrintable(g_keywords.prefix),
                 g_keywords.prefixKeywords);
 
-    constexpr int kRepetitions = 9;
+    const int kRepetitions = benchutil::rounds(9);
     auto reg = [&](const char* name, void (*fn)(benchmark::State&), benchmark::TimeUnit unit) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(unit)
-            ->UseRealTime()
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true);
+        auto* figure = benchmark::RegisterBenchmark(name, fn)
+                           ->Unit(unit)
+                           ->UseRealTime()
+                           ->Repetitions(kRepetitions)
+                           ->ReportAggregatesOnly(true);
+        if (benchutil::once())
+            figure->Iterations(1);
     };
     reg("open_base", BM_Open, benchmark::kMillisecond);
     reg("get_document_random", BM_GetDocument, benchmark::kMicrosecond);
@@ -1109,8 +1202,9 @@ int main(int argc, char** argv) {
     }
     if (!filtered || qEnvironmentVariableIsSet("TALMORA_BENCH_FRESH"))
         printManyPhrasesCost();
+    printWarmUpSlices();
     sqlite3_close(g_raw);
-    std::printf("peak_memory: %.1f MB\n", peakMemoryKb() / 1024.0);
+    std::printf("peak_memory: %.1f MiB\n", peakMemoryKb() / 1024.0);
     base().reset();
     return 0;
 }

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         wnd->DisplayList(links, hub, -1);
         const auto shown = links->Filter(wnd->Tab(0).Mask);
         std::vector<double> fills;
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < benchutil::rounds(11); ++i)
             fills.push_back(timeMs([&] { wnd->FillLinkList(shown, false); }));
         if (wnd->tlist->listCount() != kLinks) {
             std::fprintf(stderr, "bench_linkassistant : %d lignes au lieu de %d\n",
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
         // A resize step: the window one pixel wider or narrower, the 200 paths fitted again.
         std::vector<double> refits;
-        for (int i = 0; i < 21; ++i) {
+        for (int i = 0; i < benchutil::rounds(21); ++i) {
             const int width = wnd->width() + (i % 2 ? -1 : 1);
             refits.push_back(timeMs([&] { wnd->resize(width, wnd->height()); }));
         }

@@ -90,17 +90,17 @@ Steps measure(const std::shared_ptr<outside::DocumentList>& list) {
     first.start();
     vl.setDocList(list);
     const double cold = first.nsecsElapsed() / 1e6;
-    s.bind = std::max(cold, medianMs(9, [&](int) { vl.setDocList(list); }));
+    s.bind = std::max(cold, medianMs(benchutil::rounds(9), [&](int) { vl.setDocList(list); }));
     QScrollBar* sb = vl.vScroll();
     const int page = sb->pageStep();
     const int room = std::max(1, sb->maximum() - page);
-    s.page = medianMs(41,
+    s.page = medianMs(benchutil::rounds(41),
                       [&](int k) {
                           sb->setValue((k * 7 * page) % room);
                           sb->setValue(sb->value() + page);
                       }) /
              2;
-    s.end = medianMs(21,
+    s.end = medianMs(benchutil::rounds(21),
                      [&](int k) {
                          sb->setValue((k * 5 * page) % std::max(1, room / 3));
                          sb->setValue(sb->maximum() - (k % 2));

@@ -90,7 +90,8 @@ void ensureBigArticle(const QString& dbPath) {
     for (const At& a : anchors)
         packer.add(a.doc, a.part, a.offset);
     packer.finish();
-    db.prepare("INSERT INTO media(doc_id, role, kind, disc) VALUES (?1, 1, 1, 0)")
+    // A media item's id is its document's times 16 plus its role.
+    db.prepare("INSERT INTO media(id, doc_id, role, kind, disc) VALUES (?1 * 16 + 1, ?1, 1, 1, 0)")
         .bind(1, kBigArticle)
         .exec();
     db.execScript("COMMIT");
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         ensureBigArticle(dir + QStringLiteral("/talmora.db"));
 
         std::vector<double> start;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < benchutil::rounds(7); ++i) {
             benchutil::openBase(dir);
             frmMain* main = nullptr;
             start.push_back(timeMs([&] {
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         const auto big = g_ContentBase->GetDocument(kBigArticle);
         const auto other = g_ContentBase->GetDocument(1000); // the first synthetic article
         std::vector<double> show;
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < benchutil::rounds(11); ++i) {
             main->showDocument(other);
             main->repaint();
             show.push_back(timeMs([&] {
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
         std::printf("mainwindow_show_200k_article: %.2f ms\n", median(show));
 
         std::vector<double> again;
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < benchutil::rounds(1000); ++i)
             again.push_back(timeMs([&] { main->showDocument(big); }));
         std::printf("mainwindow_same_document_again: %.4f ms\n", median(again));
         benchutil::closeMainWindow(main);

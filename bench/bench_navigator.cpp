@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         // The list applied: a new list each time (its types are read on its first apply),
         // then the same list again.
         std::vector<double> applyNew, applyAgain, firstPictures;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < benchutil::rounds(9); ++i) {
             main->SetDocList(nullptr, QString(), 0);
             const auto list = hub->Links();
             applyNew.push_back(timeMs([&] { main->SetDocList(list, QString(), 0); }));
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         // The list read from the base (its entries' types come with it), and the type mask
         // of a new list.
         std::vector<double> types, reads;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < benchutil::rounds(9); ++i) {
             std::shared_ptr<outside::DocumentList> list;
             reads.push_back(timeMs([&] { list = hub->Links(); }));
             types.push_back(timeMs([&] { list->TypesPresent(); }));
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         main->setNavMode(10);
         main->SetDocList(same->Links(), QString(), 0);
         std::vector<double> stepAlone;
-        for (int i = 0; i < 201; ++i) {
+        for (int i = 0; i < benchutil::rounds(201); ++i) {
             const qint32 from = (i * 7919) % kEntries;
             main->tltList->setListIndex(from);
             stepAlone.push_back(timeMs([&] { emit main->cmdNavList[i % 2]->Click(); }));
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         std::printf("navigator_previous_next_100000_without_display: %.4f ms\n", median(stepAlone));
         main->SetDocList(hub->Links(), QString(), 0);
         std::vector<double> stepShown;
-        for (int i = 0; i < 41; ++i) {
+        for (int i = 0; i < benchutil::rounds(41); ++i) {
             main->tltList->setListIndex((i * 7919) % kEntries);
             stepShown.push_back(timeMs([&] { emit main->cmdNavList[1]->Click(); }));
         }
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(bar, &press);
         std::vector<double> dragStep;
-        for (int i = 0; i < 201; ++i) {
+        for (int i = 0; i < benchutil::rounds(201); ++i) {
             const QPointF to = grab + QPointF(i % 2 ? 0 : 60, 0);
             QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton,
                              Qt::LeftButton, Qt::NoModifier);
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(bar, &release);
         std::printf("navigator_drag_step_100000: %.3f ms\n", median(dragStep));
         std::vector<double> layout;
-        for (int i = 0; i < 201; ++i)
+        for (int i = 0; i < benchutil::rounds(201); ++i)
             layout.push_back(timeMs([&] { main->parts().navigator.LayoutNavigator(); }));
         std::printf("navigator_layout_100000: %.4f ms\n", median(layout));
 

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     std::vector<double> bind;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < benchutil::rounds(5); ++i)
         bind.push_back(timeMs([&] { grid.setDocList(list); }));
 
     const int pages = 200;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     }
     const double readPerPageBack = double(grid.thumbnailsRead() - readBeforeUp) / (2 * pages);
     std::vector<double> last;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < benchutil::rounds(5); ++i)
         last.push_back(timeMs([&] { grid.setListIndex(i % 2 ? 0 : kDocuments - 1); }));
 
     std::printf("piclist_bind_10000: %.3f ms\n", median(bind));
@@ -114,6 +114,6 @@ int main(int argc, char** argv) {
     std::printf("piclist_jump_to_end: %.3f ms\n", median(last));
     std::printf("piclist_thumbnails_read_per_new_page: %.1f count\n", readPerPage);
     std::printf("piclist_thumbnails_read_per_page_back_and_forth: %.1f count\n", readPerPageBack);
-    std::printf("piclist_cache_memory: %.2f MB\n", grid.cacheImage().sizeInBytes() / 1048576.0);
+    std::printf("piclist_cache_memory: %.2f MiB\n", grid.cacheImage().sizeInBytes() / 1048576.0);
     return 0;
 }

@@ -147,7 +147,7 @@ double videoFrame(const QString& folder, QImage::Format format) {
     const std::array<QImage, 2> frames = {drawnPicture(QSize(320, 240), 0).convertToFormat(format),
                                           drawnPicture(QSize(320, 240), 1).convertToFormat(format)};
     std::vector<double> times;
-    for (int i = 0; i < 104; ++i) {
+    for (int i = 0; i < benchutil::rounds(104); ++i) {
         // A fresh copy, as a decoder hands over a new picture each time.
         QImage frame = frames[i % 2].copy();
         const double t = timeMs([&] {

@@ -41,7 +41,7 @@ void writeBase(const QString& path) {
         w.addLink(0, id);
     }
     w.finish();
-    std::printf("article size: %lld KB\n", static_cast<long long>(body.toUtf8().size() / 1024));
+    std::printf("article size: %lld KiB\n", static_cast<long long>(body.toUtf8().size() / 1024));
 }
 
 void toPdf(QPrinter& printer, const QString& file) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
 
     std::vector<double> list;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < benchutil::rounds(5); ++i) {
         // A fresh base each time: no title is cached before the list prints.
         outside::ContentBase base(dir.path());
         const auto links = base.GetDocument(0)->Links();
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         list.push_back(timeMs([&] { links->PrintList(&printer, QStringLiteral("Liste")); }));
     }
     std::printf("print_list_%d_pdf: %.1f ms\n", kEntries, median(list));
-    std::printf("print_list_pdf_size: %lld KB\n",
+    std::printf("print_list_pdf_size: %lld KiB\n",
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
 
     outside::Medview view;
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     view.setTitlePath(path);
     view.ShowContext(QStringLiteral("0x00001000"));
     std::vector<double> article;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < benchutil::rounds(5); ++i) {
         QPrinter printer(QPrinter::HighResolution);
         toPdf(printer, pdf);
         outside::PrintJob job;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         }));
     }
     std::printf("print_200k_article_pdf: %.1f ms\n", median(article));
-    std::printf("print_200k_article_pdf_size: %lld KB\n",
+    std::printf("print_200k_article_pdf_size: %lld KiB\n",
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
     return 0;
 }

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
         // Every control already in its place: the handler's own cost.
         std::vector<double> same;
-        for (int i = 0; i < 2001; ++i) {
+        for (int i = 0; i < benchutil::rounds(2001); ++i) {
             QResizeEvent e(main->size(), main->size());
             same.push_back(timeMs([&] { QCoreApplication::sendEvent(main, &e); }));
         }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         HandlerTimer timer;
         main->installEventFilter(&timer);
         std::vector<double> drag;
-        for (int i = 0; i < 401; ++i) {
+        for (int i = 0; i < benchutil::rounds(401); ++i) {
             const QSize size(1000 + (i % 2) * 24, 740 + (i % 2) * 28);
             drag.push_back(timeMs([&] {
                 main->resize(size);
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         // same sizes: the article viewer reflows its text, the media strip redraws its grid.
         const auto alone = [](QWidget* c, QSize a, QSize b) {
             std::vector<double> runs;
-            for (int i = 0; i < 401; ++i)
+            for (int i = 0; i < benchutil::rounds(401); ++i)
                 runs.push_back(timeMs([&] { c->resize(i % 2 ? b : a); }));
             return median(runs);
         };

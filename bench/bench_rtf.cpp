@@ -62,22 +62,22 @@ int main(int argc, char** argv) {
 
     view.ShowContext(contextOf(kBig));
     std::vector<double> big;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < benchutil::rounds(11); ++i) {
         big.push_back(timeMs([&] {
             outside::TopicExporter exporter;
             exporter.Export(out, QStringLiteral("Article"), view.ScrollingPane());
             exporter.Commit();
         }));
     }
-    std::printf("rtf_export_200k_article: %.2f ms (%lld KB of RTF)\n", median(big),
+    std::printf("rtf_export_200k_article: %.2f ms (%lld KiB of RTF)\n", median(big),
                 static_cast<long long>(QFileInfo(out).size() / 1024));
 
     std::vector<double> exportOnly, withShow;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < benchutil::rounds(5); ++round) {
         outside::TopicExporter exporter;
         double exporting = 0;
         const double total = timeMs([&] {
-            for (int i = 0; i < kArchived; ++i) {
+            for (int i = 0; i < (benchutil::once() ? 10 : kArchived); ++i) {
                 view.ShowContext(contextOf(kFirstArchived + i));
                 exporting += timeMs([&] {
                     exporter.Export(out, QStringLiteral("Article %1").arg(i), view.ScrollingPane());
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         exportOnly.push_back(exporting);
         withShow.push_back(total);
     }
-    std::printf("rtf_export_100_archived_articles: %.1f ms (%lld KB of RTF)\n", median(exportOnly),
+    std::printf("rtf_export_100_archived_articles: %.1f ms (%lld KiB of RTF)\n", median(exportOnly),
                 static_cast<long long>(QFileInfo(out).size() / 1024));
     std::printf("rtf_export_100_archived_articles_shown_and_exported: %.1f ms\n", median(withShow));
     return 0;

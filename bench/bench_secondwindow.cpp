@@ -54,7 +54,7 @@ double displayGallery(frmSecond* wnd) {
     const auto article = g_ContentBase->GetDocument(Article);
     const auto media = article->Media(1)->List()->Filter(kMediaMask);
     std::vector<double> times;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < benchutil::rounds(24); ++i) {
         qint32 index = kEntries - 1;
         const double t =
             timeMs([&] { wnd->DisplayList(media, article, frmSecond::kMedia, index); });
@@ -77,7 +77,7 @@ double displaySummary(frmSecond* wnd, qint32 volcan, qint32 other) {
     if (wnd->WindowType() != frmSecond::kSummary || wnd->mvText->TitlePath().isEmpty())
         return -1;
     std::vector<double> times;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < benchutil::rounds(50); ++i) {
         wnd->DisplayDocument(otherDoc, 0);
         times.push_back(timeMs([&] { wnd->DisplayDocument(doc, 0); }));
     }

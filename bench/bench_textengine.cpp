@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
     view.resize(640, 480);
     view.show();
     view.setTitlePath(path);
-    std::printf("article size: %lld KB\n",
+    std::printf("article size: %lld KiB\n",
                 static_cast<long long>(bodies[0].toUtf8().size() / 1024));
 
     std::vector<double> show;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < benchutil::rounds(11); ++i) {
         const QString ctx = i % 2 ? QStringLiteral("0x00002000") : QStringLiteral("0x00001000");
         show.push_back(timeMs([&] {
             view.ShowContext(ctx);
@@ -67,14 +67,14 @@ int main(int argc, char** argv) {
     std::printf("textengine_show_200k_article: %.2f ms\n", median(show));
 
     std::vector<double> fullHeight;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < benchutil::rounds(5); ++i) {
         view.setZoom(100 + i % 2);
         fullHeight.push_back(timeMs([&] { (void)view.Option20(); }));
     }
     std::printf("textengine_full_layout_height: %.2f ms\n", median(fullHeight));
 
     std::vector<double> jump;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < benchutil::rounds(50); ++i) {
         const QString ctx =
             QStringLiteral("0x%1").arg(2 * 4096 + (i * 7) % sections, 8, 16, QLatin1Char('0'));
         jump.push_back(timeMs([&] {
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     std::printf("textengine_jump_to_address: %.3f ms\n", median(jump));
 
     std::vector<double> showContextSameTopic;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < benchutil::rounds(50); ++i) {
         const QString ctx =
             QStringLiteral("0x%1").arg(2 * 4096 + (i * 11) % sections, 8, 16, QLatin1Char('0'));
         showContextSameTopic.push_back(timeMs([&] { view.ShowContext(ctx); }));
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     });
     std::printf("textengine_apply_%d_hits: %.2f ms\n", static_cast<int>(hits->Count()), apply);
     std::vector<double> step;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < benchutil::rounds(500); ++i)
         step.push_back(timeMs([&] {
             hits->Move(+1);
             view.repaint();

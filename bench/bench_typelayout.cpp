@@ -30,7 +30,7 @@ using benchutil::timeMs;
 // Median of one write, alternating between types a and b.
 double alternate(frmMain* main, qint32 a, qint32 b) {
     std::vector<double> runs;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < benchutil::rounds(400); ++i) {
         const qint32 t = i % 2 ? a : b;
         runs.push_back(timeMs([&] { main->setDocumentType(t); }));
     }

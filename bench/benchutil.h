@@ -111,4 +111,15 @@ inline QString bigArticle(qint32 docId, int sections) {
     return body;
 }
 
+// TALMORA_BENCH_ONCE set (the tests' run of every bench on a tiny base): each figure is
+// taken a few times only, enough to run every step; the figures then mean nothing.
+inline bool once() {
+    return qEnvironmentVariableIsSet("TALMORA_BENCH_ONCE");
+}
+
+// The number of runs of a figure: n, or at most 3 (still a median) in a run once.
+inline int rounds(int n) {
+    return once() ? std::min(n, 3) : n;
+}
+
 } // namespace benchutil

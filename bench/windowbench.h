@@ -104,4 +104,12 @@ inline void ensureListDocuments(const QString& dbPath, const QVector<qint32>& hu
     db.execScript("COMMIT");
 }
 
+// The number of articles (types 17, 18 and 20) in the base file dbPath.
+inline qint32 articleCount(const QString& dbPath) {
+    outside::sql::Database db;
+    db.open(dbPath, true, [](int code, const QString& m) { throw host::Error(code, m); });
+    auto st = db.prepare("SELECT count(*) FROM document WHERE type IN (17, 18, 20)");
+    return st.step() ? static_cast<qint32>(st.int64(0)) : 0;
+}
+
 } // namespace benchutil

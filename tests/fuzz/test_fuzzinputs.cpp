@@ -4,7 +4,6 @@
 #include "support/testing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -12,9 +11,9 @@
 
 namespace {
 
-// A guard against hangs, not a figure: the inputs that once took minutes now take about a
-// second under the sanitizers, and a test machine busy with other builds can take several
-// times that (6 s seen), so the bound leaves room while still catching a hang.
+// A guard against hangs, not a figure: the inputs that once took minutes of processor time
+// now take about a second under the sanitizers. Processor time, which a machine busy with
+// other builds does not stretch as it stretches the wall clock.
 constexpr qint64 kMaxMillis = 15000;
 
 struct KeptInput {
@@ -49,10 +48,9 @@ void feed(const fuzz::Target& target, const QString& path) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = f.readAll();
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 from = testing_support::processorNs();
     target.run(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    EXPECT_LT(timer.elapsed(), kMaxMillis) << path.toStdString();
+    EXPECT_LT((testing_support::processorNs() - from) / 1000000, kMaxMillis) << path.toStdString();
 }
 
 // A target's seeds: its seeds/ folder and the folders its seed-folders file names.

@@ -117,7 +117,7 @@ protected:
     void openSample() {
         const QString db = qEnvironmentVariable("TALMORA_SAMPLE_DB");
         ASSERT_TRUE(QFile::exists(db)) << "no sample base at " << db.toStdString();
-        open(QFileInfo(db).absolutePath());
+        ASSERT_NO_FATAL_FAILURE(open(QFileInfo(db).absolutePath()));
     }
     void TearDown() override {
         if (main)
@@ -187,8 +187,8 @@ class WithSampleMainWindow : public InitialisedMainWindow {
 protected:
     void SetUp() override {
         core_test::userSettings().clear();
-        openSample();
-        showWindow();
+        ASSERT_NO_FATAL_FAILURE(openSample());
+        ASSERT_NO_FATAL_FAILURE(showWindow());
     }
     void TearDown() override {
         InitialisedMainWindow::TearDown();

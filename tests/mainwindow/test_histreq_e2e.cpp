@@ -92,8 +92,8 @@ TEST_F(RecentRequestsByHand, SearchesAreListedNewestFirstReplayedAndKeptForTheNe
     main->unload(host::UnloadMode::Code);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(main);
-    openSample();
-    showWindow();
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NO_FATAL_FAILURE(showWindow());
     ASSERT_TRUE(main->cmdHistReq->Enabled());
     openMenu();
     EXPECT_EQ(drawnTopDown(), (QStringList{QStringLiteral("volcan"), QStringLiteral("lave")}));

@@ -572,8 +572,9 @@ TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
     ASSERT_TRUE(before.contains("talmora.db"));
     ASSERT_TRUE(before.contains("media/disc1/vignettes/synth-0.png"));
 
+    // Big enough to be still writing its base a while after it begins.
     QProcess big;
-    ASSERT_TRUE(runTool(big, {"--synthetic", "100000", "--out", out}));
+    ASSERT_TRUE(runTool(big, {"--synthetic", "5000", "--out", out}));
     // Killed once the base itself is being written, after its pictures.
     QDeadlineTimer deadline(60000);
     while (findFile(dir.path(), "talmora.db.part").isEmpty() && !deadline.hasExpired() &&

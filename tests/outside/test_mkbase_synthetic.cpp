@@ -250,10 +250,21 @@ class MkbaseSyntheticThreads : public ::testing::TestWithParam<std::pair<int, in
 
 namespace {
 
-// The files of a synthetic base of that many articles and shape built on that many threads.
+// Every twentieth word of the builder's word list, in a file of the test's: text of the same
+// shapes for a twentieth of the builder's reading of its list.
+QString twentiethOfTheWords(const QTemporaryDir& dir) {
+    return testing_support::everyNthWord(SyntheticOptions().wordList, 20, dir.path());
+}
+
+// The files of a synthetic base of that many articles and shape built on that many threads,
+// from a twentieth of the word list: whether the bytes depend on the threads does not
+// depend on the size of the vocabulary.
 QMap<QString, QByteArray> builtOn(int threads, int articles, bool encyclopedia = false) {
-    QTemporaryDir dir;
+    QTemporaryDir dir, words;
     SyntheticOptions options;
+    const QString list = twentiethOfTheWords(words);
+    if (!list.isEmpty())
+        options.wordList = list;
     options.articles = articles;
     options.threads = threads;
     options.encyclopedia = encyclopedia;
@@ -280,8 +291,11 @@ INSTANTIATE_TEST_SUITE_P(Pairs, MkbaseSyntheticThreads,
 // words make most of the text. The same text written as sources builds into the same
 // articles through the sources' path, and the base does not depend on the threads.
 TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
-    QTemporaryDir dir;
+    QTemporaryDir dir, words;
     SyntheticOptions options;
+    const QString list = twentiethOfTheWords(words);
+    if (!list.isEmpty())
+        options.wordList = list;
     options.articles = 150;
     options.encyclopedia = true;
     options.threads = 3;

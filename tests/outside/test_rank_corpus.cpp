@@ -1,4 +1,4 @@
-// On a corpus shaped like an encyclopedia (the builder's synthetic base of a few thousand
+// On a corpus shaped like an encyclopedia (the builder's synthetic base of a thousand
 // articles), every kind of search gives the hit set and the order of SQLite's own bm25()
 // over an index of SQLite's holding the same texts: rare, mid and frequent words, two
 // words, phrases (of rare and of very common words), prefixes, group filters. What makes
@@ -113,7 +113,9 @@ protected:
     static void SetUpTestSuite() {
         s_dir = new QTemporaryDir;
         mkbase::SyntheticOptions options;
-        options.articles = 3000;
+        // A thousand articles: the words of a third of them span three blocks of their list,
+        // and the topics are many enough to train the base's dictionary.
+        options.articles = 1000;
         options.encyclopedia = true;
         s_facts = new mkbase::SyntheticFacts(mkbase::buildSynthetic(options, s_dir->path()));
     }
@@ -197,6 +199,18 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         }
     }
 
+    // A prefix of two letters with pictures among its hits: of the word of a tenth of the
+    // rows when it has some, else of a more frequent one.
+    QString twoLetters;
+    for (const QString& w : {words[2], words[3], words[4]}) {
+        const QString e = w.left(2) + QLatin1Char('*');
+        if (!sql.ranking(SearchQuery::parse(e).ftsExpression(QStringLiteral("M;"))).empty()) {
+            twoLetters = e;
+            break;
+        }
+    }
+    ASSERT_FALSE(twoLetters.isEmpty());
+
     const struct {
         QString expression;
         QString filter;
@@ -217,7 +231,7 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
         {QLatin1Char('"') + plainWords[1] + QLatin1Char(' ') + plainWords[2] + QLatin1Char('"'),
          {}},
         {words[3].left(3) + QLatin1Char('*'), {}},
-        {words[2].left(2) + QLatin1Char('*'), QStringLiteral("M;")},
+        {twoLetters, QStringLiteral("M;")},
         {words[3] + QLatin1Char(' ') + words[4].left(4) + QLatin1Char('*'), {}},
         {QStringLiteral("\"de la\""), {}},
         {QStringLiteral("\"de la\" ") + words[2], QStringLiteral("E;")},
@@ -338,7 +352,8 @@ TEST_F(RankCorpus, TopicsArePackedAgainstTheBasesDictionary) {
 }
 
 // The topics' rows and the index's long postings fill their pages: little room is left unused (a
-// topic longer than a page leaves part of its last overflow page, as any long row does).
+// topic longer than a page leaves part of its last overflow page, as any long row does, and
+// the last rows of a table part of its last page, which a small base shows most).
 TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
     const struct {
         const char* table;
@@ -360,9 +375,15 @@ TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
         const double unused = sqlite3_column_double(st, 0);
         const double total = sqlite3_column_double(st, 1);
         sqlite3_finalize(st);
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const double pageSize = sqlite3_column_double(st, 0);
+        sqlite3_finalize(st);
         sqlite3_close(db);
         ASSERT_GT(total, 0);
-        EXPECT_LT(unused / total, 0.05) << unused << " / " << total;
+        ASSERT_GT(pageSize, 0);
+        EXPECT_LT((unused - pageSize) / total, 0.05)
+            << unused << " / " << total << " in pages of " << pageSize;
     }
 }
 

@@ -1,27 +1,24 @@
 // Markup that would freeze or crash the viewer: deep nesting, huge numbers, huge topics.
 // Each case is set into the real viewer and laid out; the bounds are checked on the
-// document the layout got, and the times only against minutes (what the faults cost).
+// document the layout got, and the time of a size against that of a quarter of it (a
+// quadratic fault takes sixteen times as long, linear work four), never against a clock.
 #include "outside/library/htmltext.h"
 #include "outside/textengine/markup.h"
 #include "outside/textengine/medview.h"
+#include "support/testing.h"
 #include "test_textengine_base.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,9 +27,17 @@ using textengine_test::OneTopicBase;
 
 namespace {
 
-// What the faults cost is minutes or a crash. By hand, in a release build, each case below
-// takes well under a second; a loaded machine running the sanitised tests takes seconds.
-constexpr qint64 kGenerousMs = 30000;
+using testing_support::growthOverAQuarter;
+using testing_support::kLinearGrowthBound;
+using testing_support::processorNs;
+using testing_support::quickestProcessorNs;
+
+// Expects work(n) to take linear time: see growthOverAQuarter.
+void expectLinear(const std::function<void(int)>& work, int n, const char* what,
+                  qint64 largeNs = -1) {
+    EXPECT_LT(growthOverAQuarter(work, n, largeNs), kLinearGrowthBound)
+        << what << ": the time at " << n << " over that at " << n / 4;
+}
 
 QString nested(const QString& open, const QString& close, int depth, const QString& word) {
     QString s;
@@ -95,7 +100,16 @@ struct LayoutCase {
     QString body;
     int tables; // table depth the layout gets
     QStringList words;
+    // The body's shape at any size, and the size of body: its layout's time grows with it.
+    std::function<QString(int)> shape = {};
+    int size = 0;
 };
+
+// A case whose body is shape at size n.
+LayoutCase sized(const char* what, const std::function<QString(int)>& shape, int n, int tables,
+                 const QStringList& words) {
+    return {what, shape(n), tables, words, shape, n};
+}
 
 // The base's topic shown in a viewer of a small window; the size of its laid-out document.
 QSizeF layOut(Medview& view, const OneTopicBase& base) {
@@ -108,18 +122,26 @@ QSizeF layOut(Medview& view, const OneTopicBase& base) {
     return size;
 }
 
-// Set into the real viewer and laid out: each finishes in seconds at most (the faults take
-// minutes or crash), keeps its text in order, and gives the layout no more depth than the
-// bounds.
+// The body in a base of its own, set into a new viewer and laid out.
+void layOutOnce(const QString& body) {
+    OneTopicBase base(body);
+    Medview view;
+    layOut(view, base);
+}
+
+// Set into the real viewer and laid out: keeps its text in order, gives the layout no more
+// depth than the bounds and, for a case of a size, takes no more than linear time in it
+// (the faults take minutes or crash).
 void expectLaidOutWithItsText(const LayoutCase& c) {
     SCOPED_TRACE(c.what);
     OneTopicBase base(c.body);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = processorNs();
     Medview view;
     const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    EXPECT_LT(timer.elapsed(), kGenerousMs);
+    const qint64 processor = processorNs() - start;
+    if (c.shape)
+        expectLinear([&](int n) { layOutOnce(c.shape(n)); }, c.size, c.what, processor);
     EXPECT_GT(size.height(), 0);
     EXPECT_EQ(tableDepth(doc), c.tables);
     EXPECT_LE(largestLineHeight(doc), 500);
@@ -139,11 +161,11 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
         {"7 nested tables", nestedTables(7), 7, {"t0", "t6"}},
         {"8 nested tables", nestedTables(8), 8, {"t0", "t7"}},
         {"9 nested tables", nestedTables(9), 8, {"t0", "t7", "t8"}},
-        {"3,000 nested tables", nestedTables(3000), 8, {"t0", "t8", "t1500", "t2999"}},
-        {"100,000 nested cells",
-         nestedEmpty("<table><tr><td>", "</td></tr></table>", 100000),
-         8,
-         {"fond"}},
+        sized("3,000 nested tables", nestedTables, 3000, 8, {"t0", "t8", "t1500", "t2999"}),
+        sized(
+            "100,000 nested cells",
+            [](int n) { return nestedEmpty("<table><tr><td>", "</td></tr></table>", n); },
+            100000, 8, {"fond"}),
         {"line height",
          QStringLiteral("<p style=\"line-height: 99999999%\">Texte haut</p>"),
          0,
@@ -166,21 +188,25 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
 
 TEST(TextEngineBounds, DeepBlocksAndEmphasesAreLaidOutWithTheirText) {
     const LayoutCase cases[] = {
-        {"100,000 divisions", nestedEmpty("<div>", "</div>", 100000), 0, {"fond"}},
-        {"100,000 emphases", nestedEmpty("<b>", "</b>", 100000), 0, {"fond"}},
-        {"3,000 divisions",
-         nested("<div>", "</div>", 3000, QStringLiteral("d%1")),
-         0,
-         {"d0", "d40", "d2999"}},
-        {"3,000 emphases", nested("<b>", "</b>", 3000, QStringLiteral("b%1")), 0, {"b0", "b2999"}},
-        {"3,000 quotations",
-         nested("<blockquote>", "</blockquote>", 3000, QStringLiteral("q%1")),
-         0,
-         {"q0", "q2999"}},
-        {"3,000 lists",
-         nested("<ul><li>", "</li></ul>", 3000, QStringLiteral("l%1")),
-         0,
-         {"l0", "l2999"}},
+        sized(
+            "100,000 divisions", [](int n) { return nestedEmpty("<div>", "</div>", n); }, 100000,
+            0, {"fond"}),
+        sized(
+            "100,000 emphases", [](int n) { return nestedEmpty("<b>", "</b>", n); }, 100000, 0,
+            {"fond"}),
+        sized(
+            "3,000 divisions", [](int n) { return nested("<div>", "</div>", n, "d%1"); }, 3000, 0,
+            {"d0", "d40", "d2999"}),
+        sized(
+            "3,000 emphases", [](int n) { return nested("<b>", "</b>", n, "b%1"); }, 3000, 0,
+            {"b0", "b2999"}),
+        sized(
+            "3,000 quotations",
+            [](int n) { return nested("<blockquote>", "</blockquote>", n, "q%1"); }, 3000, 0,
+            {"q0", "q2999"}),
+        sized(
+            "3,000 lists", [](int n) { return nested("<ul><li>", "</li></ul>", n, "l%1"); },
+            3000, 0, {"l0", "l2999"}),
     };
     for (const LayoutCase& c : cases)
         expectLaidOutWithItsText(c);
@@ -309,41 +335,28 @@ TEST(TextEngineBounds, TopicAndTableCapsLeaveTheirMarker) {
     EXPECT_FALSE(cut.contains("y"));
 }
 
-// One word of a megabyte, without a space: the layout breaks it somewhere
-// on every line, and must not rescan the rest of the word for each line (minutes before).
-// A watchdog ends the run if the layout never comes back.
+// One word of a quarter of a megabyte, without a space: the layout breaks it somewhere on
+// every line, and must not rescan the rest of the word for each line (minutes before, for a
+// word of a megabyte).
 TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
-    QString word;
-    for (int i = 0; word.size() < (1 << 20); ++i)
-        word += QStringLiteral("mot%1").arg(i, 6, 10, QChar('0'));
-    word += QStringLiteral("&amp;fin");
+    const auto longWord = [](int length) {
+        QString word;
+        for (int i = 0; word.size() < length; ++i)
+            word += QStringLiteral("mot%1").arg(i, 6, 10, QChar('0'));
+        return word + QStringLiteral("&amp;fin");
+    };
+    const auto paragraph = [](const QString& word) { return "<p>début " + word + " suite</p>"; };
+    const int length = 1 << 18;
+    const QString word = longWord(length);
     const QString expected = QString(word).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(m);
-        if (!cv.wait_for(lock, std::chrono::milliseconds(2 * kGenerousMs), [&] { return done; })) {
-            std::fprintf(stderr, "A long word's layout did not end within %lld ms\n",
-                         static_cast<long long>(2 * kGenerousMs));
-            std::_Exit(1);
-        }
-    });
-    OneTopicBase base("<p>début " + word + " suite</p>");
-    QElapsedTimer timer;
-    timer.start();
+    OneTopicBase base(paragraph(word));
+    const qint64 from = processorNs();
     Medview view;
     const QSizeF size = layOut(view, base);
     QTextDocument* doc = view.ScrollingPane()->document();
-    const qint64 elapsed = timer.elapsed();
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    cv.notify_one();
-    watchdog.join();
-    EXPECT_LT(elapsed, kGenerousMs);
+    expectLinear([&](int n) { layOutOnce(paragraph(longWord(n))); }, length, "long word",
+                 processorNs() - from);
     // Broken into many lines, not one line wider than the view.
     EXPECT_GT(size.height(), 1000);
     EXPECT_LT(size.width(), 1000);
@@ -371,40 +384,49 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     }
 }
 
-// The sanitiser reads its input once: pathological markup of a few megabytes takes at
-// most seconds, and no depth of nesting overflows its stack.
+// The sanitiser reads its input once: pathological markup of megabytes takes linear time
+// in its size, and no depth of nesting overflows its stack.
 TEST(TextEngineBounds, SanitiserIsLinearOnPathologicalMarkup) {
-    // Sizes where a pass per element (the faults' cost) would take hours.
-    const int n = 200000;
-    const QString deep = QStringLiteral("<div>").repeated(n);
+    // Sizes where a pass per element (the faults' cost) would take minutes.
+    const int n = 100000;
+    const auto deep = [](int k) { return QStringLiteral("<div>").repeated(k); };
     const struct {
         const char* what;
-        QString markup;
+        std::function<QString(int)> markup;
     } cases[] = {
         {"unclosed divisions", deep},
-        {"stray end tags under a deep stack", deep + QStringLiteral("</b></td>").repeated(n)},
-        {"implied ends under a deep stack", deep + QStringLiteral("<li><td><tr><p>").repeated(n)},
-        {"cells without tables", QStringLiteral("<td>").repeated(n)},
-        {"lone brackets", QString(10 * n, '<')},
-        {"unterminated tags", QStringLiteral("<a ").repeated(n)},
-        {"unterminated quotes", QStringLiteral("<a href=\"").repeated(n)},
+        {"stray end tags under a deep stack",
+         [&](int k) { return deep(k) + QStringLiteral("</b></td>").repeated(k); }},
+        {"implied ends under a deep stack",
+         [&](int k) { return deep(k) + QStringLiteral("<li><td><tr><p>").repeated(k); }},
+        {"cells without tables", [](int k) { return QStringLiteral("<td>").repeated(k); }},
+        {"lone brackets", [](int k) { return QString(10 * k, '<'); }},
+        {"unterminated tags", [](int k) { return QStringLiteral("<a ").repeated(k); }},
+        {"unterminated quotes", [](int k) { return QStringLiteral("<a href=\"").repeated(k); }},
     };
     for (const auto& c : cases) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString out = sanitizeTopicMarkup(c.markup);
-        EXPECT_LT(timer.elapsed(), kGenerousMs) << c.what;
+        const QString markup = c.markup(n);
+        QString out;
+        const qint64 ns = quickestProcessorNs([&] { out = sanitizeTopicMarkup(markup); }, 1);
         EXPECT_LE(out.size(), kMaxTopicLength + 4096) << c.what;
+        // Only the sanitiser timed, its inputs made beforehand.
+        const QString quarter = c.markup(n / 4);
+        expectLinear([&](int k) { (void)sanitizeTopicMarkup(k == n ? markup : quarter); }, n,
+                     c.what, ns);
     }
 }
 
 // The text of a topic is read once, whatever it holds.
 TEST(HtmlText, LinearOnLoneAmpersandsWithEntitiesStillDecoded) {
-    const QString ampersands(2000000, '&');
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(plainTextOfHtml(ampersands), ampersands);
-    EXPECT_LT(timer.elapsed(), kGenerousMs); // 204 s before
+    const int n = 500000;
+    const QString ampersands(n, '&');
+    QString plain;
+    const qint64 ns = quickestProcessorNs([&] { plain = plainTextOfHtml(ampersands); }, 1);
+    EXPECT_EQ(plain, ampersands);
+    // 204 s before.
+    const QString quarter(n / 4, '&');
+    expectLinear([&](int k) { (void)plainTextOfHtml(k == n ? ampersands : quarter); }, n,
+                 "lone ampersands", ns);
     const struct {
         const char* html;
         const char* plain;

@@ -16,6 +16,8 @@
 #include <QStyleOptionSlider>
 
 #include <csignal>
+#include <ctime>
+#include <limits>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -209,6 +211,49 @@ FileSizeLimit::~FileSizeLimit() {
     l.rlim_cur = static_cast<rlim_t>(m_oldLimit);
     setrlimit(RLIMIT_FSIZE, &l);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+qint64 processorNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+qint64 quickestProcessorNs(const std::function<void()>& work, int runs) {
+    qint64 quickest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < runs; ++i) {
+        const qint64 from = processorNs();
+        work();
+        quickest = std::min(quickest, processorNs() - from);
+    }
+    return quickest;
+}
+
+double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs) {
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = largeNs < 0 ? std::numeric_limits<qint64>::max() : largeNs;
+    for (int round = 0; round < 3; ++round) {
+        small = std::min(small, quickestProcessorNs([&] { work(n / 4); }, 1));
+        if (round > 0 || largeNs < 0)
+            large = std::min(large, quickestProcessorNs([&] { work(n); }, 1));
+        if (large < kLinearGrowthBound * small)
+            break;
+    }
+    return static_cast<double>(large) / static_cast<double>(std::max<qint64>(small, 1));
+}
+
+QString everyNthWord(const QString& path, int n, const QString& folder) {
+    QFile all(path);
+    if (!all.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> words = all.readAll().split('\n');
+    QByteArray kept;
+    for (qsizetype i = 0; i < words.size(); i += n)
+        kept += words[i] + '\n';
+    QFile out(QDir(folder).filePath(QStringLiteral("words")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size())
+        return QString();
+    return out.fileName();
 }
 
 } // namespace testing_support

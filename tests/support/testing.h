@@ -14,6 +14,7 @@ class QScrollBar;
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -96,6 +97,25 @@ private:
     std::atomic<bool> m_fired{false};
     std::thread m_thread;
 };
+
+// Linear-time checks that no busy machine fails: processor time of the whole process
+// (waiting for a processor is not counted), and the time of a size set against that of a
+// quarter of it, both taken in the same run. About 4 when work follows its input, 16 when it
+// follows its square; kLinearGrowthBound lies between, nearer 16, since a large input's
+// memory makes linear work look a little worse.
+constexpr double kLinearGrowthBound = 10;
+qint64 processorNs();
+// Processor nanoseconds of the quickest of `runs` runs of work.
+qint64 quickestProcessorNs(const std::function<void()>& work, int runs);
+// The processor time of work(n) over that of work(n / 4). largeNs: the time of one run of
+// work(n) already made, or -1. While over the bound, both are timed again, one after the
+// other, each keeping its quickest (three rounds at most).
+double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs = -1);
+
+// Every n-th line of the word list at path, written to folder/words: a vocabulary of the
+// same kind for a fraction of the synthetic builder's reading of its list. Its path, or ""
+// when the list cannot be read (the builder then uses words of its own).
+QString everyNthWord(const QString& path, int n, const QString& folder);
 
 } // namespace testing_support
 

@@ -52,6 +52,10 @@ QString settingsFolder() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The sample base the build makes, when the caller names none (ctest names it): a test
+    // program run by hand finds it too.
+    if (qEnvironmentVariableIsEmpty("TALMORA_SAMPLE_DB"))
+        qputenv("TALMORA_SAMPLE_DB", TALMORA_BINARY_DIR "/sample/talmora.db");
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     g_settingsDir = &settingsDir;

@@ -922,13 +922,20 @@ const char* const kWarmTables[] = {
     "SELECT piece, data FROM text_posting WHERE piece > ?1 ORDER BY piece",
 };
 constexpr int kWarmTableCount = static_cast<int>(std::size(kWarmTables));
+// What comes after the tables, a slice each: the words of the searches chosen, then one
+// search at a time, then the room of a long list.
+constexpr int kWarmSearches = kWarmTableCount;
+constexpr int kWarmRoom = kWarmTableCount + 1;
+constexpr int kWarmDone = kWarmTableCount + 2;
 
 } // namespace
 
 bool RankData::warmPages(int sliceMs) noexcept try {
     sqlite3* h = m_db.handle();
-    if (!h || m_warmTable >= kWarmTableCount)
+    if (!h || m_warmTable >= kWarmDone)
         return false;
+    if (m_warmTable >= kWarmSearches)
+        return warmSearchesAndRoom();
     if (m_warmTable < 0) {
         setCacheKiB(h, kCacheKiB + kWarmPagesKiB);
         m_warmTable = 0;
@@ -986,40 +993,63 @@ bool RankData::warmPages(int sliceMs) noexcept try {
                 return true;
         }
     }
-    // Done: the cache keeps what was read, with its own room beside it for the articles.
+    // The pages are read (or their room is full): the cache keeps them, and the searches
+    // come next, each in a slice of its own.
     sqlite3_finalize(m_warmQuery);
     m_warmQuery = nullptr;
-    m_warmTable = kWarmTableCount;
-    try {
+    m_warmTable = kWarmSearches;
+    m_warmSearches.clear();
+    m_warmSearchesDone = -1;
+    return true;
+} catch (...) {
+    // Out of memory: the searches read what they need themselves.
+    sqlite3_finalize(m_warmQuery);
+    m_warmQuery = nullptr;
+    m_warmTable = kWarmDone;
+    return false;
+}
+
+bool RankData::warmSearchesAndRoom() noexcept try {
+    sqlite3* h = m_db.handle();
+    if (m_warmTable == kWarmSearches && m_warmSearchesDone < 0) {
         // A search through every step of a real one for each way a list is read: a word of
         // few documents (its postings in its row), a word of a few hundred (a long list, read
         // from its pieces and scored whole) and that word with a word of half the documents
-        // (the frequent one decoded only in the blocks the other needs). None is long enough
-        // to hold the window.
-        const auto firstWord = [h](const char* sql, qint64 atLeast, qint64 atMost) {
-            QString word;
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
-                sqlite3_bind_int64(st, 1, atLeast);
-                sqlite3_bind_int64(st, 2, atMost);
-                if (sqlite3_step(st) == SQLITE_ROW)
-                    word = QString::fromUtf8(columnBytes(st, 0));
-            }
-            sqlite3_finalize(st);
-            return word;
-        };
-        constexpr const char* kWordOf =
-            "SELECT term FROM text_word WHERE docs BETWEEN ?1 AND ?2 LIMIT 1";
-        const qint64 rows = std::max<qint64>(m_rows, 0);
-        const QString few = firstWord(kWordOf, 2, 100);
-        const QString longer = firstWord(kWordOf, 2 * kSkipEvery + 1, 8 * kSkipEvery);
-        const QString frequent = rows > 0 ? firstWord(kWordOf, rows / 2, rows) : QString();
-        QStringList queries{few, longer};
-        if (!longer.isEmpty() && !frequent.isEmpty())
-            queries.append(longer + QLatin1Char(' ') + frequent);
-        for (const QString& query : std::as_const(queries)) {
-            if (query.isEmpty())
-                continue;
+        // (the frequent one decoded only in the blocks the other needs). Their words are
+        // chosen in a slice, each search runs in one of its own.
+        try {
+            const auto firstWord = [h](const char* sql, qint64 atLeast, qint64 atMost) {
+                QString word;
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+                    sqlite3_bind_int64(st, 1, atLeast);
+                    sqlite3_bind_int64(st, 2, atMost);
+                    if (sqlite3_step(st) == SQLITE_ROW)
+                        word = QString::fromUtf8(columnBytes(st, 0));
+                }
+                sqlite3_finalize(st);
+                return word;
+            };
+            constexpr const char* kWordOf =
+                "SELECT term FROM text_word WHERE docs BETWEEN ?1 AND ?2 LIMIT 1";
+            const qint64 rows = std::max<qint64>(m_rows, 0);
+            const QString few = firstWord(kWordOf, 2, 100);
+            const QString longer = firstWord(kWordOf, 2 * kSkipEvery + 1, 8 * kSkipEvery);
+            const QString frequent = rows > 0 ? firstWord(kWordOf, rows / 2, rows) : QString();
+            for (const QString& q : {few, longer})
+                if (!q.isEmpty())
+                    m_warmSearches.append(q);
+            if (!longer.isEmpty() && !frequent.isEmpty())
+                m_warmSearches.append(longer + QLatin1Char(' ') + frequent);
+        } catch (...) {
+            // Said again, and shown, by the search that meets it.
+        }
+        m_warmSearchesDone = 0;
+        return true;
+    }
+    if (m_warmTable == kWarmSearches && m_warmSearchesDone < m_warmSearches.size()) {
+        const QString query = m_warmSearches.at(m_warmSearchesDone++);
+        try {
             auto data = search(SearchQuery::parse(query), QString());
             data->ensureOrdered(std::min<qint32>(20, static_cast<qint32>(data->entries.size())));
             QVector<qint32> ids;
@@ -1027,13 +1057,17 @@ bool RankData::warmPages(int sliceMs) noexcept try {
                 ids.append(data->entries[i].id);
             if (m_base)
                 m_base->prefetch(ids);
+        } catch (...) {
+            // Said again, and shown, by the search that meets it.
         }
-    } catch (...) {
-        // Said again, and shown, by the search that meets it.
+        if (m_warmSearchesDone >= m_warmSearches.size())
+            m_warmTable = kWarmRoom;
+        return true;
     }
     // The room a word of every document takes, taken once and given back above the pages
     // just read, so that the first such search finds it ready rather than faulting it in
     // page by page.
+    m_warmTable = kWarmDone;
     try {
         const size_t rows = static_cast<size_t>(std::max<qint64>(m_rows, 0));
         for (int i = 0; i < 2; ++i) {
@@ -1044,14 +1078,12 @@ bool RankData::warmPages(int sliceMs) noexcept try {
         }
     } catch (...) {
     }
+    // Done: the cache keeps what was read, with its own room beside it for the articles.
     const qint64 used = cacheUsedKiB(h);
     setCacheKiB(h, std::max<qint64>(used, 0) + kCacheKiB);
     return false;
 } catch (...) {
-    // Out of memory: the searches read what they need themselves.
-    sqlite3_finalize(m_warmQuery);
-    m_warmQuery = nullptr;
-    m_warmTable = kWarmTableCount;
+    m_warmTable = kWarmDone;
     return false;
 }
 

@@ -72,10 +72,10 @@ public:
     void warmUp() noexcept;
     // The rest, for about sliceMs at a time so that the caller may answer its window
     // between two slices: the documents' ranking data read whole, the pages a search reads
-    // (the words and their postings, the documents' rows) read into the connection's cache,
-    // then one search through every step. False once done, the room set aside for the pages
-    // is full or the base cannot be read (the search that meets a damaged page says so).
-    // Never raises; a search between two slices finds what it would find without them.
+    // (the words and their postings, the documents' rows) read into the connection's cache
+    // until its room is full, then searches through every step of one, a slice each. False
+    // once done (the search that meets a damaged page says so). Never raises; a search
+    // between two slices finds what it would find without them.
     bool warmPages(int sliceMs) noexcept;
 
     // Documents holding the index's word (a token as the index cuts it), -1 when none.
@@ -94,6 +94,8 @@ public:
     qint64 textsRead() const { return m_textsRead; }
 
 private:
+    // The slices of warmPages after its tables: the searches' words, each search, the room.
+    bool warmSearchesAndRoom() noexcept;
     struct TermRows;
     struct KeptPositions;
     struct TextToCheck;
@@ -162,6 +164,10 @@ private:
     int m_warmTable = -1;
     QByteArray m_warmTerm;
     qint64 m_warmId = -1;
+    // After the tables: the searches that warm every step of one, and how many have run
+    // (-1: their words not chosen yet).
+    QStringList m_warmSearches;
+    qsizetype m_warmSearchesDone = -1;
 };
 
 // Group letters of a filter such as "E;M;P;": single letters A..Z, each once.

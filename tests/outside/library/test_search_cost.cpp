@@ -1,7 +1,9 @@
 // What a reader may type in the search box costs about what an ordinary search costs: on
 // a synthetic base, expressions made to be expensive (a short prefix 500 times, every
 // two-letter prefix, a word 500 times) answer within a few times the slowest ordinary
-// search measured in the same run, so the bound follows the machine's speed.
+// search measured in the same run, so the bound follows the machine's speed. Times are the
+// process's processor time: a busy machine makes a longer search wait for a processor
+// more often than a short one, which is no cost of the search.
 #include "smallbase.h"
 #include "synthetic.h"
 
@@ -10,25 +12,31 @@
 #include "outside/library/documentlist.h"
 #include "outside/library/search.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace outside;
 
 namespace {
 
+// Milliseconds of processor time of the whole process (every thread of the search).
+double processorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Milliseconds of one search with its hit set ready, 603 included.
 double msOf(SearchObject& search, const QString& expression) {
-    QElapsedTimer t;
-    t.start();
+    const double from = processorMs();
     try {
         auto list = search.Search(expression, QString());
         (void)list->Count();
         (void)search.Hilites();
     } catch (const host::Error&) {
     }
-    return t.nsecsElapsed() / 1e6;
+    return processorMs() - from;
 }
 
 } // namespace

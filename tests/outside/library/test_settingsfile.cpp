@@ -5,7 +5,6 @@
 #include "smallbase.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -94,6 +93,25 @@ TEST(SettingsFile, JunkReadsAsNothing) {
     }
 }
 
+// Bytes this process has read and written through the system so far (every thread, every
+// file): the work of reading and writing files, counted.
+struct ProcessIo {
+    qint64 read = -1, written = -1;
+};
+ProcessIo processIo() {
+    ProcessIo io;
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return io;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            io.read = line.mid(6).trimmed().toLongLong();
+        else if (line.startsWith("wchar:"))
+            io.written = line.mid(6).trimmed().toLongLong();
+    }
+    return io;
+}
+
 // A settings file of many megabytes (values far over the size of a setting among
 // ordinary keys of other programs): the reader reads it once, asks and sets its settings
 // as often as a run does, and at the close writes its own keys, every other line kept
@@ -119,8 +137,8 @@ TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOnceAtTheClose) {
     }
     ASSERT_GT(big.size(), 6 * 1024 * 1024);
 
-    QElapsedTimer clock;
-    clock.start();
+    const ProcessIo ioBefore = processIo();
+    ASSERT_GE(ioBefore.read, 0) << "no count of the process's reads";
     {
         ContentBase base(dir.path());
         for (int round = 0; round < 3; ++round) {
@@ -138,8 +156,12 @@ TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOnceAtTheClose) {
         // Nothing written before the close.
         EXPECT_TRUE(readAll(path) == big);
     }
-    // Generous (sanitisers, a loaded machine); before, this took minutes.
-    EXPECT_LT(clock.elapsed(), 60000);
+    // The file read a few times in all (the test's own check among them) and written once:
+    // before, every one of the eighty settings asked or set read it whole, and every one
+    // set wrote it.
+    const ProcessIo ioAfter = processIo();
+    EXPECT_LT(ioAfter.read - ioBefore.read, 10 * big.size());
+    EXPECT_LT(ioAfter.written - ioBefore.written, 2 * big.size());
 
     const QByteArray after = readAll(path);
     QSettings stored(path, QSettings::IniFormat);

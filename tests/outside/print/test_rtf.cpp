@@ -1,8 +1,8 @@
 // The RTF writer and reader: escaping, formatting both ways, the reader on foreign and
 // hostile input.
 #include "outside/print/rtf.h"
+#include "support/testing.h"
 
-#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -218,21 +218,31 @@ TEST(RtfReader, ShowsOtherDataAsPlainText) {
     }
 }
 
-// Groups nested 100,000 deep, closed or not: read quickly, without a deep call stack,
-// the text of the groups within the bound kept with its formatting.
+// Groups nested 100,000 deep, closed or not: read in linear time, without a deep call
+// stack, the text of the groups within the bound kept with its formatting.
 TEST(RtfReader, DeepNestingIsBoundedAndQuick) {
     const int depth = 100000;
     for (const bool closed : {true, false}) {
         SCOPED_TRACE(closed);
-        QByteArray rtf = "{\\rtf1 {{{\\b gras}}} ";
-        rtf += QByteArray(depth, '{') + "profond";
-        if (closed)
-            rtf += QByteArray(depth, '}') + " fin}";
-        QElapsedTimer timer;
-        timer.start();
+        const auto nested = [closed](int d) {
+            QByteArray rtf = "{\\rtf1 {{{\\b gras}}} ";
+            rtf += QByteArray(d, '{') + "profond";
+            if (closed)
+                rtf += QByteArray(d, '}') + " fin}";
+            return rtf;
+        };
+        const QByteArray rtf = nested(depth), quarter = nested(depth / 4);
         QTextDocument doc;
+        const qint64 from = testing_support::processorNs();
         readRtf(rtf, doc);
-        EXPECT_LT(timer.elapsed(), 2000);
+        const qint64 processor = testing_support::processorNs() - from;
+        EXPECT_LT(testing_support::growthOverAQuarter(
+                      [&](int d) {
+                          QTextDocument again;
+                          readRtf(d == depth ? rtf : quarter, again);
+                      },
+                      depth, processor),
+                  testing_support::kLinearGrowthBound);
         EXPECT_EQ(doc.toPlainText(), closed ? "gras  fin" : "gras ");
         QTextCursor c(&doc);
         c.setPosition(1);
