@@ -6,6 +6,7 @@
 //
 //   bench_viewerload            every case
 //   bench_viewerload CASE       one case (hits20k, hits100k, paragraph1m, paragraph4m)
+//   TALMORA_BENCH_ONCE=1        each case at a hundredth of its size (a thousand hits)
 #include "benchutil.h"
 
 #include "outside/library/basewriter.h"
@@ -67,7 +68,12 @@ double peakMegabytes() {
     return u.ru_maxrss / 1024.0;
 }
 
-int runCase(const Case& c) {
+int runCase(Case c) {
+    // Run once among the tests, each case keeps its shape at a hundredth of its size.
+    if (benchutil::once()) {
+        c.hits = c.hits > 0 ? 1000 : 0;
+        c.paragraph /= 100;
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("talmora.db"));
     {
@@ -126,11 +132,14 @@ int runCase(const Case& c) {
 int main(int argc, char** argv) {
     benchutil::useOffscreenByDefault();
     QApplication app(argc, argv);
-    if (argc > 1) {
+    // The texts are its own: a base named with "--base" (the tests' run of every bench) is
+    // not read.
+    const int first = argc > 2 && qstrcmp(argv[1], "--base") == 0 ? 3 : 1;
+    if (argc > first) {
         for (const Case& c : kCases)
-            if (qstrcmp(argv[1], c.name) == 0)
+            if (qstrcmp(argv[first], c.name) == 0)
                 return runCase(c);
-        std::fprintf(stderr, "bench_viewerload : cas inconnu %s\n", argv[1]);
+        std::fprintf(stderr, "bench_viewerload : cas inconnu %s\n", argv[first]);
         return 2;
     }
     int status = 0;

@@ -3,6 +3,7 @@
 #include "outside/library/htmltext.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -58,14 +59,17 @@ EncyclopediaText::EncyclopediaText(QStringList words, quint32 seed, int firstId,
     for (const auto& [key, i] : byLength)
         sorted << words[i];
     words = std::move(sorted);
-    for (const char* w : kFunctionWords)
+    // The word list holds hundreds of thousands of words: each is looked up in a set, not
+    // compared with every function word.
+    QSet<QString> taken{m_common, m_rare};
+    for (const char* w : kFunctionWords) {
         m_vocabulary.push_back(QString::fromUtf8(w));
+        taken.insert(m_vocabulary.back());
+    }
     for (const QString& w : words) {
         if (static_cast<int>(m_vocabulary.size()) >= kVocabulary)
             break;
-        if (w != m_common && w != m_rare &&
-            std::find(std::begin(kFunctionWords), std::end(kFunctionWords), w.toUtf8()) ==
-                std::end(kFunctionWords))
+        if (!taken.contains(w))
             m_vocabulary.push_back(w);
     }
     // Zipf-Mandelbrot weights 1 / (rank + 2.7), as word counts of real prose follow.
