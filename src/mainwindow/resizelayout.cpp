@@ -141,6 +141,10 @@ void ResizeLayout::placeTopBand(int W) {
             overlap(f, w.cmdMvZoom);
     }
     overlap(w.cmdLegende, w.cmdMedZoom);
+    // A page shown as text beside the legend button (an author): the light hit frame gives
+    // way to its left, as the layout per type put it.
+    if (doc && !w.cmdLegende->isHidden() && !w.frmCmdHilites->isHidden())
+        overlap(w.frmCmdHilites, w.cmdLegende);
     overlap(w.cmdPlay, w.cmdLegende);
     overlap(w.cmdStop, w.cmdPlay);
     overlap(w.cmdSources, doc && type == doctype::kPictureWithAnimation

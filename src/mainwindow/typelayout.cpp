@@ -242,6 +242,7 @@ void TypeLayout::apply(qint32 t) {
     w.cmdAuthor->setVisible(withAuthor);
 
     secondPass(t);
+    placeLightHitFrame();
 
     w.Lnform[0]->setVisible(true);
     if (t != doctype::kHome) {
@@ -390,6 +391,16 @@ void TypeLayout::placeDarkHitFrame(qint32 t) {
     else
         x = left - own + 1;
     w.frmCmdnHilites->move(x, w.frmCmdnHilites->y());
+}
+
+// The light hit frame stands left of the text zoom; a page shown as text that keeps the
+// legend button (an author) has both at the right edge, and the frame gives way to the left
+// of the legend.
+void TypeLayout::placeLightHitFrame() {
+    QWidget* f = w.frmCmdHilites;
+    const QWidget* right = w.cmdLegende->isHidden() ? static_cast<QWidget*>(w.cmdMvZoom)
+                                                    : static_cast<QWidget*>(w.cmdLegende);
+    f->move(right->x() - f->width() + 1, f->y());
 }
 
 void TypeLayout::SkinZoomButton(qint32 t) {

@@ -118,6 +118,7 @@ public:
 private:
     void SkinZoomButton(qint32 t);
     void placeDarkHitFrame(qint32 t);
+    void placeLightHitFrame();
     void firstPass(qint32 t);
     void secondPass(qint32 t);
     void giveChronologyKeywords();

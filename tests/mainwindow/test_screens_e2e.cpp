@@ -576,6 +576,24 @@ const std::vector<Road>& roads() {
              }
              EXPECT_EQ(m->qzChrono->x(), 0);
          }},
+        {"an author page with a hit",
+         [](ScreenAudit& a, frmMain* m) {
+             a.search(QStringLiteral("volcan"));
+             a.search(QStringLiteral("\"coulées de lave\""));
+             if (m->DocumentType() != doctype::kAuthor)
+                 clickResultRow(m, QStringLiteral("Claire Dumontel"));
+             ASSERT_EQ(m->DocumentType(), doctype::kAuthor);
+             // Widened by a drag of its edge: the tool row is laid out again.
+             m->resize(m->width() + 40, m->height());
+             QCoreApplication::processEvents();
+             // The legend and the hit switch, each where a click reaches it.
+             for (QWidget* w : {static_cast<QWidget*>(m->cmdLegende),
+                                static_cast<QWidget*>(m->cmdHilitesOF)}) {
+                 ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+                 QWidget* under = reachedBy(w, w->rect().center());
+                 EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
+             }
+         }},
     };
     return all;
 }
