@@ -572,7 +572,7 @@ void frmMain::applyDesign() {
     lblTitle->setBorderSize(1);
     lblTitle->setCaptionOffsetX(22);
     lblRub->setFont(dialoglook::font("Arial", 8.25));
-    lblRub->setForeColor(0xD1A982);
+    lblRub->setForeColor(0xFFFFFF); // reads on its blue back
     lblRub->setBackColor(0xB2742D);
     lblRub->setBorderColor(0x222222);
     lblRub->setShadowColor(0x222222);

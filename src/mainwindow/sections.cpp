@@ -83,6 +83,9 @@ void SectionModes::setNavMode(qint32 mode) {
     w.cmdSearchInternet->setEnabled(false);
     w.cmdRub->hide();
     w.lblRub->hide();
+    // Where the search box shows, the rubric's label stands right of « chercher » on its row
+    // instead of over it.
+    w.lblRub->move(searchGroup ? w.cmdSearch->x() + w.cmdSearch->width() + 4 : 0, w.lblRub->y());
     w.txtSearch->setVisible(searchGroup);
     w.frmSearchIndent->setVisible(searchGroup);
     w.cadreTxtSearch->setVisible(searchGroup);

@@ -793,7 +793,7 @@ TEST_F(MainControls, OtherControlsSettings) {
     EXPECT_EQ(main->lblTitle->BorderColor(), 0xD7F3FEu);
     EXPECT_EQ(main->lblTitle->CaptionOffsetX(), 22);
     EXPECT_EQ(colorAt(main->lblTitle, 5, 12), 0x2D1405u);
-    EXPECT_EQ(main->lblRub->ForeColor(), 0xD1A982u);
+    EXPECT_EQ(main->lblRub->ForeColor(), 0xFFFFFFu); // white reads on its blue back
     EXPECT_EQ(main->lblRub->BackColor(), 0xB2742Du);
     EXPECT_EQ(main->lblRub->BorderColor(), 0x222222u);
     EXPECT_EQ(main->lblRub->CaptionOffsetX(), 5);

@@ -125,7 +125,8 @@ QString nameOf(const QWidget* w) {
 // dark hit frame reaching over the sound button; the map's zoom frame and the media loupe
 // at the right edge; the chronology button at the end of the authors' row; the link
 // assistant's tabs, whose slanted sides interlock; the library assistant's stacked corner
-// pictures and its back button on the title picture; the options' volume knob on its track.
+// pictures and its back button on the title picture; the options' volume knob on its track;
+// the rubric's label on the navigator's upper frame.
 const QSet<QString>& designedOverlaps() {
     static const QSet<QString> pairs = {
         QStringLiteral("frmSearchIndent/txtSearch"),
@@ -142,6 +143,7 @@ const QSet<QString>& designedOverlaps() {
         QStringLiteral("imgLeft/imgLeftAssistant"),
         QStringLiteral("cmdBackContent/imgTitreAssistant"),
         QStringLiteral("imgCursor/lnCursor"),
+        QStringLiteral("frmNavig/lblRub"),
     };
     return pairs;
 }
@@ -589,6 +591,20 @@ const std::vector<Road>& roads() {
              // The legend and the hit switch, each where a click reaches it.
              for (QWidget* w : {static_cast<QWidget*>(m->cmdLegende),
                                 static_cast<QWidget*>(m->cmdHilitesOF)}) {
+                 ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+                 QWidget* under = reachedBy(w, w->rect().center());
+                 EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
+             }
+         }},
+        {"a rubric of the encyclopedia",
+         [](ScreenAudit&, frmMain* m) {
+             chooseSection(m, 1); // « Encyclopédie »
+             ASSERT_EQ(m->NavMode(), navmode::kEncyclopedia);
+             clickMovieZone(m->swfAMP, QStringLiteral("qz:nav?x=1")); // « Sciences de la Terre »
+             ASSERT_TRUE(m->lblRub->isVisible());
+             // The search box and « chercher » still answer a click.
+             for (QWidget* w : {static_cast<QWidget*>(m->txtSearch),
+                                static_cast<QWidget*>(m->cmdSearch)}) {
                  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
                  QWidget* under = reachedBy(w, w->rect().center());
                  EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
