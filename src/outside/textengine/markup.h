@@ -41,7 +41,7 @@ inline constexpr int kMaxTableCells = 20000; // rows x columns of one table; the
 // Each level of table inside a table doubles the layout's work on what it holds: characters
 // (and, for each element, kElementWork) count 2^(depth - 1). Past this sum, open tables end
 // and the rest is text.
-inline constexpr qint64 kMaxTableWork = 1000000;
+inline constexpr qint64 kMaxTableWork = 100000;
 inline constexpr int kElementWork = 64;
 inline constexpr int kMaxColumnSpan = 100;
 inline constexpr int kMaxRowSpan = 1000;
