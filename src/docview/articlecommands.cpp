@@ -90,7 +90,7 @@ void ArticleCommands::GotoHilite(qint32 step) {
         hil->Move(step);
     }
     // The new current hit is drawn before the arrows and the side panes follow.
-    win.RepaintArticle();
+    extras.RepaintArticle();
     on = true;
     win.SetHilitesButtonState(on);
     extras.Doc_OnScroll();

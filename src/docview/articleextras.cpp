@@ -266,6 +266,12 @@ void ArticleExtras::scrollTracked() {
 
 // ---- the view's hook ----
 
+void ArticleExtras::RepaintArticle() {
+    QWidget* view = w.m_MVhWnd ? w.m_MVhWnd.data() : w.mvArticle->ScrollingPane()->viewport();
+    if (view)
+        view->repaint();
+}
+
 void ArticleExtras::installViewHook() {
     if (m_hook)
         return;

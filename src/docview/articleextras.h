@@ -59,6 +59,9 @@ public:
     void Doc_OnScroll();
     // Installs the view's hook once for the window's life.
     void installViewHook();
+    // The article paints now, not at the next turn of the event loop: the hooked view, or
+    // the viewer's own pane before the hook is installed.
+    void RepaintArticle();
 
     // The viewer's events.
     void mvArticle_HotspotClick(int kind, const QString& text, qint32 data, bool& handled);

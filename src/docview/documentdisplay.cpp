@@ -1,5 +1,6 @@
 #include "docview/documentdisplay.h"
 
+#include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
@@ -16,6 +17,7 @@
 #include "docview/frmsecond.h"
 #include "docview/mediaarea.h"
 #include "docview/sidewindows.h"
+#include "docview/typelooks.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/services.h"
@@ -448,8 +450,7 @@ bool DocumentDisplay::updateCommonButtons(Request& r) {
                  w.cmdMedias->hide();
                  w.cmdMedias->setEnabled(false);
              }) ||
-        !act(r, [&] { win.setDocumentType(r.type); }) ||
-        !act(r, [&] { parts.flash.SetTimeLine(); }))
+        !act(r, [&] { typeLooks->apply(r.type); }) || !act(r, [&] { parts.flash.SetTimeLine(); }))
         return false;
 
     // The section button opens document NavMode / 10: pointless while it is shown.
@@ -458,7 +459,7 @@ bool DocumentDisplay::updateCommonButtons(Request& r) {
                    w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
                                             static_cast<double>(r.doc->ID()));
                }) &&
-           act(r, [&] { w.cmdMedias->setVisible(w.bMediaSelected); });
+           act(r, [&] { w.cmdMedias->setVisible(parts.side.mediaSelected()); });
 }
 
 // The title; a chronology filter names itself after the page's title.
@@ -485,7 +486,7 @@ bool DocumentDisplay::updateTitle(Request& r) {
                                                        filter->Title()
                                                  : r.doc->Title());
                }) &&
-           act(r, [&] { win.ResetMediaButtons(t); });
+           act(r, [&] { typeLooks->ResetMediaButtons(t); });
 }
 
 // A document shown as text: the viewer in the window's colour, its hit buttons, its frame.
@@ -632,7 +633,7 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
         });
     };
     return hideWhen(w.m_mediaWnd, frmSecond::kMedia,
-                    !w.bMediaSelected && r.id() != w.m_MediasDocId) &&
+                    !parts.side.mediaSelected() && r.id() != parts.side.mediasDocId()) &&
            hideWhen(w.m_secondWnd, frmSecond::kEvents, r.type != doctype::kChronologyEntry);
 }
 
@@ -654,7 +655,7 @@ bool DocumentDisplay::finish(Request& r) {
         if (st.m_Hilites && (!act(r, [&] {
                 bool on = true;
                 win.SetHilitesButtonState(on);
-            }) || !act(r, [&] { win.RepaintArticle(); })))
+            }) || !act(r, [&] { parts.extras.RepaintArticle(); })))
             return false;
     }
     if ((t == doctype::kExperiment || t == doctype::kMusicalExtract) &&
@@ -673,5 +674,12 @@ bool DocumentDisplay::finish(Request& r) {
                 g_History->Add(r.recorded, r.recorded->Context());
         }))
         return false;
-    return act(r, [&] { win.UpdateHistoryButtons(); });
+    return act(r, [&] { updateHistoryButtons(); });
+}
+
+void DocumentDisplay::updateHistoryButtons() {
+    const std::shared_ptr<outside::HistoryList> history = g_History;
+    w.cmdNavHist[0]->setEnabled(history && history->CanGoBack());
+    w.cmdNavHist[1]->setEnabled(history && history->CanGoForward());
+    w.cmdHist->setEnabled(st.m_Document != nullptr);
 }

@@ -24,9 +24,11 @@ class QFrame;
 class QLabel;
 class QWidget;
 class SideWindows;
+class TypeLooks;
 class frmSearchIn;
 class frmSecond;
 class tlmAtlas;
+class tlmBmpArrow;
 class tlmClassif;
 class tlmEphemeride;
 class tlmPicList;
@@ -47,7 +49,7 @@ class DocumentDisplay {
 public:
     // What the display sets up for a new document: the window (its colours, and whether it
     // still exists after a nested event loop), the controls of the document area, the
-    // secondary windows that follow the document, and the media gallery's two flags.
+    // history's arrows and menu button, the secondary windows that follow the document.
     struct Controls {
         QWidget& window;
         QLabel* lblCopyright;
@@ -75,14 +77,15 @@ public:
         tlmSimpleButton* cmdChronologie;
         tlmSimpleButton* cmdFichePays;
         tlmSimpleButton* cmdFicheEconomie;
+        std::array<tlmBmpArrow*, 2> cmdNavHist;
+        tlmSimpleButton* cmdHist;
         QPointer<frmSecond>& m_secondWnd;
         QPointer<frmSecond>& m_mediaWnd;
         QPointer<frmSecond>& m_somWnd;
         QPointer<frmSearchIn>& m_searchWnd;
-        bool& bMediaSelected;
-        qint32& m_MediasDocId;
     };
-    // The parts of the document view it hands the new document to.
+    // The parts of the document view it hands the new document to (the side windows also
+    // keep the media gallery's state).
     struct Parts {
         MediaArea& media;
         FlashSync& flash;
@@ -98,6 +101,10 @@ public:
     // How the document was reached: the history arrows bring a document back to the place
     // its entry recorded; any other road opens an article at the first hit of a search.
     enum class Arrival { Plain, History };
+
+    // The window's looks by document type, made after the document view: given before any
+    // document is shown.
+    void attach(TypeLooks& looks) { typeLooks = &looks; }
 
     // Shows doc (nullptr: nothing at all).
     void show(const std::shared_ptr<outside::Document>& doc, Arrival arrival = Arrival::Plain);
@@ -131,9 +138,12 @@ private:
     bool followMovieAndPanes(Request& r);
     bool updateSummaryAndSources(Request& r);
     bool updateLinkedButtons(Request& r);
+    // The history's arrows and menu button follow what the history can do now.
+    void updateHistoryButtons();
 
     Controls w;
     MainState& st;
     Parts parts;
     MainWindowPort& win;
+    TypeLooks* typeLooks = nullptr;
 };

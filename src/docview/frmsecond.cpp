@@ -9,7 +9,6 @@
 #include "core/docaddress.h"
 #include "core/domain.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "panels/neighbours.h"
@@ -311,8 +310,8 @@ void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, q
         return;
     if (!step([&] {
             if (m_WindowType == kLegend) {
-                const MainWindowPort* main = MainWindowPort::current();
-                mvText->setZoom(main && main->FontLarge() ? 95 : 80);
+                const bool large = m_Measures.largeFont && m_Measures.largeFont();
+                mvText->setZoom(large ? 95 : 80);
                 outside::MVSetSelectionColor(mvText->ScrollingPane(), -1,
                                              mvText->BackColorScrolling(), kLegendSelection);
             } else {
@@ -395,10 +394,7 @@ void frmSecond::onLoad() {
 }
 
 void frmSecond::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    host::ignoringErrors([] {
-        if (MainWindowPort* main = MainWindowPort::current())
-            main->enableMediasButton();
-    });
+    host::ignoringErrors([this] { emit closing(); });
     // The reader's close only hides the window; the program's end unloads it.
     if (mode == host::UnloadMode::ControlMenu) {
         host::ignoringErrors([this] { hideForm(); });
@@ -542,16 +538,14 @@ void frmSecond::placeWindow() {
     if (isVisible())
         return; // where the reader left it
     if (m_WindowType == kSummary) {
-        const MainWindowPort* main = MainWindowPort::current();
-        if (!main)
+        if (!m_Measures.summaryRect)
             return;
-        qint32 x = 0, y = 0, w = 0, h = 0;
-        main->GetSommaireRect(x, y, w, h);
-        m_TypeWidth = host::twipsToPixelsX(w);
-        m_TypeHeight = host::twipsToPixelsY(h);
+        const QRect r = m_Measures.summaryRect();
+        m_TypeWidth = host::twipsToPixelsX(r.width());
+        m_TypeHeight = host::twipsToPixelsY(r.height());
         titleBar.setSizeXLast(m_TypeWidth);
         titleBar.setSizeYLast(m_TypeHeight);
-        move(host::twipsToPixelsX(x), host::twipsToPixelsY(y));
+        move(host::twipsToPixelsX(r.x()), host::twipsToPixelsY(r.y()));
         resize(m_TypeWidth, m_TypeHeight);
         return;
     }
@@ -677,18 +671,14 @@ void frmSecond::mvText_MouseButton(int button, int shift, int x, int y) {
     Q_UNUSED(shift);
     if (!(button & 2) || !mvText->HasSelection())
         return;
-    MainWindowPort* main = MainWindowPort::current();
-    if (!main)
-        return;
-    main->showSecondaryViewerMenu(mvText->SelectedText(), mvText->mapToGlobal(QPoint(x, y)));
+    emit viewerMenuRequested(mvText->SelectedText(), mvText->mapToGlobal(QPoint(x, y)));
 }
 
 void frmSecond::titleBar_Click(int nButtonNumber) {
     if (nButtonNumber != 1)
         return; // the title bar rolls the window up by itself
     host::ignoringErrors([this] {
-        if (MainWindowPort* main = MainWindowPort::current())
-            main->enableMediasButton();
+        emit closing();
         hideForm();
     });
 }

@@ -4,6 +4,9 @@
 // a short list of documents (the media of an article, a list of chronology events). The
 // main window keeps three of them for the whole run: closing one hides it.
 //
+// What the window asks of the main window goes up as signals, which the main window
+// connects when it takes the window; the two measures it reads back come with them.
+//
 // The window type decides the caption, the title-bar buttons, the size, the icons and
 // which parts are visible; DisplayDocument derives it from the document's type,
 // DisplayList receives it from its caller. All measures are pixels of the window; the
@@ -12,8 +15,10 @@
 #include "host/form.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -85,6 +90,16 @@ public:
     // or type-23 article, whatever was asked).
     qint32 ShownContext() const { return m_ShownContext; }
 
+    // What the window reads of the main window, handed by the main window when it takes the
+    // window: whether the article font is the large one (a legend's text follows it) and
+    // the summary rectangle in twips (a hidden summary goes there). Without them, the small
+    // font, and a hidden summary stays where it is.
+    struct Measures {
+        std::function<bool()> largeFont;
+        std::function<QRect()> summaryRect;
+    };
+    void setMeasures(Measures measures) { m_Measures = std::move(measures); }
+
     // ---- controls (named as in the window's design) ----
     tlmTitle* lblTitle = nullptr;
     tlmSimpleButton* cmdBackDocPic = nullptr;
@@ -122,6 +137,21 @@ public:
     void titleBar_Click(int nButtonNumber);
     void titleBar_Resize(int width, int height);
 
+signals:
+    // The reader closes the window (it only hides), or the program unloads it: the
+    // gallery's button is usable again.
+    void closing();
+    // A row or the media window's back button opened doc: the main window shows it.
+    void documentChosen(const std::shared_ptr<outside::Document>& doc);
+    // A row of the gallery opened media, one of article's media (article may be nullptr).
+    void mediaChosen(const std::shared_ptr<outside::Document>& media,
+                     const std::shared_ptr<outside::Document>& article);
+    // The gallery now lists the media of the article whose id is articleId.
+    void galleryListed(qint32 articleId);
+    // The right button released over the viewer's selection: the article's menu over
+    // selected, at the global position at.
+    void viewerMenuRequested(const QString& selected, const QPoint& at);
+
 protected:
     void onLoad() override;
     void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
@@ -158,6 +188,7 @@ private:
     std::shared_ptr<outside::DocumentList> m_List;
     std::shared_ptr<outside::Document> m_Doc;
     std::shared_ptr<outside::HiliteSet> m_Hilites;
+    Measures m_Measures;
     qint32 m_WindowType = 0;
     qint32 m_ShownContext = 0;
     // The window size the current type gave, pixels.

@@ -7,7 +7,6 @@
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "panels/neighbours.h"
 #include "host/error.h"
@@ -54,9 +53,8 @@ void frmSecond::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         // Frame and caption: what the title bar keeps around the window's inner area.
         int h = height() - contentsRect().height() + kTitleBand;
         if (wndType == kMedia) {
-            if (MainWindowPort* main = MainWindowPort::current())
-                main->setMediasDocId(pdoc->ID());
-            FillList(tlist, plist->Filter(MainWindowPort::kMediaTypes), false, true, true,
+            emit galleryListed(pdoc->ID());
+            FillList(tlist, plist->Filter(domain::doctype::kMediaMask), false, true, true,
                      indexToSelect);
         } else if (wndType == kEvents) {
             frameNavig->show();
@@ -167,20 +165,10 @@ void frmSecond::openSelectedRow() {
         return;
     const qint32 source = tlist->itemData(QStringLiteral("source"), row).toInt();
     const auto d = m_List->Item(m_List->IndexFromSource(source));
-    MainWindowPort* main = MainWindowPort::current();
-    if (!main)
-        return;
-    if (m_WindowType == kMedia) {
-        // The document display shows the gallery's button only for a document chosen
-        // here, and tells that by this flag while it runs.
-        main->setMediaSelected(true);
-        const auto unflag = qScopeGuard([main] { main->setMediaSelected(false); });
-        if (m_Doc)
-            main->setMediasDocId(m_Doc->ID());
-        main->showDocument(d);
-    } else {
-        main->showDocument(d);
-    }
+    if (m_WindowType == kMedia)
+        emit mediaChosen(d, m_Doc);
+    else
+        emit documentChosen(d);
     tlist->setFocus();
 }
 
@@ -232,8 +220,7 @@ void frmSecond::cmdBackDocPic_Click() {
     qint32 other = 0;
     spots->GetAnchor(m_List->SourceIndex(j), part, other);
     m_Doc->SetContext(part);
-    if (MainWindowPort* main = MainWindowPort::current())
-        main->showDocument(m_Doc);
+    emit documentChosen(m_Doc);
 }
 
 void frmSecond::cmdPanierAdd_Click() {
@@ -244,7 +231,7 @@ void frmSecond::cmdPanierAdd_Click() {
     const auto endUpdate = qScopeGuard([] { neighbours::EndArchiveUpdate(); });
     const qint32 folder = neighbours::AddArchiveFolder(kMedia, lblTitle->Caption());
     // Every media entry, a media listed twice twice: only the gallery's rows are unique.
-    const auto media = m_List->Filter(MainWindowPort::kMediaTypes);
+    const auto media = m_List->Filter(domain::doctype::kMediaMask);
     const qint32 count = media->Count();
     for (qint32 i = 0; i < count; ++i) {
         const auto d = media->Item(i);

@@ -10,6 +10,7 @@
 #include "core/ui/frmmessage.h"
 #include "docview/flashsync.h"
 #include "docview/mediacontrols.h"
+#include "docview/mediaplacement.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "listcontrols/tlmpicture.h"
@@ -111,7 +112,7 @@ void MediaArea::placePicture() {
         w.picAMP->setGeometry(kBesideArticle);
         w.picAMP->show();
     } else {
-        win.PlaceMediaControl(w.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        place->PlaceMediaControl(w.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     }
 }
 
@@ -205,7 +206,7 @@ void MediaArea::playMovie(Steps& step) {
     step([&] {
         swf->setPlaying(false);
         swf->Stop();
-        win.PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        place->PlaceMediaControl(swf, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
         swf->setMovie(step.path);
         swf->setPlaying(false);
         swf->Stop();
@@ -259,12 +260,12 @@ void MediaArea::playMovie(Steps& step) {
     });
     step([&] {
         if (win.DocumentType() == domain::doctype::kHome) {
-            win.PlaceFlash();
+            place->PlaceFlash();
             swf->setAlignMode(swf->AlignMode());
             if (swf->isHidden())
                 swf->show();
         } else {
-            win.PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+            place->PlaceMediaControl(swf, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
         }
     });
     step([&] { swf->lower(); });
@@ -288,7 +289,7 @@ void MediaArea::playVideo(Steps& step) {
         wmp->setFileName(step.path);
     });
     step([&] {
-        win.PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
+        place->PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
         wmp->resize(w.frmWMP->size());
     });
     step([&] { checkVideoPlayer(wmp); });
@@ -337,7 +338,7 @@ void MediaArea::openPiece(Steps& step) {
         w.cmdStop->setEnabled(true);
         w.cmdMedZoom->setEnabled(false);
     });
-    step([&] { win.PlaceShockwave(); });
+    step([&] { place->PlaceShockwave(); });
     step([&] {
         if (!st.m_Document)
             outside::raise(outside::code::InvalidArgument,
@@ -385,7 +386,7 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
     qint32 kind = 0;
     ignoringErrors([&] { kind = item ? item->Kind() : 0; });
     auto park = [this](QWidget* control) {
-        win.PlaceMediaControl(control, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        place->PlaceMediaControl(control, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     };
     outside::FlashPlayer* swf = w.swfAMP;
     outside::MediaPlayer* wmp = w.wmpAMP;
@@ -436,7 +437,7 @@ void MediaArea::StopPicture() {
     ignoringErrors([&] { wmp->setAutoStart(false); });
     ignoringErrors([&] { wmp->Stop(); });
     ignoringErrors([&] {
-        win.PlaceMediaControl(w.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        place->PlaceMediaControl(w.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     });
     ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
     ignoringErrors([&] { w.swdAMP->StopMovie(); });

@@ -13,6 +13,7 @@
 class FlashSync;
 class MainWindowPort;
 class MediaControls;
+class MediaPlacement;
 class QEvent;
 class QFrame;
 class QWidget;
@@ -61,6 +62,9 @@ public:
     MediaArea(const Controls& controls, MainState& state, MediaControls& mediaControls,
               FlashSync& flashSync, MainWindowPort& window);
     ~MediaArea();
+    // The window's layout, which places the players, is made after the document view:
+    // given before any media is shown.
+    void attach(MediaPlacement& placement) { place = &placement; }
 
     // Shows item in the player of its kind (nothing for another kind or none) and sets that
     // player's buttons; a non-empty title and credit replace the picture's full-screen
@@ -100,6 +104,7 @@ private:
     MediaControls& controls;
     FlashSync& flash;
     MainWindowPort& win;
+    MediaPlacement* place = nullptr;
     QMetaObject::Connection m_menuCommand;
     // The reader was told that this machine plays no sound: once a run is enough.
     bool m_silenceSaid = false;

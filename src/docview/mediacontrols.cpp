@@ -396,9 +396,9 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
             win.setHilites(th->Hilites());
     });
     if (n > 1)
-        w.bMediaSelected = true;
+        side.setMediaSelected(true);
     host::ignoringErrors([&] { win.showDocument(doc); });
-    w.bMediaSelected = false;
+    side.setMediaSelected(false);
 }
 
 // ---- Flash player ----

@@ -55,7 +55,6 @@ public:
         std::array<QAction*, 3> mnuWMP_Zoom;
         QAction* mnuWMP_FullScreen;
         std::unique_ptr<CTimer>& tmrSWF;
-        bool& bMediaSelected;
     };
 
     // Connects the buttons', the strip's and the players' events. The media area, which

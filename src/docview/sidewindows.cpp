@@ -14,6 +14,7 @@
 #include "outside/library/library.h"
 
 #include <QObject>
+#include <QScopeGuard>
 #include <functional>
 
 namespace {
@@ -140,9 +141,22 @@ qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
 
 void SideWindows::cmdMedias_Click() {
     qint32 index = 0;
-    ShowContextMedia(index, w.m_MediasDocId);
+    ShowContextMedia(index, m_MediasDocId);
     // Enabled again when the gallery is closed by its close button or the window system.
     w.cmdMedias->setEnabled(false);
+}
+
+void SideWindows::showChosenMedia(const std::shared_ptr<outside::Document>& media,
+                                  const std::shared_ptr<outside::Document>& article) {
+    m_MediaSelected = true;
+    const auto unflag = qScopeGuard([this] { m_MediaSelected = false; });
+    if (article)
+        m_MediasDocId = article->ID();
+    win.showDocument(media);
+}
+
+void SideWindows::enableMediasButton() {
+    w.cmdMedias->setEnabled(true);
 }
 
 void SideWindows::cmdDocLinks_Click(int index) {

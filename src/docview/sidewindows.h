@@ -25,9 +25,8 @@ class DocumentList;
 
 class SideWindows {
 public:
-    // What it drives: the main window's side buttons and authors menu, the secondary
-    // windows the start routine hands the main window (null until then), and the article
-    // whose media the gallery lists.
+    // What it drives: the main window's side buttons and authors menu, and the secondary
+    // windows the start routine hands the main window (null until then).
     struct Controls {
         QWidget& window;
         tlmSimpleButton* cmdSom;
@@ -44,7 +43,6 @@ public:
         QPointer<frmSecond>& m_secondWnd;
         QPointer<frmSecond>& m_mediaWnd;
         QPointer<frmSecond>& m_somWnd;
-        qint32& m_MediasDocId;
     };
 
     // Connects the side buttons, the print button and the authors menu.
@@ -64,6 +62,21 @@ public:
     void cmdPanier_Click();
     void cmdPanierAdd_Click(int index);
 
+    // The media gallery's own state: the article whose media it lists, and whether the
+    // document being shown was chosen in it (or in the media strip of an article with more
+    // than one media), which the document display reads to offer the gallery's button
+    // again and to keep the gallery open.
+    qint32 mediasDocId() const { return m_MediasDocId; }
+    void setMediasDocId(qint32 docId) { m_MediasDocId = docId; }
+    bool mediaSelected() const { return m_MediaSelected; }
+    void setMediaSelected(bool selected) { m_MediaSelected = selected; }
+    // A media chosen in the gallery, one of article's media (nullptr: the gallery's
+    // article stays), is shown with the flag up while it is written.
+    void showChosenMedia(const std::shared_ptr<outside::Document>& media,
+                         const std::shared_ptr<outside::Document>& article);
+    // The gallery's button, off while the gallery is open, is usable again.
+    void enableMediasButton();
+
     // The summary window's rectangle in twips: the main window's left column from 95
     // pixels below the top of its client area down to its bottom edge, as wide as the
     // media strip. left, top and height are the main window's, in twips; captionFrame is
@@ -82,4 +95,6 @@ private:
     MainState& st;
     MainWindowPort& win;
     std::unique_ptr<QObject> m_receiver;
+    qint32 m_MediasDocId = 0;
+    bool m_MediaSelected = false;
 };

@@ -29,9 +29,9 @@ public:
     void CreateSecondaryWindows() override {
         frmMain* w = main();
         w->m_searchWnd = new frmSearchIn(w);
-        w->m_secondWnd = new frmSecond(w);
-        w->m_mediaWnd = new frmSecond(w);
-        w->m_somWnd = new frmSecond(w);
+        w->m_secondWnd = w->adoptSecondWindow(new frmSecond(w));
+        w->m_mediaWnd = w->adoptSecondWindow(new frmSecond(w));
+        w->m_somWnd = w->adoptSecondWindow(new frmSecond(w));
         w->m_OngletWnd = new frmOnglet(w);
     }
     void FocusSearch() override { main()->txtSearch->setFocus(); }

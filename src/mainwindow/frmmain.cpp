@@ -153,11 +153,12 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
 // The document view's parts, each handed the controls it drives and the parts it calls: a
 // part is made after those it calls, the media controls and the media area, which call each
 // other, meet through attach(). None of them connects to a signal another one connects to.
+// The secondary windows, handed over later, reach them through adoptSecondWindow().
 void frmMain::createDocumentView() {
     m_sideWindows = std::make_unique<SideWindows>(
         SideWindows::Controls{*this, cmdSom, cmdSources, cmdLegende, cmdAuthor, cmdMedias,
                               cmdPanier, cmdPrint, cmdDocLinks, cmdPanierAdd, ppAuthor, plMedia,
-                              m_secondWnd, m_mediaWnd, m_somWnd, m_MediasDocId},
+                              m_secondWnd, m_mediaWnd, m_somWnd},
         m_state, *this);
     m_articleExtras = std::make_unique<ArticleExtras>(
         ArticleExtras::Controls{*this, mvArticle, frmArticle, lblAuthor, cmdAuthor, ppAuthor,
@@ -173,7 +174,7 @@ void frmMain::createDocumentView() {
                                 cmdPlayLabo, cmdFrames,        plMedia,     frmArticle,
                                 picAMP,      swfAMP,           frmWMP,      wmpAMP,
                                 swdAMP,      mnuWMP,           mnuWMP_Zoom, mnuWMP_FullScreen,
-                                tmrSWF,      bMediaSelected},
+                                tmrSWF},
         m_state, *m_sideWindows, *this);
     m_flashSync = std::make_unique<FlashSync>(
         FlashSync::Controls{swfAMP, swfTL, qzGraph, cmdZoom, cmdAtlasFrames, lblTitle}, m_state,
@@ -195,17 +196,45 @@ void frmMain::createDocumentView() {
                                   cmdZoom,      frmCmdHilites,    frmCmdnHilites, cmdSection,
                                   cmdLegende,   cmdDocLinks,      cmdMedias,      cmdSom,
                                   cmdSources,   cmdStop,          cmdPlanisphere, cmdChronologie,
-                                  cmdFichePays, cmdFicheEconomie, m_secondWnd,    m_mediaWnd,
-                                  m_somWnd,     m_searchWnd,      bMediaSelected, m_MediasDocId},
+                                  cmdFichePays, cmdFicheEconomie, cmdNavHist,     cmdHist,
+                                  m_secondWnd,  m_mediaWnd,       m_somWnd,       m_searchWnd},
         m_state,
         DocumentDisplay::Parts{*m_mediaArea, *m_flashSync, *m_articleCommands, *m_articleExtras,
                                *m_sideWindows},
         *this);
 }
 
+frmSecond* frmMain::adoptSecondWindow(frmSecond* wnd) {
+    if (!wnd)
+        return nullptr;
+    wnd->setMeasures({[this] { return FontLarge(); },
+                      [this] {
+                          const SideWindows::Rect r = m_sideWindows->GetSommaireRect();
+                          return QRect(r.x, r.y, r.w, r.h);
+                      }});
+    SideWindows& side = *m_sideWindows;
+    connect(wnd, &frmSecond::closing, this, [&side] { side.enableMediasButton(); });
+    connect(wnd, &frmSecond::galleryListed, this,
+            [&side](qint32 articleId) { side.setMediasDocId(articleId); });
+    connect(wnd, &frmSecond::mediaChosen, this,
+            [&side](const std::shared_ptr<outside::Document>& media,
+                    const std::shared_ptr<outside::Document>& article) {
+                side.showChosenMedia(media, article);
+            });
+    connect(wnd, &frmSecond::documentChosen, this,
+            [this](const std::shared_ptr<outside::Document>& doc) { m_display->show(doc); });
+    ArticleCommands& commands = *m_articleCommands;
+    connect(wnd, &frmSecond::viewerMenuRequested, this,
+            [&commands](const QString& selected, const QPoint& at) {
+                commands.showSecondaryViewerMenu(selected, at);
+            });
+    return wnd;
+}
+
 // The frame's and navigation's parts, each after the parts it calls: the type layout and the
-// navigator call each other and meet through attach(). They connect to no signal the document
-// view's parts connect to.
+// navigator call each other and meet through attach(); the document display and the media
+// area, made before them, are given the type layout and the resize layout the same way. They
+// connect to no signal the document view's parts connect to.
 void frmMain::createFrameParts() {
     m_typeLayout = std::make_unique<TypeLayout>(TypeLayout::Controls{*this,
                                                                      imgCourbeG,
@@ -257,9 +286,10 @@ void frmMain::createFrameParts() {
                                                                      cmdDefinir,
                                                                      Lnform},
                                                 m_state, *this);
-    m_navigator =
-        std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout, *this);
+    m_navigator = std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout,
+                                                  *m_display, *this);
     m_typeLayout->attach(*m_navigator);
+    m_display->attach(*m_typeLayout);
     m_sections = std::make_unique<SectionModes>(
         SectionModes::Controls{
             *this,           imgCourbeG,  cmdSection, cmdNavShow,     cadreTxtSearch,
@@ -313,6 +343,7 @@ void frmMain::createFrameParts() {
                                                                            plMedia,
                                                                            Lnform},
                                                     m_state, *m_navigator, *this);
+    m_mediaArea->attach(*m_resizeLayout);
     m_initialLayout = std::make_unique<InitialLayout>(InitialLayout::Controls{*this,
                                                                               cmdNavShow,
                                                                               cmdPanierAdd,
@@ -498,10 +529,6 @@ qint32 frmMain::DocumentType() const {
 
 void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc);
-}
-
-void frmMain::showHistoryDocument(const std::shared_ptr<outside::Document>& doc) {
-    m_display->show(doc, DocumentDisplay::Arrival::History);
 }
 
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {

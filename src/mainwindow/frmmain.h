@@ -109,11 +109,8 @@ public:
     // (nullptr does nothing); no error ever leaves the display.
     std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
     void showDocument(const std::shared_ptr<outside::Document>& doc) override;
-    void showHistoryDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
-    // Applies the layout and colours of document type t.
-    void setDocumentType(qint32 t) override;
     // The shown document's id, -1 when no document is shown.
     qint32 DocumentID() const;
 
@@ -155,39 +152,20 @@ public:
     // ---- calls the document view's parts need ----
 
     // The navigator pane is open.
-    bool Navigator() const override;
+    bool Navigator() const;
     void setNavigator(bool show) override;
-    bool FontLarge() const override { return m_state.m_ZoomBase[0] == 110; }
+    // The article font is the large one.
+    bool FontLarge() const { return m_state.m_ZoomBase[0] == 110; }
     // The shown document's type, -1 when no document is shown.
     qint32 DocumentType() const override;
     // The content base's document whose id is docId rounded (halves to even); nullptr
     // without a content base.
     std::shared_ptr<outside::Document> GetDoc(double docId) const override;
-    void UpdateResultCount() override;
-    // A section chosen (also called directly with a mode as value): switches to it and
-    // opens its home page.
-    void ppNav_ItemSelect(qint32 value) override;
-    void ResetMediaButtons(qint32 t) override;
-    // Resizing: the home page's movie, the interactive piece player, and a player fitted
-    // into the client area less the margins left, top, right, bottom (show) or parked
-    // outside the window.
-    void PlaceFlash() override;
-    void PlaceShockwave() override;
-    void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
-                           qint32 bottom) override;
-    void UpdateHistoryButtons() override;
-    void RepaintArticle() override;
     // The search bar's "chercher" (also Enter in the box, a recent request, the article
     // menu's search).
     void cmdSearch_Click() override;
     // Goes to a context number (document id × 4096 + a 12-bit part).
     void Doc_GoContext(qint32 context, bool noScroll) override;
-    // The summary window's rectangle, twips: the left column below the top band.
-    void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const override;
-    void setMediaSelected(bool selected) override { bMediaSelected = selected; }
-    void setMediasDocId(qint32 docId) override { m_MediasDocId = docId; }
-    void enableMediasButton() override;
-    void showSecondaryViewerMenu(const QString& selected, const QPoint& at) override;
     void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
                               const std::shared_ptr<outside::Document>& doc,
                               qint32 indexToSelect) override;
@@ -201,10 +179,13 @@ public:
     QPointer<frmSecond> m_mediaWnd;
     QPointer<frmSecond> m_somWnd;
     QPointer<frmOnglet> m_OngletWnd;
+    // Takes wnd as one of the window's secondary windows and returns it: what it asks of the
+    // main window (the gallery's choices, its close, the viewer's menu, the documents it
+    // opens, the font and the summary rectangle) reaches the parts that answer. Every
+    // secondary window the main window uses is taken here once; nullptr passes through.
+    frmSecond* adoptSecondWindow(frmSecond* wnd);
 
-    bool bMediaSelected = false;
     bool bUserForceNoHilite = false;
-    qint32 m_MediasDocId = 0;
 
     // ---- routines of the window itself ----
 

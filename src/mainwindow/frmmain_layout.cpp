@@ -18,27 +18,6 @@ void frmMain::InitLayout() {
     setFontLarge(large);
 }
 
-void frmMain::setDocumentType(qint32 t) {
-    m_typeLayout->apply(t);
-}
-
-void frmMain::ResetMediaButtons(qint32 t) {
-    m_typeLayout->ResetMediaButtons(t);
-}
-
-void frmMain::PlaceFlash() {
-    m_resizeLayout->PlaceFlash();
-}
-
-void frmMain::PlaceShockwave() {
-    m_resizeLayout->PlaceShockwave();
-}
-
-void frmMain::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
-                                qint32 bottom) {
-    m_resizeLayout->PlaceMediaControl(control, show, left, top, right, bottom);
-}
-
 void frmMain::resizeEvent(QResizeEvent* e) {
     host::Form::resizeEvent(e);
     if (m_resizeLayout)

@@ -5,14 +5,15 @@
 #include "docview/articleextras.h"
 #include "docview/frmsecond.h"
 #include "docview/linkcommands.h"
-#include "docview/mainlinkactions.h"
 #include "host/error.h"
+#include "mainwindow/mainlinkactions.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 
 bool frmMain::DoCommandHotspot(const QString& cmd,
                                const std::shared_ptr<outside::DocumentList>& dl) {
-    MainLinkActions actions({cmdRub, lblRub, ppRub, aclList, tltList, cmdSection, qzChrono}, *this);
+    MainLinkActions actions({cmdRub, lblRub, ppRub, aclList, tltList, cmdSection, qzChrono},
+                            {*m_navigator, *m_menuBar}, *this);
     return LinkCommands(actions).DoCommandHotspot(cmd, dl);
 }
 

@@ -3,10 +3,6 @@
 #include "mainwindow/mainkeys.h"
 #include "mainwindow/menubar.h"
 
-void frmMain::ppNav_ItemSelect(qint32 value) {
-    m_menuBar->ppNav_ItemSelect(value);
-}
-
 bool frmMain::formKeyDown(QKeyEvent* e) {
     return m_keys->KeyDown(e);
 }

@@ -15,7 +15,3 @@ bool frmMain::Navigator() const {
 void frmMain::setNavigator(bool show) {
     m_navigator->setNavigator(show);
 }
-
-void frmMain::UpdateResultCount() {
-    m_navigator->UpdateResultCount();
-}

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
+#include "docview/documentdisplay.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/lineshape.h"
@@ -69,8 +70,8 @@ void handle(const char* name, const std::function<void()>& body) {
 } // namespace
 
 NavigatorPane::NavigatorPane(const Controls& controls, MainState& state, TypeLayout& typeLayout,
-                             MainWindowPort& window)
-    : w(controls), st(state), layout(typeLayout), win(window) {
+                             DocumentDisplay& documentDisplay, MainWindowPort& window)
+    : w(controls), st(state), layout(typeLayout), display(documentDisplay), win(window) {
     connectHandlers();
 }
 
@@ -317,7 +318,8 @@ void NavigatorPane::cmdNavHist_Click(int index) {
         history->Back(doc);
     else
         history->Forward(doc);
-    win.showHistoryDocument(doc);
+    // An article whose entry recorded a place opens there, a search's hits notwithstanding.
+    display.show(doc, DocumentDisplay::Arrival::History);
 }
 
 void NavigatorPane::cmdFiltrer_Click() {

@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 
+class DocumentDisplay;
 class MainWindowPort;
 class QFrame;
 class QLabel;
@@ -98,9 +99,10 @@ public:
         outside::ChronoView* qzChrono;
     };
 
-    // layout gives the left corner that follows the pane.
+    // layout gives the left corner that follows the pane; display shows the documents the
+    // history arrows bring back.
     NavigatorPane(const Controls& controls, MainState& state, TypeLayout& layout,
-                  MainWindowPort& window);
+                  DocumentDisplay& display, MainWindowPort& window);
     ~NavigatorPane();
 
     // The result list becomes the navigator's (nullptr empties it).
@@ -141,6 +143,7 @@ private:
     Controls w;
     MainState& st;
     TypeLayout& layout;
+    DocumentDisplay& display;
     MainWindowPort& win;
     // Receiver of the control connections: they end with the pane, before the window's
     // controls are destroyed.

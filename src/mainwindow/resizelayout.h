@@ -8,6 +8,8 @@
 // that a button the next document shows is already where it belongs. Nothing is kept
 // between runs: each one recomputes every place from the client size, the controls'
 // widths and the document shown.
+#include "docview/mediaplacement.h"
+
 #include <QtGlobal>
 #include <array>
 
@@ -38,7 +40,7 @@ class Medview;
 class ShockwavePlayer;
 } // namespace outside
 
-class ResizeLayout {
+class ResizeLayout : public MediaPlacement {
 public:
     // The window (its client size, whether it is loaded or minimised) and the controls the
     // layout places.
@@ -101,16 +103,16 @@ public:
     // The home page's movie, as large as the area below the menu row allows at the ratio
     // 1024:727, against the right edge. A client area with no height below the menu row
     // (a window not sized yet) changes nothing.
-    void PlaceFlash();
+    void PlaceFlash() override;
     // The interactive piece player: a width between 800 and 954 at the ratio 954:508 for
     // type 7, else 784 x 514; centred below y 96, never left of 0 nor above 96. Raises
     // the library's invalid-argument error when no document is shown.
-    void PlaceShockwave();
+    void PlaceShockwave() override;
     // show: control fills the client area less the four margins (a size the margins leave
     // no room for is kept) and is shown. Not show: it is parked just outside the client
     // area, at (W + 1, H + 1), hidden, its size kept.
     void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
-                           qint32 bottom);
+                           qint32 bottom) override;
 
 private:
     void layOut();

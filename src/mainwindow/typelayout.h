@@ -10,6 +10,8 @@
 //
 // No error is trapped here: a control or the library that fails part-way leaves the
 // layout as far as it went, and the type counts as applied (the display reports it).
+#include "docview/typelooks.h"
+
 #include <QtGlobal>
 #include <array>
 
@@ -35,7 +37,7 @@ class MediaPlayer;
 class Medview;
 } // namespace outside
 
-class TypeLayout {
+class TypeLayout : public TypeLooks {
 public:
     // The window (its palette carries the scheme) and every control a type shows, hides or
     // colours.
@@ -100,9 +102,9 @@ public:
 
     // Applies the layout of document type t (the DocumentType write). Nothing happens for
     // the type applied last, nor between the article types 17, 18 and 20.
-    void apply(qint32 t);
+    void apply(qint32 t) override;
     // Presets the media buttons for a document of type t.
-    void ResetMediaButtons(qint32 t);
+    void ResetMediaButtons(qint32 t) override;
     // The left corner picture: the navigator shown, no document, or the scheme of the
     // shown document's type.
     void UpdateLeftCorner();

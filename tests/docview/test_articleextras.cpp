@@ -201,7 +201,7 @@ protected:
         ASSERT_EQ(at, address) << "the article did not scroll there";
     }
     frmSecond* summaryWindow() {
-        m_som = new frmSecond;
+        m_som = main->adoptSecondWindow(new frmSecond);
         m_som->show();
         main->m_somWnd = m_som;
         return m_som;

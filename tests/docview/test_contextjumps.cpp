@@ -101,8 +101,8 @@ protected:
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
         // As the start routine gives them.
-        main->m_secondWnd = new frmSecond(main);
-        main->m_somWnd = new frmSecond(main);
+        main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
+        main->m_somWnd = main->adoptSecondWindow(new frmSecond(main));
         show(Article);
     }
 

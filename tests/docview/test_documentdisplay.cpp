@@ -259,7 +259,7 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          2, "Volcan", nullptr, nullptr},
         {"part of type 32", 337, -1, 2001, 337, 4, "Volcan", nullptr, nullptr},
         {"sources: the article shown and recorded, its sources window opened", 2501, -1, 2001, 2001,
-         -1, "Volcan", [](frmMain& m) { m.m_secondWnd = new frmSecond(&m); },
+         -1, "Volcan", [](frmMain& m) { m.m_secondWnd = m.adoptSecondWindow(new frmSecond(&m)); },
          [](frmMain& m) {
              ASSERT_TRUE(m.m_secondWnd);
              EXPECT_TRUE(m.m_secondWnd->isVisible());
@@ -503,7 +503,7 @@ TEST_F(SampleDisplay, AMusicalExtractShowsItsCreditLine) {
 }
 
 TEST_F(SampleDisplay, AnOpenSourcesWindowFollowsTheSourcesDocument) {
-    main->m_secondWnd = new frmSecond(main);
+    main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
     main->m_secondWnd->show();
     main->showDocument(doc(2501));
     EXPECT_EQ(main->DocumentID(), 2001);

@@ -6,6 +6,7 @@
 #include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
+#include "docview/sidewindows.h"
 #include "panels/neighbours.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -122,7 +123,7 @@ protected:
 
     // A window as the start routine makes them: created, not loaded.
     frmSecond* newWindow() {
-        auto* w = new frmSecond;
+        auto* w = main->adoptSecondWindow(new frmSecond);
         windows << w;
         return w;
     }
@@ -428,8 +429,7 @@ TEST_F(FrmSecondTest, AHiddenSummaryGoesToTheSummaryRectangle) {
     main->setGeometry(50, 40, 1000, 760);
     frmSecond* w = newWindow();
     w->DisplayDocument(doc(Article), 0);
-    qint32 x = 0, y = 0, wd = 0, h = 0;
-    main->GetSommaireRect(x, y, wd, h);
+    const auto [x, y, wd, h] = main->parts().side.GetSommaireRect();
     const QRect expected(host::twipsToPixelsX(x), host::twipsToPixelsY(y), host::twipsToPixelsX(wd),
                          host::twipsToPixelsY(h));
     EXPECT_EQ(w->geometry(), expected);

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "docview/frmsecond.h"
+#include "docview/sidewindows.h"
 #include "panels/neighbours.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
@@ -123,7 +124,7 @@ protected:
         }
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
-        wnd = new frmSecond(main);
+        wnd = main->adoptSecondWindow(new frmSecond(main));
     }
     void TearDown() override {
         neighbours::outlets() = {};
@@ -202,7 +203,7 @@ TEST_F(SecondLists, GalleryRowsDropDuplicatesAndKeepTheChosenMedia) {
     EXPECT_FALSE(wnd->tlist->appendFlag());
     EXPECT_TRUE(wnd->tlist->redraw());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(main->m_MediasDocId, Article);
+    EXPECT_EQ(main->parts().side.mediasDocId(), Article);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
@@ -227,7 +228,7 @@ TEST_F(SecondLists, GalleryOfOneMediaStaysHiddenYetNamesItsArticle) {
     EXPECT_EQ(showGallery(Lone, 1), 0);
     EXPECT_EQ(wnd->tlist->listCount(), 1);
     EXPECT_TRUE(wnd->isHidden());
-    EXPECT_EQ(main->m_MediasDocId, Lone);
+    EXPECT_EQ(main->parts().side.mediasDocId(), Lone);
 
     showGallery(Article, 0);
     EXPECT_TRUE(wnd->isVisible());
@@ -253,7 +254,7 @@ TEST_F(SecondLists, NoListOrNoDocumentChangesNothing) {
     EXPECT_TRUE(wnd->isHidden());
     EXPECT_EQ(index, 1);
     EXPECT_EQ(wnd->List(), nullptr);
-    EXPECT_EQ(main->m_MediasDocId, 0);
+    EXPECT_EQ(main->parts().side.mediasDocId(), 0);
 }
 
 TEST_F(SecondLists, WindowIsAsHighAsItsRows) {
@@ -340,15 +341,15 @@ TEST_F(SecondLists, RightButtonAndNoSelectionOpenNothing) {
 
 TEST_F(SecondLists, MediaIsShownAsChosenInTheGalleryOnlyWhileItIsWritten) {
     showGallery(Article, -1);
-    main->m_MediasDocId = 0;
+    main->parts().side.setMediasDocId(0);
     wnd->tlist->setListIndex(2);
     int enter = 13;
     wnd->tlist_KeyPress(enter);
     EXPECT_EQ(main->DocumentID(), C) << messages.join("|").toStdString();
     // The document display shows the gallery's button only for a media chosen here.
     EXPECT_TRUE(mainwindow_test::ownVisible(main->cmdMedias));
-    EXPECT_FALSE(main->bMediaSelected);
-    EXPECT_EQ(main->m_MediasDocId, Article);
+    EXPECT_FALSE(main->parts().side.mediaSelected());
+    EXPECT_EQ(main->parts().side.mediasDocId(), Article);
 
     // The events list's documents are not the gallery's.
     showEvents(Events3);

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "docview/linkcommands.h"
 #include "docview/linkfake.h"
-#include "docview/mainlinkactions.h"
+#include "mainwindow/mainlinkactions.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
@@ -575,7 +575,8 @@ protected:
     // The actions as the main window makes them, on its own controls.
     MainLinkActions actionsOf(frmMain& m) {
         return MainLinkActions(
-            {m.cmdRub, m.lblRub, m.ppRub, m.aclList, m.tltList, m.cmdSection, m.qzChrono}, m);
+            {m.cmdRub, m.lblRub, m.ppRub, m.aclList, m.tltList, m.cmdSection, m.qzChrono},
+            {m.parts().navigator, m.parts().menus}, m);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "listcontrols/tlmpicture.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/resizelayout.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/media/audiodevices.h"
@@ -608,7 +609,7 @@ TEST_F(MediaAreaTest, RemovePictureKeepsOnlyThePlayerOfTheComingItem) {
     main->picAMP->setCaption(QStringLiteral("Légende"));
     main->wmpAMP->setEnabled(true);
     main->wmpAMP->setFileName(pathOf(Video));
-    main->PlaceMediaControl(main->frmWMP, true, 0, 130, 0, 0);
+    main->parts().resizeLayout.PlaceMediaControl(main->frmWMP, true, 0, 130, 0, 0);
     main->swdAMP->show();
 
     // The coming item is a movie: the movie player is left as it is.
@@ -671,7 +672,7 @@ TEST_F(MediaAreaTest, StopPictureStopsEveryPlayerButLeavesThePictureAndTheMovie)
         main->picAMP->setCopyright(QStringLiteral("Crédit"));
         main->wmpAMP->setAutoStart(true);
         main->wmpAMP->setFileName(pathOf(Video));
-        main->PlaceMediaControl(main->frmWMP, true, 0, 130, 0, 0);
+        main->parts().resizeLayout.PlaceMediaControl(main->frmWMP, true, 0, 130, 0, 0);
         main->cmdPlay->setToggle(true);
         main->cmdPlay->setEnabled(false);
         main->cmdPlay->setValue(true);

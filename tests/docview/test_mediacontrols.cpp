@@ -12,6 +12,7 @@
 #include "core/virtualtimers.h"
 #include "docview/mediaarea.h"
 #include "docview/mediacontrols.h"
+#include "docview/sidewindows.h"
 #include "host/services.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
@@ -765,7 +766,7 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
         EXPECT_EQ(g_History->ItemContext(p - 1), 0x200 + 3 * last);
         // The strip shows the links; only an article whose own media list holds several
         // media offers the button back to them.
-        EXPECT_FALSE(main->bMediaSelected);
+        EXPECT_FALSE(main->parts().side.mediaSelected());
         EXPECT_EQ(ownVisible(main->cmdMedias), gallery);
         frmThesaurus::instance()->setHilites(nullptr);
     }

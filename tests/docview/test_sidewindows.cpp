@@ -341,13 +341,13 @@ TEST_F(SideWindowsTest, GalleryListsEachMediaOnce) {
     EXPECT_EQ(idOf(g->Doc()), Gallery);
     EXPECT_EQ(g->tlist->listCount(), 3);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(main->m_MediasDocId, Gallery);
+    EXPECT_EQ(main->parts().side.mediasDocId(), Gallery);
 }
 
 TEST_F(SideWindowsTest, MediasButtonDisablesItself) {
     for (qint32 article : {qint32(Single), qint32(Bare17)}) {
         SCOPED_TRACE(article);
-        main->m_MediasDocId = article;
+        main->parts().side.setMediasDocId(article);
         main->cmdMedias->setEnabled(true);
         emit main->cmdMedias->Click();
         EXPECT_FALSE(main->cmdMedias->Enabled());
@@ -417,8 +417,7 @@ TEST_F(SideWindowsTest, SummaryRectangleReadsTheMainWindow) {
     ASSERT_GT(strip, 0);
     const QRect outer = main->frameGeometry();
     const int captionFrame = main->geometry().y() - outer.y();
-    qint32 x = 0, y = 0, w = 0, h = 0;
-    main->GetSommaireRect(x, y, w, h);
+    const auto [x, y, w, h] = main->parts().side.GetSommaireRect();
     EXPECT_EQ(x, outer.x() * 12);
     // 95 pixels below the top of the client area, down to the window's bottom edge.
     EXPECT_EQ(y, (main->geometry().y() + 95) * 12);

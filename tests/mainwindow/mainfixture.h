@@ -55,9 +55,9 @@ inline void addHomeAndWorldMap(outside::BaseWriter& w,
 
 // The three secondary windows the start routine gives the main window once it is made.
 inline void addSecondaryWindows(frmMain* main) {
-    main->m_secondWnd = new frmSecond(main);
-    main->m_mediaWnd = new frmSecond(main);
-    main->m_somWnd = new frmSecond(main);
+    main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
+    main->m_mediaWnd = main->adoptSecondWindow(new frmSecond(main));
+    main->m_somWnd = main->adoptSecondWindow(new frmSecond(main));
 }
 
 // A control's own Visible setting (on while only its container is hidden).

@@ -40,7 +40,7 @@ protected:
         g_ContentBase = std::make_shared<outside::ContentBase>(root.filePath("tlm"));
         main = new frmMain;
         main->load();
-        main->m_secondWnd = new frmSecond(main);
+        main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
         main->state().m_Hilites = someHits();
         main->m_secondWnd->setHilites(someHits());
         ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("tlm"), QStringLiteral("tlm2")));

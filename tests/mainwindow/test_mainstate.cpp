@@ -245,9 +245,9 @@ TEST_F(MainOverBase, ShutdownReleasesInOrderWhateverTheOtherWindowsDo) {
         witness->load();
         if (handedOver) {
             main->m_searchWnd = new frmSearchIn(main);
-            main->m_secondWnd = new frmSecond(main);
-            main->m_mediaWnd = new frmSecond(main);
-            main->m_somWnd = new frmSecond(main);
+            main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
+            main->m_mediaWnd = main->adoptSecondWindow(new frmSecond(main));
+            main->m_somWnd = main->adoptSecondWindow(new frmSecond(main));
             main->m_OngletWnd = new frmOnglet(main);
             main->m_secondWnd->load();
         }

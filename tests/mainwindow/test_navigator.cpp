@@ -698,7 +698,7 @@ TEST(NavigatorUnloaded, HandlersCopeWithAWindowNotYetSetUp) {
     EXPECT_EQ(main.frmNavig[1]->size(), QSize(400, 200));
     emit main.cmdNavig->Click();
     main.parts().navigator.LayoutNavigator();
-    main.UpdateResultCount();
+    main.parts().navigator.UpdateResultCount();
     emit main.cmdNavList[1]->Click();
     emit main.cmdNavHist[0]->Click();
     emit main.tltList->ItemClickQZ(0, 0);

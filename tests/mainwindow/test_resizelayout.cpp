@@ -14,6 +14,7 @@
 #include "listcontrols/tlmpicture.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/resizelayout.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/basewriter.h"
@@ -554,13 +555,14 @@ TEST_F(ResizeLayoutTest, MediaControlFittedOrParked) {
         SCOPED_TRACE(c.name);
         c.control->setGeometry(start);
         c.control->setVisible(c.visible);
-        main->PlaceMediaControl(c.control, c.show, c.left, c.top, c.right, c.bottom);
+        main->parts().resizeLayout.PlaceMediaControl(c.control, c.show, c.left, c.top, c.right,
+                                                     c.bottom);
         EXPECT_EQ(c.control->geometry(), c.expected);
         EXPECT_EQ(ownVisible(c.control), c.visibleAfter);
     }
     // The Flash player keeps its alignment through the size change.
     main->swfAMP->setAlignMode(5);
-    main->PlaceMediaControl(main->swfAMP, true, 35, 130, 35, 35);
+    main->parts().resizeLayout.PlaceMediaControl(main->swfAMP, true, 35, 130, 35, 35);
     EXPECT_EQ(main->swfAMP->geometry(), QRect(35, 130, 930, 535));
     EXPECT_EQ(main->swfAMP->AlignMode(), 5);
 }

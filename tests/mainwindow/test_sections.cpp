@@ -59,7 +59,7 @@ protected:
         main->cmdNavShow->setEnabled(true);
         main->cmdSearchInternet->setEnabled(true);
         if (!main->m_secondWnd)
-            main->m_secondWnd = new frmSecond(main);
+            main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
         if (!main->m_searchWnd)
             main->m_searchWnd = new frmSearchIn(main);
         const QList<host::Form*> windows = {frmThesaurus::instance(), frmBiblio::instance(),

@@ -69,7 +69,7 @@ protected:
     // Applies t even when it is the type applied last.
     void applyAnew(qint32 t) {
         main->state().m_LayoutType = -1;
-        main->setDocumentType(t);
+        main->parts().typeLayout.apply(t);
     }
 
     std::vector<Row> table() {
@@ -149,12 +149,12 @@ protected:
 // sides: a control one layout forgets to hide shows up in the next column.
 TEST_F(TypeLayoutOnSample, EveryGroupShowsAndEnablesItsControls) {
     for (size_t col = 0; col < kTypes.size(); ++col) {
-        main->setDocumentType(kTypes[col]);
+        main->parts().typeLayout.apply(kTypes[col]);
         ASSERT_EQ(main->state().m_LayoutType, kTypes[col]);
         checkColumn(col);
     }
     for (size_t col = kTypes.size(); col-- > 0;) {
-        main->setDocumentType(kTypes[col]);
+        main->parts().typeLayout.apply(kTypes[col]);
         checkColumn(col);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(TypeLayoutOnSample, HomeBringsTheMovieToTheFrontAndLinkedTextsSendItBack)
     for (qint32 t : {0, 50, 1}) {
         applyAnew(21);
         ASSERT_LT(zIndex(main->swfAMP), zIndex(main->frmArticle));
-        main->setDocumentType(t);
+        main->parts().typeLayout.apply(t);
         EXPECT_GT(zIndex(main->swfAMP), zIndex(main->frmArticle)) << "type " << t;
         EXPECT_GT(zIndex(main->swfAMP), zIndex(main->picAMP)) << "type " << t;
     }
@@ -177,14 +177,14 @@ TEST_F(TypeLayoutOnSample, HomeBringsTheMovieToTheFrontAndLinkedTextsSendItBack)
 // Between 17, 18 and 20 the layout stays (the author button keeps its caption); 19 is
 // no article type there and applies it again.
 TEST_F(TypeLayoutOnSample, ArticleTypesKeepTheLayoutButNineteenAppliesItAgain) {
-    main->setDocumentType(doctype::kArticle);
+    main->parts().typeLayout.apply(doctype::kArticle);
     main->cmdAuthor->setCaption(QStringLiteral("Jeanne Durand"));
     for (qint32 t : {18, 20, 17}) {
-        main->setDocumentType(t);
+        main->parts().typeLayout.apply(t);
         EXPECT_EQ(main->cmdAuthor->Caption(), QStringLiteral("Jeanne Durand")) << "type " << t;
         EXPECT_EQ(main->state().m_LayoutType, 17) << "type " << t;
     }
-    main->setDocumentType(doctype::kArticlePage);
+    main->parts().typeLayout.apply(doctype::kArticlePage);
     EXPECT_EQ(main->state().m_LayoutType, 19);
     EXPECT_EQ(main->cmdAuthor->Caption(), QString());
 }
@@ -192,13 +192,13 @@ TEST_F(TypeLayoutOnSample, ArticleTypesKeepTheLayoutButNineteenAppliesItAgain) {
 TEST_F(TypeLayoutOnSample, TheSameTypeAgainWritesNothing) {
     for (qint32 t : {19, 3, 0}) {
         SCOPED_TRACE(::testing::Message() << "type " << t);
-        main->setDocumentType(t);
+        main->parts().typeLayout.apply(t);
         main->cmdAuthor->setCaption(QStringLiteral("Jeanne Durand"));
         main->cmdPlay->show();
         QSignalSpy sources(main->cmdSources, &tlmControl::propertyChanged);
         QSignalSpy zoom(main->cmdMvZoom, &tlmControl::propertyChanged);
         QSignalSpy author(main->cmdAuthor, &tlmControl::propertyChanged);
-        main->setDocumentType(t);
+        main->parts().typeLayout.apply(t);
         EXPECT_EQ(sources.count(), 0);
         EXPECT_EQ(zoom.count(), 0);
         EXPECT_EQ(author.count(), 0);
@@ -333,12 +333,12 @@ TEST_F(TypeLayoutOnSample, ChronologyKeywordsAreLoadedOnceAndKept) {
     const qint32 keywords = holder->Children()->Count();
     ASSERT_GT(keywords, 0);
     ASSERT_EQ(main->aclKeywords->DocList(), nullptr);
-    main->setDocumentType(doctype::kChronologyEntry);
+    main->parts().typeLayout.apply(doctype::kChronologyEntry);
     const auto given = main->aclKeywords->DocList();
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->Count(), keywords);
-    main->setDocumentType(doctype::kArticle);
-    main->setDocumentType(doctype::kChronologyEntry);
+    main->parts().typeLayout.apply(doctype::kArticle);
+    main->parts().typeLayout.apply(doctype::kChronologyEntry);
     EXPECT_EQ(main->aclKeywords->DocList(), given);
 }
 
@@ -347,7 +347,7 @@ TEST_F(TypeLayoutOnSample, ChronologyLeavesTheTextZoomEnabledStateAlone) {
     for (qint32 before : {1, 0}) {
         applyAnew(before);
         const bool enabled = main->cmdMvZoom->Enabled();
-        main->setDocumentType(doctype::kChronologyEntry);
+        main->parts().typeLayout.apply(doctype::kChronologyEntry);
         EXPECT_FALSE(ownVisible(main->cmdMvZoom));
         EXPECT_EQ(main->cmdMvZoom->Enabled(), enabled) << "after type " << before;
     }
@@ -383,14 +383,14 @@ TEST_F(TypeLayoutOnSample, ResetMediaButtons) {
 
     for (qint32 t : {0, 17, 18, 20, 53}) {
         scramble();
-        const auto counts = writes([&] { m->ResetMediaButtons(t); });
+        const auto counts = writes([&] { m->parts().typeLayout.ResetMediaButtons(t); });
         for (B* b : media)
             EXPECT_EQ(counts.at(b), 0) << "type " << t << " " << b->objectName().toStdString();
     }
 
     // Only the media zoom: released, and a toggle button.
     scramble();
-    const auto counts = writes([&] { m->ResetMediaButtons(19); });
+    const auto counts = writes([&] { m->parts().typeLayout.ResetMediaButtons(19); });
     EXPECT_FALSE(m->cmdMedZoom->Value());
     EXPECT_TRUE(m->cmdMedZoom->Toggle());
     for (B* b : media) {
@@ -402,7 +402,7 @@ TEST_F(TypeLayoutOnSample, ResetMediaButtons) {
     // The text layouts make it a plain button, released before.
     for (qint32 t : {1, 10, 16, 21, 22, 23}) {
         scramble();
-        m->ResetMediaButtons(t);
+        m->parts().typeLayout.ResetMediaButtons(t);
         EXPECT_FALSE(m->cmdMedZoom->Value()) << "type " << t;
         EXPECT_FALSE(m->cmdMedZoom->Toggle()) << "type " << t;
     }
@@ -410,7 +410,7 @@ TEST_F(TypeLayoutOnSample, ResetMediaButtons) {
     for (qint32 t : {4, 5, 6, 7, 13}) {
         SCOPED_TRACE(::testing::Message() << "type " << t);
         scramble();
-        m->ResetMediaButtons(t);
+        m->parts().typeLayout.ResetMediaButtons(t);
         EXPECT_TRUE(m->cmdMedZoom->Toggle());
         EXPECT_FALSE(m->cmdMedZoom->Value());
         EXPECT_TRUE(m->cmdPlay->Toggle());
@@ -423,13 +423,13 @@ TEST_F(TypeLayoutOnSample, ResetMediaButtons) {
     scramble();
     m->cmdPlay->setToggle(true);
     m->cmdPlay->setEnabled(true);
-    m->ResetMediaButtons(8);
+    m->parts().typeLayout.ResetMediaButtons(8);
     EXPECT_FALSE(m->cmdPlay->Toggle());
     EXPECT_FALSE(m->cmdPlay->Enabled());
     EXPECT_TRUE(m->cmdStop->Enabled());
 
     scramble();
-    m->ResetMediaButtons(12);
+    m->parts().typeLayout.ResetMediaButtons(12);
     EXPECT_TRUE(m->cmdAnalyse->Value());
 
     for (bool sound : {false, true}) {
@@ -439,12 +439,12 @@ TEST_F(TypeLayoutOnSample, ResetMediaButtons) {
         scramble();
         m->cmdPlaySon->setValue(!sound);
         m->cmdPlaySon->setEnabled(!sound);
-        m->ResetMediaButtons(10);
+        m->parts().typeLayout.ResetMediaButtons(10);
         EXPECT_EQ(m->cmdPlaySon->Value(), sound);
         EXPECT_EQ(m->cmdPlaySon->Enabled(), sound);
         m->cmdPlayCommentaire->setValue(!sound);
         m->cmdPlayCommentaire->setEnabled(!sound);
-        m->ResetMediaButtons(16);
+        m->parts().typeLayout.ResetMediaButtons(16);
         EXPECT_EQ(m->cmdPlayCommentaire->Value(), sound);
         EXPECT_EQ(m->cmdPlayCommentaire->Enabled(), sound);
     }
@@ -492,15 +492,15 @@ class TypeLayoutOnSmallBase : public mainwindow_test::WithMainWindow {};
 
 TEST_F(TypeLayoutOnSmallBase, AFailurePartWayLeavesTheTypeApplied) {
     ASSERT_EQ(main->state().m_LayoutType, -1);
-    EXPECT_THROW(main->setDocumentType(doctype::kChronologyEntry), host::Error);
+    EXPECT_THROW(main->parts().typeLayout.apply(doctype::kChronologyEntry), host::Error);
     EXPECT_EQ(main->state().m_LayoutType, 29);
     // Stopped before the chronology's frames and the menu row.
     EXPECT_TRUE(ownVisible(main->cmdChronoStopFilter));
     EXPECT_FALSE(ownVisible(main->frmSearchYear));
     EXPECT_FALSE(ownVisible(main->cmdNav));
-    EXPECT_NO_THROW(main->setDocumentType(doctype::kChronologyEntry));
+    EXPECT_NO_THROW(main->parts().typeLayout.apply(doctype::kChronologyEntry));
     EXPECT_FALSE(ownVisible(main->cmdNav));
-    main->setDocumentType(doctype::kArticle);
+    main->parts().typeLayout.apply(doctype::kArticle);
     EXPECT_TRUE(ownVisible(main->cmdNav));
     EXPECT_TRUE(ownVisible(main->cmdSources));
 }

@@ -5,6 +5,7 @@
 #include "core/domain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/typelayout.h"
 #include "outside/library/library.h"
 #include "search/hitswitches.h"
 
@@ -166,7 +167,7 @@ TEST_F(HitButtons, StateFollowsTheSetItsPositionAndTheReadersChoice) {
 // hides the highlighting, on brings both back; the arrows follow.
 TEST_F(HitButtons, ClickingTheToggleSwitchesHighlightingAndRecordsTheChoice) {
     // The layout of a sound document shows the second frame.
-    main->setDocumentType(doctype::kMusicalExtract);
+    main->parts().typeLayout.apply(doctype::kMusicalExtract);
     tlmSimpleButton* toggle = main->cmdHilitesMediaOF;
     ASSERT_TRUE(toggle->isVisible());
     const std::shared_ptr<outside::HiliteSet> hil = make(Hits::Five);

@@ -1,4 +1,4 @@
-#include "docview/mainlinkactions.h"
+#include "mainwindow/mainlinkactions.h"
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
@@ -14,6 +14,8 @@
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmvirtuallist.h"
+#include "mainwindow/menubar.h"
+#include "mainwindow/navigator.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "panels/frmbiblio.h"
@@ -31,22 +33,22 @@ void MainLinkActions::setNavMode(qint32 mode) {
 }
 
 bool MainLinkActions::navigator() const {
-    return win.Navigator();
+    return parts.navigator.Navigator();
 }
 
 void MainLinkActions::setNavigator(bool show) {
-    win.setNavigator(show);
+    parts.navigator.setNavigator(show);
 }
 
 void MainLinkActions::updateResultCount() {
-    win.UpdateResultCount();
+    parts.navigator.UpdateResultCount();
 }
 
 // The section menu's handler acts on the value alone; index and caption are the menu's own.
 void MainLinkActions::selectSection(qint16 index, const QString& caption, qint32 value) {
     Q_UNUSED(index);
     Q_UNUSED(caption);
-    win.ppNav_ItemSelect(value);
+    parts.menus.ppNav_ItemSelect(value);
 }
 
 LinkActions::DocPtr MainLinkActions::document() const {

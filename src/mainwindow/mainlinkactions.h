@@ -3,6 +3,8 @@
 #include "docview/linkcommands.h"
 
 class MainWindowPort;
+class MenuBar;
+class NavigatorPane;
 class QLabel;
 class tlmAutoCompList;
 class tlmDynMenu;
@@ -28,7 +30,15 @@ public:
         outside::ChronoView* qzChrono;
     };
 
-    MainLinkActions(const Controls& controls, MainWindowPort& window) : w(controls), win(window) {}
+    // The window's parts the commands reach: the navigator (open or closed, its result
+    // count), and the sections menu whose choice a command makes.
+    struct Parts {
+        NavigatorPane& navigator;
+        MenuBar& menus;
+    };
+
+    MainLinkActions(const Controls& controls, const Parts& parts, MainWindowPort& window)
+        : w(controls), parts(parts), win(window) {}
 
     outside::ContentBase& contentBase() override;
     qint32 navMode() const override;
@@ -64,5 +74,6 @@ public:
 
 private:
     Controls w;
+    Parts parts;
     MainWindowPort& win;
 };
