@@ -223,13 +223,9 @@ bool DocumentDisplay::dispatch(Request& r) {
         if (!act(r, [&] { folded = w.classif->Folded(); }) ||
             (folded && !act(r, [&] { w.classif->setFolded(false); })))
             return false;
-        // Anything may run here, another display included: only shared pointers and the
-        // window's own liveness are trusted afterwards. Without it the opened panel and the
-        // navigator's new layout wait for the next display to be painted.
-        const QPointer<QWidget> alive(&w.window);
-        host::doEvents();
-        if (!alive)
-            return false;
+        // Without it the opened panel and the navigator's new layout wait for the next
+        // display to be painted.
+        w.window.repaint();
         act(r, [&] { win.setNavigator(true); });
         return false;
     }

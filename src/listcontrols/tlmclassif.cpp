@@ -241,12 +241,11 @@ void tlmClassif::runFolding() {
     emit FoldingChange();
     if (!open)
         return;
-    // Anything may run here, the panel's end included. Without it the open panel is painted
-    // only once the list it sends has been shown, which may take a while.
-    const QPointer<tlmClassif> alive(this);
-    host::doEvents();
-    if (alive)
-        SendList(m_Document, false);
+    // Painted now, not through the event loop, so that no click or close runs before the
+    // list is sent: without it the open panel is painted only once the list it sends has
+    // been shown, which may take a while.
+    repaint();
+    SendList(m_Document, false);
 }
 
 // ---- the current node ----

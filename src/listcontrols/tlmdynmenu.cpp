@@ -279,7 +279,7 @@ void tlmDynMenu::setCurrentIndexPicture(const Picture& p) {
 
 // ---- choosing ----
 
-void tlmDynMenu::chooseSelected(bool letMessagesRun) {
+void tlmDynMenu::chooseSelected(bool paintUnder) {
     const int s = m_selection;
     const QString caption = Caption(s);
     const qint32 value = Value(s);
@@ -288,8 +288,10 @@ void tlmDynMenu::chooseSelected(bool letMessagesRun) {
     if (isVisible()) {
         hide();
         // Without it the menu stays painted over the window while the chosen command runs.
-        if (letMessagesRun)
-            host::doEvents();
+        // Only the place it covered is painted: no click reaches the window before the choice.
+        if (paintUnder)
+            if (QWidget* under = parentWidget())
+                under->repaint(geometry());
     }
     if (!self)
         return;
@@ -607,7 +609,8 @@ void tlmDynMenu::mouseReleaseEvent(QMouseEvent* e) {
         hide();
         // Without it the place the menu covered waits for its repaint until the code that
         // opened the menu has run on.
-        host::doEvents();
+        if (QWidget* under = parentWidget())
+            under->repaint(geometry());
     }
 }
 

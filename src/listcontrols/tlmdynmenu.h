@@ -199,7 +199,7 @@ private:
     void drawItem(QPainter& p, int i);
     void drawFrame(QPainter& p, int x1, int y1, int x2, int y2, ColorRef fill, ColorRef border);
     void drawPictureInItem(QPainter& p, const QPixmap& pic, int x, int t);
-    void chooseSelected(bool letMessagesRun);
+    void chooseSelected(bool paintUnder);
     bool isInside(const QPointF& pos) const;
     void setLook(int& field, int v, const char* name, bool height);
 

@@ -180,7 +180,7 @@ bool MainKeys::plainKey(int keyCode) {
             step([this] { w.classif->setFolded(!w.classif->Folded()); });
             // The new width and the navigator laid out for it paint before the key's handling
             // ends; without it they wait until the handler returns.
-            step([] { host::doEvents(); });
+            step([this] { w.window.repaint(); });
         });
         return true;
     case VK_F(12):

@@ -145,12 +145,9 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
     }
     if (st.m_SearchOrigin != 150 && st.m_SearchOrigin != 160) {
         w.classif->setFolded(true);
-        const QPointer<QWidget> alive(&w.window);
         // The folded tree paints now: without it the open tree stays painted over the list
         // while the list is applied, its first document's display included.
-        host::doEvents();
-        if (!alive)
-            return;
+        w.window.repaint();
     }
     const qint32 n = list ? list->Count() : 0;
     if (n == 0) {

@@ -531,7 +531,8 @@ qint16 frmBiblio::criterionOf(outside::LibraryAssistant& a, const tlmSimpleButto
 
 void frmBiblio::handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin) {
     // Without it the page and its count show only after the main window has taken the list.
-    host::appClock().doEvents();
+    if (frmBiblio* shown = existing())
+        shown->repaint();
     if (MainWindowPort* main = MainWindowPort::current())
         main->SetDocList(list, kNoTitle, origin);
 }

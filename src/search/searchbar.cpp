@@ -69,7 +69,10 @@ void SearchBar::cmdSearch_Click() {
     if (!c.classif.Folded()) {
         c.classif.setFolded(true);
         // The panel is seen folded before the search, which may take a while on a large
-        // base: without it the open panel stays on screen until the results come.
+        // base: without it the open panel stays on screen until the results come. Events,
+        // not a repaint: a click or an Enter queued behind this one runs here, and the
+        // running-search guard above is what keeps it from starting a second search
+        // (SearchBox.NothingStartsASearchFromInsideARunningOne).
         host::doEvents();
     }
     if (w.NavMode() == domain::navmode::kHome)
@@ -86,7 +89,7 @@ void SearchBar::cmdSearch_Click() {
     if (ok) {
         // What the search showed (the list, the document it opened, the keyword window) is
         // painted now: without it the old screen stays until the rest of the handler ends.
-        host::ignoringErrors([] { host::doEvents(); });
+        host::ignoringErrors([this] { c.txtSearch.window()->repaint(); });
         host::ignoringErrors(
             [this] { w.AddHistReq(c.txtSearch.text(), domain::navmode::kEncyclopedia); });
         host::ignoringErrors([this, &search] {
