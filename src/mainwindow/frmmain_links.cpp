@@ -12,7 +12,17 @@
 
 bool frmMain::DoCommandHotspot(const QString& cmd,
                                const std::shared_ptr<outside::DocumentList>& dl) {
-    MainLinkActions actions({cmdRub, lblRub, ppRub, aclList, tltList, cmdSection, qzChrono}, *this);
+    MainLinkActions actions(
+        MainLinkActions::Controls{
+            .cmdRub = cmdRub,
+            .lblRub = lblRub,
+            .ppRub = ppRub,
+            .aclList = aclList,
+            .tltList = tltList,
+            .cmdSection = cmdSection,
+            .qzChrono = qzChrono,
+        },
+        *this);
     return LinkCommands(actions).DoCommandHotspot(cmd, dl);
 }
 
