@@ -373,7 +373,10 @@ protected:
 private:
     void createControls();
     void createDocumentView();
-    void createFrameParts();
+    void createNavigation();
+    void createLayouts();
+    void createMenusAndPages();
+    void createSearchAndKeys();
     void applyDesign();
     void connectSearchYear();
     void runShutdown();

@@ -12,8 +12,17 @@
 
 bool frmMain::DoCommandHotspot(const QString& cmd,
                                const std::shared_ptr<outside::DocumentList>& dl) {
-    MainLinkActions actions({cmdRub, lblRub, ppRub, aclList, tltList, cmdSection, qzChrono},
-                            {*m_navigator, *m_menuBar}, *this);
+    MainLinkActions actions(
+        MainLinkActions::Controls{
+            .cmdRub = cmdRub,
+            .lblRub = lblRub,
+            .ppRub = ppRub,
+            .aclList = aclList,
+            .tltList = tltList,
+            .cmdSection = cmdSection,
+            .qzChrono = qzChrono,
+        },
+        MainLinkActions::Parts{.navigator = *m_navigator, .menus = *m_menuBar}, *this);
     return LinkCommands(actions).DoCommandHotspot(cmd, dl);
 }
 

@@ -2,7 +2,7 @@
 // settings of the menus and lists, as the window's design gives them. Code run later
 // (the initial layout, the layout per document type, resizing) changes some of them.
 //
-// The buttons' looks are a few families applied by name, each with the odd colour a
+// The buttons' looks are a few families applied by member, each with the odd colour a
 // particular button differs in; the button pictures are numbered bitmaps drawn by
 // resources/make_pictures.py (kButtonPictures below is the one list of their numbers).
 #include "mainwindow/frmmain.h"
@@ -15,6 +15,7 @@
 #include "controls/tlmzoom.h"
 #include "core/ui/dialoglook.h"
 #include "host/colors.h"
+#include "host/designslot.h"
 #include "host/form.h"
 #include "host/gdi.h"
 #include "host/lineshape.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -36,58 +38,88 @@ namespace {
 using host::ColorRef;
 using B = tlmSimpleButton;
 
+// ---- controls by member ----
+
+// The controls a row of the tables below applies to, bound to the member that holds them as
+// the design table's rows are: a misspelt name or an index past an array's end does not build,
+// nor does a row naming a control of another kind than its table's. An array's row without an
+// index applies to every control of the array.
+template <class T> using Pick = QList<T*> (*)(const frmMain&);
+
+template <class T, auto Member, int Index> QList<T*> pick(const frmMain& w) {
+    const auto& m = w.*Member;
+    using M = std::remove_cvref_t<decltype(m)>;
+    QList<T*> found;
+    if constexpr (std::is_pointer_v<M>) {
+        static_assert(Index < 0, "a single control's row gives no index");
+        found << m;
+    } else if constexpr (Index < 0) {
+        for (T* c : m)
+            found << c;
+    } else {
+        static_assert(Index < int(std::tuple_size_v<M>), "index past the array's end");
+        found << m[Index];
+    }
+    Q_ASSERT(!found.contains(nullptr));
+    return found;
+}
+
+#define Btn(member, ...) (&pick<B, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
+#define Mnu(member, ...) (&pick<tlmDynMenu, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
+#define Lbl(member, ...) (&pick<QLabel, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
+#define Frm(member, ...) (&pick<QFrame, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
+
 // ---- numbers of the pictures ----
 
 // A button's pictures: bitmap base + slot in tlmSimpleButton's picture order (normal,
 // over, pressed, disabled; 4..7 the on position of a toggle).
 struct ButtonPictures {
-    const char* name;
-    int index; // -1: every member of the array, or a control outside one
+    Pick<B> controls;
     int base;
     bool toggled; // has the four pictures of the on position
 };
 
 constexpr ButtonPictures kButtonPictures[] = {
-    {"cmdFrames", 0, 4000, false},
-    {"cmdFrames", 1, 4010, false},
-    {"cmdPlayLabo", -1, 4020, false},
-    {"cmdFicheEconomie", -1, 4030, false},
-    {"cmdFichePays", -1, 4040, false},
-    {"cmdRub", -1, 4050, false},
-    {"cmdHistReq", -1, 4060, false},
-    {"cmdNavShow", -1, 4070, true},
-    {"cmdNavList", 0, 4080, false},
-    {"cmdNavList", 1, 4090, false},
-    {"cmdNavig", -1, 4100, true},
-    {"cmdFiltrer", -1, 4110, false},
-    {"cmdDocLinks", 0, 4120, false},
-    {"cmdDocLinks", 1, 4130, false},
-    {"cmdMvZoom", -1, 4140, false},
-    {"cmdMedZoom", -1, 4150, true},
-    {"cmdLegende", -1, 4160, false},
-    {"cmdStop", -1, 4170, false},
-    {"cmdPlay", -1, 4180, true},
-    {"cmdInteractivite", -1, 4190, true},
-    {"cmdPlaySon", -1, 4200, true},
-    {"cmdAnalyse", -1, 4210, true},
-    {"cmdPlayCommentaire", -1, 4220, true},
-    {"cmdPanierAdd", -1, 4230, false},
-    {"cmdAtlasFrames", 0, 4250, true},
-    {"cmdAtlasFrames", 1, 4260, true},
-    {"cmdAtlasFrames", 2, 4270, true},
-    {"cmdMedias", -1, 4280, false},
-    {"cmdHilites", 0, 4290, false},
-    {"cmdHilites", 1, 4300, false},
-    {"cmdHilites", 2, 4290, false},
-    {"cmdHilites", 3, 4300, false},
-    {"cmdChronoFilter", 0, 4310, false},
-    {"cmdChronoFilter", 1, 4310, false},
-    {"cmdChronoFilter", 2, 4310, false},
-    {"cmdChronoFilter", 3, 4310, false},
-    {"cmdChronoPrevious", -1, 4290, false},
-    {"cmdChronoNext", -1, 4300, false},
-    {"cmdChronologie", -1, 4330, false},
-    {"cmdSciencesInternet", -1, 4340, false},
+    {Btn(cmdFrames, 0), 4000, false},
+    {Btn(cmdFrames, 1), 4010, false},
+    {Btn(cmdPlayLabo), 4020, false},
+    {Btn(cmdFicheEconomie), 4030, false},
+    {Btn(cmdFichePays), 4040, false},
+    {Btn(cmdRub), 4050, false},
+    {Btn(cmdHistReq), 4060, false},
+    {Btn(cmdNavShow), 4070, true},
+    {Btn(cmdNavList, 0), 4080, false},
+    {Btn(cmdNavList, 1), 4090, false},
+    {Btn(cmdNavig), 4100, true},
+    {Btn(cmdFiltrer), 4110, false},
+    {Btn(cmdDocLinks, 0), 4120, false},
+    {Btn(cmdDocLinks, 1), 4130, false},
+    {Btn(cmdMvZoom), 4140, false},
+    {Btn(cmdMedZoom), 4150, true},
+    {Btn(cmdLegende), 4160, false},
+    {Btn(cmdStop), 4170, false},
+    {Btn(cmdPlay), 4180, true},
+    {Btn(cmdInteractivite), 4190, true},
+    {Btn(cmdPlaySon), 4200, true},
+    {Btn(cmdAnalyse), 4210, true},
+    {Btn(cmdPlayCommentaire), 4220, true},
+    {Btn(cmdPanierAdd), 4230, false},
+    {Btn(cmdAtlasFrames, 0), 4250, true},
+    {Btn(cmdAtlasFrames, 1), 4260, true},
+    {Btn(cmdAtlasFrames, 2), 4270, true},
+    {Btn(cmdMedias), 4280, false},
+    {Btn(cmdHilites, 0), 4290, false},
+    {Btn(cmdHilites, 1), 4300, false},
+    {Btn(cmdHilites, 2), 4290, false},
+    {Btn(cmdHilites, 3), 4300, false},
+    {Btn(cmdChronoFilter, 0), 4310, false},
+    {Btn(cmdChronoFilter, 1), 4310, false},
+    {Btn(cmdChronoFilter, 2), 4310, false},
+    {Btn(cmdChronoFilter, 3), 4310, false},
+    {Btn(cmdChronoPrevious), 4290, false},
+    {Btn(cmdChronoNext), 4300, false},
+    {Btn(cmdChronologie), 4330, false},
+    {Btn(cmdSciencesInternet), 4340, false},
 };
 
 constexpr int kLeftCornerDesign = 204; // the dark left corner, no navigator
@@ -101,23 +133,6 @@ constexpr int kCurrentRowMarker = 4906;
 // A picture drawn on black, black cut out.
 QPixmap cutOut(int id) {
     return host::blackTransparent(host::resBitmap(id));
-}
-
-// ---- controls by name ----
-
-template <class T> QList<T*> named(const frmMain& w, const char* name, int index) {
-    QList<T*> found;
-    const QList<T*> all = w.findChildren<T*>(QLatin1String(name));
-    for (T* c : all)
-        if (index < 0 || host::controlIndex(c) == index)
-            found << c;
-    Q_ASSERT(!found.isEmpty());
-    return found;
-}
-
-template <class T, class F> void forNamed(const frmMain& w, const char* name, int index, F f) {
-    for (T* c : named<T>(w, name, index))
-        f(c);
 }
 
 // ---- button looks ----
@@ -186,8 +201,7 @@ std::vector<SlotColor> operator+(std::vector<SlotColor> a, const std::vector<Slo
 enum class ButtonFont { Arial, ArialLarge, SansSerif };
 
 struct ButtonLook {
-    const char* name;
-    int index;
+    Pick<B> controls;
     const LookFamily* family;
     std::vector<SlotColor> tweaks = {};
     ButtonFont font = ButtonFont::Arial;
@@ -203,89 +217,84 @@ std::vector<ButtonLook> buttonLooks() {
     const std::vector<SlotColor> atlasOn = toggleCaption(0x00A0FF);
     std::vector<ButtonLook> looks = {
         // dark tool
-        {"cmdPlayLabo", -1, &kDarkTool},
-        {"cmdDocLinks", 1, &kDarkTool},
-        {"cmdMedZoom", -1, &kDarkTool},
-        {"cmdLegende", -1, &kDarkTool},
-        {"cmdStop", -1, &kDarkTool},
-        {"cmdPlay", -1, &kDarkTool},
-        {"cmdInteractivite", -1, &kDarkTool},
-        {"cmdPlaySon", -1, &kDarkTool},
-        {"cmdAnalyse", -1, &kDarkTool},
-        {"cmdPlayCommentaire", -1, &kDarkTool},
-        {"cmdMedias", -1, &kDarkTool},
-        {"cmdSciencesInternet", -1, &kDarkTool},
-        {"cmdFicheEconomie", -1, &kDarkTool, atlasOn},
-        {"cmdFichePays", -1, &kDarkTool, atlasOn},
-        {"cmdAtlasFrames", -1, &kDarkTool, atlasOn},
-        {"backCmdZoom", -1, &kDarkTool, toggleCaption(0x000000)},
-        {"cmdFrames", -1, &kDarkToolBare},
+        {Btn(cmdPlayLabo), &kDarkTool},
+        {Btn(cmdDocLinks, 1), &kDarkTool},
+        {Btn(cmdMedZoom), &kDarkTool},
+        {Btn(cmdLegende), &kDarkTool},
+        {Btn(cmdStop), &kDarkTool},
+        {Btn(cmdPlay), &kDarkTool},
+        {Btn(cmdInteractivite), &kDarkTool},
+        {Btn(cmdPlaySon), &kDarkTool},
+        {Btn(cmdAnalyse), &kDarkTool},
+        {Btn(cmdPlayCommentaire), &kDarkTool},
+        {Btn(cmdMedias), &kDarkTool},
+        {Btn(cmdSciencesInternet), &kDarkTool},
+        {Btn(cmdFicheEconomie), &kDarkTool, atlasOn},
+        {Btn(cmdFichePays), &kDarkTool, atlasOn},
+        {Btn(cmdAtlasFrames), &kDarkTool, atlasOn},
+        {Btn(backCmdZoom), &kDarkTool, toggleCaption(0x000000)},
+        {Btn(cmdFrames), &kDarkToolBare},
         // dark menu
-        {"cmdNav", -1, &kDarkMenu},
-        {"cmdFind", -1, &kDarkMenu},
-        {"cmdTool", -1, &kDarkMenu},
-        {"cmdHist",
-         -1,
+        {Btn(cmdNav), &kDarkMenu},
+        {Btn(cmdFind), &kDarkMenu},
+        {Btn(cmdTool), &kDarkMenu},
+        {Btn(cmdHist),
          &kDarkMenu,
          {{B::ForeDisabled, 0x7D4123}, {B::ForeToggleDisabled, 0x7D4123}}},
         // archives
-        {"cmdPanier", -1, &kArchives},
-        {"cmdPanierAdd", 1, &kArchives},
-        {"cmdPanierAdd", 0, &kArchives, allStates(B::BackNormal, 0xEFDED6) + toggleBack(0xEFDED6)},
+        {Btn(cmdPanier), &kArchives},
+        {Btn(cmdPanierAdd, 1), &kArchives},
+        {Btn(cmdPanierAdd, 0), &kArchives,
+         allStates(B::BackNormal, 0xEFDED6) + toggleBack(0xEFDED6)},
         // white framed
-        {"cmdDocLinks", 0, &kWhiteFramed},
-        {"cmdChronologie", -1, &kWhiteFramed},
-        {"cmdMvZoom", -1, &kWhiteFramed, whiteFramedOdd},
-        {"cmdChronoFilter", -1, &kWhiteFramed, whiteFramedOdd},
+        {Btn(cmdDocLinks, 0), &kWhiteFramed},
+        {Btn(cmdChronologie), &kWhiteFramed},
+        {Btn(cmdMvZoom), &kWhiteFramed, whiteFramedOdd},
+        {Btn(cmdChronoFilter), &kWhiteFramed, whiteFramedOdd},
         // white text
-        {"cmdSom",
-         -1,
+        {Btn(cmdSom),
          &kWhiteTextFramed,
          {{B::ForeDisabled, 0x7D4123}, {B::ForeToggleDisabled, 0x7D4123}}},
-        {"cmdSources",
-         -1,
+        {Btn(cmdSources),
          &kWhiteTextFramed,
          {{B::ForeDisabled, 0xBEBEBE}, {B::ForeToggleDisabled, 0xBEBEBE}}},
-        {"cmdPrint", -1, &kWhiteText},
-        {"cmdDefinir", -1, &kWhiteText},
-        {"cmdChronoStopFilter",
-         -1,
+        {Btn(cmdPrint), &kWhiteText},
+        {Btn(cmdDefinir), &kWhiteText},
+        {Btn(cmdChronoStopFilter),
          &kWhiteText,
          {{B::ForeDisabled, 0xEFDED6}, {B::ForeToggleDisabled, 0xEFDED6}}},
         // navigator
-        {"cmdSearchAgain", -1, &kNavigator},
-        {"cmdSearchInternet", -1, &kNavigator},
-        {"cmdPlanisphere", -1, &kNavigator},
-        {"cmdFiltrer", -1, &kNavigator},
+        {Btn(cmdSearchAgain), &kNavigator},
+        {Btn(cmdSearchInternet), &kNavigator},
+        {Btn(cmdPlanisphere), &kNavigator},
+        {Btn(cmdFiltrer), &kNavigator},
         // column head
-        {"cmdRub", -1, &kColumnHead},
-        {"cmdSection",
-         -1,
+        {Btn(cmdRub), &kColumnHead},
+        {Btn(cmdSection),
          &kColumnHead,
          {{B::ForeDown, 0x00EAFF}, {B::ForeToggleDown, 0x00EAFF}},
          ButtonFont::ArialLarge},
-        {"cmdHistReq",
-         -1,
+        {Btn(cmdHistReq),
          &kColumnHead,
          {{B::ForeNormal, 0x7D4123},
           {B::ForeToggleNormal, 0x7D4123},
           {B::ForeDisabled, 0xC29484},
           {B::ForeToggleDisabled, 0xC29484}}},
-        {"cmdNavShow", -1, &kColumnHead, {}, ButtonFont::SansSerif},
-        {"cmdNavList", -1, &kColumnHead, allStates(B::BackNormal, 0xDECAC0) + toggleBack(0xDECAC0)},
+        {Btn(cmdNavShow), &kColumnHead, {}, ButtonFont::SansSerif},
+        {Btn(cmdNavList), &kColumnHead, allStates(B::BackNormal, 0xDECAC0) + toggleBack(0xDECAC0)},
         // search
-        {"cmdSearch", -1, &kSearch},
+        {Btn(cmdSearch), &kSearch},
         // hit switches
-        {"cmdHilitesOF", -1, &kHitSwitch, toggleBack(0xEFDED6)},
-        {"cmdHilitesMediaOF", -1, &kHitSwitch,
+        {Btn(cmdHilitesOF), &kHitSwitch, toggleBack(0xEFDED6)},
+        {Btn(cmdHilitesMediaOF), &kHitSwitch,
          allStates(B::BackNormal, 0x2D1405) + toggleBack(0xBEA096) + toggleCaption(0x0F5D5D) +
              std::vector<SlotColor>{{B::ForeDisabled, 0x7D4123},
                                     {B::ForeToggleDisabled, 0x7D4123}}},
-        {"cmdHilites", -1, &kHitSwitch, {}, ButtonFont::SansSerif},
+        {Btn(cmdHilites), &kHitSwitch, {}, ButtonFont::SansSerif},
         // others
-        {"cmdSearchYear", -1, &kOwn, allStates(B::BackNormal, 0xFFF5F0) + toggleBack(0xFFF5F0),
+        {Btn(cmdSearchYear), &kOwn, allStates(B::BackNormal, 0xFFF5F0) + toggleBack(0xFFF5F0),
          ButtonFont::SansSerif},
-        {"cmdAuthor", -1, &kOwnBorderless,
+        {Btn(cmdAuthor), &kOwnBorderless,
          allStates(B::BackNormal, 0xFFFFFF) + toggleBack(0xFFFFFF) +
              std::vector<SlotColor>{{B::BackDown, 0xBEA096},
                                     {B::BackToggleDown, 0xBEA096},
@@ -293,9 +302,9 @@ std::vector<ButtonLook> buttonLooks() {
                                     {B::ForeToggleDown, 0xFFFFFF},
                                     {B::ForeDisabled, 0xEFDED6},
                                     {B::ForeToggleDisabled, 0xEFDED6}}},
-        {"cmdNavig", -1, &kOwnBorderless},
-        {"cmdChronoPrevious", -1, &kOwnBorderless},
-        {"cmdChronoNext", -1, &kOwnBorderless},
+        {Btn(cmdNavig), &kOwnBorderless},
+        {Btn(cmdChronoPrevious), &kOwnBorderless},
+        {Btn(cmdChronoNext), &kOwnBorderless},
     };
     return looks;
 }
@@ -340,8 +349,7 @@ void applyLook(B* b, const ButtonLook& look) {
 
 // A button that also shows a picture: where the picture and the caption stand.
 struct Placement {
-    const char* name;
-    int index;
+    Pick<B> controls;
     int pictureAlign; // 0 left, 1 right, 2 centre; -1 no picture
     int pictureInset; // from the side the picture is aligned to
     int captionAlign;
@@ -350,44 +358,44 @@ struct Placement {
 };
 
 constexpr Placement kPlacements[] = {
-    {"cmdPlayLabo", -1, 0, 13, 1, 0, 13},
-    {"cmdFicheEconomie", -1, 0, 13, 1, 0, 13},
-    {"cmdMvZoom", -1, 0, 13, 1, 0, 13},
-    {"cmdMedZoom", -1, 0, 13, 1, 0, 13},
-    {"cmdLegende", -1, 0, 13, 1, 0, 13},
-    {"cmdAtlasFrames", 0, 0, 13, 1, 0, 13},
-    {"cmdAtlasFrames", 2, 0, 13, 1, 0, 13},
-    {"cmdStop", -1, 0, 11, 1, 0, 13},
-    {"cmdPlay", -1, 0, 11, 0, 31, 0},
-    {"cmdInteractivite", -1, 0, 11, 0, 45, 0},
-    {"cmdPlaySon", -1, 0, 11, 0, 35, 0},
-    {"cmdAnalyse", -1, 0, 11, 0, 35, 0},
-    {"cmdPlayCommentaire", -1, 0, 11, 0, 35, 0},
-    {"cmdFichePays", -1, 0, 20, 1, 0, 14},
-    {"cmdAtlasFrames", 1, 0, 6, 0, 22, 0},
-    {"cmdDocLinks", -1, 0, 10, 1, 0, 10},
-    {"cmdSciencesInternet", -1, 0, 8, 1, 0, 13},
-    {"cmdChronologie", -1, 0, 5, 1, 0, 10},
-    {"cmdChronoFilter", 0, 0, 6, 2, 12, 0},
-    {"cmdChronoFilter", 1, 0, 6, 2, 12, 0},
-    {"cmdChronoFilter", 2, 0, 6, 2, 12, 0},
-    {"cmdChronoFilter", 3, 0, 6, 2, 12, 0},
-    {"cmdChronoFilter", 4, -1, 0, 2, 0, 0},
-    {"cmdChronoFilter", 5, -1, 0, 2, 0, 0},
-    {"cmdRub", -1, 0, 4, 0, 23, 0},
-    {"cmdSection", -1, -1, 0, 0, 23, 0},
+    {Btn(cmdPlayLabo), 0, 13, 1, 0, 13},
+    {Btn(cmdFicheEconomie), 0, 13, 1, 0, 13},
+    {Btn(cmdMvZoom), 0, 13, 1, 0, 13},
+    {Btn(cmdMedZoom), 0, 13, 1, 0, 13},
+    {Btn(cmdLegende), 0, 13, 1, 0, 13},
+    {Btn(cmdAtlasFrames, 0), 0, 13, 1, 0, 13},
+    {Btn(cmdAtlasFrames, 2), 0, 13, 1, 0, 13},
+    {Btn(cmdStop), 0, 11, 1, 0, 13},
+    {Btn(cmdPlay), 0, 11, 0, 31, 0},
+    {Btn(cmdInteractivite), 0, 11, 0, 45, 0},
+    {Btn(cmdPlaySon), 0, 11, 0, 35, 0},
+    {Btn(cmdAnalyse), 0, 11, 0, 35, 0},
+    {Btn(cmdPlayCommentaire), 0, 11, 0, 35, 0},
+    {Btn(cmdFichePays), 0, 20, 1, 0, 14},
+    {Btn(cmdAtlasFrames, 1), 0, 6, 0, 22, 0},
+    {Btn(cmdDocLinks), 0, 10, 1, 0, 10},
+    {Btn(cmdSciencesInternet), 0, 8, 1, 0, 13},
+    {Btn(cmdChronologie), 0, 5, 1, 0, 10},
+    {Btn(cmdChronoFilter, 0), 0, 6, 2, 12, 0},
+    {Btn(cmdChronoFilter, 1), 0, 6, 2, 12, 0},
+    {Btn(cmdChronoFilter, 2), 0, 6, 2, 12, 0},
+    {Btn(cmdChronoFilter, 3), 0, 6, 2, 12, 0},
+    {Btn(cmdChronoFilter, 4), -1, 0, 2, 0, 0},
+    {Btn(cmdChronoFilter, 5), -1, 0, 2, 0, 0},
+    {Btn(cmdRub), 0, 4, 0, 23, 0},
+    {Btn(cmdSection), -1, 0, 0, 23, 0},
     // Buttons with a caption only that do not centre it.
-    {"cmdAuthor", -1, -1, 0, 0, 4, 0},
-    {"cmdHilitesOF", -1, -1, 0, 2, 1, 0},
-    {"cmdSearchAgain", -1, -1, 0, 1, 0, 0},
-    {"cmdSearchInternet", -1, -1, 0, 1, 0, 0},
-    {"cmdPlanisphere", -1, -1, 0, 1, 0, 0},
-    {"cmdPrint", -1, -1, 0, 1, 0, 0},
-    {"cmdDefinir", -1, -1, 0, 1, 0, 0},
-    {"cmdChronoStopFilter", -1, -1, 0, 1, 0, 0},
+    {Btn(cmdAuthor), -1, 0, 0, 4, 0},
+    {Btn(cmdHilitesOF), -1, 0, 2, 1, 0},
+    {Btn(cmdSearchAgain), -1, 0, 1, 0, 0},
+    {Btn(cmdSearchInternet), -1, 0, 1, 0, 0},
+    {Btn(cmdPlanisphere), -1, 0, 1, 0, 0},
+    {Btn(cmdPrint), -1, 0, 1, 0, 0},
+    {Btn(cmdDefinir), -1, 0, 1, 0, 0},
+    {Btn(cmdChronoStopFilter), -1, 0, 1, 0, 0},
     // Pictures only, at one side.
-    {"cmdFrames", 0, 1, 0, 2, 0, 0},
-    {"cmdFrames", 1, 0, 0, 2, 0, 0},
+    {Btn(cmdFrames, 0), 1, 0, 2, 0, 0},
+    {Btn(cmdFrames, 1), 0, 0, 2, 0, 0},
 };
 
 void applyPlacement(B* b, const Placement& p) {
@@ -403,25 +411,24 @@ void applyPlacement(B* b, const Placement& p) {
     b->setCaptionPaddingRight(p.captionInsetRight);
 }
 
-const char* const kToggles[] = {
-    "cmdNavShow",       "cmdNavig",     "cmdMedZoom",        "cmdPlay",
-    "cmdInteractivite", "cmdPlaySon",   "cmdAnalyse",        "cmdPlayCommentaire",
-    "cmdAtlasFrames",   "cmdHilitesOF", "cmdHilitesMediaOF",
+constexpr Pick<B> kToggles[] = {
+    Btn(cmdNavShow),       Btn(cmdNavig),     Btn(cmdMedZoom),        Btn(cmdPlay),
+    Btn(cmdInteractivite), Btn(cmdPlaySon),   Btn(cmdAnalyse),        Btn(cmdPlayCommentaire),
+    Btn(cmdAtlasFrames),   Btn(cmdHilitesOF), Btn(cmdHilitesMediaOF),
 };
 
 struct WindowId {
-    const char* name;
-    int index;
+    Pick<B> controls;
     int id;
 };
 
 constexpr WindowId kWindowIds[] = {
-    {"cmdMvZoom", -1, 101},        {"cmdMedZoom", -1, 102},
-    {"cmdPlay", -1, 103},          {"cmdStop", -1, 104},
-    {"cmdInteractivite", -1, 105}, {"cmdPlaySon", -1, 106},
-    {"cmdAnalyse", -1, 107},       {"cmdFrames", 0, 108},
-    {"cmdFrames", 1, 109},         {"cmdPlayCommentaire", -1, 110},
-    {"cmdChronoFilter", -1, 101},
+    {Btn(cmdMvZoom), 101},        {Btn(cmdMedZoom), 102},
+    {Btn(cmdPlay), 103},          {Btn(cmdStop), 104},
+    {Btn(cmdInteractivite), 105}, {Btn(cmdPlaySon), 106},
+    {Btn(cmdAnalyse), 107},       {Btn(cmdFrames, 0), 108},
+    {Btn(cmdFrames, 1), 109},     {Btn(cmdPlayCommentaire), 110},
+    {Btn(cmdChronoFilter), 101},
 };
 
 // ---- popup menus ----
@@ -438,20 +445,20 @@ enum MenuFlag : unsigned {
 };
 
 struct MenuLook {
-    const char* name;
+    Pick<tlmDynMenu> controls;
     unsigned flags;
 };
 
 constexpr MenuLook kMenus[] = {
-    {"ppNav", KeepSelection | LightShadow},
-    {"ppMvZoom", KeepSelection | DarkShadow},
-    {"ppRub", KeepSelection | DarkShadow},
-    {"ppChronoFilter", KeepSelection | DarkShadow},
-    {"ppFind", 0},
-    {"ppTool", 0},
-    {"ppAuthor", SortedRows | OwnBorder},
-    {"ppHistReq", RowZeroAtBottom | WidthFollowsRows},
-    {"ppHist", RowZeroAtBottom | WidthFollowsRows | RowIcons},
+    {Mnu(ppNav), KeepSelection | LightShadow},
+    {Mnu(ppMvZoom), KeepSelection | DarkShadow},
+    {Mnu(ppRub), KeepSelection | DarkShadow},
+    {Mnu(ppChronoFilter), KeepSelection | DarkShadow},
+    {Mnu(ppFind), 0},
+    {Mnu(ppTool), 0},
+    {Mnu(ppAuthor), SortedRows | OwnBorder},
+    {Mnu(ppHistReq), RowZeroAtBottom | WidthFollowsRows},
+    {Mnu(ppHist), RowZeroAtBottom | WidthFollowsRows | RowIcons},
 };
 
 void applyMenuLook(tlmDynMenu* m, unsigned flags) {
@@ -485,7 +492,7 @@ void applyMenuLook(tlmDynMenu* m, unsigned flags) {
 // ---- plain widgets ----
 
 struct LabelLook {
-    const char* name;
+    Pick<QLabel> controls;
     double points;
     ColorRef text;
     std::optional<ColorRef> back; // none: transparent
@@ -493,12 +500,12 @@ struct LabelLook {
 };
 
 constexpr LabelLook kLabels[] = {
-    {"lblSearchYear", 8.25, 0x9E9E9E, std::nullopt, false},
-    {"lblSelectKeyword", 8.25, 0x9E9E9E, std::nullopt, false},
-    {"lblBackCmdFrames", 8.25, 0x949494, std::nullopt, true},
-    {"lblResCount", 8.25, 0x7D4123, std::nullopt, true},
-    {"lblAuthor", 8.25, 0x949494, 0xFFFFFF, true},
-    {"lblCopyright", 6.75, 0xD5B6A8, std::nullopt, false},
+    {Lbl(lblSearchYear), 8.25, 0x9E9E9E, std::nullopt, false},
+    {Lbl(lblSelectKeyword), 8.25, 0x9E9E9E, std::nullopt, false},
+    {Lbl(lblBackCmdFrames), 8.25, 0x949494, std::nullopt, true},
+    {Lbl(lblResCount), 8.25, 0x7D4123, std::nullopt, true},
+    {Lbl(lblAuthor), 8.25, 0x949494, 0xFFFFFF, true},
+    {Lbl(lblCopyright), 6.75, 0xD5B6A8, std::nullopt, false},
 };
 
 void applyLabelLook(QLabel* l, const LabelLook& look) {
@@ -521,24 +528,23 @@ void applyLabelLook(QLabel* l, const LabelLook& look) {
 }
 
 struct FrameLook {
-    const char* name;
-    int index;
+    Pick<QFrame> controls;
     ColorRef back;
 };
 
 constexpr FrameLook kFrames[] = {
-    {"frmSearchYear", -1, 0xFFFFFF},
-    {"frmSelectKeyword", -1, 0xFFFFFF},
-    {"frmChronoMove", -1, 0xFFFFFF},
-    {"frmCmdHilites", -1, 0xFFFFFF},
-    {"frmArticle", -1, 0xFFFFFF},
-    {"frmCmdnHilites", -1, 0x2D1405},
-    {"frmBackCmdFrames", -1, 0x2D1405},
-    {"frmNavig", 0, 0xEFDED6},
-    {"frmResCount", -1, 0xEFDED6},
-    {"frmNavig", 1, 0xC29484},
-    {"frmWMP", -1, 0x000000},
-    {"frmSearchIndent", -1, 0x80000005}, // the system's window colour
+    {Frm(frmSearchYear), 0xFFFFFF},
+    {Frm(frmSelectKeyword), 0xFFFFFF},
+    {Frm(frmChronoMove), 0xFFFFFF},
+    {Frm(frmCmdHilites), 0xFFFFFF},
+    {Frm(frmArticle), 0xFFFFFF},
+    {Frm(frmCmdnHilites), 0x2D1405},
+    {Frm(frmBackCmdFrames), 0x2D1405},
+    {Frm(frmNavig, 0), 0xEFDED6},
+    {Frm(frmResCount), 0xEFDED6},
+    {Frm(frmNavig, 1), 0xC29484},
+    {Frm(frmWMP), 0x000000},
+    {Frm(frmSearchIndent), 0x80000005}, // the system's window colour
 };
 
 } // namespace
@@ -546,19 +552,23 @@ constexpr FrameLook kFrames[] = {
 void frmMain::applyDesign() {
     // Buttons: look family, pictures, placement, toggles, window ids.
     for (const ButtonLook& look : buttonLooks())
-        forNamed<B>(*this, look.name, look.index, [&](B* b) { applyLook(b, look); });
+        for (B* b : look.controls(*this))
+            applyLook(b, look);
     for (const ButtonPictures& pics : kButtonPictures)
-        forNamed<B>(*this, pics.name, pics.index, [&](B* b) {
+        for (B* b : pics.controls(*this)) {
             const int count = pics.toggled ? B::PictureSlotCount : B::PicToggleNormal;
             for (int s = 0; s < count; ++s)
                 b->setPicture(static_cast<B::PictureSlot>(s), cutOut(pics.base + s));
-        });
+        }
     for (const Placement& p : kPlacements)
-        forNamed<B>(*this, p.name, p.index, [&](B* b) { applyPlacement(b, p); });
-    for (const char* name : kToggles)
-        forNamed<B>(*this, name, -1, [](B* b) { b->setToggle(true); });
+        for (B* b : p.controls(*this))
+            applyPlacement(b, p);
+    for (Pick<B> toggles : kToggles)
+        for (B* b : toggles(*this))
+            b->setToggle(true);
     for (const WindowId& w : kWindowIds)
-        forNamed<B>(*this, w.name, w.index, [&](B* b) { b->setId(w.id); });
+        for (B* b : w.controls(*this))
+            b->setId(w.id);
     // The frame colours show from the next state change: show them now.
     for (B* b : findChildren<B*>())
         b->ApplyState(b->State());
@@ -581,8 +591,8 @@ void frmMain::applyDesign() {
 
     // Menus.
     for (const MenuLook& m : kMenus)
-        forNamed<tlmDynMenu>(*this, m.name, -1,
-                             [&](tlmDynMenu* menu) { applyMenuLook(menu, m.flags); });
+        for (tlmDynMenu* menu : m.controls(*this))
+            applyMenuLook(menu, m.flags);
 
     // Lists.
     tltList->setFont(dialoglook::font("Arial", 8.25));
@@ -656,12 +666,13 @@ void frmMain::applyDesign() {
 
     // Frames, labels, text boxes.
     for (const FrameLook& f : kFrames)
-        forNamed<QFrame>(*this, f.name, f.index, [&](QFrame* fr) {
+        for (QFrame* fr : f.controls(*this)) {
             fr->setFrameShape(QFrame::NoFrame);
             dialoglook::fillBackground(fr, host::toQColor(f.back));
-        });
+        }
     for (const LabelLook& l : kLabels)
-        forNamed<QLabel>(*this, l.name, -1, [&](QLabel* lbl) { applyLabelLook(lbl, l); });
+        for (QLabel* lbl : l.controls(*this))
+            applyLabelLook(lbl, l);
     for (QLineEdit* t : {txtSearch, txtSearchYear}) {
         t->setFont(dialoglook::font("Arial", 8.25));
         t->setFrame(false);
