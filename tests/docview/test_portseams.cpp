@@ -35,8 +35,16 @@ protected:
 
     MainState state;
     FakePort port;
-    ArticleExtras extras{{window, &mvArticle, &frmArticle, &lblAuthor, &cmdAuthor, &ppAuthor,
-                          &plMedia, somWnd, hookedView, hook},
+    ArticleExtras extras{{.window = window,
+                          .mvArticle = &mvArticle,
+                          .frmArticle = &frmArticle,
+                          .lblAuthor = &lblAuthor,
+                          .cmdAuthor = &cmdAuthor,
+                          .ppAuthor = &ppAuthor,
+                          .plMedia = &plMedia,
+                          .m_somWnd = somWnd,
+                          .m_MVhWnd = hookedView,
+                          .m_MVHook = hook},
                          state,
                          port};
 };

@@ -32,7 +32,6 @@ protected:
     QPointer<frmSecond> secondWnd;
     QPointer<frmSecond> mediaWnd;
     QPointer<frmSecond> somWnd;
-    qint32 mediasDocId = 0;
 
     tlmZoom cmdZoom;
     tlmSimpleButton cmdFicheEconomie;
@@ -47,36 +46,36 @@ protected:
     QWidget window;
     MainState state;
     FakePort port;
-    SideWindows side{{window,
-                      &sideButtons[0],
-                      &sideButtons[1],
-                      &sideButtons[2],
-                      &sideButtons[3],
-                      &sideButtons[4],
-                      &sideButtons[5],
-                      &sideButtons[6],
-                      {&sideButtons[7], &sideButtons[8]},
-                      {&sideButtons[9], &sideButtons[10]},
-                      &ppAuthor,
-                      &plMedia,
-                      secondWnd,
-                      mediaWnd,
-                      somWnd,
-                      mediasDocId},
+    SideWindows side{{.window = window,
+                      .cmdSom = &sideButtons[0],
+                      .cmdSources = &sideButtons[1],
+                      .cmdLegende = &sideButtons[2],
+                      .cmdAuthor = &sideButtons[3],
+                      .cmdMedias = &sideButtons[4],
+                      .cmdPanier = &sideButtons[5],
+                      .cmdPrint = &sideButtons[6],
+                      .cmdDocLinks = {&sideButtons[7], &sideButtons[8]},
+                      .cmdPanierAdd = {&sideButtons[9], &sideButtons[10]},
+                      .ppAuthor = &ppAuthor,
+                      .plMedia = &plMedia,
+                      .m_secondWnd = secondWnd,
+                      .m_mediaWnd = mediaWnd,
+                      .m_somWnd = somWnd},
                      state,
                      port};
-    AtlasViews views{{&cmdZoom,
-                      &cmdFicheEconomie,
-                      &cmdFichePays,
-                      {&cmdAtlasFrames[0], &cmdAtlasFrames[1], &cmdAtlasFrames[2]},
-                      &cmdPlanisphere,
-                      &frmAtlas,
-                      &tltList,
-                      &ephAccueil,
-                      &swfAMP},
-                     state,
-                     side,
-                     port};
+    AtlasViews views{
+        {.cmdZoom = &cmdZoom,
+         .cmdFicheEconomie = &cmdFicheEconomie,
+         .cmdFichePays = &cmdFichePays,
+         .cmdAtlasFrames = {&cmdAtlasFrames[0], &cmdAtlasFrames[1], &cmdAtlasFrames[2]},
+         .cmdPlanisphere = &cmdPlanisphere,
+         .frmAtlas = &frmAtlas,
+         .tltList = &tltList,
+         .ephAccueil = &ephAccueil,
+         .swfAMP = &swfAMP},
+        state,
+        side,
+        port};
 };
 
 // The panel's map commands go to the window's link commands as they are, with no list.

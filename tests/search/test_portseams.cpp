@@ -53,7 +53,10 @@ TEST(HitSwitchesOverPort, AClickReachesTheWindowOnlyWhileHitsAreHeld) {
         article.setToggle(true);
         media.setToggle(true);
         bool forceNoHilite = false;
-        connectHitSwitches({article, media, forceNoHilite}, port);
+        connectHitSwitches({.cmdHilitesOF = article,
+                            .cmdHilitesMediaOF = media,
+                            .bUserForceNoHilite = forceNoHilite},
+                           port);
 
         tlmSimpleButton& toggle = c.media ? media : article;
         toggle.setValue(c.valueAfterClick);
@@ -93,7 +96,14 @@ protected:
     tlmClassif classif;
     tlmVirtualList list;
     outside::Medview viewer;
-    SearchBar bar{{box, cmdSearch, cmdSearchAgain, cmdSearchInternet, classif, list, viewer}, port};
+    SearchBar bar{{.txtSearch = box,
+                   .cmdSearch = cmdSearch,
+                   .cmdSearchAgain = cmdSearchAgain,
+                   .cmdSearchInternet = cmdSearchInternet,
+                   .classif = classif,
+                   .tltList = list,
+                   .mvArticle = viewer},
+                  port};
 };
 
 // A search that cannot start leaves the window as it was: no mode change, the panel open.

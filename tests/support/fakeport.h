@@ -34,12 +34,10 @@ public:
     std::shared_ptr<outside::DocumentList> list;
     std::shared_ptr<outside::HiliteSet> hits;
     bool navigator = false;
-    bool fontLarge = false;
     qint32 docType = -1;
     // What DoCommandHotspot answers: the command was a link command.
     bool commandTaken = true;
     QRect navigatorArea;
-    QRect sommaire;
     outside::Medview* viewer = nullptr;
 
     QStringList calls;
@@ -52,12 +50,6 @@ public:
     std::shared_ptr<outside::Document> Document() const override { return doc; }
     void showDocument(const std::shared_ptr<outside::Document>& d) override {
         calls << QStringLiteral("showDocument(%1)").arg(idOf(d));
-    }
-    void showHistoryDocument(const std::shared_ptr<outside::Document>& d) override {
-        calls << QStringLiteral("showHistoryDocument(%1)").arg(idOf(d));
-    }
-    void setDocumentType(qint32 t) override {
-        calls << QStringLiteral("setDocumentType(%1)").arg(t);
     }
     void SetDocList(const std::shared_ptr<outside::DocumentList>& dl, const QString& title,
                     qint32 origin) override {
@@ -74,60 +66,19 @@ public:
         calls << QStringLiteral("DoCommandHotspot(%1,%2)").arg(cmd, listOf(dl));
         return commandTaken;
     }
-    bool Navigator() const override { return navigator; }
     void setNavigator(bool show) override {
         navigator = show;
         calls << QStringLiteral("setNavigator(%1)").arg(show);
     }
-    bool FontLarge() const override { return fontLarge; }
     qint32 DocumentType() const override { return docType; }
     std::shared_ptr<outside::Document> GetDoc(double) const override { return nullptr; }
     std::shared_ptr<outside::DocumentList> DocList() const override { return list; }
-    void UpdateResultCount() override { calls << QStringLiteral("UpdateResultCount()"); }
-    void ppNav_ItemSelect(qint32 value) override {
-        calls << QStringLiteral("ppNav_ItemSelect(%1)").arg(value);
-    }
-    void ResetMediaButtons(qint32 t) override {
-        calls << QStringLiteral("ResetMediaButtons(%1)").arg(t);
-    }
-    void PlaceFlash() override { calls << QStringLiteral("PlaceFlash()"); }
-    void PlaceShockwave() override { calls << QStringLiteral("PlaceShockwave()"); }
-    void PlaceMediaControl(QWidget*, bool show, qint32 left, qint32 top, qint32 right,
-                           qint32 bottom) override {
-        calls << QStringLiteral("PlaceMediaControl(%1,%2,%3,%4,%5)")
-                     .arg(show)
-                     .arg(left)
-                     .arg(top)
-                     .arg(right)
-                     .arg(bottom);
-    }
-    void UpdateHistoryButtons() override { calls << QStringLiteral("UpdateHistoryButtons()"); }
-    void RepaintArticle() override { calls << QStringLiteral("RepaintArticle()"); }
     void SetHilitesButtonState(bool& bOn) override {
         calls << QStringLiteral("SetHilitesButtonState(%1)").arg(bOn);
     }
     void cmdSearch_Click() override { calls << QStringLiteral("cmdSearch_Click()"); }
     void Doc_GoContext(qint32 context, bool noScroll) override {
         calls << QStringLiteral("Doc_GoContext(%1,%2)").arg(context).arg(noScroll);
-    }
-    void GetSommaireRect(qint32& x, qint32& y, qint32& w, qint32& h) const override {
-        x = sommaire.x();
-        y = sommaire.y();
-        w = sommaire.width();
-        h = sommaire.height();
-    }
-    void setMediaSelected(bool selected) override {
-        calls << QStringLiteral("setMediaSelected(%1)").arg(selected);
-    }
-    void setMediasDocId(qint32 docId) override {
-        calls << QStringLiteral("setMediasDocId(%1)").arg(docId);
-    }
-    void enableMediasButton() override { calls << QStringLiteral("enableMediasButton()"); }
-    void showSecondaryViewerMenu(const QString& selected, const QPoint& at) override {
-        calls << QStringLiteral("showSecondaryViewerMenu(%1,%2,%3)")
-                     .arg(selected)
-                     .arg(at.x())
-                     .arg(at.y());
     }
     void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
                               const std::shared_ptr<outside::Document>& d,
