@@ -123,31 +123,16 @@ DocumentDisplay::DocumentDisplay(const Controls& controls, MainState& state, con
 DocumentDisplay::~DocumentDisplay() = default;
 
 bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
-    for (int round = 1;; ++round) {
-        host::Error last;
-        try {
-            action();
-            return true;
-        } catch (const host::Error& e) {
-            last = e;
-        } catch (const std::exception& e) {
-            last = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
-        }
-        // The previous document stays on screen, without a word.
-        if (last.number() == kErrOtherDisc && !r.committed)
-            return false;
-        // Located again each time and failing still: said once, and the display ends.
-        if (round >= kDataStepRounds) {
-            host::ignoringErrors([&] { ShowErrorMessage(last.number(), last.description()); });
-            return false;
-        }
-        // The disc request runs a modal loop, in which the window may have been closed.
-        const QPointer<QWidget> alive(&w.window);
-        bool again = false;
-        host::ignoringErrors([&] { again = HandleDataError(last, w.mvArticle, r.id()); });
-        if (!again || !alive)
-            return false;
-    }
+    DataStepRules rules;
+    rules.anyFailure = true;
+    rules.quiet = true;
+    // The previous document stays on screen, without a word.
+    rules.stopsSilently = [&](const host::Error& e) {
+        return e.number() == kErrOtherDisc && !r.committed;
+    };
+    // The disc request runs a modal loop, in which the window may have been closed.
+    rules.stillThere = [alive = QPointer<QWidget>(&w.window)] { return !alive.isNull(); };
+    return RunDataStep(w.mvArticle, r.id(), action, rules);
 }
 
 void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arrival arrival) {

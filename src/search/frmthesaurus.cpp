@@ -621,27 +621,12 @@ qint32 frmThesaurus::Found() const {
 bool frmThesaurus::retryingData(const QPointer<outside::Medview>& viewer,
                                 const std::function<void()>& step) {
     const QPointer<frmThesaurus> self(this);
-    for (int round = 1;; ++round) {
-        host::Error error;
-        try {
-            step();
-            // The window's own event loops may have closed the program meanwhile.
-            return !self.isNull();
-        } catch (const host::Error& e) {
-            error = e;
-        } catch (const std::exception& e) {
-            error = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
-        }
-        if (!self)
-            return false;
-        // A step that keeps failing after relocations is reported once.
-        if (round >= kDataStepRounds) {
-            ShowErrorMessage(error.number(), error.description());
-            return false;
-        }
-        if (!HandleDataError(error, viewer.data(), 0) || !self)
-            return false;
-    }
+    DataStepRules rules;
+    rules.anyFailure = true;
+    rules.stopsSilently = [&](const host::Error&) { return self.isNull(); };
+    rules.stillThere = [&] { return !self.isNull(); };
+    // The window's own event loops may have closed the program meanwhile.
+    return RunDataStep(viewer.data(), 0, step, rules) && !self.isNull();
 }
 
 bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode) {
