@@ -330,27 +330,54 @@ TEST_F(CentralHandler, ACallersRulesDecideHowItsStepEnds) {
     };
     int runsSoFar = 0;
     const Case cases[] = {
-        {"the first run succeeds", {}, false,
-         [this](int& runs) { openArticle(runs)(); }, true, 1, {}},
-        {"a failure that is no numbered error, taken", {.anyFailure = true}, false,
+        {"the first run succeeds",
+         {},
+         false,
+         [this](int& runs) { openArticle(runs)(); },
+         true,
+         1,
+         {}},
+        {"a failure that is no numbered error, taken",
+         {.anyFailure = true},
+         false,
          [](int& runs) {
              ++runs;
              throw std::runtime_error("panne");
          },
-         false, 1, {"panne"}},
-        {"a failure that stops without a word", {.stopsSilently = always}, false, missingText,
-         false, 1, {}},
+         false,
+         1,
+         {"panne"}},
+        {"a failure that stops without a word",
+         {.stopsSilently = always},
+         false,
+         missingText,
+         false,
+         1,
+         {}},
         {"the last failure stops without a word",
-         {.stopsSilently = [&](const Error&) { return runsSoFar == kDataStepRounds; }}, false,
+         {.stopsSilently = [&](const Error&) { return runsSoFar == kDataStepRounds; }},
+         false,
          [&](int& runs) {
              missingText(runs);
              runsSoFar = runs;
          },
-         false, kDataStepRounds, {}},
-        {"the caller went during the relocation", {.stillThere = [] { return false; }}, true,
-         [this](int& runs) { openArticle(runs)(); }, false, 1, {}},
-        {"the caller still there after the relocation", {.stillThere = [] { return true; }},
-         true, [this](int& runs) { openArticle(runs)(); }, true, 2, {}},
+         false,
+         kDataStepRounds,
+         {}},
+        {"the caller went during the relocation",
+         {.stillThere = [] { return false; }},
+         true,
+         [this](int& runs) { openArticle(runs)(); },
+         false,
+         1,
+         {}},
+        {"the caller still there after the relocation",
+         {.stillThere = [] { return true; }},
+         true,
+         [this](int& runs) { openArticle(runs)(); },
+         true,
+         2,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +385,9 @@ TEST_F(CentralHandler, ACallersRulesDecideHowItsStepEnds) {
         view.setTitlePath(c.lostData ? QString() : base.path());
         int runs = 0;
         runsSoFar = 0;
-        EXPECT_EQ(RunDataStep(&view, 10, [&] { c.step(runs); }, c.rules), c.ok);
+        EXPECT_EQ(RunDataStep(
+                      &view, 10, [&] { c.step(runs); }, c.rules),
+                  c.ok);
         EXPECT_EQ(runs, c.runs);
         QStringList texts;
         for (const auto& m : screen.messages)

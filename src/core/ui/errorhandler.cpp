@@ -103,7 +103,7 @@ bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<voi
             return !settled;
         },
         kDataStepRounds);
-    // The rounds ran out after a relocation: the last failure has not been met yet.
+    // The rounds ran out after a relocation: the last failure has not been reported yet.
     if (last.isSet() && !settled && !stopsSilently(last))
         quietly([&] { ShowErrorMessage(last.number(), last.description()); });
     return !last.isSet();
