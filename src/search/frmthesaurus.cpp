@@ -5,6 +5,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/dataerror.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
@@ -66,9 +67,6 @@ constexpr host::ColorRef kListFrame = 0xE6D2C8;
 constexpr host::ColorRef kText = 0x7D4123;
 constexpr host::ColorRef kListBack = 0xFFF5F0;
 constexpr host::ColorRef kSelectedBack = 0xD5B6A8;
-
-// Origin of every result list of the keyword search.
-constexpr qint32 kKeywordOrigin = 10;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, bool bold, bool wrap) {
     QLabel* l =
@@ -337,7 +335,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
     }
     host::ignoringErrors([&] {
         if (main)
-            main->SetDocList(m_DocList, QString(), kKeywordOrigin);
+            main->SetDocList(m_DocList, QString(), domain::listorigin::kKeywords);
     });
 }
 
@@ -360,7 +358,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main) {
                             main->setHilites(nullptr);
-                            main->SetDocList(nullptr, QString(), kKeywordOrigin);
+                            main->SetDocList(nullptr, QString(), domain::listorigin::kKeywords);
                         }
                     }))
                     return;
@@ -372,7 +370,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                     return;
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main)
-                            main->SetDocList(m_DocList, QString(), kKeywordOrigin);
+                            main->SetDocList(m_DocList, QString(), domain::listorigin::kKeywords);
                     }))
                     return;
             }
@@ -630,7 +628,7 @@ bool frmThesaurus::retryingData(const QPointer<outside::Medview>& viewer,
 }
 
 bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode) {
-    mode = 10;
+    mode = domain::scope::kEncyclopedia;
     m_UserChoice = false;
     cmdSearch[1]->setEnabled(false);
     cmdSearch[2]->setEnabled(false);
@@ -686,7 +684,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     const bool shown = retryingData(view, [&] {
         if (MainWindowPort* main = MainWindowPort::current()) {
             main->setHilites(m_Hilites);
-            main->SetDocList(m_DocList, found.caption, kKeywordOrigin);
+            main->SetDocList(m_DocList, found.caption, domain::listorigin::kKeywords);
         }
     });
     // Placed at its load, before the list it comes with opened the navigator (and a theme
@@ -721,7 +719,7 @@ bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, q
         ++internetOffers();
         if (ShowMessage(QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la "
                                        "recherche sur Internet ?"),
-                        MsgYesNo, QString(), 1) == 6) {
+                        MsgYesNo, QString(), 1) == host::ResultYes) {
             if (MainWindowPort* main = MainWindowPort::current())
                 main->SearchWordOnInternet(expr);
         }
