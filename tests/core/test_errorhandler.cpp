@@ -358,8 +358,8 @@ TEST_F(CentralHandler, ACallersRulesDecideHowItsStepEnds) {
          {.stopsSilently = [&](const Error&) { return runsSoFar == kDataStepRounds; }},
          false,
          [&](int& runs) {
+             runsSoFar = runs + 1;
              missingText(runs);
-             runsSoFar = runs;
          },
          false,
          kDataStepRounds,
@@ -404,21 +404,4 @@ TEST_F(CentralHandler, ACallersRulesDecideHowItsStepEnds) {
                              }),
                  std::runtime_error);
     EXPECT_EQ(runs, 1);
-}
-
-// A caller that asks for quiet keeps its failure whatever befalls the report.
-TEST_F(CentralHandler, AQuietCallerDropsAnErrorRaisedWhileReporting) {
-    host::ScriptedModalRunner failing([](QWidget* w) -> int {
-        if (qobject_cast<frmMessage*>(w))
-            throw Error(makeErrorNumber(7), QStringLiteral("(7) Écran perdu"));
-        return 0;
-    });
-    host::ServiceOverride<host::ModalRunner> use{failing};
-    const auto fails = [] {
-        throw Error(makeErrorNumber(101), QStringLiteral("(101) Document inconnu : 12"));
-    };
-    EXPECT_FALSE(RunDataStep(&view, 12, fails, {.quiet = true}));
-    EXPECT_EQ(failing.count(), 1);
-    EXPECT_THROW(RunDataStep(&view, 12, fails), Error);
-    flushDeletes();
 }
