@@ -30,7 +30,7 @@ inline constexpr qint32 kExperiment = 16; // sound commentary, lab page, animati
 inline constexpr qint32 kArticle = 17;
 inline constexpr qint32 kLiteraryArticle = 18; // a work: its reading suggestions link alike
 inline constexpr qint32 kArticlePage = 19;
-inline constexpr qint32 kArticleWithSummary = 20; // opens at its summary (part 256)
+inline constexpr qint32 kArticleWithSummary = 20; // opens at its summary (docpart::kSummary)
 // Types 21 to 23: text pages with links, laid out alike.
 inline constexpr qint32 kFirstLinkedTextPage = 21;
 inline constexpr qint32 kLastLinkedTextPage = 23;
@@ -101,6 +101,22 @@ inline constexpr qint32 kDocument = 120;
 inline constexpr qint32 kSources = 130;
 inline constexpr qint32 kArchives = 140;
 } // namespace scope
+
+// Where a result list comes from (SetDocList's origin, read while the list is applied): the
+// navigation mode or the search scope that made it, or one of these.
+namespace listorigin {
+inline constexpr qint32 kNone = 0;
+inline constexpr qint32 kKeywords = scope::kEncyclopedia; // the keyword search
+inline constexpr qint32 kFilter = 150;                    // the list in view, filtered again
+inline constexpr qint32 kTree = 160;                      // a node of the classification tree
+inline constexpr qint32 kAuthor = 170;                    // the articles of an author
+} // namespace listorigin
+
+// Parts of a document address (core/docaddress.h) where the summary and the notes begin.
+namespace docpart {
+inline constexpr qint32 kSummary = 0x100; // the summary's start; + i: the entry of section i
+inline constexpr qint32 kNotes = 0x400;
+} // namespace docpart
 
 // The rows of the tools menu ("Outils"), also reached by their keys.
 namespace tool {

@@ -30,10 +30,8 @@
 
 namespace {
 
-constexpr qint64 kAuthorBit = qint64(1) << domain::doctype::kAuthor;
 // A context part has 12 bits: past the last one the part numbers would wrap.
 constexpr qint32 kPartCount = 0x1000;
-constexpr qint32 kSummaryKey = 0x100;
 
 constexpr host::ColorRef kSingleAuthorForeDown = 0x1000EAFF;
 constexpr host::ColorRef kAuthorsForeDown = 0xFFFFFF;
@@ -123,7 +121,7 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
     st.m_MediaIndex = -1;
 
     std::shared_ptr<outside::MediaItem> item;
-    if (!step([&] { item = doc->Media(1); }))
+    if (!step([&] { item = doc->Media(outside::mediarole::kText); }))
         return false;
     if (!item) {
         // Without a media list the routine ends here, the hook included.
@@ -137,7 +135,7 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
         return false;
 
     bool hasSummary = false;
-    if (!step([&] { hasSummary = doc->HasMedia(2); }))
+    if (!step([&] { hasSummary = doc->HasMedia(outside::mediarole::kSummary); }))
         return false;
     if (hasSummary) {
         for (qint32 i = 0; i < kPartCount; ++i) {
@@ -149,7 +147,7 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
                 return false;
             if (address < 0)
                 break;
-            st.m_SomAnchors.push_back({kSummaryKey | i, address, i});
+            st.m_SomAnchors.push_back({domain::docpart::kSummary | i, address, i});
         }
         st.m_SomIndex = -1;
     }
@@ -186,7 +184,10 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
     }
 
     // Index k of the strip is entry k of the media table: the same list, authors left out.
-    if (!step([&] { w.plMedia->setDocList(list->Filter(list->TypesPresent() & ~kAuthorBit)); }))
+    if (!step([&] {
+            w.plMedia->setDocList(
+                list->Filter(list->TypesPresent() & ~outside::typeBit(domain::doctype::kAuthor)));
+        }))
         return false;
     return step([&] { setAuthorButton(); });
 }
@@ -357,7 +358,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
         const qint32 local = data & 0xFFF;
         // A note, or any place of the article that its media list does not hold, is the
         // viewer's to show; the history keeps the article's own position.
-        const auto item = doc->Media(1);
+        const auto item = doc->Media(outside::mediarole::kText);
         const auto list = item ? item->List() : nullptr;
         const qint32 entry = list ? list->IndexOf(local) : -1;
         if (entry < 0) {
@@ -367,7 +368,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
         if (g_History)
             g_History->SetContext(local);
         const qint32 type = list->ItemType(entry);
-        if (type >= 0 && type < 63 && ((qint64(1) << type) & MainWindowPort::kMediaTypes)) {
+        if (outside::maskHasType(MainWindowPort::kMediaTypes, type)) {
             const auto strip = list->Filter(MainWindowPort::kMediaTypes);
             const qint32 position = strip->IndexFromSource(entry);
             emit w.plMedia->PreviewDblClick(strip->Item(position), position);

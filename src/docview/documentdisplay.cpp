@@ -51,16 +51,7 @@ using MediaPtr = std::shared_ptr<outside::MediaItem>;
 // The library's "media file on a disc that is not at hand".
 const qint32 kErrOtherDisc = host::makeErrorNumber(outside::code::OtherDisc);
 
-// Media roles as the display reads them.
-enum Role {
-    ArticleList = 1,
-    Summary = 2,
-    MapMovie = 3,
-    Commentary = 4,
-    MainMedia = 5,
-    Thumbnail = 6,
-    Interactive = 8
-};
+namespace mediarole = outside::mediarole;
 
 bool isTextPage(qint32 t) {
     return t == doctype::kTextPage || doctype::isLinkedTextPage(t);
@@ -69,10 +60,6 @@ bool isTextPage(qint32 t) {
 // Types whose Context is a place in their text; the others open at part 0.
 bool opensAtContext(qint32 t) {
     return isTextPage(t) || doctype::isArticle(t);
-}
-
-qint64 typeBit(int t) {
-    return qint64(1) << t;
 }
 
 // The movie variable as the history keeps it: a whole number, halves going to the even
@@ -125,31 +112,16 @@ DocumentDisplay::DocumentDisplay(const Controls& controls, MainState& state, con
 DocumentDisplay::~DocumentDisplay() = default;
 
 bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
-    for (int round = 1;; ++round) {
-        host::Error last;
-        try {
-            action();
-            return true;
-        } catch (const host::Error& e) {
-            last = e;
-        } catch (const std::exception& e) {
-            last = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
-        }
-        // The previous document stays on screen, without a word.
-        if (last.number() == kErrOtherDisc && !r.committed)
-            return false;
-        // Located again each time and failing still: said once, and the display ends.
-        if (round >= kDataStepRounds) {
-            host::ignoringErrors([&] { ShowErrorMessage(last.number(), last.description()); });
-            return false;
-        }
-        // The disc request runs a modal loop, in which the window may have been closed.
-        const QPointer<QWidget> alive(&w.window);
-        bool again = false;
-        host::ignoringErrors([&] { again = HandleDataError(last, w.mvArticle, r.id()); });
-        if (!again || !alive)
-            return false;
-    }
+    DataStepRules rules;
+    rules.anyFailure = true;
+    rules.quiet = true;
+    // The previous document stays on screen, without a word.
+    rules.stopsSilently = [&](const host::Error& e) {
+        return e.number() == kErrOtherDisc && !r.committed;
+    };
+    // The disc request runs a modal loop, in which the window may have been closed.
+    rules.stillThere = [alive = QPointer<QWidget>(&w.window)] { return !alive.isNull(); };
+    return RunDataStep(w.mvArticle, r.id(), action, rules);
 }
 
 void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arrival arrival) {
@@ -200,7 +172,8 @@ bool DocumentDisplay::dispatch(Request& r) {
             qint32 count = 0;
             if (!act(r,
                      [&] {
-                         nodes = r.doc->Links()->Filter(typeBit(doctype::kClassificationNode));
+                         nodes =
+                             r.doc->Links()->Filter(outside::typeBit(doctype::kClassificationNode));
                      }) ||
                 !act(r, [&] { count = nodes->Count(); }))
                 return false;
@@ -263,7 +236,8 @@ bool DocumentDisplay::dispatch(Request& r) {
     if (r.type == doctype::kKeyword) {
         if (act(r, [&] { win.setNavMode(navmode::kEncyclopedia); }))
             act(r, [&] {
-                win.SetDocList(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(), 0);
+                win.SetDocList(r.doc->Links(), QStringLiteral("Mot clé: ") + r.doc->Title(),
+                               domain::listorigin::kNone);
             });
         return false;
     }
@@ -297,40 +271,43 @@ bool DocumentDisplay::dispatch(Request& r) {
 bool DocumentDisplay::chooseMediaAndText(Request& r) {
     bool thumbnail = false;
     bool text = false;
-    if (!act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }))
+    if (!act(r, [&] { thumbnail = r.doc->HasMedia(mediarole::kThumbnail); }))
         return false;
     if (thumbnail) {
         if (r.type == doctype::kInteractivePiece &&
-            !act(r, [&] { r.mainItem = r.doc->Media(Interactive); }))
+            !act(r, [&] { r.mainItem = r.doc->Media(mediarole::kInteractive); }))
             return false;
         bool has = false;
         if (!r.mainItem) {
-            if (!act(r, [&] { has = r.doc->HasMedia(MainMedia); }) ||
-                (has && !act(r, [&] { r.mainItem = r.doc->Media(MainMedia); })))
+            if (!act(r, [&] { has = r.doc->HasMedia(mediarole::kMain); }) ||
+                (has && !act(r, [&] { r.mainItem = r.doc->Media(mediarole::kMain); })))
                 return false;
         }
         if (!r.mainItem) {
-            if (!act(r, [&] { has = r.doc->HasMedia(MapMovie); }) ||
-                (has && !act(r, [&] { r.mainItem = r.doc->Media(MapMovie); })))
+            if (!act(r, [&] { has = r.doc->HasMedia(mediarole::kMovie); }) ||
+                (has && !act(r, [&] { r.mainItem = r.doc->Media(mediarole::kMovie); })))
                 return false;
         }
         if (!r.mainItem) {
             // A commented picture: its sound, its thumbnail and its text.
-            if (!act(r, [&] { has = r.doc->HasMedia(Commentary) && r.doc->HasMedia(ArticleList); }))
+            if (!act(r, [&] {
+                    has = r.doc->HasMedia(mediarole::kCommentary) &&
+                          r.doc->HasMedia(mediarole::kText);
+                }))
                 return false;
             if (has) {
-                if (!act(r, [&] { r.secondItem = r.doc->Media(Commentary); }) ||
-                    !act(r, [&] { r.mainItem = r.doc->Media(Thumbnail); }) ||
+                if (!act(r, [&] { r.secondItem = r.doc->Media(mediarole::kCommentary); }) ||
+                    !act(r, [&] { r.mainItem = r.doc->Media(mediarole::kThumbnail); }) ||
                     !act(r, [&] { r.textContext = DocContextString(r.doc->ID(), 0); }))
                     return false;
                 r.shownAsText = true;
             }
         }
     } else {
-        if (!act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+        if (!act(r, [&] { text = r.doc->HasMedia(mediarole::kText); }))
             return false;
         if (text) {
-            if (!act(r, [&] { r.mainItem = r.doc->Media(ArticleList); }) ||
+            if (!act(r, [&] { r.mainItem = r.doc->Media(mediarole::kText); }) ||
                 !act(r,
                      [&] {
                          r.anchor =
@@ -346,7 +323,7 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
 
     if (r.mainItem) {
         bool commentary = false;
-        if (!act(r, [&] { commentary = r.doc->HasMedia(Commentary); }))
+        if (!act(r, [&] { commentary = r.doc->HasMedia(mediarole::kCommentary); }))
             return false;
         // Reading the path only asks whether the file's disc is at hand.
         if (!commentary && !act(r, [&] { (void)r.mainItem->FilePath(); }))
@@ -364,8 +341,8 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
 bool DocumentDisplay::updateWindow(Request& r) {
     bool thumbnail = false;
     bool text = false;
-    if (!clearWindow(r) || !act(r, [&] { thumbnail = r.doc->HasMedia(Thumbnail); }) ||
-        !act(r, [&] { text = r.doc->HasMedia(ArticleList); }))
+    if (!clearWindow(r) || !act(r, [&] { thumbnail = r.doc->HasMedia(mediarole::kThumbnail); }) ||
+        !act(r, [&] { text = r.doc->HasMedia(mediarole::kText); }))
         return false;
     if (!(thumbnail ? showMediaCredit(r, text) : showTextZoom(r, text)))
         return false;
@@ -411,8 +388,8 @@ bool DocumentDisplay::showMediaCredit(Request& r, bool text) {
                 r.mainItem->Category(mainCategory);
                 r.secondItem->Category(secondCategory);
             }
-            credit = r.mainItem && r.secondItem && mainCategory == Thumbnail &&
-                     secondCategory == Commentary && text;
+            credit = r.mainItem && r.secondItem && mainCategory == mediarole::kThumbnail &&
+                     secondCategory == mediarole::kCommentary && text;
         }))
         return false;
     if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
@@ -547,7 +524,7 @@ bool DocumentDisplay::followMovieAndPanes(Request& r) {
 bool DocumentDisplay::updateSummaryAndSources(Request& r) {
     const qint32 t = r.type;
     bool summary = false;
-    if (!act(r, [&] { summary = r.doc->HasMedia(Summary); }) || !act(r, [&] {
+    if (!act(r, [&] { summary = r.doc->HasMedia(mediarole::kSummary); }) || !act(r, [&] {
             w.cmdSom->setVisible(summary);
             w.cmdSom->setEnabled(summary);
         }))

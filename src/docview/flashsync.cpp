@@ -19,7 +19,7 @@ namespace {
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
-enum Role : int { MapMovie = 3, MainMedia = 5 };
+namespace mediarole = outside::mediarole;
 
 // Bits of a map's context: the region, and the layer bits above it (any from bit 12 up:
 // relief; only bits 9 to 11: the middle layer).
@@ -69,7 +69,7 @@ FlashSync::~FlashSync() = default;
 
 void FlashSync::SyncFlashWithDoc() {
     const DocPtr doc = st.m_Document;
-    if (!doc || !doc->HasMedia(MapMovie) || doc->Context() < 0)
+    if (!doc || !doc->HasMedia(mediarole::kMovie) || doc->Context() < 0)
         return;
     const qint32 c = doc->Context();
     const qint32 type = doc->Type();
@@ -88,7 +88,8 @@ void FlashSync::SyncFlashWithDoc() {
             w.cmdZoom->setValue(kWholeMovie);
         } else {
             const qint32 region = c & kRegionMask;
-            const std::shared_ptr<outside::HotspotList> regions = doc->Media(MapMovie)->List();
+            const std::shared_ptr<outside::HotspotList> regions =
+                doc->Media(mediarole::kMovie)->List();
             qint16 left = 0, top = 0, right = 0, bottom = 0;
             regions->GetRect(region - 1, left, top, right, bottom);
             if ((c & kLayerBits) != 0) {
@@ -155,9 +156,9 @@ void FlashSync::SetTimeLine() {
 
     // The strip keeps its movie while the documents share a parent: only the position moves.
     host::ignoringErrors([&] {
-        if (!parent->HasMedia(MapMovie))
+        if (!parent->HasMedia(mediarole::kMovie))
             return;
-        const QString path = parent->Media(MapMovie)->FilePath();
+        const QString path = parent->Media(mediarole::kMovie)->FilePath();
         if (path != strip->Movie()) {
             strip->setBGColor(QString());
             strip->setMovie(path);
@@ -192,10 +193,10 @@ void FlashSync::swfAMP_FSCommand(const QString& command, const QString& args) {
         return;
     // The map's regions, else the movie's own list; the command runs even without a list.
     int role = 0;
-    if (doc->HasMedia(MapMovie))
-        role = MapMovie;
-    else if (doc->HasMedia(MainMedia))
-        role = MainMedia;
+    if (doc->HasMedia(mediarole::kMovie))
+        role = mediarole::kMovie;
+    else if (doc->HasMedia(mediarole::kMain))
+        role = mediarole::kMain;
     if (role == 0)
         return;
     const std::shared_ptr<outside::DocumentList> list = doc->Media(role)->List();

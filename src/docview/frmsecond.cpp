@@ -276,7 +276,7 @@ void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, q
                 type = kSummary;
                 if (docType == domain::doctype::kArticleWithSummary ||
                     docType == domain::doctype::kLastLinkedTextPage)
-                    context = 256;
+                    context = domain::docpart::kSummary;
             } else if (docType == domain::doctype::kSources) {
                 type = kSources;
             } else if (docType == domain::doctype::kAuthor) {
@@ -656,7 +656,7 @@ void frmSecond::mvText_HotspotClick(int kind, const QString& text, qint32 addres
     } else {
         const qint32 part = address & 0xF00;
         // The summary's own links and the notes are the viewer's.
-        if (part == 0x100 || part == 0x400) {
+        if (part == domain::docpart::kSummary || part == domain::docpart::kNotes) {
             handled = false;
         } else {
             handled = true;

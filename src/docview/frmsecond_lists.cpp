@@ -211,7 +211,7 @@ void frmSecond::cmdBackDocPic_Click() {
     const int row = tlist->listIndex();
     if (row < 0)
         return;
-    const auto media = m_Doc->Media(1);
+    const auto media = m_Doc->Media(outside::mediarole::kText);
     if (!media)
         return;
     const auto spots = media->List();

@@ -223,7 +223,7 @@ void LinkCommands::rubricWithSubList(const linkcmd::DocPtr& item) {
     if (count > 1) {
         step(skipping, [&] { ch->SetCaption(item->TextPart(1)); });
         step(skipping, [&] { a.setSubList(ch, one, a.navigator()); });
-        step(skipping, [&] { a.setDoclist(nullptr, QString(), 0); });
+        step(skipping, [&] { a.setDoclist(nullptr, QString(), domain::listorigin::kNone); });
         return;
     }
     step(skipping, [&] { a.setSubList(nullptr, one, a.navigator()); });
@@ -244,7 +244,7 @@ void LinkCommands::rubricWithLinks(const linkcmd::DocPtr& item) {
                      a.navMode());
     });
     step(skipping, [&] {
-        if (item->HasMedia(3))
+        if (item->HasMedia(outside::mediarole::kMovie))
             a.showDocumentFrom(item, 0);
     });
 }
@@ -263,7 +263,7 @@ void LinkCommands::rubricMenu(const linkcmd::DocPtr& item) {
         ch->SetCaption(item->TextPart(1));
         a.setSubList(ch, QStringLiteral("1"), a.navigator());
     });
-    step(skipping, [&] { a.setDoclist(nullptr, QString(), 0); });
+    step(skipping, [&] { a.setDoclist(nullptr, QString(), domain::listorigin::kNone); });
 }
 
 void LinkCommands::closing() {

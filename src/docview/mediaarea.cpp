@@ -45,16 +45,8 @@ constexpr int kPlaceholderPicture = 404;
 const QString kFlashBackground = QStringLiteral("05142D");
 const QString kEmptyMovie = QStringLiteral("a");
 
-// Media kinds (2 and 3 are both pictures).
-enum Kind { FlashKind = 4, VideoKind = 6, SoundKind = 7, PieceKind = 9 };
-
-bool isPicture(qint32 kind) {
-    return kind == 2 || kind == 3;
-}
-// The role whose item reads no file path.
-constexpr qint32 kNoPathCategory = 4;
-// The document's main media: the plain version of a piece.
-constexpr int kMainMediaRole = 5;
+namespace mediakind = outside::mediakind;
+namespace mediarole = outside::mediarole;
 
 // The video player's options, set after every file in this order.
 constexpr std::array<std::pair<qint32, bool>, 3> kPlayerOptions{
@@ -145,19 +137,20 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
         step([&] {
             qint32 category = 0;
             item->Category(category);
-            if (category != kNoPathCategory)
+            // The commentary's item reads no file path.
+            if (category != mediarole::kCommentary)
                 step.path = item->FilePath();
         });
 
-    if (isPicture(kind))
+    if (mediakind::isPicture(kind))
         showPicture(step, *item);
-    else if (kind == FlashKind)
+    else if (kind == mediakind::kFlash)
         playMovie(step);
-    else if (kind == VideoKind)
+    else if (kind == mediakind::kVideo)
         playVideo(step);
-    else if (kind == SoundKind)
+    else if (kind == mediakind::kSound)
         playSound(step, *item);
-    else if (kind == PieceKind)
+    else if (kind == mediakind::kPiece)
         openPiece(step);
 
     step([&] {
@@ -343,7 +336,7 @@ void MediaArea::openPiece(Steps& step) {
         if (!st.m_Document)
             outside::raise(outside::code::InvalidArgument,
                            QStringLiteral("Aucun document n'est affiché"));
-        const auto mainMedia = st.m_Document->Media(kMainMediaRole);
+        const auto mainMedia = st.m_Document->Media(mediarole::kMain);
         if (!mainMedia)
             outside::raise(outside::code::InvalidArgument,
                            QStringLiteral("Le document n'a pas de média principal"));
@@ -390,14 +383,14 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
     };
     outside::FlashPlayer* swf = w.swfAMP;
     outside::MediaPlayer* wmp = w.wmpAMP;
-    if (kind != FlashKind) {
+    if (kind != mediakind::kFlash) {
         ignoringErrors([&] { swf->setPlaying(false); });
         ignoringErrors([&] { park(swf); });
         ignoringErrors([&] { swf->Stop(); });
         ignoringErrors([&] { swf->setMovie(kEmptyMovie); });
         ignoringErrors([&] { swf->setBGColor(QString()); });
     }
-    if (kind != VideoKind && kind != SoundKind) {
+    if (kind != mediakind::kVideo && kind != mediakind::kSound) {
         ignoringErrors([&] { wmp->Stop(); });
         ignoringErrors([&] { controls.SetWmpFullScreen(false); });
         ignoringErrors([&] { wmp->setAutoStart(false); });
@@ -405,7 +398,7 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
         ignoringErrors([&] { wmp->setEnabled(false); });
         ignoringErrors([&] { park(w.frmWMP); });
     }
-    if (kind != PieceKind) {
+    if (kind != mediakind::kPiece) {
         ignoringErrors([&] { w.swdAMP->StopMovie(); });
         ignoringErrors([&] { park(w.swdAMP); });
     }

@@ -39,13 +39,7 @@ constexpr qint32 kHalfSize = 1;
 constexpr qint32 kDoubleSize = 2;
 constexpr qint32 kFitSize = 4;
 
-enum Role : int {
-    RoleMovie = 3,
-    RoleSound = 4,
-    RolePlain = 5,
-    RoleInteractive = 8,
-    RoleLab = 9,
-};
+namespace mediarole = outside::mediarole;
 
 // The player in use is asked of the players each time: the picture, the Flash and the
 // interactive piece player are in use while shown, the video and sound player while enabled.
@@ -168,8 +162,8 @@ void MediaControls::cmdPlay_Click() {
         if (videoInUse(w)) {
             outside::MediaPlayer* wmp = w.wmpAMP;
             if (w.cmdPlay->Value()) {
-                if (videoEmpty(w, st) && doc && doc->HasMedia(RolePlain)) {
-                    area->SetPicture(doc->Media(RolePlain), QString(), QString());
+                if (videoEmpty(w, st) && doc && doc->HasMedia(mediarole::kMain)) {
+                    area->SetPicture(doc->Media(mediarole::kMain), QString(), QString());
                     return;
                 }
                 const qint32 s = wmp->PlayState();
@@ -190,10 +184,10 @@ void MediaControls::cmdPlay_Click() {
             if (w.cmdPlay->Value() || (!w.cmdPlay->Toggle() && w.cmdPlay->Enabled())) {
                 if (swf->IsEmpty()) {
                     std::shared_ptr<outside::MediaItem> item;
-                    if (doc && doc->HasMedia(RolePlain))
-                        item = doc->Media(RolePlain);
-                    else if (doc && doc->HasMedia(RoleMovie))
-                        item = doc->Media(RoleMovie);
+                    if (doc && doc->HasMedia(mediarole::kMain))
+                        item = doc->Media(mediarole::kMain);
+                    else if (doc && doc->HasMedia(mediarole::kMovie))
+                        item = doc->Media(mediarole::kMovie);
                     if (item)
                         area->SetPicture(item, QString(), QString());
                     return;
@@ -210,9 +204,9 @@ void MediaControls::cmdPlay_Click() {
 
         // A picture with an animation: play brings the animation in place of the picture.
         if (pictureInUse(w) && doc && doc->Type() == domain::doctype::kPictureWithAnimation &&
-            doc->HasMedia(RolePlain)) {
+            doc->HasMedia(mediarole::kMain)) {
             w.cmdPlay->setValue(true);
-            const auto item = doc->Media(RolePlain);
+            const auto item = doc->Media(mediarole::kMain);
             area->RemovePicture(item);
             area->SetPicture(item, QString(), QString());
         }
@@ -248,7 +242,7 @@ void MediaControls::cmdStop_Click() {
         swf->Rewind();
         swf->setMovie(QStringLiteral("a"));
         enableAsToggle(w.cmdPlay);
-        if (const auto item = doc->Media(RoleMovie)) {
+        if (const auto item = doc->Media(mediarole::kMovie)) {
             area->RemovePicture(item);
             area->SetPicture(item, QString(), QString());
         }
@@ -281,10 +275,10 @@ void MediaControls::playSound(tlmSimpleButton* button) {
                 return;
             }
             const auto doc = win.Document();
-            if (videoEmpty(w, st) && doc && doc->HasMedia(RoleSound)) {
+            if (videoEmpty(w, st) && doc && doc->HasMedia(mediarole::kCommentary)) {
                 QString path;
                 try {
-                    path = doc->Media(RoleSound)->FilePath();
+                    path = doc->Media(mediarole::kCommentary)->FilePath();
                 } catch (const host::Error& e) {
                     // The sound is on a disc that is not in the drive: no message.
                     if (HResultCode(e.number()) == outside::code::OtherDisc) {
@@ -320,7 +314,8 @@ void MediaControls::cmdInteractivite_Click() {
     w.cmdPlay->setValue(true);
     enableAsToggle(w.cmdPlay);
     w.cmdStop->setEnabled(true);
-    const auto item = doc->Media(w.cmdInteractivite->Value() ? RoleInteractive : RolePlain);
+    const auto item =
+        doc->Media(w.cmdInteractivite->Value() ? mediarole::kInteractive : mediarole::kMain);
     area->RemovePicture(item);
     area->SetPicture(item, QString(), QString());
 }
@@ -537,11 +532,11 @@ void MediaControls::SetWmpFullScreen(bool full) {
 
 void MediaControls::cmdPlayLabo_Click() {
     const auto doc = win.Document();
-    if (!doc || !doc->HasMedia(RoleLab))
+    if (!doc || !doc->HasMedia(mediarole::kLabPage))
         return;
     try {
         outside::HtmlPage page;
-        page.OpenPage(doc->Media(RoleLab)->FilePath());
+        page.OpenPage(doc->Media(mediarole::kLabPage)->FilePath());
     } catch (const host::Error& e) {
         // A lab file on a disc that is not in the drive is simply not opened.
         if (HResultCode(e.number()) == outside::code::OtherDisc)

@@ -55,12 +55,9 @@ public:
     }
 };
 
-// Media roles and kinds as the selectors read them.
-enum Role { Text = 1, MapMovie = 3, MainMedia = 5, Thumbnail = 6 };
-enum Kind { Picture = 2, PictureJpeg = 3, Flash = 4, Video = 6, Other = 8 };
+namespace mediarole = outside::mediarole;
+namespace mediakind = outside::mediakind;
 
-// The topic part of a document's summary.
-constexpr qint32 kSummaryPart = 256;
 // At this many entries a list is too long to go out.
 constexpr qint32 kMaxListEntries = 5000;
 
@@ -242,7 +239,7 @@ bool PrintExportCommands::printableText() const {
         return false;
     const qint32 t = doc->Type();
     return (t >= doctype::kArticle && t <= doctype::kLastLinkedTextPage) ||
-           (t == doctype::kHome && doc->HasMedia(Text));
+           (t == doctype::kHome && doc->HasMedia(mediarole::kText));
 }
 
 bool PrintExportCommands::IsPrintable(qint32 what) const {
@@ -275,9 +272,9 @@ bool PrintExportCommands::IsPrintable(qint32 what) const {
             return true;
         }
         case 5:
-            return doc && doc->HasMedia(Text) &&
-                   (doc->HasMedia(MapMovie) || doc->HasMedia(MainMedia) ||
-                    doc->HasMedia(Thumbnail));
+            return doc && doc->HasMedia(mediarole::kText) &&
+                   (doc->HasMedia(mediarole::kMovie) || doc->HasMedia(mediarole::kMain) ||
+                    doc->HasMedia(mediarole::kThumbnail));
         case 6:
         case 7:
         case 8:
@@ -478,22 +475,22 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                         return;
                     }
                     if (what == 4) {
-                        medium = d->Media(MapMovie);
+                        medium = d->Media(mediarole::kMovie);
                         if (!medium)
-                            medium = d->Media(MainMedia);
+                            medium = d->Media(mediarole::kMain);
                         // Neither a video nor an "other" file prints: the picture does.
-                        if (medium && (!medium->HasFile() || medium->Kind() == Video ||
-                                       medium->Kind() == Other))
+                        if (medium && (!medium->HasFile() || medium->Kind() == mediakind::kVideo ||
+                                       medium->Kind() == mediakind::kOther))
                             medium.reset();
                     }
                     if (!medium)
-                        medium = d->Media(Thumbnail);
+                        medium = d->Media(mediarole::kThumbnail);
                     if (!medium)
                         return;
-                    if (medium->Kind() == Picture || medium->Kind() == PictureJpeg) {
+                    if (mediakind::isPicture(medium->Kind())) {
                         if (const auto picture = medium->Picture())
                             object.picture = picture->image;
-                    } else if (medium->Kind() == Flash && medium->HasFile()) {
+                    } else if (medium->Kind() == mediakind::kFlash && medium->HasFile()) {
                         shown.movieReloaded = true;
                         w.swfAMP->setMovie(medium->FilePath());
                         w.swfAMP->setLoop(false);
@@ -505,8 +502,8 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
 
             outside::MvPane* heading = nullptr;
             outside::MvPane* body = nullptr;
-            const qint32 part = what == 12 ? kSummaryPart : 0;
-            if (what != 4 && what != 8 && d->HasMedia(Text)) {
+            const qint32 part = what == 12 ? domain::docpart::kSummary : 0;
+            if (what != 4 && what != 8 && d->HasMedia(mediarole::kText)) {
                 QString context;
                 run([&] { context = DocContextString(d->ID(), part); });
                 run([&] { CheckDataAvailable(w.mvArticle); });
@@ -562,7 +559,7 @@ void PrintExportCommands::PrintArticle() {
         job.BeginJob(&printer, printer.printerName());
 
         CheckDataAvailable(mv);
-        mv->ShowContext(DocContextString(doc.ID(), kSummaryPart));
+        mv->ShowContext(DocContextString(doc.ID(), domain::docpart::kSummary));
         job.PrintTopic(mv->NonScrollingPane(), mv->ScrollingPane(), {}, doc.Title(),
                        GetDocDisplayTitle(d));
         job.NewPage();

@@ -19,8 +19,6 @@
 
 namespace {
 
-// The summary's own start, where it opens when no section is known.
-constexpr qint32 kSummaryStart = 256;
 // The window's top band above the left column, pixels.
 constexpr qint32 kTopBand = 95;
 
@@ -59,9 +57,10 @@ SideWindows::~SideWindows() = default;
 
 void SideWindows::cmdSom_Click() {
     const std::shared_ptr<outside::Document> doc = st.m_Document;
-    if (!doc || !doc->HasMedia(2))
+    if (!doc || !doc->HasMedia(outside::mediarole::kSummary))
         return;
-    qint32 context = kSummaryStart;
+    // The summary's own start, where it opens when no section is known.
+    qint32 context = domain::docpart::kSummary;
     // The table belongs to the article shown; an index it does not reach names no section.
     if (st.m_SomIndex >= 0 && static_cast<size_t>(st.m_SomIndex) < st.m_SomAnchors.size())
         context = static_cast<qint16>(st.m_SomAnchors[static_cast<size_t>(st.m_SomIndex)].key);
@@ -125,7 +124,7 @@ qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
     const std::shared_ptr<outside::Document> d = docId == -1 ? st.m_Document : win.GetDoc(docId);
     if (!d || !MainWindowPort::IsArticleType(d->Type()))
         return result;
-    const std::shared_ptr<outside::MediaItem> m = d->Media(1);
+    const std::shared_ptr<outside::MediaItem> m = d->Media(outside::mediarole::kText);
     if (!m)
         return result;
     const std::shared_ptr<outside::HotspotList> l = m->List();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kSlotsPerRow = 10;
-constexpr int kThumbnailRole = 6;
 
 std::function<bool(QSize)>& allocator() {
     static std::function<bool(QSize)> f;
@@ -118,9 +117,9 @@ int tlmPicList::LoadThumbnail(int d) {
     std::shared_ptr<outside::MediaPicture> pic;
     try {
         const auto doc = m_docList->Item(d);
-        if (!doc || !doc->HasMedia(kThumbnailRole))
+        if (!doc || !doc->HasMedia(outside::mediarole::kThumbnail))
             return -1;
-        const auto media = doc->Media(kThumbnailRole);
+        const auto media = doc->Media(outside::mediarole::kThumbnail);
         if (!media)
             return -1;
         ++m_thumbnailsRead;

@@ -22,9 +22,6 @@ namespace {
 
 namespace doctype = domain::doctype;
 
-// The result lists the panel hands over come from the atlas panel.
-constexpr qint32 kAtlasOrigin = 80;
-constexpr int kMapMedia = 3;
 constexpr qint32 kZoomIn = 50;
 constexpr qint32 kZoomOut = 200;
 
@@ -172,18 +169,19 @@ void AtlasViews::frmAtlas_HotspotClicked(const QString& command) {
 
 void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
     if (index == 0) {
-        win.SetDocList(st.contentBase().ToponymList(), QString(), kAtlasOrigin);
+        win.SetDocList(st.contentBase().ToponymList(), QString(), domain::navmode::kCountries);
         return;
     }
     const std::shared_ptr<outside::Document> map = w.frmAtlas->Document();
-    if (!map || map->Type() != doctype::kCountryMap || !map->HasMedia(kMapMedia))
+    if (!map || map->Type() != doctype::kCountryMap || !map->HasMedia(outside::mediarole::kMovie))
         return;
-    const std::shared_ptr<outside::MediaItem> media = map->Media(kMapMedia);
+    const std::shared_ptr<outside::MediaItem> media = map->Media(outside::mediarole::kMovie);
     std::shared_ptr<outside::DocumentList> places;
     if (media)
         places = media->List();
     if (places)
-        win.SetDocList(places, QStringLiteral("Atlas : ") + map->Title(), kAtlasOrigin);
+        win.SetDocList(places, QStringLiteral("Atlas : ") + map->Title(),
+                       domain::navmode::kCountries);
 }
 
 void AtlasViews::frmAtlas_TextChanged(const QString& text) {

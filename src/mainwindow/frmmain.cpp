@@ -727,7 +727,7 @@ void frmMain::onLoad() {
     m_state.m_Hilites = nullptr;
     m_state.m_LayoutType = -1;
     startUpTurn();
-    setSearchOrigin(0);
+    setSearchOrigin(domain::listorigin::kNone);
     m_navigator->ApplyDocList(nullptr);
     m_Resize = std::make_unique<tlmResize>();
     m_Resize->setSizeXMin(600);
@@ -807,7 +807,7 @@ void frmMain::SetDocList(const std::shared_ptr<outside::DocumentList>& dl, const
     if (!strTitle.isEmpty() && list)
         list->SetCaption(strTitle);
     m_navigator->ApplyDocList(list);
-    setSearchOrigin(0);
+    setSearchOrigin(domain::listorigin::kNone);
 }
 
 qint64 frmMain::ListFilter() const {
@@ -818,7 +818,7 @@ void frmMain::setListFilter(qint64 filter) {
     const std::shared_ptr<outside::DocumentList> list = m_state.m_DocList;
     if (!list)
         return;
-    SetDocList(list->Filter(filter), QString(), 150);
+    SetDocList(list->Filter(filter), QString(), domain::listorigin::kFilter);
 }
 
 void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {

@@ -42,6 +42,7 @@ namespace {
 namespace doctype = domain::doctype;
 namespace navmode = domain::navmode;
 namespace scope = domain::scope;
+namespace listorigin = domain::listorigin;
 
 using ListPtr = std::shared_ptr<outside::DocumentList>;
 
@@ -138,12 +139,12 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
     w.tltList->setDocList(nullptr);
     w.plList->setDocList(nullptr);
     w.cmdFiltrer->setEnabled(false);
-    if (st.m_SearchOrigin != 150) {
+    if (st.m_SearchOrigin != listorigin::kFilter) {
         if (frmFiltre* filter = frmFiltre::existing())
             filter->unload(host::UnloadMode::Code);
         w.bUserForceNoHilite = false;
     }
-    if (st.m_SearchOrigin != 150 && st.m_SearchOrigin != 160) {
+    if (st.m_SearchOrigin != listorigin::kFilter && st.m_SearchOrigin != listorigin::kTree) {
         w.classif->setFolded(true);
         // The folded tree paints now: without it the open tree stays painted over the list
         // while the list is applied, its first document's display included.
@@ -163,17 +164,18 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
             w.m_searchWnd->hide();
     } else {
         const qint32 origin = st.m_SearchOrigin;
-        if (origin != 10 && origin != 110 && origin != 130)
+        if (origin != listorigin::kKeywords && origin != scope::kResults &&
+            origin != scope::kSources)
             if (frmThesaurus* keywords = frmThesaurus::existing())
                 keywords->setHilites(nullptr);
         w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
-        w.tltList->setBoldIfContext(st.m_SearchOrigin == 10);
+        w.tltList->setBoldIfContext(st.m_SearchOrigin == listorigin::kKeywords);
         const qint32 mode = win.NavMode();
         // The encyclopedia and the media library open the first document of every list, the
         // tree's included (the tree switched the selection off only for the other modes).
         // A list the tree resends because it was unfolded is only shown: the reader chose no
         // node, and the article in view stays.
-        if (st.m_SearchOrigin != 160 || !m_treeListUnchosen)
+        if (st.m_SearchOrigin != listorigin::kTree || !m_treeListUnchosen)
             w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
                                      mode == navmode::kMediaLibrary ||
                                      list->ItemType(0) == doctype::kTextPage);
@@ -516,7 +518,7 @@ void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentLi
     const bool unchosen = m_treeListUnchosen;
     w.tltList->setAutoSelect(false);
     m_treeListUnchosen = !chosen;
-    win.SetDocList(dl, QString(), 160);
+    win.SetDocList(dl, QString(), listorigin::kTree);
     m_treeListUnchosen = unchosen;
     w.tltList->setAutoSelect(autoSelect);
     host::ignoringErrors([this] { w.tltList->setFocus(); });
@@ -549,7 +551,7 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
     });
     host::ignoringErrors([&] {
         if (doc)
-            win.SetDocList(doc->Links(), title, 170);
+            win.SetDocList(doc->Links(), title, listorigin::kAuthor);
     });
 }
 
@@ -568,7 +570,7 @@ void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
         host::setTag(w.aclList, QStringLiteral("1"));
         if (Navigator())
             w.aclList->show();
-        host::ignoringErrors([&] { win.SetDocList(nullptr, QString(), 0); });
+        host::ignoringErrors([&] { win.SetDocList(nullptr, QString(), listorigin::kNone); });
     } else {
         host::ignoringErrors([&] {
             if (doc && doc->HasLinks())

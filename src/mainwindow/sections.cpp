@@ -137,7 +137,7 @@ void SectionModes::setNavMode(qint32 mode) {
         filter->unload(host::UnloadMode::Code);
     hideIfShown(frmBiblio::existing());
 
-    win.SetDocList(nullptr, QString(), 0);
+    win.SetDocList(nullptr, QString(), domain::listorigin::kNone);
     win.setHilites(nullptr);
     nav.LayoutNavigator();
     w.Ln[3]->setVisible(st.bThematic);

@@ -1,6 +1,7 @@
 #include "panels/frmbiblio.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
 #include "core/mainwindowport.h"
@@ -629,7 +630,7 @@ void frmBiblio::ResetAssistant(int page) {
         a->SetCriterion(a->CriterionIndex(kClassic), true);
         const std::shared_ptr<outside::DocumentList> list = a->Results();
         setCount(lblDocCount[0], list);
-        handOver(list, kListOrigin);
+        handOver(list, domain::navmode::kLibrary);
     } else if (page == 1) {
         lblHistory->clear();
         for (tlmSimpleButton* b : chkUnivers) {
@@ -655,7 +656,7 @@ void frmBiblio::ApplyCriterion(qint16 criterion) {
     const std::shared_ptr<outside::DocumentList> list = a->Results();
     setCount(lblDocCount[0], list);
     QPointer<frmBiblio> self(this);
-    handOver(list, kListOrigin);
+    handOver(list, domain::navmode::kLibrary);
     if (!self)
         return;
     // The genre buttons are not touched; buttons that are on keep their state.
@@ -759,7 +760,7 @@ void frmBiblio::chkUnivers_Click(int index) {
             lblDocCount[1]->setText(QString::number(list->Count()));
             cmdAffiner->setVisible(!switchedOn || (list->Count() > 5 && shown > 1));
         }
-        handOver(list, kListOrigin);
+        handOver(list, domain::navmode::kLibrary);
     });
 }
 

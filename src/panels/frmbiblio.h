@@ -69,8 +69,6 @@ public:
     };
     static constexpr int kIconResource = 2015;
     static constexpr qint32 kHelpContext = 2004;
-    // The main window's list origin of the library section.
-    static constexpr qint32 kListOrigin = 50;
     // A univers list longer than this is not shown.
     static constexpr qint32 kMaxUniversWorks = 600;
     static constexpr int kUniversCount = 6;

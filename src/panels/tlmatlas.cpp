@@ -157,11 +157,11 @@ void tlmAtlas::emptyMap() {
 }
 
 void tlmAtlas::refreshOptions(const std::shared_ptr<outside::Document>& doc) {
-    // A map without a role-3 medium, or one whose list cannot be read, has no place names
+    // A map without a movie medium, or one whose list cannot be read, has no place names
     // of its own: the option is disabled rather than left as the previous map set it.
     bool hasList = false;
     host::ignoringErrors([&] {
-        const auto media = doc->Media(3);
+        const auto media = doc->Media(outside::mediarole::kMovie);
         if (!media)
             return;
         // The library answers an empty list for a medium that has none.
@@ -183,9 +183,12 @@ void tlmAtlas::setDocument(const std::shared_ptr<outside::Document>& doc) {
         if (!isHidden() && m_swfNAV)
             host::ignoringErrors([&] {
                 // A place has no movie of its own: it shows its country's.
-                auto map = doc->HasMedia(7) ? doc : doc->Parents()->Item(0);
-                if (map && map->HasMedia(7))
-                    m_swfNAV->setMovie(map->Media(7)->FilePath());
+                auto map = doc->HasMedia(outside::mediarole::kNavigationMovie)
+                               ? doc
+                               : doc->Parents()->Item(0);
+                if (map && map->HasMedia(outside::mediarole::kNavigationMovie))
+                    m_swfNAV->setMovie(
+                        map->Media(outside::mediarole::kNavigationMovie)->FilePath());
             });
         if (!m_LastID || *m_LastID != doc->ID()) {
             refreshOptions(doc);

@@ -361,8 +361,8 @@ void tlmEphemeride::ShowMedia() {
     const auto media = m_Document->Links()->Filter(domain::doctype::kMediaMask);
     m_Media = media->Count() > 0 ? media->Item(0) : nullptr;
     std::shared_ptr<outside::MediaPicture> picture;
-    if (m_Media && m_Media->HasMedia(6)) {
-        if (const auto item = m_Media->Media(6))
+    if (m_Media && m_Media->HasMedia(outside::mediarole::kThumbnail)) {
+        if (const auto item = m_Media->Media(outside::mediarole::kThumbnail))
             picture = item->Picture();
     }
     if (picture)

@@ -1,6 +1,7 @@
 #include "search/frmfiltre.h"
 
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainwindowport.h"
 #include "core/settings.h"
@@ -216,7 +217,7 @@ void frmFiltre::ApplySelectedRow() {
         return;
     if (list->CountOfTypes(mask) <= 0)
         return;
-    main->SetDocList(list->Filter(mask), QString(), 150);
+    main->SetDocList(list->Filter(mask), QString(), domain::listorigin::kFilter);
 }
 
 bool frmFiltre::formKeyDown(QKeyEvent* e) {

@@ -5,6 +5,7 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/dataerror.h"
+#include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
@@ -66,9 +67,6 @@ constexpr host::ColorRef kListFrame = 0xE6D2C8;
 constexpr host::ColorRef kText = 0x7D4123;
 constexpr host::ColorRef kListBack = 0xFFF5F0;
 constexpr host::ColorRef kSelectedBack = 0xD5B6A8;
-
-// Origin of every result list of the keyword search.
-constexpr qint32 kKeywordOrigin = 10;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, bool bold, bool wrap) {
     QLabel* l =
@@ -337,7 +335,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
     }
     host::ignoringErrors([&] {
         if (main)
-            main->SetDocList(m_DocList, QString(), kKeywordOrigin);
+            main->SetDocList(m_DocList, QString(), domain::listorigin::kKeywords);
     });
 }
 
@@ -360,7 +358,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main) {
                             main->setHilites(nullptr);
-                            main->SetDocList(nullptr, QString(), kKeywordOrigin);
+                            main->SetDocList(nullptr, QString(), domain::listorigin::kKeywords);
                         }
                     }))
                     return;
@@ -372,7 +370,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                     return;
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main)
-                            main->SetDocList(m_DocList, QString(), kKeywordOrigin);
+                            main->SetDocList(m_DocList, QString(), domain::listorigin::kKeywords);
                     }))
                     return;
             }
@@ -621,31 +619,16 @@ qint32 frmThesaurus::Found() const {
 bool frmThesaurus::retryingData(const QPointer<outside::Medview>& viewer,
                                 const std::function<void()>& step) {
     const QPointer<frmThesaurus> self(this);
-    for (int round = 1;; ++round) {
-        host::Error error;
-        try {
-            step();
-            // The window's own event loops may have closed the program meanwhile.
-            return !self.isNull();
-        } catch (const host::Error& e) {
-            error = e;
-        } catch (const std::exception& e) {
-            error = host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
-        }
-        if (!self)
-            return false;
-        // A step that keeps failing after relocations is reported once.
-        if (round >= kDataStepRounds) {
-            ShowErrorMessage(error.number(), error.description());
-            return false;
-        }
-        if (!HandleDataError(error, viewer.data(), 0) || !self)
-            return false;
-    }
+    DataStepRules rules;
+    rules.anyFailure = true;
+    rules.stopsSilently = [&](const host::Error&) { return self.isNull(); };
+    rules.stillThere = [&] { return !self.isNull(); };
+    // The window's own event loops may have closed the program meanwhile.
+    return RunDataStep(viewer.data(), 0, step, rules) && !self.isNull();
 }
 
 bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode) {
-    mode = 10;
+    mode = domain::scope::kEncyclopedia;
     m_UserChoice = false;
     cmdSearch[1]->setEnabled(false);
     cmdSearch[2]->setEnabled(false);
@@ -701,7 +684,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     const bool shown = retryingData(view, [&] {
         if (MainWindowPort* main = MainWindowPort::current()) {
             main->setHilites(m_Hilites);
-            main->SetDocList(m_DocList, found.caption, kKeywordOrigin);
+            main->SetDocList(m_DocList, found.caption, domain::listorigin::kKeywords);
         }
     });
     // Placed at its load, before the list it comes with opened the navigator (and a theme
@@ -736,7 +719,7 @@ bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, q
         ++internetOffers();
         if (ShowMessage(QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la "
                                        "recherche sur Internet ?"),
-                        MsgYesNo, QString(), 1) == 6) {
+                        MsgYesNo, QString(), 1) == host::ResultYes) {
             if (MainWindowPort* main = MainWindowPort::current())
                 main->SearchWordOnInternet(expr);
         }

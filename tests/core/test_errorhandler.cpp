@@ -308,3 +308,100 @@ TEST_F(CentralHandler, AnErrorOfTheContentBaseWhileLocatingIsTheOneReported) {
     EXPECT_EQ(screen.messages[0].text, "(104) Base illisible");
     EXPECT_EQ(screen.messages[0].title, "Erreur 0x80040068");
 }
+
+// A caller's own rules over the common one: which failures it takes, which end without a
+// word, and whether it is still there after a relocation.
+TEST_F(CentralHandler, ACallersRulesDecideHowItsStepEnds) {
+    // A content base that never gives up: only the rules and the bound end the rounds.
+    g_ContentBase->SetClock([this] { return now += 10000; });
+    const auto always = [](const Error&) { return true; };
+    struct Case {
+        const char* name;
+        DataStepRules rules;
+        bool lostData; // the viewer starts without its data
+        std::function<void(int& runs)> step;
+        bool ok;
+        int runs;
+        QStringList messages;
+    };
+    const auto missingText = [this](int& runs) {
+        ++runs;
+        view.ShowContext(DocContextString(12, 0)); // a document without text: 2010
+    };
+    int runsSoFar = 0;
+    const Case cases[] = {
+        {"the first run succeeds",
+         {},
+         false,
+         [this](int& runs) { openArticle(runs)(); },
+         true,
+         1,
+         {}},
+        {"a failure that is no numbered error, taken",
+         {.anyFailure = true},
+         false,
+         [](int& runs) {
+             ++runs;
+             throw std::runtime_error("panne");
+         },
+         false,
+         1,
+         {"panne"}},
+        {"a failure that stops without a word",
+         {.stopsSilently = always},
+         false,
+         missingText,
+         false,
+         1,
+         {}},
+        {"the last failure stops without a word",
+         {.stopsSilently = [&](const Error&) { return runsSoFar == kDataStepRounds; }},
+         false,
+         [&](int& runs) {
+             runsSoFar = runs + 1;
+             missingText(runs);
+         },
+         false,
+         kDataStepRounds,
+         {}},
+        {"the caller went during the relocation",
+         {.stillThere = [] { return false; }},
+         true,
+         [this](int& runs) { openArticle(runs)(); },
+         false,
+         1,
+         {}},
+        {"the caller still there after the relocation",
+         {.stillThere = [] { return true; }},
+         true,
+         [this](int& runs) { openArticle(runs)(); },
+         true,
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.messages.clear();
+        view.setTitlePath(c.lostData ? QString() : base.path());
+        int runs = 0;
+        runsSoFar = 0;
+        EXPECT_EQ(RunDataStep(
+                      &view, 10, [&] { c.step(runs); }, c.rules),
+                  c.ok);
+        EXPECT_EQ(runs, c.runs);
+        QStringList texts;
+        for (const auto& m : screen.messages)
+            texts << m.text;
+        EXPECT_EQ(texts, c.messages);
+    }
+
+    // By default a failure that is no numbered error passes through to the caller.
+    int runs = 0;
+    EXPECT_THROW(RunDataStep(&view, 10,
+                             [&] {
+                                 ++runs;
+                                 throw std::runtime_error("panne");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(runs, 1);
+}

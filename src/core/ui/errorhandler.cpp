@@ -66,19 +66,46 @@ bool HandleDataError(const host::Error& error, outside::Medview* viewer, qint32 
     return false;
 }
 
-bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step) {
-    bool reported = false;
+bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step,
+                 const DataStepRules& rules) {
+    // The relocation runs a modal loop: the viewer may go meanwhile.
+    const QPointer<outside::Medview> view(viewer);
+    const auto quietly = [&](const std::function<void()>& f) {
+        if (rules.quiet)
+            host::ignoringErrors(f);
+        else
+            f();
+    };
+    const auto stopsSilently = [&](const host::Error& e) {
+        return rules.stopsSilently && rules.stopsSilently(e);
+    };
+    bool settled = false; // the failure has been reported, or needs no word
     const host::Error last = host::retryStep(
-        step,
+        [&] {
+            if (!rules.anyFailure)
+                return step();
+            try {
+                step();
+            } catch (const host::Error&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw host::Error(host::makeErrorNumber(0xFFFF), QString::fromUtf8(e.what()));
+            }
+        },
         [&](const host::Error& e) {
-            const bool again = HandleDataError(e, viewer, docId);
-            reported = !again;
-            return again;
+            if (stopsSilently(e)) {
+                settled = true;
+                return false;
+            }
+            bool again = false;
+            quietly([&] { again = HandleDataError(e, view.data(), docId); });
+            settled = !again || (rules.stillThere && !rules.stillThere());
+            return !settled;
         },
         kDataStepRounds);
     // The rounds ran out after a relocation: the last failure has not been reported yet.
-    if (last.isSet() && !reported)
-        ShowErrorMessage(last.number(), last.description());
+    if (last.isSet() && !settled && !stopsSilently(last))
+        quietly([&] { ShowErrorMessage(last.number(), last.description()); });
     return !last.isSet();
 }
 

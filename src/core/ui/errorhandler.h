@@ -29,10 +29,25 @@ bool HandleDataError(const host::Error& error, outside::Medview* viewer, qint32 
 // Rounds of RunDataStep: a first run and at most two runs after a relocation.
 inline constexpr int kDataStepRounds = 3;
 
-// Runs step; when it fails, HandleDataError decides whether it runs again. The rounds
-// are bounded, and an error is reported once whichever way the rounds end. True when
-// the step succeeded.
-bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step);
+// What sets one caller's data step apart from the common rule; the defaults add nothing.
+struct DataStepRules {
+    // Failures that are no numbered error go the same way, as error 0xFFFF with their
+    // text; by default they pass through to the caller.
+    bool anyFailure = false;
+    // A failure on which the caller stops at once: no relocation and no word.
+    std::function<bool(const host::Error&)> stopsSilently;
+    // Asked after each relocation, whose disc request runs a modal loop: false when the
+    // caller went meanwhile, which then stops without a word.
+    std::function<bool()> stillThere;
+    // Errors raised while relocating or reporting are dropped instead of passed on.
+    bool quiet = false;
+};
+
+// The one locate-and-retry rule. Runs step; when it fails, HandleDataError decides
+// whether it runs again. The rounds are bounded, and an error is reported once whichever
+// way the rounds end. True when the step succeeded.
+bool RunDataStep(outside::Medview* viewer, qint32 docId, const std::function<void()>& step,
+                 const DataStepRules& rules = {});
 
 // RunDataStep for a search: "nothing found" (603) is no data error. Its description, worded
 // for the reader by the library, is shown in the program's message box ("Ok", the box's own

@@ -8,6 +8,7 @@
 #include "core/ui/dlgsplash.h"
 #include "host/error.h"
 #include "host/keys.h"
+#include "host/services.h"
 #include "host/units.h"
 
 #include <QKeyEvent>
@@ -40,10 +41,12 @@ struct ButtonSetLook {
     ButtonLook cancel; // cmdMessage(0); code 0 = hidden
 };
 const ButtonSetLook kSets[] = {
-    {MsgOk, {"Ok", true, 1}, {nullptr, false, 0}},
-    {MsgOkCancel, {"Ok", true, 1}, {"Annuler", false, 2}},
-    {MsgYesNo, {"Oui", true, 6}, {"Non", false, 7}},
-    {MsgRetryCancel, {"Recommencer", false, 4}, {"Annuler", false, 2}},
+    {MsgOk, {"Ok", true, host::ResultOk}, {nullptr, false, 0}},
+    {MsgOkCancel, {"Ok", true, host::ResultOk}, {"Annuler", false, host::ResultCancel}},
+    {MsgYesNo, {"Oui", true, host::ResultYes}, {"Non", false, host::ResultNo}},
+    {MsgRetryCancel,
+     {"Recommencer", false, host::ResultRetry},
+     {"Annuler", false, host::ResultCancel}},
 };
 
 qint32 codeOf(const QWidget* button) {
@@ -192,7 +195,7 @@ bool frmMessage::formKeyUp(QKeyEvent* e) {
             return false;
         for (int i = 0; i < 2; ++i) {
             const qint32 code = codeOf(cmdMessage[i]);
-            if (!cmdMessage[i]->isHidden() && (code == 1 || code == 6)) {
+            if (!cmdMessage[i]->isHidden() && (code == host::ResultOk || code == host::ResultYes)) {
                 choose(i);
                 return true;
             }

@@ -77,7 +77,7 @@ QString MediaItem::FilePath() const {
 
 std::shared_ptr<MediaPicture> MediaItem::Picture() const {
     const QString rel =
-        (m_row.kind == 2 || m_row.kind == 3) && !m_row.file.isEmpty() ? m_row.file : m_row.picture;
+        mediakind::isPicture(m_row.kind) && !m_row.file.isEmpty() ? m_row.file : m_row.picture;
     if (rel.isEmpty())
         return nullptr;
     QString path;

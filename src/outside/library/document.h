@@ -22,6 +22,35 @@ struct MediaPicture {
     qint32 height = 0;
 };
 
+// Media roles: which of a document's items Media(role) gives (MediaItem::Category).
+namespace mediarole {
+inline constexpr int kText = 1;    // the text's media, an entry per place: the document has a text
+inline constexpr int kSummary = 2; // the summary's: the document has a summary
+inline constexpr int kMovie = 3;   // a movie; over a map, its list holds the regions
+inline constexpr int kCommentary = 4; // the sound commentary
+inline constexpr int kMain = 5;       // the main medium: the plain version of a piece
+inline constexpr int kThumbnail = 6;
+inline constexpr int kNavigationMovie = 7; // a country map's movie for moving about it
+inline constexpr int kInteractive = 8;     // the interactive piece
+inline constexpr int kLabPage = 9;
+} // namespace mediarole
+
+// Media kinds (MediaItem::Kind).
+namespace mediakind {
+inline constexpr int kList = 1; // a list holder
+inline constexpr int kPicture = 2;
+inline constexpr int kPictureJpeg = 3;
+inline constexpr int kFlash = 4;
+inline constexpr int kVideo = 6;
+inline constexpr int kSound = 7;
+inline constexpr int kOther = 8;
+inline constexpr int kPiece = 9; // an interactive piece
+inline constexpr int kLabPage = 10;
+inline constexpr bool isPicture(int kind) {
+    return kind == kPicture || kind == kPictureJpeg;
+}
+} // namespace mediakind
+
 class MediaItem {
 public:
     struct Row {
