@@ -1,13 +1,7 @@
 #include "core/mainwindowport.h"
 
-namespace {
-MainWindowPort* g_port = nullptr;
-}
+#include "core/globals.h"
 
 MainWindowPort* MainWindowPort::current() {
-    return g_port;
-}
-
-void MainWindowPort::setCurrent(MainWindowPort* port) {
-    g_port = port;
+    return dynamic_cast<MainWindowPort*>(mainWindow());
 }

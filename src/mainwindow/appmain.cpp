@@ -28,11 +28,11 @@ public:
     void ShowMain() override { main()->showForm(); }
     void CreateSecondaryWindows() override {
         frmMain* w = main();
-        w->m_searchWnd = new frmSearchIn(w);
+        w->m_searchWnd = new frmSearchIn(w, *w);
         w->m_secondWnd = new frmSecond(w);
         w->m_mediaWnd = new frmSecond(w);
         w->m_somWnd = new frmSecond(w);
-        w->m_OngletWnd = new frmOnglet(w);
+        w->m_OngletWnd = new frmOnglet(w, *w);
     }
     void FocusSearch() override { main()->txtSearch->setFocus(); }
     bool IsMainLoaded() override { return m_main && m_main->isLoaded(); }

@@ -3,7 +3,6 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
-#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
@@ -292,7 +291,8 @@ void setCount(QLabel* label, const std::shared_ptr<outside::DocumentList>& list)
 
 } // namespace
 
-frmBiblio::frmBiblio(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmBiblio::frmBiblio(QWidget* parent, host::RoleRef<PanelRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmBiblio"));
     setWindowTitle(QStringLiteral("Assistant"));
     setKeyPreview(true);
@@ -530,9 +530,11 @@ qint16 frmBiblio::criterionOf(outside::LibraryAssistant& a, const tlmSimpleButto
 }
 
 void frmBiblio::handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin) {
+    // Held before the pending events run: the window may be gone after them.
+    const host::RoleRef<PanelRole> role = m_role;
     // Without it the page and its count show only after the main window has taken the list.
     host::appClock().doEvents();
-    if (MainWindowPort* main = MainWindowPort::current())
+    if (PanelRole* main = role.get())
         main->SetDocList(list, kNoTitle, origin);
 }
 
@@ -576,7 +578,7 @@ void frmBiblio::cmdChoixAssist_Click(int index) {
                 outside::raise(outside::code::IndexOutOfRange,
                                QStringLiteral("Indice %1 hors de la liste (0 à -1)").arg(pick));
             const std::shared_ptr<outside::Document> work = list->Item(pick);
-            if (MainWindowPort* main = MainWindowPort::current())
+            if (PanelRole* main = m_role.get())
                 main->showDocument(work);
             unload();
             return;
