@@ -13,7 +13,7 @@ public:
     RoleRef() = default;
     // owner is a QObject that plays the role.
     template <class Owner>
-        requires std::derived_from<Owner, QObject> && std::derived_from<Owner, Role>
+    requires std::derived_from<Owner, QObject> && std::derived_from<Owner, Role>
     RoleRef(Owner& owner) : m_owner(&owner), m_role(&owner) {}
 
     Role* get() const { return m_owner ? m_role : nullptr; }

@@ -21,9 +21,9 @@
 // one: each holds the assistant and its lists itself for its whole run.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 #include "host/roleref.h"
 #include "panels/panelroles.h"
-#include "host/keys.h"
 
 #include <QString>
 #include <QVector>

@@ -16,9 +16,9 @@
 #include "core/ui/titlebar.h"
 #include "host/colors.h"
 #include "host/form.h"
+#include "host/keys.h"
 #include "host/roleref.h"
 #include "panels/panelroles.h"
-#include "host/keys.h"
 
 #include <QString>
 #include <memory>

@@ -9,9 +9,9 @@
 #include "core/domain.h"
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 #include "host/roleref.h"
 #include "search/searchroles.h"
-#include "host/keys.h"
 
 class QLabel;
 class QLineEdit;

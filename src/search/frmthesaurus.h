@@ -14,10 +14,10 @@
 // close hides it; the main window's shutdown unloads it with the others.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
-#include "host/roleref.h"
-#include "search/searchroles.h"
 #include "host/keys.h"
+#include "host/roleref.h"
 #include "search/keywordsearch.h"
+#include "search/searchroles.h"
 
 #include <QPointer>
 #include <QString>
