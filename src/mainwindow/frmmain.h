@@ -92,7 +92,8 @@ class frmMain : public host::Form,
                 public PanelRole,
                 public NeighbourRole {
     Q_OBJECT
-    // Read by name: the font by the options window, which does not know this window.
+    // Read by name: the font by the options window, which does not know this window (and
+    // both by tests).
     Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
     Q_PROPERTY(bool FontLarge READ FontLarge WRITE setFontLarge)
 public:
