@@ -32,7 +32,7 @@ double alternate(frmMain* main, qint32 a, qint32 b) {
     std::vector<double> runs;
     for (int i = 0; i < benchutil::rounds(400); ++i) {
         const qint32 t = i % 2 ? a : b;
-        runs.push_back(timeMs([&] { main->setDocumentType(t); }));
+        runs.push_back(timeMs([&] { main->parts().typeLayout.apply(t); }));
     }
     return median(runs);
 }

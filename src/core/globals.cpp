@@ -8,17 +8,25 @@ int g_TwipsPerPixelX = 15;
 int g_TwipsPerPixelY = 15;
 
 namespace {
-QPointer<QWidget>& mainWindowPointer() {
-    static QPointer<QWidget> p;
-    return p;
+struct MainWindowSlot {
+    QPointer<QWidget> window;
+    std::function<qint32()> navMode;
+};
+MainWindowSlot& mainWindowSlot() {
+    static MainWindowSlot slot;
+    return slot;
 }
 } // namespace
 
-QWidget* mainWindowWidget() {
-    return mainWindowPointer().data();
+QWidget* mainWindow() {
+    return mainWindowSlot().window.data();
 }
-void setMainWindowWidget(QWidget* w) {
-    mainWindowPointer() = w;
+qint32 mainWindowNavMode() {
+    const MainWindowSlot& slot = mainWindowSlot();
+    return slot.window && slot.navMode ? slot.navMode() : 0;
+}
+void setMainWindow(QWidget* window, std::function<qint32()> navMode) {
+    mainWindowSlot() = {window, window ? std::move(navMode) : std::function<qint32()>()};
 }
 
 void storeScreenValues() {

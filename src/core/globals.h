@@ -2,6 +2,8 @@
 // Program-wide state set once by the start routine and read everywhere.
 #include <QPointer>
 #include <QWidget>
+#include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace outside {
@@ -17,11 +19,13 @@ extern std::shared_ptr<outside::HistoryList> g_History;
 extern int g_TwipsPerPixelX;
 extern int g_TwipsPerPixelY;
 
-// The main window as the core's services see it (owner of dialogs, bounds for
-// placing them). The main window registers itself when it is created; nullptr
-// before that and after it is gone.
-QWidget* mainWindowWidget();
-void setMainWindowWidget(QWidget* w);
+// The one registration of the main window: it registers itself when it is created and
+// withdraws when it goes (nullptr before and after). The core's services see in it the
+// owner of their dialogs and the bounds for placing them; the error handler asks it the
+// navigation mode it locates a title's data for (0 without a main window).
+QWidget* mainWindow();
+qint32 mainWindowNavMode();
+void setMainWindow(QWidget* window, std::function<qint32()> navMode = {});
 
 // Stores the screen values of the start routine's first step.
 void storeScreenValues();

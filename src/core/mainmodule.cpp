@@ -94,7 +94,7 @@ void PlaceFormAtCursor(QWidget* form, int& w, int& h) {
         w = outer.width() * g_TwipsPerPixelX;
     if (h == 0)
         h = outer.height() * g_TwipsPerPixelY;
-    if (QWidget* mw = mainWindowWidget()) {
+    if (QWidget* mw = mainWindow()) {
         const QRect m = mw->frameGeometry();
         const qint64 right = qint64(m.x() + m.width()) * g_TwipsPerPixelX;
         const qint64 bottom = qint64(m.y() + m.height()) * g_TwipsPerPixelY;

@@ -1,34 +1,25 @@
 #pragma once
-// What the other windows and the main window's own parts may ask of the main window,
-// without knowing its class: the few calls that belong to the window as a whole. The
-// main window registers itself when it is created; current() is nullptr before that and
-// after it is gone.
+// What the main window's own parts may ask of the main window, without knowing its class:
+// the few calls that belong to the window as a whole. The other windows get only their role
+// of it (search/searchroles.h, panels/panelroles.h) when they are made.
 //
 // Keep it narrow: a part that drives a control gets a reference to that control; a part
 // that calls a sibling part gets a reference to that part; only what changes the window's
 // state as a whole (the document, the list, the mode, the hits) comes through here.
 #include "core/domain.h"
 
-#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
-
-class QPoint;
-class QWidget;
 
 namespace outside {
 class Document;
 class DocumentList;
 class HiliteSet;
-class Medview;
 } // namespace outside
 
 class MainWindowPort {
 public:
-    static MainWindowPort* current();
-    static void setCurrent(MainWindowPort* port);
-
     // 17, 18 and 20: the article proper.
     static bool IsArticleType(qint32 t) { return domain::doctype::isArticle(t); }
     // The media types 3 to 16: what the picture view, the media strip and the gallery show.
@@ -55,8 +46,6 @@ public:
     virtual bool DoCommandHotspot(const QString& cmd,
                                   const std::shared_ptr<outside::DocumentList>& dl) = 0;
 
-    // ---- calls the document view's parts need (added by their owners) ----
-
     // Opens or closes the navigator pane.
     virtual void setNavigator(bool show) = 0;
     // The shown document's type, -1 when none is shown.
@@ -71,34 +60,6 @@ public:
     virtual void cmdSearch_Click() = 0;
     // Goes to a context number (document id x 4096 + a 12-bit part).
     virtual void Doc_GoContext(qint32 context, bool noScroll) = 0;
-    // The main window's link assistant shows dl, the links of doc, row indexToSelect.
-    virtual void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
-                                      const std::shared_ptr<outside::Document>& doc,
-                                      qint32 indexToSelect) = 0;
-
-    // ---- calls the search windows need ----
-
-    // Searches expr (trimmed in place) in the scope mode (110 the result list, 120 the
-    // article, 130 the sources, 140 the personal archives).
-    virtual void SearchIn(qint32& mode, QString& expr) = 0;
-    // Brings the Internet search page for word before the reader.
-    virtual void SearchWordOnInternet(const QString& word) = 0;
-    // Records a request (text as typed, navigation mode kind) as the newest recent request.
-    virtual void AddHistReq(const QString& text, qint32 kind) = 0;
-    // The keyword window takes the place of the scope prompt, the secondary window and the
-    // summary window: each is hidden when shown, in this order.
-    virtual void HideSideWindowsForKeywords() = 0;
-    // Where the open navigator lies in the main window (its header, its lists, their drag
-    // bars), in the window's coordinates; empty while it is closed. The keyword window keeps
-    // clear of it.
-    virtual QRect NavigatorArea() const = 0;
-
-    // ---- calls the panels need ----
-
-    // The article's viewer, nullptr before the window made it: a panel hands it to the
-    // central error handler (which relocates the data the viewer reads) and to the searches
-    // whose hits the viewer marks; it never drives it.
-    virtual outside::Medview* ArticleViewer() const = 0;
 
 protected:
     MainWindowPort() = default;

@@ -145,14 +145,21 @@ public:
     // The window, or a new one (created, not loaded) when there is none.
     static F* instance() {
         if (!existing())
-            slot() = new F;
+            slot() = maker() ? maker()() : new F;
         return slot();
     }
+    // How a new window is made from now on: the main window, while it lives, makes it with
+    // its part of the main window in hand; an empty maker makes it bare again.
+    static void makeWith(std::function<F*()> make) { maker() = std::move(make); }
 
 private:
     static QPointer<F>& slot() {
         static QPointer<F> p;
         return p;
+    }
+    static std::function<F*()>& maker() {
+        static std::function<F*()> m;
+        return m;
     }
 };
 

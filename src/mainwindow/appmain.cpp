@@ -28,11 +28,11 @@ public:
     void ShowMain() override { main()->showForm(); }
     void CreateSecondaryWindows() override {
         frmMain* w = main();
-        w->m_searchWnd = new frmSearchIn(w);
+        w->m_searchWnd = new frmSearchIn(w, *w);
         w->m_secondWnd = w->adoptSecondWindow(new frmSecond(w));
         w->m_mediaWnd = w->adoptSecondWindow(new frmSecond(w));
         w->m_somWnd = w->adoptSecondWindow(new frmSecond(w));
-        w->m_OngletWnd = new frmOnglet(w);
+        w->m_OngletWnd = new frmOnglet(w, *w);
     }
     void FocusSearch() override { main()->txtSearch->setFocus(); }
     bool IsMainLoaded() override { return m_main && m_main->isLoaded(); }

@@ -57,11 +57,6 @@
 
 namespace {
 
-QPointer<frmMain>& currentMain() {
-    static QPointer<frmMain> p;
-    return p;
-}
-
 // One turn of the event loop between two steps of start-up (the load and DoInitialize): the
 // splash's progress timer ticks and the splash repaints only in these turns; without them its
 // bar stands still at 25 until the window is ready.
@@ -133,9 +128,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
             keywords->setHilites(nullptr);
     });
     connectSearchYear();
-    currentMain() = this;
-    setMainWindowWidget(this);
-    MainWindowPort::setCurrent(this);
+    setMainWindow(this, [this] { return NavMode(); });
+    handRoles(true);
 }
 
 // The document view's parts, each handed the controls it drives and the parts it calls: a
@@ -691,14 +685,15 @@ frmMain::Parts frmMain::parts() {
 }
 
 frmMain::~frmMain() {
-    if (mainWindowWidget() == this)
-        setMainWindowWidget(nullptr);
-    if (MainWindowPort::current() == this)
-        MainWindowPort::setCurrent(nullptr);
+    if (mainWindow() == this) {
+        setMainWindow(nullptr);
+        handRoles(false);
+    }
 }
 
+// The window registered as the main one (the core's one registration), when it is this class.
 frmMain* frmMain::instance() {
-    return currentMain().data();
+    return qobject_cast<frmMain*>(mainWindow());
 }
 
 // Load: nothing is trapped here; a failure reaches the start routine.

@@ -9,6 +9,8 @@
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "host/form.h"
+#include "panels/panelroles.h"
+#include "search/searchroles.h"
 
 #include <QPointer>
 #include <array>
@@ -79,9 +81,19 @@ class Medview;
 class ShockwavePlayer;
 } // namespace outside
 
-class frmMain : public host::Form, public MainWindowPort {
+// Besides the port of its own parts, it plays the role each other window calls for and hands
+// it to that window when it makes it (handRoles).
+class frmMain : public host::Form,
+                public MainWindowPort,
+                public SearchBarRole,
+                public KeywordWindowRole,
+                public ResultFilterRole,
+                public ScopeSearchRole,
+                public PanelRole,
+                public NeighbourRole {
     Q_OBJECT
-    // Read by name by the core's services, which do not know this window.
+    // Read by name: the font by the options window, which does not know this window (and
+    // both by tests).
     Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
     Q_PROPERTY(bool FontLarge READ FontLarge WRITE setFontLarge)
 public:
@@ -131,7 +143,7 @@ public:
     std::shared_ptr<outside::HiliteSet> Hilites() const override { return m_state.m_Hilites; }
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
 
-    // ---- what the search windows ask of the window (MainWindowPort) ----
+    // ---- what the search windows ask of the window (their roles) ----
 
     // The current result list, nullptr when none.
     std::shared_ptr<outside::DocumentList> DocList() const override { return m_state.m_DocList; }
@@ -170,7 +182,7 @@ public:
                               const std::shared_ptr<outside::Document>& doc,
                               qint32 indexToSelect) override;
 
-    // ---- what the panels ask of the window (MainWindowPort) ----
+    // ---- what the panels ask of the window (PanelRole) ----
     outside::Medview* ArticleViewer() const override { return mvArticle; }
 
     // ---- window variables, handed over by the start routine; nullptr until then ----
@@ -371,6 +383,8 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
 
 private:
+    // Hands each other window its role when it is made (hand), or no more (!hand).
+    void handRoles(bool hand);
     void createControls();
     void createDocumentView();
     void createNavigation();

@@ -4,7 +4,6 @@
 #include "core/domain.h"
 #include "core/dpiscale.h"
 #include "core/globals.h"
-#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
@@ -293,7 +292,8 @@ void setCount(QLabel* label, const std::shared_ptr<outside::DocumentList>& list)
 
 } // namespace
 
-frmBiblio::frmBiblio(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmBiblio::frmBiblio(QWidget* parent, host::RoleRef<PanelRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmBiblio"));
     setWindowTitle(QStringLiteral("Assistant"));
     setKeyPreview(true);
@@ -532,9 +532,8 @@ qint16 frmBiblio::criterionOf(outside::LibraryAssistant& a, const tlmSimpleButto
 
 void frmBiblio::handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin) {
     // Without it the page and its count show only after the main window has taken the list.
-    if (frmBiblio* shown = existing())
-        shown->repaint();
-    if (MainWindowPort* main = MainWindowPort::current())
+    repaint();
+    if (PanelRole* main = m_role.get())
         main->SetDocList(list, kNoTitle, origin);
 }
 
@@ -578,7 +577,7 @@ void frmBiblio::cmdChoixAssist_Click(int index) {
                 outside::raise(outside::code::IndexOutOfRange,
                                QStringLiteral("Indice %1 hors de la liste (0 à -1)").arg(pick));
             const std::shared_ptr<outside::Document> work = list->Item(pick);
-            if (MainWindowPort* main = MainWindowPort::current())
+            if (PanelRole* main = m_role.get())
                 main->showDocument(work);
             unload();
             return;

@@ -22,6 +22,8 @@
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"
+#include "host/roleref.h"
+#include "panels/panelroles.h"
 
 #include <QString>
 #include <QVector>
@@ -73,8 +75,12 @@ public:
     static constexpr qint32 kMaxUniversWorks = 600;
     static constexpr int kUniversCount = 6;
 
-    explicit frmBiblio(QWidget* parent = nullptr);
+    // role: the part of the main window it calls, none for a window made on its own.
+    explicit frmBiblio(QWidget* parent = nullptr, host::RoleRef<PanelRole> role = {});
     ~frmBiblio() override;
+    // A window made before the main window that is made now (bare, or for one gone since)
+    // takes that one's role.
+    void takeRole(host::RoleRef<PanelRole> role) { m_role = std::move(role); }
 
     // The window of the run, created (not loaded) on first use; made anew after an unload.
     static frmBiblio* instance();
@@ -150,6 +156,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    host::RoleRef<PanelRole> m_role;
     void createControls();
     void layOut();
     // Runs a handler's body; its failure ends it and is reported at its end.
@@ -159,7 +166,7 @@ private:
     void themeClicked(QVector<tlmSimpleButton*>& group, ThemePair& pair, int index);
     void drawUnivers(outside::LibraryAssistant& a);
     // Lets pending events run, then hands list to the main window (when there is one).
-    static void handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin);
+    void handOver(const std::shared_ptr<outside::DocumentList>& list, qint32 origin);
 
     QWidget* m_client = nullptr;
     std::shared_ptr<outside::LibraryAssistant> m_assistant;

@@ -7,7 +7,6 @@
 #include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "host/colors.h"
@@ -92,7 +91,8 @@ constexpr int kCtrl = host::kCtrlBit;
 
 } // namespace
 
-frmOnglet::frmOnglet(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmOnglet::frmOnglet(QWidget* parent, host::RoleRef<PanelRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmOnglet"));
     setWindowTitle(QStringLiteral("Assistant de Navigation "));
     // Closed by the reader it hides; the window lives for the run.
@@ -370,7 +370,7 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         // A links page asked for from a home page has its Internet tab even without links.
         bool fromHome = false;
         if (type == doctype::kLinksPage)
-            if (const MainWindowPort* main = MainWindowPort::current())
+            if (const PanelRole* main = m_role.get())
                 if (const auto shown = main->Document())
                     fromHome = shown->Type() == doctype::kSecondaryHome;
         int x = kTabStart;

@@ -12,6 +12,8 @@
 // frmonglet_list.cpp.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/roleref.h"
+#include "panels/panelroles.h"
 
 #include <QHash>
 #include <QString>
@@ -44,7 +46,8 @@ struct LinkTab {
 class frmOnglet : public host::Form {
     Q_OBJECT
 public:
-    explicit frmOnglet(QWidget* parent = nullptr);
+    // role: the part of the main window it calls, none for a window made on its own.
+    explicit frmOnglet(QWidget* parent = nullptr, host::RoleRef<PanelRole> role = {});
     ~frmOnglet() override;
 
     static constexpr int kTabCount = 6;
@@ -130,6 +133,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
+    host::RoleRef<PanelRole> m_role;
     void createControls();
     void InitLayout();
     // The window's resize handler: the tab row, the list and the button follow the size.

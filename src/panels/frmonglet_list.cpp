@@ -7,7 +7,6 @@
 #include "core/domain.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "panels/neighbours.h"
 #include "host/error.h"
@@ -197,7 +196,7 @@ void frmOnglet::OpenRow(int button) {
     const int row = tlist->listIndex();
     if (row < 0)
         return;
-    MainWindowPort* main = MainWindowPort::current();
+    PanelRole* main = m_role.get();
     try {
         if (tlist->itemDataExists(kDocId, row)) {
             if (tlist->itemData(kDocId, row).toInt() == -1) {

@@ -7,7 +7,6 @@
 #include "core/dpiscale.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
@@ -108,7 +107,8 @@ tlmSimpleButton* makeFileButton(QWidget* strip, const char* name, const QString&
 
 } // namespace
 
-frmPanier::frmPanier(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmPanier::frmPanier(QWidget* parent, host::RoleRef<PanelRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmPanier"));
     setWindowTitle(QStringLiteral("Mes archives"));
     dialoglook::fillBackground(this, host::toQColor(kWindowBack));
@@ -533,7 +533,7 @@ void frmPanier::tlist_ItemClick(int row, int button) {
     if (selected < 0 || !isDocumentRow(selected))
         return;
     const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
-    if (MainWindowPort* main = MainWindowPort::current())
+    if (PanelRole* main = m_role.get())
         main->showDocument(doc);
     // The archives window stays the active one.
     host::ignoringErrors([this] { tlist->setFocus(); });

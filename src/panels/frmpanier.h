@@ -17,6 +17,8 @@
 #include "host/colors.h"
 #include "host/form.h"
 #include "host/keys.h"
+#include "host/roleref.h"
+#include "panels/panelroles.h"
 
 #include <QString>
 #include <memory>
@@ -37,8 +39,12 @@ class TList;
 class frmPanier : public host::Form {
     Q_OBJECT
 public:
-    explicit frmPanier(QWidget* parent = nullptr);
+    // role: the part of the main window it calls, none for a window made on its own.
+    explicit frmPanier(QWidget* parent = nullptr, host::RoleRef<PanelRole> role = {});
     ~frmPanier() override;
+    // A window made before the main window that is made now (bare, or for one gone since)
+    // takes that one's role.
+    void takeRole(host::RoleRef<PanelRole> role) { m_role = std::move(role); }
 
     // The window of the run (created, not loaded, on first use; made anew after an unload).
     static frmPanier* instance();
@@ -131,6 +137,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    host::RoleRef<PanelRole> m_role;
     void createControls();
     void layOut();
     void setTitleEditable(bool on);

@@ -2,7 +2,6 @@
 // the rows of the documents holding an expression.
 #include "core/dataerror.h"
 #include "core/domain.h"
-#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "outside/library/archivefolder.h"
@@ -172,7 +171,7 @@ void frmPanier::SearchIn(QString& expr) {
     completeTreeFill();
     ResetItemColors();
 
-    MainWindowPort* main = MainWindowPort::current();
+    const PanelRole* main = m_role.get();
     outside::Medview* viewer = main ? main->ArticleViewer() : nullptr;
     // Every document of the archive, those filed into folders (the link assistant's, the
     // media window's) as much as the root's own.

@@ -1,6 +1,5 @@
 #include "panels/neighbours.h"
 
-#include "core/mainwindowport.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
 
@@ -11,24 +10,35 @@ Outlets& outlets() {
     return o;
 }
 
+namespace {
+host::RoleRef<NeighbourRole>& mainRole() {
+    static host::RoleRef<NeighbourRole> role;
+    return role;
+}
+} // namespace
+
+void setMainWindowRole(host::RoleRef<NeighbourRole> role) {
+    mainRole() = std::move(role);
+}
+
 bool DoCommandHotspot(const QString& command, const ListPtr& dl) {
     if (outlets().commandHotspot)
         return outlets().commandHotspot(command, dl);
-    MainWindowPort* w = MainWindowPort::current();
+    NeighbourRole* w = mainRole().get();
     return w && w->DoCommandHotspot(command, dl);
 }
 
 void Doc_GoContext(qint32 context, bool noScroll) {
     if (outlets().goContext)
         return outlets().goContext(context, noScroll);
-    if (MainWindowPort* w = MainWindowPort::current())
+    if (NeighbourRole* w = mainRole().get())
         w->Doc_GoContext(context, noScroll);
 }
 
 void ShowLinks(const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect) {
     if (outlets().showLinks)
         return outlets().showLinks(dl, doc, indexToSelect);
-    if (MainWindowPort* w = MainWindowPort::current())
+    if (NeighbourRole* w = mainRole().get())
         w->ShowLinksInAssistant(dl, doc, indexToSelect);
 }
 

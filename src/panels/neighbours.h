@@ -3,6 +3,9 @@
 // window's link commands and context jumps, the link assistant and the personal
 // archives. Each call goes to its owner; a test puts a function of its own in the
 // matching slot to watch the calls (the slot left empty: the owner is called).
+#include "host/roleref.h"
+#include "panels/panelroles.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -36,6 +39,10 @@ struct Outlets {
 
 // The slots of the run; tests fill them and empty them again.
 Outlets& outlets();
+
+// The main window hands its link routes here when it is made; until then (and once it is
+// gone) the link commands, the context jumps and the links sent to the assistant go nowhere.
+void setMainWindowRole(host::RoleRef<NeighbourRole> role);
 
 bool DoCommandHotspot(const QString& command, const ListPtr& dl);
 void Doc_GoContext(qint32 context, bool noScroll);

@@ -3,7 +3,6 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
@@ -70,7 +69,8 @@ int py(int designPixels) {
 
 } // namespace
 
-frmFiltre::frmFiltre(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmFiltre::frmFiltre(QWidget* parent, host::RoleRef<ResultFilterRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmFiltre"));
     setWindowTitle(QStringLiteral("Filtrer"));
     dialoglook::initDialog(this);
@@ -146,7 +146,7 @@ void frmFiltre::onLoad() {
 }
 
 void frmFiltre::buildRows() {
-    MainWindowPort* main = MainWindowPort::current();
+    ResultFilterRole* main = m_role.get();
     const std::shared_ptr<outside::DocumentList> list = main ? main->DocList() : nullptr;
     const qint64 present = list ? list->TypesPresent() : 0;
     std::array<qint64, kRowCount> masks{};
@@ -209,7 +209,7 @@ void frmFiltre::ApplySelectedRow() {
     if (row < 0)
         return;
     const qint64 mask = rowFilter(row);
-    MainWindowPort* main = MainWindowPort::current();
+    ResultFilterRole* main = m_role.get();
     const std::shared_ptr<outside::DocumentList> list = main ? main->DocList() : nullptr;
     if (!list)
         return;

@@ -11,6 +11,8 @@
 // of another origin arrives.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/roleref.h"
+#include "search/searchroles.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -33,8 +35,12 @@ public:
     // The row pitch of the list, pixels.
     static constexpr int kRowHeight = 22;
 
-    explicit frmFiltre(QWidget* parent = nullptr);
+    // role: the part of the main window it calls, none for a window made on its own.
+    explicit frmFiltre(QWidget* parent = nullptr, host::RoleRef<ResultFilterRole> role = {});
     ~frmFiltre() override;
+    // A window made before the main window that is made now (bare, or for one gone since)
+    // takes that one's role.
+    void takeRole(host::RoleRef<ResultFilterRole> role) { m_role = std::move(role); }
 
     // The window of the run, created (not loaded) on first use.
     static frmFiltre* instance();
@@ -66,6 +72,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    host::RoleRef<ResultFilterRole> m_role;
     void buildRows();
     void layOut(int rows);
     QRect clientRect(int x, int y, int w, int h) const;

@@ -2,7 +2,6 @@
 
 #include "controls/tlmsimplebutton.h"
 #include "core/mainmodule.h"
-#include "core/mainwindowport.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "host/error.h"
@@ -48,7 +47,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-frmSearchIn::frmSearchIn(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmSearchIn::frmSearchIn(QWidget* parent, host::RoleRef<ScopeSearchRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmSearchIn"));
     setWindowTitle(QStringLiteral("Rechercher dans..."));
     dialoglook::initDialog(this);
@@ -143,7 +143,7 @@ void frmSearchIn::StandClearOf(const QRect& area) {
 void frmSearchIn::cmdSearchIn_Click() {
     QString expr = txtSearch->text().trimmed();
     if (!expr.isEmpty()) {
-        if (MainWindowPort* main = MainWindowPort::current()) {
+        if (ScopeSearchRole* main = m_role.get()) {
             qint32 mode = m_WindowType;
             main->SearchIn(mode, expr);
         }

@@ -10,6 +10,8 @@
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"
+#include "host/roleref.h"
+#include "search/searchroles.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,8 +20,12 @@ class tlmSimpleButton;
 class frmSearchIn : public host::Form {
     Q_OBJECT
 public:
-    explicit frmSearchIn(QWidget* parent = nullptr);
+    // role: the part of the main window it calls, none for a window made on its own.
+    explicit frmSearchIn(QWidget* parent = nullptr, host::RoleRef<ScopeSearchRole> role = {});
     ~frmSearchIn() override;
+    // A window made before the main window that is made now (bare, or for one gone since)
+    // takes that one's role.
+    void takeRole(host::RoleRef<ScopeSearchRole> role) { m_role = std::move(role); }
 
     // The archives window's own instance.
     static frmSearchIn* instance();
@@ -53,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    host::RoleRef<ScopeSearchRole> m_role;
     void cmdSearchIn_Click();
     void cmdCancel_Click();
     void selectText();

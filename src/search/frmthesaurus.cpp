@@ -7,7 +7,6 @@
 #include "core/dataerror.h"
 #include "core/domain.h"
 #include "core/globals.h"
-#include "core/mainwindowport.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
@@ -119,8 +118,8 @@ QPixmap markPicture() {
 
 } // namespace
 
-frmThesaurus::frmThesaurus(QWidget* parent)
-    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmThesaurus::frmThesaurus(QWidget* parent, host::RoleRef<KeywordWindowRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmThesaurus"));
     setWindowTitle(QStringLiteral("Préciser la recherche "));
     dialoglook::initDialog(this);
@@ -311,7 +310,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
                 m_DocList->SetCaption(ResultListCaption(m_Keywords->ItemTitle(index)));
         }))
         return;
-    MainWindowPort* main = MainWindowPort::current();
+    KeywordWindowRole* main = m_role.get();
     if (m_DocList) {
         if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
             return;
@@ -349,7 +348,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
             bool found = false;
             if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }))
                 return;
-            MainWindowPort* main = MainWindowPort::current();
+            KeywordWindowRole* main = m_role.get();
             if (!found) {
                 // The keywords were offered over an emptied list, the texts holding the
                 // expression nowhere: cancelling the choice goes back to that list.
@@ -490,13 +489,13 @@ void frmThesaurus::resizeEvent(QResizeEvent* e) {
 // its edge onto the screen; only the screen's edge brings it back over them. It keeps the
 // place the reader gives it while that is on the reader.
 void frmThesaurus::placeBesideNavigator() {
-    const QWidget* main = mainWindowWidget();
+    const QWidget* main = mainWindow();
     if (!main || !main->isVisible())
         return;
     m_placed = true;
     const QSize size = frameGeometry().size();
     int clearLeft = kNavigatorWidth + kOffset;
-    if (const MainWindowPort* port = MainWindowPort::current()) {
+    if (const KeywordWindowRole* port = m_role.get()) {
         const QRect navigator = port->NavigatorArea();
         if (!navigator.isEmpty())
             clearLeft = std::max(clearLeft, navigator.right() + 1 + kOffset / 2);
@@ -519,7 +518,7 @@ void frmThesaurus::placeBesideNavigator() {
 void frmThesaurus::showEvent(QShowEvent* e) {
     // Loaded before the main window showed, or left away from it since: back beside the
     // reader.
-    if (const QWidget* main = mainWindowWidget();
+    if (const QWidget* main = mainWindow();
         !m_placed || (main && !main->frameGeometry().intersects(frameGeometry())))
         placeBesideNavigator();
     host::Form::showEvent(e);
@@ -669,7 +668,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     if (found.chooseKeyword) {
         FillKeywordList(lstThesaurus, m_Keywords);
         LblRequete->setText(QStringLiteral("\" ") + expr + QStringLiteral(" \""));
-        if (MainWindowPort* main = MainWindowPort::current())
+        if (KeywordWindowRole* main = m_role.get())
             main->HideSideWindowsForKeywords();
         // The hidden windows go before this one shows: shown at once, it would come up
         // under them, and a click queued on one of them would land on nothing.
@@ -682,7 +681,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     const bool firstShowing = found.chooseKeyword && !m_everShown;
     m_everShown = m_everShown || found.chooseKeyword;
     const bool shown = retryingData(view, [&] {
-        if (MainWindowPort* main = MainWindowPort::current()) {
+        if (KeywordWindowRole* main = m_role.get()) {
             main->setHilites(m_Hilites);
             main->SetDocList(m_DocList, found.caption, domain::listorigin::kKeywords);
         }
@@ -704,6 +703,8 @@ bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, q
     }
     const QPointer<frmThesaurus> self(this);
     const QPointer<outside::Medview> view(viewer);
+    // Held here: the window may be gone after the forms window or the message.
+    const host::RoleRef<KeywordWindowRole> role = m_role;
     bool result = false;
     const int offersBefore = internetOffers();
     // The approximate forms only when the keyword index knew no keyword near the word.
@@ -720,7 +721,7 @@ bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, q
         if (ShowMessage(QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la "
                                        "recherche sur Internet ?"),
                         MsgYesNo, QString(), 1) == host::ResultYes) {
-            if (MainWindowPort* main = MainWindowPort::current())
+            if (KeywordWindowRole* main = role.get())
                 main->SearchWordOnInternet(expr);
         }
     }
@@ -745,7 +746,7 @@ void frmThesaurus::SearchAgain() {
     m_DocList = nullptr;
     m_Hilites = nullptr;
     const QPointer<frmThesaurus> self(this);
-    if (MainWindowPort* main = MainWindowPort::current())
+    if (KeywordWindowRole* main = m_role.get())
         main->HideSideWindowsForKeywords();
     // As after a search: the hidden windows go before this one shows.
     host::doEvents();

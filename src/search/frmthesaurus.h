@@ -15,7 +15,9 @@
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"
+#include "host/roleref.h"
 #include "search/keywordsearch.h"
+#include "search/searchroles.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,8 +44,12 @@ class TList;
 class frmThesaurus : public host::Form {
     Q_OBJECT
 public:
-    explicit frmThesaurus(QWidget* parent = nullptr);
+    // role: the part of the main window it calls, none for a window made on its own.
+    explicit frmThesaurus(QWidget* parent = nullptr, host::RoleRef<KeywordWindowRole> role = {});
     ~frmThesaurus() override;
+    // A window made before the main window that is made now (bare, or for one gone since)
+    // takes that one's role.
+    void takeRole(host::RoleRef<KeywordWindowRole> role) { m_role = std::move(role); }
 
     // The search object of the run, created and loaded (hidden) on first use.
     static frmThesaurus* instance();
@@ -129,6 +135,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    host::RoleRef<KeywordWindowRole> m_role;
     void createControls();
     void layOut();
     void placeBesideNavigator();

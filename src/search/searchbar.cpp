@@ -3,7 +3,6 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
 #include "core/globals.h"
-#include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
 #include "host/error.h"
 #include "host/keys.h"
@@ -15,6 +14,7 @@
 #include "listcontrols/tlmclassif.h"
 #include "search/frmthesaurus.h"
 #include "search/pageparams.h"
+#include "search/searchroles.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ bool isEnterKey(const QKeyEvent* e) {
 
 } // namespace
 
-SearchBar::SearchBar(const SearchBarControls& controls, MainWindowPort& window)
+SearchBar::SearchBar(const SearchBarControls& controls, SearchBarRole& window)
     : c(controls), w(window) {
     QObject::connect(&c.txtSearch, &QLineEdit::textChanged, this, [this] {
         host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-class MainWindowPort;
 class QLineEdit;
+class SearchBarRole;
 class tlmClassif;
 class tlmSimpleButton;
 class tlmVirtualList;
@@ -33,7 +33,7 @@ class SearchBar : public QObject {
     Q_OBJECT
 public:
     // Connects the box's and the buttons' events; the window's controls exist already.
-    SearchBar(const SearchBarControls& controls, MainWindowPort& window);
+    SearchBar(const SearchBarControls& controls, SearchBarRole& window);
     ~SearchBar() override;
 
     // The Click of "chercher": also run by Enter in the box, a recent request and the
@@ -60,7 +60,7 @@ protected:
 
 private:
     const SearchBarControls c;
-    MainWindowPort& w;
+    SearchBarRole& w;
     // The key code of the last key pressed in the box (the box's tag holds its tool tip).
     int m_lastKeyDown = 0;
 };

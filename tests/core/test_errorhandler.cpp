@@ -53,12 +53,12 @@ struct Screen {
 
 // A main window as the core sees it: only its navigation mode.
 struct MainStandIn {
-    explicit MainStandIn(int mode) {
-        w.setProperty("NavMode", mode);
-        setMainWindowWidget(&w);
+    explicit MainStandIn(int navMode) : mode(navMode) {
+        setMainWindow(&w, [this] { return mode; });
     }
-    ~MainStandIn() { setMainWindowWidget(nullptr); }
+    ~MainStandIn() { setMainWindow(nullptr); }
     QWidget w;
+    int mode;
 };
 
 const Error kTopicMissing(makeErrorNumber(2010),
@@ -190,9 +190,9 @@ TEST_F(CentralHandler, WithoutADocumentTheTitleIsLocatedForTheNavigationMode) {
     // again at once, the same title is given up, another one is not.
     MainStandIn main(50);
     EXPECT_TRUE(HandleDataError(kTopicMissing, &view, 0));
-    main.w.setProperty("NavMode", 20);
+    main.mode = 20;
     EXPECT_TRUE(HandleDataError(kTopicMissing, &view, 0));
-    main.w.setProperty("NavMode", 10);
+    main.mode = 10;
     EXPECT_TRUE(HandleDataError(kTopicMissing, &view, 0));
     EXPECT_FALSE(HandleDataError(kTopicMissing, &view, 0));
     EXPECT_EQ(screen.messages.size(), 1);

@@ -99,7 +99,7 @@ TEST(PlaceFormAtCursor, KeepsRightAndBottomInsideMainWindow) {
     QWidget main;
     main.setWindowFlags(Qt::FramelessWindowHint);
     main.setGeometry(100, 100, 400, 300);
-    setMainWindowWidget(&main);
+    setMainWindow(&main);
     QWidget dlg;
     dlg.setWindowFlags(Qt::FramelessWindowHint);
     dlg.resize(100, 50);
@@ -122,7 +122,7 @@ TEST(PlaceFormAtCursor, KeepsRightAndBottomInsideMainWindow) {
     h = 0;
     PlaceFormAtCursor(&dlg, w, h);
     EXPECT_EQ(dlg.pos(), QPoint(0, 10));
-    setMainWindowWidget(nullptr);
+    setMainWindow(nullptr);
 }
 
 #include "test_mainmodule.moc"

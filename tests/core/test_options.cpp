@@ -74,7 +74,7 @@ protected:
         WithContentBase::SetUp();
         main = new FakeMain;
         main->load();
-        setMainWindowWidget(main);
+        setMainWindow(main);
     }
 
     void TearDown() override {
@@ -82,7 +82,7 @@ protected:
             if (qobject_cast<frmOptions*>(f))
                 f->unload();
         flushDeletes();
-        setMainWindowWidget(nullptr);
+        setMainWindow(nullptr);
         delete main.data();
         flushDeletes();
         WithContentBase::TearDown();

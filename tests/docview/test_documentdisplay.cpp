@@ -289,7 +289,7 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          4001, 4001, -1, nullptr,
          [](frmMain& m) {
              if (!m.m_searchWnd)
-                 m.m_searchWnd = new frmSearchIn(&m);
+                 m.m_searchWnd = new frmSearchIn(&m, m);
              m.m_searchWnd->setWindowType(domain::scope::kDocument);
              m.m_searchWnd->SearchIn();
              ASSERT_TRUE(m.m_searchWnd->isVisible());

@@ -77,7 +77,7 @@ protected:
         start();
         g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
         // As the start routine gives it to the main window.
-        main->m_OngletWnd = new frmOnglet(main);
+        main->m_OngletWnd = new frmOnglet(main, *main);
         search(QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), Volcano);
         clickLinksButton(main);
@@ -184,7 +184,7 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
 TEST_F(ArchivesByHand, TheSearchInTheArchivesFindsWhatTheLinkAssistantFiledInAFolder) {
     ASSERT_NO_FATAL_FAILURE(startAndFileVolcanoLinks());
     // As the start routine gives it to the main window.
-    main->m_searchWnd = new frmSearchIn(main);
+    main->m_searchWnd = new frmSearchIn(main, *main);
     frmPanier* panier = frmPanier::instance();
     outside::TList* tree = panier->tlist;
     ASSERT_GT(tree->listCount(), 1);

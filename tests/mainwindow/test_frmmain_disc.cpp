@@ -98,8 +98,8 @@ TEST_F(MainDisc, ACancelledDiscRequestKeepsTheHitSets) {
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(MainNavMode, TheCoreReadsTheNavigationModeByName) {
+TEST(MainNavMode, TheCoreReadsTheNavigationModeOfTheRegisteredWindow) {
     frmMain main;
     main.setNavMode(navmode::kLibrary);
-    EXPECT_EQ(main.property("NavMode").toInt(), 50);
+    EXPECT_EQ(mainWindowNavMode(), 50);
 }

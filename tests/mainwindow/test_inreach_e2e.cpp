@@ -112,7 +112,7 @@ protected:
         if (!main)
             return;
         mainwindow_test::addSecondaryWindows(main);
-        main->m_searchWnd = new frmSearchIn(main);
+        main->m_searchWnd = new frmSearchIn(main, *main);
     }
     outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }
     // Where hit i of the shown article lies in the pane's viewport.

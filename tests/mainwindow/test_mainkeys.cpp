@@ -68,7 +68,7 @@ protected:
         WithSampleVolcanArticle::SetUp();
         if (HasFatalFailure())
             return;
-        main->m_searchWnd = new frmSearchIn(main);
+        main->m_searchWnd = new frmSearchIn(main, *main);
         // The window's own help file is beside the program; the build writes it here.
         HtmlHelpInit(0, QStringLiteral(TALMORA_BINARY_DIR "/tlm9.chm"));
         QGuiApplication::clipboard()->clear();

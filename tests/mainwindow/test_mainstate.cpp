@@ -244,11 +244,11 @@ TEST_F(MainOverBase, ShutdownReleasesInOrderWhateverTheOtherWindowsDo) {
         auto* witness = new Witness(raises);
         witness->load();
         if (handedOver) {
-            main->m_searchWnd = new frmSearchIn(main);
+            main->m_searchWnd = new frmSearchIn(main, *main);
             main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
             main->m_mediaWnd = main->adoptSecondWindow(new frmSecond(main));
             main->m_somWnd = main->adoptSecondWindow(new frmSecond(main));
-            main->m_OngletWnd = new frmOnglet(main);
+            main->m_OngletWnd = new frmOnglet(main, *main);
             main->m_secondWnd->load();
         }
 

@@ -308,7 +308,7 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
         EXPECT_FALSE(panier->isVisible());
     }
 
-    auto* prompt = new frmSearchIn(main);
+    auto* prompt = new frmSearchIn(main, *main);
     main->m_searchWnd = prompt;
     const struct {
         qint32 value;

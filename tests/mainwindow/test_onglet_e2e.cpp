@@ -91,7 +91,7 @@ protected:
         if (HasFatalFailure())
             return;
         // As the start routine gives it to the main window.
-        main->m_OngletWnd = new frmOnglet(main);
+        main->m_OngletWnd = new frmOnglet(main, *main);
         // The archives are not saved at the end: no file to ask for.
         g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
     }

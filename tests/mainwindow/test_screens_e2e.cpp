@@ -414,7 +414,7 @@ protected:
         if (HasFatalFailure())
             return;
         // As the start routine gives it to the main window.
-        main->m_OngletWnd = new frmOnglet(main);
+        main->m_OngletWnd = new frmOnglet(main, *main);
     }
     void TearDown() override {
         hideOtherWindows(main);

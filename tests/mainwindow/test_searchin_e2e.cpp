@@ -29,7 +29,7 @@ protected:
         if (HasFatalFailure())
             return;
         // As the start routine gives it.
-        main->m_searchWnd = new frmSearchIn(main);
+        main->m_searchWnd = new frmSearchIn(main, *main);
         prompt = main->m_searchWnd;
         mainwindow_test::searchFor(main, QStringLiteral("volcan"));
         ASSERT_TRUE(main->DocList());

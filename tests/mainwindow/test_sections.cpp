@@ -61,7 +61,7 @@ protected:
         if (!main->m_secondWnd)
             main->m_secondWnd = main->adoptSecondWindow(new frmSecond(main));
         if (!main->m_searchWnd)
-            main->m_searchWnd = new frmSearchIn(main);
+            main->m_searchWnd = new frmSearchIn(main, *main);
         const QList<host::Form*> windows = {frmThesaurus::instance(), frmBiblio::instance(),
                                             frmFiltre::instance(), main->m_secondWnd.data(),
                                             main->m_searchWnd.data()};

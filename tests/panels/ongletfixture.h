@@ -114,7 +114,7 @@ protected:
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
         // As the start routine gives it to the main window.
-        wnd = new frmOnglet(main);
+        wnd = new frmOnglet(main, *main);
         main->m_OngletWnd = wnd;
     }
     void TearDown() override {

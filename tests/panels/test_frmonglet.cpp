@@ -394,7 +394,7 @@ protected:
         WithSampleMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        wnd = new frmOnglet(main);
+        wnd = new frmOnglet(main, *main);
         main->m_OngletWnd = wnd;
     }
     QPointer<frmOnglet> wnd;

@@ -105,7 +105,7 @@ protected:
         open(root.filePath(QStringLiteral("tlm")));
         showWindow();
         mainwindow_test::addSecondaryWindows(main);
-        main->m_searchWnd = new frmSearchIn(main);
+        main->m_searchWnd = new frmSearchIn(main, *main);
         // A section whose lists do not open their first entry: what the search hands the
         // main window stays the current list, whatever document it holds.
         main->setNavMode(navmode::kArt);

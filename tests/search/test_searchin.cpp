@@ -78,7 +78,7 @@ protected:
             return;
         showWindow();
         mainwindow_test::addSecondaryWindows(main);
-        main->m_searchWnd = new frmSearchIn(main);
+        main->m_searchWnd = new frmSearchIn(main, *main);
         prompt = main->m_searchWnd;
     }
 

@@ -28,7 +28,7 @@ void initDialog(host::Form* dialog) {
 }
 
 void setMainWindowOwner(QWidget* window) {
-    if (auto* owner = qobject_cast<host::Form*>(mainWindowWidget()); owner && owner->isLoaded())
+    if (auto* owner = qobject_cast<host::Form*>(mainWindow()); owner && owner->isLoaded())
         window->setParent(owner, window->windowFlags());
 }
 
@@ -86,7 +86,7 @@ void centreOnScreen(QWidget* window) {
 }
 
 void centreOnOwner(QWidget* window) {
-    const QWidget* owner = mainWindowWidget();
+    const QWidget* owner = mainWindow();
     if (!owner || !owner->isVisible())
         return centreOnScreen(window);
     const QRect o = owner->frameGeometry();

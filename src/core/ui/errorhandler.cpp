@@ -16,8 +16,7 @@ namespace {
 
 // LocateTitleData's title: -1 for the encyclopedia and library sections, -2 otherwise.
 qint32 titleForNavMode() {
-    const QWidget* main = mainWindowWidget();
-    const qint32 mode = main ? main->property("NavMode").toInt() : 0;
+    const qint32 mode = mainWindowNavMode();
     return mode == domain::navmode::kEncyclopedia || mode == domain::navmode::kLibrary ? -1 : -2;
 }
 

@@ -62,19 +62,19 @@ void storeSetting(const QString& name, const QString& value) {
 }
 
 bool mainFontLarge() {
-    QWidget* main = mainWindowWidget();
+    QWidget* main = mainWindow();
     return main && host::namedProperty(main, kMainFontProperty).toBool();
 }
 
 void setMainFontLarge(bool large) {
-    if (QWidget* main = mainWindowWidget())
+    if (QWidget* main = mainWindow())
         host::setNamedProperty(main, kMainFontProperty, large);
 }
 
 } // namespace
 
 outside::MediaPlayer* mainMediaPlayer() {
-    QWidget* main = mainWindowWidget();
+    QWidget* main = mainWindow();
     return main ? main->findChild<outside::MediaPlayer*>(QStringLiteral("wmpAMP")) : nullptr;
 }
 

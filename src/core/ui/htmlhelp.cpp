@@ -35,7 +35,7 @@ void HtmlHelpInit(qint32 value, const QString& path) {
 
 qint32 HtmlHelpShow() {
     const QString& path = help().path;
-    const qint32 handle = outside::htmlhelp::displayTopic(path, mainWindowWidget());
+    const qint32 handle = outside::htmlhelp::displayTopic(path, mainWindow());
     if (handle == 0)
         ShowMessage(QStringLiteral("Impossible de trouver le fichier d'aide ") + QLatin1Char('"') +
                         path + QLatin1Char('"'),
@@ -44,7 +44,7 @@ qint32 HtmlHelpShow() {
 }
 
 qint32 HtmlHelpContext(qint32 id) {
-    return outside::htmlhelp::helpContext(help().path, id, mainWindowWidget());
+    return outside::htmlhelp::helpContext(help().path, id, mainWindow());
 }
 
 void HtmlHelpClose() {
