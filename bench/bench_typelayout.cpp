@@ -15,6 +15,7 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/typelayout.h"
 #include "outside/library/library.h"
 
 #include <QApplication>

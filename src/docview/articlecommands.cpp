@@ -29,10 +29,10 @@ bool hasBlank(const QString& text) {
 
 ArticleCommands::ArticleCommands(const Controls& controls, MainState& state,
                                  ArticleExtras& articleExtras, MainWindowPort& window)
-    : w(controls), st(state), extras(articleExtras), win(window) {
-    QWidget* r = w.mvArticle;
-    for (int i = 0; i < static_cast<int>(w.cmdHilites.size()); ++i) {
-        tlmSimpleButton* arrow = w.cmdHilites[static_cast<size_t>(i)];
+    : c(controls), st(state), extras(articleExtras), win(window) {
+    QWidget* r = c.mvArticle;
+    for (int i = 0; i < static_cast<int>(c.cmdHilites.size()); ++i) {
+        tlmSimpleButton* arrow = c.cmdHilites[static_cast<size_t>(i)];
         QObject::connect(arrow, &tlmControl::Click, r, [this, i] {
             host::guarded([&] { cmdHilites_Click(i); }, QStringLiteral("cmdHilites.Click"));
         });
@@ -40,27 +40,27 @@ ArticleCommands::ArticleCommands(const Controls& controls, MainState& state,
             host::guarded([&] { cmdHilites_DblClick(i); }, QStringLiteral("cmdHilites.DblClick"));
         });
     }
-    QObject::connect(w.ppMvZoom, &tlmDynMenu::Show, r, [this] {
+    QObject::connect(c.ppMvZoom, &tlmDynMenu::Show, r, [this] {
         host::guarded([&] { ppMvZoom_Show(); }, QStringLiteral("ppMvZoom.Show"));
     });
-    QObject::connect(w.ppMvZoom, &tlmDynMenu::ItemSelect, r, [this](int, const QString&, qint32) {
+    QObject::connect(c.ppMvZoom, &tlmDynMenu::ItemSelect, r, [this](int, const QString&, qint32) {
         host::guarded([&] { ppMvZoom_ItemSelect(); }, QStringLiteral("ppMvZoom.ItemSelect"));
     });
-    QObject::connect(w.cmdDefinir, &tlmControl::Click, r, [this] {
+    QObject::connect(c.cmdDefinir, &tlmControl::Click, r, [this] {
         host::guarded([&] { DefineSelection(); }, QStringLiteral("cmdDefinir.Click"));
     });
-    QObject::connect(w.mvArticle, &outside::Medview::MouseButton, r,
+    QObject::connect(c.mvArticle, &outside::Medview::MouseButton, r,
                      [this](int button, int, int x, int y) {
-                         host::guarded([&] { viewer_MouseButton(w.mvArticle, button, x, y); },
+                         host::guarded([&] { viewer_MouseButton(c.mvArticle, button, x, y); },
                                        QStringLiteral("mvArticle.MouseButton"));
                      });
-    QObject::connect(w.mnuMV_Copy, &QAction::triggered, r, [this] {
+    QObject::connect(c.mnuMV_Copy, &QAction::triggered, r, [this] {
         host::guarded([&] { mnuMV_Copy_Click(); }, QStringLiteral("mnuMV_Copy.Click"));
     });
-    QObject::connect(w.mnuMV_Define, &QAction::triggered, r, [this] {
+    QObject::connect(c.mnuMV_Define, &QAction::triggered, r, [this] {
         host::guarded([&] { mnuMV_Define_Click(); }, QStringLiteral("mnuMV_Define.Click"));
     });
-    QObject::connect(w.mnuMV_Search, &QAction::triggered, r, [this] {
+    QObject::connect(c.mnuMV_Search, &QAction::triggered, r, [this] {
         host::guarded([&] { mnuMV_Search_Click(); }, QStringLiteral("mnuMV_Search.Click"));
     });
 }
@@ -107,20 +107,20 @@ void ArticleCommands::cmdHilites_DblClick(int index) {
 // ---- zoom ----
 
 void ArticleCommands::SetMvZoom() {
-    if (w.mvArticle->TitlePath().isEmpty())
+    if (c.mvArticle->TitlePath().isEmpty())
         return;
-    w.mvArticle->setZoom(w.ppMvZoom->Value(w.ppMvZoom->SelectedIndex()) + st.m_ZoomBase[0]);
+    c.mvArticle->setZoom(c.ppMvZoom->Value(c.ppMvZoom->SelectedIndex()) + st.m_ZoomBase[0]);
 }
 
 void ArticleCommands::setFontZoom(bool on) {
     st.bFontZoom = on;
     const int target = st.m_ZoomBase[on ? 1 : 0];
-    if (!w.mvArticle->TitlePath().isEmpty() && w.mvArticle->Zoom() != target)
-        w.mvArticle->setZoom(target);
+    if (!c.mvArticle->TitlePath().isEmpty() && c.mvArticle->Zoom() != target)
+        c.mvArticle->setZoom(target);
 }
 
 void ArticleCommands::ppMvZoom_Show() {
-    w.ppMvZoom->setCurrentIndex(w.ppMvZoom->SelectedIndex());
+    c.ppMvZoom->setCurrentIndex(c.ppMvZoom->SelectedIndex());
 }
 
 void ArticleCommands::ppMvZoom_ItemSelect() {
@@ -131,7 +131,7 @@ void ArticleCommands::ppMvZoom_ItemSelect() {
 
 void ArticleCommands::DefineSelection() {
     QString word;
-    outside::Medview* mv = w.mvArticle;
+    outside::Medview* mv = c.mvArticle;
     if (!mv->TitlePath().isEmpty() && mv->HasSelection() && mv->isVisible()) {
         const QString text = mv->SelectedText().trimmed();
         if (!hasBlank(text))
@@ -154,23 +154,23 @@ void ArticleCommands::showViewerMenu(outside::Medview* viewer, const QPoint& at)
     const QString text = selected.trimmed();
     if (text.isEmpty())
         return;
-    w.mnuMV_Define->setEnabled(!hasBlank(text));
+    c.mnuMV_Define->setEnabled(!hasBlank(text));
     QString tag = selected;
     tag.remove(QChar(0xAB)).remove(QChar(0xBB));
-    host::setTag(w.mnuMV, tag);
-    w.mnuMV_Search->setEnabled(!text.contains(QLatin1Char('\r')));
-    w.mnuMV_Copy->setEnabled(true);
-    w.mnuMV->move(at);
-    host::modalRunner().run(w.mnuMV);
+    host::setTag(c.mnuMV, tag);
+    c.mnuMV_Search->setEnabled(!text.contains(QLatin1Char('\r')));
+    c.mnuMV_Copy->setEnabled(true);
+    c.mnuMV->move(at);
+    host::modalRunner().run(c.mnuMV);
 }
 
 void ArticleCommands::showSecondaryViewerMenu(const QString& selected, const QPoint& at) {
-    w.mnuMV_Define->setEnabled(!hasBlank(selected.trimmed()));
+    c.mnuMV_Define->setEnabled(!hasBlank(selected.trimmed()));
     QString tag = selected;
     tag.remove(QChar(0xAB)).remove(QChar(0xBB));
-    host::setTag(w.mnuMV, tag);
-    w.mnuMV->move(at);
-    host::modalRunner().run(w.mnuMV);
+    host::setTag(c.mnuMV, tag);
+    c.mnuMV->move(at);
+    host::modalRunner().run(c.mnuMV);
 }
 
 void ArticleCommands::mnuMV_Copy_Click() {
@@ -190,12 +190,12 @@ void ArticleCommands::mnuMV_Copy_Click() {
 }
 
 void ArticleCommands::mnuMV_Define_Click() {
-    frmDico::instance()->Define(host::tag(w.mnuMV).trimmed());
+    frmDico::instance()->Define(host::tag(c.mnuMV).trimmed());
 }
 
 // The selection reaches the search as the search box's text: the search binds it.
 void ArticleCommands::mnuMV_Search_Click() {
     win.setNavMode(domain::navmode::kEncyclopedia);
-    w.txtSearch->setText(host::tag(w.mnuMV).trimmed());
+    c.txtSearch->setText(host::tag(c.mnuMV).trimmed());
     win.cmdSearch_Click();
 }

@@ -71,7 +71,7 @@ public:
     void mnuMV_Search_Click();
 
 private:
-    Controls w;
+    Controls c;
     MainState& st;
     ArticleExtras& extras;
     MainWindowPort& win;

@@ -65,8 +65,8 @@ private:
 };
 
 ArticleExtras::ArticleExtras(const Controls& controls, MainState& state, MainWindowPort& window)
-    : w(controls), st(state), win(window) {
-    outside::Medview* mv = w.mvArticle;
+    : c(controls), st(state), win(window) {
+    outside::Medview* mv = c.mvArticle;
     // Direct connections: the viewer reads `handled` back once the handler returns.
     QObject::connect(
         mv, &outside::Medview::HotspotClick, mv,
@@ -96,8 +96,8 @@ ArticleOutlets& ArticleExtras::outlets() {
 
 void ArticleExtras::SetDocExtras(const std::shared_ptr<outside::Document>& doc) {
     // Errors up to here go to the caller, which runs the whole step again.
-    w.cmdAuthor->setPopupMenu(nullptr);
-    w.ppAuthor->Clear();
+    c.cmdAuthor->setPopupMenu(nullptr);
+    c.ppAuthor->Clear();
     if (!doc)
         return;
     if (!buildExtras(doc))
@@ -108,7 +108,7 @@ void ArticleExtras::SetDocExtras(const std::shared_ptr<outside::Document>& doc) 
 // False when the routine ends early: an article without a media list, or a failing action
 // given up (the rest of the article is then left undone).
 bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
-    outside::Medview* mv = w.mvArticle;
+    outside::Medview* mv = c.mvArticle;
     const qint32 id = doc->ID();
     const auto step = [&](const std::function<void()>& action) {
         return RunDataStep(mv, id, action);
@@ -125,8 +125,8 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
         return false;
     if (!item) {
         // Without a media list the routine ends here, the hook included.
-        step([&] { w.plMedia->setDocList(nullptr); }) && step([&] { w.lblAuthor->hide(); }) &&
-            step([&] { w.cmdAuthor->hide(); });
+        step([&] { c.plMedia->setDocList(nullptr); }) && step([&] { c.lblAuthor->hide(); }) &&
+            step([&] { c.cmdAuthor->hide(); });
         return false;
     }
     std::shared_ptr<outside::HotspotList> list;
@@ -165,8 +165,8 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
                     const QString first = list->ItemTextPart(i, 0);
                     const QString last = list->ItemTextPart(i, 1);
                     const QString caption = last + QLatin1Char(' ') + first;
-                    if (!w.ppAuthor->ItemExists(caption))
-                        w.ppAuthor->AddItemSortKey(caption, first + QLatin1Char(' ') + last,
+                    if (!c.ppAuthor->ItemExists(caption))
+                        c.ppAuthor->AddItemSortKey(caption, first + QLatin1Char(' ') + last,
                                                    list->ItemID(i));
                 }))
                 return false;
@@ -185,7 +185,7 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
 
     // Index k of the strip is entry k of the media table: the same list, authors left out.
     if (!step([&] {
-            w.plMedia->setDocList(
+            c.plMedia->setDocList(
                 list->Filter(list->TypesPresent() & ~outside::typeBit(domain::doctype::kAuthor)));
         }))
         return false;
@@ -193,35 +193,35 @@ bool ArticleExtras::buildExtras(const std::shared_ptr<outside::Document>& doc) {
 }
 
 void ArticleExtras::setAuthorButton() {
-    tlmSimpleButton* button = w.cmdAuthor;
-    tlmDynMenu* menu = w.ppAuthor;
+    tlmSimpleButton* button = c.cmdAuthor;
+    tlmDynMenu* menu = c.ppAuthor;
     const int rows = menu->count();
     if (rows == 1) {
         button->setCaption(menu->Caption(0));
         button->setForeColorDown(kSingleAuthorForeDown);
-        button->setBackColorDown(host::fromQColor(w.window.palette().color(QPalette::Window)));
+        button->setBackColorDown(host::fromQColor(c.window.palette().color(QPalette::Window)));
         button->resize(kSingleAuthorWidth, button->height());
     } else if (rows > 1) {
         const QString caption = menu->Caption(0) + QStringLiteral(" et ...");
         button->setCaption(caption);
         button->setForeColorDown(kAuthorsForeDown);
         button->setBackColorDown(kAuthorsBackDown);
-        const int width = QFontMetrics(w.window.font()).horizontalAdvance(caption) +
+        const int width = QFontMetrics(c.window.font()).horizontalAdvance(caption) +
                           2 * button->CaptionPaddingLeft();
         button->resize(width, button->height());
         if (width > menu->width())
             menu->resize(width, menu->height());
         button->setPopupMenu(menu);
     }
-    w.lblAuthor->setText(QStringLiteral("Auteur(s) : "));
-    w.lblAuthor->setVisible(rows > 0);
+    c.lblAuthor->setText(QStringLiteral("Auteur(s) : "));
+    c.lblAuthor->setVisible(rows > 0);
     button->setVisible(rows > 0);
 }
 
 // ---- scroll tracking ----
 
 void ArticleExtras::Doc_OnScroll() {
-    outside::Medview* mv = w.mvArticle;
+    outside::Medview* mv = c.mvArticle;
     if (mv->Topic() <= 0)
         return;
     host::ignoringErrors([&] {
@@ -233,12 +233,12 @@ void ArticleExtras::Doc_OnScroll() {
         const int i = FindAnchorIndex(st.m_SomAnchors, address);
         if (i >= 0 && i != st.m_SomIndex) {
             st.m_SomIndex = static_cast<qint16>(i);
-            if (w.m_somWnd && w.m_somWnd->isVisible()) {
+            if (c.m_somWnd && c.m_somWnd->isVisible()) {
                 const qint32 key = st.m_SomAnchors[static_cast<size_t>(i)].key;
                 if (outlets().showSummary)
                     outlets().showSummary(st.m_Document, key);
                 else
-                    w.m_somWnd->DisplayDocument(st.m_Document, key);
+                    c.m_somWnd->DisplayDocument(st.m_Document, key);
             }
         }
 
@@ -251,7 +251,7 @@ void ArticleExtras::Doc_OnScroll() {
                                    media[static_cast<size_t>(current)].address ==
                                        media[static_cast<size_t>(j)].address;
             if (!samePlace) {
-                w.plMedia->setListIndex(media[static_cast<size_t>(j)].key);
+                c.plMedia->setListIndex(media[static_cast<size_t>(j)].key);
                 st.m_MediaIndex = static_cast<qint16>(j);
             }
         }
@@ -268,7 +268,7 @@ void ArticleExtras::scrollTracked() {
 // ---- the view's hook ----
 
 void ArticleExtras::RepaintArticle() {
-    QWidget* view = w.m_MVhWnd ? w.m_MVhWnd.data() : w.mvArticle->ScrollingPane()->viewport();
+    QWidget* view = c.m_MVhWnd ? c.m_MVhWnd.data() : c.mvArticle->ScrollingPane()->viewport();
     if (view)
         view->repaint();
 }
@@ -276,16 +276,16 @@ void ArticleExtras::RepaintArticle() {
 void ArticleExtras::installViewHook() {
     if (m_hook)
         return;
-    outside::Medview* mv = w.mvArticle;
+    outside::Medview* mv = c.mvArticle;
     outside::MvPane* pane = mv->ScrollingPane();
     QWidget* window = outside::hwndMVGetWindow(pane);
     auto* area = qobject_cast<QAbstractScrollArea*>(window);
     QWidget* viewport = area ? area->viewport() : window;
 
     m_hook = std::make_unique<ViewHook>(*this);
-    w.m_MVhWnd = viewport;
+    c.m_MVhWnd = viewport;
     windowhook::add(viewport, m_hook.get());
-    w.m_MVHook = m_hook.get();
+    c.m_MVHook = m_hook.get();
 
     QObject::connect(mv, &outside::Medview::scrollSettled, mv, [this] {
         host::guarded([&] { scrollTracked(); }, QStringLiteral("mvArticle.scrollSettled"));
@@ -319,7 +319,7 @@ bool ArticleExtras::viewEvent(QWidget* window, QEvent* event) {
     }
 
     const int y = static_cast<int>(me->position().y());
-    if (y >= kEdgeMargin && y <= w.frmArticle->height() - kEdgeMargin)
+    if (y >= kEdgeMargin && y <= c.frmArticle->height() - kEdgeMargin)
         return false;
     const qint64 now = host::tickCount();
     const auto elapsed =
@@ -371,7 +371,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
         if (outside::maskHasType(MainWindowPort::kMediaTypes, type)) {
             const auto strip = list->Filter(MainWindowPort::kMediaTypes);
             const qint32 position = strip->IndexFromSource(entry);
-            emit w.plMedia->PreviewDblClick(strip->Item(position), position);
+            emit c.plMedia->PreviewDblClick(strip->Item(position), position);
         } else {
             win.showDocument(list->Item(entry));
         }

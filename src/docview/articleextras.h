@@ -87,7 +87,7 @@ private:
     void scrollTracked();
     bool viewEvent(QWidget* window, QEvent* event);
 
-    Controls w;
+    Controls c;
     MainState& st;
     MainWindowPort& win;
     std::unique_ptr<ViewHook> m_hook;

@@ -104,9 +104,9 @@ struct DocumentDisplay::Request {
 
 DocumentDisplay::DocumentDisplay(const Controls& controls, MainState& state, const Parts& siblings,
                                  MainWindowPort& window)
-    : w(controls), st(state), parts(siblings), win(window) {
+    : c(controls), st(state), parts(siblings), win(window) {
     // Credit lines come from the content: characters, never markup.
-    w.lblCopyright->setTextFormat(Qt::PlainText);
+    c.lblCopyright->setTextFormat(Qt::PlainText);
 }
 
 DocumentDisplay::~DocumentDisplay() = default;
@@ -120,8 +120,8 @@ bool DocumentDisplay::act(Request& r, const std::function<void()>& action) {
         return e.number() == kErrOtherDisc && !r.committed;
     };
     // The disc request runs a modal loop, in which the window may have been closed.
-    rules.stillThere = [alive = QPointer<QWidget>(&w.window)] { return !alive.isNull(); };
-    return RunDataStep(w.mvArticle, r.id(), action, rules);
+    rules.stillThere = [alive = QPointer<QWidget>(&c.window)] { return !alive.isNull(); };
+    return RunDataStep(c.mvArticle, r.id(), action, rules);
 }
 
 void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arrival arrival) {
@@ -190,15 +190,15 @@ bool DocumentDisplay::dispatch(Request& r) {
         // panel holds, and in the encyclopedia a list opens its first document. Unfolded on
         // the old node, the panel would open a document of that node the reader never asked
         // for, and the history would keep it.
-        if (!act(r, [&] { w.classif->setDocument(r.doc); }))
+        if (!act(r, [&] { c.classif->setDocument(r.doc); }))
             return false;
         bool folded = false;
-        if (!act(r, [&] { folded = w.classif->Folded(); }) ||
-            (folded && !act(r, [&] { w.classif->setFolded(false); })))
+        if (!act(r, [&] { folded = c.classif->Folded(); }) ||
+            (folded && !act(r, [&] { c.classif->setFolded(false); })))
             return false;
         // Without it the opened panel and the navigator's new layout wait for the next
         // display to be painted.
-        w.window.repaint();
+        c.window.repaint();
         act(r, [&] { win.setNavigator(true); });
         return false;
     }
@@ -206,7 +206,7 @@ bool DocumentDisplay::dispatch(Request& r) {
     // The home movie's place goes with the history entry being left.
     host::ignoringErrors([&] {
         const std::optional<qint32> state =
-            movieState(w.swfAMP->GetVariable(QStringLiteral("mov")));
+            movieState(c.swfAMP->GetVariable(QStringLiteral("mov")));
         if (state && g_History)
             g_History->SetMovieState(*state);
     });
@@ -248,7 +248,7 @@ bool DocumentDisplay::dispatch(Request& r) {
         if (!act(r, [&] { page = st.contentBase().RootDocumentId(doctype::kChronologyEntry); }))
             return false;
         if (r.doc->ID() != page) {
-            if (!act(r, [&] { w.qzChrono->SelectEvent(r.doc->ID()); }) ||
+            if (!act(r, [&] { c.qzChrono->SelectEvent(r.doc->ID()); }) ||
                 !act(r, [&] { r.setDoc(st.contentBase().GetDocument(page)); }))
                 return false;
             r.recorded = r.doc;
@@ -328,8 +328,8 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
         // Reading the path only asks whether the file's disc is at hand.
         if (!commentary && !act(r, [&] { (void)r.mainItem->FilePath(); }))
             return false;
-        if (r.shownAsText && (!act(r, [&] { CheckDataAvailable(w.mvArticle); }) ||
-                              !act(r, [&] { w.mvArticle->ShowContext(r.textContext); })))
+        if (r.shownAsText && (!act(r, [&] { CheckDataAvailable(c.mvArticle); }) ||
+                              !act(r, [&] { c.mvArticle->ShowContext(r.textContext); })))
             return false;
     }
     return r.mainItem || r.type == doctype::kGraph || r.type == doctype::kChronologyEntry;
@@ -358,10 +358,10 @@ bool DocumentDisplay::clearWindow(Request& r) {
     const bool article = MainWindowPort::IsArticleType(r.type);
     if (!act(r,
              [&] {
-                 w.lblCopyright->hide();
-                 w.lblCopyright->setText(QString());
+                 c.lblCopyright->hide();
+                 c.lblCopyright->setText(QString());
              }) ||
-        !act(r, [&] { w.qzGraph->hide(); }))
+        !act(r, [&] { c.qzGraph->hide(); }))
         return false;
 
     // The frame stays up between two texts of the same kind: no flicker.
@@ -371,10 +371,10 @@ bool DocumentDisplay::clearWindow(Request& r) {
                 r.shownAsText && article == MainWindowPort::IsArticleType(r.recorded->Type());
         }))
         return false;
-    if (!keepFrame && !act(r, [&] { w.frmArticle->hide(); }))
+    if (!keepFrame && !act(r, [&] { c.frmArticle->hide(); }))
         return false;
 
-    return act(r, [&] { w.ephAccueil->hide(); }) && act(r, [&] { w.plMedia->hide(); }) &&
+    return act(r, [&] { c.ephAccueil->hide(); }) && act(r, [&] { c.plMedia->hide(); }) &&
            act(r, [&] { parts.media.RemovePicture(r.mainItem); });
 }
 
@@ -392,16 +392,16 @@ bool DocumentDisplay::showMediaCredit(Request& r, bool text) {
                      secondCategory == mediarole::kCommentary && text;
         }))
         return false;
-    if (credit && !act(r, [&] { w.lblCopyright->setText(r.doc->CreditLine()); }))
+    if (credit && !act(r, [&] { c.lblCopyright->setText(r.doc->CreditLine()); }))
         return false;
-    return act(r, [&] { w.cmdLegende->setEnabled(!r.shownAsText && text); });
+    return act(r, [&] { c.cmdLegende->setEnabled(!r.shownAsText && text); });
 }
 
 // The texts: the viewer's zoom; no legend.
 bool DocumentDisplay::showTextZoom(Request& r, bool text) {
     if (text && !act(r, [&] { parts.commands.SetMvZoom(); }))
         return false;
-    return act(r, [&] { w.cmdLegende->setEnabled(false); });
+    return act(r, [&] { c.cmdLegende->setEnabled(false); });
 }
 
 // The home page hides the navigator; in the countries' section the atlas follows.
@@ -409,19 +409,19 @@ bool DocumentDisplay::showSection(Request& r) {
     if (r.type == doctype::kHome && !act(r, [&] { win.setNavigator(false); }))
         return false;
     return win.NavMode() != navmode::kCountries ||
-           (act(r, [&] { w.frmAtlas->setDocument(r.doc); }) &&
-            act(r, [&] { w.cmdZoom->setValue(1); }));
+           (act(r, [&] { c.frmAtlas->setDocument(r.doc); }) &&
+            act(r, [&] { c.cmdZoom->setValue(1); }));
 }
 
 // The buttons every document sets: links, media gallery, layout, timeline, section.
 bool DocumentDisplay::updateCommonButtons(Request& r) {
     if (!act(r, [&] { r.hasLinks = r.doc->HasLinks(); }) ||
-        !act(r, [&] { w.cmdDocLinks[0]->setEnabled(r.hasLinks); }) ||
-        !act(r, [&] { w.cmdDocLinks[1]->setEnabled(r.hasLinks); }) ||
+        !act(r, [&] { c.cmdDocLinks[0]->setEnabled(r.hasLinks); }) ||
+        !act(r, [&] { c.cmdDocLinks[1]->setEnabled(r.hasLinks); }) ||
         !act(r,
              [&] {
-                 w.cmdMedias->hide();
-                 w.cmdMedias->setEnabled(false);
+                 c.cmdMedias->hide();
+                 c.cmdMedias->setEnabled(false);
              }) ||
         !act(r, [&] { typeLooks->apply(r.type); }) || !act(r, [&] { parts.flash.SetTimeLine(); }))
         return false;
@@ -429,10 +429,10 @@ bool DocumentDisplay::updateCommonButtons(Request& r) {
     // The section button opens document NavMode / 10: pointless while it is shown.
     return act(r,
                [&] {
-                   w.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
+                   c.cmdSection->setEnabled(static_cast<double>(win.NavMode()) / 10.0 !=
                                             static_cast<double>(r.doc->ID()));
                }) &&
-           act(r, [&] { w.cmdMedias->setVisible(parts.side.mediaSelected()); });
+           act(r, [&] { c.cmdMedias->setVisible(parts.side.mediaSelected()); });
 }
 
 // The title; a chronology filter names itself after the page's title.
@@ -442,7 +442,7 @@ bool DocumentDisplay::updateTitle(Request& r) {
                [&] {
                    DocPtr filter;
                    if (t == doctype::kChronologyEntry) {
-                       const qint32 filterId = w.qzChrono->FilterID();
+                       const qint32 filterId = c.qzChrono->FilterID();
                        if (filterId > 0) {
                            try {
                                filter = st.contentBase().GetDocument(filterId);
@@ -455,7 +455,7 @@ bool DocumentDisplay::updateTitle(Request& r) {
                            }
                        }
                    }
-                   w.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
+                   c.lblTitle->setCaption(filter ? r.doc->Title() + QStringLiteral(" - ") +
                                                        filter->Title()
                                                  : r.doc->Title());
                }) &&
@@ -467,33 +467,33 @@ bool DocumentDisplay::showTextFrame(Request& r) {
     return act(r,
                [&] {
                    const host::ColorRef back =
-                       host::fromQColor(w.window.palette().color(QPalette::Window));
-                   w.mvArticle->setBackColorNonScrolling(back);
-                   w.mvArticle->setBackColorScrolling(back);
+                       host::fromQColor(c.window.palette().color(QPalette::Window));
+                   c.mvArticle->setBackColorNonScrolling(back);
+                   c.mvArticle->setBackColorScrolling(back);
                }) &&
            act(r,
                [&] {
                    if (isTextPage(r.type))
-                       w.frmCmdnHilites->show();
+                       c.frmCmdnHilites->show();
                    else
-                       w.frmCmdHilites->show();
+                       c.frmCmdHilites->show();
                }) &&
-           act(r, [&] { w.frmArticle->show(); }) && act(r, [&] { w.mvArticle->lower(); });
+           act(r, [&] { c.frmArticle->show(); }) && act(r, [&] { c.mvArticle->lower(); });
 }
 
 // The graph shows for its page only, which has no legend.
 bool DocumentDisplay::showGraph(Request& r) {
     const bool graph = r.type == doctype::kGraph;
-    return act(r, [&] { w.qzGraph->setVisible(graph); }) &&
-           (!graph || (act(r, [&] { w.cmdLegende->setEnabled(false); }) &&
-                       act(r, [&] { w.qzGraph->SetDocument(r.doc); })));
+    return act(r, [&] { c.qzGraph->setVisible(graph); }) &&
+           (!graph || (act(r, [&] { c.cmdLegende->setEnabled(false); }) &&
+                       act(r, [&] { c.qzGraph->SetDocument(r.doc); })));
 }
 
 // The chronology shows for its page only, which has no legend.
 bool DocumentDisplay::showChronology(Request& r) {
     const bool chronology = r.type == doctype::kChronologyEntry;
-    return act(r, [&] { w.qzChrono->setVisible(chronology); }) &&
-           (!chronology || act(r, [&] { w.cmdLegende->setEnabled(false); }));
+    return act(r, [&] { c.qzChrono->setVisible(chronology); }) &&
+           (!chronology || act(r, [&] { c.cmdLegende->setEnabled(false); }));
 }
 
 // The players take the chosen media, then a commented picture's sound.
@@ -516,8 +516,8 @@ bool DocumentDisplay::showArticleExtras(Request& r) {
 bool DocumentDisplay::followMovieAndPanes(Request& r) {
     const bool strip = MainWindowPort::IsArticleType(r.type) || r.type == doctype::kArticlePage;
     return act(r, [&] { parts.flash.SyncFlashWithDoc(); }) &&
-           act(r, [&] { w.plMedia->setVisible(strip); }) &&
-           act(r, [&] { w.ephAccueil->setVisible(r.doc->ID() == 0); });
+           act(r, [&] { c.plMedia->setVisible(strip); }) &&
+           act(r, [&] { c.ephAccueil->setVisible(r.doc->ID() == 0); });
 }
 
 // The summary button, and the sources button of articles and pictures with animation.
@@ -525,29 +525,29 @@ bool DocumentDisplay::updateSummaryAndSources(Request& r) {
     const qint32 t = r.type;
     bool summary = false;
     if (!act(r, [&] { summary = r.doc->HasMedia(mediarole::kSummary); }) || !act(r, [&] {
-            w.cmdSom->setVisible(summary);
-            w.cmdSom->setEnabled(summary);
+            c.cmdSom->setVisible(summary);
+            c.cmdSom->setEnabled(summary);
         }))
         return false;
     // The sources button's right edge one pixel inside its right neighbour.
     if (!act(r,
              [&] {
                  const int right =
-                     t == doctype::kPictureWithAnimation ? w.cmdStop->x() : w.frmCmdHilites->x();
-                 w.cmdSources->move(right - w.cmdSources->width() + 1, w.cmdSources->y());
+                     t == doctype::kPictureWithAnimation ? c.cmdStop->x() : c.frmCmdHilites->x();
+                 c.cmdSources->move(right - c.cmdSources->width() + 1, c.cmdSources->y());
              }) ||
         !act(r, [&] {
-            w.cmdPlanisphere->setEnabled(r.doc->ID() !=
+            c.cmdPlanisphere->setEnabled(r.doc->ID() !=
                                          st.contentBase().RootDocumentId(doctype::kCountryMap));
         }))
         return false;
     const bool sourcesKind =
         MainWindowPort::IsArticleType(t) || t == doctype::kPictureWithAnimation;
     bool children = false;
-    return act(r, [&] { w.cmdSources->setVisible(sourcesKind || summary); }) &&
+    return act(r, [&] { c.cmdSources->setVisible(sourcesKind || summary); }) &&
            act(r, [&] { children = r.doc->HasChildren(); }) &&
-           act(r, [&] { w.cmdSources->setEnabled(sourcesKind && children); }) &&
-           act(r, [&] { w.lblCopyright->setVisible(!w.lblCopyright->text().isEmpty()); });
+           act(r, [&] { c.cmdSources->setEnabled(sourcesKind && children); }) &&
+           act(r, [&] { c.lblCopyright->setVisible(!c.lblCopyright->text().isEmpty()); });
 }
 
 // The buttons that open linked documents: the chronology, and a country map's sheets.
@@ -555,19 +555,19 @@ bool DocumentDisplay::updateLinkedButtons(Request& r) {
     std::shared_ptr<outside::DocumentList> links;
     if (!act(r, [&] { links = r.doc->Links(); }) ||
         (links &&
-         !act(r, [&] { w.cmdChronologie->setVisible(links->HasType(doctype::kChronologyEntry)); })))
+         !act(r, [&] { c.cmdChronologie->setVisible(links->HasType(doctype::kChronologyEntry)); })))
         return false;
     if (r.type == doctype::kCountryMap && r.hasLinks)
         return act(r,
                    [&] {
-                       w.cmdFichePays->setEnabled(links && links->HasType(doctype::kCountrySheet));
+                       c.cmdFichePays->setEnabled(links && links->HasType(doctype::kCountrySheet));
                    }) &&
                act(r, [&] {
-                   w.cmdFicheEconomie->setEnabled(links && links->HasType(doctype::kEconomySheet));
+                   c.cmdFicheEconomie->setEnabled(links && links->HasType(doctype::kEconomySheet));
                });
     return act(r, [&] {
-        w.cmdFichePays->setEnabled(false);
-        w.cmdFicheEconomie->setEnabled(false);
+        c.cmdFichePays->setEnabled(false);
+        c.cmdFicheEconomie->setEnabled(false);
     });
 }
 
@@ -588,13 +588,13 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
                 wnd->hide();
         });
     };
-    if (w.m_secondWnd && (!follow(w.m_secondWnd, frmSecond::kSources, r.sourcesAsked, w.cmdSources,
+    if (c.m_secondWnd && (!follow(c.m_secondWnd, frmSecond::kSources, r.sourcesAsked, c.cmdSources,
                                   &SideWindows::cmdSources_Click) ||
-                          !follow(w.m_secondWnd, frmSecond::kLegend, false, w.cmdLegende,
+                          !follow(c.m_secondWnd, frmSecond::kLegend, false, c.cmdLegende,
                                   &SideWindows::cmdLegende_Click)))
         return false;
-    if (w.m_somWnd &&
-        !follow(w.m_somWnd, frmSecond::kSummary, false, w.cmdSom, &SideWindows::cmdSom_Click))
+    if (c.m_somWnd &&
+        !follow(c.m_somWnd, frmSecond::kSummary, false, c.cmdSom, &SideWindows::cmdSom_Click))
         return false;
     // Lists that belong to one place go away when the reader leaves it: the media gallery
     // with its article (the media opened from it and the article itself keep it), the
@@ -605,9 +605,9 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
                 wnd->hide();
         });
     };
-    return hideWhen(w.m_mediaWnd, frmSecond::kMedia,
+    return hideWhen(c.m_mediaWnd, frmSecond::kMedia,
                     !parts.side.mediaSelected() && r.id() != parts.side.mediasDocId()) &&
-           hideWhen(w.m_secondWnd, frmSecond::kEvents, r.type != doctype::kChronologyEntry);
+           hideWhen(c.m_secondWnd, frmSecond::kEvents, r.type != doctype::kChronologyEntry);
 }
 
 // Search hits, scroll tracking, history.
@@ -632,14 +632,14 @@ bool DocumentDisplay::finish(Request& r) {
             return false;
     }
     if ((t == doctype::kExperiment || t == doctype::kMusicalExtract) &&
-        !act(r, [&] { w.frmCmdHilites->hide(); }))
+        !act(r, [&] { c.frmCmdHilites->hide(); }))
         return false;
     if (MainWindowPort::IsArticleType(t) && !act(r, [&] { parts.extras.Doc_OnScroll(); }))
         return false;
-    if (w.m_searchWnd && !act(r, [&] {
-            if (w.m_searchWnd->isVisible() &&
-                w.m_searchWnd->WindowType() == domain::scope::kDocument && !r.shownAsText)
-                w.m_searchWnd->hide();
+    if (c.m_searchWnd && !act(r, [&] {
+            if (c.m_searchWnd->isVisible() &&
+                c.m_searchWnd->WindowType() == domain::scope::kDocument && !r.shownAsText)
+                c.m_searchWnd->hide();
         }))
         return false;
     if (!act(r, [&] {
@@ -652,7 +652,7 @@ bool DocumentDisplay::finish(Request& r) {
 
 void DocumentDisplay::updateHistoryButtons() {
     const std::shared_ptr<outside::HistoryList> history = g_History;
-    w.cmdNavHist[0]->setEnabled(history && history->CanGoBack());
-    w.cmdNavHist[1]->setEnabled(history && history->CanGoForward());
-    w.cmdHist->setEnabled(st.m_Document != nullptr);
+    c.cmdNavHist[0]->setEnabled(history && history->CanGoBack());
+    c.cmdNavHist[1]->setEnabled(history && history->CanGoForward());
+    c.cmdHist->setEnabled(st.m_Document != nullptr);
 }

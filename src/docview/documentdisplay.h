@@ -141,7 +141,7 @@ private:
     // The history's arrows and menu button follow what the history can do now.
     void updateHistoryButtons();
 
-    Controls w;
+    Controls c;
     MainState& st;
     Parts parts;
     MainWindowPort& win;

@@ -40,7 +40,7 @@ const QString kNoMovie = QStringLiteral("a");
 
 FlashSync::FlashSync(const Controls& controls, MainState& state, MediaControls& mediaControls,
                      SideWindows& sideWindows, MainWindowPort& window)
-    : w(controls), st(state), media(mediaControls), side(sideWindows), win(window),
+    : c(controls), st(state), media(mediaControls), side(sideWindows), win(window),
       m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     // The player sends its command as a copy of its own, so a handler may load another
@@ -52,13 +52,13 @@ FlashSync::FlashSync(const Controls& controls, MainState& state, MediaControls& 
                              host::guarded([&] { (this->*handler)(command, args); }, where);
                          });
     };
-    onCommand(w.swfAMP, QStringLiteral("swfAMP.FSCommand"), &FlashSync::swfAMP_FSCommand);
-    onCommand(w.swfTL, QStringLiteral("swfTL.FSCommand"), &FlashSync::swfTL_FSCommand);
-    QObject::connect(w.qzGraph, &outside::GraphView::DocumentChanged, r, [this](const DocPtr&) {
+    onCommand(c.swfAMP, QStringLiteral("swfAMP.FSCommand"), &FlashSync::swfAMP_FSCommand);
+    onCommand(c.swfTL, QStringLiteral("swfTL.FSCommand"), &FlashSync::swfTL_FSCommand);
+    QObject::connect(c.qzGraph, &outside::GraphView::DocumentChanged, r, [this](const DocPtr&) {
         host::guarded([&] { qzGraph_DocumentChanged(); },
                       QStringLiteral("qzGraph.DocumentChanged"));
     });
-    QObject::connect(w.qzGraph, &outside::GraphView::LinksRequested, r, [this](const DocPtr& doc) {
+    QObject::connect(c.qzGraph, &outside::GraphView::LinksRequested, r, [this](const DocPtr& doc) {
         const DocPtr held = doc;
         host::guarded([&] { qzGraph_LinksRequested(held); },
                       QStringLiteral("qzGraph.LinksRequested"));
@@ -71,32 +71,32 @@ void FlashSync::SyncFlashWithDoc() {
     const DocPtr doc = st.m_Document;
     if (!doc || !doc->HasMedia(mediarole::kMovie) || doc->Context() < 0)
         return;
-    const qint32 c = doc->Context();
+    const qint32 context = doc->Context();
     const qint32 type = doc->Type();
-    outside::FlashPlayer* swf = w.swfAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
     const bool homePage = type == domain::doctype::kHome || type == domain::doctype::kSecondaryHome;
 
     if (homePage) {
         // A home page's movie steps on past a step that fails.
         host::ignoringErrors([&] { swf->GotoFrame(1); });
         host::ignoringErrors([&] { swf->Play(); });
-        host::ignoringErrors([&] { swf->SetVariable(QStringLiteral("mov"), QString::number(c)); });
+        host::ignoringErrors([&] { swf->SetVariable(QStringLiteral("mov"), QString::number(context)); });
     } else if (type == domain::doctype::kCountryMap) {
-        if (c == 0) {
+        if (context == 0) {
             swf->GotoFrame(0);
             swf->Zoom(0);
-            w.cmdZoom->setValue(kWholeMovie);
+            c.cmdZoom->setValue(kWholeMovie);
         } else {
-            const qint32 region = c & kRegionMask;
+            const qint32 region = context & kRegionMask;
             const std::shared_ptr<outside::HotspotList> regions =
                 doc->Media(mediarole::kMovie)->List();
             qint16 left = 0, top = 0, right = 0, bottom = 0;
             regions->GetRect(region - 1, left, top, right, bottom);
-            if ((c & kLayerBits) != 0) {
-                swf->GotoFrame((c & kReliefBits) != 0 ? 2 : 1);
+            if ((context & kLayerBits) != 0) {
+                swf->GotoFrame((context & kReliefBits) != 0 ? 2 : 1);
             } else {
                 // No layer asked: the region's place document knows where it lies.
-                const DocPtr place = regions->Item(c - 1);
+                const DocPtr place = regions->Item(context - 1);
                 const auto value = static_cast<qint16>(place->Value(0));
                 swf->GotoFrame((value & kPlaceReliefBits) != 0 ? 2 : 1);
             }
@@ -106,21 +106,21 @@ void FlashSync::SyncFlashWithDoc() {
             swf->TGotoFrame(QString::number(region) + QLatin1Char('H'), 1);
             swf->SetZoomRect(left, top, right, bottom);
             st.m_ViewState.MapRegion = static_cast<qint16>(region);
-            w.cmdZoom->setValue(kRegionZoom);
+            c.cmdZoom->setValue(kRegionZoom);
         }
         // A two-frame map shows its frames on the outer buttons.
         const qint32 frame = swf->CurrentFrame();
         if (swf->TotalFrames() == 2) {
-            w.cmdAtlasFrames[0]->setValue(frame == 0);
-            w.cmdAtlasFrames[1]->setValue(false);
-            w.cmdAtlasFrames[2]->setValue(frame == 1);
+            c.cmdAtlasFrames[0]->setValue(frame == 0);
+            c.cmdAtlasFrames[1]->setValue(false);
+            c.cmdAtlasFrames[2]->setValue(frame == 1);
         } else {
             for (int i = 0; i < 3; ++i)
-                w.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(frame == i);
+                c.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(frame == i);
         }
     } else if (type == domain::doctype::kMap || type == domain::doctype::kEconomySheet ||
                type == domain::doctype::kCountrySheet) {
-        swf->GotoFrame(c);
+        swf->GotoFrame(context);
     }
 
     // Other documents stop at a failure, which goes to the caller.
@@ -135,7 +135,7 @@ void FlashSync::SyncFlashWithDoc() {
 }
 
 void FlashSync::SetTimeLine() {
-    outside::FlashPlayer* strip = w.swfTL;
+    outside::FlashPlayer* strip = c.swfTL;
     bool animatedMap = false;
     host::ignoringErrors(
         [&] { animatedMap = win.DocumentType() == domain::doctype::kAnimatedMap; });
@@ -217,9 +217,9 @@ void FlashSync::swfTL_FSCommand(const QString& command, const QString& args) {
 }
 
 void FlashSync::qzGraph_DocumentChanged() {
-    w.lblTitle->setCaption(w.qzGraph->Caption());
+    c.lblTitle->setCaption(c.qzGraph->Caption());
     // Current without being displayed: asking for it again must show it.
-    st.m_Document = w.qzGraph->Document();
+    st.m_Document = c.qzGraph->Document();
     st.m_DocNotDisplayed = true;
 }
 

@@ -45,7 +45,7 @@ public:
     void qzGraph_LinksRequested(const std::shared_ptr<outside::Document>& doc);
 
 private:
-    Controls w;
+    Controls c;
     MainState& st;
     MediaControls& media;
     SideWindows& side;

@@ -90,8 +90,8 @@ bool shown(const QWidget* w) {
 
 MediaArea::MediaArea(const Controls& controlsOfArea, MainState& state, MediaControls& mediaControls,
                      FlashSync& flashSync, MainWindowPort& window)
-    : w(controlsOfArea), st(state), controls(mediaControls), flash(flashSync), win(window) {
-    m_menuCommand = QObject::connect(w.swfAMP, &outside::FlashPlayer::menuCommand, w.swfAMP,
+    : c(controlsOfArea), st(state), controls(mediaControls), flash(flashSync), win(window) {
+    m_menuCommand = QObject::connect(c.swfAMP, &outside::FlashPlayer::menuCommand, c.swfAMP,
                                      [this](int id) { swfMenuCommand(id); });
 }
 
@@ -100,11 +100,11 @@ MediaArea::~MediaArea() {
 }
 
 void MediaArea::placePicture() {
-    if (shown(w.frmArticle)) {
-        w.picAMP->setGeometry(kBesideArticle);
-        w.picAMP->show();
+    if (shown(c.frmArticle)) {
+        c.picAMP->setGeometry(kBesideArticle);
+        c.picAMP->show();
     } else {
-        place->PlaceMediaControl(w.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        place->PlaceMediaControl(c.picAMP, true, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     }
 }
 
@@ -155,14 +155,14 @@ void MediaArea::SetPicture(const std::shared_ptr<outside::MediaItem>& item, cons
 
     step([&] {
         if (!title.isEmpty()) {
-            w.picAMP->setCaption(title);
-            w.picAMP->setCopyright(credit);
+            c.picAMP->setCaption(title);
+            c.picAMP->setCopyright(credit);
         }
     });
 }
 
 void MediaArea::showPicture(Steps& step, outside::MediaItem& item) {
-    tlmPicture* pic = w.picAMP;
+    tlmPicture* pic = c.picAMP;
     const QString& path = step.path;
     step([&] {
         const auto picture = item.Picture();
@@ -185,14 +185,14 @@ void MediaArea::showPicture(Steps& step, outside::MediaItem& item) {
             pic->setCaption(st.m_Document->Title());
         }
     });
-    step([&] { pic->setZoomFactor(w.cmdMedZoom->Value() && !shown(w.frmArticle) ? 2.0f : 1.0f); });
+    step([&] { pic->setZoomFactor(c.cmdMedZoom->Value() && !shown(c.frmArticle) ? 2.0f : 1.0f); });
     // Beside an article the picture is too small for a menu of its own.
-    step([&] { pic->setMenu(!shown(w.frmArticle)); });
+    step([&] { pic->setMenu(!shown(c.frmArticle)); });
     step([&] { placePicture(); });
 }
 
 void MediaArea::playMovie(Steps& step) {
-    outside::FlashPlayer* swf = w.swfAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
     // The full menu everywhere but on the home page.
     step([&] { swf->setMenu(win.DocumentType() != domain::doctype::kHome); });
     // Parked while it loads.
@@ -218,31 +218,31 @@ void MediaArea::playMovie(Steps& step) {
         case domain::doctype::kCountryMap:
             // A country map's layers: countries alone, or countries and cities.
             if (swf->TotalFrames() == 2) {
-                w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Pays"));
-                w.cmdAtlasFrames[1]->setEnabled(false);
+                c.cmdAtlasFrames[0]->setCaption(QStringLiteral("Pays"));
+                c.cmdAtlasFrames[1]->setEnabled(false);
             } else if (swf->TotalFrames() == 3) {
-                w.cmdAtlasFrames[0]->setCaption(QStringLiteral("Villes"));
-                w.cmdAtlasFrames[1]->setEnabled(true);
+                c.cmdAtlasFrames[0]->setCaption(QStringLiteral("Villes"));
+                c.cmdAtlasFrames[1]->setEnabled(true);
             }
             flash.SyncFlashWithDoc();
             break;
         case domain::doctype::kAnimation:
             // The layout disables the play button of an animation that starts at once.
-            if (!w.cmdPlay->Enabled())
+            if (!c.cmdPlay->Enabled())
                 swf->Play();
             break;
         case domain::doctype::kMap:
         case domain::doctype::kEconomySheet:
         case domain::doctype::kCountrySheet:
-            w.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
+            c.frmBackCmdFrames->setVisible(swf->TotalFrames() > 1);
             controls.Update_CmdFrames();
             break;
         case domain::doctype::kArtwork:
             // Frame 1 carries the analysis of the work.
-            swf->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
+            swf->GotoFrame(c.cmdAnalyse->Value() ? 1 : 0);
             break;
         case domain::doctype::kPictureWithAnimation:
-            if (w.cmdPlay->Value())
+            if (c.cmdPlay->Value())
                 swf->Play();
             break;
         default:
@@ -270,35 +270,35 @@ void MediaArea::playMovie(Steps& step) {
 }
 
 void MediaArea::playVideo(Steps& step) {
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     // The video starts at double size.
     step([&] {
-        w.cmdMedZoom->setEnabled(true);
-        w.cmdMedZoom->setValue(true);
-        w.cmdPlay->setToggle(true);
+        c.cmdMedZoom->setEnabled(true);
+        c.cmdMedZoom->setValue(true);
+        c.cmdPlay->setToggle(true);
         wmp->setEnabled(true);
         wmp->setDisplaySize(2);
-        wmp->setAutoStart(w.cmdPlay->Value());
+        wmp->setAutoStart(c.cmdPlay->Value());
         wmp->setFileName(step.path);
     });
     step([&] {
-        place->PlaceMediaControl(w.frmWMP, true, 0, kVideoTop, 0, 0);
-        wmp->resize(w.frmWMP->size());
+        place->PlaceMediaControl(c.frmWMP, true, 0, kVideoTop, 0, 0);
+        wmp->resize(c.frmWMP->size());
     });
     step([&] { checkVideoPlayer(wmp); });
     step([&] { setPlayerOptions(wmp); });
 }
 
 void MediaArea::playSound(Steps& step, outside::MediaItem& item) {
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     // A sound plays with no player on screen.
     step([&] {
-        w.frmWMP->hide();
+        c.frmWMP->hide();
         wmp->setEnabled(true);
     });
     step([&] {
         const bool sound = wmp->SoundAvailable();
-        for (tlmSimpleButton* b : {w.cmdPlaySon, w.cmdPlayCommentaire}) {
+        for (tlmSimpleButton* b : {c.cmdPlaySon, c.cmdPlayCommentaire}) {
             b->setValue(sound && b->Value());
             b->setEnabled(sound);
         }
@@ -307,13 +307,13 @@ void MediaArea::playSound(Steps& step, outside::MediaItem& item) {
             host::ignoringErrors([] { ShowMessage(kNoSoundOutput, MsgOk, QString(), 0); });
     });
     // A sound button pressed by the layout starts the sound at once.
-    step([&] { wmp->setAutoStart(w.cmdPlaySon->Value() || w.cmdPlayCommentaire->Value()); });
+    step([&] { wmp->setAutoStart(c.cmdPlaySon->Value() || c.cmdPlayCommentaire->Value()); });
     step([&] {
         if (item.HasFile()) {
             step.path = item.FilePath();
             wmp->setFileName(step.path);
         } else {
-            w.cmdPlaySon->setValue(false);
+            c.cmdPlaySon->setValue(false);
         }
     });
     step([&] {
@@ -325,11 +325,11 @@ void MediaArea::playSound(Steps& step, outside::MediaItem& item) {
 void MediaArea::openPiece(Steps& step) {
     // A piece plays by itself: the play button stays pressed and out of reach.
     step([&] {
-        w.cmdPlay->setValue(true);
-        w.cmdPlay->setToggle(false);
-        w.cmdPlay->setEnabled(w.cmdPlay->Toggle());
-        w.cmdStop->setEnabled(true);
-        w.cmdMedZoom->setEnabled(false);
+        c.cmdPlay->setValue(true);
+        c.cmdPlay->setToggle(false);
+        c.cmdPlay->setEnabled(c.cmdPlay->Toggle());
+        c.cmdStop->setEnabled(true);
+        c.cmdMedZoom->setEnabled(false);
     });
     step([&] { place->PlaceShockwave(); });
     step([&] {
@@ -340,8 +340,8 @@ void MediaArea::openPiece(Steps& step) {
         if (!mainMedia)
             outside::raise(outside::code::InvalidArgument,
                            QStringLiteral("Le document n'a pas de média principal"));
-        w.swdAMP->Open(step.path, mainMedia->FilePath());
-        w.swdAMP->show();
+        c.swdAMP->Open(step.path, mainMedia->FilePath());
+        c.swdAMP->show();
     });
 }
 
@@ -360,18 +360,18 @@ bool MediaArea::endsOnFailure(const host::Error& error, const QString& path) {
 
 void MediaArea::emptyPlayers() {
     using host::ignoringErrors;
-    ignoringErrors([&] { w.swfAMP->setMovie(kEmptyMovie); });
-    ignoringErrors([&] { w.swfAMP->hide(); });
-    ignoringErrors([&] { w.wmpAMP->setAutoStart(false); });
-    ignoringErrors([&] { w.wmpAMP->setFileName(st.m_EmptyMediaFile); });
-    ignoringErrors([&] { w.frmWMP->hide(); });
-    ignoringErrors([&] { w.picAMP->setPicture(host::resBitmap(kPlaceholderPicture)); });
+    ignoringErrors([&] { c.swfAMP->setMovie(kEmptyMovie); });
+    ignoringErrors([&] { c.swfAMP->hide(); });
+    ignoringErrors([&] { c.wmpAMP->setAutoStart(false); });
+    ignoringErrors([&] { c.wmpAMP->setFileName(st.m_EmptyMediaFile); });
+    ignoringErrors([&] { c.frmWMP->hide(); });
+    ignoringErrors([&] { c.picAMP->setPicture(host::resBitmap(kPlaceholderPicture)); });
     // Placed, not only made visible: the picture may still be parked outside the window.
     ignoringErrors([&] { placePicture(); });
     // Nothing plays any more: the buttons say so, not "Pause" over the placeholder.
-    ignoringErrors([&] { w.cmdPlay->setValue(false); });
-    ignoringErrors([&] { w.cmdPlay->setEnabled(w.cmdPlay->Toggle()); });
-    ignoringErrors([&] { w.cmdStop->setEnabled(false); });
+    ignoringErrors([&] { c.cmdPlay->setValue(false); });
+    ignoringErrors([&] { c.cmdPlay->setEnabled(c.cmdPlay->Toggle()); });
+    ignoringErrors([&] { c.cmdStop->setEnabled(false); });
 }
 
 void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
@@ -381,8 +381,8 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
     auto park = [this](QWidget* control) {
         place->PlaceMediaControl(control, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     };
-    outside::FlashPlayer* swf = w.swfAMP;
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     if (kind != mediakind::kFlash) {
         ignoringErrors([&] { swf->setPlaying(false); });
         ignoringErrors([&] { park(swf); });
@@ -396,23 +396,23 @@ void MediaArea::RemovePicture(const std::shared_ptr<outside::MediaItem>& item) {
         ignoringErrors([&] { wmp->setAutoStart(false); });
         ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
         ignoringErrors([&] { wmp->setEnabled(false); });
-        ignoringErrors([&] { park(w.frmWMP); });
+        ignoringErrors([&] { park(c.frmWMP); });
     }
     if (kind != mediakind::kPiece) {
-        ignoringErrors([&] { w.swdAMP->StopMovie(); });
-        ignoringErrors([&] { park(w.swdAMP); });
+        ignoringErrors([&] { c.swdAMP->StopMovie(); });
+        ignoringErrors([&] { park(c.swdAMP); });
     }
-    ignoringErrors([&] { park(w.picAMP); });
-    ignoringErrors([&] { w.picAMP->setFullScreen(false); });
-    ignoringErrors([&] { w.picAMP->setCopyright(QString()); });
-    ignoringErrors([&] { w.picAMP->setCaption(QString()); });
+    ignoringErrors([&] { park(c.picAMP); });
+    ignoringErrors([&] { c.picAMP->setFullScreen(false); });
+    ignoringErrors([&] { c.picAMP->setCopyright(QString()); });
+    ignoringErrors([&] { c.picAMP->setCaption(QString()); });
 }
 
 void MediaArea::StopPicture() {
     using host::ignoringErrors;
-    tlmPicture* pic = w.picAMP;
-    outside::FlashPlayer* swf = w.swfAMP;
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    tlmPicture* pic = c.picAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     ignoringErrors([&] { pic->setFullScreen(false); });
     ignoringErrors([&] { pic->setCopyright(QString()); });
     ignoringErrors([&] { pic->setCaption(QString()); });
@@ -424,19 +424,19 @@ void MediaArea::StopPicture() {
             swf->setMovie(kEmptyMovie);
         else if (type == domain::doctype::kPictureWithAnimation ||
                  type == domain::doctype::kAnimation)
-            w.cmdStop->CallClick();
+            c.cmdStop->CallClick();
     });
     ignoringErrors([&] { controls.SetWmpFullScreen(false); });
     ignoringErrors([&] { wmp->setAutoStart(false); });
     ignoringErrors([&] { wmp->Stop(); });
     ignoringErrors([&] {
-        place->PlaceMediaControl(w.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
+        place->PlaceMediaControl(c.frmWMP, false, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
     });
     ignoringErrors([&] { wmp->setFileName(st.m_EmptyMediaFile); });
-    ignoringErrors([&] { w.swdAMP->StopMovie(); });
-    ignoringErrors([&] { w.cmdPlay->setEnabled(w.cmdPlay->Toggle()); });
-    ignoringErrors([&] { w.cmdPlay->setValue(false); });
-    ignoringErrors([&] { w.cmdStop->setEnabled(false); });
+    ignoringErrors([&] { c.swdAMP->StopMovie(); });
+    ignoringErrors([&] { c.cmdPlay->setEnabled(c.cmdPlay->Toggle()); });
+    ignoringErrors([&] { c.cmdPlay->setValue(false); });
+    ignoringErrors([&] { c.cmdStop->setEnabled(false); });
 }
 
 bool MediaArea::SWF_WindowProc(QEvent* event) {
@@ -445,37 +445,37 @@ bool MediaArea::SWF_WindowProc(QEvent* event) {
         return false;
     // The window's shortcuts work while the player has the focus: the key goes to the window
     // as it came (Alt combinations too), and the player never sees it.
-    QCoreApplication::postEvent(&w.window, static_cast<QKeyEvent*>(event)->clone());
+    QCoreApplication::postEvent(&c.window, static_cast<QKeyEvent*>(event)->clone());
     return true;
 }
 
 void MediaArea::swfMenuCommand(int id) {
     using host::ignoringErrors;
-    outside::FlashPlayer* swf = w.swfAMP;
-    const bool playControls = shown(w.cmdPlay) || shown(w.cmdStop);
+    outside::FlashPlayer* swf = c.swfAMP;
+    const bool playControls = shown(c.cmdPlay) || shown(c.cmdStop);
     // The map zoom bar's marker only: the map is zoomed by a click on the bar itself.
     auto moveZoomMarker = [this](int value) {
-        if (shown(w.cmdZoom))
-            w.cmdZoom->setValue(value);
+        if (shown(c.cmdZoom))
+            c.cmdZoom->setValue(value);
     };
     auto setMagnifier = [this](bool on) {
-        if (shown(w.cmdMedZoom))
-            w.cmdMedZoom->setValue(on);
+        if (shown(c.cmdMedZoom))
+            c.cmdMedZoom->setValue(on);
     };
     auto followFrame = [&] {
-        ignoringErrors([&] { w.cmdAnalyse->setValue(swf->CurrentFrame() > 0); });
+        ignoringErrors([&] { c.cmdAnalyse->setValue(swf->CurrentFrame() > 0); });
         ignoringErrors([&] { controls.Update_CmdFrames(); });
     };
     switch (id) {
     case CmdStop:
         if (playControls) {
-            ignoringErrors([&] { w.cmdPlay->setValue(false); });
-            ignoringErrors([&] { w.cmdStop->setEnabled(false); });
+            ignoringErrors([&] { c.cmdPlay->setValue(false); });
+            ignoringErrors([&] { c.cmdStop->setEnabled(false); });
         }
         followFrame();
         break;
     case CmdZoomOut:
-        ignoringErrors([&] { moveZoomMarker(w.cmdZoom->Value() - 1); });
+        ignoringErrors([&] { moveZoomMarker(c.cmdZoom->Value() - 1); });
         ignoringErrors([&] { setMagnifier(false); });
         break;
     case CmdShowAll:
@@ -488,22 +488,22 @@ void MediaArea::swfMenuCommand(int id) {
                 if (!swf->Playing())
                     controls.EndPlayWatch();
             });
-            ignoringErrors([&] { w.cmdPlay->setValue(swf->Playing()); });
-            ignoringErrors([&] { w.cmdStop->setEnabled(true); });
+            ignoringErrors([&] { c.cmdPlay->setValue(swf->Playing()); });
+            ignoringErrors([&] { c.cmdStop->setEnabled(true); });
             ignoringErrors([&] {
                 if (swf->Playing())
                     controls.StartPlayWatch();
             });
         }
         // On the first frame here, where the other commands ask for a later one.
-        ignoringErrors([&] { w.cmdAnalyse->setValue(swf->CurrentFrame() == 0); });
+        ignoringErrors([&] { c.cmdAnalyse->setValue(swf->CurrentFrame() == 0); });
         break;
     case CmdFrameOn:
     case CmdFrameBack:
         followFrame();
         break;
     case CmdZoomIn:
-        ignoringErrors([&] { moveZoomMarker(w.cmdZoom->Value() + 1); });
+        ignoringErrors([&] { moveZoomMarker(c.cmdZoom->Value() + 1); });
         ignoringErrors([&] { setMagnifier(true); });
         break;
     default:

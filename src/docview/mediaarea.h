@@ -99,7 +99,7 @@ private:
     void playSound(Steps& step, outside::MediaItem& item);
     void openPiece(Steps& step);
 
-    Controls w;
+    Controls c;
     MainState& st;
     MediaControls& controls;
     FlashSync& flash;

@@ -43,21 +43,21 @@ namespace mediarole = outside::mediarole;
 
 // The player in use is asked of the players each time: the picture, the Flash and the
 // interactive piece player are in use while shown, the video and sound player while enabled.
-bool pictureInUse(const MediaControls::Controls& w) {
-    return !w.picAMP->isHidden();
+bool pictureInUse(const MediaControls::Controls& c) {
+    return !c.picAMP->isHidden();
 }
-bool flashInUse(const MediaControls::Controls& w) {
-    return !w.swfAMP->isHidden();
+bool flashInUse(const MediaControls::Controls& c) {
+    return !c.swfAMP->isHidden();
 }
-bool videoInUse(const MediaControls::Controls& w) {
-    return w.wmpAMP->isEnabled();
+bool videoInUse(const MediaControls::Controls& c) {
+    return c.wmpAMP->isEnabled();
 }
-bool pieceInUse(const MediaControls::Controls& w) {
-    return !w.swdAMP->isHidden();
+bool pieceInUse(const MediaControls::Controls& c) {
+    return !c.swdAMP->isHidden();
 }
 
-bool videoEmpty(const MediaControls::Controls& w, const MainState& st) {
-    const QString f = w.wmpAMP->FileName();
+bool videoEmpty(const MediaControls::Controls& c, const MainState& st) {
+    const QString f = c.wmpAMP->FileName();
     return f.isEmpty() || f == st.m_EmptyMediaFile;
 }
 
@@ -83,7 +83,7 @@ qint32 anchorPart(const MainState& st, int index) {
 
 MediaControls::MediaControls(const Controls& controls, MainState& state, SideWindows& sideWindows,
                              MainWindowPort& window)
-    : w(controls), st(state), side(sideWindows), win(window),
+    : c(controls), st(state), side(sideWindows), win(window),
       m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     const auto onClick = [this, r](tlmSimpleButton* button, const QString& where,
@@ -92,62 +92,62 @@ MediaControls::MediaControls(const Controls& controls, MainState& state, SideWin
             host::guarded([&] { (this->*handler)(); }, where);
         });
     };
-    onClick(w.cmdPlay, QStringLiteral("cmdPlay.Click"), &MediaControls::cmdPlay_Click);
-    onClick(w.cmdStop, QStringLiteral("cmdStop.Click"), &MediaControls::cmdStop_Click);
-    onClick(w.cmdMedZoom, QStringLiteral("cmdMedZoom.Click"), &MediaControls::cmdMedZoom_Click);
-    onClick(w.cmdAnalyse, QStringLiteral("cmdAnalyse.Click"), &MediaControls::cmdAnalyse_Click);
-    onClick(w.cmdInteractivite, QStringLiteral("cmdInteractivite.Click"),
+    onClick(c.cmdPlay, QStringLiteral("cmdPlay.Click"), &MediaControls::cmdPlay_Click);
+    onClick(c.cmdStop, QStringLiteral("cmdStop.Click"), &MediaControls::cmdStop_Click);
+    onClick(c.cmdMedZoom, QStringLiteral("cmdMedZoom.Click"), &MediaControls::cmdMedZoom_Click);
+    onClick(c.cmdAnalyse, QStringLiteral("cmdAnalyse.Click"), &MediaControls::cmdAnalyse_Click);
+    onClick(c.cmdInteractivite, QStringLiteral("cmdInteractivite.Click"),
             &MediaControls::cmdInteractivite_Click);
-    onClick(w.cmdPlaySon, QStringLiteral("cmdPlaySon.Click"), &MediaControls::cmdPlaySon_Click);
-    onClick(w.cmdPlayCommentaire, QStringLiteral("cmdPlayCommentaire.Click"),
+    onClick(c.cmdPlaySon, QStringLiteral("cmdPlaySon.Click"), &MediaControls::cmdPlaySon_Click);
+    onClick(c.cmdPlayCommentaire, QStringLiteral("cmdPlayCommentaire.Click"),
             &MediaControls::cmdPlayCommentaire_Click);
-    onClick(w.cmdPlayLabo, QStringLiteral("cmdPlayLabo.Click"), &MediaControls::cmdPlayLabo_Click);
-    for (int i = 0; i < static_cast<int>(w.cmdFrames.size()); ++i) {
-        QObject::connect(w.cmdFrames[i], &tlmControl::Click, r, [this, i] {
+    onClick(c.cmdPlayLabo, QStringLiteral("cmdPlayLabo.Click"), &MediaControls::cmdPlayLabo_Click);
+    for (int i = 0; i < static_cast<int>(c.cmdFrames.size()); ++i) {
+        QObject::connect(c.cmdFrames[i], &tlmControl::Click, r, [this, i] {
             host::guarded([&] { cmdFrames_Click(i); }, QStringLiteral("cmdFrames.Click"));
         });
     }
 
-    QObject::connect(w.plMedia, &tlmPicList::PreviewClick, r,
+    QObject::connect(c.plMedia, &tlmPicList::PreviewClick, r,
                      [this](const std::shared_ptr<outside::Document>& doc, int index) {
                          host::guarded([&] { plMedia_PreviewClick(doc, index); },
                                        QStringLiteral("plMedia.PreviewClick"));
                      });
-    QObject::connect(w.plMedia, &tlmPicList::PreviewDblClick, r,
+    QObject::connect(c.plMedia, &tlmPicList::PreviewDblClick, r,
                      [this](const std::shared_ptr<outside::Document>& doc, int index) {
                          host::guarded([&] { plMedia_PreviewDblClick(doc, index); },
                                        QStringLiteral("plMedia.PreviewDblClick"));
                      });
 
-    QObject::connect(w.swfAMP, &outside::FlashPlayer::OnReadyStateChange, r, [this](qint32 s) {
+    QObject::connect(c.swfAMP, &outside::FlashPlayer::OnReadyStateChange, r, [this](qint32 s) {
         host::guarded([&] { swfAMP_OnReadyStateChange(s); },
                       QStringLiteral("swfAMP.OnReadyStateChange"));
     });
-    QObject::connect(w.wmpAMP, &outside::MediaPlayer::PlayStateChange, r,
+    QObject::connect(c.wmpAMP, &outside::MediaPlayer::PlayStateChange, r,
                      [this](qint32 oldState, qint32 newState) {
                          host::guarded([&] { wmpAMP_PlayStateChange(oldState, newState); },
                                        QStringLiteral("wmpAMP.PlayStateChange"));
                      });
     // Queued: the message waits for the player's backend to be done with its own call.
     QObject::connect(
-        w.wmpAMP, &outside::MediaPlayer::Error, r,
+        c.wmpAMP, &outside::MediaPlayer::Error, r,
         [this] { host::guarded([&] { wmpAMP_Error(); }, QStringLiteral("wmpAMP.Error")); },
         Qt::QueuedConnection);
-    QObject::connect(w.wmpAMP, &outside::MediaPlayer::MouseButton, r,
+    QObject::connect(c.wmpAMP, &outside::MediaPlayer::MouseButton, r,
                      [this](qint16 button, qint16 shift, qint32 x, qint32 y) {
                          host::guarded([&] { wmpAMP_MouseButton(button, shift, x, y); },
                                        QStringLiteral("wmpAMP.MouseButton"));
                      });
-    for (int i = 0; i < static_cast<int>(w.mnuWMP_Zoom.size()); ++i) {
-        QObject::connect(w.mnuWMP_Zoom[i], &QAction::triggered, r, [this, i] {
+    for (int i = 0; i < static_cast<int>(c.mnuWMP_Zoom.size()); ++i) {
+        QObject::connect(c.mnuWMP_Zoom[i], &QAction::triggered, r, [this, i] {
             host::guarded([&] { mnuWMP_Zoom_Click(i); }, QStringLiteral("mnuWMP_Zoom.Click"));
         });
     }
-    QObject::connect(w.mnuWMP_FullScreen, &QAction::triggered, r, [this] {
+    QObject::connect(c.mnuWMP_FullScreen, &QAction::triggered, r, [this] {
         host::guarded([&] { mnuWMP_FullScreen_Click(); },
                       QStringLiteral("mnuWMP_FullScreen.Click"));
     });
-    w.mnuWMP_FullScreen->setCheckable(true);
+    c.mnuWMP_FullScreen->setCheckable(true);
 }
 
 MediaControls::~MediaControls() = default;
@@ -156,13 +156,13 @@ MediaControls::~MediaControls() = default;
 
 void MediaControls::cmdPlay_Click() {
     try {
-        w.cmdStop->setEnabled(true);
+        c.cmdStop->setEnabled(true);
         const auto doc = win.Document();
 
-        if (videoInUse(w)) {
-            outside::MediaPlayer* wmp = w.wmpAMP;
-            if (w.cmdPlay->Value()) {
-                if (videoEmpty(w, st) && doc && doc->HasMedia(mediarole::kMain)) {
+        if (videoInUse(c)) {
+            outside::MediaPlayer* wmp = c.wmpAMP;
+            if (c.cmdPlay->Value()) {
+                if (videoEmpty(c, st) && doc && doc->HasMedia(mediarole::kMain)) {
                     area->SetPicture(doc->Media(mediarole::kMain), QString(), QString());
                     return;
                 }
@@ -174,14 +174,14 @@ void MediaControls::cmdPlay_Click() {
             }
         }
 
-        if (pieceInUse(w)) {
+        if (pieceInUse(c)) {
             host::ignoringErrors([this] { cmdInteractivite_Click(); });
-            release(w.cmdPlay);
+            release(c.cmdPlay);
         }
 
-        if (flashInUse(w)) {
-            outside::FlashPlayer* swf = w.swfAMP;
-            if (w.cmdPlay->Value() || (!w.cmdPlay->Toggle() && w.cmdPlay->Enabled())) {
+        if (flashInUse(c)) {
+            outside::FlashPlayer* swf = c.swfAMP;
+            if (c.cmdPlay->Value() || (!c.cmdPlay->Toggle() && c.cmdPlay->Enabled())) {
                 if (swf->IsEmpty()) {
                     std::shared_ptr<outside::MediaItem> item;
                     if (doc && doc->HasMedia(mediarole::kMain))
@@ -196,52 +196,52 @@ void MediaControls::cmdPlay_Click() {
             } else {
                 swf->StopPlay();
             }
-            enableAsToggle(w.cmdPlay);
+            enableAsToggle(c.cmdPlay);
         }
 
-        if (w.swfAMP->Playing())
+        if (c.swfAMP->Playing())
             StartPlayWatch();
 
         // A picture with an animation: play brings the animation in place of the picture.
-        if (pictureInUse(w) && doc && doc->Type() == domain::doctype::kPictureWithAnimation &&
+        if (pictureInUse(c) && doc && doc->Type() == domain::doctype::kPictureWithAnimation &&
             doc->HasMedia(mediarole::kMain)) {
-            w.cmdPlay->setValue(true);
+            c.cmdPlay->setValue(true);
             const auto item = doc->Media(mediarole::kMain);
             area->RemovePicture(item);
             area->SetPicture(item, QString(), QString());
         }
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
-        release(w.cmdPlay);
-        w.cmdStop->setEnabled(false);
+        release(c.cmdPlay);
+        c.cmdStop->setEnabled(false);
     }
 }
 
 void MediaControls::cmdStop_Click() {
-    w.cmdPlay->setValue(false);
-    w.cmdStop->setEnabled(false);
+    c.cmdPlay->setValue(false);
+    c.cmdStop->setEnabled(false);
 
-    if (videoInUse(w)) {
-        w.wmpAMP->Stop();
-        w.wmpAMP->setCurrentPosition(0.0);
+    if (videoInUse(c)) {
+        c.wmpAMP->Stop();
+        c.wmpAMP->setCurrentPosition(0.0);
     }
-    if (pieceInUse(w)) {
-        w.swdAMP->Rewind();
-        w.swdAMP->StopMovie();
-        enableAsToggle(w.cmdPlay);
+    if (pieceInUse(c)) {
+        c.swdAMP->Rewind();
+        c.swdAMP->StopMovie();
+        enableAsToggle(c.cmdPlay);
     }
 
     const auto doc = win.Document();
-    if (!flashInUse(w) || !doc)
+    if (!flashInUse(c) || !doc)
         return;
-    outside::FlashPlayer* swf = w.swfAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
     const qint32 type = doc->Type();
     if (type == domain::doctype::kPictureWithAnimation) {
         // The animation gives way to the document's picture again.
         swf->Stop();
         swf->Rewind();
         swf->setMovie(QStringLiteral("a"));
-        enableAsToggle(w.cmdPlay);
+        enableAsToggle(c.cmdPlay);
         if (const auto item = doc->Media(mediarole::kMovie)) {
             area->RemovePicture(item);
             area->SetPicture(item, QString(), QString());
@@ -249,7 +249,7 @@ void MediaControls::cmdStop_Click() {
     } else if (type == domain::doctype::kAnimation || type == domain::doctype::kAnimatedMap) {
         swf->Stop();
         swf->Rewind();
-        enableAsToggle(w.cmdPlay);
+        enableAsToggle(c.cmdPlay);
     }
     // Other movies keep running: only the buttons changed.
 }
@@ -257,17 +257,17 @@ void MediaControls::cmdStop_Click() {
 // ---- sound buttons ----
 
 void MediaControls::cmdPlaySon_Click() {
-    playSound(w.cmdPlaySon);
+    playSound(c.cmdPlaySon);
 }
 
 void MediaControls::cmdPlayCommentaire_Click() {
-    playSound(w.cmdPlayCommentaire);
+    playSound(c.cmdPlayCommentaire);
 }
 
 void MediaControls::playSound(tlmSimpleButton* button) {
-    if (!videoInUse(w))
+    if (!videoInUse(c))
         return;
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     try {
         if (button->Value()) {
             if (!wmp->SoundAvailable()) {
@@ -275,7 +275,7 @@ void MediaControls::playSound(tlmSimpleButton* button) {
                 return;
             }
             const auto doc = win.Document();
-            if (videoEmpty(w, st) && doc && doc->HasMedia(mediarole::kCommentary)) {
+            if (videoEmpty(c, st) && doc && doc->HasMedia(mediarole::kCommentary)) {
                 QString path;
                 try {
                     path = doc->Media(mediarole::kCommentary)->FilePath();
@@ -293,7 +293,7 @@ void MediaControls::playSound(tlmSimpleButton* button) {
         } else {
             wmp->Stop();
             // The commentary resumes where it was; the extract starts again.
-            if (button == w.cmdPlaySon)
+            if (button == c.cmdPlaySon)
                 wmp->setCurrentPosition(0.0);
         }
     } catch (const host::Error& e) {
@@ -309,39 +309,39 @@ void MediaControls::cmdInteractivite_Click() {
     if (!doc || (doc->Type() != domain::doctype::kAnimationWithPiece &&
                  doc->Type() != domain::doctype::kInteractivePiece))
         return;
-    w.cmdStop->CallClick();
-    w.cmdPlay->setToggle(true);
-    w.cmdPlay->setValue(true);
-    enableAsToggle(w.cmdPlay);
-    w.cmdStop->setEnabled(true);
+    c.cmdStop->CallClick();
+    c.cmdPlay->setToggle(true);
+    c.cmdPlay->setValue(true);
+    enableAsToggle(c.cmdPlay);
+    c.cmdStop->setEnabled(true);
     const auto item =
-        doc->Media(w.cmdInteractivite->Value() ? mediarole::kInteractive : mediarole::kMain);
+        doc->Media(c.cmdInteractivite->Value() ? mediarole::kInteractive : mediarole::kMain);
     area->RemovePicture(item);
     area->SetPicture(item, QString(), QString());
 }
 
 void MediaControls::cmdMedZoom_Click() {
     // Beside an article the media keeps its size.
-    if (!w.frmArticle->isHidden())
+    if (!c.frmArticle->isHidden())
         return;
-    const bool in = w.cmdMedZoom->Value();
-    if (pictureInUse(w))
-        w.picAMP->setZoomFactor(in ? 2.0f : 1.0f);
-    else if (!w.frmWMP->isHidden())
-        w.wmpAMP->setDisplaySize(in ? kDoubleSize : kOwnSize);
-    else if (flashInUse(w))
-        w.swfAMP->Zoom(in ? 50 : 200);
+    const bool in = c.cmdMedZoom->Value();
+    if (pictureInUse(c))
+        c.picAMP->setZoomFactor(in ? 2.0f : 1.0f);
+    else if (!c.frmWMP->isHidden())
+        c.wmpAMP->setDisplaySize(in ? kDoubleSize : kOwnSize);
+    else if (flashInUse(c))
+        c.swfAMP->Zoom(in ? 50 : 200);
 }
 
 void MediaControls::cmdAnalyse_Click() {
-    if (flashInUse(w))
-        w.swfAMP->GotoFrame(w.cmdAnalyse->Value() ? 1 : 0);
+    if (flashInUse(c))
+        c.swfAMP->GotoFrame(c.cmdAnalyse->Value() ? 1 : 0);
 }
 
 void MediaControls::cmdFrames_Click(int index) {
     const qint32 step = index == 0 ? -1 : 1;
     host::ignoringErrors([&] {
-        outside::FlashPlayer* swf = w.swfAMP;
+        outside::FlashPlayer* swf = c.swfAMP;
         const qint32 total = swf->TotalFrames();
         // A movie without frames has no level to go to.
         if (total > 0)
@@ -351,10 +351,10 @@ void MediaControls::cmdFrames_Click(int index) {
 }
 
 void MediaControls::Update_CmdFrames() {
-    outside::FlashPlayer* swf = w.swfAMP;
-    host::ignoringErrors([&] { w.cmdFrames[0]->setEnabled(swf->CurrentFrame() > 0); });
+    outside::FlashPlayer* swf = c.swfAMP;
+    host::ignoringErrors([&] { c.cmdFrames[0]->setEnabled(swf->CurrentFrame() > 0); });
     host::ignoringErrors(
-        [&] { w.cmdFrames[1]->setEnabled(swf->CurrentFrame() < swf->TotalFrames() - 1); });
+        [&] { c.cmdFrames[1]->setEnabled(swf->CurrentFrame() < swf->TotalFrames() - 1); });
 }
 
 // ---- media strip ----
@@ -401,46 +401,46 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
 void MediaControls::swfAMP_OnReadyStateChange(qint32 state) {
     // Every new movie starts with the magnifier released.
     if (state == 4)
-        w.cmdMedZoom->setValue(false);
+        c.cmdMedZoom->setValue(false);
 }
 
 // ---- the play watch ----
 
 void MediaControls::StartPlayWatch() {
-    if (!w.tmrSWF) {
-        w.tmrSWF = std::make_unique<CTimer>(&w.window);
-        QObject::connect(w.tmrSWF.get(), &CTimer::ThatTime, m_receiver.get(), [this] {
+    if (!c.tmrSWF) {
+        c.tmrSWF = std::make_unique<CTimer>(&c.window);
+        QObject::connect(c.tmrSWF.get(), &CTimer::ThatTime, m_receiver.get(), [this] {
             m_inTick = true;
             host::guarded([this] { tmrSWF_ThatTime(); }, QStringLiteral("tmrSWF.ThatTime"));
             m_inTick = false;
         });
     }
-    w.tmrSWF->setInterval(kWatchInterval);
+    c.tmrSWF->setInterval(kWatchInterval);
 }
 
 void MediaControls::EndPlayWatch() {
-    if (!w.tmrSWF)
+    if (!c.tmrSWF)
         return;
-    w.tmrSWF->setInterval(0);
+    c.tmrSWF->setInterval(0);
     if (m_inTick) {
         // The timer is still sending this tick: it goes once the tick has returned.
-        w.tmrSWF.release()->deleteLater();
+        c.tmrSWF.release()->deleteLater();
     } else {
-        w.tmrSWF.reset();
+        c.tmrSWF.reset();
     }
 }
 
 void MediaControls::tmrSWF_ThatTime() {
-    outside::FlashPlayer* swf = w.swfAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
     const bool shown = !swf->isHidden();
     if (!shown || !swf->Playing()) {
         // A hidden player belongs to another document: its buttons are not this movie's.
         if (shown) {
-            if (w.cmdPlay->isOwnVisible())
-                release(w.cmdPlay);
-            if (w.cmdStop->isOwnVisible()) {
+            if (c.cmdPlay->isOwnVisible())
+                release(c.cmdPlay);
+            if (c.cmdStop->isOwnVisible()) {
                 const qint32 frame = swf->CurrentFrame();
-                w.cmdStop->setEnabled(frame < swf->TotalFrames() && frame > 0);
+                c.cmdStop->setEnabled(frame < swf->TotalFrames() && frame > 0);
             }
         }
         EndPlayWatch();
@@ -455,20 +455,20 @@ void MediaControls::wmpAMP_PlayStateChange(qint32 oldState, qint32 newState) {
     if (newState < 0 || newState > 2)
         return;
     const bool playing = newState == 2;
-    w.cmdPlay->setValue(playing);
-    enableAsToggle(w.cmdPlay);
-    w.cmdStop->setEnabled(newState != 0);
-    w.cmdPlaySon->setValue(playing);
+    c.cmdPlay->setValue(playing);
+    enableAsToggle(c.cmdPlay);
+    c.cmdStop->setEnabled(newState != 0);
+    c.cmdPlaySon->setValue(playing);
 }
 
 void MediaControls::wmpAMP_Error() {
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     // Another file may have come meanwhile: its buttons are its own.
     if (!wmp->HasError())
         return;
     // Stopped, even where no play state changed (a press on a file that failed before).
     wmpAMP_PlayStateChange(wmp->PlayState(), 0);
-    w.cmdPlayCommentaire->setValue(false);
+    c.cmdPlayCommentaire->setValue(false);
     ShowErrorMessage(wmp->ErrorCode(), wmp->ErrorDescription());
 }
 
@@ -476,18 +476,18 @@ void MediaControls::wmpAMP_MouseButton(qint16 button, qint16 shift, qint32 x, qi
     Q_UNUSED(shift);
     if (!(button & 2))
         return;
-    const bool full = w.frmWMP->y() == 0;
-    const qint32 size = w.wmpAMP->DisplaySize();
-    w.mnuWMP_Zoom[0]->setEnabled(!full && size != kDoubleSize);
-    w.mnuWMP_Zoom[1]->setEnabled(size == kDoubleSize);
-    w.mnuWMP_Zoom[2]->setEnabled(size != kDoubleSize);
-    w.mnuWMP_FullScreen->setChecked(full);
-    w.mnuWMP->move(w.wmpAMP->mapToGlobal(QPoint(x, y)));
-    host::modalRunner().run(w.mnuWMP);
+    const bool full = c.frmWMP->y() == 0;
+    const qint32 size = c.wmpAMP->DisplaySize();
+    c.mnuWMP_Zoom[0]->setEnabled(!full && size != kDoubleSize);
+    c.mnuWMP_Zoom[1]->setEnabled(size == kDoubleSize);
+    c.mnuWMP_Zoom[2]->setEnabled(size != kDoubleSize);
+    c.mnuWMP_FullScreen->setChecked(full);
+    c.mnuWMP->move(c.wmpAMP->mapToGlobal(QPoint(x, y)));
+    host::modalRunner().run(c.mnuWMP);
 }
 
 void MediaControls::mnuWMP_Zoom_Click(int index) {
-    outside::MediaPlayer* wmp = w.wmpAMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
     const qint32 size = wmp->DisplaySize();
     switch (index) {
     case 0:
@@ -507,14 +507,14 @@ void MediaControls::mnuWMP_Zoom_Click(int index) {
 }
 
 void MediaControls::mnuWMP_FullScreen_Click() {
-    SetWmpFullScreen(w.frmWMP->y() > 0);
+    SetWmpFullScreen(c.frmWMP->y() > 0);
 }
 
 void MediaControls::SetWmpFullScreen(bool full) {
-    QFrame* frame = w.frmWMP;
-    outside::MediaPlayer* wmp = w.wmpAMP;
-    const int width = w.window.width();
-    const int height = w.window.height();
+    QFrame* frame = c.frmWMP;
+    outside::MediaPlayer* wmp = c.wmpAMP;
+    const int width = c.window.width();
+    const int height = c.window.height();
     if (full) {
         wmp->setGeometry(0, 0, width, height);
         frame->setGeometry(0, 0, width, height);

@@ -101,7 +101,7 @@ private:
     // A sound button's click (cmdPlaySon or cmdPlayCommentaire).
     void playSound(tlmSimpleButton* button);
 
-    Controls w;
+    Controls c;
     MainState& st;
     MediaArea* area = nullptr;
     SideWindows& side;

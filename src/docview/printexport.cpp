@@ -79,8 +79,8 @@ bool shownAndEnabled(const tlmSimpleButton* button) {
 
 // The links graph is on screen in place of the article: a click in it made its node the
 // current document without showing that node's text.
-bool graphPage(const PrintExportCommands::Controls& w) {
-    return !w.qzGraph->isHidden();
+bool graphPage(const PrintExportCommands::Controls& c) {
+    return !c.qzGraph->isHidden();
 }
 
 // A step of the document run that failed and was reported: the call ends.
@@ -119,30 +119,30 @@ struct PrintExportCommands::Call {
 class PrintExportCommands::ShownView {
 public:
     explicit ShownView(PrintExportCommands& owner)
-        : w(owner.w), st(owner.st), article(owner.article), flashSync(owner.flash) {}
+        : c(owner.c), st(owner.st), article(owner.article), flashSync(owner.flash) {}
 
     void save() {
         saved = true;
         doc = st.m_Document;
-        option19 = w.mvArticle->Option19();
+        option19 = c.mvArticle->Option19();
         if (!doc)
             return;
-        text = !w.frmArticle->isHidden() && !w.mvArticle->TitlePath().isEmpty();
-        flash = !w.swfAMP->isHidden();
+        text = !c.frmArticle->isHidden() && !c.mvArticle->TitlePath().isEmpty();
+        flash = !c.swfAMP->isHidden();
         if (text) {
-            y = w.mvArticle->ScrollY();
-            x = w.mvArticle->ScrollX();
-            context = w.mvArticle->Context();
+            y = c.mvArticle->ScrollY();
+            x = c.mvArticle->ScrollX();
+            context = c.mvArticle->Context();
         }
         if (flash) {
-            movie = w.swfAMP->Movie();
-            frame = w.swfAMP->CurrentFrame();
-            view = w.swfAMP->ViewRect();
-            zoom = w.cmdZoom->Value();
+            movie = c.swfAMP->Movie();
+            frame = c.swfAMP->CurrentFrame();
+            view = c.swfAMP->ViewRect();
+            zoom = c.cmdZoom->Value();
             for (size_t i = 0; i < layers.size(); ++i)
-                layers[i] = w.cmdAtlasFrames[i]->Value();
+                layers[i] = c.cmdAtlasFrames[i]->Value();
         }
-        graph = graphPage(w) ? w.qzGraph->Document() : nullptr;
+        graph = graphPage(c) ? c.qzGraph->Document() : nullptr;
     }
 
     // The shown document stands for the run's document while the view is put back, when
@@ -152,37 +152,37 @@ public:
     // Each step through run, which raises when the call must end.
     void restore(const std::function<void(const std::function<void()>&)>& run) {
         // A hidden viewer had its heading moved into the text for the run.
-        run([&] { w.mvArticle->setOption19(option19); });
+        run([&] { c.mvArticle->setOption19(option19); });
         if (!doc)
             return;
         if (text) {
-            run([&] { CheckDataAvailable(w.mvArticle); });
+            run([&] { CheckDataAvailable(c.mvArticle); });
             // The run may have left another topic in the viewer.
-            if (!context.isEmpty() && w.mvArticle->Context() != context)
-                run([&] { w.mvArticle->ShowContext(context); });
-            if (w.mvArticle->ScrollY() != y || w.mvArticle->ScrollX() != x)
-                run([&] { w.mvArticle->ScrollTo(x, y); });
+            if (!context.isEmpty() && c.mvArticle->Context() != context)
+                run([&] { c.mvArticle->ShowContext(context); });
+            if (c.mvArticle->ScrollY() != y || c.mvArticle->ScrollX() != x)
+                run([&] { c.mvArticle->ScrollTo(x, y); });
         }
-        if (flash && (movieReloaded || w.swfAMP->Movie() != movie)) {
-            if (w.swfAMP->Movie() != movie)
-                run([&] { w.swfAMP->setMovie(movie); });
+        if (flash && (movieReloaded || c.swfAMP->Movie() != movie)) {
+            if (c.swfAMP->Movie() != movie)
+                run([&] { c.swfAMP->setMovie(movie); });
             // A movie loaded again starts whole, at its first frame, its region unlit: the
             // document puts it back where it asks, then the reader's own layer and zoom.
             run([&] { flashSync.SyncFlashWithDoc(); });
             run([&] {
-                w.swfAMP->GotoFrame(frame);
-                w.swfAMP->setViewRect(view);
-                w.cmdZoom->setValue(zoom);
+                c.swfAMP->GotoFrame(frame);
+                c.swfAMP->setViewRect(view);
+                c.cmdZoom->setValue(zoom);
                 for (size_t i = 0; i < layers.size(); ++i)
-                    w.cmdAtlasFrames[i]->setValue(layers[i]);
+                    c.cmdAtlasFrames[i]->setValue(layers[i]);
             });
         }
         const auto graphShows = [&] {
-            const DocPtr now = w.qzGraph->Document();
+            const DocPtr now = c.qzGraph->Document();
             return now && now->ID() == graph->ID();
         };
         if (graph && !graphShows())
-            run([&] { w.qzGraph->SetDocument(graph); });
+            run([&] { c.qzGraph->SetDocument(graph); });
     }
 
     // After a failure: as much of the view as can be put back, quietly.
@@ -202,7 +202,7 @@ public:
     bool movieReloaded = false;
 
 private:
-    const Controls& w;
+    const Controls& c;
     MainState& st;
     ArticleCommands& article;
     FlashSync& flashSync;
@@ -222,7 +222,7 @@ private:
 PrintExportCommands::PrintExportCommands(const Controls& controls, MainState& state,
                                          ArticleCommands& articleCommands, FlashSync& flashSync,
                                          MediaArea& mediaArea)
-    : w(controls), st(state), article(articleCommands), flash(flashSync), media(mediaArea) {
+    : c(controls), st(state), article(articleCommands), flash(flashSync), media(mediaArea) {
     mainCommands() = this;
 }
 
@@ -253,12 +253,12 @@ bool PrintExportCommands::IsPrintable(qint32 what) const {
         case 2:
             // The heading pane's selection does not go out, nor one left in the viewer that
             // the graph hides: it belongs to another document.
-            return printableText() && !graphPage(w) &&
-                   w.mvArticle->ScrollingPane()->textCursor().hasSelection();
+            return printableText() && !graphPage(c) &&
+                   c.mvArticle->ScrollingPane()->textCursor().hasSelection();
         case 3:
             return printableText();
         case 4: {
-            if (doc && graphPage(w))
+            if (doc && graphPage(c))
                 return true; // the graph itself
             if (!doc || printableText())
                 return false;
@@ -285,9 +285,9 @@ bool PrintExportCommands::IsPrintable(qint32 what) const {
         }
         case 10:
         case 13:
-            return shownAndEnabled(w.cmdSources);
+            return shownAndEnabled(c.cmdSources);
         case 12:
-            return shownAndEnabled(w.cmdSom);
+            return shownAndEnabled(c.cmdSom);
         default:
             return false;
         }
@@ -358,11 +358,11 @@ void PrintExportCommands::printOrExportList(Call& call, const outside::DocumentL
 // 2 and 3: the topic in the viewer as it stands, at the screen's zoom.
 void PrintExportCommands::shownTopic(Call& call, qint32 what) {
     const outside::Document& doc = present(st.m_Document);
-    if (what == 3 && graphPage(w)) {
+    if (what == 3 && graphPage(c)) {
         graphNodeText(call);
         return;
     }
-    outside::MvPane* body = w.mvArticle->ScrollingPane();
+    outside::MvPane* body = c.mvArticle->ScrollingPane();
     QString title = doc.Title();
     if (what == 3) {
         if (call.exporting())
@@ -374,7 +374,7 @@ void PrintExportCommands::shownTopic(Call& call, qint32 what) {
         call.topicExporter().Export(call.fileName, title, body);
     } else {
         QPrinter& printer = host::appPrinter();
-        call.printJob().PrintDocument(w.mvArticle->NonScrollingPane(), body, {}, &printer,
+        call.printJob().PrintDocument(c.mvArticle->NonScrollingPane(), body, {}, &printer,
                                       printer.printerName(), title,
                                       GetDocDisplayTitle(st.m_Document));
     }
@@ -387,28 +387,28 @@ void PrintExportCommands::graphNodeText(Call& call) {
     const DocPtr d = st.m_Document;
     DocPtr current;
     const auto run = [&](const std::function<void()>& step) {
-        outside::Medview* viewer = current ? w.mvArticle : nullptr;
+        outside::Medview* viewer = current ? c.mvArticle : nullptr;
         if (!RunDataStep(viewer, current ? current->ID() : 0, step))
             throw Reported{};
     };
     try {
         run([&] { shown.save(); });
         run([&] {
-            w.mvArticle->setOption19(true);
-            w.mvArticle->setOption20(0);
+            c.mvArticle->setOption19(true);
+            c.mvArticle->setOption20(0);
         });
         current = d;
         QString context;
         run([&] { context = DocContextString(d->ID(), 0); });
-        run([&] { CheckDataAvailable(w.mvArticle); });
-        run([&] { w.mvArticle->ShowContext(context); });
-        outside::MvPane* body = w.mvArticle->ScrollingPane();
+        run([&] { CheckDataAvailable(c.mvArticle); });
+        run([&] { c.mvArticle->ShowContext(context); });
+        outside::MvPane* body = c.mvArticle->ScrollingPane();
         if (call.exporting()) {
             run([&] { call.topicExporter().Export(call.fileName, QString(), body); });
         } else {
             run([&] {
                 QPrinter& printer = host::appPrinter();
-                call.printJob().PrintDocument(w.mvArticle->NonScrollingPane(), body, {}, &printer,
+                call.printJob().PrintDocument(c.mvArticle->NonScrollingPane(), body, {}, &printer,
                                               printer.printerName(), d->Title(),
                                               GetDocDisplayTitle(d));
             });
@@ -425,11 +425,11 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
     ShownView shown(*this);
     DocPtr current; // the document the failing step concerns
     const auto run = [&](const std::function<void()>& step) {
-        outside::Medview* viewer = current ? w.mvArticle : nullptr;
+        outside::Medview* viewer = current ? c.mvArticle : nullptr;
         if (!RunDataStep(viewer, current ? current->ID() : 0, step))
             throw Reported{};
     };
-    const bool onGraph = graphPage(w);
+    const bool onGraph = graphPage(c);
     try {
         // The documents.
         std::vector<DocPtr> docs;
@@ -451,8 +451,8 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
         run([&] { shown.save(); });
         if (!shown.text) {
             run([&] {
-                w.mvArticle->setOption19(true);
-                w.mvArticle->setOption20(0);
+                c.mvArticle->setOption19(true);
+                c.mvArticle->setOption20(0);
             });
         }
 
@@ -465,13 +465,13 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                     medium.reset();
                     object = {};
                     if (d->Type() == 53) {
-                        w.qzGraph->SetDocument(d);
-                        object.widget = w.qzGraph;
+                        c.qzGraph->SetDocument(d);
+                        object.widget = c.qzGraph;
                         return;
                     }
                     // The graph page's medium is the graph, centred on its node.
                     if (what == 4 && onGraph) {
-                        object.widget = w.qzGraph;
+                        object.widget = c.qzGraph;
                         return;
                     }
                     if (what == 4) {
@@ -492,10 +492,10 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                             object.picture = picture->image;
                     } else if (medium->Kind() == mediakind::kFlash && medium->HasFile()) {
                         shown.movieReloaded = true;
-                        w.swfAMP->setMovie(medium->FilePath());
-                        w.swfAMP->setLoop(false);
-                        w.swfAMP->setPlaying(false);
-                        object.widget = w.swfAMP;
+                        c.swfAMP->setMovie(medium->FilePath());
+                        c.swfAMP->setLoop(false);
+                        c.swfAMP->setPlaying(false);
+                        object.widget = c.swfAMP;
                     }
                 });
             }
@@ -506,18 +506,18 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
             if (what != 4 && what != 8 && d->HasMedia(mediarole::kText)) {
                 QString context;
                 run([&] { context = DocContextString(d->ID(), part); });
-                run([&] { CheckDataAvailable(w.mvArticle); });
-                run([&] { w.mvArticle->ShowContext(context); });
+                run([&] { CheckDataAvailable(c.mvArticle); });
+                run([&] { c.mvArticle->ShowContext(context); });
                 if (call.exporting()) {
                     const qint32 t = d->Type();
                     const QString title = t == 17 || t == 18 ? QString() : d->Title();
                     run([&] {
                         call.topicExporter().Export(call.fileName, title,
-                                                    w.mvArticle->ScrollingPane());
+                                                    c.mvArticle->ScrollingPane());
                     });
                 } else {
-                    body = w.mvArticle->ScrollingPane();
-                    heading = w.mvArticle->NonScrollingPane();
+                    body = c.mvArticle->ScrollingPane();
+                    heading = c.mvArticle->NonScrollingPane();
                 }
             }
 
@@ -526,8 +526,8 @@ void PrintExportCommands::documentRun(Call& call, qint32 what) {
                 continue;
             run([&] {
                 shown.printZoom = true;
-                w.mvArticle->setZoom(
-                    PrintZoom(w.ppMvZoom->Value(w.ppMvZoom->SelectedIndex()), st.m_ZoomBase[0]));
+                c.mvArticle->setZoom(
+                    PrintZoom(c.ppMvZoom->Value(c.ppMvZoom->SelectedIndex()), st.m_ZoomBase[0]));
                 QPrinter& printer = host::appPrinter();
                 call.printJob().PrintDocument(heading, body, object, &printer,
                                               printer.printerName(), d->Title(),
@@ -552,7 +552,7 @@ void PrintExportCommands::PrintArticle() {
     shown.save();
     const DocPtr d = st.m_Document;
     const outside::Document& doc = present(d);
-    outside::Medview* mv = w.mvArticle;
+    outside::Medview* mv = c.mvArticle;
     try {
         QPrinter& printer = host::appPrinter();
         outside::PrintJob job;

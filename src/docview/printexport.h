@@ -91,7 +91,7 @@ private:
     void graphNodeText(Call& call);
     void documentRun(Call& call, qint32 what);
 
-    Controls w;
+    Controls c;
     MainState& st;
     ArticleCommands& article;
     FlashSync& flash;

@@ -25,28 +25,28 @@ constexpr qint32 kTopBand = 95;
 } // namespace
 
 SideWindows::SideWindows(const Controls& controls, MainState& state, MainWindowPort& window)
-    : w(controls), st(state), win(window), m_receiver(std::make_unique<QObject>()) {
+    : c(controls), st(state), win(window), m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
     const auto onClick = [&](tlmSimpleButton* button, const QString& where,
                              std::function<void()> body) {
         QObject::connect(button, &tlmControl::Click, r,
                          [body = std::move(body), where] { host::guarded(body, where); });
     };
-    onClick(w.cmdSom, QStringLiteral("cmdSom.Click"), [this] { cmdSom_Click(); });
-    onClick(w.cmdSources, QStringLiteral("cmdSources.Click"), [this] { cmdSources_Click(); });
-    onClick(w.cmdLegende, QStringLiteral("cmdLegende.Click"), [this] { cmdLegende_Click(); });
-    onClick(w.cmdAuthor, QStringLiteral("cmdAuthor.Click"), [this] { cmdAuthor_Click(); });
-    onClick(w.cmdMedias, QStringLiteral("cmdMedias.Click"), [this] { cmdMedias_Click(); });
-    onClick(w.cmdPanier, QStringLiteral("cmdPanier.Click"), [this] { cmdPanier_Click(); });
-    onClick(w.cmdPrint, QStringLiteral("cmdPrint.Click"), [] { frmPrint::Open(); });
+    onClick(c.cmdSom, QStringLiteral("cmdSom.Click"), [this] { cmdSom_Click(); });
+    onClick(c.cmdSources, QStringLiteral("cmdSources.Click"), [this] { cmdSources_Click(); });
+    onClick(c.cmdLegende, QStringLiteral("cmdLegende.Click"), [this] { cmdLegende_Click(); });
+    onClick(c.cmdAuthor, QStringLiteral("cmdAuthor.Click"), [this] { cmdAuthor_Click(); });
+    onClick(c.cmdMedias, QStringLiteral("cmdMedias.Click"), [this] { cmdMedias_Click(); });
+    onClick(c.cmdPanier, QStringLiteral("cmdPanier.Click"), [this] { cmdPanier_Click(); });
+    onClick(c.cmdPrint, QStringLiteral("cmdPrint.Click"), [] { frmPrint::Open(); });
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<size_t>(i);
-        onClick(w.cmdDocLinks[k], QStringLiteral("cmdDocLinks.Click"),
+        onClick(c.cmdDocLinks[k], QStringLiteral("cmdDocLinks.Click"),
                 [this, i] { cmdDocLinks_Click(i); });
-        onClick(w.cmdPanierAdd[k], QStringLiteral("cmdPanierAdd.Click"),
+        onClick(c.cmdPanierAdd[k], QStringLiteral("cmdPanierAdd.Click"),
                 [this, i] { cmdPanierAdd_Click(i); });
     }
-    QObject::connect(w.ppAuthor, &tlmDynMenu::ItemSelect, r,
+    QObject::connect(c.ppAuthor, &tlmDynMenu::ItemSelect, r,
                      [this](int index, const QString& caption, qint32 value) {
                          host::guarded([&] { ppAuthor_ItemSelect(index, caption, value); },
                                        QStringLiteral("ppAuthor.ItemSelect"));
@@ -64,8 +64,8 @@ void SideWindows::cmdSom_Click() {
     // The table belongs to the article shown; an index it does not reach names no section.
     if (st.m_SomIndex >= 0 && static_cast<size_t>(st.m_SomIndex) < st.m_SomAnchors.size())
         context = static_cast<qint16>(st.m_SomAnchors[static_cast<size_t>(st.m_SomIndex)].key);
-    if (w.m_somWnd)
-        w.m_somWnd->DisplayDocument(doc, context);
+    if (c.m_somWnd)
+        c.m_somWnd->DisplayDocument(doc, context);
 }
 
 void SideWindows::cmdSources_Click() {
@@ -82,41 +82,41 @@ void SideWindows::cmdSources_Click() {
             if ((t == domain::doctype::kPictureWithAnimation || MainWindowPort::IsArticleType(t)) &&
                 children) {
                 const std::shared_ptr<outside::Document> sources = doc->Children()->Item(0);
-                if (!w.m_secondWnd)
+                if (!c.m_secondWnd)
                     failed = true;
                 else
-                    w.m_secondWnd->DisplayDocument(sources, 0);
+                    c.m_secondWnd->DisplayDocument(sources, 0);
             }
         }
     } catch (const host::Error&) {
         failed = true;
     }
-    if (failed && w.m_secondWnd)
-        w.m_secondWnd->hide();
+    if (failed && c.m_secondWnd)
+        c.m_secondWnd->hide();
 }
 
 void SideWindows::cmdLegende_Click() {
     host::ignoringErrors([&] {
-        if (w.m_secondWnd)
-            w.m_secondWnd->DisplayDocument(st.m_Document, 0);
+        if (c.m_secondWnd)
+            c.m_secondWnd->DisplayDocument(st.m_Document, 0);
     });
 }
 
 void SideWindows::cmdAuthor_Click() {
     // With several authors the button opens the menu instead, whose choice does the work.
-    if (w.ppAuthor->count() != 1)
+    if (c.ppAuthor->count() != 1)
         return;
-    const std::shared_ptr<outside::Document> d = win.GetDoc(w.ppAuthor->Value(0));
-    if (w.m_secondWnd)
-        w.m_secondWnd->DisplayDocument(d, 0);
+    const std::shared_ptr<outside::Document> d = win.GetDoc(c.ppAuthor->Value(0));
+    if (c.m_secondWnd)
+        c.m_secondWnd->DisplayDocument(d, 0);
 }
 
 void SideWindows::ppAuthor_ItemSelect(qint32 index, const QString& caption, qint32 value) {
     Q_UNUSED(index);
     Q_UNUSED(caption);
     const std::shared_ptr<outside::Document> d = win.GetDoc(value);
-    if (w.m_secondWnd)
-        w.m_secondWnd->DisplayDocument(d, 0);
+    if (c.m_secondWnd)
+        c.m_secondWnd->DisplayDocument(d, 0);
 }
 
 qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
@@ -133,8 +133,8 @@ qint32 SideWindows::ShowContextMedia(qint32& index, qint32 docId) {
     const std::shared_ptr<outside::DocumentList> f = l->Filter(MainWindowPort::kMediaTypes);
     result = f->Count();
     // A single media is already in the media area: no gallery for it.
-    if (result > 1 && w.m_mediaWnd)
-        w.m_mediaWnd->DisplayList(f, d, frmSecond::kMedia, index);
+    if (result > 1 && c.m_mediaWnd)
+        c.m_mediaWnd->DisplayList(f, d, frmSecond::kMedia, index);
     return result;
 }
 
@@ -142,7 +142,7 @@ void SideWindows::cmdMedias_Click() {
     qint32 index = 0;
     ShowContextMedia(index, m_MediasDocId);
     // Enabled again when the gallery is closed by its close button or the window system.
-    w.cmdMedias->setEnabled(false);
+    c.cmdMedias->setEnabled(false);
 }
 
 void SideWindows::showChosenMedia(const std::shared_ptr<outside::Document>& media,
@@ -155,7 +155,7 @@ void SideWindows::showChosenMedia(const std::shared_ptr<outside::Document>& medi
 }
 
 void SideWindows::enableMediasButton() {
-    w.cmdMedias->setEnabled(true);
+    c.cmdMedias->setEnabled(true);
 }
 
 void SideWindows::cmdDocLinks_Click(int index) {
@@ -199,9 +199,9 @@ SideWindows::Rect SideWindows::SommaireRect(qint32 left, qint32 top, qint32 heig
 SideWindows::Rect SideWindows::GetSommaireRect() const {
     const int tx = host::twipsPerPixelX();
     const int ty = host::twipsPerPixelY();
-    const QRect outer = w.window.frameGeometry();
+    const QRect outer = c.window.frameGeometry();
     // What the window system draws above the client area, however high it really is.
-    const qint32 captionFrame = w.window.geometry().y() - outer.y();
-    return SommaireRect(outer.x() * tx, outer.y() * ty, outer.height() * ty, w.plMedia->width(), tx,
+    const qint32 captionFrame = c.window.geometry().y() - outer.y();
+    return SommaireRect(outer.x() * tx, outer.y() * ty, outer.height() * ty, c.plMedia->width(), tx,
                         ty, captionFrame);
 }

@@ -91,7 +91,7 @@ public:
     Rect GetSommaireRect() const;
 
 private:
-    Controls w;
+    Controls c;
     MainState& st;
     MainWindowPort& win;
     std::unique_ptr<QObject> m_receiver;

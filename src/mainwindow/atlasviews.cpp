@@ -43,48 +43,48 @@ void untrapped(const char* name, const std::function<void()>& body) {
 
 AtlasViews::AtlasViews(const Controls& controls, MainState& state, SideWindows& sideWindows,
                        MainWindowPort& window)
-    : w(controls), st(state), side(sideWindows), win(window),
+    : c(controls), st(state), side(sideWindows), win(window),
       m_receiver(std::make_unique<QObject>()) {
     QObject* r = m_receiver.get();
-    for (int i = 0; i < static_cast<int>(w.cmdAtlasFrames.size()); ++i) {
-        QObject::connect(w.cmdAtlasFrames[static_cast<size_t>(i)], &tlmControl::Click, r,
+    for (int i = 0; i < static_cast<int>(c.cmdAtlasFrames.size()); ++i) {
+        QObject::connect(c.cmdAtlasFrames[static_cast<size_t>(i)], &tlmControl::Click, r,
                          [this, i] {
                              // Every step ignores its own failure.
                              host::guarded([&] { cmdAtlasFrames_Click(i); },
                                            QStringLiteral("frmMain.cmdAtlasFrames_Click"));
                          });
     }
-    QObject::connect(w.cmdFichePays, &tlmControl::Click, r,
+    QObject::connect(c.cmdFichePays, &tlmControl::Click, r,
                      [this] { untrapped("cmdFichePays_Click", [&] { cmdFichePays_Click(); }); });
-    QObject::connect(w.cmdFicheEconomie, &tlmControl::Click, r, [this] {
+    QObject::connect(c.cmdFicheEconomie, &tlmControl::Click, r, [this] {
         untrapped("cmdFicheEconomie_Click", [&] { cmdFicheEconomie_Click(); });
     });
-    QObject::connect(w.cmdPlanisphere, &tlmControl::Click, r, [this] {
+    QObject::connect(c.cmdPlanisphere, &tlmControl::Click, r, [this] {
         untrapped("cmdPlanisphere_Click", [&] { cmdPlanisphere_Click(); });
     });
     // Only the reader's clicks zoom: a value written by the display moves no view.
-    QObject::connect(w.cmdZoom, &tlmZoom::UserChangedValue, r, [this](int oldValue, int newValue) {
+    QObject::connect(c.cmdZoom, &tlmZoom::UserChangedValue, r, [this](int oldValue, int newValue) {
         untrapped("cmdZoom_UserChangedValue",
                   [&] { cmdZoom_UserChangedValue(oldValue, newValue); });
     });
-    QObject::connect(w.frmAtlas, &tlmAtlas::HotspotClicked, r, [this](const QString& command) {
+    QObject::connect(c.frmAtlas, &tlmAtlas::HotspotClicked, r, [this](const QString& command) {
         untrapped("frmAtlas_HotspotClicked", [&] { frmAtlas_HotspotClicked(command); });
     });
-    QObject::connect(w.frmAtlas, &tlmAtlas::OptionClicked, r, [this](qint32 index) {
+    QObject::connect(c.frmAtlas, &tlmAtlas::OptionClicked, r, [this](qint32 index) {
         untrapped("frmAtlas_OptionClicked", [&] { frmAtlas_OptionClicked(index); });
     });
-    QObject::connect(w.frmAtlas, &tlmAtlas::TextChanged, r, [this](const QString& text) {
+    QObject::connect(c.frmAtlas, &tlmAtlas::TextChanged, r, [this](const QString& text) {
         host::guarded([&] { frmAtlas_TextChanged(text); },
                       QStringLiteral("frmMain.frmAtlas_TextChanged"));
     });
-    QObject::connect(w.frmAtlas, &tlmAtlas::TextValidated, r, [this](const QString& text) {
+    QObject::connect(c.frmAtlas, &tlmAtlas::TextValidated, r, [this](const QString& text) {
         untrapped("frmAtlas_TextValidated", [&] { frmAtlas_TextValidated(text); });
     });
-    QObject::connect(w.ephAccueil, &tlmEphemeride::GoDocument, r,
+    QObject::connect(c.ephAccueil, &tlmEphemeride::GoDocument, r,
                      [this](const std::shared_ptr<outside::Document>& pdoc) {
                          untrapped("ephAccueil_GoDocument", [&] { ephAccueil_GoDocument(pdoc); });
                      });
-    QObject::connect(w.ephAccueil, &tlmEphemeride::LinksClicked, r,
+    QObject::connect(c.ephAccueil, &tlmEphemeride::LinksClicked, r,
                      [this](const std::shared_ptr<outside::Document>& pdoc) {
                          untrapped("ephAccueil_LinksClicked",
                                    [&] { ephAccueil_LinksClicked(pdoc); });
@@ -96,19 +96,19 @@ AtlasViews::~AtlasViews() = default;
 void AtlasViews::cmdAtlasFrames_Click(int index) {
     // The clicked button keeps what its own click made of it, released included: the layer
     // is shown all the same.
-    for (int i = 0; i < static_cast<int>(w.cmdAtlasFrames.size()); ++i)
+    for (int i = 0; i < static_cast<int>(c.cmdAtlasFrames.size()); ++i)
         if (i != index)
             host::ignoringErrors(
-                [&] { w.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(false); });
+                [&] { c.cmdAtlasFrames[static_cast<size_t>(i)]->setValue(false); });
     qint32 frame = index;
     host::ignoringErrors([&] {
-        const qint32 total = w.swfAMP->TotalFrames();
+        const qint32 total = c.swfAMP->TotalFrames();
         if (frame > total - 1)
             frame = total - 1;
     });
     if (frame < 0)
         frame = 0;
-    host::ignoringErrors([&] { w.swfAMP->GotoFrame(frame); });
+    host::ignoringErrors([&] { c.swfAMP->GotoFrame(frame); });
 }
 
 namespace {
@@ -149,9 +149,9 @@ void AtlasViews::cmdPlanisphere_Click() {
 void AtlasViews::cmdZoom_UserChangedValue(qint32 oldValue, qint32 newValue) {
     // One player step per step of the bar.
     for (qint32 i = oldValue; i < newValue; ++i)
-        w.swfAMP->Zoom(kZoomIn);
+        c.swfAMP->Zoom(kZoomIn);
     for (qint32 i = newValue; i < oldValue; ++i)
-        w.swfAMP->Zoom(kZoomOut);
+        c.swfAMP->Zoom(kZoomOut);
 }
 
 void AtlasViews::ephAccueil_GoDocument(const std::shared_ptr<outside::Document>& pdoc) {
@@ -172,7 +172,7 @@ void AtlasViews::frmAtlas_OptionClicked(qint32 index) {
         win.SetDocList(st.contentBase().ToponymList(), QString(), domain::navmode::kCountries);
         return;
     }
-    const std::shared_ptr<outside::Document> map = w.frmAtlas->Document();
+    const std::shared_ptr<outside::Document> map = c.frmAtlas->Document();
     if (!map || map->Type() != doctype::kCountryMap || !map->HasMedia(outside::mediarole::kMovie))
         return;
     const std::shared_ptr<outside::MediaItem> media = map->Media(outside::mediarole::kMovie);
@@ -191,7 +191,7 @@ void AtlasViews::frmAtlas_TextChanged(const QString& text) {
         if (const std::shared_ptr<outside::DocumentList> list = st.m_DocList)
             list->FindPrefix(text, index);
     });
-    host::ignoringErrors([&] { w.tltList->setListIndex(index); });
+    host::ignoringErrors([&] { c.tltList->setListIndex(index); });
 }
 
 void AtlasViews::frmAtlas_TextValidated(const QString& text) {
@@ -199,12 +199,12 @@ void AtlasViews::frmAtlas_TextValidated(const QString& text) {
     try {
         const std::shared_ptr<outside::DocumentList> list = st.m_DocList;
         qint32 index = 0;
-        if (list && w.tltList->ListIndex() >= 0 && list->FindPrefix(text, index)) {
-            w.tltList->setListIndex(index);
-            emit w.tltList->ItemClickQZ(index, list->ItemID(index));
+        if (list && c.tltList->ListIndex() >= 0 && list->FindPrefix(text, index)) {
+            c.tltList->setListIndex(index);
+            emit c.tltList->ItemClickQZ(index, list->ItemID(index));
         }
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
     }
-    host::ignoringErrors([&] { w.frmAtlas->setFocus(); });
+    host::ignoringErrors([&] { c.frmAtlas->setFocus(); });
 }

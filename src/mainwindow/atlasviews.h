@@ -56,7 +56,7 @@ public:
     void frmAtlas_TextValidated(const QString& text);
 
 private:
-    Controls w;
+    Controls c;
     MainState& st;
     SideWindows& side;
     MainWindowPort& win;

@@ -32,13 +32,13 @@ constexpr qint64 kArticleMask =
 } // namespace
 
 ChronoPage::ChronoPage(const Controls& controls, MainState& state, MainWindowPort& window)
-    : w(controls), st(state), win(window) {
+    : c(controls), st(state), win(window) {
     // No handler lets a failure out: it is reported once and the reader goes on.
     auto on = [this](auto* sender, auto signal, auto handler) {
-        m_connections.push_back(QObject::connect(sender, signal, &w.window, handler));
+        m_connections.push_back(QObject::connect(sender, signal, &c.window, handler));
     };
     for (int i = 0; i < kFilterMenus; ++i) {
-        tlmDynMenu* menu = w.ppChronoFilter[static_cast<size_t>(i)];
+        tlmDynMenu* menu = c.ppChronoFilter[static_cast<size_t>(i)];
         on(menu, &tlmDynMenu::ItemSelect, [this, i](int row, const QString&, qint32) {
             host::guarded([&] { ppChronoFilter_ItemSelect(i, row); },
                           QStringLiteral("ppChronoFilter.ItemSelect"));
@@ -48,39 +48,39 @@ ChronoPage::ChronoPage(const Controls& controls, MainState& state, MainWindowPor
                           QStringLiteral("ppChronoFilter.ChangeMenu"));
         });
     }
-    on(w.aclKeywords, &tlmAutoCompList::ItemSelected, [this](qint32 documentId, qint32) {
+    on(c.aclKeywords, &tlmAutoCompList::ItemSelected, [this](qint32 documentId, qint32) {
         host::guarded([&] { aclKeywords_ItemSelected(documentId); },
                       QStringLiteral("aclKeywords.ItemSelected"));
     });
-    on(w.cmdChronoStopFilter, &tlmControl::Click, [this] {
+    on(c.cmdChronoStopFilter, &tlmControl::Click, [this] {
         host::guarded([this] { cmdChronoStopFilter_Click(); },
                       QStringLiteral("cmdChronoStopFilter.Click"));
     });
     // The second press of a double click is its own step: two steps in all.
     for (auto signal : {&tlmControl::Click, &tlmControl::DblClick}) {
-        on(w.cmdChronoNext, signal, [this] {
+        on(c.cmdChronoNext, signal, [this] {
             host::guarded([this] { cmdChronoNext_Click(); }, QStringLiteral("cmdChronoNext.Click"));
         });
-        on(w.cmdChronoPrevious, signal, [this] {
+        on(c.cmdChronoPrevious, signal, [this] {
             host::guarded([this] { cmdChronoPrevious_Click(); },
                           QStringLiteral("cmdChronoPrevious.Click"));
         });
     }
-    on(w.cmdChronologie, &tlmControl::Click, [this] {
+    on(c.cmdChronologie, &tlmControl::Click, [this] {
         host::guarded([this] { cmdChronologie_Click(); }, QStringLiteral("cmdChronologie.Click"));
     });
-    on(w.qzChrono, &outside::ChronoView::PreviousAvailable, [this](bool enabled) {
+    on(c.qzChrono, &outside::ChronoView::PreviousAvailable, [this](bool enabled) {
         host::guarded([&] { qzChrono_PreviousAvailable(enabled); },
                       QStringLiteral("qzChrono.PreviousAvailable"));
     });
-    on(w.qzChrono, &outside::ChronoView::NextAvailable, [this](bool enabled) {
+    on(c.qzChrono, &outside::ChronoView::NextAvailable, [this](bool enabled) {
         host::guarded([&] { qzChrono_NextAvailable(enabled); },
                       QStringLiteral("qzChrono.NextAvailable"));
     });
-    on(w.qzChrono, &outside::ChronoView::EventClicked, [this](qint32 id) {
+    on(c.qzChrono, &outside::ChronoView::EventClicked, [this](qint32 id) {
         host::guarded([&] { qzChrono_EventClicked(id); }, QStringLiteral("qzChrono.EventClicked"));
     });
-    on(w.qzChrono, &outside::ChronoView::DateChanged, [this](double date) {
+    on(c.qzChrono, &outside::ChronoView::DateChanged, [this](double date) {
         host::guarded([&] { qzChrono_DateChanged(date); }, QStringLiteral("qzChrono.DateChanged"));
     });
 }
@@ -96,23 +96,23 @@ QString ChronoPage::pageTitle() const {
 }
 
 void ChronoPage::resetKeywordBox() {
-    w.aclKeywords->setDocList(w.aclKeywords->DocList());
+    c.aclKeywords->setDocList(c.aclKeywords->DocList());
 }
 
 void ChronoPage::ApplyChronoFilter(qint32 docId) {
     std::shared_ptr<outside::Document> filterDoc;
     host::ignoringErrors([&] { filterDoc = st.contentBase().GetDocument(docId); });
-    host::ignoringErrors([&] { w.cmdChronoStopFilter->setEnabled(true); });
-    host::ignoringErrors([&] { w.qzChrono->SetFilter(docId); });
+    host::ignoringErrors([&] { c.cmdChronoStopFilter->setEnabled(true); });
+    host::ignoringErrors([&] { c.qzChrono->SetFilter(docId); });
     host::ignoringErrors([&] {
         // Nothing is written unless the whole title could be made.
         if (!filterDoc)
             return;
         const QString title = pageTitle() + QStringLiteral(" - ") + filterDoc->Title();
-        w.lblTitle->setCaption(title);
+        c.lblTitle->setCaption(title);
     });
     host::ignoringErrors([&] {
-        frmSecond* second = w.m_secondWnd.data();
+        frmSecond* second = c.m_secondWnd.data();
         if (!filterDoc || !second)
             return;
         // Without links, an entries window that is open must not go on listing the previous
@@ -131,25 +131,25 @@ void ChronoPage::ppChronoFilter_ItemSelect(int index, int rowIndex) {
     for (int k = 0; k < kFilterMenus; ++k) {
         if (k == index)
             continue;
-        tlmDynMenu* other = w.ppChronoFilter[static_cast<size_t>(k)];
+        tlmDynMenu* other = c.ppChronoFilter[static_cast<size_t>(k)];
         other->setSelectedIndex(-1);
         other->setCurrentIndex(-1);
     }
     resetKeywordBox();
-    tlmDynMenu* menu = w.ppChronoFilter[static_cast<size_t>(index)];
+    tlmDynMenu* menu = c.ppChronoFilter[static_cast<size_t>(index)];
     menu->setCurrentIndex(rowIndex);
     ApplyChronoFilter(menu->Value(menu->SelectedIndex()));
 }
 
 void ChronoPage::ppChronoFilter_ChangeMenu(int index, bool bRight) {
-    w.ppChronoFilter[static_cast<size_t>(index)]->hide();
+    c.ppChronoFilter[static_cast<size_t>(index)]->hide();
     const int step = bRight ? 1 : -1;
     int j = index;
     // Around the six buttons once, back to the open menu's own; when not even that one is
     // enabled there is nowhere to go.
     for (int n = 0; n < kFilterMenus; ++n) {
         j = (j + step + kFilterMenus) % kFilterMenus;
-        tlmSimpleButton* button = w.cmdChronoFilter[static_cast<size_t>(j)];
+        tlmSimpleButton* button = c.cmdChronoFilter[static_cast<size_t>(j)];
         if (button->Enabled()) {
             button->CallPopup();
             return;
@@ -158,7 +158,7 @@ void ChronoPage::ppChronoFilter_ChangeMenu(int index, bool bRight) {
 }
 
 void ChronoPage::aclKeywords_ItemSelected(qint32 documentId) {
-    for (tlmDynMenu* menu : w.ppChronoFilter) {
+    for (tlmDynMenu* menu : c.ppChronoFilter) {
         menu->setSelectedIndex(-1);
         menu->setCurrentIndex(-1);
     }
@@ -166,27 +166,27 @@ void ChronoPage::aclKeywords_ItemSelected(qint32 documentId) {
 }
 
 void ChronoPage::cmdChronoStopFilter_Click() {
-    for (tlmDynMenu* menu : w.ppChronoFilter)
+    for (tlmDynMenu* menu : c.ppChronoFilter)
         menu->setCurrentIndex(-1);
     resetKeywordBox();
-    w.qzChrono->SetFilter(-1);
+    c.qzChrono->SetFilter(-1);
     // Off until the timeline reports where it can go on the whole chronology.
-    w.cmdChronoStopFilter->setEnabled(false);
-    w.cmdChronoNext->setEnabled(false);
-    w.cmdChronoPrevious->setEnabled(false);
-    w.lblTitle->setCaption(pageTitle());
+    c.cmdChronoStopFilter->setEnabled(false);
+    c.cmdChronoNext->setEnabled(false);
+    c.cmdChronoPrevious->setEnabled(false);
+    c.lblTitle->setCaption(pageTitle());
     // Only the filter's entries go: a list of another kind stays open.
-    frmSecond* second = w.m_secondWnd.data();
+    frmSecond* second = c.m_secondWnd.data();
     if (second && second->WindowType() == frmSecond::kEvents && second->isVisible())
         second->hideForm();
 }
 
 void ChronoPage::cmdChronoNext_Click() {
-    w.qzChrono->Next();
+    c.qzChrono->Next();
 }
 
 void ChronoPage::cmdChronoPrevious_Click() {
-    w.qzChrono->Previous();
+    c.qzChrono->Previous();
 }
 
 void ChronoPage::cmdChronologie_Click() {
@@ -200,11 +200,11 @@ void ChronoPage::cmdChronologie_Click() {
 }
 
 void ChronoPage::qzChrono_PreviousAvailable(bool enabled) {
-    w.cmdChronoPrevious->setEnabled(enabled);
+    c.cmdChronoPrevious->setEnabled(enabled);
 }
 
 void ChronoPage::qzChrono_NextAvailable(bool enabled) {
-    w.cmdChronoNext->setEnabled(enabled);
+    c.cmdChronoNext->setEnabled(enabled);
 }
 
 void ChronoPage::qzChrono_EventClicked(qint32 id) {
@@ -215,12 +215,12 @@ void ChronoPage::qzChrono_EventClicked(qint32 id) {
     if (articles->Count() == 0)
         return;
     win.showDocument(articles->Item(0));
-    w.qzChrono->SelectEvent(id);
+    c.qzChrono->SelectEvent(id);
 }
 
 void ChronoPage::qzChrono_DateChanged(double date) {
     // A whole year has no decimals: "1789", "-52".
     const QString text = QString::number(date, 'g', 15);
-    host::ignoringErrors([&] { w.swfTL->SetVariable(QStringLiteral("/:date"), text); });
-    host::ignoringErrors([&] { w.swfTL->Play(); });
+    host::ignoringErrors([&] { c.swfTL->SetVariable(QStringLiteral("/:date"), text); });
+    host::ignoringErrors([&] { c.swfTL->Play(); });
 }

@@ -86,7 +86,7 @@ private:
     // The title of the chronology page itself.
     QString pageTitle() const;
 
-    Controls w;
+    Controls c;
     MainState& st;
     MainWindowPort& win;
     std::vector<QMetaObject::Connection> m_connections;

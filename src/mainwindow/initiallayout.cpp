@@ -82,77 +82,77 @@ private:
 
 InitialLayout::InitialLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
                              MediaArea& mediaArea)
-    : w(controls), st(state), nav(navigator), media(mediaArea) {}
+    : c(controls), st(state), nav(navigator), media(mediaArea) {}
 
 InitialLayout::~InitialLayout() = default;
 
 void InitialLayout::run() {
     // Designed at 15 twips a pixel; the window keeps the size the load handler gave it.
-    ScaleFormForDpi(&w.window, false);
+    ScaleFormForDpi(&c.window, false);
     placeRulesAndRows();
     buildChronoFilters();
     layOutNavigationColumn();
-    for (tlmSimpleButton* b : {w.cmdFiltrer, w.cmdDocLinks[0], w.cmdDocLinks[1], w.cmdLegende,
-                               w.cmdPanierAdd[0], w.cmdPanierAdd[1]})
+    for (tlmSimpleButton* b : {c.cmdFiltrer, c.cmdDocLinks[0], c.cmdDocLinks[1], c.cmdLegende,
+                               c.cmdPanierAdd[0], c.cmdPanierAdd[1]})
         b->setEnabled(false);
-    w.lblCopyright->setGeometry(10, 305, 200, 800);
-    w.imgCourbeD->setPixmap(host::resBitmap(kRightCorner));
+    c.lblCopyright->setGeometry(10, 305, 200, 800);
+    c.imgCourbeD->setPixmap(host::resBitmap(kRightCorner));
     // Folding a tree that was open lays the navigator out again (its FoldingChange).
-    w.classif->move(1, 1);
-    w.classif->setFolded(true);
-    const int atlasLeft = w.classif->x() + w.classif->width() - 1;
-    w.frmAtlas->setGeometry(atlasLeft, 0, kColumnWidth - atlasLeft, w.frmAtlas->height());
-    const int listLeft = w.classif->x() + w.classif->width() + 1;
-    w.tltList->move(listLeft, 1);
-    w.plList->move(listLeft, 1);
-    w.drgNavig[1]->move(kColumnRule, w.drgNavig[1]->y());
+    c.classif->move(1, 1);
+    c.classif->setFolded(true);
+    const int atlasLeft = c.classif->x() + c.classif->width() - 1;
+    c.frmAtlas->setGeometry(atlasLeft, 0, kColumnWidth - atlasLeft, c.frmAtlas->height());
+    const int listLeft = c.classif->x() + c.classif->width() + 1;
+    c.tltList->move(listLeft, 1);
+    c.plList->move(listLeft, 1);
+    c.drgNavig[1]->move(kColumnRule, c.drgNavig[1]->y());
     placeMediaArea();
     hookFlashPlayer();
-    w.frmCmdHilites->setEnabled(false);
-    w.frmCmdnHilites->setEnabled(false);
+    c.frmCmdHilites->setEnabled(false);
+    c.frmCmdnHilites->setEnabled(false);
 }
 
 void InitialLayout::placeRulesAndRows() {
-    const int W = w.window.width();
-    w.Lnform[0]->setLine(kColumnRule, kTitleRule, W, kTitleRule);
-    w.Lnform[1]->setLine(kColumnRule, kToolRule, W, kToolRule);
-    w.Lnform[2]->setLine(kColumnRule, 20, kColumnRule, kHeadRule);
-    w.Lnform[3]->setLine(0, kHeadRule, kColumnWidth, kHeadRule);
-    w.Lnform[4]->setLine(kColumnRule, kBandRule, W, kBandRule);
-    w.Lnform[5]->setLine(0, kBandRule, kColumnWidth, kBandRule);
-    w.Lnform[6]->setLine(kColumnRule, kHeadRule, W, kHeadRule);
+    const int W = c.window.width();
+    c.Lnform[0]->setLine(kColumnRule, kTitleRule, W, kTitleRule);
+    c.Lnform[1]->setLine(kColumnRule, kToolRule, W, kToolRule);
+    c.Lnform[2]->setLine(kColumnRule, 20, kColumnRule, kHeadRule);
+    c.Lnform[3]->setLine(0, kHeadRule, kColumnWidth, kHeadRule);
+    c.Lnform[4]->setLine(kColumnRule, kBandRule, W, kBandRule);
+    c.Lnform[5]->setLine(0, kBandRule, kColumnWidth, kBandRule);
+    c.Lnform[6]->setLine(kColumnRule, kHeadRule, W, kHeadRule);
 
     // Title row. The author label sizes itself to its caption; its button follows it.
-    w.lblTitle->setGeometry(kColumnWidth, 23, w.lblTitle->width(), 30);
-    w.lblAuthor->move(kColumnWidth + w.lblTitle->CaptionOffsetX(), 59);
-    w.cmdAuthor->setGeometry(w.lblAuthor->x() + w.lblAuthor->width() + 1, w.lblAuthor->y(),
-                             w.cmdAuthor->width(), w.lblAuthor->height());
-    w.cmdMedias->setGeometry(kColumnRule, kToolRule, w.cmdMedias->width(),
+    c.lblTitle->setGeometry(kColumnWidth, 23, c.lblTitle->width(), 30);
+    c.lblAuthor->move(kColumnWidth + c.lblTitle->CaptionOffsetX(), 59);
+    c.cmdAuthor->setGeometry(c.lblAuthor->x() + c.lblAuthor->width() + 1, c.lblAuthor->y(),
+                             c.cmdAuthor->width(), c.lblAuthor->height());
+    c.cmdMedias->setGeometry(kColumnRule, kToolRule, c.cmdMedias->width(),
                              kBandRule - kToolRule + 1);
-    for (tlmSimpleButton* b : w.cmdDocLinks)
+    for (tlmSimpleButton* b : c.cmdDocLinks)
         setTopHeight(b, kTitleRule, 33);
 
     // Tool row: the buttons' left edges are chained from the right edge by the resize
     // handler; only their band is fixed here.
     for (tlmSimpleButton* b :
-         {w.cmdSources, w.cmdSom, w.cmdChronologie, w.cmdMvZoom, w.cmdMedZoom, w.cmdLegende,
-          w.cmdPlay, w.cmdStop, w.cmdInteractivite, w.cmdPlaySon, w.cmdAnalyse,
-          w.cmdPlayCommentaire, w.cmdPlayLabo, w.backCmdZoom, w.cmdAtlasFrames[0],
-          w.cmdAtlasFrames[1], w.cmdAtlasFrames[2], w.cmdFicheEconomie, w.cmdFichePays})
+         {c.cmdSources, c.cmdSom, c.cmdChronologie, c.cmdMvZoom, c.cmdMedZoom, c.cmdLegende,
+          c.cmdPlay, c.cmdStop, c.cmdInteractivite, c.cmdPlaySon, c.cmdAnalyse,
+          c.cmdPlayCommentaire, c.cmdPlayLabo, c.backCmdZoom, c.cmdAtlasFrames[0],
+          c.cmdAtlasFrames[1], c.cmdAtlasFrames[2], c.cmdFicheEconomie, c.cmdFichePays})
         setTopHeight(b, kToolRule, kBandBottom - kToolRule);
-    for (QFrame* f : {w.frmCmdHilites, w.frmCmdnHilites})
+    for (QFrame* f : {c.frmCmdHilites, c.frmCmdnHilites})
         setTopHeight(f, 54, kBandBottom - 54 - 1);
-    setTopHeight(w.frmBackCmdFrames, 54, kBandBottom - w.cmdAnalyse->y() - 2);
-    for (tlmSimpleButton* b : w.cmdFrames)
-        setTop(b, host::roundHalfEven((w.frmBackCmdFrames->height() - b->height()) / 2.0));
-    setTopHeight(w.frmSearchYear, 54, kBandRule - 54);
-    setTopHeight(w.frmSelectKeyword, w.frmSearchYear->y(), w.frmSearchYear->height());
-    setTop(w.aclKeywords, w.frmSearchYear->y() + w.shapeTxtSearchYear->rect().top());
-    w.swfTL->setGeometry(kColumnWidth, 55, 274, kBandBottom - 55 - 3);
-    w.qzGraph->move(kColumnWidth, kHeadRule);
-    w.qzChrono->move(0, kHeadRule + 1);
-    w.qzChrono->lower();
-    w.qzChrono->setOption13(1);
+    setTopHeight(c.frmBackCmdFrames, 54, kBandBottom - c.cmdAnalyse->y() - 2);
+    for (tlmSimpleButton* b : c.cmdFrames)
+        setTop(b, host::roundHalfEven((c.frmBackCmdFrames->height() - b->height()) / 2.0));
+    setTopHeight(c.frmSearchYear, 54, kBandRule - 54);
+    setTopHeight(c.frmSelectKeyword, c.frmSearchYear->y(), c.frmSearchYear->height());
+    setTop(c.aclKeywords, c.frmSearchYear->y() + c.shapeTxtSearchYear->rect().top());
+    c.swfTL->setGeometry(kColumnWidth, 55, 274, kBandBottom - 55 - 3);
+    c.qzGraph->move(kColumnWidth, kHeadRule);
+    c.qzChrono->move(0, kHeadRule + 1);
+    c.qzChrono->lower();
+    c.qzChrono->setOption13(1);
 }
 
 // Every statement of the strip goes on after a failure of the one before: a category that
@@ -179,12 +179,12 @@ void InitialLayout::buildChronoFilters() {
         });
         // The width is measured in the window's own font, as the window's device context
         // has it, and not in the font the button draws its caption with.
-        const QFontMetrics metrics(w.window.font());
-        const auto& marker = w.ppHist->CurrentIndexPicture();
+        const QFontMetrics metrics(c.window.font());
+        const auto& marker = c.ppHist->CurrentIndexPicture();
         for (int i = 0; i < 6; ++i) {
-            tlmSimpleButton* button = w.cmdChronoFilter[static_cast<size_t>(i)];
-            tlmDynMenu* menu = w.ppChronoFilter[static_cast<size_t>(i)];
-            step([&] { setTopHeight(button, kStripTop, w.qzChrono->y() - kStripTop); });
+            tlmSimpleButton* button = c.cmdChronoFilter[static_cast<size_t>(i)];
+            tlmDynMenu* menu = c.ppChronoFilter[static_cast<size_t>(i)];
+            step([&] { setTopHeight(button, kStripTop, c.qzChrono->y() - kStripTop); });
             step([&] { setTop(menu, button->y() + button->height() + 1); });
             step([&] { menu->setItemOffsetX(kFilterMenuOffsetX); });
             step([&] { menu->setCurrentIndexPicture(marker); });
@@ -236,7 +236,7 @@ void InitialLayout::buildChronoFilters() {
                 if (i == 0) {
                     button->move(kFilterLeft, button->y());
                 } else {
-                    const tlmSimpleButton* before = w.cmdChronoFilter[static_cast<size_t>(i - 1)];
+                    const tlmSimpleButton* before = c.cmdChronoFilter[static_cast<size_t>(i - 1)];
                     button->move(before->x() + before->width() - 1, button->y());
                 }
             });
@@ -244,27 +244,27 @@ void InitialLayout::buildChronoFilters() {
         }
         // The page buttons' frame ends where the first filter button begins.
         step([&] {
-            QFrame* move = w.frmChronoMove;
-            move->setGeometry(w.cmdChronoFilter[0]->x() - move->width(), kBandBottom, move->width(),
-                              w.qzChrono->y() - kBandBottom - 1);
+            QFrame* move = c.frmChronoMove;
+            move->setGeometry(c.cmdChronoFilter[0]->x() - move->width(), kBandBottom, move->width(),
+                              c.qzChrono->y() - kBandBottom - 1);
         });
     }
-    w.cmdChronoStopFilter->setEnabled(false);
-    w.cmdChronoNext->setEnabled(false);
-    w.cmdChronoPrevious->setEnabled(false);
+    c.cmdChronoStopFilter->setEnabled(false);
+    c.cmdChronoNext->setEnabled(false);
+    c.cmdChronoPrevious->setEnabled(false);
 }
 
 void InitialLayout::layOutNavigationColumn() {
-    w.plMedia->setGeometry(w.plMedia->x(), w.frmNavig[1]->y(), kColumnWidth, w.plMedia->height());
-    w.plMedia->hide();
-    w.frmNavig[0]->setGeometry(0, w.frmNavig[0]->y(), kColumnWidth, 106);
-    w.frmNavig[1]->setGeometry(0, w.frmNavig[0]->y() + w.frmNavig[0]->height(), kColumnWidth,
-                               w.frmNavig[1]->height());
+    c.plMedia->setGeometry(c.plMedia->x(), c.frmNavig[1]->y(), kColumnWidth, c.plMedia->height());
+    c.plMedia->hide();
+    c.frmNavig[0]->setGeometry(0, c.frmNavig[0]->y(), kColumnWidth, 106);
+    c.frmNavig[1]->setGeometry(0, c.frmNavig[0]->y() + c.frmNavig[0]->height(), kColumnWidth,
+                               c.frmNavig[1]->height());
 
     // Each setting that changes the bar reports it, and the navigator's handler sizes the
     // list frame at once. The bar reports its own bound changes, but a move never and a
     // resize only once shown: those are reported here.
-    tlmDragger* bar = w.drgNavig[0];
+    tlmDragger* bar = c.drgNavig[0];
     auto set = [bar](const std::function<void()>& setting) {
         int reports = 0;
         const QRect before = bar->geometry();
@@ -282,34 +282,34 @@ void InitialLayout::layOutNavigationColumn() {
     set([bar] { bar->setminHeight(0); });
     set([bar] { bar->setmaxHeight(3000); });
     // For this bar the height bounds bound its Top: the lists get at least 160 pixels.
-    set([this, bar] { bar->setminHeight(w.frmNavig[1]->y() + 160); });
+    set([this, bar] { bar->setminHeight(c.frmNavig[1]->y() + 160); });
     set([bar] { bar->move(bar->x(), bar->minHeight()); });
 
     nav.LayoutNavigator();
-    w.Line1->setVisible(false);
-    w.cmdNavig->setValue(true);
-    emit w.cmdNavig->Click();
-    w.cmdNavShow->setEnabled(false);
+    c.Line1->setVisible(false);
+    c.cmdNavig->setValue(true);
+    emit c.cmdNavig->Click();
+    c.cmdNavShow->setEnabled(false);
     nav.setNavigator(false);
 }
 
 void InitialLayout::placeMediaArea() {
-    w.frmArticle->move(kColumnWidth, kBandBottom);
-    w.picAMP->move(kMediaLeft, kMediaTop);
-    w.picAMP->hide();
-    w.swfAMP->move(kMediaLeft, kMediaTop);
-    w.swfAMP->hide();
-    w.swfAMP->lower();
-    w.frmWMP->move(kMediaLeft, kMediaTop);
-    w.frmWMP->hide();
+    c.frmArticle->move(kColumnWidth, kBandBottom);
+    c.picAMP->move(kMediaLeft, kMediaTop);
+    c.picAMP->hide();
+    c.swfAMP->move(kMediaLeft, kMediaTop);
+    c.swfAMP->hide();
+    c.swfAMP->lower();
+    c.frmWMP->move(kMediaLeft, kMediaTop);
+    c.frmWMP->hide();
     // The video player idles on this file, which the media code counts as an empty player.
     // A window loaded without a content base (only tests do) keeps "", empty as well.
     if (g_ContentBase)
         st.m_EmptyMediaFile = g_ContentBase->TemplateFolder() + QStringLiteral("black.avi");
-    w.wmpAMP->setAutoStart(false);
-    w.wmpAMP->setFileName(st.m_EmptyMediaFile);
-    w.swdAMP->move(kMediaLeft, kMediaTop);
-    w.swdAMP->hide();
+    c.wmpAMP->setAutoStart(false);
+    c.wmpAMP->setFileName(st.m_EmptyMediaFile);
+    c.swdAMP->move(kMediaLeft, kMediaTop);
+    c.swdAMP->hide();
 }
 
 // Our Flash player is a widget of its own, with no inner window to look for: the hook goes
@@ -317,7 +317,7 @@ void InitialLayout::placeMediaArea() {
 void InitialLayout::hookFlashPlayer() {
     if (!m_flashHook)
         m_flashHook = std::make_unique<FlashHook>(media);
-    w.m_SWFhWnd = w.swfAMP;
-    windowhook::add(w.swfAMP, m_flashHook.get());
-    w.m_SWFHook = m_flashHook.get();
+    c.m_SWFhWnd = c.swfAMP;
+    windowhook::add(c.swfAMP, m_flashHook.get());
+    c.m_SWFHook = m_flashHook.get();
 }

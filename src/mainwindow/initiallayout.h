@@ -126,7 +126,7 @@ private:
 
     class FlashHook;
 
-    Controls w;
+    Controls c;
     MainState& st;
     NavigatorPane& nav;
     MediaArea& media;

@@ -78,7 +78,7 @@ bool ownVisible(const QWidget* c) {
 
 MainKeys::MainKeys(const Controls& controls, MainState& state, const Parts& keyParts,
                    MainWindowPort& window)
-    : w(controls), st(state), parts(keyParts), win(window) {}
+    : c(controls), st(state), parts(keyParts), win(window) {}
 
 MainKeys::~MainKeys() = default;
 
@@ -150,10 +150,10 @@ bool MainKeys::plainKey(int keyCode) {
         step([this] { parts.menus.ppTool_ItemSelect(tool::kOptions); });
         return true;
     case VK_F(5):
-        step([this] { w.cmdNavList[0]->CallClick(); });
+        step([this] { c.cmdNavList[0]->CallClick(); });
         return true;
     case VK_F(6):
-        step([this] { w.cmdNavList[1]->CallClick(); });
+        step([this] { c.cmdNavList[1]->CallClick(); });
         return true;
     case VK_F(7):
         step([this] { parts.commands.GotoHilite(-1); });
@@ -167,20 +167,20 @@ bool MainKeys::plainKey(int keyCode) {
     case VK_F(10):
         step([this] {
             // The view button may be off (a list without media): its key is off with it.
-            if (!parts.navigator.Navigator() || !w.cmdNavig->Enabled())
+            if (!parts.navigator.Navigator() || !c.cmdNavig->Enabled())
                 return;
-            step([this] { w.cmdNavig->setValue(!w.cmdNavig->Value()); });
-            step([this] { emit w.cmdNavig->Click(); });
+            step([this] { c.cmdNavig->setValue(!c.cmdNavig->Value()); });
+            step([this] { emit c.cmdNavig->Click(); });
         });
         return true;
     case VK_F(11):
         step([this] {
-            if (!w.classif->isEnabled())
+            if (!c.classif->isEnabled())
                 return;
-            step([this] { w.classif->setFolded(!w.classif->Folded()); });
+            step([this] { c.classif->setFolded(!c.classif->Folded()); });
             // The new width and the navigator laid out for it paint before the key's handling
             // ends; without it they wait until the handler returns.
-            step([this] { w.window.repaint(); });
+            step([this] { c.window.repaint(); });
         });
         return true;
     case VK_F(12):
@@ -195,7 +195,7 @@ bool MainKeys::plainKey(int keyCode) {
             if (auto* pressed = qobject_cast<tlmControl*>(focused()))
                 pressed->setState(tlmControl::StateNormal);
         });
-        step([this] { w.cmdPlay->CallClick(); });
+        step([this] { c.cmdPlay->CallClick(); });
         return true;
     }
     // In a text box both keys edit the text and do nothing else.
@@ -208,8 +208,8 @@ bool MainKeys::plainKey(int keyCode) {
         if (focusTakesText())
             return false;
         step([this] {
-            if (ownVisible(w.qzChrono) && w.cmdChronoStopFilter->Enabled())
-                emit w.cmdChronoStopFilter->Click();
+            if (ownVisible(c.qzChrono) && c.cmdChronoStopFilter->Enabled())
+                emit c.cmdChronoStopFilter->Click();
         });
         return true;
     default:
@@ -220,35 +220,35 @@ bool MainKeys::plainKey(int keyCode) {
 bool MainKeys::altKey(int keyCode) {
     switch (keyCode) {
     case 'P':
-        step([this] { w.cmdNav->CallPopup(); });
+        step([this] { c.cmdNav->CallPopup(); });
         return true;
     case 'H':
-        step([this] { w.cmdHist->CallPopup(); });
+        step([this] { c.cmdHist->CallPopup(); });
         return true;
     case 'O':
-        step([this] { w.cmdTool->CallPopup(); });
+        step([this] { c.cmdTool->CallPopup(); });
         return true;
     case 'R':
-        step([this] { w.cmdFind->CallPopup(); });
+        step([this] { c.cmdFind->CallPopup(); });
         return true;
     case 'S':
         step([this] {
             if (!win.Hilites())
                 return;
-            if (ownVisible(w.frmCmdHilites))
-                w.cmdHilitesOF->CallClick();
-            else if (ownVisible(w.frmCmdnHilites))
-                w.cmdHilitesMediaOF->CallClick();
+            if (ownVisible(c.frmCmdHilites))
+                c.cmdHilitesOF->CallClick();
+            else if (ownVisible(c.frmCmdnHilites))
+                c.cmdHilitesMediaOF->CallClick();
         });
         return true;
     case VK_F(12):
         step([this] { cycleWindowSize(); });
         return false;
     case host::VK_LEFT:
-        step([this] { w.cmdNavHist[0]->CallClick(); });
+        step([this] { c.cmdNavHist[0]->CallClick(); });
         return true;
     case host::VK_RIGHT:
-        step([this] { w.cmdNavHist[1]->CallClick(); });
+        step([this] { c.cmdNavHist[1]->CallClick(); });
         return true;
     case VK_F(11):
         step([this] { switchAlmanac(); });
@@ -261,21 +261,21 @@ bool MainKeys::altKey(int keyCode) {
 bool MainKeys::ctrlKey(int keyCode) {
     switch (keyCode) {
     case host::VK_LEFT:
-        step([this] { w.cmdNavList[0]->CallClick(); });
+        step([this] { c.cmdNavList[0]->CallClick(); });
         return true;
     case host::VK_RIGHT:
-        step([this] { w.cmdNavList[1]->CallClick(); });
+        step([this] { c.cmdNavList[1]->CallClick(); });
         return true;
     case host::VK_MULTIPLY:
         step([this] { toggleNavigator(); });
         return true;
     case 'A':
-        step([this] { w.cmdPanier->CallClick(); });
+        step([this] { c.cmdPanier->CallClick(); });
         return true;
     case 'C':
         // The focused text box copies its own selection; so does anything when no article
         // is on screen.
-        if (focusTakesText() || !ownVisible(w.frmArticle))
+        if (focusTakesText() || !ownVisible(c.frmArticle))
             return false;
         step([this] { copyFromArticle(); });
         return true;
@@ -284,7 +284,7 @@ bool MainKeys::ctrlKey(int keyCode) {
         return true;
     case 'F':
         step([this] {
-            if (ownVisible(w.frmArticle))
+            if (ownVisible(c.frmArticle))
                 parts.menus.ppFind_ItemSelect(scope::kDocument);
         });
         return true;
@@ -305,7 +305,7 @@ bool MainKeys::ctrlKey(int keyCode) {
         return true;
     case host::VK_SPACE:
         // Left to the focused control too: a focused button is clicked as well.
-        step([this] { w.cmdStop->CallClick(); });
+        step([this] { c.cmdStop->CallClick(); });
         return false;
     default:
         return false;
@@ -316,31 +316,31 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
     switch (keyCode) {
     case 'A':
         step([this] {
-            if (!ownVisible(w.cmdAuthor) || !w.cmdAuthor->Enabled())
+            if (!ownVisible(c.cmdAuthor) || !c.cmdAuthor->Enabled())
                 return;
             // Several authors: their menu; one: the author's page.
-            if (w.cmdAuthor->PopupMenu())
-                w.cmdAuthor->CallPopup();
+            if (c.cmdAuthor->PopupMenu())
+                c.cmdAuthor->CallPopup();
             else
-                w.cmdAuthor->CallClick();
+                c.cmdAuthor->CallClick();
         });
         return true;
     case 'D':
-        step([this] { w.cmdDocLinks[0]->CallClick(); });
-        step([this] { w.cmdDocLinks[1]->CallClick(); });
+        step([this] { c.cmdDocLinks[0]->CallClick(); });
+        step([this] { c.cmdDocLinks[1]->CallClick(); });
         return true;
     case 'F':
-        step([this] { w.cmdFiltrer->CallClick(); });
+        step([this] { c.cmdFiltrer->CallClick(); });
         return true;
     case 'I':
     case 'O':
-        step([this] { w.cmdSom->CallClick(); });
+        step([this] { c.cmdSom->CallClick(); });
         return true;
     case 'J':
         step([this] { searchToday(); });
         return false;
     case 'L':
-        step([this] { w.cmdLegende->CallClick(); });
+        step([this] { c.cmdLegende->CallClick(); });
         return true;
     case 'M':
         step([this] {
@@ -360,7 +360,7 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
         });
         return true;
     case 'S':
-        step([this] { w.cmdSources->CallClick(); });
+        step([this] { c.cmdSources->CallClick(); });
         return true;
     case 'U':
         step([this] {
@@ -372,10 +372,10 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
         step([this] { searchFor(kTestWord); });
         return true;
     case host::VK_LEFT:
-        step([this] { w.cmdFrames[0]->CallClick(); });
+        step([this] { c.cmdFrames[0]->CallClick(); });
         return true;
     case host::VK_RIGHT:
-        step([this] { w.cmdFrames[1]->CallClick(); });
+        step([this] { c.cmdFrames[1]->CallClick(); });
         return true;
     default:
         return false;
@@ -383,13 +383,13 @@ bool MainKeys::ctrlShiftKey(int keyCode) {
 }
 
 void MainKeys::toggleNavigator() {
-    if (w.cmdNavShow->Enabled())
+    if (c.cmdNavShow->Enabled())
         parts.navigator.setNavigator(!parts.navigator.Navigator());
 }
 
 void MainKeys::openRecentRequests() {
-    if (w.cmdHistReq->Enabled())
-        w.cmdHistReq->CallPopup();
+    if (c.cmdHistReq->Enabled())
+        c.cmdHistReq->CallPopup();
 }
 
 void MainKeys::showHelp() {
@@ -409,7 +409,7 @@ void MainKeys::showDocumentInfo() {
         return;
     const QString crLf = QStringLiteral("\r\n");
     QString text = QString::number(doc->ID()) + crLf;
-    step([&] { text += w.mvArticle->Info(); });
+    step([&] { text += c.mvArticle->Info(); });
     text += crLf;
     step([&] { text += doc->Title(); });
     ShowMsgBox(text, 0, QStringLiteral("Document"));
@@ -421,40 +421,40 @@ void MainKeys::cycleWindowSize() {
     const Qt::WindowStates notNormal =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     QSize outer;
-    if (w.window.windowState() & notNormal) {
-        w.window.setWindowState(w.window.windowState() & ~notNormal);
+    if (c.window.windowState() & notNormal) {
+        c.window.setWindowState(c.window.windowState() & ~notNormal);
         outer = small;
-    } else if (w.window.frameGeometry().size() == small) {
+    } else if (c.window.frameGeometry().size() == small) {
         outer = QSize(kLargeWidth, kLargeHeight);
     } else {
-        w.window.setWindowState((w.window.windowState() & ~notNormal) | Qt::WindowMaximized);
+        c.window.setWindowState((c.window.windowState() & ~notNormal) | Qt::WindowMaximized);
         return;
     }
-    const QSize frame = w.window.frameGeometry().size() - w.window.geometry().size();
-    w.window.resize(outer - frame);
+    const QSize frame = c.window.frameGeometry().size() - c.window.geometry().size();
+    c.window.resize(outer - frame);
 }
 
 void MainKeys::switchAlmanac() {
-    if (w.ephAccueil->mode() != 0) {
-        w.ephAccueil->setMode(0);
+    if (c.ephAccueil->mode() != 0) {
+        c.ephAccueil->setMode(0);
         return;
     }
     // Never loads the archives window for this: no window, no archive.
     frmPanier* archives = host::SingleForm<frmPanier>::existing();
     const std::shared_ptr<outside::ArchiveFolder> folder = archives ? archives->Folder() : nullptr;
     if (folder && folder->Title() == kQuotePhrase)
-        w.ephAccueil->setMode(1);
+        c.ephAccueil->setMode(1);
 }
 
 void MainKeys::copyFromArticle() {
     // 2 copies the selection, 1 the whole text.
-    w.mvArticle->Copy(w.mvArticle->HasSelection() ? 2 : 1);
+    c.mvArticle->Copy(c.mvArticle->HasSelection() ? 2 : 1);
 }
 
 void MainKeys::stepZoom() {
-    if (w.mvArticle->TitlePath().isEmpty())
+    if (c.mvArticle->TitlePath().isEmpty())
         return;
-    qint16 z = static_cast<qint16>(w.mvArticle->Zoom());
+    qint16 z = static_cast<qint16>(c.mvArticle->Zoom());
     if (z >= kZoomTop) {
         st.bZoomKeyDown = true;
         st.bZoomKeyUp = false;
@@ -466,7 +466,7 @@ void MainKeys::stepZoom() {
         z = static_cast<qint16>(z + kZoomStep);
     else
         z = static_cast<qint16>(z - kZoomStep);
-    w.mvArticle->setZoom(z);
+    c.mvArticle->setZoom(z);
 }
 
 void MainKeys::pasteAndSearch() {
@@ -486,8 +486,8 @@ void MainKeys::searchToday() {
 }
 
 void MainKeys::searchFor(const QString& text) {
-    step([&] { w.txtSearch->setText(searchBoxText(text, w.txtSearch->maxLength())); });
-    step([this] { w.cmdSearch->CallClick(); });
+    step([&] { c.txtSearch->setText(searchBoxText(text, c.txtSearch->maxLength())); });
+    step([this] { c.cmdSearch->CallClick(); });
 }
 
 QString MainKeys::searchBoxText(const QString& text, int maxLength) {
@@ -495,15 +495,15 @@ QString MainKeys::searchBoxText(const QString& text, int maxLength) {
 }
 
 bool MainKeys::focusTakesText() const {
-    for (QWidget* c = focused(); c; c = c->parentWidget()) {
-        if (qobject_cast<QLineEdit*>(c) || qobject_cast<tlmAutoCompList*>(c))
+    for (QWidget* w = focused(); w; w = w->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<tlmAutoCompList*>(w))
             return true;
-        if (c == &w.window)
+        if (w == &c.window)
             break;
     }
     return false;
 }
 
 QWidget* MainKeys::focused() const {
-    return w.window.focusWidget();
+    return c.window.focusWidget();
 }

@@ -130,7 +130,7 @@ private:
     bool focusTakesText() const;
     QWidget* focused() const;
 
-    Controls w;
+    Controls c;
     MainState& st;
     Parts parts;
     MainWindowPort& win;

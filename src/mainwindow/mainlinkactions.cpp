@@ -82,48 +82,48 @@ void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {
 }
 
 void MainLinkActions::selectResultRow(qint32 row) {
-    w.tltList->setListIndex(row);
+    c.tltList->setListIndex(row);
 }
 
 QString MainLinkActions::sectionCaption() const {
-    return w.cmdSection->Caption();
+    return c.cmdSection->Caption();
 }
 
 void MainLinkActions::showRubricLabel(const QString& caption) {
-    w.cmdRub->hide();
-    w.cmdRub->setEnabled(false);
-    w.lblRub->setCaption(caption);
-    w.lblRub->show();
+    c.cmdRub->hide();
+    c.cmdRub->setEnabled(false);
+    c.lblRub->setCaption(caption);
+    c.lblRub->show();
 }
 
 void MainLinkActions::showRubricMenu(const ListPtr& siblings, qint32 selectedRow,
                                      const QString& caption) {
-    w.ppRub->Clear();
+    c.ppRub->Clear();
     if (siblings)
-        w.ppRub->AddList(*siblings);
-    w.ppRub->setSelectedIndex(selectedRow);
-    w.cmdRub->setPopupMenu(w.ppRub);
-    w.cmdRub->setCaption(caption);
-    w.cmdRub->setEnabled(true);
-    w.cmdRub->show();
-    w.lblRub->hide();
+        c.ppRub->AddList(*siblings);
+    c.ppRub->setSelectedIndex(selectedRow);
+    c.cmdRub->setPopupMenu(c.ppRub);
+    c.cmdRub->setCaption(caption);
+    c.cmdRub->setEnabled(true);
+    c.cmdRub->show();
+    c.lblRub->hide();
 }
 
 // A box without a list opens nothing: it stays out of sight, and out of the way of the
 // navigator's count strip, until a list comes.
 void MainLinkActions::setSubList(const ListPtr& dl, const QString& tag, bool visible) {
-    host::setTag(w.aclList, tag);
-    w.aclList->setDocList(dl);
-    w.aclList->setVisible(visible && dl);
+    host::setTag(c.aclList, tag);
+    c.aclList->setDocList(dl);
+    c.aclList->setVisible(visible && dl);
 }
 
 // Without a menu the button's click runs its tag as a link command again.
 void MainLinkActions::showAssistantButton(const QString& command) {
-    w.cmdRub->setCaption(QStringLiteral("Assistant"));
-    w.cmdRub->setPopupMenu(nullptr);
-    host::setTag(w.cmdRub, command);
-    w.cmdRub->setEnabled(true);
-    w.cmdRub->show();
+    c.cmdRub->setCaption(QStringLiteral("Assistant"));
+    c.cmdRub->setPopupMenu(nullptr);
+    host::setTag(c.cmdRub, command);
+    c.cmdRub->setEnabled(true);
+    c.cmdRub->show();
 }
 
 void MainLinkActions::showHelp() {
@@ -144,11 +144,11 @@ void MainLinkActions::showMessage(const QString& text) {
 }
 
 void MainLinkActions::setChronoDate(double date) {
-    w.qzChrono->setCurrentDate(date);
+    c.qzChrono->setCurrentDate(date);
 }
 
 void MainLinkActions::chronoGoToIndex(qint32 index) {
-    w.qzChrono->setGoToIndex(index);
+    c.qzChrono->setGoToIndex(index);
 }
 
 void MainLinkActions::fillTemplate(const QString& templatePath, const QString& pagePath,

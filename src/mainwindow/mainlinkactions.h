@@ -38,7 +38,7 @@ public:
     };
 
     MainLinkActions(const Controls& controls, const Parts& parts, MainWindowPort& window)
-        : w(controls), parts(parts), win(window) {}
+        : c(controls), parts(parts), win(window) {}
 
     outside::ContentBase& contentBase() override;
     qint32 navMode() const override;
@@ -73,7 +73,7 @@ public:
     void reportError(const host::Error& error) override;
 
 private:
-    Controls w;
+    Controls c;
     Parts parts;
     MainWindowPort& win;
 };

@@ -77,12 +77,12 @@ constexpr qint32 kHistoryRows = 20;
 
 MenuBar::MenuBar(const Controls& controls, MainState& state, const Parts& menuParts,
                  MainWindowPort& window)
-    : w(controls), st(state), parts(menuParts), win(window) {
-    connectMenu(w.ppNav, "ppNav");
-    connectMenu(w.ppHist, "ppHist");
-    connectMenu(w.ppHistReq, "ppHistReq");
-    connectMenu(w.ppFind, "ppFind");
-    connectMenu(w.ppTool, "ppTool");
+    : c(controls), st(state), parts(menuParts), win(window) {
+    connectMenu(c.ppNav, "ppNav");
+    connectMenu(c.ppHist, "ppHist");
+    connectMenu(c.ppHistReq, "ppHistReq");
+    connectMenu(c.ppFind, "ppFind");
+    connectMenu(c.ppTool, "ppTool");
 }
 
 MenuBar::~MenuBar() = default;
@@ -101,7 +101,7 @@ void MenuBar::connectMenu(tlmDynMenu* menu, const char* name) {
                                        where + QStringLiteral("ItemSelect"));
                      });
     // The recent requests stand apart from the bar: Left and Right do nothing there.
-    if (menu != w.ppHistReq)
+    if (menu != c.ppHistReq)
         QObject::connect(menu, &tlmDynMenu::ChangeMenu, &m_events, [this, menu, where](bool next) {
             host::guarded([&] { menu_ChangeMenu(menu, next); },
                           where + QStringLiteral("ChangeMenu"));
@@ -111,72 +111,72 @@ void MenuBar::connectMenu(tlmDynMenu* menu, const char* name) {
 void MenuBar::InitPopupMenus() {
     // 1. Sections.
     for (qint32 mode : kSectionRows)
-        w.ppNav->AddItem(host::resString(kSectionName + mode), mode);
-    w.ppNav->move(w.cmdNav->x(), kBelowMenuBar);
-    w.cmdNav->setPopupMenu(w.ppNav);
+        c.ppNav->AddItem(host::resString(kSectionName + mode), mode);
+    c.ppNav->move(c.cmdNav->x(), kBelowMenuBar);
+    c.cmdNav->setPopupMenu(c.ppNav);
     // 2. History.
-    w.cmdHist->setPopupMenu(w.ppHist);
+    c.cmdHist->setPopupMenu(c.ppHist);
     // 3. Search scopes: the rows are made at each opening.
-    w.ppFind->move(w.cmdFind->x(), kBelowMenuBar);
-    w.cmdFind->setPopupMenu(w.ppFind);
+    c.ppFind->move(c.cmdFind->x(), kBelowMenuBar);
+    c.cmdFind->setPopupMenu(c.ppFind);
     // 4. Tools.
     for (const ToolRow& row : kToolRows)
-        w.ppTool->AddItem(QString::fromUtf8(row.caption), row.value);
-    w.ppTool->move(w.cmdTool->x(), kBelowMenuBar);
-    w.cmdTool->setPopupMenu(w.ppTool);
+        c.ppTool->AddItem(QString::fromUtf8(row.caption), row.value);
+    c.ppTool->move(c.cmdTool->x(), kBelowMenuBar);
+    c.cmdTool->setPopupMenu(c.ppTool);
     // 5. Authors: the article extras fill and bind it.
-    w.ppAuthor->move(w.cmdAuthor->x(), w.cmdAuthor->y() + w.cmdAuthor->height());
-    w.ppAuthor->setAutosize(true);
+    c.ppAuthor->move(c.cmdAuthor->x(), c.cmdAuthor->y() + c.cmdAuthor->height());
+    c.ppAuthor->setAutosize(true);
     // 6. History, under its button.
-    w.ppHist->move(w.cmdHist->x(), w.cmdHist->y() + w.cmdHist->height());
+    c.ppHist->move(c.cmdHist->x(), c.cmdHist->y() + c.cmdHist->height());
     // 7. Rubrics: the link commands fill and bind it.
-    w.ppRub->move(w.cmdRub->x(), w.cmdRub->y() + w.cmdRub->height());
-    w.ppRub->setAutosize(true);
+    c.ppRub->move(c.cmdRub->x(), c.cmdRub->y() + c.cmdRub->height());
+    c.ppRub->setAutosize(true);
     // 8. Recent requests: under the search box and its button, one pixel wider each side;
     // a longer request widens it further.
-    w.ppHistReq->setGeometry(w.txtSearch->x() - 1, w.cmdHistReq->y() + w.cmdHistReq->height(),
-                             w.cmdHistReq->width() + w.txtSearch->width() + 2,
-                             w.ppHistReq->height());
-    w.cmdHistReq->setPopupMenu(w.ppHistReq);
+    c.ppHistReq->setGeometry(c.txtSearch->x() - 1, c.cmdHistReq->y() + c.cmdHistReq->height(),
+                             c.cmdHistReq->width() + c.txtSearch->width() + 2,
+                             c.ppHistReq->height());
+    c.cmdHistReq->setPopupMenu(c.ppHistReq);
     // 9. Zoom.
-    if (w.ppMvZoom->count() == 0) {
+    if (c.ppMvZoom->count() == 0) {
         for (const ZoomRow& row : kZoomRows)
-            w.ppMvZoom->AddItem(QString::fromUtf8(row.caption), row.offset);
+            c.ppMvZoom->AddItem(QString::fromUtf8(row.caption), row.offset);
     }
-    w.ppMvZoom->setItemOffsetX(kZoomIndent);
-    w.ppMvZoom->setGeometry(w.cmdMvZoom->x(), w.cmdMvZoom->y() + w.cmdMvZoom->height() + 1,
-                            w.cmdMvZoom->width() - kZoomIndent, w.ppMvZoom->height());
-    w.ppMvZoom->setSelectedIndex(kZoomRowNormal);
-    w.cmdMvZoom->setPopupMenu(w.ppMvZoom);
-    w.cmdMvZoom->setToggle(false);
+    c.ppMvZoom->setItemOffsetX(kZoomIndent);
+    c.ppMvZoom->setGeometry(c.cmdMvZoom->x(), c.cmdMvZoom->y() + c.cmdMvZoom->height() + 1,
+                            c.cmdMvZoom->width() - kZoomIndent, c.ppMvZoom->height());
+    c.ppMvZoom->setSelectedIndex(kZoomRowNormal);
+    c.cmdMvZoom->setPopupMenu(c.ppMvZoom);
+    c.cmdMvZoom->setToggle(false);
 }
 
 // ---- opening and closing ----
 
 void MenuBar::menu_Show(tlmDynMenu* menu) {
-    if (menu == w.ppHist)
+    if (menu == c.ppHist)
         ppHist_Fill();
-    else if (menu == w.ppFind)
+    else if (menu == c.ppFind)
         ppFind_Fill();
 }
 
 void MenuBar::menu_Hide(tlmDynMenu* menu) {
-    if (menu == w.ppHist || menu == w.ppFind)
+    if (menu == c.ppHist || menu == c.ppFind)
         menu->Clear();
-    else if (menu == w.ppHistReq)
-        w.cmdHistReq->setState(tlmControl::StateNormal);
+    else if (menu == c.ppHistReq)
+        c.cmdHistReq->setState(tlmControl::StateNormal);
 }
 
 void MenuBar::menu_ItemSelect(tlmDynMenu* menu, int index, const QString& caption, qint32 value) {
-    if (menu == w.ppNav)
+    if (menu == c.ppNav)
         ppNav_ItemSelect(value);
-    else if (menu == w.ppHist)
+    else if (menu == c.ppHist)
         ppHist_ItemSelect(index);
-    else if (menu == w.ppHistReq)
+    else if (menu == c.ppHistReq)
         ppHistReq_ItemSelect(caption, value);
-    else if (menu == w.ppFind)
+    else if (menu == c.ppFind)
         ppFind_ItemSelect(value);
-    else if (menu == w.ppTool)
+    else if (menu == c.ppTool)
         ppTool_ItemSelect(value);
 }
 
@@ -184,15 +184,15 @@ void MenuBar::menu_ItemSelect(tlmDynMenu* menu, int index, const QString& captio
 
 tlmSimpleButton* MenuBar::ringNeighbour(const tlmDynMenu* menu, bool goNext) const {
     // The history has no menu to open while it is disabled: the ring passes it over.
-    tlmSimpleButton* hist = w.cmdHist->Enabled() ? w.cmdHist : nullptr;
-    if (menu == w.ppNav)
-        return goNext ? (hist ? hist : w.cmdFind) : w.cmdTool;
-    if (menu == w.ppHist)
-        return goNext ? w.cmdFind : w.cmdNav;
-    if (menu == w.ppFind)
-        return goNext ? w.cmdTool : (hist ? hist : w.cmdNav);
-    if (menu == w.ppTool)
-        return goNext ? w.cmdNav : w.cmdFind;
+    tlmSimpleButton* hist = c.cmdHist->Enabled() ? c.cmdHist : nullptr;
+    if (menu == c.ppNav)
+        return goNext ? (hist ? hist : c.cmdFind) : c.cmdTool;
+    if (menu == c.ppHist)
+        return goNext ? c.cmdFind : c.cmdNav;
+    if (menu == c.ppFind)
+        return goNext ? c.cmdTool : (hist ? hist : c.cmdNav);
+    if (menu == c.ppTool)
+        return goNext ? c.cmdNav : c.cmdFind;
     return nullptr;
 }
 
@@ -209,18 +209,18 @@ void MenuBar::ppHist_Fill() {
     const std::shared_ptr<outside::HistoryList> history = g_History;
     const qint32 n = history ? history->Count() : 0;
     m_histCount = n;
-    w.ppHist->setReverseOrder(false);
-    w.ppHist->setCurrentIndex(0);
+    c.ppHist->setReverseOrder(false);
+    c.ppHist->setCurrentIndex(0);
     // Row 0 is the newest entry; an entry older than the rows listed marks none.
     if (history)
-        host::ignoringErrors([&] { w.ppHist->setCurrentIndex(n - history->Position() - 1); });
+        host::ignoringErrors([&] { c.ppHist->setCurrentIndex(n - history->Position() - 1); });
     for (qint32 i = n - 1; i >= std::max(n - kHistoryRows, 0); --i)
-        w.ppHist->AddItem(history->ItemTextPart(i, 0), history->ItemID(i), history->ItemType(i),
+        c.ppHist->AddItem(history->ItemTextPart(i, 0), history->ItemID(i), history->ItemType(i),
                           true);
 }
 
 void MenuBar::ppFind_Fill() {
-    tlmDynMenu* menu = w.ppFind;
+    tlmDynMenu* menu = c.ppFind;
     menu->Clear();
     const qint32 mode = win.NavMode();
     const struct {
@@ -228,7 +228,7 @@ void MenuBar::ppFind_Fill() {
         const char* caption;
         std::function<bool()> offered;
     } rows[] = {
-        {scope::kDocument, "dans le document", [&] { return !w.frmArticle->isHidden(); }},
+        {scope::kDocument, "dans le document", [&] { return !c.frmArticle->isHidden(); }},
         {scope::kResults, "dans les résultats",
          [&] {
              return mode != navmode::kCountries && win.DocList() && win.DocList()->Count() >= 2;
@@ -236,7 +236,7 @@ void MenuBar::ppFind_Fill() {
         {scope::kSources, "dans les sources",
          [&] {
              return mode == navmode::kEncyclopedia ||
-                    (w.cmdSources->isOwnVisible() && w.cmdSources->Enabled());
+                    (c.cmdSources->isOwnVisible() && c.cmdSources->Enabled());
          }},
         {scope::kArchives, "dans mes archives",
          [&] {
@@ -261,11 +261,11 @@ void MenuBar::ppFind_Fill() {
 void MenuBar::ppNav_ItemSelect(qint32 value) {
     win.setNavMode(value);
     if (host::hasResString(kSectionName + win.NavMode()))
-        w.cmdSection->setCaption(host::resString(kSectionName + win.NavMode()));
+        c.cmdSection->setCaption(host::resString(kSectionName + win.NavMode()));
     // Choosing the current section again still opens its home page.
     parts.sections.cmdSection_Click();
-    if (!w.txtSearch->isHidden())
-        host::ignoringErrors([this] { w.txtSearch->setFocus(); });
+    if (!c.txtSearch->isHidden())
+        host::ignoringErrors([this] { c.txtSearch->setFocus(); });
 }
 
 // The entry listed at that row when the menu was opened, newest first.
@@ -280,7 +280,7 @@ void MenuBar::ppHist_ItemSelect(int index) {
 // The request is text from the settings: it goes into the box as one line.
 void MenuBar::ppHistReq_ItemSelect(const QString& caption, qint32 value) {
     win.setNavMode(value);
-    w.txtSearch->setText(MainKeys::searchBoxText(caption, w.txtSearch->maxLength()));
+    c.txtSearch->setText(MainKeys::searchBoxText(caption, c.txtSearch->maxLength()));
     win.cmdSearch_Click();
 }
 
@@ -311,28 +311,28 @@ void MenuBar::ppFind_ItemSelect(qint32 value) {
 void MenuBar::ppTool_ItemSelect(qint32 value) {
     switch (value) {
     case tool::kDictionary:
-        w.ppTool->hide();
+        c.ppTool->hide();
         parts.commands.DefineSelection();
         break;
     case tool::kPrint:
-        w.ppTool->hide();
+        c.ppTool->hide();
         frmPrint::Open();
         break;
     case tool::kExport:
-        w.ppTool->hide();
+        c.ppTool->hide();
         frmExport::Open();
         break;
     case tool::kOptions:
-        w.ppTool->hide();
+        c.ppTool->hide();
         frmOptions::instance()->showModal();
         // The options may have switched the tool tips.
-        ApplyToolTips(&w.window);
+        ApplyToolTips(&c.window);
         break;
     case tool::kHelp:
         HtmlHelpShow();
         break;
     case tool::kServerPage:
-        w.ppTool->hide();
+        c.ppTool->hide();
         if (st.m_Tlm)
             outside::HtmlPage().OpenPage(st.m_Tlm->TemplateFolder() +
                                          QStringLiteral("serveur.htm"));
@@ -343,7 +343,7 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
 }
 
 void MenuBar::OpenSearchIn(qint32 value) {
-    if (!w.m_searchWnd)
+    if (!c.m_searchWnd)
         return;
     if (value == scope::kArchives) {
         frmPanier* archives = frmPanier::instance();
@@ -353,6 +353,6 @@ void MenuBar::OpenSearchIn(qint32 value) {
         if (!archives->isVisible())
             archives->Show();
     }
-    w.m_searchWnd->setWindowType(value);
-    w.m_searchWnd->SearchIn();
+    c.m_searchWnd->setWindowType(value);
+    c.m_searchWnd->SearchIn();
 }

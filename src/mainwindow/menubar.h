@@ -89,7 +89,7 @@ private:
     void ppHist_Fill();
     void ppFind_Fill();
 
-    Controls w;
+    Controls c;
     MainState& st;
     Parts parts;
     MainWindowPort& win;

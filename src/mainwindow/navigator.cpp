@@ -72,7 +72,7 @@ void handle(const char* name, const std::function<void()>& body) {
 
 NavigatorPane::NavigatorPane(const Controls& controls, MainState& state, TypeLayout& typeLayout,
                              DocumentDisplay& documentDisplay, MainWindowPort& window)
-    : w(controls), st(state), layout(typeLayout), display(documentDisplay), win(window) {
+    : c(controls), st(state), layout(typeLayout), display(documentDisplay), win(window) {
     connectHandlers();
 }
 
@@ -80,52 +80,52 @@ NavigatorPane::~NavigatorPane() = default;
 
 void NavigatorPane::connectHandlers() {
     QObject* r = &m_receiver;
-    QObject::connect(w.cmdNavig, &tlmSimpleButton::Click, r,
+    QObject::connect(c.cmdNavig, &tlmSimpleButton::Click, r,
                      [this] { handle("cmdNavig_Click", [&] { cmdNavig_Click(); }); });
-    QObject::connect(w.tltList, &tlmVirtualList::ItemClickQZ, r, [this](qint32 index, qint32) {
+    QObject::connect(c.tltList, &tlmVirtualList::ItemClickQZ, r, [this](qint32 index, qint32) {
         handle("tltList_ItemClickQZ", [&] { tltList_ItemClickQZ(index); });
     });
-    QObject::connect(w.plList, &tlmPicList::PreviewClick, r,
+    QObject::connect(c.plList, &tlmPicList::PreviewClick, r,
                      [this] { handle("plList_PreviewClick", [&] { plList_PreviewClick(); }); });
     for (int i = 0; i < 2; ++i) {
-        QObject::connect(w.cmdNavList[i], &tlmSimpleButton::Click, r,
+        QObject::connect(c.cmdNavList[i], &tlmSimpleButton::Click, r,
                          [this, i] { handle("cmdNavList_Click", [&] { cmdNavList_Click(i); }); });
-        QObject::connect(w.cmdNavHist[i], &tlmBmpArrow::Click, r,
+        QObject::connect(c.cmdNavHist[i], &tlmBmpArrow::Click, r,
                          [this, i] { handle("cmdNavHist_Click", [&] { cmdNavHist_Click(i); }); });
     }
-    QObject::connect(w.cmdNavShow, &tlmSimpleButton::Click, r,
+    QObject::connect(c.cmdNavShow, &tlmSimpleButton::Click, r,
                      [this] { handle("cmdNavShow_Click", [&] { cmdNavShow_Click(); }); });
-    QObject::connect(w.imgCourbeG, &tlmMaskPicture::MouseMove, r,
+    QObject::connect(c.imgCourbeG, &tlmMaskPicture::MouseMove, r,
                      [this] { handle("imgCourbeG_MouseMove", [&] { imgCourbeG_MouseMove(); }); });
-    QObject::connect(w.cmdFiltrer, &tlmSimpleButton::Click, r,
+    QObject::connect(c.cmdFiltrer, &tlmSimpleButton::Click, r,
                      [this] { handle("cmdFiltrer_Click", [&] { cmdFiltrer_Click(); }); });
     // The bar's bound setters report inside the setter: the layout that sets them reads the
     // widths this handler writes back, so the connection is direct. drgNavig(1)'s own
     // reports change nothing.
     QObject::connect(
-        w.drgNavig[0], &tlmDragger::ChangeSize, r,
+        c.drgNavig[0], &tlmDragger::ChangeSize, r,
         [this](int, int top, int width, int) {
             handle("drgNavig_ChangeSize", [&] { drgNavig_ChangeSize(width, top); });
         },
         Qt::DirectConnection);
-    QObject::connect(w.classif, &tlmClassif::FoldingChange, r,
+    QObject::connect(c.classif, &tlmClassif::FoldingChange, r,
                      [this] { handle("classif_FoldingChange", [&] { classif_FoldingChange(); }); });
-    QObject::connect(w.classif, &tlmClassif::NewDocList, r, [this](const ListPtr& dl, bool chosen) {
+    QObject::connect(c.classif, &tlmClassif::NewDocList, r, [this](const ListPtr& dl, bool chosen) {
         handle("classif_NewDocList", [&] { classif_NewDocList(dl, chosen); });
     });
-    QObject::connect(w.aclList, &tlmAutoCompList::ItemSelected, r, [this](qint32, qint32 index) {
+    QObject::connect(c.aclList, &tlmAutoCompList::ItemSelected, r, [this](qint32, qint32 index) {
         handle("aclList_ItemSelected", [&] { aclList_ItemSelected(index); });
     });
-    QObject::connect(w.ppRub, &tlmDynMenu::ItemSelect, r,
+    QObject::connect(c.ppRub, &tlmDynMenu::ItemSelect, r,
                      [this](int, const QString& caption, qint32 value) {
                          handle("ppRub_ItemSelect", [&] { ppRub_ItemSelect(caption, value); });
                      });
-    QObject::connect(w.cmdRub, &tlmSimpleButton::Click, r,
+    QObject::connect(c.cmdRub, &tlmSimpleButton::Click, r,
                      [this] { handle("cmdRub_Click", [&] { cmdRub_Click(); }); });
 }
 
 int NavigatorPane::listKind() const {
-    return w.cmdNavig->Value() ? 0 : 1;
+    return c.cmdNavig->Value() ? 0 : 1;
 }
 
 // ---- applying a list ----
@@ -136,79 +136,79 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
     // Every test of the origin comes before the view switch: a display inside the switch
     // may apply another list, and that apply ends by resetting the origin.
     st.m_DocList = list;
-    w.tltList->setDocList(nullptr);
-    w.plList->setDocList(nullptr);
-    w.cmdFiltrer->setEnabled(false);
+    c.tltList->setDocList(nullptr);
+    c.plList->setDocList(nullptr);
+    c.cmdFiltrer->setEnabled(false);
     if (st.m_SearchOrigin != listorigin::kFilter) {
         if (frmFiltre* filter = frmFiltre::existing())
             filter->unload(host::UnloadMode::Code);
-        w.bUserForceNoHilite = false;
+        c.bUserForceNoHilite = false;
     }
     if (st.m_SearchOrigin != listorigin::kFilter && st.m_SearchOrigin != listorigin::kTree) {
-        w.classif->setFolded(true);
+        c.classif->setFolded(true);
         // The folded tree paints now: without it the open tree stays painted over the list
         // while the list is applied, its first document's display included.
-        w.window.repaint();
+        c.window.repaint();
     }
     const qint32 n = list ? list->Count() : 0;
     if (n == 0) {
-        w.cmdNavig->setEnabled(false);
-        w.cmdNavig->setValue(true);
+        c.cmdNavig->setEnabled(false);
+        c.cmdNavig->setValue(true);
         cmdNavig_Click();
-        if (w.classif->Folded()) {
-            w.drgNavig[0]->setdraggable(false);
+        if (c.classif->Folded()) {
+            c.drgNavig[0]->setdraggable(false);
             LayoutNavigator();
         }
-        if (w.m_searchWnd && w.m_searchWnd->isVisible() &&
-            w.m_searchWnd->WindowType() == scope::kResults)
-            w.m_searchWnd->hide();
+        if (c.m_searchWnd && c.m_searchWnd->isVisible() &&
+            c.m_searchWnd->WindowType() == scope::kResults)
+            c.m_searchWnd->hide();
     } else {
         const qint32 origin = st.m_SearchOrigin;
         if (origin != listorigin::kKeywords && origin != scope::kResults &&
             origin != scope::kSources)
             if (frmThesaurus* keywords = frmThesaurus::existing())
                 keywords->setHilites(nullptr);
-        w.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
-        w.tltList->setBoldIfContext(st.m_SearchOrigin == listorigin::kKeywords);
+        c.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
+        c.tltList->setBoldIfContext(st.m_SearchOrigin == listorigin::kKeywords);
         const qint32 mode = win.NavMode();
         // The encyclopedia and the media library open the first document of every list, the
         // tree's included (the tree switched the selection off only for the other modes).
         // A list the tree resends because it was unfolded is only shown: the reader chose no
         // node, and the article in view stays.
         if (st.m_SearchOrigin != listorigin::kTree || !m_treeListUnchosen)
-            w.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
+            c.tltList->setAutoSelect(mode == navmode::kEncyclopedia ||
                                      mode == navmode::kMediaLibrary ||
                                      list->ItemType(0) == doctype::kTextPage);
-        w.drgNavig[0]->setdraggable(true);
+        c.drgNavig[0]->setdraggable(true);
         LayoutNavigator();
         setNavigator(true);
         if ((list->TypeFilter() & doctype::kMediaMask) == 0) {
-            w.cmdNavig->setEnabled(false);
-            w.cmdNavig->setValue(true);
+            c.cmdNavig->setEnabled(false);
+            c.cmdNavig->setValue(true);
         } else {
-            w.cmdNavig->setEnabled(true);
+            c.cmdNavig->setEnabled(true);
         }
         cmdNavig_Click();
         // The list in force now: the switch may have applied another one.
         const ListPtr now = st.m_DocList;
         const qint32 count = now ? now->Count() : 0;
-        if (w.m_searchWnd && w.m_searchWnd->isVisible()) {
-            const qint32 scope = w.m_searchWnd->WindowType();
+        if (c.m_searchWnd && c.m_searchWnd->isVisible()) {
+            const qint32 scope = c.m_searchWnd->WindowType();
             if ((scope == 110 && count < 2) || scope == 130)
-                w.m_searchWnd->hide();
+                c.m_searchWnd->hide();
         }
     }
     const ListPtr now = st.m_DocList;
     const bool steps = (now ? now->Count() : 0) > 1;
-    w.cmdNavList[0]->setEnabled(steps);
-    w.cmdNavList[1]->setEnabled(steps);
+    c.cmdNavList[0]->setEnabled(steps);
+    c.cmdNavList[1]->setEnabled(steps);
 }
 
 // ---- the two views ----
 
 void NavigatorPane::cmdNavig_Click() {
-    tlmVirtualList* text = w.tltList;
-    tlmPicList* pictures = w.plList;
+    tlmVirtualList* text = c.tltList;
+    tlmPicList* pictures = c.plList;
     if (listKind() == 0) {
         if (text->ListCount() == 0) {
             text->setHasIcon(win.NavMode() != navmode::kCountries);
@@ -246,12 +246,12 @@ void NavigatorPane::cmdNavig_Click() {
 
 void NavigatorPane::UpdateResultCount() {
     qint32 n = 0, i = -1;
-    if (w.cmdNavig->Value()) {
-        n = w.tltList->ListCount();
-        i = w.tltList->ListIndex();
+    if (c.cmdNavig->Value()) {
+        n = c.tltList->ListCount();
+        i = c.tltList->ListIndex();
     } else {
-        n = w.plList->ListCount();
-        i = w.plList->ListIndex();
+        n = c.plList->ListCount();
+        i = c.plList->ListIndex();
     }
     QString caption;
     if (n == 1)
@@ -260,9 +260,9 @@ void NavigatorPane::UpdateResultCount() {
         caption = QStringLiteral("%1/%2 résultats").arg(i + 1).arg(n);
     else if (n > 1)
         caption = QStringLiteral("%1 résultats").arg(n);
-    w.lblResCount->setText(caption);
+    c.lblResCount->setText(caption);
     // The count's label sizes itself to its text, as it was drawn to.
-    w.lblResCount->adjustSize();
+    c.lblResCount->adjustSize();
 }
 
 // ---- opening a row ----
@@ -282,28 +282,28 @@ void NavigatorPane::tltList_ItemClickQZ(qint32 index) {
 
 // The picture row is matched in the result list, which may itself be a filtered copy.
 void NavigatorPane::plList_PreviewClick() {
-    tltList_ItemClickQZ(mapRow(w.plList->DocList(), w.plList->ListIndex(), st.m_DocList));
+    tltList_ItemClickQZ(mapRow(c.plList->DocList(), c.plList->ListIndex(), st.m_DocList));
 }
 
 void NavigatorPane::cmdNavList_Click(int index) {
     const int step = index == 0 ? -1 : 1;
-    if (!w.cmdNavList[index]->Enabled())
+    if (!c.cmdNavList[index]->Enabled())
         return;
     // A view without rows has nowhere to go (a picture view can be empty while the result
     // list is long).
     if (listKind() == 0) {
-        const qint32 n = w.tltList->ListCount();
+        const qint32 n = c.tltList->ListCount();
         if (n <= 0)
             return;
         host::ignoringErrors(
-            [&] { w.tltList->setListIndex(steppedRow(w.tltList->ListIndex(), step, n)); });
-        host::ignoringErrors([&] { tltList_ItemClickQZ(w.tltList->ListIndex()); });
+            [&] { c.tltList->setListIndex(steppedRow(c.tltList->ListIndex(), step, n)); });
+        host::ignoringErrors([&] { tltList_ItemClickQZ(c.tltList->ListIndex()); });
     } else {
-        const qint32 n = w.plList->ListCount();
+        const qint32 n = c.plList->ListCount();
         if (n <= 0)
             return;
         host::ignoringErrors(
-            [&] { w.plList->setListIndex(steppedRow(w.plList->ListIndex(), step, n)); });
+            [&] { c.plList->setListIndex(steppedRow(c.plList->ListIndex(), step, n)); });
         host::ignoringErrors([&] { plList_PreviewClick(); });
     }
 }
@@ -329,7 +329,7 @@ void NavigatorPane::cmdFiltrer_Click() {
 // ---- showing the pane ----
 
 void NavigatorPane::RaiseNavigator() {
-    RaiseNavigator(w);
+    RaiseNavigator(c);
 }
 
 // The navigator lies over the left column and the edge of the document area, where pictures,
@@ -367,66 +367,66 @@ void NavigatorPane::FitChronologyPage() {
     const qint32 mode = win.NavMode();
     const bool besidePane =
         Navigator() && (mode == navmode::kHome || mode == navmode::kEncyclopedia);
-    for (tlmSimpleButton* b : w.cmdChronoFilter)
+    for (tlmSimpleButton* b : c.cmdChronoFilter)
         b->setVisible(!besidePane);
-    w.cmdChronoStopFilter->setVisible(!besidePane);
-    w.frmChronoMove->setVisible(!besidePane);
+    c.cmdChronoStopFilter->setVisible(!besidePane);
+    c.frmChronoMove->setVisible(!besidePane);
     int left = 0;
     if (besidePane)
-        for (QWidget* part : {static_cast<QWidget*>(w.frmNavig[0]),
-                              static_cast<QWidget*>(w.frmNavig[1]),
-                              static_cast<QWidget*>(w.drgNavig[0]),
-                              static_cast<QWidget*>(w.drgNavig[1])})
+        for (QWidget* part : {static_cast<QWidget*>(c.frmNavig[0]),
+                              static_cast<QWidget*>(c.frmNavig[1]),
+                              static_cast<QWidget*>(c.drgNavig[0]),
+                              static_cast<QWidget*>(c.drgNavig[1])})
             if (!part->isHidden())
                 left = std::max(left, part->x() + part->width());
-    QWidget* timeline = w.qzChrono;
-    timeline->setGeometry(left, timeline->y(), std::max(0, w.window.width() - left),
+    QWidget* timeline = c.qzChrono;
+    timeline->setGeometry(left, timeline->y(), std::max(0, c.window.width() - left),
                           timeline->height());
 }
 
 bool NavigatorPane::Navigator() const {
-    return !w.frmNavig[0]->isHidden();
+    return !c.frmNavig[0]->isHidden();
 }
 
 void NavigatorPane::setNavigator(bool show) {
     if (show == Navigator())
         return;
-    w.cmdNavShow->setValue(show);
+    c.cmdNavShow->setValue(show);
     if (show) {
-        w.cmdNavShow->setEnabled(true);
+        c.cmdNavShow->setEnabled(true);
         RaiseNavigator();
     }
-    w.frmNavig[0]->setVisible(show);
-    w.frmNavig[1]->setVisible(show);
-    w.drgNavig[0]->setVisible(show);
-    w.drgNavig[1]->setVisible(show && w.frmNavig[1]->width() > w.frmNavig[0]->width());
-    w.Line1->setVisible(show);
+    c.frmNavig[0]->setVisible(show);
+    c.frmNavig[1]->setVisible(show);
+    c.drgNavig[0]->setVisible(show);
+    c.drgNavig[1]->setVisible(show && c.frmNavig[1]->width() > c.frmNavig[0]->width());
+    c.Line1->setVisible(show);
     // The theme box shows with the pane it belongs to, and only with a list to offer.
-    w.aclList->setVisible(show && host::tag(w.aclList) == QLatin1String("1") &&
-                          w.aclList->DocList());
+    c.aclList->setVisible(show && host::tag(c.aclList) == QLatin1String("1") &&
+                          c.aclList->DocList());
     FitChronologyPage();
     if (win.NavMode() == navmode::kCountries && show)
-        w.frmAtlas->setDocument(st.m_Document);
+        c.frmAtlas->setDocument(st.m_Document);
     layout.UpdateLeftCorner();
 }
 
 void NavigatorPane::cmdNavShow_Click() {
-    setNavigator(w.cmdNavShow->Value());
+    setNavigator(c.cmdNavShow->Value());
 }
 
 // The two small buttons inside the curve lose their hover look when the mouse reaches it.
 void NavigatorPane::imgCourbeG_MouseMove() {
-    w.cmdNavList[0]->setState(0);
-    w.cmdNavList[1]->setState(0);
+    c.cmdNavList[0]->setState(0);
+    c.cmdNavList[1]->setState(0);
 }
 
 // ---- layout and drag bar ----
 
 void NavigatorPane::LayoutNavigator() {
-    tlmDragger* bar = w.drgNavig[0];
+    tlmDragger* bar = c.drgNavig[0];
     const int kind = listKind();
-    const int tree = w.classif->width();
-    if (!w.classif->Folded())
+    const int tree = c.classif->width();
+    if (!c.classif->Folded())
         bar->setdraggable(true);
     // Each bound setter may report a new width, which the drag handler writes back into
     // m_NavigWidth: the order of the setters is part of the result.
@@ -438,7 +438,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->resize(kHeaderWidth, bar->height());
     } else {
         const int low = tree + 250;
-        const int high = std::max(w.window.width(), low);
+        const int high = std::max(c.window.width(), low);
         for (int k = 0; k < 2; ++k) {
             if (kind == 0) {
                 bar->setminWidth(low);
@@ -450,16 +450,16 @@ void NavigatorPane::LayoutNavigator() {
         }
         bar->resize(tree + st.m_NavigWidth[kind], bar->height());
     }
-    const int left = w.classif->x() + w.classif->width() + 1;
-    w.tltList->move(left, w.tltList->y());
-    w.plList->move(left, w.plList->y());
+    const int left = c.classif->x() + c.classif->width() + 1;
+    c.tltList->move(left, c.tltList->y());
+    c.plList->move(left, c.plList->y());
     if (bar->y() > st.m_NavigTop)
         st.m_NavigSplitOffset = bar->y() - st.m_NavigTop;
     const int maxHeight = bar->maxHeight();
     bar->setmaxHeight(3000);
-    if (!w.classif->Folded())
+    if (!c.classif->Folded())
         bar->setminHeight(st.m_NavigTop + 300);
-    if (w.classif->Folded()) {
+    if (c.classif->Folded()) {
         const bool draggable = bar->draggable();
         bar->setdraggable(true);
         if (!st.m_DocList) {
@@ -481,24 +481,24 @@ void NavigatorPane::LayoutNavigator() {
 // Runs from the first layout of the window's load on: nothing here may assume a list,
 // a document or a mode.
 void NavigatorPane::drgNavig_ChangeSize(int width, int top) {
-    QFrame* frame = w.frmNavig[1];
+    QFrame* frame = c.frmNavig[1];
     const int h = std::max(0, top - frame->y());
     frame->resize(width, h);
-    const int listWidth = std::max(0, width - 2 - w.classif->width() - w.classif->x());
-    const int listHeight = std::max(0, h - w.tltList->y());
-    w.tltList->resize(listWidth, listHeight);
-    w.plList->resize(w.tltList->size());
-    w.classif->resize(w.classif->width(),
-                      std::max(0, w.tltList->y() + w.tltList->height() - w.classif->y()));
-    if (frame->width() > w.frmNavig[0]->width()) {
+    const int listWidth = std::max(0, width - 2 - c.classif->width() - c.classif->x());
+    const int listHeight = std::max(0, h - c.tltList->y());
+    c.tltList->resize(listWidth, listHeight);
+    c.plList->resize(c.tltList->size());
+    c.classif->resize(c.classif->width(),
+                      std::max(0, c.tltList->y() + c.tltList->height() - c.classif->y()));
+    if (frame->width() > c.frmNavig[0]->width()) {
         if (Navigator())
-            w.drgNavig[1]->show();
-        w.drgNavig[1]->resize(frame->width() - w.frmNavig[0]->width() + 1, w.drgNavig[1]->height());
+            c.drgNavig[1]->show();
+        c.drgNavig[1]->resize(frame->width() - c.frmNavig[0]->width() + 1, c.drgNavig[1]->height());
     } else {
-        w.drgNavig[1]->hide();
+        c.drgNavig[1]->hide();
     }
     const int kind = listKind();
-    st.m_NavigWidth[kind] = w.drgNavig[0]->width() - w.classif->width();
+    st.m_NavigWidth[kind] = c.drgNavig[0]->width() - c.classif->width();
     st.m_NavigWidth[1 - kind] = st.m_NavigWidth[kind];
     FitChronologyPage();
 }
@@ -507,21 +507,21 @@ void NavigatorPane::drgNavig_ChangeSize(int width, int top) {
 
 void NavigatorPane::classif_FoldingChange() {
     LayoutNavigator();
-    const Qt::FocusPolicy policy = w.classif->focusPolicy();
-    w.classif->setFocusPolicy(w.classif->Folded() ? Qt::FocusPolicy(policy & ~Qt::TabFocus)
+    const Qt::FocusPolicy policy = c.classif->focusPolicy();
+    c.classif->setFocusPolicy(c.classif->Folded() ? Qt::FocusPolicy(policy & ~Qt::TabFocus)
                                                   : Qt::FocusPolicy(policy | Qt::TabFocus));
 }
 
 void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentList>& dl,
                                        bool chosen) {
-    const bool autoSelect = w.tltList->AutoSelect();
+    const bool autoSelect = c.tltList->AutoSelect();
     const bool unchosen = m_treeListUnchosen;
-    w.tltList->setAutoSelect(false);
+    c.tltList->setAutoSelect(false);
     m_treeListUnchosen = !chosen;
     win.SetDocList(dl, QString(), listorigin::kTree);
     m_treeListUnchosen = unchosen;
-    w.tltList->setAutoSelect(autoSelect);
-    host::ignoringErrors([this] { w.tltList->setFocus(); });
+    c.tltList->setAutoSelect(autoSelect);
+    host::ignoringErrors([this] { c.tltList->setFocus(); });
 }
 
 // ---- theme list and rubrics ----
@@ -531,7 +531,7 @@ void NavigatorPane::classif_NewDocList(const std::shared_ptr<outside::DocumentLi
 void NavigatorPane::aclList_ItemSelected(qint32 index) {
     std::shared_ptr<outside::Document> doc;
     host::ignoringErrors([&] {
-        if (const ListPtr themes = w.aclList->DocList())
+        if (const ListPtr themes = c.aclList->DocList())
             doc = themes->Item(index);
     });
     QString title;
@@ -540,10 +540,10 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
             return;
         const qint32 mode = win.NavMode();
         if (mode >= 20 && mode <= 70) {
-            const ListPtr themes = w.aclList->DocList();
+            const ListPtr themes = c.aclList->DocList();
             QString caption = themes ? themes->Caption() : QString();
             if (caption.isEmpty())
-                caption = w.lblRub->Caption();
+                caption = c.lblRub->Caption();
             title = caption + QStringLiteral(" - ") + doc->Title();
         } else if (mode == navmode::kAuthors) {
             title = QStringLiteral("Liste des articles correspondant à l'auteur : ") + doc->Title();
@@ -556,7 +556,7 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
 }
 
 void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
-    host::ignoringErrors([&] { w.cmdRub->setCaption(caption); });
+    host::ignoringErrors([&] { c.cmdRub->setCaption(caption); });
     std::shared_ptr<outside::Document> doc;
     host::ignoringErrors([&] { doc = win.GetDoc(value); });
     bool hasChildren = false;
@@ -565,11 +565,11 @@ void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
         host::ignoringErrors([&] {
             const ListPtr children = doc->Children();
             children->SetCaption(doc->TextPart(1));
-            w.aclList->setDocList(children);
+            c.aclList->setDocList(children);
         });
-        host::setTag(w.aclList, QStringLiteral("1"));
+        host::setTag(c.aclList, QStringLiteral("1"));
         if (Navigator())
-            w.aclList->show();
+            c.aclList->show();
         host::ignoringErrors([&] { win.SetDocList(nullptr, QString(), listorigin::kNone); });
     } else {
         host::ignoringErrors([&] {
@@ -582,7 +582,7 @@ void NavigatorPane::ppRub_ItemSelect(const QString& caption, qint32 value) {
 
 // The tag holds a link command from the content: it goes to the command interpreter only.
 void NavigatorPane::cmdRub_Click() {
-    const QString command = host::tag(w.cmdRub);
-    if (!command.isEmpty() && !w.cmdRub->PopupMenu())
+    const QString command = host::tag(c.cmdRub);
+    if (!command.isEmpty() && !c.cmdRub->PopupMenu())
         host::ignoringErrors([&] { win.DoCommandHotspot(command, nullptr); });
 }

@@ -140,7 +140,7 @@ private:
     void ppRub_ItemSelect(const QString& caption, qint32 value);
     void cmdRub_Click();
 
-    Controls w;
+    Controls c;
     MainState& st;
     TypeLayout& layout;
     DocumentDisplay& display;

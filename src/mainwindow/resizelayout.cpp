@@ -65,7 +65,7 @@ void flush(QWidget* a, const QWidget* b) {
 
 ResizeLayout::ResizeLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
                            MainWindowPort& window)
-    : w(controls), st(state), nav(navigator), win(window) {}
+    : c(controls), st(state), nav(navigator), win(window) {}
 
 ResizeLayout::~ResizeLayout() = default;
 
@@ -74,7 +74,7 @@ ResizeLayout::~ResizeLayout() = default;
 // run the event loop in the middle of a frame drag.
 void ResizeLayout::onResize() {
     // Before its load handler the window holds its design only; minimised, it shows nothing.
-    if (!w.window.isLoaded() || w.window.isMinimized())
+    if (!c.window.isLoaded() || c.window.isMinimized())
         return;
     host::Error error;
     const QString source = QStringLiteral("frmMain.Form_Resize");
@@ -89,24 +89,24 @@ void ResizeLayout::onResize() {
         error =
             host::Error(host::makeErrorNumber(0xFFFF), QStringLiteral("Erreur inconnue"), source);
     }
-    QTimer::singleShot(0, &w.window, [error] {
+    QTimer::singleShot(0, &c.window, [error] {
         host::ignoringErrors([&] { HandleDataError(error, nullptr, 0); });
     });
 }
 
 void ResizeLayout::layOut() {
-    const int W = w.window.width();
-    const int H = w.window.height();
+    const int W = c.window.width();
+    const int H = c.window.height();
     placeTopBand(W);
     placeArchiveButtons(W);
     stretchDocumentArea(W, H);
     placeMediaPlayers(W, H);
 
     for (int i : {0, 1, 4, 6}) {
-        const QLine l = w.Lnform[i]->line();
-        w.Lnform[i]->setLine(l.x1(), l.y1(), W, l.y2());
+        const QLine l = c.Lnform[i]->line();
+        c.Lnform[i]->setLine(l.x1(), l.y1(), W, l.y2());
     }
-    w.drgNavig[0]->setmaxHeight(H - w.drgNavig[0]->height());
+    c.drgNavig[0]->setmaxHeight(H - c.drgNavig[0]->height());
     nav.LayoutNavigator();
 }
 
@@ -118,67 +118,67 @@ void ResizeLayout::placeTopBand(int W) {
     // fall outside the window.
     const auto atRightEdge = [W](QWidget* c) { setLeft(c, W - c->width() + 1); };
 
-    atRightEdge(w.cmdDocLinks[0]);
-    atRightEdge(w.cmdDocLinks[1]);
-    atRightEdge(w.frmSearchYear);
-    flush(w.aclKeywords, w.frmSearchYear);
-    flush(w.frmSelectKeyword, w.aclKeywords);
-    atRightEdge(w.cmdMvZoom);
-    setLeft(w.ppMvZoom, w.cmdMvZoom->x());
-    atRightEdge(w.cmdMedZoom);
-    overlap(w.frmCmdHilites, w.cmdMvZoom);
+    atRightEdge(c.cmdDocLinks[0]);
+    atRightEdge(c.cmdDocLinks[1]);
+    atRightEdge(c.frmSearchYear);
+    flush(c.aclKeywords, c.frmSearchYear);
+    flush(c.frmSelectKeyword, c.aclKeywords);
+    atRightEdge(c.cmdMvZoom);
+    setLeft(c.ppMvZoom, c.cmdMvZoom->x());
+    atRightEdge(c.cmdMedZoom);
+    overlap(c.frmCmdHilites, c.cmdMvZoom);
     if (doc) {
         // Where the layout per type put it when the document was shown: a resize never
         // moves it against the buttons beside it.
-        QWidget* f = w.frmCmdnHilites;
+        QWidget* f = c.frmCmdnHilites;
         if (type == doctype::kMusicalExtract)
-            setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlaySon->width() -
+            setLeft(f, c.cmdMvZoom->x() - c.cmdLegende->width() - c.cmdPlaySon->width() -
                            f->width() + 5);
         else if (type == doctype::kExperiment)
-            setLeft(f, w.cmdMvZoom->x() - w.cmdLegende->width() - w.cmdPlayCommentaire->width() -
-                           w.cmdAnalyse->width() - f->width() + 5);
+            setLeft(f, c.cmdMvZoom->x() - c.cmdLegende->width() - c.cmdPlayCommentaire->width() -
+                           c.cmdAnalyse->width() - f->width() + 5);
         else
-            overlap(f, w.cmdMvZoom);
+            overlap(f, c.cmdMvZoom);
     }
-    overlap(w.cmdLegende, w.cmdMedZoom);
+    overlap(c.cmdLegende, c.cmdMedZoom);
     // A page shown as text beside the legend button (an author): the light hit frame gives
     // way to its left, as the layout per type put it.
-    if (doc && !w.cmdLegende->isHidden() && !w.frmCmdHilites->isHidden())
-        overlap(w.frmCmdHilites, w.cmdLegende);
-    overlap(w.cmdPlay, w.cmdLegende);
-    overlap(w.cmdStop, w.cmdPlay);
-    overlap(w.cmdSources, doc && type == doctype::kPictureWithAnimation
-                              ? static_cast<QWidget*>(w.cmdStop)
-                              : static_cast<QWidget*>(w.frmCmdHilites));
+    if (doc && !c.cmdLegende->isHidden() && !c.frmCmdHilites->isHidden())
+        overlap(c.frmCmdHilites, c.cmdLegende);
+    overlap(c.cmdPlay, c.cmdLegende);
+    overlap(c.cmdStop, c.cmdPlay);
+    overlap(c.cmdSources, doc && type == doctype::kPictureWithAnimation
+                              ? static_cast<QWidget*>(c.cmdStop)
+                              : static_cast<QWidget*>(c.frmCmdHilites));
     // Where cmdSources stands beside the hit frame, even while a picture with animation puts it
     // elsewhere.
-    setLeft(w.cmdSom, w.frmCmdHilites->x() - w.cmdSources->width() + 1 - w.cmdSom->width() + 1);
-    overlap(w.cmdChronologie, w.cmdSom);
-    overlap(w.cmdAnalyse, w.cmdLegende);
-    overlap(w.cmdPlaySon, w.cmdLegende);
-    flush(w.frmBackCmdFrames, w.cmdLegende);
-    overlap(w.cmdPlayCommentaire, w.cmdLegende);
-    overlap(w.cmdPlayLabo, w.cmdPlayCommentaire);
-    overlap(w.cmdInteractivite, w.cmdStop);
+    setLeft(c.cmdSom, c.frmCmdHilites->x() - c.cmdSources->width() + 1 - c.cmdSom->width() + 1);
+    overlap(c.cmdChronologie, c.cmdSom);
+    overlap(c.cmdAnalyse, c.cmdLegende);
+    overlap(c.cmdPlaySon, c.cmdLegende);
+    flush(c.frmBackCmdFrames, c.cmdLegende);
+    overlap(c.cmdPlayCommentaire, c.cmdLegende);
+    overlap(c.cmdPlayLabo, c.cmdPlayCommentaire);
+    overlap(c.cmdInteractivite, c.cmdStop);
     // The timeline strip's right end reaches 20 pixels into the year search box.
-    setLeft(w.swfTL,
-            type == doctype::kChronologyEntry ? w.frmSearchYear->x() - w.swfTL->width() + 20 : 218);
-    atRightEdge(w.backCmdZoom);
-    overlap(w.cmdAtlasFrames[2], w.backCmdZoom);
-    overlap(w.cmdAtlasFrames[1], w.cmdAtlasFrames[2]);
-    overlap(w.cmdAtlasFrames[0], w.cmdAtlasFrames[1]);
-    overlap(w.cmdFicheEconomie, w.cmdAtlasFrames[0]);
-    overlap(w.cmdFichePays, w.cmdFicheEconomie);
+    setLeft(c.swfTL,
+            type == doctype::kChronologyEntry ? c.frmSearchYear->x() - c.swfTL->width() + 20 : 218);
+    atRightEdge(c.backCmdZoom);
+    overlap(c.cmdAtlasFrames[2], c.backCmdZoom);
+    overlap(c.cmdAtlasFrames[1], c.cmdAtlasFrames[2]);
+    overlap(c.cmdAtlasFrames[0], c.cmdAtlasFrames[1]);
+    overlap(c.cmdFicheEconomie, c.cmdAtlasFrames[0]);
+    overlap(c.cmdFichePays, c.cmdFicheEconomie);
 }
 
 // At the right edge while the menu row has room for them; else right after the tool-menu
 // button, even beyond the edge.
 void ResizeLayout::placeArchiveButtons(int W) {
-    tlmSimpleButton* panier = w.cmdPanier;
-    tlmSimpleButton* add0 = w.cmdPanierAdd[0];
-    tlmSimpleButton* add1 = w.cmdPanierAdd[1];
+    tlmSimpleButton* panier = c.cmdPanier;
+    tlmSimpleButton* add0 = c.cmdPanierAdd[0];
+    tlmSimpleButton* add1 = c.cmdPanierAdd[1];
     const int a = W - panier->width() - add0->width();
-    const int b = w.cmdTool->x() + w.cmdTool->width();
+    const int b = c.cmdTool->x() + c.cmdTool->width();
     if (b < a) {
         setLeft(panier, W - panier->width());
         setLeft(add0, panier->x() - add0->width());
@@ -193,25 +193,25 @@ void ResizeLayout::placeArchiveButtons(int W) {
 // A control whose Left or Top is at or beyond the edge keeps its size. Inside its frame
 // the viewer stays 2 pixels shorter than the frame.
 void ResizeLayout::stretchDocumentArea(int W, int H) {
-    QFrame* article = w.frmArticle;
+    QFrame* article = c.frmArticle;
     if (article->x() < W) {
         setWidth(article, W - article->x());
-        setWidth(w.mvArticle, article->width());
+        setWidth(c.mvArticle, article->width());
     }
-    const int linksWidth = w.cmdDocLinks[0]->width();
-    if (w.lblTitle->x() + linksWidth < W)
-        setWidth(w.lblTitle, W - w.lblTitle->x() - linksWidth);
+    const int linksWidth = c.cmdDocLinks[0]->width();
+    if (c.lblTitle->x() + linksWidth < W)
+        setWidth(c.lblTitle, W - c.lblTitle->x() - linksWidth);
     if (article->y() < H) {
         setHeight(article, H - article->y());
-        setHeight(w.mvArticle, std::max(0, article->height() - 2));
+        setHeight(c.mvArticle, std::max(0, article->height() - 2));
     }
-    if (w.plMedia->y() < H)
-        setHeight(w.plMedia, H - w.plMedia->y());
+    if (c.plMedia->y() < H)
+        setHeight(c.plMedia, H - c.plMedia->y());
 }
 
 void ResizeLayout::placeMediaPlayers(int W, int H) {
-    tlmPicture* pic = w.picAMP;
-    if (!w.frmArticle->isHidden()) {
+    tlmPicture* pic = c.picAMP;
+    if (!c.frmArticle->isHidden()) {
         pic->setGeometry(10, 105, 200, 200); // beside the article, in the navigation column
     } else {
         if (pic->FullScreen())
@@ -223,7 +223,7 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
                               kMediaSide);
     }
 
-    for (QWidget* view : {static_cast<QWidget*>(w.qzGraph), static_cast<QWidget*>(w.qzChrono)}) {
+    for (QWidget* view : {static_cast<QWidget*>(c.qzGraph), static_cast<QWidget*>(c.qzChrono)}) {
         setWidth(view, std::max(0, W - view->x()));
         setHeight(view, std::max(0, H - view->y()));
     }
@@ -233,19 +233,19 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
         if (win.DocumentType() == doctype::kHome) {
             PlaceFlash();
         } else {
-            outside::FlashPlayer* swf = w.swfAMP;
+            outside::FlashPlayer* swf = c.swfAMP;
             setWidth(swf, std::max(0, W - kMediaSide - swf->x()));
             setHeight(swf, std::max(0, H - kMediaSide - swf->y()));
         }
     }
 
-    if (!w.swdAMP->isHidden())
+    if (!c.swdAMP->isHidden())
         PlaceShockwave();
     else
-        PlaceMediaControl(w.swdAMP, false, kMediaSide, kMediaTop, kMediaSide, kMediaSide);
+        PlaceMediaControl(c.swdAMP, false, kMediaSide, kMediaTop, kMediaSide, kMediaSide);
 
     // The video frame's visibility is the media display's: it is never changed here.
-    QFrame* video = w.frmWMP;
+    QFrame* video = c.frmWMP;
     const bool shown = !video->isHidden();
     if (win.DocumentType() == doctype::kMusicalExtract)
         PlaceMediaControl(video, shown, W + 1, H + 1, kMediaSide, kMediaSide);
@@ -253,18 +253,18 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
         PlaceMediaControl(video, shown, 0, 0, 0, kMediaSide);
     else
         PlaceMediaControl(video, shown, 0, kMediaTop, 0, 0);
-    w.wmpAMP->resize(video->size());
+    c.wmpAMP->resize(video->size());
 }
 
 void ResizeLayout::PlaceFlash() {
-    const int W = w.window.width();
-    const int H = w.window.height();
+    const int W = c.window.width();
+    const int H = c.window.height();
     const int wide = std::max(W, 0);
     const int high = std::max(H - 21, 0);
     // No room below the menu row: there is no ratio to keep.
     if (high <= 0)
         return;
-    outside::FlashPlayer* swf = w.swfAMP;
+    outside::FlashPlayer* swf = c.swfAMP;
     if (static_cast<double>(wide) / high > 1024.0 / 727.0) {
         setWidth(swf, (high * 1024) / 727.0);
         setHeight(swf, high);
@@ -279,9 +279,9 @@ void ResizeLayout::PlaceShockwave() {
     if (!st.m_Document)
         outside::raise(outside::code::InvalidArgument,
                        QStringLiteral("Aucun document n'est affiché"));
-    const int W = w.window.width();
-    const int H = w.window.height();
-    outside::ShockwavePlayer* swd = w.swdAMP;
+    const int W = c.window.width();
+    const int H = c.window.height();
+    outside::ShockwavePlayer* swd = c.swdAMP;
     if (st.m_Document->Type() == doctype::kInteractivePiece) {
         setWidth(swd, std::clamp(W, 800, 954));
         setHeight(swd, swd->width() * 508.0 / 954.0);
@@ -295,8 +295,8 @@ void ResizeLayout::PlaceShockwave() {
 
 void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top,
                                      qint32 right, qint32 bottom) {
-    const int W = w.window.width();
-    const int H = w.window.height();
+    const int W = c.window.width();
+    const int H = c.window.height();
     if (!show) {
         control->move(W + 1, H + 1);
         if (!control->isHidden())
@@ -313,8 +313,8 @@ void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, q
     if (H > qint64(top) + bottom)
         setHeight(control, double(H) - top - bottom);
     // The movie is aligned again in its new frame.
-    if (control == w.swfAMP)
-        w.swfAMP->setAlignMode(w.swfAMP->AlignMode());
+    if (control == c.swfAMP)
+        c.swfAMP->setAlignMode(c.swfAMP->AlignMode());
     if (control->isHidden())
         control->show();
 }

@@ -121,7 +121,7 @@ private:
     void stretchDocumentArea(int W, int H);
     void placeMediaPlayers(int W, int H);
 
-    Controls w;
+    Controls c;
     MainState& st;
     NavigatorPane& nav;
     MainWindowPort& win;

@@ -50,8 +50,8 @@ void hideIfShown(host::Form* f) {
 
 SectionModes::SectionModes(const Controls& controls, MainState& state, NavigatorPane& navigator,
                            MediaArea& mediaArea, MainWindowPort& window)
-    : w(controls), st(state), nav(navigator), media(mediaArea), win(window) {
-    m_sectionClick = QObject::connect(w.cmdSection, &tlmControl::Click, &w.window,
+    : c(controls), st(state), nav(navigator), media(mediaArea), win(window) {
+    m_sectionClick = QObject::connect(c.cmdSection, &tlmControl::Click, &c.window,
                                       [this] { host::guarded([this] { cmdSection_Click(); }); });
 }
 
@@ -71,66 +71,66 @@ void SectionModes::setNavMode(qint32 mode) {
 
     media.StopPicture();
     hideIfShown(frmThesaurus::existing());
-    hideIfShown(w.m_secondWnd.data());
-    hideIfShown(w.m_searchWnd.data());
+    hideIfShown(c.m_secondWnd.data());
+    hideIfShown(c.m_searchWnd.data());
 
     st.bThematic = isThematic(mode);
     st.m_NavMode = mode;
     const bool searchGroup = mode == navmode::kHome || mode == navmode::kEncyclopedia;
 
     // The search box enables it again once it holds a word.
-    w.cmdSearchInternet->setVisible(mode == navmode::kEncyclopedia);
-    w.cmdSearchInternet->setEnabled(false);
-    w.cmdRub->hide();
-    w.lblRub->hide();
+    c.cmdSearchInternet->setVisible(mode == navmode::kEncyclopedia);
+    c.cmdSearchInternet->setEnabled(false);
+    c.cmdRub->hide();
+    c.lblRub->hide();
     // Where the search box shows, the rubric's label stands right of « chercher » on its row
     // instead of over it.
-    w.lblRub->move(searchGroup ? w.cmdSearch->x() + w.cmdSearch->width() + 4 : 0, w.lblRub->y());
-    w.txtSearch->setVisible(searchGroup);
-    w.frmSearchIndent->setVisible(searchGroup);
-    w.cadreTxtSearch->setVisible(searchGroup);
-    w.cmdSearch->setVisible(searchGroup);
-    w.cmdHistReq->setVisible(searchGroup);
-    w.cmdSection->setVisible(!searchGroup);
-    w.imgCourbeG->setHasLines(!searchGroup);
-    w.cmdFiltrer->setVisible(mode == navmode::kHome || mode == navmode::kEncyclopedia ||
+    c.lblRub->move(searchGroup ? c.cmdSearch->x() + c.cmdSearch->width() + 4 : 0, c.lblRub->y());
+    c.txtSearch->setVisible(searchGroup);
+    c.frmSearchIndent->setVisible(searchGroup);
+    c.cadreTxtSearch->setVisible(searchGroup);
+    c.cmdSearch->setVisible(searchGroup);
+    c.cmdHistReq->setVisible(searchGroup);
+    c.cmdSection->setVisible(!searchGroup);
+    c.imgCourbeG->setHasLines(!searchGroup);
+    c.cmdFiltrer->setVisible(mode == navmode::kHome || mode == navmode::kEncyclopedia ||
                              mode == navmode::kMediaLibrary);
-    w.cmdSearchAgain->setVisible(searchGroup);
-    w.cmdPlanisphere->setVisible(mode == navmode::kCountries);
-    w.cmdPlanisphere->setEnabled(mode == navmode::kCountries);
+    c.cmdSearchAgain->setVisible(searchGroup);
+    c.cmdPlanisphere->setVisible(mode == navmode::kCountries);
+    c.cmdPlanisphere->setEnabled(mode == navmode::kCountries);
     // The navigator's show button returns with the next result list.
-    w.cmdNavShow->setEnabled(false);
-    host::setTag(w.aclList, mode == navmode::kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
+    c.cmdNavShow->setEnabled(false);
+    host::setTag(c.aclList, mode == navmode::kAuthors ? QStringLiteral("1") : QStringLiteral("0"));
     nav.setNavigator(false);
-    w.frmAtlas->setDocument(nullptr);
+    c.frmAtlas->setDocument(nullptr);
 
     // The header, with the result count at its bottom; the list frame right below it.
-    QFrame* header = w.frmNavig[0];
-    QFrame* lists = w.frmNavig[1];
+    QFrame* header = c.frmNavig[0];
+    QFrame* lists = c.frmNavig[1];
     const int headerHeight = st.bThematic ? kHeaderThematic : kHeaderPlain;
     header->resize(header->width(), headerHeight);
-    w.frmResCount->move(w.frmResCount->x(), headerHeight - w.frmResCount->height());
+    c.frmResCount->move(c.frmResCount->x(), headerHeight - c.frmResCount->height());
     lists->move(lists->x(), header->y() + header->height());
     // In the countries the lists start below the atlas panel.
-    st.m_NavigTop = lists->y() + (mode == navmode::kCountries ? w.frmAtlas->height() : 0);
+    st.m_NavigTop = lists->y() + (mode == navmode::kCountries ? c.frmAtlas->height() : 0);
     // The bar beside the header overlaps the list frame's top edge by one pixel.
-    w.drgNavig[1]->move(w.drgNavig[1]->x(), lists->y() - w.drgNavig[1]->height() + 1);
-    w.frmAtlas->setVisible(mode == navmode::kCountries);
-    placeTextList(*w.tltList, *w.frmAtlas, mode);
-    w.classif->setFolded(true);
-    w.classif->setEnabled(mode == navmode::kEncyclopedia);
+    c.drgNavig[1]->move(c.drgNavig[1]->x(), lists->y() - c.drgNavig[1]->height() + 1);
+    c.frmAtlas->setVisible(mode == navmode::kCountries);
+    placeTextList(*c.tltList, *c.frmAtlas, mode);
+    c.classif->setFolded(true);
+    c.classif->setEnabled(mode == navmode::kEncyclopedia);
 
-    w.tltList->setDocList(nullptr);
-    w.lblResCount->clear();
+    c.tltList->setDocList(nullptr);
+    c.lblResCount->clear();
     if (mode == navmode::kAuthors && st.m_Tlm) {
         const std::shared_ptr<outside::DocumentList> authors = st.m_Tlm->AuthorList();
         authors->SetCaption(QStringLiteral("Recherchez dans la liste..."));
-        w.aclList->setDocList(authors);
+        c.aclList->setDocList(authors);
     } else {
-        w.aclList->setDocList(nullptr);
+        c.aclList->setDocList(nullptr);
     }
     if (mode == navmode::kEncyclopedia || mode == navmode::kMediaLibrary)
-        w.tltList->setAutoSelect(true);
+        c.tltList->setAutoSelect(true);
 
     // At once: the next list applied in this same turn asks whether the dialog is there.
     if (frmFiltre* filter = frmFiltre::existing())
@@ -140,13 +140,13 @@ void SectionModes::setNavMode(qint32 mode) {
     win.SetDocList(nullptr, QString(), domain::listorigin::kNone);
     win.setHilites(nullptr);
     nav.LayoutNavigator();
-    w.Ln[3]->setVisible(st.bThematic);
-    w.Ln[4]->setVisible(st.bThematic);
+    c.Ln[3]->setVisible(st.bThematic);
+    c.Ln[4]->setVisible(st.bThematic);
 
     showSectionButton(mode);
 
     if (searchGroup)
-        host::ignoringErrors([this] { w.txtSearch->setFocus(); });
+        host::ignoringErrors([this] { c.txtSearch->setFocus(); });
 }
 
 void SectionModes::placeTextList(tlmVirtualList& list, const tlmAtlas& atlas, qint32 mode) {
@@ -157,7 +157,7 @@ void SectionModes::placeTextList(tlmVirtualList& list, const tlmAtlas& atlas, qi
 }
 
 void SectionModes::showSectionButton(qint32 mode) {
-    tlmSimpleButton* button = w.cmdSection;
+    tlmSimpleButton* button = c.cmdSection;
     const tlmSimpleButton::PictureSlot faces[] = {
         tlmSimpleButton::PicNormal, tlmSimpleButton::PicOver, tlmSimpleButton::PicDown};
     for (int i = 0; i < 3; ++i) {

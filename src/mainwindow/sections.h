@@ -95,7 +95,7 @@ public:
     void showSectionButton(qint32 mode);
 
 private:
-    Controls w;
+    Controls c;
     MainState& st;
     NavigatorPane& nav;
     MediaArea& media;

@@ -123,7 +123,7 @@ template <class T, size_t N> void hideAll(const std::array<T*, N>& ws) {
 } // namespace
 
 TypeLayout::TypeLayout(const Controls& controls, MainState& state, MainWindowPort& window)
-    : w(controls), st(state), win(window) {}
+    : c(controls), st(state), win(window) {}
 
 void TypeLayout::attach(NavigatorPane& navigator) {
     nav = &navigator;
@@ -143,25 +143,25 @@ void TypeLayout::apply(qint32 t) {
     // Before any control: a failure below leaves the type applied.
     st.m_LayoutType = t;
 
-    w.swfTL->hide();
-    hideAll(w.cmdNav, w.cmdHist, w.cmdFind, w.cmdTool, w.cmdPanier);
-    hideAll(w.cmdPanierAdd);
-    hideAll(w.cmdNavHist);
-    for (host::LineShape* l : w.Lnform)
+    c.swfTL->hide();
+    hideAll(c.cmdNav, c.cmdHist, c.cmdFind, c.cmdTool, c.cmdPanier);
+    hideAll(c.cmdPanierAdd);
+    hideAll(c.cmdNavHist);
+    for (host::LineShape* l : c.Lnform)
         l->setVisible(false);
-    w.cmdChronoStopFilter->hide();
-    hideAll(w.cmdChronoFilter);
-    w.frmChronoMove->hide();
-    hideAll(w.cmdPlay, w.cmdStop, w.cmdPlaySon, w.cmdInteractivite, w.cmdAnalyse);
-    w.frmBackCmdFrames->hide();
-    hideAll(w.cmdPlayCommentaire, w.cmdPlayLabo, w.cmdFichePays, w.cmdFicheEconomie);
-    hideAll(w.cmdAtlasFrames);
-    w.backCmdZoom->hide();
-    hideAll(w.cmdDefinir, w.cmdPrint, w.cmdSources, w.cmdSom, w.cmdMvZoom);
-    hideAll(w.frmSearchYear, w.frmSelectKeyword, w.aclKeywords, w.cmdChronologie);
-    hideAll(w.lblAuthor, w.cmdAuthor);
-    w.cmdAuthor->setCaption(QString());
-    hideAll(w.frmCmdHilites, w.frmCmdnHilites);
+    c.cmdChronoStopFilter->hide();
+    hideAll(c.cmdChronoFilter);
+    c.frmChronoMove->hide();
+    hideAll(c.cmdPlay, c.cmdStop, c.cmdPlaySon, c.cmdInteractivite, c.cmdAnalyse);
+    c.frmBackCmdFrames->hide();
+    hideAll(c.cmdPlayCommentaire, c.cmdPlayLabo, c.cmdFichePays, c.cmdFicheEconomie);
+    hideAll(c.cmdAtlasFrames);
+    c.backCmdZoom->hide();
+    hideAll(c.cmdDefinir, c.cmdPrint, c.cmdSources, c.cmdSom, c.cmdMvZoom);
+    hideAll(c.frmSearchYear, c.frmSelectKeyword, c.aclKeywords, c.cmdChronologie);
+    hideAll(c.lblAuthor, c.cmdAuthor);
+    c.cmdAuthor->setCaption(QString());
+    hideAll(c.frmCmdHilites, c.frmCmdnHilites);
 
     firstPass(t);
     // The movie brought forward there stays behind the navigator.
@@ -169,50 +169,50 @@ void TypeLayout::apply(qint32 t) {
 
     ViewerColours vc;
     if (viewerColoursOf(t, vc)) {
-        w.mvArticle->setTextColour41(vc.link);
-        w.mvArticle->setTextColour40(vc.hover);
-        w.mvArticle->setColour44(vc.hit);
+        c.mvArticle->setTextColour41(vc.link);
+        c.mvArticle->setTextColour40(vc.hover);
+        c.mvArticle->setColour44(vc.hit);
     }
 
-    w.lblTitle->hide();
+    c.lblTitle->hide();
 
     const bool light = isLightType(t);
     const ColorRef back = light ? kLightBack : kDarkBack;
     const ColorRef accent = light ? kLightAccent : kDarkAccent;
-    w.lblTitle->setBackColor(back);
-    w.lblTitle->setForeColor(light ? 0x7D4123 : 0xB2742D);
-    setPaletteColour(&w.window, QPalette::Window, back);
+    c.lblTitle->setBackColor(back);
+    c.lblTitle->setForeColor(light ? 0x7D4123 : 0xB2742D);
+    setPaletteColour(&c.window, QPalette::Window, back);
     // Nothing recolours the hit switches: their design colours are each scheme's text.
-    const B* scheme = light ? w.cmdHilitesOF : w.cmdHilitesMediaOF;
+    const B* scheme = light ? c.cmdHilitesOF : c.cmdHilitesMediaOF;
     const ColorRef text = scheme->ForeColor();
     const ColorRef textDisabled = scheme->ForeColorDisabled();
 
     SkinZoomButton(t);
 
-    w.swfTL->setBackgroundColor(back);
+    c.swfTL->setBackgroundColor(back);
 
-    for (B* b : {w.cmdSources, w.cmdSom}) {
+    for (B* b : {c.cmdSources, c.cmdSom}) {
         b->setBackColor(back);
         setFrameColours(b, accent);
         b->setForeColor(text);
         b->setForeColorDisabled(textDisabled);
     }
 
-    setPaletteColour(w.lblAuthor, QPalette::Window, back);
-    setPaletteColour(w.lblAuthor, QPalette::WindowText, text);
+    setPaletteColour(c.lblAuthor, QPalette::Window, back);
+    setPaletteColour(c.lblAuthor, QPalette::WindowText, text);
     for (int s = B::BackNormal; s <= B::BackToggleDisabled; ++s)
-        w.cmdAuthor->setColor(static_cast<B::ColorSlot>(s), back);
-    w.cmdAuthor->setForeColor(w.cmdSources->ForeColor());
-    w.cmdAuthor->setForeColorDisabled(w.cmdSources->ForeColorDisabled());
+        c.cmdAuthor->setColor(static_cast<B::ColorSlot>(s), back);
+    c.cmdAuthor->setForeColor(c.cmdSources->ForeColor());
+    c.cmdAuthor->setForeColorDisabled(c.cmdSources->ForeColorDisabled());
 
     // The pressed back of the menu row keeps its design colour.
-    for (B* b : {w.cmdNav, w.cmdHist, w.cmdFind, w.cmdTool})
+    for (B* b : {c.cmdNav, c.cmdHist, c.cmdFind, c.cmdTool})
         setColours(b, {B::BackNormal, B::BackOver, B::BackDisabled}, back);
-    w.cmdHist->setForeColorDisabled(accent);
+    c.cmdHist->setForeColorDisabled(accent);
 
-    setColours(w.cmdPanier, {B::BackNormal, B::BackOver, B::BackDown, B::BackDisabled}, accent);
+    setColours(c.cmdPanier, {B::BackNormal, B::BackOver, B::BackDown, B::BackDisabled}, accent);
 
-    for (tlmBmpArrow* a : w.cmdNavHist) {
+    for (tlmBmpArrow* a : c.cmdNavHist) {
         a->setBackColor(back);
         a->setBackColorOver(back);
         a->setBackColorDown(back);
@@ -220,42 +220,42 @@ void TypeLayout::apply(qint32 t) {
         a->setShapeColorDisabled(accent);
     }
 
-    w.imgCourbeD->setPixmap(host::resBitmap(light ? kRightCornerLight : kRightCornerDark));
-    w.imgCourbeD->raise();
+    c.imgCourbeD->setPixmap(host::resBitmap(light ? kRightCornerLight : kRightCornerDark));
+    c.imgCourbeD->raise();
 
     UpdateLeftCorner();
 
-    setPaletteColour(&w.window, QPalette::WindowText, accent);
-    const ColorRef lines = host::fromQColor(w.window.palette().color(QPalette::WindowText));
-    for (host::LineShape* l : w.Lnform)
+    setPaletteColour(&c.window, QPalette::WindowText, accent);
+    const ColorRef lines = host::fromQColor(c.window.palette().color(QPalette::WindowText));
+    for (host::LineShape* l : c.Lnform)
         l->setColor(lines);
 
-    w.cmdDefinir->setBackColor(back);
-    w.cmdPrint->setBackColor(back);
+    c.cmdDefinir->setBackColor(back);
+    c.cmdPrint->setBackColor(back);
 
-    w.lblTitle->setVisible(t != doctype::kHome);
+    c.lblTitle->setVisible(t != doctype::kHome);
 
     placeDarkHitFrame(t);
 
     const bool withAuthor = t >= doctype::kArticle && t <= doctype::kLastLinkedTextPage;
-    w.lblAuthor->setVisible(withAuthor);
-    w.cmdAuthor->setVisible(withAuthor);
+    c.lblAuthor->setVisible(withAuthor);
+    c.cmdAuthor->setVisible(withAuthor);
 
     secondPass(t);
     placeLightHitFrame();
 
-    w.Lnform[0]->setVisible(true);
+    c.Lnform[0]->setVisible(true);
     if (t != doctype::kHome) {
-        w.Lnform[1]->setVisible(true);
-        w.Lnform[3]->setVisible(true);
-        w.Lnform[4]->setVisible(true);
-        w.Lnform[2]->setVisible(t != doctype::kChronologyEntry);
-        w.Lnform[5]->setVisible(t == doctype::kChronologyEntry);
-        w.Lnform[6]->setVisible(t == doctype::kChronologyEntry);
+        c.Lnform[1]->setVisible(true);
+        c.Lnform[3]->setVisible(true);
+        c.Lnform[4]->setVisible(true);
+        c.Lnform[2]->setVisible(t != doctype::kChronologyEntry);
+        c.Lnform[5]->setVisible(t == doctype::kChronologyEntry);
+        c.Lnform[6]->setVisible(t == doctype::kChronologyEntry);
     }
 
-    showAll(w.cmdNav, w.cmdHist, w.cmdFind, w.cmdTool, w.cmdPanier);
-    showAll(w.cmdNavHist[0], w.cmdNavHist[1]);
+    showAll(c.cmdNav, c.cmdHist, c.cmdFind, c.cmdTool, c.cmdPanier);
+    showAll(c.cmdNavHist[0], c.cmdNavHist[1]);
     nav->FitChronologyPage();
 }
 
@@ -263,26 +263,26 @@ void TypeLayout::firstPass(qint32 t) {
     switch (groupOf(t)) {
     case Group::Home:
     case Group::TextPage:
-        hideAll(w.cmdDocLinks[0], w.cmdDocLinks[1], w.cmdSources, w.cmdLegende, w.cmdMedZoom);
-        w.cmdPanierAdd[1]->setEnabled(t == doctype::kTextPage);
-        w.cmdPanierAdd[1]->show();
-        w.swfAMP->raise();
+        hideAll(c.cmdDocLinks[0], c.cmdDocLinks[1], c.cmdSources, c.cmdLegende, c.cmdMedZoom);
+        c.cmdPanierAdd[1]->setEnabled(t == doctype::kTextPage);
+        c.cmdPanierAdd[1]->show();
+        c.swfAMP->raise();
         break;
     case Group::Article:
     case Group::Chronology:
     case Group::Graph:
-        hideAll(w.cmdDocLinks[1], w.cmdLegende, w.cmdMedZoom);
+        hideAll(c.cmdDocLinks[1], c.cmdLegende, c.cmdMedZoom);
         break;
     case Group::LinkedText:
-        hideAll(w.cmdDocLinks[0], w.cmdSources, w.cmdLegende, w.cmdMedZoom);
-        w.cmdPanierAdd[1]->setEnabled(true);
-        w.cmdPanierAdd[1]->show();
-        w.swfAMP->lower();
+        hideAll(c.cmdDocLinks[0], c.cmdSources, c.cmdLegende, c.cmdMedZoom);
+        c.cmdPanierAdd[1]->setEnabled(true);
+        c.cmdPanierAdd[1]->show();
+        c.swfAMP->lower();
         break;
     case Group::Media:
-        hideAll(w.cmdAuthor, w.lblAuthor, w.cmdDocLinks[0]);
-        w.cmdMvZoom->hide();
-        w.cmdMvZoom->setEnabled(false);
+        hideAll(c.cmdAuthor, c.lblAuthor, c.cmdDocLinks[0]);
+        c.cmdMvZoom->hide();
+        c.cmdMvZoom->setEnabled(false);
         break;
     }
 }
@@ -294,47 +294,47 @@ void TypeLayout::secondPass(qint32 t) {
     };
     switch (groupOf(t)) {
     case Group::Home:
-        w.cmdMvZoom->setEnabled(false);
-        w.cmdMvZoom->hide();
+        c.cmdMvZoom->setEnabled(false);
+        c.cmdMvZoom->hide();
         break;
     case Group::TextPage:
     case Group::LinkedText:
-        enableAndShow(w.cmdMvZoom, true);
-        w.cmdDocLinks[1]->setVisible(t != doctype::kTextPage);
+        enableAndShow(c.cmdMvZoom, true);
+        c.cmdDocLinks[1]->setVisible(t != doctype::kTextPage);
         break;
     case Group::Article:
     case Group::Graph: {
-        enableAndShow(w.cmdPanierAdd[0], true);
+        enableAndShow(c.cmdPanierAdd[0], true);
         const bool text = t != doctype::kGraph;
-        w.lblAuthor->setVisible(text);
-        w.cmdAuthor->setVisible(text);
-        w.cmdSources->setVisible(text);
-        enableAndShow(w.cmdMvZoom, text);
-        showAll(w.cmdDocLinks[0], w.cmdDefinir, w.cmdPrint);
+        c.lblAuthor->setVisible(text);
+        c.cmdAuthor->setVisible(text);
+        c.cmdSources->setVisible(text);
+        enableAndShow(c.cmdMvZoom, text);
+        showAll(c.cmdDocLinks[0], c.cmdDefinir, c.cmdPrint);
         break;
     }
     case Group::Chronology:
-        w.cmdDocLinks[0]->show();
-        w.cmdPanierAdd[0]->setEnabled(false);
-        w.cmdPanierAdd[0]->show();
-        w.cmdChronoStopFilter->show();
-        for (B* b : w.cmdChronoFilter)
+        c.cmdDocLinks[0]->show();
+        c.cmdPanierAdd[0]->setEnabled(false);
+        c.cmdPanierAdd[0]->show();
+        c.cmdChronoStopFilter->show();
+        for (B* b : c.cmdChronoFilter)
             b->show();
         giveChronologyKeywords();
-        showAll(w.frmChronoMove, w.frmSearchYear, w.frmSelectKeyword, w.aclKeywords);
+        showAll(c.frmChronoMove, c.frmSearchYear, c.frmSelectKeyword, c.aclKeywords);
         break;
     case Group::Media:
-        enableAndShow(w.cmdPanierAdd[1], true);
-        w.cmdDocLinks[1]->show();
-        enableAndShow(w.cmdMedZoom, t != doctype::kSecondaryHome && t != doctype::kExperiment);
-        showAll(w.cmdLegende, w.cmdDefinir, w.cmdPrint);
+        enableAndShow(c.cmdPanierAdd[1], true);
+        c.cmdDocLinks[1]->show();
+        enableAndShow(c.cmdMedZoom, t != doctype::kSecondaryHome && t != doctype::kExperiment);
+        showAll(c.cmdLegende, c.cmdDefinir, c.cmdPrint);
         switch (t) {
         case doctype::kCountryMap:
-            showAll(w.cmdFichePays, w.cmdFicheEconomie);
-            for (B* b : w.cmdAtlasFrames)
+            showAll(c.cmdFichePays, c.cmdFicheEconomie);
+            for (B* b : c.cmdAtlasFrames)
                 b->show();
-            w.backCmdZoom->show();
-            w.cmdLegende->hide();
+            c.backCmdZoom->show();
+            c.cmdLegende->hide();
             break;
         case doctype::kAnimatedMap:
         case doctype::kVideo:
@@ -342,25 +342,25 @@ void TypeLayout::secondPass(qint32 t) {
         case doctype::kInteractivePiece:
         case doctype::kAnimation:
         case doctype::kPictureWithAnimation:
-            showAll(w.cmdPlay, w.cmdStop);
-            w.cmdInteractivite->setVisible(t == doctype::kAnimationWithPiece);
+            showAll(c.cmdPlay, c.cmdStop);
+            c.cmdInteractivite->setVisible(t == doctype::kAnimationWithPiece);
             break;
         case doctype::kMusicalExtract:
-            w.cmdPlaySon->show();
-            w.frmCmdHilites->hide();
-            w.frmCmdnHilites->show();
-            w.cmdMedZoom->hide();
-            w.cmdMedZoom->setEnabled(false);
-            enableAndShow(w.cmdMvZoom, true);
+            c.cmdPlaySon->show();
+            c.frmCmdHilites->hide();
+            c.frmCmdnHilites->show();
+            c.cmdMedZoom->hide();
+            c.cmdMedZoom->setEnabled(false);
+            enableAndShow(c.cmdMvZoom, true);
             break;
         case doctype::kArtwork:
-            w.cmdAnalyse->show();
+            c.cmdAnalyse->show();
             break;
         case doctype::kExperiment:
-            showAll(w.cmdPlayCommentaire, w.cmdPlayLabo);
-            enableAndShow(w.cmdMvZoom, true);
-            w.frmCmdHilites->hide();
-            w.frmCmdnHilites->show();
+            showAll(c.cmdPlayCommentaire, c.cmdPlayLabo);
+            enableAndShow(c.cmdMvZoom, true);
+            c.frmCmdHilites->hide();
+            c.frmCmdnHilites->show();
             break;
         default:
             break;
@@ -371,41 +371,41 @@ void TypeLayout::secondPass(qint32 t) {
 
 // Loaded by the first chronology layout and kept for the rest of the run.
 void TypeLayout::giveChronologyKeywords() {
-    if (w.aclKeywords->DocList() || !st.m_Tlm)
+    if (c.aclKeywords->DocList() || !st.m_Tlm)
         return;
     const qint32 holder = st.m_Tlm->RootDocumentId(kChronologyKeywords);
-    w.aclKeywords->setDocList(st.m_Tlm->GetDocument(holder)->Children());
+    c.aclKeywords->setDocList(st.m_Tlm->GetDocument(holder)->Children());
 }
 
 // The dark hit frame stands left of the text zoom, and further left of the buttons that
 // share the tool row with it on a musical extract and an experiment.
 void TypeLayout::placeDarkHitFrame(qint32 t) {
-    const int left = w.cmdMvZoom->x();
-    const int own = w.frmCmdnHilites->width();
+    const int left = c.cmdMvZoom->x();
+    const int own = c.frmCmdnHilites->width();
     int x;
     if (t == doctype::kMusicalExtract)
-        x = left - w.cmdLegende->width() - w.cmdPlaySon->width() - own + 5;
+        x = left - c.cmdLegende->width() - c.cmdPlaySon->width() - own + 5;
     else if (t == doctype::kExperiment)
-        x = left - w.cmdLegende->width() - w.cmdPlayCommentaire->width() - w.cmdAnalyse->width() -
+        x = left - c.cmdLegende->width() - c.cmdPlayCommentaire->width() - c.cmdAnalyse->width() -
             own + 5;
     else
         x = left - own + 1;
-    w.frmCmdnHilites->move(x, w.frmCmdnHilites->y());
+    c.frmCmdnHilites->move(x, c.frmCmdnHilites->y());
 }
 
 // The light hit frame stands left of the text zoom; a page shown as text that keeps the
 // legend button (an author) has both at the right edge, and the frame gives way to the left
 // of the legend.
 void TypeLayout::placeLightHitFrame() {
-    QWidget* f = w.frmCmdHilites;
-    const QWidget* right = w.cmdLegende->isHidden() ? static_cast<QWidget*>(w.cmdMvZoom)
-                                                    : static_cast<QWidget*>(w.cmdLegende);
+    QWidget* f = c.frmCmdHilites;
+    const QWidget* right = c.cmdLegende->isHidden() ? static_cast<QWidget*>(c.cmdMvZoom)
+                                                    : static_cast<QWidget*>(c.cmdLegende);
     f->move(right->x() - f->width() + 1, f->y());
 }
 
 void TypeLayout::SkinZoomButton(qint32 t) {
     const bool dark = darkZoomSkin(t);
-    B* z = w.cmdMvZoom;
+    B* z = c.cmdMvZoom;
     setColours(z, {B::BackNormal, B::BackOver, B::BackDisabled}, dark ? kDarkBack : kLightBack);
     z->setBackColorDown(kZoomDown);
     setFrameColours(z, dark ? kDarkAccent : kLightAccent);
@@ -420,33 +420,33 @@ void TypeLayout::ResetMediaButtons(qint32 t) {
         return;
     // A button that is no toggle ignores its Value: release it first. The layouts with
     // the dark text zoom make the media zoom a plain button.
-    w.cmdMedZoom->setValue(false);
-    w.cmdMedZoom->setToggle(!darkZoomSkin(t));
+    c.cmdMedZoom->setValue(false);
+    c.cmdMedZoom->setToggle(!darkZoomSkin(t));
     switch (t) {
     case doctype::kAnimatedMap:
     case doctype::kVideo:
     case doctype::kAnimationWithPiece:
     case doctype::kInteractivePiece:
     case doctype::kPictureWithAnimation:
-        w.cmdPlay->setToggle(true);
-        w.cmdPlay->setEnabled(true);
-        w.cmdPlay->setValue(true);
-        w.cmdStop->setEnabled(true);
-        w.cmdInteractivite->setValue(t == doctype::kInteractivePiece);
+        c.cmdPlay->setToggle(true);
+        c.cmdPlay->setEnabled(true);
+        c.cmdPlay->setValue(true);
+        c.cmdStop->setEnabled(true);
+        c.cmdInteractivite->setValue(t == doctype::kInteractivePiece);
         break;
     case doctype::kAnimation:
-        w.cmdPlay->setToggle(false);
-        w.cmdPlay->setEnabled(false);
-        w.cmdStop->setEnabled(true);
+        c.cmdPlay->setToggle(false);
+        c.cmdPlay->setEnabled(false);
+        c.cmdStop->setEnabled(true);
         break;
     case doctype::kMusicalExtract:
-        presetSoundButton(w.cmdPlaySon);
+        presetSoundButton(c.cmdPlaySon);
         break;
     case doctype::kArtwork:
-        w.cmdAnalyse->setValue(true);
+        c.cmdAnalyse->setValue(true);
         break;
     case doctype::kExperiment:
-        presetSoundButton(w.cmdPlayCommentaire);
+        presetSoundButton(c.cmdPlayCommentaire);
         break;
     default:
         break;
@@ -455,7 +455,7 @@ void TypeLayout::ResetMediaButtons(qint32 t) {
 
 // Pressed and usable exactly when the machine has a sound output.
 void TypeLayout::presetSoundButton(tlmSimpleButton* b) {
-    const bool sound = w.wmpAMP->SoundAvailable();
+    const bool sound = c.wmpAMP->SoundAvailable();
     b->setValue(sound);
     b->setEnabled(sound);
 }
@@ -468,5 +468,5 @@ void TypeLayout::UpdateLeftCorner() {
         pic = kLeftCornerDark;
     else
         pic = isLightType(win.DocumentType()) ? kLeftCornerLight : kLeftCornerDark;
-    w.imgCourbeG->setPicture(host::resBitmap(pic));
+    c.imgCourbeG->setPicture(host::resBitmap(pic));
 }

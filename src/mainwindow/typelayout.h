@@ -126,7 +126,7 @@ private:
     void giveChronologyKeywords();
     void presetSoundButton(tlmSimpleButton* b);
 
-    Controls w;
+    Controls c;
     MainState& st;
     MainWindowPort& win;
     NavigatorPane* nav = nullptr;

@@ -36,7 +36,7 @@ bool isEnterKey(const QKeyEvent* e) {
 } // namespace
 
 SearchBar::SearchBar(const SearchBarControls& controls, SearchBarRole& window)
-    : c(controls), w(window) {
+    : c(controls), win(window) {
     QObject::connect(&c.txtSearch, &QLineEdit::textChanged, this, [this] {
         host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));
     });
@@ -75,13 +75,13 @@ void SearchBar::cmdSearch_Click() {
         // (SearchBox.NothingStartsASearchFromInsideARunningOne).
         host::doEvents();
     }
-    if (w.NavMode() == domain::navmode::kHome)
-        w.setNavMode(domain::navmode::kEncyclopedia);
+    if (win.NavMode() == domain::navmode::kHome)
+        win.setNavMode(domain::navmode::kEncyclopedia);
     c.cmdSearchAgain.setEnabled(false);
     if (frmThesaurus* shown = frmThesaurus::existing(); shown && shown->isVisible())
         shown->hideForm();
 
-    qint32 mode = w.NavMode();
+    qint32 mode = win.NavMode();
     const QPointer<frmThesaurus> search = frmThesaurus::instance();
     const bool ok = search->Search(&c.mvArticle, text, mode);
 
@@ -91,7 +91,7 @@ void SearchBar::cmdSearch_Click() {
         // painted now: without it the old screen stays until the rest of the handler ends.
         host::ignoringErrors([this] { c.txtSearch.window()->repaint(); });
         host::ignoringErrors(
-            [this] { w.AddHistReq(c.txtSearch.text(), domain::navmode::kEncyclopedia); });
+            [this] { win.AddHistReq(c.txtSearch.text(), domain::navmode::kEncyclopedia); });
         host::ignoringErrors([this, &search] {
             if (search)
                 c.cmdSearchAgain.setEnabled(search->UserChoice());

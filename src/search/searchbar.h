@@ -60,7 +60,7 @@ protected:
 
 private:
     const SearchBarControls c;
-    SearchBarRole& w;
+    SearchBarRole& win;
     // The key code of the last key pressed in the box (the box's tag holds its tool tip).
     int m_lastKeyDown = 0;
 };

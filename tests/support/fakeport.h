@@ -1,14 +1,14 @@
 #pragma once
 // A recording stand-in for the main window under a part built from its own controls: every
 // call that acts on the window is kept as one line of text ("setNavMode(10)"), and what the
-// part reads back is settable. Each pure call of the port is overridden here and nothing
-// else, so a call added to the port stops this from building until it is recorded.
+// part reads back is settable. Each pure call of the port (and of the search bar's role) is
+// overridden here and nothing else, so a call added to them stops this from building until
+// it is recorded.
 #include "core/mainwindowport.h"
+#include "search/searchroles.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 
-#include <QPoint>
-#include <QRect>
 #include <QStringList>
 #include <memory>
 
@@ -26,7 +26,7 @@ inline QString listOf(const std::shared_ptr<outside::DocumentList>& dl) {
     return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-class FakePort : public MainWindowPort {
+class FakePort : public MainWindowPort, public SearchBarRole {
 public:
     // Read back by the parts.
     qint32 mode = 0;
@@ -37,8 +37,6 @@ public:
     qint32 docType = -1;
     // What DoCommandHotspot answers: the command was a link command.
     bool commandTaken = true;
-    QRect navigatorArea;
-    outside::Medview* viewer = nullptr;
 
     QStringList calls;
 
@@ -80,27 +78,9 @@ public:
     void Doc_GoContext(qint32 context, bool noScroll) override {
         calls << QStringLiteral("Doc_GoContext(%1,%2)").arg(context).arg(noScroll);
     }
-    void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
-                              const std::shared_ptr<outside::Document>& d,
-                              qint32 indexToSelect) override {
-        calls << QStringLiteral("ShowLinksInAssistant(%1,%2,%3)")
-                     .arg(listOf(dl), idOf(d))
-                     .arg(indexToSelect);
-    }
-    void SearchIn(qint32& m, QString& expr) override {
-        calls << QStringLiteral("SearchIn(%1,%2)").arg(m).arg(expr);
-    }
-    void SearchWordOnInternet(const QString& word) override {
-        calls << QStringLiteral("SearchWordOnInternet(%1)").arg(word);
-    }
     void AddHistReq(const QString& text, qint32 kind) override {
         calls << QStringLiteral("AddHistReq(%1,%2)").arg(text).arg(kind);
     }
-    void HideSideWindowsForKeywords() override {
-        calls << QStringLiteral("HideSideWindowsForKeywords()");
-    }
-    QRect NavigatorArea() const override { return navigatorArea; }
-    outside::Medview* ArticleViewer() const override { return viewer; }
 };
 
 } // namespace porttest
