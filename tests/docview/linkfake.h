@@ -4,22 +4,15 @@
 #include "docview/linkcommands.h"
 #include "host/error.h"
 #include "outside/library/library.h"
+#include "support/fakeport.h"
 
 #include <QStringList>
 
 namespace linktest {
 
-inline QString idOf(const LinkActions::DocPtr& doc) {
-    return doc ? QString::number(doc->ID()) : QStringLiteral("null");
-}
-inline QString listOf(const LinkActions::ListPtr& dl) {
-    if (!dl)
-        return QStringLiteral("null");
-    QStringList ids;
-    for (qint32 i = 0; i < dl->Count(); ++i)
-        ids << QString::number(dl->ItemID(i));
-    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
-}
+// The same text for a document and a list as the fake port writes.
+using porttest::idOf;
+using porttest::listOf;
 
 class RecordingActions : public LinkActions {
 public:
