@@ -127,8 +127,9 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kLarge; ++i) {
                 if (i > 0)
                     bytes += ',';
-                bytes += "{\"id\":" + QByteArray::number(kFirstArticle + i % std::min(40000, articles)) +
-                         '}';
+                bytes +=
+                    "{\"id\":" + QByteArray::number(kFirstArticle + i % std::min(40000, articles)) +
+                    '}';
             }
             bytes += "]}";
             QFile f(large);

@@ -10,11 +10,11 @@
 
 #include "core/globals.h"
 #include "host/error.h"
+#include "listcontrols/tlmclassif.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
-#include "listcontrols/tlmclassif.h"
 
 #include <QApplication>
 #include <QWidget>

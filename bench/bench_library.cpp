@@ -21,9 +21,9 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/library/rank.h"
-#include "referenceindex.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
+#include "referenceindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -925,10 +925,12 @@ void printWarmUpSlices() {
     std::vector<int> slices, longestAt, longestCpuAt;
     for (int i = 0; i < (benchutil::once() ? 1 : 9); ++i) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--warm-up-slices"), g_dir});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--warm-up-slices"), g_dir});
         if (!child.waitForFinished(120000) || child.exitCode() != 0)
             return;
-        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed()
+        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
+                                      .trimmed()
                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() != 6)
             return;
@@ -948,7 +950,8 @@ void printWarmUpSlices() {
                 mid(first), most(first));
     std::printf("warm_up_longest_slice: %.3g ms (most of 9 processes %.3g ms; budget 2 ms), "
                 "slice %d of %d (load %s)\n",
-                mid(longest), most(longest), mid(longestAt), mid(slices), qPrintable(loadAverage()));
+                mid(longest), most(longest), mid(longestAt), mid(slices),
+                qPrintable(loadAverage()));
     std::printf("warm_up_longest_slice_processor: %.3g ms (most of 9 processes %.3g ms; budget "
                 "2 ms), slice %d\n",
                 mid(longestCpu), most(longestCpu), mid(longestCpuAt));
@@ -958,7 +961,7 @@ struct FirstSearch {
     double wallMedian = -1;
     double wallMin = -1;
     double cpuMedian = -1;
-    double againCpuMedian = -1; // the same search after the same wait
+    double againCpuMedian = -1;  // the same search after the same wait
     double secondCpuMedian = -1; // another word of the same kind, after the same wait
     // The longest wait of the event loop while the warm-up runs: the median process's, and
     // the most any process waited (a loaded machine's own pauses among it).
@@ -977,7 +980,8 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString
                     {QStringLiteral("--first-search"), g_dir, expression, second});
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
             return {};
-        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed()
+        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
+                                      .trimmed()
                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() == 7) {
             wall.push_back(parts[0].toDouble());
@@ -994,8 +998,10 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString
     std::sort(again.begin(), again.end());
     std::sort(other.begin(), other.end());
     std::sort(longestWait.begin(), longestWait.end());
-    return {wall[wall.size() / 2], wall.front(), cpu[cpu.size() / 2], again[again.size() / 2],
-            other[other.size() / 2], longestWait[longestWait.size() / 2], longestWait.back()};
+    return {wall[wall.size() / 2],   wall.front(),
+            cpu[cpu.size() / 2],     again[again.size() / 2],
+            other[other.size() / 2], longestWait[longestWait.size() / 2],
+            longestWait.back()};
 }
 
 QHash<QString, double> g_medians; // in milliseconds

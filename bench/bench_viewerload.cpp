@@ -30,8 +30,8 @@ using benchutil::timeMs;
 
 struct Case {
     const char* name;
-    int hits;       // occurrences of the word; 0: none
-    int paragraph;  // characters of one paragraph; 0: none
+    int hits;      // occurrences of the word; 0: none
+    int paragraph; // characters of one paragraph; 0: none
 };
 
 const Case kCases[] = {
@@ -108,8 +108,8 @@ int runCase(Case c) {
             QCoreApplication::processEvents();
         });
         if (hits->Count() != c.hits) {
-            std::fprintf(stderr, "bench_viewerload : %d occurrences au lieu de %d\n",
-                         hits->Count(), c.hits);
+            std::fprintf(stderr, "bench_viewerload : %d occurrences au lieu de %d\n", hits->Count(),
+                         c.hits);
             return 1;
         }
     }

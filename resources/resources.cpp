@@ -1,4 +1,6 @@
 // Anchor for the resource library; the data itself is added as it is drawn.
 namespace talmora::resources {
-int version() { return 1; }
+int version() {
+    return 1;
+}
 } // namespace talmora::resources

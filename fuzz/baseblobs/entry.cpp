@@ -145,15 +145,17 @@ void anchors(const uint8_t* data, size_t size) {
         bool operator==(const Anchor&) const = default;
     };
     std::vector<Anchor> all;
-    const bool whole = outside::readAnchors(bytes, block, -1, [&](qint32 doc, int part, int offset) {
-        check(doc >= block * outside::kAnchorBlockDocs &&
-                  doc < (block + 1) * outside::kAnchorBlockDocs && part >= 0 && part <= 4095 &&
-                  offset >= 0,
-              kTarget, "an anchor out of its bounds");
-        check(all.empty() || all.back().doc < doc || (all.back().doc == doc && all.back().part < part),
-              kTarget, "anchors out of order");
-        all.push_back({doc, part, offset});
-    });
+    const bool whole =
+        outside::readAnchors(bytes, block, -1, [&](qint32 doc, int part, int offset) {
+            check(doc >= block * outside::kAnchorBlockDocs &&
+                      doc < (block + 1) * outside::kAnchorBlockDocs && part >= 0 && part <= 4095 &&
+                      offset >= 0,
+                  kTarget, "an anchor out of its bounds");
+            check(all.empty() || all.back().doc < doc ||
+                      (all.back().doc == doc && all.back().part < part),
+                  kTarget, "anchors out of order");
+            all.push_back({doc, part, offset});
+        });
     if (!whole || all.empty())
         return;
     // One document's anchors read alone are those read with the others.

@@ -9,7 +9,6 @@
 #include "core/ui/errorhandler.h"
 #include "core/windowhook.h"
 #include "docview/frmsecond.h"
-#include "panels/neighbours.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/services.h"
@@ -17,6 +16,7 @@
 #include "listcontrols/tlmpiclist.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "panels/neighbours.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

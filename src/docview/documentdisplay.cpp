@@ -21,6 +21,7 @@
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/services.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
@@ -28,7 +29,6 @@
 #include "outside/media/flashplayer.h"
 #include "outside/textengine/medview.h"
 #include "panels/tlmatlas.h"
-#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 #include "search/pageparams.h"
@@ -89,7 +89,7 @@ struct DocumentDisplay::Request {
     bool sourcesAsked = false;
     bool committed = false;
     bool hasLinks = false; // the shown document's, read once for the link buttons
-    qint16 anchor = 0; // the context of the text jump, -1 reached without a position
+    qint16 anchor = 0;     // the context of the text jump, -1 reached without a position
     Arrival arrival = Arrival::Plain;
     MediaPtr mainItem;
     MediaPtr secondItem;

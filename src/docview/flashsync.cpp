@@ -80,7 +80,8 @@ void FlashSync::SyncFlashWithDoc() {
         // A home page's movie steps on past a step that fails.
         host::ignoringErrors([&] { swf->GotoFrame(1); });
         host::ignoringErrors([&] { swf->Play(); });
-        host::ignoringErrors([&] { swf->SetVariable(QStringLiteral("mov"), QString::number(context)); });
+        host::ignoringErrors(
+            [&] { swf->SetVariable(QStringLiteral("mov"), QString::number(context)); });
     } else if (type == domain::doctype::kCountryMap) {
         if (context == 0) {
             swf->GotoFrame(0);

@@ -11,7 +11,6 @@
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
-#include "panels/neighbours.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/lineshape.h"
@@ -22,6 +21,7 @@
 #include "outside/library/search.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "panels/neighbours.h"
 
 #include <QEvent>
 #include <QFrame>

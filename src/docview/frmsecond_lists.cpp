@@ -8,13 +8,13 @@
 #include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/ui/errorhandler.h"
-#include "panels/neighbours.h"
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/units.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "panels/neighbours.h"
 
 #include <QFrame>
 #include <QHash>

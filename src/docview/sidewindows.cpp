@@ -5,13 +5,13 @@
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "docview/frmsecond.h"
-#include "panels/neighbours.h"
 #include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/units.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "outside/library/library.h"
+#include "panels/neighbours.h"
 
 #include <QObject>
 #include <QScopeGuard>

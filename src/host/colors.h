@@ -8,7 +8,9 @@ namespace host {
 using ColorRef = quint32;
 
 // True when the high byte marks a system colour index (&H80000000 | index).
-inline bool isSystemColor(ColorRef c) { return (c & 0xFF000000u) == 0x80000000u; }
+inline bool isSystemColor(ColorRef c) {
+    return (c & 0xFF000000u) == 0x80000000u;
+}
 
 // The one conversion used everywhere: system colours through the palette,
 // others byte by byte (&HEFDED6 -> RGB(0xD6, 0xDE, 0xEF)).

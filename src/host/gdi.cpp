@@ -64,7 +64,9 @@ QPixmap offscreen(const QSize& logicalSize, qreal devicePixelRatio) {
     return pm;
 }
 
-QPixmap offscreenFor(const QWidget* w) { return offscreen(w->size(), w->devicePixelRatioF()); }
+QPixmap offscreenFor(const QWidget* w) {
+    return offscreen(w->size(), w->devicePixelRatioF());
+}
 
 QPixmap blackTransparent(const QPixmap& src) {
     if (src.isNull())

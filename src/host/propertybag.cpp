@@ -106,16 +106,25 @@ void PropertyBag::write(const QString& key, const QVariant& value, const QVarian
         m_values.insert(k, value);
 }
 
-bool PropertyBag::contains(const QString& key) const { return m_values.contains(norm(key)); }
-void PropertyBag::remove(const QString& key) { m_values.remove(norm(key)); }
-void PropertyBag::clear() { m_values.clear(); }
-QStringList PropertyBag::keys() const { return m_values.keys(); }
+bool PropertyBag::contains(const QString& key) const {
+    return m_values.contains(norm(key));
+}
+void PropertyBag::remove(const QString& key) {
+    m_values.remove(norm(key));
+}
+void PropertyBag::clear() {
+    m_values.clear();
+}
+QStringList PropertyBag::keys() const {
+    return m_values.keys();
+}
 
 QString PropertyBag::toText() const {
     QString out;
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
         QString v = it.value().toString();
-        v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('\n'), QLatin1String("\\n"));
         out += it.key() + QLatin1Char('=') + v + QLatin1Char('\n');
     }
     return out;

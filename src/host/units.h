@@ -7,7 +7,9 @@
 namespace host {
 
 // Whole number nearest to v, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-inline qint32 roundHalfEven(double v) { return static_cast<qint32>(std::nearbyint(v)); }
+inline qint32 roundHalfEven(double v) {
+    return static_cast<qint32>(std::nearbyint(v));
+}
 
 // Screen twips per pixel. 15 on Qt's logical pixels; tests may set 12 (120 dpi).
 int twipsPerPixelX();
@@ -15,13 +17,23 @@ int twipsPerPixelY();
 void setTwipsPerPixel(int x, int y);
 
 // Whole-pixel conversions of the layout values (designed in twips).
-inline int twipsToPixelsX(double twips) { return roundHalfEven(twips / twipsPerPixelX()); }
-inline int twipsToPixelsY(double twips) { return roundHalfEven(twips / twipsPerPixelY()); }
-inline double pixelsToTwipsX(double px) { return px * twipsPerPixelX(); }
-inline double pixelsToTwipsY(double px) { return px * twipsPerPixelY(); }
+inline int twipsToPixelsX(double twips) {
+    return roundHalfEven(twips / twipsPerPixelX());
+}
+inline int twipsToPixelsY(double twips) {
+    return roundHalfEven(twips / twipsPerPixelY());
+}
+inline double pixelsToTwipsX(double px) {
+    return px * twipsPerPixelX();
+}
+inline double pixelsToTwipsY(double px) {
+    return px * twipsPerPixelY();
+}
 
 // HIMETRIC x 0.567 = twips.
-inline double himetricToTwips(double himetric) { return himetric * 0.567; }
+inline double himetricToTwips(double himetric) {
+    return himetric * 0.567;
+}
 // The HIMETRIC value stored for a picture of px pixels, so that the conversion back
 // to pixels (at 15 twips a pixel) gives the exact pixel size again.
 inline qint32 pixelsToHimetric(int px) {

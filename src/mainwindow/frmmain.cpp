@@ -381,8 +381,8 @@ void frmMain::createNavigation() {
             .Lnform = Lnform,
         },
         m_state, *this);
-    m_navigator =
-        std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout, *m_display, *this);
+    m_navigator = std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout,
+                                                  *m_display, *this);
     m_typeLayout->attach(*m_navigator);
     m_display->attach(*m_typeLayout);
     m_sections = std::make_unique<SectionModes>(

@@ -14,6 +14,7 @@
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
@@ -25,7 +26,6 @@
 #include "outside/media/shockwaveplayer.h"
 #include "outside/textengine/medview.h"
 #include "panels/tlmatlas.h"
-#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 
 #include <QFrame>

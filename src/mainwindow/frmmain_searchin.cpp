@@ -143,9 +143,9 @@ QRect frmMain::NavigatorArea() const {
     QRect area;
     if (!Navigator())
         return area;
-    for (const QWidget* part : {static_cast<const QWidget*>(frmNavig[0]),
-                                static_cast<const QWidget*>(frmNavig[1]),
-                                static_cast<const QWidget*>(drgNavig[1])})
+    for (const QWidget* part :
+         {static_cast<const QWidget*>(frmNavig[0]), static_cast<const QWidget*>(frmNavig[1]),
+          static_cast<const QWidget*>(drgNavig[1])})
         if (!part->isHidden())
             area |= part->geometry();
     return area;

@@ -8,7 +8,6 @@
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
 #include "core/ui/htmlhelp.h"
-#include "panels/neighbours.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "listcontrols/tlmautocomplist.h"
@@ -19,6 +18,7 @@
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "panels/frmbiblio.h"
+#include "panels/neighbours.h"
 
 outside::ContentBase& MainLinkActions::contentBase() {
     return *g_ContentBase;

@@ -373,10 +373,9 @@ void NavigatorPane::FitChronologyPage() {
     c.frmChronoMove->setVisible(!besidePane);
     int left = 0;
     if (besidePane)
-        for (QWidget* part : {static_cast<QWidget*>(c.frmNavig[0]),
-                              static_cast<QWidget*>(c.frmNavig[1]),
-                              static_cast<QWidget*>(c.drgNavig[0]),
-                              static_cast<QWidget*>(c.drgNavig[1])})
+        for (QWidget* part :
+             {static_cast<QWidget*>(c.frmNavig[0]), static_cast<QWidget*>(c.frmNavig[1]),
+              static_cast<QWidget*>(c.drgNavig[0]), static_cast<QWidget*>(c.drgNavig[1])})
             if (!part->isHidden())
                 left = std::max(left, part->x() + part->width());
     QWidget* timeline = c.qzChrono;

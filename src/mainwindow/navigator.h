@@ -49,7 +49,7 @@ class LineShape;
 namespace outside {
 class ChronoView;
 class DocumentList;
-}
+} // namespace outside
 
 class NavigatorPane {
 public:

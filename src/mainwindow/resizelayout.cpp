@@ -219,8 +219,7 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
         // That resize may have dropped the full screen (the window in its normal state): the
         // picture then goes back to the media area of the window's new size.
         if (!pic->FullScreen())
-            PlaceMediaControl(pic, !pic->isHidden(), kMediaSide, kMediaTop, kMediaSide,
-                              kMediaSide);
+            PlaceMediaControl(pic, !pic->isHidden(), kMediaSide, kMediaTop, kMediaSide, kMediaSide);
     }
 
     for (QWidget* view : {static_cast<QWidget*>(c.qzGraph), static_cast<QWidget*>(c.qzChrono)}) {

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/ui/errorhandler.h"
-#include "panels/neighbours.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "outside/library/contentbase.h"
@@ -16,6 +15,7 @@
 #include "outside/library/documentlist.h"
 #include "outside/library/htmlpage.h"
 #include "outside/tlist/tlist.h"
+#include "panels/neighbours.h"
 #include "search/pageparams.h"
 
 #include <QFontMetrics>

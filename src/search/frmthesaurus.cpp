@@ -502,8 +502,8 @@ void frmThesaurus::placeBesideNavigator() {
     }
     const QPoint corner(main->width() - size.width() - kOffset,
                         main->height() - size.height() - kOffset);
-    const QPoint origin = main->mapToGlobal(QPoint(std::max(corner.x(), clearLeft),
-                                                   std::max(corner.y(), kTopBand + kDocumentStart)));
+    const QPoint origin = main->mapToGlobal(
+        QPoint(std::max(corner.x(), clearLeft), std::max(corner.y(), kTopBand + kDocumentStart)));
     QRect place(origin, size);
     if (const QScreen* screen = main->screen()) {
         const QRect room = screen->availableGeometry();

@@ -255,8 +255,7 @@ TEST_F(Message, AMessageThatComesWhileAQuestionWaitsShowsApartAndNeverAnswersIt)
         // returns at once in a window of its own, a later one taking over an earlier one.
         for (int modal : {1, 0}) {
             qint16 m = static_cast<qint16>(modal);
-            EXPECT_EQ(ShowMessage(QStringLiteral("Notice %1").arg(modal), MsgOk, QString(), m),
-                      0);
+            EXPECT_EQ(ShowMessage(QStringLiteral("Notice %1").arg(modal), MsgOk, QString(), m), 0);
             EXPECT_EQ(m, 0);
         }
         for (QWidget* w : QApplication::topLevelWidgets())

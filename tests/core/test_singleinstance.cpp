@@ -131,15 +131,16 @@ TEST(SingleInstance, ForeignThingsAtTheLockPathAreRefusedAtOnceWithTheirPath) {
         case OtherMachine: {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("4242\ntalmora\nune-autre-machine-" +
-                    QSysInfo::machineHostName().toUtf8() + "\n");
+            f.write("4242\ntalmora\nune-autre-machine-" + QSysInfo::machineHostName().toUtf8() +
+                    "\n");
             break;
         }
         }
         const Outcome o = acquireWithin(dir.path(), 20);
         ASSERT_TRUE(o.finished) << "blocked";
         EXPECT_FALSE(o.acquired);
-        EXPECT_TRUE(o.refusal.contains(QStringLiteral("ne peut pas démarrer"))) << o.refusal.toStdString();
+        EXPECT_TRUE(o.refusal.contains(QStringLiteral("ne peut pas démarrer")))
+            << o.refusal.toStdString();
         EXPECT_TRUE(o.refusal.contains(kind == FifoHelperLock ? blocking : path))
             << o.refusal.toStdString();
         EXPECT_TRUE(o.refusal.contains(QStringLiteral("upprimez"))) << o.refusal.toStdString();
@@ -165,6 +166,6 @@ TEST(SingleInstance, UnwritableFolderIsSaid) {
     SingleInstance lock(dir.path());
     EXPECT_FALSE(lock.acquire());
     EXPECT_TRUE(lock.refusal().contains(dir.path())) << lock.refusal().toStdString();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -11,6 +11,7 @@
 #include "docview/frmsecond.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
@@ -19,7 +20,6 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
-#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 

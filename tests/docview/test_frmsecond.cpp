@@ -7,7 +7,6 @@
 #include "core/globals.h"
 #include "docview/frmsecond.h"
 #include "docview/sidewindows.h"
-#include "panels/neighbours.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "host/units.h"
@@ -16,6 +15,7 @@
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
+#include "panels/neighbours.h"
 #include "support/testing.h"
 
 #include <QAction>

@@ -8,13 +8,13 @@
 #include "core/mainmodule.h"
 #include "docview/frmsecond.h"
 #include "docview/sidewindows.h"
-#include "panels/neighbours.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
+#include "panels/neighbours.h"
 
 #include <QDir>
 #include <QFrame>

@@ -6,13 +6,13 @@
 #include "core/globals.h"
 #include "docview/linkcommands.h"
 #include "docview/linkfake.h"
-#include "mainwindow/mainlinkactions.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "mainwindow/mainlinkactions.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
@@ -526,7 +526,7 @@ TEST_F(LinkCommandsTest, RandomTextsReachOnlyTheTables) {
         QStringLiteral("setSubList"),          QStringLiteral("showLibraryAssistant"),
         QStringLiteral("showAssistantButton"), QStringLiteral("openPage"),
         QStringLiteral("fillTemplate"),        QStringLiteral("setChronoDate"),
-        QStringLiteral("showDocument"),         QStringLiteral("reportError"),
+        QStringLiteral("showDocument"),        QStringLiteral("reportError"),
     };
     const QStringList targetHeads =
         QStringLiteral("per chi lnk web atl chr mus nav me").split(u' ');

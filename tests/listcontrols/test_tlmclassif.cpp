@@ -7,12 +7,12 @@
 #include "core/globals.h"
 #include "host/error.h"
 #include "host/services.h"
+#include "listcontrols/tlmclassif.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/tlist/tlist.h"
-#include "listcontrols/tlmclassif.h"
 #include "support/errorlog.h"
 #include "support/testing.h"
 

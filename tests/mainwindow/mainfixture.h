@@ -478,8 +478,7 @@ inline void wheelShown(QWidget* w, QPoint at, int notches) {
     pointerTo(w, at);
     const QPoint local = under->mapFrom(top, inTop);
     QWheelEvent e(QPointF(local), QPointF(top->mapToGlobal(inTop)), QPoint(),
-                  QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
+                  QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(under, &e);
 }
 

@@ -7,7 +7,6 @@
 #include "controls/tlmtitle.h"
 #include "controls/tlmzoom.h"
 #include "core/domain.h"
-#include "panels/neighbours.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainfixture.h"
 #include "outside/graph/graphview.h"
@@ -18,6 +17,7 @@
 #include "outside/media/flashplayer.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
+#include "panels/neighbours.h"
 #include "panels/tlmatlas.h"
 #include "search/frmthesaurus.h"
 

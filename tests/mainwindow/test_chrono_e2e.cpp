@@ -9,6 +9,7 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpicture.h"
 #include "listcontrols/tlmvirtuallist.h"
@@ -20,7 +21,6 @@
 #include "outside/library/types.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
-#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 
 #include <QApplication>

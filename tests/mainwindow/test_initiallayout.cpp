@@ -10,6 +10,7 @@
 #include "host/resources.h"
 #include "host/units.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
@@ -22,7 +23,6 @@
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
 #include "panels/tlmatlas.h"
-#include "listcontrols/tlmclassif.h"
 
 #include <QFontMetrics>
 #include <QFrame>

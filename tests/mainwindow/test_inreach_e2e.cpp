@@ -5,11 +5,11 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
 #include "core/domain.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
-#include "panels/tlmephemeride.h"
 #include "panels/frmpanier.h"
-#include "listcontrols/tlmclassif.h"
+#include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 
 #include <QMenu>
@@ -515,9 +515,8 @@ TEST_F(FromASearch, TheAlmanacsLargePictureShowsWholeInTheDefaultWindow) {
     QCoreApplication::processEvents();
     tlmEphemeride* almanac = main->ephAccueil;
     ASSERT_TRUE(almanac->isVisible());
-    for (int day = 0; day < 366 && !almanac->lblDate->text().startsWith(
-                                       QStringLiteral("16 décembre"));
-         ++day)
+    for (int day = 0;
+         day < 366 && !almanac->lblDate->text().startsWith(QStringLiteral("16 décembre")); ++day)
         mainwindow_test::clickShown(almanac->lblDate);
     ASSERT_EQ(almanac->lblDate->text(), QStringLiteral("16 décembre 1631"));
     mainwindow_test::dclickShown(almanac->picMedia);
@@ -526,9 +525,9 @@ TEST_F(FromASearch, TheAlmanacsLargePictureShowsWholeInTheDefaultWindow) {
     ASSERT_TRUE(picture->isVisible());
     const QRectF area(QPointF(0, 0), QSizeF(picture->size()));
     const QRectF shown = picture->pictureRect();
-    EXPECT_TRUE(area.contains(shown)) << shown.x() << ", " << shown.y() << " " << shown.width()
-                                      << " x " << shown.height() << " in " << area.width()
-                                      << " x " << area.height();
+    EXPECT_TRUE(area.contains(shown))
+        << shown.x() << ", " << shown.y() << " " << shown.width() << " x " << shown.height()
+        << " in " << area.width() << " x " << area.height();
     // Whole, with its proportions (640 x 480), and as large as the area allows.
     EXPECT_NEAR(shown.width() / shown.height(), 640.0 / 480.0, 0.01);
     EXPECT_NEAR(shown.height(), area.height(), 1.0);
@@ -591,9 +590,9 @@ void ACommonWord::keywordWindowLeavesTheListAndTheArticlesStart(QSize reader) {
     };
     const auto expectRowsInReach = [&] {
         outside::TList* grid = main->tltList->ListInt();
-        const int rows = std::min<int>(main->DocList()->Count() - main->tltList->topIndex(),
-                                       (grid->viewport()->height() - grid->headerHeight()) /
-                                           grid->rowHeight());
+        const int rows =
+            std::min<int>(main->DocList()->Count() - main->tltList->topIndex(),
+                          (grid->viewport()->height() - grid->headerHeight()) / grid->rowHeight());
         ASSERT_GT(rows, 0);
         for (int r = 0; r < rows; ++r)
             expectInReach(grid->viewport(), rowCentre(grid, grid->topRow() + r),
@@ -601,9 +600,8 @@ void ACommonWord::keywordWindowLeavesTheListAndTheArticlesStart(QSize reader) {
         // Nor any part of the list, its scroll bar included.
         const QRect list(grid->mapToGlobal(QPoint(0, 0)), grid->size());
         const QRect window = keywords->frameGeometry();
-        EXPECT_FALSE(window.intersects(list))
-            << "the keyword window from x " << window.x() << " over the list up to x "
-            << list.right();
+        EXPECT_FALSE(window.intersects(list)) << "the keyword window from x " << window.x()
+                                              << " over the list up to x " << list.right();
     };
     expectRowsInReach();
 

@@ -12,12 +12,12 @@
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/frmmain.h"
-#include "listcontrols/tlmclassif.h"
 #include "panels/tlmephemeride.h"
 #include "support/testing.h"
 

@@ -20,10 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,7 +95,8 @@ protected:
         QRandomGenerator gen(46);
         for (char& c : noise)
             c = static_cast<char>(gen.bounded(256));
-        for (const char* name : {"media/disc3/videos/eruption.avi", "media/disc2/photos/coulee.png"}) {
+        for (const char* name :
+             {"media/disc3/videos/eruption.avi", "media/disc2/photos/coulee.png"}) {
             QFile f(copy.filePath(QLatin1String(name)));
             ASSERT_TRUE(f.exists()) << name;
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -122,7 +123,8 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     ASSERT_EVENTUALLY_EQ(messages.size(), 1, 5000);
     QTest::qWait(300);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « ")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("eruption.avi"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(unreadable)) << messages[0].toStdString();
     EXPECT_EQ(main->wmpAMP->PlayState(), 0);

@@ -5,12 +5,12 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/settings.h"
+#include "listcontrols/tlmclassif.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
-#include "listcontrols/tlmclassif.h"
 #include "search/frmthesaurus.h"
 
 #include <QFile>

@@ -186,7 +186,8 @@ TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {
         printTo(pipe);
         EXPECT_FALSE(watchdog.fired()) << "the print waited on the pipe";
     }
-    EXPECT_EQ(messages, QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + pipe});
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("(105) Impossible d'écrire le fichier : ") + pipe});
     EXPECT_FALSE(QFileInfo(pipe).isFile());
 
     // The next print to a file goes through as usual.

@@ -544,8 +544,8 @@ const std::vector<Road>& roads() {
              QCoreApplication::processEvents();
              ASSERT_EQ(m->size(), m->minimumSize());
              // The whole menu row is in reach, "Outils" and "Mes archives" at its end.
-             for (tlmSimpleButton* b : {m->cmdNav, m->cmdHist, m->cmdFind, m->cmdTool,
-                                        m->cmdPanier}) {
+             for (tlmSimpleButton* b :
+                  {m->cmdNav, m->cmdHist, m->cmdFind, m->cmdTool, m->cmdPanier}) {
                  SCOPED_TRACE(b->Caption().toStdString());
                  EXPECT_TRUE(b->isVisible());
                  EXPECT_TRUE(m->rect().contains(b->geometry().adjusted(0, 1, 0, 0)))
@@ -589,8 +589,8 @@ const std::vector<Road>& roads() {
              m->resize(m->width() + 40, m->height());
              QCoreApplication::processEvents();
              // The legend and the hit switch, each where a click reaches it.
-             for (QWidget* w : {static_cast<QWidget*>(m->cmdLegende),
-                                static_cast<QWidget*>(m->cmdHilitesOF)}) {
+             for (QWidget* w :
+                  {static_cast<QWidget*>(m->cmdLegende), static_cast<QWidget*>(m->cmdHilitesOF)}) {
                  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
                  QWidget* under = reachedBy(w, w->rect().center());
                  EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
@@ -603,8 +603,8 @@ const std::vector<Road>& roads() {
              clickMovieZone(m->swfAMP, QStringLiteral("qz:nav?x=1")); // « Sciences de la Terre »
              ASSERT_TRUE(m->lblRub->isVisible());
              // The search box and « chercher » still answer a click.
-             for (QWidget* w : {static_cast<QWidget*>(m->txtSearch),
-                                static_cast<QWidget*>(m->cmdSearch)}) {
+             for (QWidget* w :
+                  {static_cast<QWidget*>(m->txtSearch), static_cast<QWidget*>(m->cmdSearch)}) {
                  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
                  QWidget* under = reachedBy(w, w->rect().center());
                  EXPECT_TRUE(under == w || w->isAncestorOf(under)) << w->objectName().toStdString();
@@ -642,8 +642,8 @@ TEST_F(CountStrip, ARubricWithoutThemesLeavesTheCountAndTheFilterInSight) {
         SCOPED_TRACE(when);
         QApplication::processEvents();
         ASSERT_TRUE(main->Navigator());
-        for (QWidget* w : {static_cast<QWidget*>(main->lblResCount),
-                           static_cast<QWidget*>(main->cmdFiltrer)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(main->lblResCount), static_cast<QWidget*>(main->cmdFiltrer)}) {
             ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
             QWidget* under = reachedBy(w, w->rect().center());
             EXPECT_TRUE(under == w || w->isAncestorOf(under))

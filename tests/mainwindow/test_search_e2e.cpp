@@ -4,10 +4,10 @@
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/ui/frmmessage.h"
+#include "listcontrols/tlmclassif.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
-#include "listcontrols/tlmclassif.h"
 #include "search/frmphon.h"
 #include "search/frmthesaurus.h"
 

@@ -162,10 +162,9 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
         {"8 nested tables", nestedTables(8), 8, {"t0", "t7"}},
         {"9 nested tables", nestedTables(9), 8, {"t0", "t7", "t8"}},
         sized("3,000 nested tables", nestedTables, 3000, 8, {"t0", "t8", "t1500", "t2999"}),
-        sized(
-            "100,000 nested cells",
-            [](int n) { return nestedEmpty("<table><tr><td>", "</td></tr></table>", n); },
-            100000, 8, {"fond"}),
+        sized("100,000 nested cells",
+              [](int n) { return nestedEmpty("<table><tr><td>", "</td></tr></table>", n); }, 100000,
+              8, {"fond"}),
         {"line height",
          QStringLiteral("<p style=\"line-height: 99999999%\">Texte haut</p>"),
          0,
@@ -188,25 +187,19 @@ TEST(TextEngineBounds, NestedTablesAndLineHeightAreLaidOutWithTheirText) {
 
 TEST(TextEngineBounds, DeepBlocksAndEmphasesAreLaidOutWithTheirText) {
     const LayoutCase cases[] = {
-        sized(
-            "100,000 divisions", [](int n) { return nestedEmpty("<div>", "</div>", n); }, 100000,
-            0, {"fond"}),
-        sized(
-            "100,000 emphases", [](int n) { return nestedEmpty("<b>", "</b>", n); }, 100000, 0,
-            {"fond"}),
-        sized(
-            "3,000 divisions", [](int n) { return nested("<div>", "</div>", n, "d%1"); }, 3000, 0,
-            {"d0", "d40", "d2999"}),
-        sized(
-            "3,000 emphases", [](int n) { return nested("<b>", "</b>", n, "b%1"); }, 3000, 0,
-            {"b0", "b2999"}),
-        sized(
-            "3,000 quotations",
-            [](int n) { return nested("<blockquote>", "</blockquote>", n, "q%1"); }, 3000, 0,
-            {"q0", "q2999"}),
-        sized(
-            "3,000 lists", [](int n) { return nested("<ul><li>", "</li></ul>", n, "l%1"); },
-            3000, 0, {"l0", "l2999"}),
+        sized("100,000 divisions", [](int n) { return nestedEmpty("<div>", "</div>", n); }, 100000,
+              0, {"fond"}),
+        sized("100,000 emphases", [](int n) { return nestedEmpty("<b>", "</b>", n); }, 100000, 0,
+              {"fond"}),
+        sized("3,000 divisions", [](int n) { return nested("<div>", "</div>", n, "d%1"); }, 3000, 0,
+              {"d0", "d40", "d2999"}),
+        sized("3,000 emphases", [](int n) { return nested("<b>", "</b>", n, "b%1"); }, 3000, 0,
+              {"b0", "b2999"}),
+        sized("3,000 quotations",
+              [](int n) { return nested("<blockquote>", "</blockquote>", n, "q%1"); }, 3000, 0,
+              {"q0", "q2999"}),
+        sized("3,000 lists", [](int n) { return nested("<ul><li>", "</li></ul>", n, "l%1"); }, 3000,
+              0, {"l0", "l2999"}),
     };
     for (const LayoutCase& c : cases)
         expectLaidOutWithItsText(c);

@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
-#include "panels/neighbours.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
@@ -17,6 +16,7 @@
 #include "outside/tlist/tlist.h"
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
+#include "panels/neighbours.h"
 #include "support/errorlog.h"
 #include "support/testing.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/settings.h"
 #include "host/error.h"
-#include "panels/frmpanier.h"
 #include "listcontrols/tlmclassif.h"
+#include "panels/frmpanier.h"
 #include "support/listrows.h"
 
 #include <QFontMetrics>

@@ -2,8 +2,8 @@
 // mode across a day, and the archives window makes its root at start-up.
 #include "core/contentfixture.h"
 #include "core/shownmessages.h"
-#include "panels/frmpanier.h"
 #include "listcontrols/tlmclassif.h"
+#include "panels/frmpanier.h"
 #include "panels/tlmephemeride.h"
 #include "support/testing.h"
 

@@ -2,9 +2,9 @@
 // change, the keys, the opening of a document, and the files (new, open, save, the last file
 // at start-up) with scripted dialogs and messages.
 #include "controls/tlmsimplebutton.h"
-#include "panels/neighbours.h"
 #include "host/colors.h"
 #include "host/resources.h"
+#include "panels/neighbours.h"
 #include "panierfixture.h"
 #include "support/testing.h"
 

@@ -5,9 +5,9 @@
 // overridden here and nothing else, so a call added to them stops this from building until
 // it is recorded.
 #include "core/mainwindowport.h"
-#include "search/searchroles.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
+#include "search/searchroles.h"
 
 #include <QStringList>
 #include <memory>

@@ -17,8 +17,8 @@
 
 #include <csignal>
 #include <ctime>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -131,8 +131,7 @@ QString everyNthWord(const QString& path, int n, const QString& folder);
 #include <type_traits>
 
 namespace testing_support {
-template <typename T>
-std::string shownValue(const T& v) {
+template <typename T> std::string shownValue(const T& v) {
     if constexpr (std::is_convertible_v<const T&, QString>)
         return '"' + QString(v).toStdString() + '"';
     else
@@ -140,30 +139,31 @@ std::string shownValue(const T& v) {
 }
 } // namespace testing_support
 
-#define TALMORA_EVENTUALLY_(fail, cond, ms)                                                   \
-    switch (0)                                                                                \
-    case 0:                                                                                   \
-    default:                                                                                  \
-        if (QTest::qWaitFor([&] { return static_cast<bool>(cond); }, (ms)))                   \
-            ;                                                                                 \
-        else                                                                                  \
+#define TALMORA_EVENTUALLY_(fail, cond, ms)                                                        \
+    switch (0)                                                                                     \
+    case 0:                                                                                        \
+    default:                                                                                       \
+        if (QTest::qWaitFor([&] { return static_cast<bool>(cond); }, (ms)))                        \
+            ;                                                                                      \
+        else                                                                                       \
             fail() << "still false after " << (ms) << " ms: " #cond "\n"
 
-#define TALMORA_EVENTUALLY_EQ_(fail, actual, expected, ms)                                    \
-    switch (0)                                                                                \
-    case 0:                                                                                   \
-    default:                                                                                  \
-        if (QTest::qWaitFor([&] { return (actual) == (expected); }, (ms)))                    \
-            ;                                                                                 \
-        else                                                                                  \
-            fail() << "after " << (ms) << " ms, " #actual " is "                              \
-                   << testing_support::shownValue(actual) << ", not "                         \
+#define TALMORA_EVENTUALLY_EQ_(fail, actual, expected, ms)                                         \
+    switch (0)                                                                                     \
+    case 0:                                                                                        \
+    default:                                                                                       \
+        if (QTest::qWaitFor([&] { return (actual) == (expected); }, (ms)))                         \
+            ;                                                                                      \
+        else                                                                                       \
+            fail() << "after " << (ms) << " ms, " #actual " is "                                   \
+                   << testing_support::shownValue(actual) << ", not "                              \
                    << testing_support::shownValue(expected) << "\n"
 
 // cond becomes true within ms milliseconds; ASSERT_ ends the test when it does not.
 #define EXPECT_EVENTUALLY(cond, ms) TALMORA_EVENTUALLY_(ADD_FAILURE, cond, ms)
 #define ASSERT_EVENTUALLY(cond, ms) TALMORA_EVENTUALLY_(FAIL, cond, ms)
 // actual == expected within ms milliseconds.
-#define EXPECT_EVENTUALLY_EQ(actual, expected, ms)                                            \
+#define EXPECT_EVENTUALLY_EQ(actual, expected, ms)                                                 \
     TALMORA_EVENTUALLY_EQ_(ADD_FAILURE, actual, expected, ms)
-#define ASSERT_EVENTUALLY_EQ(actual, expected, ms) TALMORA_EVENTUALLY_EQ_(FAIL, actual, expected, ms)
+#define ASSERT_EVENTUALLY_EQ(actual, expected, ms)                                                 \
+    TALMORA_EVENTUALLY_EQ_(FAIL, actual, expected, ms)

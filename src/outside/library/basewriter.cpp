@@ -189,9 +189,13 @@ void cutDocument(IndexedDoc& doc, const WordCutter& cutter) {
     for (size_t i = 0; i < tokens.size();) {
         const std::string_view word = view(tokens[i]);
         const quint32 hash = PostingShard::hashOf(word);
-        IndexedDoc::Word w{
-            static_cast<quint32>(doc.terms.size()), static_cast<quint32>(word.size()), 0, 0, hash,
-            static_cast<int>(hash % kPostingShards), static_cast<quint32>(i)};
+        IndexedDoc::Word w{static_cast<quint32>(doc.terms.size()),
+                           static_cast<quint32>(word.size()),
+                           0,
+                           0,
+                           hash,
+                           static_cast<int>(hash % kPostingShards),
+                           static_cast<quint32>(i)};
         for (; i < tokens.size() && view(tokens[i]) == word; ++i)
             ++(tokens[i].title ? w.title : w.body);
         doc.terms.append(word);

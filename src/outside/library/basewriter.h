@@ -13,9 +13,9 @@
 //     w.finish();                                   // full text, statistics, file in place
 //
 // The base is written to "<path>.part", copied compact by finish() to "<path>.part-packed"
-// and that renamed over path, so a failed build never leaves a half-written base behind. Every value travels as a bound
-// parameter. Positions (links, children, hotspots) are appended in call order unless
-// given. Failures raise host::Error: code 103 for a value the base cannot hold (the
+// and that renamed over path, so a failed build never leaves a half-written base behind. Every
+// value travels as a bound parameter. Positions (links, children, hotspots) are appended in call
+// order unless given. Failures raise host::Error: code 103 for a value the base cannot hold (the
 // description names the document or item), 104 when the file cannot be written.
 #include "outside/library/packedtext.h"
 

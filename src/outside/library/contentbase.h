@@ -143,7 +143,6 @@ public:
     // Clock of the give-up rule, in milliseconds (tests replace it).
     void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
-
 signals:
     // Raised inside Locate* only, synchronously (connect directly): the handler writes
     // the chosen folder into path and sets cancel.

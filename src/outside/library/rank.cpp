@@ -148,7 +148,8 @@ const RankedDoc& RankData::doc(qint32 id) {
 int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
     if (!m_listQuery) {
         const int rc = sqlite3_prepare_v3(
-            m_db.handle(), "SELECT piece, data, sum FROM text_posting WHERE piece BETWEEN ?1 AND ?2", -1,
+            m_db.handle(),
+            "SELECT piece, data, sum FROM text_posting WHERE piece BETWEEN ?1 AND ?2", -1,
             SQLITE_PREPARE_PERSISTENT, &m_listQuery, nullptr);
         if (rc != SQLITE_OK)
             return rc;
@@ -303,9 +304,9 @@ bool RankData::wordPostings(const std::string& term, TermRows& out) {
 void RankData::readPacked(std::vector<TermRows>& rows) {
     TermRows* smallest = nullptr;
     for (TermRows& r : rows)
-        if (!smallest || (r.packed.isEmpty() ? qint64(r.rows.size()) : r.docs) <
-                             (smallest->packed.isEmpty() ? qint64(smallest->rows.size())
-                                                         : smallest->docs))
+        if (!smallest ||
+            (r.packed.isEmpty() ? qint64(r.rows.size()) : r.docs) <
+                (smallest->packed.isEmpty() ? qint64(smallest->rows.size()) : smallest->docs))
             smallest = &r;
     std::vector<TermRows*> packed;
     for (TermRows& r : rows)

@@ -44,9 +44,9 @@ QString unescapedKey(QStringView key) {
         const char16_t c = key[i].unicode();
         if (c == '\\') {
             out += QLatin1Char('/');
-        } else if (c == '%' && i + 5 < key.size() && key[i + 1] == QLatin1Char('U') && isHex(key[i + 2].unicode()) &&
-                   isHex(key[i + 3].unicode()) && isHex(key[i + 4].unicode()) &&
-                   isHex(key[i + 5].unicode())) {
+        } else if (c == '%' && i + 5 < key.size() && key[i + 1] == QLatin1Char('U') &&
+                   isHex(key[i + 2].unicode()) && isHex(key[i + 3].unicode()) &&
+                   isHex(key[i + 4].unicode()) && isHex(key[i + 5].unicode())) {
             int v = 0;
             for (int k = 2; k <= 5; ++k)
                 v = v * 16 + hexValue(key[i + k].unicode());
@@ -54,8 +54,8 @@ QString unescapedKey(QStringView key) {
             i += 5;
         } else if (c == '%' && i + 2 < key.size() && isHex(key[i + 1].unicode()) &&
                    isHex(key[i + 2].unicode())) {
-            out += QChar(char16_t(hexValue(key[i + 1].unicode()) * 16 +
-                                  hexValue(key[i + 2].unicode())));
+            out += QChar(
+                char16_t(hexValue(key[i + 1].unicode()) * 16 + hexValue(key[i + 2].unicode())));
             i += 2;
         } else {
             out += QChar(c);
@@ -104,13 +104,27 @@ QStringList unescapedItems(QStringView v) {
             const char16_t e = v[i + 1].unicode();
             i += 2;
             switch (e) {
-            case 'a': cur += QChar(0x07); break;
-            case 'b': cur += QChar(0x08); break;
-            case 'f': cur += QChar(0x0c); break;
-            case 'n': cur += QChar(0x0a); break;
-            case 'r': cur += QChar(0x0d); break;
-            case 't': cur += QChar(0x09); break;
-            case 'v': cur += QChar(0x0b); break;
+            case 'a':
+                cur += QChar(0x07);
+                break;
+            case 'b':
+                cur += QChar(0x08);
+                break;
+            case 'f':
+                cur += QChar(0x0c);
+                break;
+            case 'n':
+                cur += QChar(0x0a);
+                break;
+            case 'r':
+                cur += QChar(0x0d);
+                break;
+            case 't':
+                cur += QChar(0x09);
+                break;
+            case 'v':
+                cur += QChar(0x0b);
+                break;
             case 'x': {
                 uint n = 0;
                 int digits = 0;
@@ -194,15 +208,33 @@ QByteArray escapedValue(const QString& value) {
             needsQuotes = true;
             out += ch;
             break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\a': out += QLatin1String("\\a"); break;
-        case '\b': out += QLatin1String("\\b"); break;
-        case '\f': out += QLatin1String("\\f"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\v': out += QLatin1String("\\v"); break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\a':
+            out += QLatin1String("\\a");
+            break;
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\v':
+            out += QLatin1String("\\v");
+            break;
         default:
             if (c < 0x20 || c == 0x7f)
                 out += QStringLiteral("\\x%1").arg(uint(c), 4, 16, QLatin1Char('0'));
@@ -311,8 +343,8 @@ struct Store {
     QString path;
     Stamp stamp;
     bool loaded = false;
-    QHash<QString, QString> values;   // as read
-    QMap<QString, QString> pending;   // set by the reader, not written yet
+    QHash<QString, QString> values; // as read
+    QMap<QString, QString> pending; // set by the reader, not written yet
 
     void refresh(const QString& now) {
         const Stamp s = stampOf(now);

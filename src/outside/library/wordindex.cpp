@@ -1010,9 +1010,9 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             quint32 sum = 0;
             if (bytes.size() <= kInlineBytes) {
                 insertWord.bindBlob(3, bytes);
-                sum = indexRowChecksum(word.term, {word.docs, -1},
-                                       std::string_view(bytes.constData(),
-                                                        static_cast<size_t>(bytes.size())));
+                sum = indexRowChecksum(
+                    word.term, {word.docs, -1},
+                    std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
             } else {
                 const qint64 offset = pieces.append(bytes.constData(), bytes.size());
                 const qint64 where = (offset << 32) | static_cast<qint64>(bytes.size());

@@ -77,8 +77,7 @@ bool isWholePdf(const QString& path) {
             const QByteArray end = tail.trimmed();
             const qsizetype mark = end.lastIndexOf("startxref");
             if (end.endsWith("%%EOF") && mark >= 0) {
-                const QByteArray number =
-                    end.mid(mark + 9, end.size() - 5 - mark - 9).trimmed();
+                const QByteArray number = end.mid(mark + 9, end.size() - 5 - mark - 9).trimmed();
                 bool ok = false;
                 const qlonglong xref = number.toLongLong(&ok);
                 char head[4];

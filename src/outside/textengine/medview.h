@@ -198,8 +198,8 @@ private:
     outside::Topic m_content;
     qint32 m_topicNumber = 0;
     int m_bodyStart = 0;
-    QString m_plain;           // the topic's plain text, as the base counts offsets
-    QVector<int> m_plainToDoc; // offset in m_plain -> position after m_bodyStart
+    QString m_plain;            // the topic's plain text, as the base counts offsets
+    QVector<int> m_plainToDoc;  // offset in m_plain -> position after m_bodyStart
     qsizetype m_shownPlain = 0; // how much of m_plain the document shows (a cut topic less)
 
     int m_zoom = 100;

@@ -143,8 +143,7 @@ void warmUpWhileIdle(ContentBase& base) {
 }
 
 // One base for a whole suite, made by Suite::build(folder) before its first test.
-template <typename Suite>
-class BaseBuiltOnce : public ::testing::Test {
+template <typename Suite> class BaseBuiltOnce : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = new QTemporaryDir;
@@ -577,23 +576,32 @@ TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
         }(),
         {{7, kMax, 0}, {8, kMax, kMax}, {9, 0, kMax}, {10, 0, 1}},
         // Every posting of the title, some of the title only: one block, then one more.
-        list(kSkipEvery, [](qint32 i) { return Posting{2 * i, i % 3u, 1 + i % 4u}; }),
-        list(kSkipEvery + 1, [](qint32 i) { return Posting{2 * i, i % 3u, 1 + i % 4u}; }),
+        list(kSkipEvery,
+             [](qint32 i) {
+                 return Posting{2 * i, i % 3u, 1 + i % 4u};
+             }),
+        list(kSkipEvery + 1,
+             [](qint32 i) {
+                 return Posting{2 * i, i % 3u, 1 + i % 4u};
+             }),
         // A first block of more than one occurrence each, a second of one each, then a
         // block whose last posting only is of the title.
-        list(3 * kSkipEvery, [](qint32 i) {
-            return Posting{3 * i + 1, i < kSkipEvery ? 2 + i % 5u : 1u,
-                           i == 3 * kSkipEvery - 1 ? 1u : 0u};
-        }),
+        list(3 * kSkipEvery,
+             [](qint32 i) {
+                 return Posting{3 * i + 1, i < kSkipEvery ? 2 + i % 5u : 1u,
+                                i == 3 * kSkipEvery - 1 ? 1u : 0u};
+             }),
         // Many places side by side, then one far from them; the same for the title's.
-        list(kSkipEvery + 1, [](qint32 i) {
-            const bool listed = i < 60 || i == kSkipEvery - 1;
-            return Posting{i, listed ? 9u : 1u, 0};
-        }),
-        list(kSkipEvery, [](qint32 i) {
-            const bool listed = i < 60 || i == kSkipEvery - 1;
-            return Posting{i + 40, 1, listed ? 1u : 0u};
-        }),
+        list(kSkipEvery + 1,
+             [](qint32 i) {
+                 const bool listed = i < 60 || i == kSkipEvery - 1;
+                 return Posting{i, listed ? 9u : 1u, 0};
+             }),
+        list(kSkipEvery,
+             [](qint32 i) {
+                 const bool listed = i < 60 || i == kSkipEvery - 1;
+                 return Posting{i + 40, 1, listed ? 1u : 0u};
+             }),
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.size());
@@ -680,8 +688,8 @@ TEST(Postings, DamagedCountsAreRefused) {
         {{{2, 1, 1}}, {}},                     // a place past the block
         {{{0, 1, 1}, {1, 1, 1}}, {}},          // the second one past it too
         {{}, {{0, 0, 2}, {1, 0, 2}}},
-        {{{1, 1, 1}}, {{1, 0, 2}}},            // the same place in both lists
-        {{{0, 1ull << 32, 1}}, {}},            // a count past 32 bits
+        {{{1, 1, 1}}, {{1, 0, 2}}}, // the same place in both lists
+        {{{0, 1ull << 32, 1}}, {}}, // a count past 32 bits
         {{{0, 1, 1ull << 32}}, {}},
         {{}, {{0, 0, (1ull << 32) + 1}}},
         {{}, {}, {1, 1ull << 32}},
@@ -713,9 +721,9 @@ TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
         {at(docs - 1)},
         {at(0), at(docs - 1)},
         {at(b - 1), at(b), at(2 * b - 1), at(2 * b)},
-        {at(b), at(4 * b + 3)},                          // blocks skipped between them
+        {at(b), at(4 * b + 3)},                           // blocks skipped between them
         {at(3 * b - 1) + 1, at(3 * b), at(docs - 1) + 5}, // absent ids beside present ones
-        {0, 1, 2},                                       // before the first
+        {0, 1, 2},                                        // before the first
         {at(b - 1), at(b - 1) + 1, at(b) - 1, at(5 * b)},
         [&] {
             std::vector<qint32> all;
@@ -882,10 +890,11 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
                                   SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         sqlite3_stmt* pieces = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT piece, data, sum FROM text_position_piece WHERE piece BETWEEN ?1 "
-                           "AND ?2 ORDER BY piece",
-                           -1, &pieces, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT piece, data, sum FROM text_position_piece WHERE piece BETWEEN ?1 "
+            "AND ?2 ORDER BY piece",
+            -1, &pieces, nullptr);
         sqlite3_stmt* row = nullptr;
         sqlite3_prepare_v2(db, "SELECT term, first, bits, sum FROM text_position", -1, &row,
                            nullptr);
@@ -1135,11 +1144,11 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
         {"DELETE FROM meta WHERE key = 'text_tokens'", "basalte"},
     };
     for (const bool idle : {false, true})
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.damage);
-        SCOPED_TRACE(idle);
-        EXPECT_EQ(codeOfSearchIn(c.damage, c.expression, idle), 2002);
-    }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.damage);
+            SCOPED_TRACE(idle);
+            EXPECT_EQ(codeOfSearchIn(c.damage, c.expression, idle), 2002);
+        }
 }
 
 // The idle warm-up reads the pages a search reads: its words, their long lists and the
@@ -1344,8 +1353,7 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
             ASSERT_TRUE(st.step());
             at = (st.int64(0) >> 32) * 8 + bit;
         }
-        flip(path,
-             pieces,
+        flip(path, pieces,
              QStringLiteral("piece = %1").arg(at / 8 / kPieceBytes).toUtf8().constData(),
              at % (8 * kPieceBytes));
     };
@@ -1375,12 +1383,15 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
                  .exec();
          },
          "basalte"},
-        {"a bit of a long list", [&](const QString& p) {
-             flipInList(p, "text_word", "postings", "text_posting", "laine", 200); }, "laine"},
+        {"a bit of a long list",
+         [&](const QString& p) {
+             flipInList(p, "text_word", "postings", "text_posting", "laine", 200);
+         },
+         "laine"},
         {"its documents counted none", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
          "\"de lave\""},
-        {"one document fewer",
-         bySql("UPDATE text_word SET docs = docs - 1 WHERE term = 'basalte'"), "basalte"},
+        {"one document fewer", bySql("UPDATE text_word SET docs = docs - 1 WHERE term = 'basalte'"),
+         "basalte"},
         {"a list zeroed",
          bySql("UPDATE text_word SET postings = zeroblob(length(postings)) WHERE term = 'basalte'"),
          "basalte"},
@@ -1388,8 +1399,11 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
          bySql("UPDATE text_word SET (docs, postings) = (SELECT docs, postings FROM text_word "
                "WHERE term = 'basalte') WHERE term = 'laine'"),
          "laine"},
-        {"a bit of the positions", [&](const QString& p) {
-             flipInList(p, "text_position", "bits", "text_position_piece", "de", 4000); }, "\"de la\""},
+        {"a bit of the positions",
+         [&](const QString& p) {
+             flipInList(p, "text_position", "bits", "text_position_piece", "de", 4000);
+         },
+         "\"de la\""},
         {"the first document of the positions",
          bySql("UPDATE text_position SET first = first + 1 WHERE term = 'la'"), "\"de la\""},
     };

@@ -175,9 +175,8 @@ TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOnceAtTheClose) {
     QByteArray afterRest = after;
     afterRest.replace("ToolTips=1\n", "");
     for (int n = 1; n <= 20; ++n)
-        afterRest.replace("Recent%20" + QByteArray::number(n) + "=mot " + QByteArray::number(n) +
-                              "\n",
-                          "");
+        afterRest.replace(
+            "Recent%20" + QByteArray::number(n) + "=mot " + QByteArray::number(n) + "\n", "");
     EXPECT_EQ(afterRest.size(), rest.size());
     EXPECT_TRUE(afterRest == rest);
 

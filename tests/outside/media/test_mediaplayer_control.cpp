@@ -77,9 +77,10 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     player.setCurrentPosition(3);
     s->calls.clear();
     s->fail(QStringLiteral("Internal data stream error"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == 2; }, 1000)) << player.PlayState();
-    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file,
-                                     QStringLiteral("position:3"), QStringLiteral("play")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == 2; }, 1000))
+        << player.PlayState();
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("position:3"),
+                                     QStringLiteral("play")}));
     EXPECT_FALSE(player.HasError());
     EXPECT_TRUE(errors.isEmpty());
     // The second failure in a row stops the player and is said once, in the reader's words,
@@ -92,8 +93,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     EXPECT_EQ(player.ErrorDescription(),
               QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou "
                              "d'un format inconnu."));
-    EXPECT_EQ(playstates::of(changes),
-              (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}, {0, 2}, {2, 0}}));
+    EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}, {0, 2}, {2, 0}}));
 
     // The file given again starts afresh. Stop keeps the place: Play goes on from it. A new
     // file stops the one playing.
@@ -245,7 +245,8 @@ TEST_F(ScriptedPlayer, AFailureIsSaidOnlyWhenTheRetryFailsTooAndIsNotKept) {
         // "Lecture" again: the file is loaded afresh and plays; nothing is said.
         s->calls.clear();
         player.Play();
-        EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
+        EXPECT_EQ(s->calls,
+                  QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
         EXPECT_TRUE(s->started());
         EXPECT_FALSE(player.HasError());
         EXPECT_EQ(errors.size(), 1);

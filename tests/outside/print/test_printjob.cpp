@@ -284,8 +284,7 @@ TEST_F(PrintJobTest, AFileThatCannotBeReplacedIsRefusedAtOnce) {
     if (::geteuid() != 0) // the super-user writes in any folder
         targets << QStringLiteral("lecture/page.pdf");
     const auto before = testing_support::folderSnapshot(dir.path());
-    testing_support::FifoWatchdog watchdog({dir.filePath(QStringLiteral("tube.pdf"))}, 20000,
-                                           true);
+    testing_support::FifoWatchdog watchdog({dir.filePath(QStringLiteral("tube.pdf"))}, 20000, true);
     for (const QString& name : targets) {
         const QString path = dir.filePath(name);
         printer.setOutputFileName(path);
@@ -332,8 +331,9 @@ TEST_F(PrintJobTest, AFileIsReplacedOnlyByAWholePrint) {
     printShown(QStringLiteral("Autre titre"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(flat(pdfText(pdf())).contains(QStringLiteral("Autre titre")));
-    EXPECT_EQ(QDir(out.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("lien.pdf"), QStringLiteral("page.pdf")}));
+    EXPECT_EQ(
+        QDir(out.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("lien.pdf"), QStringLiteral("page.pdf")}));
     EXPECT_EQ(printer.outputFileName(), link);
 }
 
