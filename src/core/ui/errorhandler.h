@@ -35,10 +35,10 @@ struct DataStepRules {
     // text; by default they pass through to the caller.
     bool anyFailure = false;
     // A failure on which the caller stops at once: no relocation and no word.
-    std::function<bool(const host::Error&)> stopsSilently;
+    std::function<bool(const host::Error&)> stopsSilently{};
     // Asked after each relocation, whose disc request runs a modal loop: false when the
     // caller went meanwhile, which then stops without a word.
-    std::function<bool()> stillThere;
+    std::function<bool()> stillThere{};
     // Errors raised while relocating or reporting are dropped instead of passed on.
     bool quiet = false;
 };
