@@ -4,8 +4,94 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <algorithm>
 
 namespace outside {
+
+namespace {
+
+// One pixel of a YUV picture (BT.601, the matrix of the video formats this player meets).
+inline QRgb rgbOf(int y, int u, int v, bool fullRange) {
+    if (!fullRange)
+        y = (y - 16) * 255 / 219;
+    u -= 128;
+    v -= 128;
+    const auto clamp = [](int c) { return std::clamp(c, 0, 255); };
+    return qRgb(clamp(y + (1436 * v >> 10)), clamp(y - (352 * u + 731 * v >> 10)),
+                clamp(y + (1815 * u >> 10)));
+}
+
+// The picture of a video frame, made on the processor. Qt's own conversion draws through
+// OpenGL wherever the display has it, and its first use in a run holds up the pipeline
+// that delivered the frame: the first video of a session would stand still on its first
+// picture until it was loaded again. Formats outside the usual decoders' ones go to Qt.
+QImage pictureOf(QVideoFrame frame) {
+    const QVideoFrameFormat::PixelFormat pixels = frame.pixelFormat();
+    const QImage::Format direct = QVideoFrameFormat::imageFormatFromPixelFormat(pixels);
+    using F = QVideoFrameFormat;
+    const bool yuv = pixels == F::Format_YUV420P || pixels == F::Format_YV12 ||
+                     pixels == F::Format_YUV422P || pixels == F::Format_NV12 ||
+                     pixels == F::Format_NV21 || pixels == F::Format_YUYV ||
+                     pixels == F::Format_UYVY || pixels == F::Format_Y8;
+    if ((direct == QImage::Format_Invalid && !yuv) || !frame.map(QVideoFrame::ReadOnly))
+        return frame.toImage();
+    const int w = frame.width();
+    const int h = frame.height();
+    QImage out;
+    if (direct != QImage::Format_Invalid) {
+        out = QImage(frame.bits(0), w, h, frame.bytesPerLine(0), direct).copy();
+    } else {
+        out = QImage(w, h, QImage::Format_RGB32);
+        const bool full = frame.surfaceFormat().colorRange() == F::ColorRange_Full;
+        const uchar* py = frame.bits(0);
+        const int sy = frame.bytesPerLine(0);
+        for (int r = 0; r < h; ++r) {
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(r));
+            const uchar* yl = py + r * sy;
+            for (int c = 0; c < w; ++c) {
+                int y = 0, u = 128, v = 128;
+                switch (pixels) {
+                case F::Format_YUV420P:
+                case F::Format_YV12:
+                case F::Format_YUV422P: {
+                    const int cr = pixels == F::Format_YUV422P ? r : r / 2;
+                    const int up = pixels == F::Format_YV12 ? 2 : 1;
+                    y = yl[c];
+                    u = frame.bits(up)[cr * frame.bytesPerLine(up) + c / 2];
+                    v = frame.bits(3 - up)[cr * frame.bytesPerLine(3 - up) + c / 2];
+                    break;
+                }
+                case F::Format_NV12:
+                case F::Format_NV21: {
+                    const uchar* uv = frame.bits(1) + (r / 2) * frame.bytesPerLine(1) + (c & ~1);
+                    y = yl[c];
+                    u = uv[pixels == F::Format_NV12 ? 0 : 1];
+                    v = uv[pixels == F::Format_NV12 ? 1 : 0];
+                    break;
+                }
+                case F::Format_YUYV:
+                case F::Format_UYVY: {
+                    const uchar* pair = yl + (c & ~1) * 2;
+                    const bool yFirst = pixels == F::Format_YUYV;
+                    y = pair[(yFirst ? 0 : 1) + (c & 1) * 2];
+                    u = pair[yFirst ? 1 : 0];
+                    v = pair[yFirst ? 3 : 2];
+                    break;
+                }
+                default: // Y8
+                    y = yl[c];
+                    break;
+                }
+                line[c] = rgbOf(y, u, v, full);
+            }
+        }
+    }
+    frame.unmap();
+    return out;
+}
+
+} // namespace
 
 QtMediaSession::QtMediaSession(QAudioOutput* audio) {
     m_player.setAudioOutput(audio);
@@ -28,7 +114,7 @@ QtMediaSession::QtMediaSession(QAudioOutput* audio) {
     connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (!frame.isValid())
             return;
-        const QImage picture = frame.toImage();
+        const QImage picture = pictureOf(frame);
         if (!picture.isNull())
             emit frameReady(picture);
     });
