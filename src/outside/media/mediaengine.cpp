@@ -70,6 +70,7 @@ void ScriptedMediaSession::setPosition(double seconds) {
 void ScriptedMediaSession::finish() {
     m_started = false;
     setState(0);
+    emit ended();
 }
 
 void ScriptedMediaSession::fail(const QString& description, bool decoding) {

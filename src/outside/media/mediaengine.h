@@ -32,6 +32,8 @@ public:
     // Seconds from the start.
     virtual double position() const = 0;
     virtual void setPosition(double seconds) = 0;
+    // The length the source says it has, in seconds (0 while unknown).
+    virtual double duration() const = 0;
     // Whether the source set last is open and ready, so that a play starts at once. A
     // backend may take its time to get there (the first pipeline of a run is slow to come
     // up): it then says so with mediaLoaded.
@@ -41,6 +43,8 @@ signals:
     void stateChanged(int newState);
     // The source set last is now ready to play.
     void mediaLoaded();
+    // Playing reached the end of the data (after stateChanged to 0).
+    void ended();
     // A failure; the session is stopped (state 0) by then. decoding: the backend read the
     // file and cannot decode it; otherwise the playback could not start or go on (a busy
     // device, a pipeline that did not come up).
@@ -80,9 +84,12 @@ public:
     int state() const override { return m_state; }
     double position() const override { return m_position; }
     void setPosition(double seconds) override;
+    double duration() const override { return length; }
     bool loaded() const override { return m_loaded; }
 
     bool slowLoad = false;
+    // The length the source says it has.
+    double length = 0.0;
     // The source set last becomes ready.
     void load();
     // Whether the session is playing a source that was ready when it was told to play.
@@ -92,6 +99,7 @@ public:
     // Every call in order: "source:<path>", "play", "pause", "stop", "position:<s>".
     QStringList calls;
 
+    // Playing reaches the end of the data, at the current position.
     void finish();
     void fail(const QString& description, bool decoding = true);
     void emitFrame(const QImage& frame) { emit frameReady(frame); }

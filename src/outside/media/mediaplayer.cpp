@@ -5,6 +5,7 @@
 
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -74,6 +75,7 @@ MediaSession& MediaPlayer::session() {
             if (m_playWanted)
                 playLoaded();
         });
+        connect(m_session.get(), &MediaSession::ended, this, &MediaPlayer::playEnded);
         // The backend's own words are not the reader's: the error says it in French.
         connect(m_session.get(), &MediaSession::errorOccurred, this,
                 [this](const QString&, bool decoding) {
@@ -139,6 +141,9 @@ void MediaPlayer::Play() {
             ++m_attempt;
             session().setSource(QFileInfo(m_fileName).absoluteFilePath());
         }
+        // Each play the reader asks for has its own silent retry.
+        m_retried = false;
+        m_decodingSeen = false;
         m_stopHeld = false;
         startPlayback();
         return;
@@ -161,10 +166,12 @@ void MediaPlayer::startPlayback() {
         m_watch->setSingleShot(true);
         connect(m_watch, &QTimer::timeout, this, &MediaPlayer::checkStarted);
     }
-    m_watch->start(m_patienceMs);
     // A backend told to play before it has the file may report playing and never start.
+    // Opening the file may take long (the first pipeline of a run): the wait for it has a
+    // bound of its own, and the start is watched from the play on.
     if (!m_session->loaded()) {
         m_playWanted = true;
+        m_watch->start(m_loadPatienceMs);
         return;
     }
     playLoaded();
@@ -172,22 +179,32 @@ void MediaPlayer::startPlayback() {
 
 void MediaPlayer::playLoaded() {
     m_playWanted = false;
-    if (m_resumeAt > 0.0)
-        m_session->setPosition(std::exchange(m_resumeAt, 0.0));
     m_startedAt = m_session->position();
+    if (m_resumeAt > 0.0) {
+        m_startedAt = std::exchange(m_resumeAt, 0.0);
+        m_session->setPosition(m_startedAt);
+    } else if (const double length = m_session->duration();
+               length > 0.0 && m_session->position() + kEndTolerance >= length) {
+        // Played to its end: "Lecture" plays the whole clip again, and the start watch
+        // counts from its start, not from the end it was left at.
+        m_startedAt = 0.0;
+        m_session->setPosition(0.0);
+    }
+    m_watch->start(m_patienceMs);
     m_session->play();
 }
 
 void MediaPlayer::checkStarted() {
     if (!m_hasSource)
         return;
-    // A pipeline can stall in "playing" after its first picture: as long as it plays, time
-    // must go on from one look to the next.
+    // A pipeline can stall in "playing" after its first picture, whose time is not yet
+    // progress: as long as it plays, time must go on from one look to the next by a good
+    // part of the time between them (a pipeline that plays keeps pace with the clock).
     if (!m_playWanted) {
         if (m_state != 2)
             return;
         const double now = m_session->position();
-        if (now > m_startedAt) {
+        if (now - m_startedAt >= m_patienceMs / 4000.0) {
             m_startedAt = now;
             m_watch->start(m_patienceMs);
             return;
@@ -201,10 +218,11 @@ void MediaPlayer::failed(bool decoding) {
     // The backend may have reported its stop before its error: what counts is whether
     // the reader asked for playing.
     const bool playing = m_playAsked;
-    // The data were found undecodable on either try: that is what the reader is told.
-    m_decodingSeen = m_decodingSeen || decoding;
     dropWantedPlay();
     if (!m_retried) {
+        // Only data found undecodable on both tries make the file damaged: a pipeline that
+        // fails while it plays the file again says nothing of the file.
+        m_decodingSeen = decoding;
         // A late or busy pipeline fails a file that plays the next time: one more try,
         // from a fresh load, once the backend is done with its own call.
         m_retried = true;
@@ -217,6 +235,7 @@ void MediaPlayer::failed(bool decoding) {
         });
         return;
     }
+    m_decodingSeen = m_decodingSeen && decoding;
     m_failed = true;
     m_errorCode = kErrCannotOpen;
     const QString name = QFileInfo(m_fileName).fileName();
@@ -229,6 +248,27 @@ void MediaPlayer::failed(bool decoding) {
                                             "moment : la lecture n'a pas pu démarrer. Cliquez "
                                             "sur « Lecture » pour réessayer.")
                                  .arg(name);
+    setState(0);
+    emit Error();
+}
+
+void MediaPlayer::playEnded() {
+    if (!m_hasSource || !m_playAsked)
+        return;
+    dropWantedPlay();
+    // Data damaged inside a valid container end the play early without an error: an end
+    // well before the length the file gives is said.
+    const double length = m_session->duration();
+    const double at = m_session->position();
+    if (length <= 0.0 || at + kEndTolerance >= length)
+        return;
+    m_failed = true;
+    m_errorCode = kErrCannotOpen;
+    m_errorDescription =
+        QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite est "
+                       "endommagée.")
+            .arg(QFileInfo(m_fileName).fileName(), QLocale(QLocale::French).toString(at, 'f', 1),
+                 QLocale(QLocale::French).toString(length, 'f', 1));
     setState(0);
     emit Error();
 }

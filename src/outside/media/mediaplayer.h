@@ -7,12 +7,15 @@
 // or unreadable file sets HasError (ErrorCode &HC00D1197, "Impossible d'ouvrir le fichier :
 // " + path).
 //
-// A play waits until the backend has the file ready: a slow start is not a failure. A
-// playback that fails, or that has not started or not moved for StartPatienceMs (a still
-// picture under "Pause"), is tried once more from a fresh load without a word; only a
-// second failure in a row stops the player (PlayStateChange to 0), sets the same error
-// with a French description naming the file by its name, and raises Error. Nothing of it
-// is kept: the next Play tries the file afresh.
+// A play waits until the backend has the file ready (up to LoadPatienceMs): a slow start
+// is not a failure. A playback that fails, or that has not started or not moved on for
+// StartPatienceMs (a still picture under "Pause"), is tried once more from a fresh load
+// without a word; only a second failure of the same play stops the player
+// (PlayStateChange to 0), sets the same error with a French description naming the file
+// by its name, and raises Error. The file is called damaged only when both tries found
+// its data undecodable. Nothing of it is kept: each Play has its own retry, and after a
+// said failure the next Play reads the file afresh. A play that ends well before the
+// length the file gives (data damaged inside a valid container) is said the same way.
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
@@ -87,6 +90,11 @@ public:
     // as failed (4 s unless a test sets less).
     int StartPatienceMs() const { return m_patienceMs; }
     void setStartPatienceMs(int ms) { m_patienceMs = ms; }
+    // How long the backend may take to open the file before a play counts as failed (30 s).
+    int LoadPatienceMs() const { return m_loadPatienceMs; }
+    void setLoadPatienceMs(int ms) { m_loadPatienceMs = ms; }
+    // How far before the file's length an end still counts as its end, in seconds.
+    static constexpr double kEndTolerance = 0.5;
 
     // The player's numbered options (1021, 23, 1014), kept only.
     bool option(qint32 id) const { return m_options.value(id); }
@@ -123,6 +131,8 @@ private:
     // A failure of the playback: tried again once, then said.
     void failed(bool decoding);
     void retry();
+    // Playing reached the end of the data: an end well before the file's length is said.
+    void playEnded();
     // No play waits any more: not for the file, nor for a retry.
     void dropWantedPlay();
     // The start watch ran out: a play that has not started is a failure.
@@ -141,14 +151,15 @@ private:
     bool m_stopHeld = false;     // stopped by Stop: the session is paused at its place
     bool m_playAsked = false;    // the reader asked for playing, and no pause or stop since
     bool m_playWanted = false;   // a play waits for the file to be ready
-    bool m_retried = false;      // this file's one silent retry is used
+    bool m_retried = false;      // this play's one silent retry is used
     bool m_retryPlays = false;   // the retry due plays once the file is ready
-    bool m_decodingSeen = false; // a try found the data undecodable
+    bool m_decodingSeen = false; // the first try found the data undecodable
     bool m_failed = false;       // the failure was said: the next Play loads the file again
     int m_attempt = 0;           // counts loads, so that a retry due for an old one is dropped
     double m_resumeAt = 0.0;     // where a retry goes on
     double m_startedAt = 0.0;    // the position at the start watch's last look
     int m_patienceMs = 4000;
+    int m_loadPatienceMs = 30000;
     QTimer* m_watch = nullptr;
     qint32 m_state = 0;
     QImage m_frame;

@@ -175,6 +175,10 @@ double QtMediaSession::position() const {
     return m_player.position() / 1000.0;
 }
 
+double QtMediaSession::duration() const {
+    return m_player.duration() / 1000.0;
+}
+
 void QtMediaSession::setPosition(double seconds) {
     if (m_hasSource)
         m_player.setPosition(static_cast<qint64>(seconds * 1000.0));
@@ -206,18 +210,21 @@ void QtMediaSession::followMedia(QMediaPlayer::MediaStatus s) {
         }
         break;
     case QMediaPlayer::InvalidMedia:
-        // A file the backend cannot read may end here without an error of its own.
+        // A file the backend cannot read may end here without an error of its own. The
+        // backend also ends here after any error of a pipeline, even one that had read the
+        // file and shown it: only a file it could not open as a medium is undecodable.
         if (m_failed)
             break;
         if (m_errorText.isEmpty())
             m_errorText = m_player.errorString();
-        m_errorDecoding = true;
+        m_errorDecoding = m_errorDecoding || !m_loaded;
         reportSoon();
         break;
     case QMediaPlayer::EndOfMedia:
         // The end of the clip is the end of playing, whether or not the backend also
         // reports its stop: the buttons must not keep saying "Pause".
         setState(0);
+        emit ended();
         break;
     default:
         break;

@@ -27,6 +27,7 @@ public:
     int state() const override { return m_state; }
     double position() const override;
     void setPosition(double seconds) override;
+    double duration() const override;
     bool loaded() const override { return m_loaded; }
 
 private:

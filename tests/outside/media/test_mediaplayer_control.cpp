@@ -293,3 +293,64 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
     EXPECT_EQ(player.PlayState(), 0);
 }
+
+// The one silent retry belongs to a play: a later "Lecture" that meets a late pipeline once
+// is saved by its own retry, and a failure of the pipeline while the retry plays does not
+// make the file damaged.
+TEST_F(ScriptedPlayer, EachPlayHasItsOwnRetryAndOnlyUndecodableDataAreDamaged) {
+    MediaPlayer player;
+    QSignalSpy errors(&player, &MediaPlayer::Error);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    for (int play = 0; play < 3; ++play) {
+        SCOPED_TRACE(play);
+        s->fail(QStringLiteral("Internal data stream error"), false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
+        EXPECT_TRUE(errors.isEmpty());
+        player.Pause();
+        player.Play();
+    }
+    // Undecodable at first, then a pipeline error while the retry plays: not damaged.
+    s->fail(QStringLiteral("Could not decode stream."), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
+    s->fail(QStringLiteral("Internal data stream error"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 1000));
+    EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")))
+        << player.ErrorDescription().toStdString();
+}
+
+// Opening a file may take longer than a start may: the wait for it has its own bound.
+TEST_F(ScriptedPlayer, ALoadSlowerThanTheStartPatienceStillPlays) {
+    engine.slowLoad = true;
+    MediaPlayer player;
+    player.setStartPatienceMs(20);
+    player.setLoadPatienceMs(60000);
+    QSignalSpy errors(&player, &MediaPlayer::Error);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    // Several start patiences go by before the file is ready.
+    QTest::qWait(200);
+    EXPECT_EQ(s->calls.count(QStringLiteral("source:") + file), 1);
+    s->load();
+    EXPECT_TRUE(s->started());
+    EXPECT_EQ(player.PlayState(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The start watch does not take the odd picture a stalled pipeline shows for progress: a
+// play whose time creeps on by a frame now and then is tried again.
+TEST_F(ScriptedPlayer, APictureNowAndThenIsNotProgress) {
+    MediaPlayer player;
+    player.setStartPatienceMs(40);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    s->calls.clear();
+    QTimer crawl;
+    QObject::connect(&crawl, &QTimer::timeout, [&] { s->setPosition(s->position() + 0.001); });
+    crawl.start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->calls.contains(QStringLiteral("source:") + file); },
+                                10000));
+}

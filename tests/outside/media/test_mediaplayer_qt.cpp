@@ -59,8 +59,9 @@ TEST_F(QtMediaPlayer, VideoPlaysToItsEndWithItsFramesPaintedAtDoubleSize) {
     player.setFileName(video);
     EXPECT_FALSE(player.HasError());
     player.Play();
-    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 5000);
-    ASSERT_EVENTUALLY_EQ(player.PlayState(), 0, 15000);
+    // Generous bounds: they only end a run that never starts or never ends.
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 30000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 0, 30000);
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
     EXPECT_GE(painted.keys.size(), 20);
     EXPECT_EQ(painted.sizes, (QSet<std::pair<int, int>>{{320, 240}}));
@@ -167,5 +168,63 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
     EXPECT_EQ(player.PlayState(), 0);
     // The next file clears the error.
     player.setFileName(samplemedia::video());
+    EXPECT_FALSE(player.HasError());
+}
+
+// "Lecture" after the end plays the whole clip again, not its last second.
+TEST_F(QtMediaPlayer, PlayAfterTheEndPlaysTheWholeClipAgain) {
+    player.setFileName(samplemedia::video());
+    PaintedFrames painted(player);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        painted.keys.clear();
+        changes.clear();
+        player.Play();
+        ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 30000);
+        ASSERT_EVENTUALLY_EQ(player.PlayState(), 0, 30000);
+        EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
+        EXPECT_GE(painted.keys.size(), 20);
+        EXPECT_FALSE(player.HasError());
+    }
+}
+
+// A file whose container is whole but whose data are zeroed from the middle on plays its
+// first half and ends without an error of the framework: the end, well before the 3 s the
+// file gives, is said once.
+TEST_F(QtMediaPlayer, DataDamagedInsideAValidContainerAreSaid) {
+    QFile sample(samplemedia::video());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray bytes = sample.readAll();
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    ASSERT_GT(index, bytes.size() / 2);
+    for (qsizetype i = bytes.size() / 2; i < index; ++i)
+        bytes[i] = '\0';
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("abimee.avi"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    QSignalSpy errors(&player, &MediaPlayer::Error);
+    player.setFileName(path);
+    player.Play();
+    ASSERT_EVENTUALLY_EQ(errors.size(), 1, 30000);
+    EXPECT_EQ(player.PlayState(), 0);
+    EXPECT_TRUE(player.HasError());
+    EXPECT_EQ(player.ErrorCode(), static_cast<qint32>(0xC00D1197u));
+    EXPECT_TRUE(player.ErrorDescription().startsWith(
+        QStringLiteral("Le fichier « abimee.avi » n'a pu être lu que jusqu'à ")))
+        << player.ErrorDescription().toStdString();
+    EXPECT_TRUE(
+        player.ErrorDescription().endsWith(QStringLiteral(" sur 3,0 s : la suite est endommagée.")))
+        << player.ErrorDescription().toStdString();
+    // The whole sample says nothing at its end.
+    errors.clear();
+    player.setFileName(samplemedia::video());
+    player.Play();
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 30000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 0, 30000);
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(player.HasError());
 }
