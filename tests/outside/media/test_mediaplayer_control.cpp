@@ -257,6 +257,7 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     engine.slowLoad = true;
     MediaPlayer player;
     player.setStartPatienceMs(30);
+    player.setLoadPatienceMs(30);
     QSignalSpy errors(&player, &MediaPlayer::Error);
     player.setAutoStart(true);
     player.setFileName(file);
