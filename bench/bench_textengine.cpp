@@ -1,5 +1,6 @@
 // Text engine figures: a 200 KB article laid out and shown, a jump to an address, stepping
-// through 500 hits. Prints one line per figure, "name: median unit".
+// through 500 hits; then articles of long paragraphs, opened with their hits and paged
+// through. Prints one line per figure, "name: median unit".
 #include "benchutil.h"
 
 #include "outside/library/basewriter.h"
@@ -9,7 +10,10 @@
 #include "outside/textengine/medview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -20,8 +24,118 @@
 namespace {
 
 using benchutil::bigArticle;
+using benchutil::loadAverage;
 using benchutil::median;
+using benchutil::peakMemoryKb;
+using benchutil::processorMs;
+using benchutil::resetPeakMemory;
 using benchutil::timeMs;
+
+// Wall and processor milliseconds of f.
+std::pair<double, double> timeBoth(const std::function<void()>& f) {
+    const double cpu = processorMs();
+    const double wall = timeMs(f);
+    return {wall, processorMs() - cpu};
+}
+
+// An article of long paragraphs, as the builder accepts it: `units` copies of unit (one hit
+// of word in each; no word, no search), in paragraphs of perParagraph units (0: one
+// paragraph).
+struct LongCase {
+    const char* name;
+    QString word;
+    QString unit;
+    int units;
+    int perParagraph;
+};
+
+QString longBody(const LongCase& c) {
+    QString body;
+    body.reserve(c.unit.size() * qsizetype(c.units) + c.units / 64 + 16);
+    const int per = c.perParagraph > 0 ? c.perParagraph : c.units;
+    for (int i = 0; i < c.units; ++i) {
+        if (i % per == 0)
+            body += i ? QStringLiteral("</p><p>") : QStringLiteral("<p>");
+        body += c.unit;
+    }
+    return body + QStringLiteral("</p>");
+}
+
+// Opens each long case with its hits shown (as a search's result opens), then pages down
+// through it: the open and a page in wall and processor time, the peak memory of the case,
+// the machine's load beside them.
+void benchLongParagraphs(const QString& folder) {
+    const LongCase cases[] = {
+        {"100k_hits_one_paragraph", QStringLiteral("lave"), QStringLiteral("la lave coule ici. "),
+         100000, 0},
+        {"100k_hits_paragraphs_of_1000_words", QStringLiteral("lave"),
+         QStringLiteral("la lave coule ici. "), 100000, 250},
+        {"4m_letters_one_paragraph", QString(), QStringLiteral("la roche coule ici. "), 200000, 0},
+        {"4mi_cap_466k_hits", QStringLiteral("lave"), QStringLiteral("lave ici "), 466033, 0},
+    };
+    // TALMORA_BENCH_LONG=part: only the cases whose name holds it (to profile one).
+    const QString only = qEnvironmentVariable("TALMORA_BENCH_LONG");
+    for (const LongCase& c : cases) {
+        if (!QLatin1String(c.name).contains(only))
+            continue;
+        const int units = benchutil::once() ? c.units / 100 : c.units;
+        LongCase sized = c;
+        sized.units = units;
+        // A base is a folder's talmora.db.
+        const QString path = QStringLiteral("%1/%2/talmora.db").arg(folder, QLatin1String(c.name));
+        QDir(folder).mkdir(QLatin1String(c.name));
+        {
+            const QString body = longBody(sized);
+            outside::BaseWriter w(path);
+            w.addDocument(outside::DocumentRecord::of(10, 17, QStringLiteral("Long")));
+            w.addTopic(10, outside::TopicKind::Text, QString(), body,
+                       outside::plainTextOfHtml(body));
+            w.finish();
+        }
+        outside::ContentBase library(path);
+        resetPeakMemory();
+        const QString before = loadAverage();
+        auto view = std::make_unique<outside::Medview>();
+        view->resize(640, 480);
+        view->show();
+        view->setTitlePath(path);
+        auto search = library.GetSearchObject(view->ScrollingPane());
+        std::shared_ptr<outside::HiliteSet> hits;
+        const auto [openWall, openCpu] = timeBoth([&] {
+            view->ShowContext(QStringLiteral("0x0000A000"));
+            if (!c.word.isEmpty()) {
+                search->Search(c.word, QString());
+                hits = search->Hilites();
+                hits->Refresh();
+                hits->SetVisible(true);
+            }
+            view->repaint();
+            QApplication::processEvents();
+        });
+        std::vector<double> pageWall, pageCpu;
+        outside::MvPane* pane = view->ScrollingPane();
+        for (int i = 0; i < benchutil::rounds(21); ++i) {
+            const auto [wall, cpu] = timeBoth([&] {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                QApplication::sendEvent(pane, &down);
+                (void)view->addressAtTop(pane);
+                pane->viewport()->repaint();
+            });
+            pageWall.push_back(wall);
+            pageCpu.push_back(cpu);
+        }
+        const long peak = peakMemoryKb() / 1024;
+        const QString after = loadAverage();
+        std::printf("textengine_open_%s_hits_%d_wall: %.0f ms (load %s)\n", c.name,
+                    hits ? static_cast<int>(hits->Count()) : 0, openWall, qPrintable(before));
+        std::printf("textengine_open_%s_cpu: %.0f ms\n", c.name, openCpu);
+        std::printf("textengine_page_down_%s_wall: %.2f ms (load %s)\n", c.name, median(pageWall),
+                    qPrintable(after));
+        std::printf("textengine_page_down_%s_cpu: %.2f ms\n", c.name, median(pageCpu));
+        std::printf("textengine_%s_peak_memory: %ld MiB\n", c.name, peak);
+        std::fflush(stdout);
+    }
+}
 
 } // namespace
 
@@ -117,5 +231,6 @@ int main(int argc, char** argv) {
         }));
     std::printf("textengine_hit_step: %.3f ms\n", median(step));
     std::printf("textengine_hit_step_max: %.3f ms\n", *std::max_element(step.begin(), step.end()));
+    benchLongParagraphs(dir.path());
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace outside;
 using textengine_test::SmallBase;
@@ -592,6 +593,89 @@ TEST(ViewerHits, ManyHitsAreDrawnWhereTheReaderLooks) {
     }
     EXPECT_TRUE(hits->AtLast());
     EXPECT_EQ(hits->Count(), total);
+}
+
+// One long paragraph full of hits: a Page Down, the place it reaches and its paint cost what
+// the view shows, not the paragraph (each hit in view once laid the whole paragraph's
+// characters out again: half a second a page at a hundred thousand hits), and the hits are
+// still drawn where they stand. Two lengths, one four times the other, each in its viewer.
+TEST(ViewerHits, APageDownInALongParagraphCostsWhatTheViewShows) {
+    struct Shown {
+        explicit Shown(int units) {
+            QString body = QStringLiteral("<p>");
+            for (int i = 0; i < units; ++i)
+                body += QStringLiteral("la lave coule ici. ");
+            base = std::make_unique<textengine_test::OneTopicBase>(body + QStringLiteral("</p>"));
+            view.resize(400, 300);
+            view.show();
+            view.setTitlePath(base->path());
+            view.setColour44(0x008000); // dark green
+            view.ShowContext(QStringLiteral("0x0000A000"));
+            library = std::make_unique<ContentBase>(base->path());
+            search = library->GetSearchObject(view.ScrollingPane());
+            search->Search(QStringLiteral("lave"), QString());
+            hits = search->Hilites();
+            hits->SetVisible(true);
+            QApplication::processEvents();
+        }
+        // A Page Down from the paragraph's first third.
+        void pageDown() {
+            MvPane* pane = view.ScrollingPane();
+            pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 3);
+            QTest::keyClick(pane, Qt::Key_PageDown);
+            QApplication::processEvents();
+        }
+        // The paints of the page reached, each with the place at its top.
+        void paint() {
+            MvPane* pane = view.ScrollingPane();
+            for (int i = 0; i < 6; ++i) {
+                pane->viewport()->repaint();
+                (void)view.addressAtTop(pane);
+            }
+        }
+        std::unique_ptr<textengine_test::OneTopicBase> base;
+        Medview view;
+        std::unique_ptr<ContentBase> library;
+        std::shared_ptr<SearchObject> search;
+        std::shared_ptr<HiliteSet> hits;
+    };
+    const int units = 80000; // 1.5 million characters, 80,000 hits
+    Shown large(units), small(units / 4);
+    ASSERT_EQ(large.hits->Count(), units);
+    ASSERT_EQ(large.view.ScrollingPane()->document()->blockCount(), 1);
+    // Whatever a first paint lays out or keeps is set up, not measured.
+    for (Shown* shown : {&large, &small}) {
+        shown->pageDown();
+        shown->paint();
+    }
+    const double growth =
+        testing_support::growthOverAQuarter([&](int n) { (n == units ? large : small).paint(); },
+                                            units, -1, testing_support::kInViewGrowthBound);
+    EXPECT_LT(growth, testing_support::kInViewGrowthBound)
+        << "the paint after a Page Down at " << units << " hits over one at " << units / 4;
+
+    // Drawn where they stand: the back of the hits in view shows at their places.
+    MvPane* pane = large.view.ScrollingPane();
+    QApplication::processEvents();
+    const QImage shot = pane->viewport()->grab().toImage();
+    const auto [first, last] = pane->paintedHits();
+    EXPECT_LT(last - first, units / 100);
+    int inView = 0;
+    for (int i = first; i < last; ++i) {
+        QTextCursor c = pane->hitCursor(i);
+        c.setPosition(c.selectionStart() + 1);
+        const QPoint at = pane->cursorRect(c).center();
+        if (!shot.rect().contains(at))
+            continue;
+        ++inView;
+        int green = 0;
+        for (int dx = -3; dx <= 3; ++dx)
+            if (shot.rect().contains(at + QPoint(dx, 0)) &&
+                shot.pixelColor(at + QPoint(dx, 0)) == QColor(0, 128, 0))
+                ++green;
+        EXPECT_GT(green, 0) << i;
+    }
+    EXPECT_GT(inView, 20);
 }
 
 // The hits are counted in the text the view shows, not in a second reading of the topic:

@@ -229,14 +229,15 @@ qint64 quickestProcessorNs(const std::function<void()>& work, int runs) {
     return quickest;
 }
 
-double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs) {
+double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs,
+                          double bound) {
     qint64 small = std::numeric_limits<qint64>::max();
     qint64 large = largeNs < 0 ? std::numeric_limits<qint64>::max() : largeNs;
     for (int round = 0; round < 3; ++round) {
         small = std::min(small, quickestProcessorNs([&] { work(n / 4); }, 1));
         if (round > 0 || largeNs < 0)
             large = std::min(large, quickestProcessorNs([&] { work(n); }, 1));
-        if (large < kLinearGrowthBound * small)
+        if (large < bound * small)
             break;
     }
     return static_cast<double>(large) / static_cast<double>(std::max<qint64>(small, 1));

@@ -107,10 +107,15 @@ constexpr double kLinearGrowthBound = 10;
 qint64 processorNs();
 // Processor nanoseconds of the quickest of `runs` runs of work.
 qint64 quickestProcessorNs(const std::function<void()>& work, int runs);
+// Work that follows what a view shows, not the size of what it shows from, grows little with
+// that size (a text layout's walks over a paragraph's line positions leave some growth);
+// kInViewGrowthBound lies between that and linear work's 4.
+constexpr double kInViewGrowthBound = 2.5;
 // The processor time of work(n) over that of work(n / 4). largeNs: the time of one run of
-// work(n) already made, or -1. While over the bound, both are timed again, one after the
+// work(n) already made, or -1. While over bound, both are timed again, one after the
 // other, each keeping its quickest (three rounds at most).
-double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs = -1);
+double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs = -1,
+                          double bound = kLinearGrowthBound);
 
 // Every n-th line of the word list at path, written to folder/words: a vocabulary of the
 // same kind for a fraction of the synthetic builder's reading of its list. Its path, or ""

@@ -69,6 +69,34 @@ QColor readableInkOn(const QColor& back) {
 constexpr double kHitFromPage = 3.0;
 constexpr double kTextOnPaper = 4.5;
 
+// A paragraph longer than this keeps its shaped text once laid out. The text layout drops it
+// after each layout and reads the whole paragraph again at each paint, at each place a
+// hit's edges are looked for and at each look for the line at the top: seconds a page on a
+// paragraph of megabytes. Shorter paragraphs cost little to read again and keep a page of
+// many of them light.
+constexpr int kKeptLayoutLength = 2048;
+
+void keepLongParagraphsShaped(QTextDocument* doc) {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.length() > kKeptLayoutLength)
+            b.layout()->setCacheEnabled(true);
+}
+
+// The first line of a laid-out block whose text ends after position (within the block), found
+// without walking a long paragraph's lines: a paint reaches a few of them.
+int firstLineEndingAfter(const QTextLayout& layout, int position) {
+    int lo = 0, hi = layout.lineCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const QTextLine line = layout.lineAt(mid);
+        if (line.textStart() + line.textLength() <= position)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // Markup past this length makes more text than a view shows without scrolling.
 constexpr qsizetype kShortTopicMarkup = 8192;
 
@@ -207,23 +235,34 @@ void MvPane::paintHits(const QRect& area) {
                          [](const TextRange& r, qint32 o) { return r.start + r.length <= o; });
     QPainterPath region;
     region.setFillRule(Qt::WindingFill);
+    // Hits follow each other in a block: its place and layout are found once a paint.
+    QTextBlock block;
+    const QTextLayout* tl = nullptr;
+    QPointF origin;
     auto it = firstHit;
     for (; it != m_hits.cend() && it->start <= last; ++it) {
         const int s = base + m_viewer->positionOfOffset(it->start);
         const int e = std::min(end, base + m_viewer->positionOfOffset(it->start + it->length));
         if (s >= e)
             continue;
-        for (QTextBlock b = m_doc->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
-            const QTextLayout* tl = b.layout();
+        QTextBlock b = block.isValid() && block.contains(s) ? block : m_doc->findBlock(s);
+        for (; b.isValid() && b.position() < e; b = b.next()) {
+            if (b != block) {
+                block = b;
+                tl = b.layout();
+                if (tl)
+                    origin = layout->blockBoundingRect(b).topLeft();
+            }
             if (!tl)
                 continue;
-            const QPointF origin = layout->blockBoundingRect(b).topLeft();
             const int bs = std::max(s, b.position()) - b.position();
             const int be = std::min(e, b.position() + b.length() - 1) - b.position();
-            for (int i = 0; i < tl->lineCount(); ++i) {
+            for (int i = firstLineEndingAfter(*tl, bs); i < tl->lineCount(); ++i) {
                 const QTextLine line = tl->lineAt(i);
                 const int ls = line.textStart(), le = ls + line.textLength();
-                if (le <= bs || ls >= be)
+                if (ls >= be)
+                    break;
+                if (le <= bs)
                     continue;
                 const qreal x1 = line.cursorToX(std::max(bs, ls));
                 const qreal x2 = line.cursorToX(std::min(be, le));
@@ -556,6 +595,7 @@ void Medview::render() {
         m_heading->hide();
     }
     m_rule->setVisible(m_option22 && m_heading->isVisibleTo(this));
+    keepLongParagraphsShaped(m_body->m_doc);
     applyHotspotColour(m_heading);
     applyHotspotColour(m_body);
     alignPlainText();
