@@ -256,7 +256,7 @@ void TypeLayout::apply(qint32 t) {
 
     showAll(c.cmdNav, c.cmdHist, c.cmdFind, c.cmdTool, c.cmdPanier);
     showAll(c.cmdNavHist[0], c.cmdNavHist[1]);
-    nav->FitChronologyPage();
+    nav->FitBesidePane();
 }
 
 void TypeLayout::firstPass(qint32 t) {
