@@ -142,8 +142,9 @@ TEST_F(DiscByHand, ADiscPutInAfterTheRequestCanBeChosen) {
 TEST_F(DiscByHand, APiecesPlayButtonIsReleasedAfterACancelledRequest) {
     const QString piece = QStringLiteral("Atelier : bâtir un volcan couche après couche");
     searchFor(main, QStringLiteral("atelier"));
-    if (!main->Document() || main->Document()->Title() != piece)
+    if (!main->Document() || main->Document()->Title() != piece) {
         ASSERT_NO_FATAL_FAILURE(clickResultRow(main, piece));
+    }
     ASSERT_EQ(main->DocumentType(), domain::doctype::kInteractivePiece);
     ASSERT_TRUE(main->swdAMP->isVisible());
     ASSERT_TRUE(main->cmdPlay->isVisible());

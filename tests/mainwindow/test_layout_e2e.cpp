@@ -3,6 +3,7 @@
 // document of every layout.
 #include "mainfixture.h"
 
+#include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
@@ -254,14 +255,17 @@ QList<QPoint> lineStarts(outside::MvPane* pane, QWidget* window, int lines) {
 // its lines lies under the list, its frame still reaches the right edge, and F9, which closes
 // the list, gives the text back the whole place right of the left column.
 TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack) {
+    // The word typed and the text its search opens first.
     struct Kind {
-        QString title;
+        QString word, title;
         qint32 type;
     };
     const QList<Kind> kinds = {
-        {QStringLiteral("Volcan"), doctype::kArticle},
-        {QStringLiteral("Les volcans dans les légendes"), doctype::kTextPage},
-        {QStringLiteral("Claire Dumontel"), doctype::kAuthor}};
+        {QStringLiteral("volcan"), QStringLiteral("Volcan"), doctype::kArticle},
+        {QStringLiteral("légendes"), QStringLiteral("Les volcans dans les légendes"),
+         doctype::kTextPage},
+        {QStringLiteral("dossier"), QStringLiteral("Dossier : les océans"), 22},
+        {QStringLiteral("dumontel"), QStringLiteral("Claire Dumontel"), doctype::kAuthor}};
     struct Size {
         const char* name;
         QSize size; // empty: maximised
@@ -279,10 +283,9 @@ TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(::testing::Message() << size.name << ", " << kind.title.toStdString()
                                               << ", " << W() << " x " << H());
-            mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+            mainwindow_test::searchFor(main, kind.word);
             ASSERT_TRUE(main->frmNavig[0]->isVisible());
-            if (main->DocumentID() != 2001 || kind.type != doctype::kArticle)
-                ASSERT_NO_FATAL_FAILURE(mainwindow_test::clickResultRow(main, kind.title));
+            ASSERT_TRUE(main->Document());
             ASSERT_EQ(main->Document()->Title(), kind.title);
             ASSERT_EQ(main->DocumentType(), kind.type);
             QCoreApplication::processEvents();
