@@ -11,6 +11,7 @@
 #include "docview/flashsync.h"
 #include "docview/mediacontrols.h"
 #include "docview/mediaplacement.h"
+#include "docview/typelooks.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "listcontrols/tlmpicture.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -368,7 +370,13 @@ void MediaArea::emptyPlayers() {
     ignoringErrors([&] { c.picAMP->setPicture(host::resBitmap(kPlaceholderPicture)); });
     // Placed, not only made visible: the picture may still be parked outside the window.
     ignoringErrors([&] { placePicture(); });
-    // Nothing plays any more: the buttons say so, not "Pause" over the placeholder.
+    // Nothing plays any more: the buttons say so, not "Pause" over the placeholder. A piece
+    // left the play button a pressed plain button, which a release does not reach: it gets
+    // back the toggle its document's layout gives it first.
+    ignoringErrors([&] {
+        if (const std::optional<bool> toggle = playButtonToggle(win.DocumentType()))
+            c.cmdPlay->setToggle(*toggle);
+    });
     ignoringErrors([&] { c.cmdPlay->setValue(false); });
     ignoringErrors([&] { c.cmdPlay->setEnabled(c.cmdPlay->Toggle()); });
     ignoringErrors([&] { c.cmdStop->setEnabled(false); });

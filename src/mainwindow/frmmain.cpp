@@ -99,6 +99,8 @@ NavigatorPane::Controls navigatorControls(frmMain& m) {
         .m_searchWnd = m.m_searchWnd,
         .cmdChronoFilter = m.cmdChronoFilter,
         .qzChrono = m.qzChrono,
+        .frmArticle = m.frmArticle,
+        .mvArticle = m.mvArticle,
     };
 }
 

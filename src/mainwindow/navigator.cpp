@@ -22,6 +22,7 @@
 #include "mainwindow/typelayout.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
+#include "outside/textengine/medview.h"
 #include "panels/tlmatlas.h"
 #include "search/frmfiltre.h"
 #include "search/frmsearchin.h"
@@ -354,6 +355,22 @@ void NavigatorPane::RaiseNavigator(const Controls& c) {
     c.imgNavShowDis->stackUnder(c.cmdNavShow);
 }
 
+void NavigatorPane::FitBesidePane() {
+    fitChronologyPage();
+    fitTextFrame();
+}
+
+int NavigatorPane::paneRight() const {
+    int right = 0;
+    if (Navigator())
+        for (QWidget* part :
+             {static_cast<QWidget*>(c.frmNavig[0]), static_cast<QWidget*>(c.frmNavig[1]),
+              static_cast<QWidget*>(c.drgNavig[0]), static_cast<QWidget*>(c.drgNavig[1])})
+            if (!part->isHidden())
+                right = std::max(right, part->x() + part->width());
+    return right;
+}
+
 // The chronology page lays its own rows (filters, "Annuler la sélection", page arrows) in the
 // left column's band and its timeline from the window's left edge, as in its section, where
 // the navigator opens without a search group in its header. Where the header holds the search
@@ -361,7 +378,7 @@ void NavigatorPane::RaiseNavigator(const Controls& c) {
 // lie over those rows and over the timeline's first events, the chosen one among them: while
 // it is open the rows give way to it and the timeline starts right of it. Closing the pane
 // gives the page back whole.
-void NavigatorPane::FitChronologyPage() {
+void NavigatorPane::fitChronologyPage() {
     if (st.m_LayoutType != domain::doctype::kChronologyEntry)
         return;
     const qint32 mode = win.NavMode();
@@ -371,16 +388,35 @@ void NavigatorPane::FitChronologyPage() {
         b->setVisible(!besidePane);
     c.cmdChronoStopFilter->setVisible(!besidePane);
     c.frmChronoMove->setVisible(!besidePane);
-    int left = 0;
-    if (besidePane)
-        for (QWidget* part :
-             {static_cast<QWidget*>(c.frmNavig[0]), static_cast<QWidget*>(c.frmNavig[1]),
-              static_cast<QWidget*>(c.drgNavig[0]), static_cast<QWidget*>(c.drgNavig[1])})
-            if (!part->isHidden())
-                left = std::max(left, part->x() + part->width());
+    const int left = besidePane ? paneRight() : 0;
     QWidget* timeline = c.qzChrono;
     timeline->setGeometry(left, timeline->y(), std::max(0, c.window.width() - left),
                           timeline->height());
+}
+
+// A text (article, text page, author page) starts at the left column's edge, which the
+// pane's header keeps to; its result list is wider (the tree and 250 pixels at least) and
+// would hide the start of every line. While the open pane reaches past the column, the
+// text's frame starts right of it and the lines wrap in what is left; closing the pane, or
+// narrowing it to the column, gives the frame back its place. A frame the pane did not push
+// keeps the place the window's layout gave it.
+void NavigatorPane::fitTextFrame() {
+    QFrame* frame = c.frmArticle;
+    const int right = paneRight();
+    int left = frame->x();
+    if (right > kHeaderWidth)
+        left = right;
+    else if (m_textPushedTo >= 0 && frame->x() == m_textPushedTo)
+        left = kHeaderWidth;
+    m_textPushedTo = right > kHeaderWidth ? right : -1;
+    if (left == frame->x())
+        return;
+    const int W = c.window.width();
+    frame->move(left, frame->y());
+    if (left < W) {
+        frame->resize(W - left, frame->height());
+        c.mvArticle->resize(frame->width(), c.mvArticle->height());
+    }
 }
 
 bool NavigatorPane::Navigator() const {
@@ -403,7 +439,7 @@ void NavigatorPane::setNavigator(bool show) {
     // The theme box shows with the pane it belongs to, and only with a list to offer.
     c.aclList->setVisible(show && host::tag(c.aclList) == QLatin1String("1") &&
                           c.aclList->DocList());
-    FitChronologyPage();
+    FitBesidePane();
     if (win.NavMode() == navmode::kCountries && show)
         c.frmAtlas->setDocument(st.m_Document);
     layout.UpdateLeftCorner();
@@ -474,7 +510,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->RaiseChangeSize();
     }
     bar->setmaxHeight(maxHeight);
-    FitChronologyPage();
+    FitBesidePane();
 }
 
 // Runs from the first layout of the window's load on: nothing here may assume a list,
@@ -499,7 +535,7 @@ void NavigatorPane::drgNavig_ChangeSize(int width, int top) {
     const int kind = listKind();
     st.m_NavigWidth[kind] = c.drgNavig[0]->width() - c.classif->width();
     st.m_NavigWidth[1 - kind] = st.m_NavigWidth[kind];
-    FitChronologyPage();
+    FitBesidePane();
 }
 
 // ---- the classification tree ----

@@ -49,6 +49,7 @@ class LineShape;
 namespace outside {
 class ChronoView;
 class DocumentList;
+class Medview;
 } // namespace outside
 
 class NavigatorPane {
@@ -97,6 +98,9 @@ public:
         // The chronology page's filter row and timeline, which make room for the open pane.
         std::array<tlmSimpleButton*, 6> cmdChronoFilter;
         outside::ChronoView* qzChrono;
+        // The text's frame and viewer, which start right of the open pane.
+        QFrame* frmArticle;
+        outside::Medview* mvArticle;
     };
 
     // layout gives the left corner that follows the pane; display shows the documents the
@@ -114,14 +118,19 @@ public:
     void LayoutNavigator();
     // The navigator's frames and drag bars in front of the document area's controls.
     void RaiseNavigator();
-    // The chronology page beside the pane: see the definition.
-    void FitChronologyPage();
+    // The document area beside the open pane (the chronology page, the text's frame): see
+    // the definition.
+    void FitBesidePane();
     // The same, before the pane is made: the window's design stacks its controls so.
     static void RaiseNavigator(const Controls& c);
 
 private:
     // 0 text view, 1 picture view, from the view button.
     int listKind() const;
+    // The right edge of the pane's shown parts, 0 when it is closed.
+    int paneRight() const;
+    void fitChronologyPage();
+    void fitTextFrame();
     void connectHandlers();
 
     // The handlers of the pane's controls.
@@ -150,4 +159,6 @@ private:
     QObject m_receiver;
     // The tree's list being applied was sent by an unfolding, not by a node the reader chose.
     bool m_treeListUnchosen = false;
+    // The left the open pane pushed the text's frame to, -1 when it pushed it nowhere.
+    int m_textPushedTo = -1;
 };

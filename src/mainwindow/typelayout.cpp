@@ -256,7 +256,7 @@ void TypeLayout::apply(qint32 t) {
 
     showAll(c.cmdNav, c.cmdHist, c.cmdFind, c.cmdTool, c.cmdPanier);
     showAll(c.cmdNavHist[0], c.cmdNavHist[1]);
-    nav->FitChronologyPage();
+    nav->FitBesidePane();
 }
 
 void TypeLayout::firstPass(qint32 t) {
@@ -422,23 +422,17 @@ void TypeLayout::ResetMediaButtons(qint32 t) {
     // the dark text zoom make the media zoom a plain button.
     c.cmdMedZoom->setValue(false);
     c.cmdMedZoom->setToggle(!darkZoomSkin(t));
+    if (const std::optional<bool> toggle = playButtonToggle(t)) {
+        // A player that pauses starts pressed; an animation's plain button only shows it runs.
+        c.cmdPlay->setToggle(*toggle);
+        c.cmdPlay->setEnabled(*toggle);
+        c.cmdStop->setEnabled(true);
+        if (*toggle) {
+            c.cmdPlay->setValue(true);
+            c.cmdInteractivite->setValue(t == doctype::kInteractivePiece);
+        }
+    }
     switch (t) {
-    case doctype::kAnimatedMap:
-    case doctype::kVideo:
-    case doctype::kAnimationWithPiece:
-    case doctype::kInteractivePiece:
-    case doctype::kPictureWithAnimation:
-        c.cmdPlay->setToggle(true);
-        c.cmdPlay->setEnabled(true);
-        c.cmdPlay->setValue(true);
-        c.cmdStop->setEnabled(true);
-        c.cmdInteractivite->setValue(t == doctype::kInteractivePiece);
-        break;
-    case doctype::kAnimation:
-        c.cmdPlay->setToggle(false);
-        c.cmdPlay->setEnabled(false);
-        c.cmdStop->setEnabled(true);
-        break;
     case doctype::kMusicalExtract:
         presetSoundButton(c.cmdPlaySon);
         break;

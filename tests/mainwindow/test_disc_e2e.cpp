@@ -2,11 +2,13 @@
 // base whose data folder goes away as a disc taken out: what stays on screen behind the
 // request, and the drives it offers.
 #include "controls/tlmsimplebutton.h"
+#include "core/domain.h"
 #include "core/drives.h"
 #include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
 #include "outside/media/mediaengine.h"
 #include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -132,4 +134,35 @@ TEST_F(DiscByHand, ADiscPutInAfterTheRequestCanBeChosen) {
     searchFor(main, QStringLiteral("océan"));
     ASSERT_FALSE(listed.isEmpty());
     EXPECT_TRUE(listed[0].contains(entry)) << listed[0].join(QLatin1Char('|')).toStdString();
+}
+
+// An interactive piece plays with "Lecture" pressed and out of reach. The disc request that
+// a search raises empties the players and the reader cancels it: once the disc is back, the
+// placeholder stands under a "Lecture" the reader can press again, not a pressed, greyed one.
+TEST_F(DiscByHand, APiecesPlayButtonIsReleasedAfterACancelledRequest) {
+    const QString piece = QStringLiteral("Atelier : bâtir un volcan couche après couche");
+    searchFor(main, QStringLiteral("atelier"));
+    if (!main->Document() || main->Document()->Title() != piece) {
+        ASSERT_NO_FATAL_FAILURE(clickResultRow(main, piece));
+    }
+    ASSERT_EQ(main->DocumentType(), domain::doctype::kInteractivePiece);
+    ASSERT_TRUE(main->swdAMP->isVisible());
+    ASSERT_TRUE(main->cmdPlay->isVisible());
+    ASSERT_TRUE(main->cmdPlay->Value());
+    ASSERT_FALSE(main->cmdPlay->Enabled());
+
+    takeDiscOut();
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(discRequests, 1);
+    ASSERT_TRUE(QDir(copy.path()).rename(QStringLiteral("ailleurs"), QStringLiteral("tlm")));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(main->Document()->Title(), piece);
+    EXPECT_FALSE(main->swdAMP->isVisible());
+    EXPECT_TRUE(main->picAMP->isVisible()); // the placeholder
+    ASSERT_TRUE(main->cmdPlay->isVisible());
+    EXPECT_TRUE(main->cmdPlay->Toggle());
+    EXPECT_FALSE(main->cmdPlay->Value()) << "« Lecture » still pressed";
+    EXPECT_TRUE(main->cmdPlay->Enabled()) << "« Lecture » greyed";
+    EXPECT_FALSE(main->cmdStop->Enabled());
 }

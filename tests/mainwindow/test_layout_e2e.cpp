@@ -3,6 +3,7 @@
 // document of every layout.
 #include "mainfixture.h"
 
+#include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
@@ -11,7 +12,9 @@
 #include "outside/library/library.h"
 
 #include <QFrame>
+#include <QScreen>
 #include <QSet>
+#include <QTextBlock>
 
 namespace doctype = domain::doctype;
 
@@ -28,6 +31,17 @@ protected:
     }
     int W() const { return main->width(); }
     int H() const { return main->height(); }
+    // The right edge of the open navigator's list and its bars, 0 while it is closed.
+    int paneRight() const {
+        if (!main->frmNavig[0]->isVisible())
+            return 0;
+        int right = 0;
+        for (const QWidget* part :
+             {static_cast<QWidget*>(main->frmNavig[0]), static_cast<QWidget*>(main->frmNavig[1]),
+              static_cast<QWidget*>(main->drgNavig[0])})
+            right = std::max(right, part->x() + part->width());
+        return right;
+    }
 
     // The places the resize handler gives whatever the document: right-edge columns, the
     // chains left of them, the document area and the rules.
@@ -53,9 +67,11 @@ protected:
         overlaps(main->cmdAtlasFrames[1], main->cmdAtlasFrames[2]);
         overlaps(main->cmdAtlasFrames[0], main->cmdAtlasFrames[1]);
         EXPECT_EQ(main->aclKeywords->x(), main->frmSearchYear->x() - main->aclKeywords->width());
-        // The article view covers the document area, the title ends where the links
-        // button begins, the rules of the top band reach the right edge.
-        EXPECT_EQ(main->frmArticle->geometry(), QRect(218, 77, W() - 218, H() - 77));
+        // The article view covers the document area right of the open list (of the left
+        // column while it is closed), the title ends where the links button begins, the
+        // rules of the top band reach the right edge.
+        const int left = std::max(218, paneRight());
+        EXPECT_EQ(main->frmArticle->geometry(), QRect(left, 77, W() - left, H() - 77));
         EXPECT_EQ(main->lblTitle->x() + main->lblTitle->width(),
                   W() - main->cmdDocLinks[0]->width());
         for (int i : {0, 1, 4, 6})
@@ -209,6 +225,101 @@ TEST_F(LayoutByHand, SteppingThroughEveryLayoutKeepsEachTypesControlsAndTheGrid)
         const QSize s = sizes[i % sizes.size()];
         resizeTo(s.width(), s.height());
         expectGrid();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+namespace {
+
+// Where the first letter of each of the pane's first lines stands, in the main window.
+QList<QPoint> lineStarts(outside::MvPane* pane, QWidget* window, int lines) {
+    QList<QPoint> out;
+    for (QTextBlock b = pane->document()->begin(); b.isValid() && out.size() < lines;
+         b = b.next()) {
+        if (b.text().trimmed().isEmpty())
+            continue;
+        QTextCursor c(b);
+        const QRect r = pane->cursorRect(c);
+        if (!pane->viewport()->rect().contains(r.center()))
+            continue;
+        // The middle of the letter right of the caret.
+        out << pane->viewport()->mapTo(window, QPoint(r.right() + 3, r.center().y()));
+    }
+    return out;
+}
+
+} // namespace
+
+// A text reached from a search, beside the result list the search opens: an article, a text
+// page and an author's page, in a small and a maximised window. No letter of its title or of
+// its lines lies under the list, its frame still reaches the right edge, and F9, which closes
+// the list, gives the text back the whole place right of the left column.
+TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack) {
+    // The word typed and the text its search opens first.
+    struct Kind {
+        QString word, title;
+        qint32 type;
+    };
+    const QList<Kind> kinds = {
+        {QStringLiteral("volcan"), QStringLiteral("Volcan"), doctype::kArticle},
+        {QStringLiteral("légendes"), QStringLiteral("Les volcans dans les légendes"),
+         doctype::kTextPage},
+        {QStringLiteral("dossier"), QStringLiteral("Dossier : les océans"), 22},
+        {QStringLiteral("dumontel"), QStringLiteral("Claire Dumontel"), doctype::kAuthor}};
+    struct Size {
+        const char* name;
+        QSize size; // empty: maximised
+    };
+    const QList<Size> sizes = {{"800 x 600", QSize(800, 600)}, {"maximised", QSize()}};
+    for (const Size& size : sizes) {
+        if (size.size.isEmpty()) {
+            main->showMaximized();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(main->isMaximized());
+        } else {
+            main->showNormal();
+            resizeTo(size.size.width(), size.size.height());
+        }
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(::testing::Message() << size.name << ", " << kind.title.toStdString()
+                                              << ", " << W() << " x " << H());
+            mainwindow_test::searchFor(main, kind.word);
+            ASSERT_TRUE(main->frmNavig[0]->isVisible());
+            ASSERT_TRUE(main->Document());
+            ASSERT_EQ(main->Document()->Title(), kind.title);
+            ASSERT_EQ(main->DocumentType(), kind.type);
+            QCoreApplication::processEvents();
+
+            const QWidget* list = main->tltList;
+            const int listRight = list->mapTo(main, QPoint(list->width(), 0)).x();
+            ASSERT_GT(listRight, 218) << "the list is no wider than the left column";
+            outside::MvPane* heading = main->mvArticle->NonScrollingPane();
+            outside::MvPane* body = main->mvArticle->ScrollingPane();
+            QList<QPoint> starts = lineStarts(body, main, 3);
+            ASSERT_FALSE(starts.isEmpty());
+            if (heading->isVisible())
+                starts << lineStarts(heading, main, 1);
+            for (const QPoint& at : starts) {
+                EXPECT_GT(at.x(), listRight) << "a line starts at x " << at.x();
+                // What a click on the letter reaches: the text, not the list over it.
+                QWidget* reached = mainwindow_test::reachedBy(main, at);
+                EXPECT_TRUE(reached && main->mvArticle->isAncestorOf(reached))
+                    << "at x " << at.x() << ": "
+                    << (reached ? reached->objectName().toStdString() : std::string("nothing"));
+            }
+            EXPECT_EQ(main->frmArticle->x() + main->frmArticle->width(), W());
+            EXPECT_EQ(main->mvArticle->width(), main->frmArticle->width());
+
+            // F9 closes the list: the text starts again at the left column's edge.
+            QTest::keyClick(main, Qt::Key_F9);
+            ASSERT_FALSE(main->frmNavig[0]->isVisible());
+            EXPECT_EQ(main->frmArticle->geometry(), QRect(218, 77, W() - 218, H() - 77));
+            EXPECT_EQ(main->mvArticle->width(), W() - 218);
+            const QList<QPoint> back = lineStarts(body, main, 1);
+            ASSERT_FALSE(back.isEmpty());
+            EXPECT_LT(back[0].x(), listRight);
+            EXPECT_GT(back[0].x(), 218);
+        }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
