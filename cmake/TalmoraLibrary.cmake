@@ -24,20 +24,33 @@ endfunction()
 
 # One test program per source folder, each test case its own ctest entry.
 function(talmora_test name dir)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "HEAVY" "DEPS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     if(NOT srcs)
         return()
     endif()
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE talmora_testsupport ${ARG_DEPS})
+    # One variable only: a ";" inside the value would split the property list (the test main
+    # sets the offscreen platform itself).
+    set(env "TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db")
+    if(ARG_HEAVY)
+        # The tests that build bases of thousands of articles on every core declare it: one
+        # at a time, holding half the processors, so that the tests beside them do not
+        # multiply their time on a busy machine. Their timeout only ends a hang.
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            TEST_FILTER "${ARG_HEAVY}"
+            PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200 PROCESSORS 4
+                       RESOURCE_LOCK talmora_corpora)
+        set(filter "-${ARG_HEAVY}")
+    else()
+        set(filter "*")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        # One variable only: a ";" inside the value would split the property list (the
-        # test main sets the offscreen platform itself). The corpus tests build bases of
-        # thousands of articles on every core while the other tests share them, under the
-        # sanitizers: four minutes leaves them room and still ends a hang.
-        PROPERTIES ENVIRONMENT "TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db"
-                   TIMEOUT 240)
+        TEST_FILTER "${filter}"
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 240)
 endfunction()

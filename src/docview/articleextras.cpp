@@ -347,9 +347,9 @@ bool ArticleExtras::viewEvent(QWidget* window, QEvent* event) {
 void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32 data,
                                            bool& handled) {
     if (kind == 0) {
-        // Content text: handed over as data, never longer than the link commands take.
-        const QString command = text.left(kMaxCommandLength);
-        handled = neighbours::DoCommandHotspot(command, nullptr);
+        // Content text: handed over whole, as data; a command cut short could run another
+        // command than the one written.
+        handled = neighbours::DoCommandHotspot(text, nullptr);
         return;
     }
 

@@ -76,8 +76,6 @@ public:
     static constexpr qint32 kEdgeIntervalMs = 10;
     static constexpr int kEdgeDelayMs = 25;
     static constexpr int kEdgeMargin = 10;
-    // A command hotspot's text reaches the link commands cut to this length.
-    static constexpr int kMaxCommandLength = 64;
 
 private:
     class ViewHook;

@@ -49,8 +49,6 @@ constexpr int kPanierLeft = 34;
 constexpr QSize kPanierSize(160, 17);
 constexpr QSize kArrowSize(17, 17);
 constexpr int kHistoryArrow = 4905;
-// A command hotspot's text lies in a buffer of this many characters.
-constexpr int kMaxCommandLength = 64;
 
 struct TypeLook {
     qint32 type;
@@ -650,9 +648,9 @@ void frmSecond::mvText_HotspotClick(int kind, const QString& text, qint32 addres
         }
     };
     if (kind == 0) {
-        // Content text: handed over as text only, never longer than the buffer it had.
-        const QString command = text.left(kMaxCommandLength);
-        attempt([&] { handled = neighbours::DoCommandHotspot(command, nullptr); });
+        // Content text: handed over whole, as text only; a command cut short could run
+        // another command than the one written.
+        attempt([&] { handled = neighbours::DoCommandHotspot(text, nullptr); });
     } else {
         const qint32 part = address & 0xF00;
         // The summary's own links and the notes are the viewer's.

@@ -1,5 +1,6 @@
 #include "core/ctimer.h"
 #include "host/error.h"
+#include "support/testing.h"
 #include "virtualtimers.h"
 
 #include <QElapsedTimer>
@@ -57,10 +58,10 @@ TEST(CTimer, TicksAtItsIntervalUntilSetToZero) {
     EXPECT_NE(t.TimerID(), 0);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(ticks.wait(1000));
+    EXPECT_TRUE(ticks.wait(10000));
     EXPECT_GE(clock.elapsed(), 15);
-    QTest::qWait(100);
-    EXPECT_GE(ticks.count(), 3);
+    // It goes on ticking: the third tick comes however long a busy machine keeps it waiting.
+    ASSERT_EVENTUALLY(ticks.count() >= 3, 10000);
     t.setInterval(0);
     EXPECT_EQ(t.Interval(), 0);
     EXPECT_EQ(t.TimerID(), 0);

@@ -467,14 +467,17 @@ TEST_F(ArticleExtrasTest, CommandHotspotsReachTheLinkCommandsAsTextOnly) {
     emit main->mvArticle->HotspotClick(0, QStringLiteral("http://exemple.org/"), 0, handled);
     EXPECT_FALSE(handled);
 
-    Recorder rec;
-    const QString longCommand = QStringLiteral("qz:lnk?doc=") + QString(59, QLatin1Char('7'));
-    ASSERT_EQ(longCommand.size(), 70);
-    handled = false;
-    emit main->mvArticle->HotspotClick(0, longCommand, 0, handled);
-    ASSERT_EQ(rec.commands.size(), 1);
-    EXPECT_EQ(rec.commands[0], longCommand.left(64));
-    EXPECT_TRUE(handled);
+    // Whatever its length: a command cut short could run another command than the one written.
+    for (const int length : {63, 64, 100, 1000}) {
+        SCOPED_TRACE(length);
+        Recorder rec;
+        const QString longCommand = QStringLiteral("qz:lnk?doc=").leftJustified(length, '7');
+        handled = false;
+        emit main->mvArticle->HotspotClick(0, longCommand, 0, handled);
+        ASSERT_EQ(rec.commands.size(), 1);
+        EXPECT_EQ(rec.commands[0], longCommand);
+        EXPECT_TRUE(handled);
+    }
 }
 
 TEST_F(ArticleExtrasTest, PlaceHotspotsOpenTheMediaTheEntryOrTheOtherDocument) {

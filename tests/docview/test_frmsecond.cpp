@@ -281,7 +281,9 @@ TEST_F(FrmSecondTest, HotspotsGoToTheMainWindowOrStayWithTheViewer) {
     };
     frmSecond* w = newWindow();
     w->DisplayDocument(doc(Article), 0);
-    const QString longCommand = QStringLiteral("qz:") + QString(80, QLatin1Char('x'));
+    const auto command = [](int length) {
+        return QStringLiteral("qz:").leftJustified(length, 'x');
+    };
     struct Case {
         int kind;
         QString text;
@@ -295,7 +297,10 @@ TEST_F(FrmSecondTest, HotspotsGoToTheMainWindowOrStayWithTheViewer) {
         {1, {}, Article * 4096 + 0x105, false, {}, -1},
         {1, {}, Photo * 4096 + 0x200, true, {}, Photo * 4096 + 0x200},
         {1, {}, Article * 4096 + 0x400, false, {}, -1},
-        {0, longCommand, 0, true, longCommand.left(64), -1},
+        // Handed over whole, whatever its length.
+        {0, command(64), 0, true, command(64), -1},
+        {0, command(100), 0, true, command(100), -1},
+        {0, command(1000), 0, true, command(1000), -1},
         {0, QStringLiteral("autre chose"), 0, false, QStringLiteral("autre chose"), -1},
     };
     for (const Case& c : cases) {

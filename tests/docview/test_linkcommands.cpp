@@ -274,10 +274,11 @@ TEST_F(LinkCommandsTest, TheEdgeCasesOfTheCommandFormat) {
         s.resize(64, QChar(u'\0'));
         return s;
     };
-    // Read whole: a cut at 64 characters would leave the value "000...0", section 0.
-    const QString seventy =
-        QStringLiteral("qz:cmd?nav=") + QString(58, QLatin1Char('0')) + QStringLiteral("3");
-    ASSERT_EQ(seventy.size(), 70);
+    // Read whole, whatever the length: a cut at 64 characters would leave the value
+    // "000...0", section 0, another command than the one written.
+    const auto sectionThree = [](int length) {
+        return QStringLiteral("qz:cmd?nav=").leftJustified(length - 1, '0') + QStringLiteral("3");
+    };
     struct Case {
         QString command;
         bool result;
@@ -313,7 +314,9 @@ TEST_F(LinkCommandsTest, TheEdgeCasesOfTheCommandFormat) {
         {QStringLiteral("qz:cmd?help") + nuls + QStringLiteral("&nav=3"),
          true,
          {QStringLiteral("showHelp()")}},
-        {seventy, true, {QStringLiteral("selectSection(3,Art,30)")}},
+        {sectionThree(64), true, {QStringLiteral("selectSection(3,Art,30)")}},
+        {sectionThree(100), true, {QStringLiteral("selectSection(3,Art,30)")}},
+        {sectionThree(1000), true, {QStringLiteral("selectSection(3,Art,30)")}},
         {QStringLiteral("qz:cmd?auteurs"),
          true,
          {QStringLiteral("setNavigator(1)"), QStringLiteral("updateResultCount()")}},

@@ -3,6 +3,7 @@
 // Internet question, each answered with the keys and clicks a person would use.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/domain.h"
 #include "core/ui/frmmessage.h"
 #include "listcontrols/tlmclassif.h"
 #include "mainfixture.h"
@@ -238,6 +239,8 @@ TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
     } cases[] = {
         {"de", "Le mot « de » est trop courant", "entre guillemets"},
         {"la", "Le mot « la » est trop courant", "entre guillemets"},
+        {"à", "Le mot « à » est trop courant", "entre guillemets"},
+        {"où", "Le mot « où » est trop courant", "entre guillemets"},
         {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
     };
     for (const auto& c : cases) {
@@ -277,3 +280,103 @@ TEST_F(SearchByHand, AStarAfterAPhraseSearchesItsLastWordAsAPrefix) {
 }
 
 } // namespace
+
+namespace {
+
+// What the window shows a person: the document, its title, the result list, the node of
+// the classification, a page opened, a window asking something (a disc).
+struct Shown {
+    qint32 id;
+    QString title;
+    const outside::DocumentList* list;
+    const outside::Document* node;
+    qsizetype pages;
+    qsizetype asked;
+    bool operator==(const Shown&) const = default;
+};
+
+} // namespace
+
+// Every row of a search's list opens something: a document of the base that has no display
+// of its own (the chronology's filter lists, the menus' rubric lists) is never a result.
+TEST_F(SearchByHand, EveryDocumentTypeASearchFindsOpensWhenChosen) {
+    host::RecordingPageOpener pages;
+    host::ServiceOverride<host::PageOpener> usePages{pages};
+    qsizetype asked = 0;
+    answer = [&asked](QWidget* w) {
+        ++asked;
+        QTest::keyClick(w, Qt::Key_Escape);
+    };
+    const auto shown = [&] {
+        return Shown{main->DocumentID(),    main->lblTitle->Caption(),
+                     main->DocList().get(), main->classif->Document().get(),
+                     pages.opened.size(),   asked};
+    };
+    outside::ContentBase& base = *g_ContentBase;
+    int found = 0;
+    for (int type = 0; type <= 53; ++type) {
+        const auto ofType = base.SortedList(outside::typeBit(type));
+        if (!ofType || ofType->Count() == 0)
+            continue;
+        const auto doc = ofType->Item(0);
+        SCOPED_TRACE(QStringLiteral("type %1, document %2 « %3 »")
+                         .arg(type)
+                         .arg(doc->ID())
+                         .arg(doc->Title())
+                         .toStdString());
+        std::shared_ptr<outside::DocumentList> results;
+        try {
+            const QString phrase =
+                QStringLiteral("\"") + QString(doc->Title()).remove(QLatin1Char('"')) + "\"";
+            results = base.GetSearchObject(main->mvArticle->ScrollingPane())
+                          ->Search(phrase, KeywordSearchService::AllGroups());
+        } catch (const host::Error&) {
+            continue; // nothing found, or a title of common words only
+        }
+        bool listed = false;
+        for (qint32 i = 0; results && i < results->Count() && !listed; ++i)
+            listed = results->ItemID(i) == doc->ID();
+        if (!listed)
+            continue;
+        // A medium on a disc that is not at hand keeps the document shown without a word,
+        // as the disc's own request decides: no row of this table.
+        bool otherDisc = false;
+        for (int role = 1; role <= 9 && !otherDisc; ++role)
+            try {
+                if (doc->HasMedia(role))
+                    (void)doc->Media(role)->FilePath();
+            } catch (const host::Error& e) {
+                otherDisc = e.number() == host::makeErrorNumber(outside::code::OtherDisc);
+            }
+        // A musical extract without its text (« Air de flûte ») has, by the display's rules,
+        // no picture to show with its sound: still a row that opens nothing, left as it is.
+        if (otherDisc || (type == domain::doctype::kMusicalExtract && !doc->HasMedia(1)))
+            continue;
+        ++found;
+        // From an article that is none of them, as a result row opens it.
+        main->SetDocument(base.GetDocument(doc->ID() == 2001 ? 2002 : 2001), 1);
+        const Shown before = shown();
+        main->SetDocument(doc, 1);
+        EXPECT_NE(shown(), before) << "chosen, nothing opened";
+    }
+    EXPECT_GT(found, 10);
+}
+
+// « catégories » and « mots clés » name the chronology's filter lists only: no list whose
+// row opens nothing, the article before stays on screen.
+TEST_F(SearchByHand, TheChronologysFilterListsAreNoResults) {
+    answer = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
+    for (const QString typed : {QString::fromUtf8("catégories"), QStringLiteral("mots clés")}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+        type(typed);
+        for (qint32 i = 0; main->DocList() && i < main->DocList()->Count(); ++i) {
+            const qint32 t = main->DocList()->ItemType(i);
+            EXPECT_NE(t, 35) << main->DocList()->ItemTitle(i).toStdString();
+            EXPECT_NE(t, 36) << main->DocList()->ItemTitle(i).toStdString();
+        }
+        EXPECT_EQ(main->DocumentID(), 2001);
+        EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Volcan"));
+    }
+}

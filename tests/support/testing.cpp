@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -137,20 +138,31 @@ FifoWatchdog::FifoWatchdog(QStringList fifos, int timeoutMs, bool drain)
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_stop; }))
             return;
-        m_fired = true;
+        // Fired only when somebody really waited on a FIFO: a slow step that never touched
+        // one is no failure.
         std::vector<int> readers;
+        const auto drainOnce = [&] {
+            char buffer[4096];
+            for (int fd : readers) {
+                ssize_t got = 0;
+                while (fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+                    m_fired = true;
+                // A writer holds the FIFO open with nothing written yet: it was waiting.
+                if (fd >= 0 && got < 0 && errno == EAGAIN)
+                    m_fired = true;
+            }
+        };
         while (drain && !m_stop) {
             // Held open until the end, so that a writer never meets a pipe without reader.
             if (readers.empty())
                 for (const QString& f : m_fifos)
                     readers.push_back(::open(QFile::encodeName(f).constData(),
                                              O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-            char buffer[4096];
-            for (int fd : readers)
-                while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
-                }
+            drainOnce();
             m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; });
         }
+        // What a writer left since the last look counts too.
+        drainOnce();
         for (int fd : readers)
             if (fd >= 0)
                 ::close(fd);
@@ -160,8 +172,10 @@ FifoWatchdog::FifoWatchdog(QStringList fifos, int timeoutMs, bool drain)
                 // sees the end of the file at once.
                 const int fd =
                     ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0)
+                if (fd >= 0) {
+                    m_fired = true;
                     ::close(fd);
+                }
             }
             m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; });
         }
@@ -169,12 +183,23 @@ FifoWatchdog::FifoWatchdog(QStringList fifos, int timeoutMs, bool drain)
 }
 
 FifoWatchdog::~FifoWatchdog() {
+    stop();
+}
+
+void FifoWatchdog::stop() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool FifoWatchdog::fired() {
+    // A reader it released may return before the watch has noted it: the watch ends first.
+    stop();
+    return m_fired;
 }
 
 QPoint scrollBarHandleCentre(QScrollBar* bar) {

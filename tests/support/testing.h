@@ -79,17 +79,20 @@ QPoint scrollBarHandleCentre(QScrollBar* bar);
 // For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
 // writing (and closes it) again and again until destroyed, which releases any reader
 // blocked on one of them, so a regression fails the test instead of hanging it.
-// fired() tells whether it had to. With drain, it stands for the reader instead: it opens
-// each FIFO for reading and reads whatever comes, which releases a writer blocked on one.
+// fired() ends the watch and tells whether it released somebody that really waited on a FIFO
+// (a slow step that never opened one does not fire it). With drain, it stands for the reader
+// instead: it opens each FIFO for reading and reads whatever comes, which releases a writer
+// blocked on one.
 class FifoWatchdog {
 public:
     explicit FifoWatchdog(QStringList fifos, int timeoutMs = 3000, bool drain = false);
     ~FifoWatchdog();
     FifoWatchdog(const FifoWatchdog&) = delete;
     FifoWatchdog& operator=(const FifoWatchdog&) = delete;
-    bool fired() const { return m_fired; }
+    bool fired();
 
 private:
+    void stop();
     QStringList m_fifos;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -431,7 +431,9 @@ QChar BaseWriter::groupOfType(int type) {
         return QLatin1Char('M');
     if (type == 1 || (type >= 21 && type <= 23))
         return QLatin1Char('P');
-    if (type == 0 || (type >= 33 && type <= 50))
+    // The home pages. The lists that menus, trees and the chronology's filters read (types 34
+    // to 49) have no page of their own: as results they would be rows that open nothing.
+    if (type == 0 || type == 33 || type == 50)
         return QLatin1Char('D');
     // Keywords (30) are found through the keyword index, not the full text: a keyword in a
     // search's list would open its own list in place of the search's as soon as the list

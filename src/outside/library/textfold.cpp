@@ -166,14 +166,17 @@ QVector<WordToken> splitWords(QStringView text) {
     return words;
 }
 
-bool isStopWord(const QString& folded) {
+bool isStopWord(const QString& word) {
     static const QSet<QString> s = {
-        QStringLiteral("le"),  QStringLiteral("la"),  QStringLiteral("les"),  QStringLiteral("un"),
-        QStringLiteral("une"), QStringLiteral("des"), QStringLiteral("de"),   QStringLiteral("du"),
-        QStringLiteral("et"),  QStringLiteral("ou"),  QStringLiteral("a"),    QStringLiteral("au"),
-        QStringLiteral("aux"), QStringLiteral("en"),  QStringLiteral("pour"), QStringLiteral("par"),
-        QStringLiteral("sur"), QStringLiteral("dans")};
-    return s.contains(folded);
+        QStringLiteral("le"), QStringLiteral("la"), QStringLiteral("les"), QStringLiteral("un"),
+        QStringLiteral("une"), QStringLiteral("des"), QStringLiteral("de"), QStringLiteral("du"),
+        QStringLiteral("et"), QStringLiteral("ou"), QStringLiteral("a"), QStringLiteral("au"),
+        QStringLiteral("aux"), QStringLiteral("en"), QStringLiteral("pour"), QStringLiteral("par"),
+        QStringLiteral("sur"), QStringLiteral("dans"),
+        // As typed, the accented forms that are the same common words: « à » and « où » are
+        // refused as « a » and « ou » are, while « dû » or « dé », words of their own, are not.
+        QString::fromUtf8("à"), QString::fromUtf8("où")};
+    return s.contains(word);
 }
 
 QString foldKeyword(QStringView text) {

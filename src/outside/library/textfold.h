@@ -42,8 +42,9 @@ struct WordView {
 };
 void forEachWord(QStringView text, const std::function<void(const WordView&)>& visit);
 
-// True for the short French words a search expression ignores (le, la, de, ...).
-bool isStopWord(const QString& folded);
+// True for the short French words a search expression ignores (le, la, de, à, ...), given
+// folded or as typed in lower case.
+bool isStopWord(const QString& word);
 
 // Keyword form: folded, with French elisions cut from the front of words
 // ("l'Homme" -> "homme").

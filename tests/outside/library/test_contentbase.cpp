@@ -743,6 +743,10 @@ TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
         {"%2* %1*", {"Les débuts de mot « %2* », « %1* » sont trop courts", "2 lettres"}},
         {"de volcan", {}},
         {"dû", {}},
+        {"à", {"Le mot « à » est trop courant", "guillemets"}},
+        {"Où", {"Le mot « Où » est trop courant", "guillemets"}},
+        {"a à", {"Les mots « a », « à » sont trop courants"}},
+        {"dé", {}},
         {"!!", {}},
         {"", {}},
     };
