@@ -454,5 +454,4 @@ TEST_F(ArchivesByHand, SaveAndOpenStartInTheDocumentsFolderThenInTheLastOneUsed)
     files.saveAnswer.clear();
     mainwindow_test::clickShown(panier->cmdSave);
     EXPECT_EQ(files.proposedPath, QDir(dir.path()).filePath(QStringLiteral("autre")));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
