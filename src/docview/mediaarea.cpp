@@ -172,13 +172,14 @@ void MediaArea::showPicture(Steps& step, outside::MediaItem& item) {
             pic->setPicture(QPixmap::fromImage(picture->image), picture->width, picture->height);
         else
             pic->setPicture(tlmControl::Picture());
-        // A file that is there but shows nothing is said, not left as a blank frame.
+        // A file that is there but shows nothing is said, not left as a blank frame; the
+        // reader knows it by its name, not by where the base keeps it.
         if (!picture && !path.isEmpty() && QFileInfo(path).isFile())
             host::ignoringErrors([&] {
                 ShowErrorMessage(outside::MediaPlayer::kErrCannotOpen,
                                  QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
                                                 "est endommagée ou d'un format inconnu.")
-                                     .arg(path));
+                                     .arg(QFileInfo(path).fileName()));
             });
     });
     step([&] {

@@ -5,6 +5,7 @@
 #include "core/mainmodule.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
+#include "core/ui/frmmessage.h"
 #include "docview/printexport.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -160,6 +161,26 @@ tlmSimpleButton* makeButtons(host::Form* dialog, const QString& name, const QStr
     return action;
 }
 
+// Each option enabled when the target can give it now. A choice that no longer applies is
+// dropped; without a choice, the first enabled one of preferred is chosen.
+void offerOptions(std::span<tlmRadio* const> options, std::span<const int> preferred,
+                  PrintExportTarget* target) {
+    for (size_t kind = 0; kind < options.size(); ++kind)
+        if (tlmRadio* r = options[kind]) {
+            r->setEnabled(target && target->IsPrintable(qint32(kind)));
+            if (!r->Enabled() && r->Value())
+                r->setValue(false);
+        }
+    for (tlmRadio* r : options)
+        if (r && r->Value())
+            return;
+    for (int kind : preferred)
+        if (options[size_t(kind)]->Enabled()) {
+            options[size_t(kind)]->setValue(true);
+            break;
+        }
+}
+
 // The loading steps: frame and places, the options the target can give, the preselection,
 // the icon, tool tips and the place at the mouse.
 void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWidget* frame,
@@ -183,14 +204,7 @@ void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWid
     cancel->setGeometry(
         dialoglook::clientRect(dialog, d.cancel.x(), d.cancel.y(), kButtonWidth, kButtonHeight));
 
-    for (size_t kind = 0; kind < options.size(); ++kind)
-        if (tlmRadio* r = options[kind])
-            r->setEnabled(target && target->IsPrintable(qint32(kind)));
-    for (int kind : d.preferred)
-        if (options[size_t(kind)]->Enabled()) {
-            options[size_t(kind)]->setValue(true);
-            break;
-        }
+    offerOptions(options, d.preferred, target);
 
     titleBar.setResIcon(host::resBitmap(d.icon));
     ApplyToolTips(dialog);
@@ -214,6 +228,19 @@ PrintExportDialog::PrintExportDialog(QWidget* parent)
 
 PrintExportTarget* PrintExportDialog::target() const {
     return m_target ? m_target : mainPrintExportTarget();
+}
+
+bool PrintExportDialog::stillOffered(qint32 kind, const QString& caption,
+                                     const QString& nothingDone) {
+    PrintExportTarget* to = target();
+    if (to && to->IsPrintable(kind))
+        return true;
+    // The window changed since the options were offered: what it shows now is not what the
+    // option meant, and nothing goes out in its place.
+    ShowMessage(QStringLiteral("« %1 » ne s'applique plus à ce qui est affiché : %2.")
+                    .arg(caption, nothingDone));
+    offerOptions();
+    return false;
 }
 
 void PrintExportDialog::cmdCancel_Click() {
@@ -278,7 +305,14 @@ void frmPrint::cmdPrint_Click() {
         DoPrint(kind);
 }
 
+void frmPrint::offerOptions() {
+    ::offerOptions(optPrint, kPrintDesign.preferred, target());
+}
+
 void frmPrint::DoPrint(qint32 kind) {
+    if (!stillOffered(kind, optPrint[size_t(kind)]->Caption(),
+                      QStringLiteral("rien n'a été imprimé")))
+        return;
     PrintExportTarget* to = target();
     // A cancelled setup leaves the dialog as it was, its choice with it.
     if (!host::printSetup().setup(this, host::appPrinter()))
@@ -310,8 +344,16 @@ frmExport* frmExport::existing() {
 }
 
 void frmExport::Open() {
-    // A dialog hidden by Ctrl+W comes back as it was, without loading again.
-    instance()->showModal();
+    // A dialog hidden by Ctrl+W comes back at its place and with its choice, without loading
+    // again, but offers what the window can give now: its content may have changed since.
+    frmExport* dialog = instance();
+    if (dialog->isLoaded())
+        dialog->offerOptions();
+    dialog->showModal();
+}
+
+void frmExport::offerOptions() {
+    ::offerOptions(optExport, kExportDesign.preferred, target());
 }
 
 void frmExport::onLoad() {
@@ -336,6 +378,9 @@ void frmExport::cmdExport_Click() {
 }
 
 void frmExport::DoExport(qint32 kind) {
+    if (!stillOffered(kind, optExport[size_t(kind)]->Caption(),
+                      QStringLiteral("rien n'a été exporté")))
+        return;
     PrintExportTarget* to = target();
     const QString file = GetSaveFile(kind);
     if (file.isEmpty())

@@ -39,6 +39,12 @@ protected:
     // Ctrl+W.
     virtual void ctrlW() = 0;
     void cmdCancel_Click();
+    // The options enabled by what the target can give now, the choice kept where it still
+    // applies.
+    virtual void offerOptions() = 0;
+    // True when the target can still give kind; otherwise says so (the option by its caption,
+    // then nothingDone), offers the options anew and returns false.
+    bool stillOffered(qint32 kind, const QString& caption, const QString& nothingDone);
 
     bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
@@ -69,6 +75,7 @@ protected:
     tlmSimpleButton* actionButton() const override { return cmdPrint; }
     void actionClick() override { cmdPrint_Click(); }
     void ctrlW() override { cmdCancel_Click(); }
+    void offerOptions() override;
 
 private:
     void cmdPrint_Click();
@@ -99,8 +106,10 @@ protected:
     void onLoad() override;
     tlmSimpleButton* actionButton() const override { return cmdExport; }
     void actionClick() override { cmdExport_Click(); }
-    // Stays loaded with its options and choice: the next opening shows it as it was.
+    // Stays loaded with its place and choice: the next opening shows it there, its options
+    // offered anew.
     void ctrlW() override { hideForm(); }
+    void offerOptions() override;
 
 private:
     void cmdExport_Click();

@@ -9,9 +9,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace host {
@@ -69,15 +71,42 @@ int ScriptedModalRunner::run(QWidget* dialog) {
     return m_answer ? m_answer(dialog) : 0;
 }
 
+QString userDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+namespace {
+
+// A dialog given a bare name or nothing would start in the working directory.
+QString startingPlace(const QString& path) {
+    if (path.isEmpty())
+        return userDocumentsFolder();
+    if (QDir::isAbsolutePath(path))
+        return path;
+    return QDir(userDocumentsFolder()).filePath(path);
+}
+
+} // namespace
+
 QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    // The static helper would run its own loop: the same dialog, built by hand, goes through
+    // the modal runner like every other.
+    QFileDialog dialog(parent, caption, startingPlace(folder), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& path,
                               const QString& filter, const QString& defaultSuffix) {
     // The static helper has no default suffix: the same dialog, built by hand.
-    QFileDialog dialog(parent, caption, path, filter);
+    QFileDialog dialog(parent, caption, startingPlace(path), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);

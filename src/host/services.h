@@ -119,12 +119,18 @@ private:
 };
 
 // ---- file dialogs ----
+// The folder where a file dialog starts when its caller names none: the user's documents
+// folder, else the home folder; never the folder the program was started from.
+QString userDocumentsFolder();
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The chosen path, or "" when the user cancelled. filter as QFileDialog's. The open
     // dialog wants an existing file; the save dialog proposes path, asks before replacing a
-    // file and gives a name typed without one the defaultSuffix (no dot; "" none).
+    // file and gives a name typed without one the defaultSuffix (no dot; "" none). An empty
+    // folder or a path without a folder starts in userDocumentsFolder(). Both dialogs are
+    // shown through the modal runner.
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter);
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& path,

@@ -257,6 +257,11 @@ void frmPanier::onUnload(bool& cancel) {
     m_Folder.reset();
 }
 
+std::shared_ptr<outside::ArchiveFolder> frmPanier::Folder() {
+    takeRead();
+    return m_Folder;
+}
+
 void frmPanier::Show() {
     showForm();
 }

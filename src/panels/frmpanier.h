@@ -68,8 +68,10 @@ public:
     // nothing. Failures are silent: the reader starts with an empty archive.
     void DefaultFolderLoad();
 
-    // The root archive folder, nullptr before DefaultFolderLoad and after unloading.
-    std::shared_ptr<outside::ArchiveFolder> Folder() const { return m_Folder; }
+    // The root archive folder, nullptr before DefaultFolderLoad and after unloading. The
+    // archive file of start-up, when it is still being read, is taken in first (waited for):
+    // whatever asks for the archive sees the reader's archive, never an empty one meanwhile.
+    std::shared_ptr<outside::ArchiveFolder> Folder();
 
     // The archives window, shown modeless.
     void Show();
@@ -221,8 +223,10 @@ private:
     float m_PressY = 0;
     // The tree's copy of the dragged row (its handle; 0 none).
     int m_DragRow = 0;
-    // The folder of the last Save As, for every later dialog of the run.
+    // The folder of the last file saved or opened, for every later dialog of the run; until
+    // one is, the dialogs start in the user's documents folder.
     QString m_InitDir;
+    QString dialogFolder() const;
     // The title box took the focus from a click that is still to come in.
     bool m_titleClickSelects = false;
     host::KeyTracker m_keys;
@@ -231,7 +235,7 @@ private:
     QTimer* m_fillTimer = nullptr;
     int m_fillSlices = 0;
     // The start-up archive, read on another thread when large (frmpanier_files.cpp): taken
-    // in when read, or at once by whatever needs the archive's rows first.
+    // in when read, or at once by whatever needs the archive or its rows first.
     struct PendingRead;
     std::shared_ptr<PendingRead> m_read;
     void readInBackground(const QString& file);

@@ -15,11 +15,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
+#include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QLineEdit>
-#include <QPromise>
+#include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -138,13 +140,18 @@ void frmPanier::readInBackground(const QString& file) {
     // The reading thread has the file and nothing else: the window, its archive and the
     // base stay on the window's thread. Until the content is taken in, the archive is
     // empty and unchanged, so an end of the program meanwhile writes nothing.
-    auto promise = std::make_shared<QPromise<ArchiveContent>>();
-    m_read = std::make_shared<PendingRead>(PendingRead{file, promise->future()});
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, file] {
-        promise->addResult(outside::ArchiveFolder::ReadFile(file));
-        promise->finish();
+    QFutureInterface<ArchiveContent> promise;
+    promise.reportStarted();
+    QRunnable* task = QRunnable::create([promise, file]() mutable {
+        promise.reportResult(outside::ArchiveFolder::ReadFile(file));
+        promise.reportFinished();
     });
+    // Whoever needs the archive before a thread was free for the read does it itself, rather
+    // than wait for one.
+    promise.setThreadPool(QThreadPool::globalInstance());
+    promise.setRunnable(task);
+    m_read = std::make_shared<PendingRead>(PendingRead{file, promise.future()});
+    QThreadPool::globalInstance()->start(task);
     // A watcher of the window's own: it goes with the window, and a read that ends after
     // the window is simply dropped.
     auto* watcher = new QFutureWatcher<ArchiveContent>(this);
@@ -161,7 +168,11 @@ void frmPanier::takeRead() {
     if (!m_read)
         return;
     const std::shared_ptr<PendingRead> read = std::move(m_read);
-    // Waits for the reading thread when the archive is needed before it is done.
+    // Waits for the reading thread when the archive is needed before it is done, the wait
+    // cursor up meanwhile: a large file takes seconds.
+    std::optional<host::WaitCursor> wait;
+    if (!read->content.isFinished())
+        wait.emplace();
     const ArchiveContent content = read->content.result();
     if (!m_Folder)
         return;
@@ -169,6 +180,10 @@ void frmPanier::takeRead() {
     refillTree();
     if (!m_Folder->Title().isEmpty())
         txtTitle->setText(m_Folder->Title());
+}
+
+QString frmPanier::dialogFolder() const {
+    return m_InitDir.isEmpty() ? host::userDocumentsFolder() : m_InitDir;
 }
 
 bool frmPanier::SaveFolder() {
@@ -183,9 +198,8 @@ bool frmPanier::saveArchive(bool& cancelled) {
     try {
         const QString box = txtTitle->text();
         if (box != m_Folder->Title() || box.isEmpty()) {
-            QString proposal = box;
-            if (!m_InitDir.isEmpty())
-                proposal = box.isEmpty() ? m_InitDir : QDir(m_InitDir).filePath(box);
+            const QString folder = dialogFolder();
+            const QString proposal = box.isEmpty() ? folder : QDir(folder).filePath(box);
             const QString path = host::fileDialogs().saveFile(
                 this, QStringLiteral("Enregistrer sous"), proposal, kFilter, kSuffix);
             // Cancel: nothing written, nothing changed.
@@ -243,10 +257,11 @@ void frmPanier::cmdOuvrir_Click() {
             QStringLiteral("Voulez-vous enregistrer ce dossier avant d'en ouvrir un autre ?")))
         return;
     const QString path =
-        host::fileDialogs().openFile(this, QStringLiteral("Ouvrir"), m_InitDir, kFilter);
+        host::fileDialogs().openFile(this, QStringLiteral("Ouvrir"), dialogFolder(), kFilter);
     // Cancel: the archive is left as it was.
     if (path.isEmpty())
         return;
+    m_InitDir = QFileInfo(path).absolutePath();
     host::Error failure;
     try {
         // Open empties the archive first, whether it then succeeds or fails.

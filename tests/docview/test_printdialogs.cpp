@@ -3,6 +3,7 @@
 // printer or the file is chosen, their keys, their look and the main window's print button.
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/ui/frmmessage.h"
 #include "docview/printdialogs.h"
 #include "docview/printexport.h"
 #include "host/form.h"
@@ -386,23 +387,75 @@ TEST_F(PrintDialogs, CtrlWUnloadsImpressionButOnlyHidesExportation) {
     });
     ASSERT_TRUE(first);
 
-    // The window's content changed meanwhile: the kept dialog shows what it had.
-    target.printable = {1};
-    target.asked.clear();
-    frmExport* again = nullptr;
-    host::ScriptedModalRunner reopen([&](QWidget* w) {
-        again = qobject_cast<frmExport*>(w);
-        return 0;
-    });
-    {
-        host::ServiceOverride<host::ModalRunner> use(reopen);
-        frmExport::Open();
+    // The window's content changed meanwhile: the kept dialog comes back at its place with its
+    // choice where that still applies, and offers what the window can give now.
+    const struct {
+        QSet<int> printable;
+        QList<int> enabled, selected;
+    } reopenings[] = {
+        {{2, 3, 10}, {2, 3, 10}, {3}}, // the choice still applies: kept
+        {{1}, {1}, {}},                // it no longer does, nor 2 or 3: nothing chosen
+        {{1, 2}, {1, 2}, {2}},         // nothing chosen, a selection there: preselected
+    };
+    for (const auto& r : reopenings) {
+        SCOPED_TRACE(r.enabled.size());
+        target.printable = r.printable;
+        frmExport* again = nullptr;
+        host::ScriptedModalRunner reopen([&](QWidget* w) {
+            again = qobject_cast<frmExport*>(w);
+            return 0;
+        });
+        {
+            host::ServiceOverride<host::ModalRunner> use(reopen);
+            frmExport::Open();
+        }
+        EXPECT_EQ(again, first.data());
+        EXPECT_EQ(enabled(first->optExport), r.enabled);
+        EXPECT_EQ(selected(first->optExport), r.selected);
+        EXPECT_EQ(first->pos(), place);
+        EXPECT_TRUE(target.calls.isEmpty());
     }
-    EXPECT_EQ(again, first.data());
-    EXPECT_TRUE(target.asked.isEmpty());
-    EXPECT_EQ(enabled(first->optExport), (QList<int>{2, 3}));
-    EXPECT_EQ(selected(first->optExport), QList<int>{3});
-    EXPECT_EQ(first->pos(), place);
+}
+
+// An option that stopped applying while the dialog was up says so, writes nothing and is
+// offered no longer; the dialog stays for another choice.
+TEST_F(PrintDialogs, AnOptionThatNoLongerAppliesIsSaidAndNothingGoesOut) {
+    // The messages said while the dialog is up, answered with OK.
+    QStringList said;
+    host::ScriptedModalRunner messages([&](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            said << m->lbl->text();
+        return 1;
+    });
+    files.saveAnswer = QStringLiteral("/tmp/jamais.rtf");
+    target.printable = {1, 3};
+    openExport([&](frmExport* d) {
+        QTest::mouseClick(d->optExport[3], Qt::LeftButton);
+        target.printable = {1};
+        host::ServiceOverride<host::ModalRunner> use(messages);
+        QTest::mouseClick(d->cmdExport, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(enabled(d->optExport), QList<int>{1});
+        EXPECT_TRUE(selected(d->optExport).isEmpty());
+    });
+    EXPECT_EQ(said, QStringList{QStringLiteral(
+                        "« totalité » ne s'applique plus à ce qui est affiché : rien n'a été "
+                        "exporté.")});
+    EXPECT_TRUE(files.asked.isEmpty());
+    EXPECT_TRUE(target.calls.isEmpty());
+
+    said.clear();
+    target.printable = {2, 3};
+    openPrint([&](frmPrint* d) {
+        target.printable = {3};
+        host::ServiceOverride<host::ModalRunner> use(messages);
+        QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(selected(d->optPrint), QList<int>{3});
+    });
+    EXPECT_EQ(said, QStringList{QStringLiteral("« Sélection seulement » ne s'applique plus à ce "
+                                               "qui est affiché : rien n'a été imprimé.")});
+    EXPECT_EQ(setup.count, 0);
     EXPECT_TRUE(target.calls.isEmpty());
 }
 

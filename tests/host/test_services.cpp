@@ -2,10 +2,14 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "host/translations.h"
+#include "support/testing.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -115,6 +119,78 @@ TEST(Services, SaveDialogCarriesItsDefaultSuffix) {
     EXPECT_TRUE(fileDialogs()
                     .saveFile(nullptr, QString(), path, QString(), QStringLiteral("qz"))
                     .isEmpty());
+}
+
+// A dialog given a bare name or no folder starts in the user's documents folder, never in
+// the folder the program was started from; both dialogs go through the modal runner.
+TEST(Services, FileDialogsStartInTheDocumentsFolderWhenNoFolderIsNamed) {
+    const QString documents = userDocumentsFolder();
+    ASSERT_TRUE(QDir::isAbsolutePath(documents));
+    ASSERT_TRUE(QFileInfo(documents).isDir());
+    QTemporaryDir elsewhere;
+    QStringList folders, names;
+    ScriptedModalRunner runner([&](QWidget* w) {
+        if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
+            folders << dlg->directory().absolutePath();
+            names << QFileInfo(dlg->selectedFiles().value(0)).fileName();
+        }
+        return int(QDialog::Rejected);
+    });
+    ServiceOverride<ModalRunner> use(runner);
+    FileDialogs real; // the test main's own refuses relative paths before the dialog
+    const QString filter = QStringLiteral("Dossiers CD-Talmora (*.qz)");
+    EXPECT_TRUE(real.saveFile(nullptr, QStringLiteral("Enregistrer sous"),
+                              QStringLiteral("Dossier Sans Titre"), filter, QStringLiteral("qz"))
+                    .isEmpty());
+    EXPECT_TRUE(real.saveFile(nullptr, QStringLiteral("Enregistrer sous"), QString(), filter,
+                              QStringLiteral("rtf"))
+                    .isEmpty());
+    EXPECT_TRUE(real.openFile(nullptr, QStringLiteral("Ouvrir"), QString(), filter).isEmpty());
+    EXPECT_TRUE(
+        real.openFile(nullptr, QStringLiteral("Ouvrir"), elsewhere.path(), filter).isEmpty());
+    const QString there = QDir(documents).absolutePath();
+    EXPECT_EQ(folders, (QStringList{there, there, there, QDir(elsewhere.path()).absolutePath()}));
+    EXPECT_EQ(names.value(0), QStringLiteral("Dossier Sans Titre.qz"));
+    EXPECT_EQ(runner.count(), 4);
+}
+
+TEST(SystemTexts, TheFileDialogsColumnsAndFolderTypeSpeakFrench) {
+    QTranslator* french = host::installFrenchSystemTexts(*QCoreApplication::instance());
+    ASSERT_NE(french, nullptr) << "qtbase_fr.qm is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("volcans")));
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("archives.qz")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("volcans"));
+    QStringList headings;
+    QString folderType;
+    ScriptedModalRunner runner([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        // The list the reader sees: the dialog's own model of the folder's files.
+        auto* model = dlg->findChild<QFileSystemModel*>();
+        if (!model)
+            return int(QDialog::Rejected);
+        for (int c = 0; c < model->columnCount(); ++c)
+            headings << model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EVENTUALLY(model->index(folder, 2).isValid() &&
+                              !model->index(folder, 2).data().toString().isEmpty(),
+                          20000);
+        folderType = model->index(folder, 2).data().toString();
+        return int(QDialog::Rejected);
+    });
+    ServiceOverride<ModalRunner> use(runner);
+    FileDialogs real;
+    real.openFile(nullptr, QStringLiteral("Ouvrir"), dir.path(),
+                  QStringLiteral("Dossiers CD-Talmora (*.qz)"));
+    QCoreApplication::removeTranslator(french);
+    delete french;
+    EXPECT_EQ(headings,
+              (QStringList{QStringLiteral("Nom"), QStringLiteral("Taille"), QStringLiteral("Type"),
+                           QStringLiteral("Dernière modification")}));
+    EXPECT_EQ(folderType, QStringLiteral("Dossier"));
 }
 
 TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {

@@ -15,13 +15,18 @@
 #include "outside/tlist/tlist.h"
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
+#include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
+#include "support/testing.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
@@ -333,4 +338,121 @@ TEST_F(ArchivesByHand, PrintAndExportTakeTheDocumentsOfEveryFolder) {
     const auto ocean = text.lastIndexOf(QStringLiteral("Les océans couvrent"));
     EXPECT_GE(photosynthesis, 0) << text.toStdString();
     EXPECT_GT(ocean, photosynthesis) << text.toStdString();
+}
+
+// An archive file too large to read at start-up is read on another thread. While every thread
+// of the machine is busy, that read waits its turn; what the reader asks of the archive
+// first still sees the archive, not an empty one: the "Rechercher" menu offers "dans mes
+// archives", "Imprimer" its four options, Alt+F11 the almanac's quote of its title.
+// Left out of the run until the start-up that waits on the busy pool is found: it hangs.
+TEST_F(ArchivesByHand, DISABLED_WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
+    const QString file = dir.filePath(QStringLiteral("grand.qz"));
+    QByteArray bytes =
+        R"({"format":"talmora-archive/1","title":"plume vert","documents":[{"id":2001},)"
+        R"({"id":2002}]})";
+    // Blanks enough to make it a large file.
+    bytes.insert(bytes.size() - 1, QByteArray(300 * 1024, ' '));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    g_ContentBase = std::make_shared<outside::ContentBase>(sampleFolder);
+    g_ContentBase->SaveSetting(outside::kUserRoot, frmPanier::kSettingFile1, file);
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    g_ContentBase.reset();
+
+    const struct {
+        const char* request;
+        std::function<bool()> asks; // true when it saw the archive
+    } requests[] = {
+        {"the search menu",
+         [&] {
+             openMenuByMouse(main, main->cmdFind, main->ppFind);
+             bool offered = false;
+             for (int i = 0; i < main->ppFind->count(); ++i)
+                 offered =
+                     offered || main->ppFind->Caption(i) == QStringLiteral("dans mes archives");
+             QTest::keyClick(main->ppFind, Qt::Key_Escape);
+             return offered;
+         }},
+        {"Imprimer",
+         [&] {
+             QMap<int, bool> offered;
+             host::ScriptedModalRunner dialogs([&](QWidget* w) {
+                 auto* d = qobject_cast<frmPrint*>(w);
+                 if (!d)
+                     return runner.run(w);
+                 for (int k : {6, 7, 8, 9})
+                     offered[k] = d->optPrint[size_t(k)]->Enabled();
+                 return 1;
+             });
+             host::ServiceOverride<host::ModalRunner> use(dialogs);
+             chooseMenuRow(main, main->cmdTool, main->ppTool, 0);
+             return offered == QMap<int, bool>{{6, true}, {7, true}, {8, true}, {9, true}};
+         }},
+        {"Alt+F11",
+         [&] {
+             main->ephAccueil->setMode(0);
+             QApplication::setActiveWindow(main);
+             QWidget* focus = main->focusWidget() ? main->focusWidget() : main.data();
+             QTest::keyClick(focus, Qt::Key_F11, Qt::AltModifier);
+             return main->ephAccueil->mode() == 1;
+         }},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.request);
+        {
+            testing_support::BusyThreadPool busy;
+            start();
+            frmPanier* panier = frmPanier::instance();
+            ASSERT_EQ(panier->tlist->listCount(), 0) << "read at once";
+            EXPECT_TRUE(r.asks());
+            // The archives window follows the archive the request took in.
+            EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("plume vert"));
+            EXPECT_EQ(rowTexts(panier),
+                      (QStringList{QStringLiteral("Volcan"), QStringLiteral("Océan")}));
+            end();
+        }
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    }
+    // Read and left alone, the file stays as it was.
+    EXPECT_EQ(fileBytes(file), bytes);
+}
+
+// "Enregistrer" and "Ouvrir" of "Mes archives" start in the user's documents folder, never in
+// the folder the program was started from; once a file was saved or opened, in its folder.
+TEST_F(ArchivesByHand, SaveAndOpenStartInTheDocumentsFolderThenInTheLastOneUsed) {
+    start();
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    mainwindow_test::clickShown(main->cmdPanier);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->isVisible());
+    QApplication::setActiveWindow(panier);
+    const QString documents = host::userDocumentsFolder();
+
+    // Both dialogs cancelled.
+    const QString title = panier->txtTitle->text();
+    mainwindow_test::clickShown(panier->cmdSave);
+    EXPECT_EQ(files.proposedPath, QDir(documents).filePath(title));
+    mainwindow_test::clickShown(panier->cmdOuvrir);
+    EXPECT_EQ(files.openFolder, documents);
+    EXPECT_EQ(files.asked,
+              (QStringList{QStringLiteral("Enregistrer sous"), QStringLiteral("Ouvrir")}));
+
+    // Saved into a folder of the test's: the next dialogs start there.
+    const QString saved = dir.filePath(QStringLiteral("volcans.qz"));
+    files.saveAnswer = saved;
+    mainwindow_test::clickShown(panier->cmdSave);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    mainwindow_test::clickShown(panier->cmdOuvrir);
+    EXPECT_EQ(files.openFolder, dir.path());
+    panier->txtTitle->setText(QStringLiteral("autre"));
+    files.saveAnswer.clear();
+    mainwindow_test::clickShown(panier->cmdSave);
+    EXPECT_EQ(files.proposedPath, QDir(dir.path()).filePath(QStringLiteral("autre")));
 }

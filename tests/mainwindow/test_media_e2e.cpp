@@ -149,11 +149,9 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     openOnce(QStringLiteral("Coulée de lave"));
     QTest::qWait(100);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("L'image « "))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("coulee.png"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith(
-        QStringLiteral("ne peut pas être lue : elle est endommagée ou d'un format inconnu.")))
-        << messages[0].toStdString();
+    // Named by its file, as the video is, not by the base's folders.
+    EXPECT_EQ(messages[0], QStringLiteral("L'image « coulee.png » ne peut pas être lue : elle est "
+                                          "endommagée ou d'un format inconnu."));
 }
 
 TEST_F(MediaByHand, AVideoOfTheDvdEditionSaysSoOnceAndLeavesThePlaceholder) {

@@ -174,6 +174,61 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     EXPECT_EQ(fileBytes(file), first);
 }
 
+// "Exportation" put away with Ctrl+W and opened again over a photograph offers what the
+// window shows now: the article's "totalité" is no longer there to choose, and nothing is
+// written in the name of the article shown before.
+TEST_F(PrintByHand, AnExportReopenedAfterCtrlWOffersWhatTheWindowShowsNow) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    QMap<int, bool> offered;
+    // "Outils", "Exporter": what the dialog offers as it comes up, then act in it.
+    const auto openExportation = [&](const std::function<void(frmExport*)>& act) {
+        host::ScriptedModalRunner exporting([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmExport*>(w)) {
+                d->show();
+                QApplication::setActiveWindow(d);
+                offered.clear();
+                for (int k : {1, 2, 3, 6, 7, 10})
+                    offered[k] = d->optExport[size_t(k)]->Enabled();
+                act(d);
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+    };
+    openExportation([&](frmExport* d) {
+        EXPECT_TRUE(d->optExport[3]->Value());
+        QTest::keyClick(d, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(offered[3]);
+
+    // A photograph, then "Exportation" again: "totalité" clicked, "Exporter".
+    search(QStringLiteral("coulée"));
+    if (main->Document()->Title() != QStringLiteral("Coulée de lave"))
+        clickResultRow(main, QStringLiteral("Coulée de lave"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    const QString file = out.filePath(QStringLiteral("coulee.rtf"));
+    files.saveAnswer = file;
+    bool chosen = true;
+    openExportation([&](frmExport* d) {
+        clickShown(d->optExport[3]);
+        chosen = d->optExport[3]->Value();
+        clickShown(d->cmdExport);
+        if (d->isVisible())
+            clickShown(d->cmdCancel);
+    });
+    EXPECT_EQ(
+        offered,
+        (QMap<int, bool>{{1, true}, {2, false}, {3, false}, {6, false}, {7, false}, {10, false}}));
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(files.asked.isEmpty()) << files.asked.join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file)) << rtfText(file).toStdString();
+    EXPECT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+}
+
 // "Imprimer" on a file name where a pipe stands says so once, at once, and never waits for
 // a reader; the pipe stays as it was.
 TEST_F(PrintByHand, PrintingToAPipeIsSaidAtOnceAndLeavesIt) {

@@ -42,7 +42,7 @@ inline void modelRows(const ArchiveFolder& f, int level, QStringList& out) {
         out << QStringLiteral("%1 D%2").arg(level).arg(f.ItemID(i));
 }
 
-inline QStringList modelRows(const frmPanier& w) {
+inline QStringList modelRows(frmPanier& w) {
     QStringList out;
     if (w.Folder())
         modelRows(*w.Folder(), 0, out);

@@ -230,12 +230,13 @@ TEST_F(ArchiveWindow, SaveFolderTable) {
     EXPECT_TRUE(p->SaveFolder());
     EXPECT_TRUE(files.asked.isEmpty());
 
-    // A box that differs from the archive's (empty) title: Save As proposing the box.
+    // A box that differs from the archive's (empty) title: Save As proposing the box, in the
+    // user's documents folder while no file was saved or opened.
     g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
     p->AddDocument(doc(Volcano), -1, -1);
     files.saveAnswer = path("premier.qz");
     EXPECT_TRUE(p->SaveFolder());
-    EXPECT_EQ(files.proposedPath, frmPanier::kUntitled);
+    EXPECT_EQ(files.proposedPath, QDir(host::userDocumentsFolder()).filePath(frmPanier::kUntitled));
     EXPECT_EQ(files.defaultSuffix, "qz");
     EXPECT_EQ(p->txtTitle->text(), "premier");
     EXPECT_EQ(file1(), path("premier.qz"));
@@ -273,13 +274,13 @@ TEST_F(ArchiveWindow, SaveFolderTable) {
     EXPECT_TRUE(p->Folder()->Modified());
 }
 
-TEST_F(ArchiveWindow, AnEmptyTitleBoxProposesAnEmptyName) {
+TEST_F(ArchiveWindow, AnEmptyTitleBoxProposesTheDocumentsFolderWithoutAName) {
     frmPanier* p = window();
     p->AddDocument(doc(Volcano), -1, -1);
     p->txtTitle->clear();
     EXPECT_TRUE(p->SaveFolder());
     EXPECT_EQ(files.asked.size(), 1);
-    EXPECT_EQ(files.proposedPath, "");
+    EXPECT_EQ(files.proposedPath, host::userDocumentsFolder());
 }
 
 TEST_F(ArchiveWindow, NewAndOpenAskOnlyForAModifiedArchiveAndStopOnAFailedSave) {
@@ -503,8 +504,8 @@ TEST_F(ArchiveWindow, ALargeArchiveAtStartUpIsReadWhileTheWindowAnswers) {
         Answers answers;
         frmPanier* p = window();
         // Back at once, the file not yet taken in: the window's loop turns meanwhile.
-        EXPECT_EQ(p->Folder()->EntryCount(), 0);
         EXPECT_EQ(p->tlist->listCount(), 0);
+        EXPECT_NE(p->txtTitle->text(), "Grand");
         if (then == Waits) {
             ASSERT_EVENTUALLY_EQ(p->tlist->listCount(), kEntries + 2, 120000);
             EXPECT_EQ(modelRows(*p), expected);

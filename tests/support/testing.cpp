@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,31 @@
 #include <unistd.h>
 
 namespace testing_support {
+
+BusyThreadPool::BusyThreadPool() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool->start([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_started;
+            ++m_running;
+            m_wake.notify_all();
+            m_wake.wait(lock, [this] { return m_release; });
+            --m_running;
+            m_wake.notify_all();
+        });
+    // Taken once every task runs (tasks already on the pool are let to end first).
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait(lock, [&] { return m_started == threads; });
+}
+
+BusyThreadPool::~BusyThreadPool() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_release = true;
+    m_wake.notify_all();
+    m_wake.wait(lock, [this] { return m_running == 0; });
+}
 
 QImage grabImage(QWidget* w) {
     QPixmap pm = w->grab();

@@ -101,6 +101,24 @@ private:
     std::thread m_thread;
 };
 
+// While it lives, every thread of Qt's global thread pool is taken by a task that waits for
+// its end: work started on that pool meanwhile stays queued, as on a machine whose threads
+// are all busy. Work that must not wait for a free thread shows it.
+class BusyThreadPool {
+public:
+    BusyThreadPool();
+    ~BusyThreadPool();
+    BusyThreadPool(const BusyThreadPool&) = delete;
+    BusyThreadPool& operator=(const BusyThreadPool&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_started = 0;
+    int m_running = 0;
+    bool m_release = false;
+};
+
 // Linear-time checks that no busy machine fails: processor time of the whole process
 // (waiting for a processor is not counted), and the time of a size set against that of a
 // quarter of it, both taken in the same run. About 4 when work follows its input, 16 when it
