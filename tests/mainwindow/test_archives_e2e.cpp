@@ -16,6 +16,7 @@
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -176,6 +177,29 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
     EXPECT_EQ(QApplication::focusWidget(), p->tlist);
     mainwindow_test::clickShown(p->tlist->viewport(), mainwindow_test::rowCentre(p->tlist, 1));
     EXPECT_EQ(main->DocumentID(), Ocean);
+}
+
+// « Mes archives » opened by its button takes the keyboard, and keeps it once a row clicked
+// has opened its document in the main window: Esc, pressed where the keyboard is, closes it.
+TEST_F(ArchivesByHand, OpenedByAClickAndAfterARowOpenedItKeepsTheKeyboard) {
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    search(QString::fromUtf8("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    clickShown(main->cmdPanier);
+    frmPanier* p = frmPanier::instance();
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
+
+    ASSERT_EQ(rowTexts(p), QStringList{QStringLiteral("Volcan")});
+    clickShown(p->tlist->viewport(), rowCentre(p->tlist, 0));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
+    keyWhereTheKeyboardIs(Qt::Key_Escape);
+    EXPECT_FALSE(p->isVisible());
 }
 
 // The link assistant files an article's linked documents into a folder of their own, closed;
