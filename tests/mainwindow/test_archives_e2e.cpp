@@ -189,8 +189,9 @@ TEST_F(ArchivesByHand, OpenedByAClickAndAfterARowOpenedItKeepsTheKeyboard) {
     clickAdd();
     search(QString::fromUtf8("océan"));
     ASSERT_EQ(main->DocumentID(), Ocean);
-    clickShown(main->cmdPanier);
     frmPanier* p = frmPanier::instance();
+    showsAsOnADesktop(p);
+    clickShown(main->cmdPanier);
     ASSERT_TRUE(p->isVisible());
     EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
 

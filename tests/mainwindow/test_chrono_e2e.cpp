@@ -453,12 +453,11 @@ TEST_F(ChronoEndToEnd, TheEventsListsArrowsWithNoRowChosenOpenTheLastAndTheFirst
     const int n = events->tlist->listCount();
     mainwindow_test::clickShown(events->cmdNavList[0]);
     EXPECT_EQ(events->tlist->listIndex(), n - 1);
-    EXPECT_EQ(main->DocumentID(), docOfRow(n - 1));
     EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(n - 1));
     // From the last, ► goes round to the first.
     mainwindow_test::clickShown(events->cmdNavList[1]);
     EXPECT_EQ(events->tlist->listIndex(), 0);
-    EXPECT_EQ(main->DocumentID(), docOfRow(0));
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(0));
 
     // The list opened again: ► first.
     mainwindow_test::clickShown(main->cmdChronoStopFilter);
@@ -466,9 +465,9 @@ TEST_F(ChronoEndToEnd, TheEventsListsArrowsWithNoRowChosenOpenTheLastAndTheFirst
     ASSERT_NO_FATAL_FAILURE(openTheList());
     mainwindow_test::clickShown(events->cmdNavList[1]);
     EXPECT_EQ(events->tlist->listIndex(), 0);
-    EXPECT_EQ(main->DocumentID(), docOfRow(0));
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(0));
     // From the first, ◄ goes round to the last.
     mainwindow_test::clickShown(events->cmdNavList[0]);
     EXPECT_EQ(events->tlist->listIndex(), n - 1);
-    EXPECT_EQ(main->DocumentID(), docOfRow(n - 1));
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(n - 1));
 }

@@ -82,6 +82,7 @@ TEST_F(FilterByHand, OpenedByAClickTheWindowTakesTheKeyboard) {
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_TRUE(main->DocList());
     ASSERT_TRUE(main->cmdFiltrer->isVisible() && main->cmdFiltrer->Enabled());
+    showsAsOnADesktop(frmFiltre::instance());
     mainwindow_test::clickShown(main->cmdFiltrer);
     const QPointer<frmFiltre> filter = frmFiltre::existing();
     ASSERT_TRUE(filter && filter->isVisible());

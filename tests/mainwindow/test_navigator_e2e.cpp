@@ -228,7 +228,7 @@ protected:
         mainwindow_test::chooseSection(main, 11);
         ASSERT_EQ(main->DocumentID(), 10);
         mainwindow_test::clickMovieZone(main->swfAMP, QStringLiteral("qz:cmd?auteurs"));
-        box = main->aclKeywords->textBox();
+        box = main->aclList->textBox();
         ASSERT_TRUE(box->isVisible());
         mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
         ASSERT_EQ(QApplication::focusWidget(), box);
@@ -243,7 +243,7 @@ protected:
 // The box completes what is typed to the row as it reads, so the next letter goes on from
 // the letters typed.
 TEST_F(AuthorsBoxByHand, TheBoxCompletesTheTypedSurnameToTheRowAsItReads) {
-    ASSERT_TRUE(main->aclKeywords->DocList());
+    ASSERT_TRUE(main->aclList->DocList());
     typeIn(QStringLiteral("ver"));
     EXPECT_EVENTUALLY_EQ(box->text(), QStringLiteral("Verdier Paul"), 20000);
     EXPECT_EQ(box->selectedText(), QStringLiteral("dier Paul"));

@@ -271,6 +271,7 @@ TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
 // is, goes to its next tab at once and Esc closes it; the same when a later click opens it
 // again where the reader left it.
 TEST_F(OngletByHand, OpenedByAClickItTakesTheKeyboardForCtrlTab) {
+    showsAsOnADesktop(assistant());
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
     for (int opening = 0; opening < 2; ++opening) {

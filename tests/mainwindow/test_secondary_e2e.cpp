@@ -145,6 +145,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
 // which the window system makes the active one.
 TEST_F(SideWindowsByHand, AWindowOpenedByAClickTakesTheKeyboardSoEscClosesIt) {
     frmSecond* second = main->m_secondWnd;
+    showsAsOnADesktop(second);
     const auto chooseAuthor = [&] {
         int row = -1;
         for (int i = 0; i < main->ppAuthor->count(); ++i)
