@@ -373,7 +373,10 @@ void frmSecond::DisplayDocument(const std::shared_ptr<outside::Document>& doc, q
         }))
         return;
     if (!isVisible())
-        step([&] { showForm(); });
+        step([&] {
+            showForm();
+            titleBar.TakeKeyboard();
+        });
 }
 
 void frmSecond::onLoad() {

@@ -11,6 +11,7 @@
 #include "host/error.h"
 #include "host/lineshape.h"
 #include "host/units.h"
+#include "listcontrols/rowstep.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
@@ -78,8 +79,10 @@ void frmSecond::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
         resize(width(), h);
 
         // A gallery of one media adds nothing to the strip that opened it.
-        if (isHidden() && !(wndType == kMedia && rows <= 1))
+        if (isHidden() && !(wndType == kMedia && rows <= 1)) {
             showForm();
+            titleBar.TakeKeyboard();
+        }
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
     }
@@ -198,8 +201,7 @@ void frmSecond::cmdNavList_Click(int index) {
         const int n = tlist->listCount();
         if (n <= 0)
             return;
-        const int step = index == 0 ? -1 : 1;
-        const int row = ((tlist->listIndex() + step + n) % n + n) % n;
+        const int row = steppedRow(tlist->listIndex(), index == 0 ? -1 : 1, n);
         tlist->setListIndex(row);
         tlist_ItemClick(row, 1);
     });

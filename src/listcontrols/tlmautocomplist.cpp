@@ -8,6 +8,7 @@
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/keys.h"
+#include "host/textboxes.h"
 #include "host/units.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "outside/library/document.h"
@@ -52,6 +53,11 @@ tlmAutoCompList::tlmAutoCompList(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Base, host::toQColor(0xFFFFFF));
     m_text->setPalette(pal);
     m_text->installEventFilter(this);
+    // The caption is no text to edit: a click on it selects it whole, as does the click that
+    // gives the box the focus.
+    host::selectAllOnFocusClick(m_text, [this] {
+        return m_committed == -1 && !m_caption.isEmpty() && m_text->text() == m_caption;
+    });
     setFocusProxy(m_text);
 
     m_button = new tlmSimpleButton(this);
@@ -333,6 +339,14 @@ int tlmAutoCompList::selStart() const {
     return m_text->hasSelectedText() ? m_text->selectionStart() : m_text->cursorPosition();
 }
 
+QString tlmAutoCompList::entryText(const outside::DocumentList& list, qint32 index) {
+    // An author's row reads surname then first name, and the prefix search matches the
+    // surname: the box shows the row as it reads.
+    return list.ItemType(index) == domain::doctype::kAuthor
+               ? list.ItemTextPart(index, 0) + QLatin1Char(' ') + list.ItemTextPart(index, 1)
+               : list.ItemTitle(index);
+}
+
 void tlmAutoCompList::restartCountdown() {
     m_timer->setInterval(-1);
     m_timer->setInterval(kCompletionDelay);
@@ -354,7 +368,8 @@ void tlmAutoCompList::completionStep() {
         if (index >= 0) {
             m_list->setListIndex(index);
             const QString head = text.left(selStart());
-            const QString title = list->ItemTitle(index);
+            // The row's own text: what the reader typed is the start of it.
+            const QString title = entryText(*list, index);
             m_text->setText(title);
             if (head.size() < title.size())
                 m_text->setSelection(int(head.size()), int(title.size() - head.size()));
@@ -369,7 +384,7 @@ void tlmAutoCompList::SelectIndex(qint32 index) {
     host::ignoringErrors([&] {
         const auto list = m_list->DocList();
         if (list)
-            m_text->setText(list->ItemTitle(m_list->ListIndex()));
+            m_text->setText(entryText(*list, m_list->ListIndex()));
     });
     host::ignoringErrors([&] { m_text->selectAll(); });
 }
@@ -447,11 +462,7 @@ void tlmAutoCompList::onListItemClick(qint32 index, qint32 documentId) {
     m_timer->setInterval(0);
     const auto list = m_list->DocList();
     if (list) {
-        const qint32 it = m_list->ListIndex();
-        m_text->setText(list->ItemType(it) == domain::doctype::kAuthor
-                            ? list->ItemTextPart(it, 0) + QLatin1Char(' ') +
-                                  list->ItemTextPart(it, 1)
-                            : list->ItemTitle(it));
+        m_text->setText(entryText(*list, m_list->ListIndex()));
         m_text->selectAll();
     }
     SetDropped(false);
@@ -489,20 +500,8 @@ bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
             host::guarded([&] { consumed = textKeyDown(host::virtualKey(ke)); });
             return consumed;
         }
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn)
             m_text->selectAll();
-            m_selectOnRelease = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            // The caption is no text to edit: a click on it selects it whole, as does the
-            // click that gives the box the focus. A drag that selected part keeps it.
-            const bool caption =
-                m_committed == -1 && !m_caption.isEmpty() && m_text->text() == m_caption;
-            if ((m_selectOnRelease || caption) && !m_text->hasSelectedText())
-                m_text->selectAll();
-            m_selectOnRelease = false;
-        } else if (e->type() == QEvent::FocusOut) {
-            m_selectOnRelease = false;
-        }
         return false;
     }
     if ((watched == m_list || watched == m_list->ListInt()) && e->type() == QEvent::FocusIn) {

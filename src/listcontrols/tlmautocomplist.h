@@ -98,6 +98,8 @@ private:
     void onListItemClick(qint32 index, qint32 documentId);
     void onFocusChanged(QWidget* old, QWidget* now);
     int selStart() const;
+    // The text of entry index as its row shows it.
+    static QString entryText(const outside::DocumentList& list, qint32 index);
 
     QLineEdit* m_text = nullptr;
     tlmSimpleButton* m_button = nullptr;
@@ -107,9 +109,6 @@ private:
     CTimer* m_timer = nullptr;
 
     bool m_open = false;
-    // The text box took the focus from a mouse press, which then placed the caret: its
-    // release selects the whole text again.
-    bool m_selectOnRelease = false;
     qint32 m_committed = -1;
     qint32 m_maxSize = 150;
     qint32 m_minSize = 19;

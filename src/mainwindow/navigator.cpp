@@ -14,6 +14,7 @@
 #include "host/form.h"
 #include "host/lineshape.h"
 #include "host/services.h"
+#include "listcontrols/rowstep.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -46,15 +47,6 @@ namespace scope = domain::scope;
 namespace listorigin = domain::listorigin;
 
 using ListPtr = std::shared_ptr<outside::DocumentList>;
-
-// One step round a list of n rows: next from the last row goes to the first and previous
-// from the first to the last; with no row chosen, next is the first row and previous the
-// last.
-qint32 steppedRow(qint32 row, int step, qint32 n) {
-    if (row < 0)
-        return step < 0 ? n - 1 : 0;
-    return (row + step + n) % n;
-}
 
 // Row of a filtered copy matched in another copy of the same list: -1 without a row.
 qint32 mapRow(const ListPtr& from, qint32 row, const ListPtr& to) {
@@ -323,8 +315,11 @@ void NavigatorPane::cmdNavHist_Click(int index) {
 }
 
 void NavigatorPane::cmdFiltrer_Click() {
-    if (st.m_DocList)
-        frmFiltre::instance()->showForm();
+    if (!st.m_DocList)
+        return;
+    frmFiltre* filter = frmFiltre::instance();
+    filter->showForm();
+    filter->titleBar.TakeKeyboard(filter->tlFiltres);
 }
 
 // ---- showing the pane ----

@@ -325,7 +325,7 @@ void frmBiblio::showAssistant() {
     // Hidden, the window lost the activation and rolled up: asked for again, it comes
     // forward active, which unrolls it to the size the reader left it at.
     host::bringToFront(f);
-    f->activateWindow();
+    f->titleBar.TakeKeyboard();
 }
 
 // ---- controls ----

@@ -404,13 +404,11 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
             if (!m_Placed)
                 dialoglook::centreOnOwner(this);
             m_Placed = true;
+            titleBar.TakeKeyboard(this);
             return;
         }
         update();
-        host::ignoringErrors([this] {
-            activateWindow();
-            setFocus();
-        });
+        titleBar.TakeKeyboard(this);
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
     }

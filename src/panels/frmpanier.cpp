@@ -264,6 +264,7 @@ std::shared_ptr<outside::ArchiveFolder> frmPanier::Folder() {
 
 void frmPanier::Show() {
     showForm();
+    titleBar.TakeKeyboard();
 }
 
 void frmPanier::hideAndReset() {
@@ -540,8 +541,9 @@ void frmPanier::tlist_ItemClick(int row, int button) {
     const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
     if (PanelRole* main = m_role.get())
         main->showDocument(doc);
-    // The archives window stays the active one.
-    host::ignoringErrors([this] { tlist->setFocus(); });
+    // The archives window stays the active one: the main window that shows the document
+    // does not keep the keyboard.
+    titleBar.TakeKeyboard(tlist);
 }
 
 void frmPanier::tlist_DblClick() {

@@ -238,10 +238,7 @@ bool frmFiltre::formKeyUp(QKeyEvent* e) {
         const QPointer<frmFiltre> alive(this);
         host::ignoringErrors([this] { ApplySelectedRow(); });
         if (alive && !alive->isUnloading())
-            host::ignoringErrors([this] {
-                activateWindow();
-                tlFiltres->setFocus();
-            });
+            titleBar.TakeKeyboard(tlFiltres);
         return true;
     }
     case dialoglook::KeyAction::None:

@@ -105,12 +105,8 @@ void frmSearchIn::SearchIn() {
     // A key pressed during an earlier showing and released now is not the reader's here.
     m_keys.clear();
     showForm();
-    // Shown is not active: the prompt takes the keyboard, so that what the reader types
-    // next goes into its box.
-    host::ignoringErrors([this] {
-        activateWindow();
-        txtSearch->setFocus(Qt::ActiveWindowFocusReason);
-    });
+    // What the reader types next goes into its box.
+    titleBar.TakeKeyboard(txtSearch);
 }
 
 void frmSearchIn::onLoad() {

@@ -7,6 +7,7 @@
 #include "host/error.h"
 #include "host/keys.h"
 #include "host/services.h"
+#include "host/textboxes.h"
 #include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "outside/library/contentbase.h"
@@ -41,6 +42,9 @@ SearchBar::SearchBar(const SearchBarControls& controls, SearchBarRole& window)
         host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));
     });
     c.txtSearch.installEventFilter(this);
+    // The whole text is selected when the box gets the focus (txtSearch_GotFocus), also by a
+    // click: the next word typed replaces the last one searched.
+    host::selectAllOnFocusClick(&c.txtSearch);
     QObject::connect(&c.cmdSearch, &tlmControl::Click, this, [this] {
         host::guarded([this] { cmdSearch_Click(); }, QStringLiteral("cmdSearch.Click"));
     });

@@ -372,6 +372,23 @@ inline void clickMenuRow(tlmDynMenu* menu, int row, int x = 50) {
     clickShown(menu, at);
 }
 
+// A desktop's window manager gives a window shown next to the active one no keyboard of its
+// own; the headless platform of the tests activates every window it shows. The window made
+// to show as the desktop shows it: active only when the program asks.
+inline void showsAsOnADesktop(QWidget* window) {
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// A key pressed and released where the keyboard is, as a person types it: the focused control
+// of the active window, or that window itself; fails when no window of the program has it.
+inline void keyWhereTheKeyboardIs(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    QTest::keyClick(target, key, mods);
+}
+
 // Presses and releases button with the mouse where the window shows it: its menu opens.
 inline void openMenuByMouse(frmMain* main, tlmSimpleButton* button, tlmDynMenu* menu) {
     QWindow* win = main->windowHandle();

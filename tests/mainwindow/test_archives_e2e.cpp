@@ -183,6 +183,30 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
     EXPECT_EQ(main->DocumentID(), Ocean);
 }
 
+// « Mes archives » opened by its button takes the keyboard, and keeps it once a row clicked
+// has opened its document in the main window: Esc, pressed where the keyboard is, closes it.
+TEST_F(ArchivesByHand, OpenedByAClickAndAfterARowOpenedItKeepsTheKeyboard) {
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    search(QString::fromUtf8("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    frmPanier* p = frmPanier::instance();
+    showsAsOnADesktop(p);
+    clickShown(main->cmdPanier);
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
+
+    ASSERT_EQ(rowTexts(p), QStringList{QStringLiteral("Volcan")});
+    clickShown(p->tlist->viewport(), rowCentre(p->tlist, 0));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
+    keyWhereTheKeyboardIs(Qt::Key_Escape);
+    EXPECT_FALSE(p->isVisible());
+}
+
 // The link assistant files an article's linked documents into a folder of their own, closed;
 // the search menu's "dans mes archives" then finds a word of one of them, paints its row and
 // opens the folder so that the row shows.

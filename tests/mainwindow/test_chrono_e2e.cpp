@@ -1,6 +1,7 @@
 // The almanac, the chronology and the theme tree as a reader meets them: the reader started
 // on the sample base through the real start routine on a 14 July, each scenario from a
 // fresh start, driven by clicks and keys.
+#include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
@@ -417,4 +418,56 @@ TEST_F(ChronoEndToEnd, AFilterMenuReachesAnAccentedRowByItsInitial) {
     letEventsRun();
     EXPECT_EQ(title(), QStringLiteral("Chronologie - Écrivains"));
     EXPECT_EQ(doc(main->qzChrono->FilterID())->Title(), QStringLiteral("Écrivains"));
+}
+
+// A filter opens its events list with no row chosen: the list's ◄ then opens the last event
+// and its ► the first, as the navigator's arrows do; from there they step round the list.
+TEST_F(ChronoEndToEnd, TheEventsListsArrowsWithNoRowChosenOpenTheLastAndTheFirst) {
+    mainwindow_test::chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
+    const int wars = filterButton(QStringLiteral("Guerres et batailles"));
+    ASSERT_GE(wars, 0);
+    tlmSimpleButton* button = main->cmdChronoFilter[static_cast<size_t>(wars)];
+    tlmDynMenu* menu = main->ppChronoFilter[static_cast<size_t>(wars)];
+    const int hundredYears = rowOf(menu, QStringLiteral("Guerre de Cent Ans"));
+    ASSERT_GE(hundredYears, 0);
+    frmSecond* events = main->m_secondWnd.data();
+    ASSERT_NE(events, nullptr);
+    const auto openTheList = [&] {
+        QApplication::setActiveWindow(main);
+        mainwindow_test::chooseMenuRow(main, button, menu, hundredYears);
+        letEventsRun();
+        ASSERT_TRUE(events->isVisible());
+        ASSERT_EQ(events->WindowType(), frmSecond::kEvents);
+        ASSERT_GT(events->tlist->listCount(), 2);
+        // The list opened at the pointer, over the button: put aside, as a reader drags it.
+        events->move(main->mapToGlobal(QPoint(main->width(), main->height())) -
+                     QPoint(events->frameGeometry().width(), events->frameGeometry().height()));
+        EXPECT_EQ(events->tlist->listIndex(), -1);
+    };
+    const auto docOfRow = [&](int row) {
+        return events->tlist->itemData(QStringLiteral("docid"), row).toInt();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openTheList());
+    const int n = events->tlist->listCount();
+    mainwindow_test::clickShown(events->cmdNavList[0]);
+    EXPECT_EQ(events->tlist->listIndex(), n - 1);
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(n - 1));
+    // From the last, ► goes round to the first.
+    mainwindow_test::clickShown(events->cmdNavList[1]);
+    EXPECT_EQ(events->tlist->listIndex(), 0);
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(0));
+
+    // The list opened again: ► first.
+    mainwindow_test::clickShown(main->cmdChronoStopFilter);
+    ASSERT_FALSE(events->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openTheList());
+    mainwindow_test::clickShown(events->cmdNavList[1]);
+    EXPECT_EQ(events->tlist->listIndex(), 0);
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(0));
+    // From the first, ◄ goes round to the last.
+    mainwindow_test::clickShown(events->cmdNavList[0]);
+    EXPECT_EQ(events->tlist->listIndex(), n - 1);
+    EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(n - 1));
 }

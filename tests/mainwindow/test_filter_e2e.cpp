@@ -7,8 +7,11 @@
 #include "outside/tlist/tlist.h"
 #include "search/frmfiltre.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,23 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
     mainwindow_test::clickShown(filter->btnOk);
     EXPECT_EQ(frmFiltre::existing(), nullptr);
     EXPECT_EQ(main->DocList(), shown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
+// « Filtrer » clicked: the window takes the keyboard, its list focused, and Esc, pressed where
+// the keyboard is, closes it.
+TEST_F(FilterByHand, OpenedByAClickTheWindowTakesTheKeyboard) {
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_TRUE(main->DocList());
+    ASSERT_TRUE(main->cmdFiltrer->isVisible() && main->cmdFiltrer->Enabled());
+    showsAsOnADesktop(frmFiltre::instance());
+    mainwindow_test::clickShown(main->cmdFiltrer);
+    const QPointer<frmFiltre> filter = frmFiltre::existing();
+    ASSERT_TRUE(filter && filter->isVisible());
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(filter.data()), 20000);
+    EXPECT_EQ(QApplication::focusWidget(), filter->tlFiltres);
+    keyWhereTheKeyboardIs(Qt::Key_Escape);
+    EXPECT_TRUE(!filter || !filter->isVisible());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 

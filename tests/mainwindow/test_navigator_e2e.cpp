@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "host/form.h"
 #include "host/services.h"
+#include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
@@ -18,10 +19,12 @@
 #include "outside/library/library.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -210,4 +213,43 @@ TEST_F(NavigatorByHand, TheTreeUnfoldsOverTheArticleAndAThemeChosenOpensItsFirst
     EXPECT_EQ(main->lblResCount->text(), QStringLiteral("1/%1 résultats").arg(list->Count()));
     // The tree stays open beside the list.
     EXPECT_FALSE(tree->Folded());
+}
+
+namespace {
+
+// « Les auteurs Talmora », then « Tous les auteurs » on its page: the navigator's box over the
+// list of every author, whose rows read surname first.
+class AuthorsBoxByHand : public mainwindow_test::WithSampleMainWindow {
+protected:
+    void SetUp() override {
+        WithSampleMainWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        mainwindow_test::chooseSection(main, 11);
+        ASSERT_EQ(main->DocumentID(), 10);
+        mainwindow_test::clickMovieZone(main->swfAMP, QStringLiteral("qz:cmd?auteurs"));
+        box = main->aclList->textBox();
+        ASSERT_TRUE(box->isVisible());
+        mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+    }
+    void typeIn(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+    QLineEdit* box = nullptr;
+};
+
+} // namespace
+
+// The box completes what is typed to the row as it reads, so the next letter goes on from
+// the letters typed.
+TEST_F(AuthorsBoxByHand, TheBoxCompletesTheTypedSurnameToTheRowAsItReads) {
+    ASSERT_TRUE(main->aclList->DocList());
+    typeIn(QStringLiteral("ver"));
+    EXPECT_EVENTUALLY_EQ(box->text(), QStringLiteral("Verdier Paul"), 20000);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("dier Paul"));
+    typeIn(QStringLiteral("d"));
+    EXPECT_EQ(box->text(), QStringLiteral("Verd"));
+    EXPECT_EVENTUALLY_EQ(box->text(), QStringLiteral("Verdier Paul"), 20000);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("ier Paul"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -12,7 +12,9 @@
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
@@ -263,6 +265,29 @@ TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pos(), place);
     EXPECT_EQ(pressedTab(), QStringLiteral("Documents liés"));
+}
+
+// The assistant opened by a click takes the keyboard: Ctrl+Tab, pressed where the keyboard
+// is, goes to its next tab at once and Esc closes it; the same when a later click opens it
+// again where the reader left it.
+TEST_F(OngletByHand, OpenedByAClickItTakesTheKeyboardForCtrlTab) {
+    showsAsOnADesktop(assistant());
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QApplication::setActiveWindow(main);
+        ASSERT_EQ(QApplication::activeWindow(), main.data());
+        clickLinksButton(main);
+        frmOnglet* w = assistant();
+        ASSERT_TRUE(w->isVisible());
+        ASSERT_EQ(pressedTab(), QStringLiteral("Documents liés"));
+        EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(w), 20000);
+        keyWhereTheKeyboardIs(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pressedTab(), QStringLiteral("Mots clés associés"));
+        keyWhereTheKeyboardIs(Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(OngletByHand, AThemePathIsCutToTheWindowAndWholeOnceWidened) {

@@ -12,6 +12,7 @@
 #include "search/frmphon.h"
 #include "search/frmthesaurus.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -118,6 +119,26 @@ TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("vulcain"));
+}
+
+// After a search the list has the keyboard; a click back into the box selects the word
+// searched, so the next word typed replaces it instead of being added to it.
+TEST_F(SearchByHand, AClickBackIntoTheBoxSelectsTheLastWordSoTheNextOneReplacesIt) {
+    type(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), 2001);
+    QLineEdit* box = main->txtSearch;
+    ASSERT_NE(QApplication::focusWidget(), box);
+    // On the word itself, where the press puts the caret between two letters.
+    const QPoint onWord(4 + box->fontMetrics().horizontalAdvance(QStringLiteral("vol")),
+                        box->height() / 2);
+    mainwindow_test::clickShown(box, onWord);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("volcan"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("violon"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(box->text(), QStringLiteral("violon"));
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Violon"));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
 }
 
 TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList) {

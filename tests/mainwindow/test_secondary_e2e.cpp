@@ -12,11 +12,14 @@
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
@@ -135,6 +138,43 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     gallery->activateWindow();
     QTest::keyClick(gallery, Qt::Key_Escape);
     EXPECT_FALSE(gallery->isVisible());
+}
+
+// A window opened by a click takes the keyboard: Esc, pressed where the keyboard then is,
+// closes it without a click into it first. The reader then clicks the main window again,
+// which the window system makes the active one.
+TEST_F(SideWindowsByHand, AWindowOpenedByAClickTakesTheKeyboardSoEscClosesIt) {
+    frmSecond* second = main->m_secondWnd;
+    showsAsOnADesktop(second);
+    const auto chooseAuthor = [&] {
+        int row = -1;
+        for (int i = 0; i < main->ppAuthor->count(); ++i)
+            if (main->ppAuthor->Caption(i) == QStringLiteral("Bastien Rioux"))
+                row = i;
+        ASSERT_GE(row, 0);
+        ASSERT_NO_FATAL_FAILURE(openMenuByMouse(main, main->cmdAuthor, main->ppAuthor));
+        clickMenuRow(main->ppAuthor, row, 20);
+    };
+    const struct {
+        const char* title;
+        std::function<void()> open;
+    } roads[] = {
+        {"Sources", [&] { clickShown(main->cmdSources); }},
+        {"Auteur", chooseAuthor},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.title);
+        QApplication::setActiveWindow(main);
+        ASSERT_EQ(QApplication::activeWindow(), main.data());
+        ASSERT_NO_FATAL_FAILURE(road.open());
+        ASSERT_TRUE(second->isVisible());
+        ASSERT_EQ(second->windowTitle(), QString::fromUtf8(road.title));
+        EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(second), 20000);
+        keyWhereTheKeyboardIs(Qt::Key_Escape);
+        EXPECT_FALSE(second->isVisible());
+        second->hide();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/resize.h"
 #include "core/systemmetrics.h"
 #include "host/colors.h"
+#include "host/error.h"
 #include "host/gdi.h"
 #include "host/units.h"
 
@@ -440,6 +441,18 @@ bool tlmTitleBar::hookEvent(QWidget* window, QEvent* event) {
     default:
         return false;
     }
+}
+
+void tlmTitleBar::TakeKeyboard(QWidget* focus) {
+    QWidget* w = m_window;
+    if (!w)
+        return;
+    host::ignoringErrors([&] {
+        // Shown is not active: the window system hands the keyboard over only when asked.
+        w->activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 void tlmTitleBar::onActivation(bool active) {

@@ -83,6 +83,13 @@ public:
     // Hooks window (once; null does nothing) and remembers whether it is sizable.
     void SubClass(QWidget* window);
 
+    // The hooked window, shown at the reader's request, takes the keyboard: it becomes the
+    // active window and focus (one of its controls; none: the control the window gives the
+    // focus itself) gets the focus, so that the next key (Esc, a tab key, a letter) is its
+    // own. A window the program shows or refills on its own leaves the keyboard where it is.
+    // Errors are ignored.
+    void TakeKeyboard(QWidget* focus = nullptr);
+
     // Caption buttons, numbered from 1. Numbers outside 1..NumberOfButtons read 0 /
     // false and are ignored when set. Style: 0 close cross, 1 roll-up arrow, other
     // values a frame only. PositionFromRight: 1 the rightmost place, 2 the next, ...
