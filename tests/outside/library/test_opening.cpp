@@ -104,6 +104,20 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
              execOn(d + "/talmora.db", "DROP TABLE rank_doc; DROP TABLE vocabulary;");
          },
          "incomplète (table absente : vocabulary, rank_doc)"},
+        // A base of this format written without a column would fail every read of its table.
+        {"a column missing",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db", "ALTER TABLE text_word DROP COLUMN sum;");
+         },
+         "incomplète (colonne absente : text_word.sum)"},
+        {"columns of two tables missing",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db",
+                    "ALTER TABLE anchor DROP COLUMN sum; ALTER TABLE rank_doc DROP COLUMN sum;");
+         },
+         "incomplète (colonne absente : anchor.sum, rank_doc.sum)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
