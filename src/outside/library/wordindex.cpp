@@ -547,8 +547,8 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
     }
     // The rest is not wanted, but its last block is read to its end all the same: a count of
     // documents one more or one less than the list holds then fails here too, as when the
-    // list is read whole, for a block's postings at most.
-    if (r.next() < docs) {
+    // list is read whole, for a block's postings at most. Nothing wanted, nothing is read.
+    if (r.next() < docs && !wanted.empty()) {
         if (!h.blocks.empty() && static_cast<qint64>(h.blocks.size()) * kSkipEvery > r.next()) {
             const auto& [before, at] = h.blocks.back();
             if (!r.seek(static_cast<qint64>(h.blocks.size()), before, at, h))
@@ -558,7 +558,7 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
             if (!r.read(p))
                 return false;
     }
-    return r.atEnd();
+    return wanted.empty() || r.atEnd();
 }
 
 // ---- The rows ----

@@ -115,7 +115,11 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);
              execOn(d + "/talmora.db",
-                    "ALTER TABLE anchor DROP COLUMN sum; ALTER TABLE rank_doc DROP COLUMN sum;");
+                    "ALTER TABLE anchor RENAME TO kept; CREATE TABLE anchor(block INTEGER "
+                    "PRIMARY KEY, anchors BLOB NOT NULL); INSERT INTO anchor SELECT block, "
+                    "anchors FROM kept; DROP TABLE kept; ALTER TABLE rank_doc RENAME TO kept; "
+                    "CREATE TABLE rank_doc(chunk INTEGER PRIMARY KEY, data BLOB NOT NULL); "
+                    "INSERT INTO rank_doc SELECT chunk, data FROM kept; DROP TABLE kept;");
          },
          "incomplète (colonne absente : anchor.sum, rank_doc.sum)"},
     };

@@ -1128,9 +1128,9 @@ TEST_F(Phrases, DamagedPositionsRaise2002) {
 TEST_F(Phrases, ATextThatCannotBeReadRaises2002) {
     for (const char* damage :
          {"UPDATE topic SET body = x'00' WHERE doc_id % 7 = 3",
-          "ALTER TABLE topic RENAME TO topic_kept; CREATE VIEW topic(doc_id, kind, body, plain) AS "
-          "SELECT doc_id, kind, CASE WHEN doc_id > 2000 THEN abs(-9223372036854775808) ELSE body "
-          "END, plain FROM topic_kept"}) {
+          "ALTER TABLE topic RENAME TO topic_kept; CREATE VIEW topic(doc_id, kind, heading, "
+          "body, plain) AS SELECT doc_id, kind, heading, CASE WHEN doc_id > 2000 THEN "
+          "abs(-9223372036854775808) ELSE body END, plain FROM topic_kept"}) {
         SCOPED_TRACE(damage);
         EXPECT_EQ(codeOfSearchIn(damage, "\"la roche\""), 2002);
     }
@@ -1515,25 +1515,73 @@ void recomputeSums(const QString& path) {
 std::vector<Posting> postingsOf(const QString& path, const char* term) {
     sql::Database db;
     db.open(path, false, {});
-    auto st = db.prepare("SELECT docs, postings FROM text_word WHERE term = ?1");
+    auto st = db.prepare("SELECT docs, postings, typeof(postings) = 'integer' FROM text_word "
+                         "WHERE term = ?1");
     st.bind(1, QString::fromUtf8(term));
     std::vector<Posting> out;
-    if (st.step()) {
-        const QByteArray list = st.blob(1);
-        EXPECT_TRUE(decodePostings(list.constData(), list.size(), st.int64(0), out));
+    if (!st.step())
+        return out;
+    QByteArray list = st.blob(1);
+    if (st.integer(2)) { // in the pieces: offset * 2^32 + bytes
+        const qint64 where = st.int64(1);
+        auto pieces = db.prepare("SELECT group_concat(data, x'') FROM (SELECT data FROM "
+                                 "text_posting WHERE piece BETWEEN ?1 AND ?2 ORDER BY piece)");
+        const qint64 offset = where >> 32, bytes = where & 0xFFFFFFFF;
+        pieces.bind(1, offset / kPieceBytes).bind(2, (offset + bytes - 1) / kPieceBytes);
+        EXPECT_TRUE(pieces.step());
+        list = pieces.blob(0).mid(offset % kPieceBytes, bytes);
     }
+    EXPECT_TRUE(decodePostings(list.constData(), list.size(), st.int64(0), out));
     return out;
 }
 
-// The word's row holding these postings, inline.
+// The word's row holding these postings: inline, or in new pieces after the others.
 void setPostings(const QString& path, const char* term, const std::vector<Posting>& postings) {
     sql::Database db;
     db.open(path, false, {});
-    db.prepare("UPDATE text_word SET docs = ?2, postings = ?3 WHERE term = ?1")
-        .bind(1, QString::fromUtf8(term))
-        .bind(2, static_cast<qint64>(postings.size()))
-        .bindBlob(3, encodePostings(postings))
-        .exec();
+    const QByteArray bytes = encodePostings(postings);
+    auto row = db.prepare("UPDATE text_word SET docs = ?2, postings = ?3 WHERE term = ?1");
+    row.bind(1, QString::fromUtf8(term)).bind(2, static_cast<qint64>(postings.size()));
+    if (bytes.size() <= kInlineBytes) {
+        row.bindBlob(3, bytes).exec();
+        return;
+    }
+    auto last = db.prepare("SELECT coalesce(max(piece), -1) + 1 FROM text_posting");
+    ASSERT_TRUE(last.step());
+    const qint64 first = last.int64(0);
+    last.reset();
+    auto piece = db.prepare("INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, 0)");
+    for (qsizetype at = 0; at < bytes.size(); at += kPieceBytes) {
+        piece.bind(1, first + at / kPieceBytes).bindBlob(2, bytes.mid(at, kPieceBytes)).exec();
+        piece.reset();
+    }
+    row.bind(3, (first * kPieceBytes) << 32 | bytes.size()).exec();
+}
+
+// The word's list, a few postings before its last left out until a count of documents one
+// more or one less than it holds no longer reads whole (a last posting of a gap of one is a
+// lone zero bit, which the padding of the last byte may hold, or not), then that count.
+void countOneOff(const QString& path, const char* term, int delta) {
+    std::vector<Posting> list = postingsOf(path, term);
+    ASSERT_GT(list.size(), 3 * kSkipEvery);
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray bytes = encodePostings(list);
+        const qint64 docs = static_cast<qint64>(list.size());
+        std::vector<Posting> out;
+        if (!decodePostings(bytes.constData(), bytes.size(), docs - 1, out) &&
+            !decodePostings(bytes.constData(), bytes.size(), docs + 1, out)) {
+            setPostings(path, term, list);
+            sql::Database db;
+            db.open(path, false, {});
+            db.prepare("UPDATE text_word SET docs = docs + ?2 WHERE term = ?1")
+                .bind(1, QString::fromUtf8(term))
+                .bind(2, delta)
+                .exec();
+            return;
+        }
+        list.erase(list.end() - 2);
+    }
+    FAIL() << "no list whose count shows at its end";
 }
 
 // The code of opening the base in dir and searching expression there (and reading its first
@@ -1589,11 +1637,11 @@ TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
         {"a count of no documents", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
          "lave"},
         {"a count below none", bySql("UPDATE text_word SET docs = -2 WHERE term = 'lave'"), "lave"},
-        // "la" is read through its table of blocks, at the documents of "basalte" only.
+        // "volcan" is read through its table of blocks, at the documents of "basalte" only.
         {"a list read through its table, one document fewer",
-         bySql("UPDATE text_word SET docs = docs - 1 WHERE term = 'la'"), "basalte la"},
+         [](const QString& p) { countOneOff(p, "volcan", -1); }, "basalte volcan"},
         {"a list read through its table, one document more",
-         bySql("UPDATE text_word SET docs = docs + 1 WHERE term = 'la'"), "basalte la"},
+         [](const QString& p) { countOneOff(p, "volcan", +1); }, "basalte volcan"},
         {"a posting naming a document the base lacks",
          [](const QString& p) {
              std::vector<Posting> list = postingsOf(p, "basalte");
