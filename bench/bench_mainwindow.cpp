@@ -15,6 +15,7 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "mainwindow/frmmain.h"
+#include "outside/library/checksum.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/library.h"
 #include "outside/library/packedrows.h"
@@ -81,10 +82,19 @@ void ensureBigArticle(const QString& dbPath) {
     std::sort(anchors.begin(), anchors.end(), [](const At& a, const At& b) {
         return a.doc != b.doc ? a.doc < b.doc : a.part < b.part;
     });
-    outside::AnchorPacker packer([&db](qint64 number, const QByteArray& packed) {
-        db.prepare("INSERT OR REPLACE INTO anchor(block, anchors) VALUES (?1, ?2)")
+    quint32 seed = 0;
+    {
+        auto st = db.prepare("SELECT value FROM meta WHERE key = ?1");
+        st.bind(1, QString::fromLatin1(outside::kSumSeedKey));
+        if (st.step())
+            seed = st.text(0).toUInt();
+    }
+    outside::AnchorPacker packer([&db, seed](qint64 number, const QByteArray& packed) {
+        db.prepare("INSERT OR REPLACE INTO anchor(block, anchors, sum) VALUES (?1, ?2, ?3)")
             .bind(1, number)
             .bindBlob(2, packed)
+            .bind(3, outside::storedChecksum(outside::keyedChecksum(
+                         seed, number, packed.constData(), static_cast<size_t>(packed.size()))))
             .exec();
     });
     for (const At& a : anchors)

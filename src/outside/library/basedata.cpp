@@ -2,6 +2,7 @@
 
 #include "schema_sql.h"
 
+#include "outside/library/checksum.h"
 #include "outside/library/errors.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/regularfile.h"
@@ -140,6 +141,34 @@ QStringList schemaTables() {
     return tables;
 }
 
+// The columns of each table, as the writer creates them: the schema made once in memory
+// and asked, so that they are never listed twice.
+const std::vector<std::pair<QString, QStringList>>& schemaColumns() {
+    static const std::vector<std::pair<QString, QStringList>> columns = [] {
+        std::vector<std::pair<QString, QStringList>> out;
+        sqlite3* mem = nullptr;
+        if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(mem, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(mem, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr);
+            for (const QString& table : schemaTables()) {
+                const QByteArray name = table.toUtf8();
+                sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+                QStringList names;
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    names.append(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+                sqlite3_reset(st);
+                out.emplace_back(table, names);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(mem);
+        return out;
+    }();
+    return columns;
+}
+
 } // namespace
 
 void BaseData::openChecked(sql::Database& db, const QString& path) {
@@ -220,6 +249,24 @@ void BaseData::openChecked(sql::Database& db, const QString& path) {
                   QStringLiteral("Base de contenu incomplète (table absente : %1) : ")
                           .arg(missing.join(QStringLiteral(", "))) +
                       path);
+        // And every column: a table of this format written without one would fail each
+        // read of it instead.
+        auto has = db.prepare("SELECT name FROM pragma_table_info(?1)");
+        for (const auto& [table, columns] : schemaColumns()) {
+            QStringList found;
+            has.bind(1, table);
+            while (has.step())
+                found.append(has.text(0));
+            has.reset();
+            for (const QString& column : columns)
+                if (!found.contains(column))
+                    missing.append(table + QLatin1Char('.') + column);
+        }
+        if (!missing.isEmpty())
+            raise(code::BaseUnusable,
+                  QStringLiteral("Base de contenu incomplète (colonne absente : %1) : ")
+                          .arg(missing.join(QStringLiteral(", "))) +
+                      path);
     } catch (...) {
         db.close();
         throw;
@@ -245,6 +292,11 @@ void BaseData::open(const QString& titlePath) {
     m_dataPath = QFileInfo(m_titlePath).absolutePath();
     if (!m_dataPath.endsWith(QLatin1Char('/')))
         m_dataPath += QLatin1Char('/');
+    m_sumSeed.reset();
+    bool ok = false;
+    const quint32 seed = meta(QString::fromLatin1(kSumSeedKey)).toUInt(&ok);
+    if (ok)
+        m_sumSeed = seed;
     auto discs = query("SELECT number, label, subdir FROM disc ORDER BY number");
     while (discs->step())
         m_discs.insert(discs->integer(0), DiscRow{discs->text(1), discs->text(2)});

@@ -61,7 +61,7 @@ struct FileIdentity {
 
 // The content base's format this reader reads and the writer writes: the base's
 // `PRAGMA user_version` and its meta "format", contentFormatName().
-inline constexpr int kContentFormatVersion = 8;
+inline constexpr int kContentFormatVersion = 9;
 QString contentFormatName(int version = kContentFormatVersion);
 
 class BaseData {
@@ -123,6 +123,9 @@ public:
     QString folderInData(const QString& relative, const QString& what) const;
     void setDiscRoot(int disc, const QString& folder);
     QString meta(const QString& key);
+    // The base's own value its checksums start from (checksum.h), read at the opening;
+    // none when its meta lacks it or does not hold a number, and every sum then fails.
+    std::optional<quint32> sumSeed() const { return m_sumSeed; }
     // The ranking data of this base (rank.h), read as searches need it.
     RankData& rankData();
     // The dictionary id the topics' frames name (packedtext.h); nullptr when the base
@@ -147,6 +150,7 @@ private:
     sql::Database& m_db;
     std::optional<FileIdentity> m_identity;
     quint64 m_generation = 0;
+    std::optional<quint32> m_sumSeed;
     QString m_titlePath;
     QString m_dataPath;
     std::unordered_map<const char*, sql::Statement>& m_statements;

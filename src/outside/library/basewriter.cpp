@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "outside/library/basedata.h"
+#include "outside/library/checksum.h"
 #include "outside/library/hashslots.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedrows.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -582,6 +584,18 @@ void BaseWriter::addDocument(const DocumentRecord& doc) {
             invalid(docLabel(doc.id) + QStringLiteral(" : numéro déjà utilisé"));
         throw;
     }
+    addToSeed({doc.id, doc.type}, {&doc.title, &key, &doc.group});
+}
+
+void BaseWriter::addToSeed(std::initializer_list<qint64> numbers,
+                           std::initializer_list<const QString*> texts) {
+    for (const qint64 n : numbers) {
+        char le[8];
+        qToLittleEndian<qint64>(n, le);
+        m_seed = checksum(le, sizeof le, m_seed);
+    }
+    for (const QString* t : texts)
+        m_seed = checksum(t->constData(), static_cast<size_t>(t->size()) * sizeof(QChar), m_seed);
 }
 
 void BaseWriter::addChild(qint32 parentId, qint32 childId, int pos, int rank) {
@@ -694,6 +708,7 @@ void BaseWriter::addTopic(qint32 docId, TopicKind kind, const QString& heading, 
                                           .arg(text->size())
                                           .arg(kMaxTextChars));
     m_topicKeys.insert(key);
+    addToSeed({docId, static_cast<int>(kind)}, {&heading, &body, &plain});
     m_pendingTopics.push_back({docId, kind, heading, body, plain, {}, {}, {}, false});
     if (const auto title = titleOfHeading(heading)) {
         // A heading that is its document's title takes no room of its own. The document may
@@ -1020,9 +1035,12 @@ void BaseWriter::addAnchor(qint32 docId, int part, int offset) {
 
 void BaseWriter::writeAnchors() {
     auto read = m_db.prepare("SELECT doc_id, part, offset FROM anchor_in ORDER BY doc_id, part");
-    auto insert = m_db.prepare("INSERT INTO anchor(block, anchors) VALUES (?1, ?2)");
-    AnchorPacker packer([&insert](qint64 block, const QByteArray& anchors) {
-        insert.bind(1, block).bindBlob(2, anchors);
+    auto insert = m_db.prepare("INSERT INTO anchor(block, anchors, sum) VALUES (?1, ?2, ?3)");
+    AnchorPacker packer([&insert, seed = m_seed](qint64 block, const QByteArray& anchors) {
+        insert.bind(1, block)
+            .bindBlob(2, anchors)
+            .bind(3, storedChecksum(keyedChecksum(seed, block, anchors.constData(),
+                                                  static_cast<size_t>(anchors.size()))));
         insert.exec();
     });
     while (read.step())
@@ -1238,8 +1256,8 @@ void BaseWriter::indexTexts() {
     VocabularyCount::write(m_db, vocabulary, threads);
     // The forms' counts (tens of megabytes on an encyclopedia) make room for the merge.
     vocabulary = std::vector<VocabularyCount>();
-    PostingShard::write(m_db, postings, threads, kPositionDocs);
-    writeRankData(m_db, std::move(ranked));
+    PostingShard::write(m_db, postings, threads, kPositionDocs, m_seed);
+    writeRankData(m_db, std::move(ranked), m_seed);
 }
 
 void BaseWriter::finish() {
@@ -1295,6 +1313,7 @@ void BaseWriter::finish() {
     if (m_dictionary)
         m_dictionary = PackDictionary::loadForUnpacking(m_dictionary->content());
     releasePackContexts();
+    setMeta(QString::fromLatin1(kSumSeedKey), QString::number(m_seed));
     writeAnchors();
     indexTexts();
 

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -158,6 +159,11 @@ private:
     void checkTitleHeadings();
     void writeAnchors();
     void indexTexts();
+    // What the base's own value (meta "sum_seed", checksum.h) is made of: the documents and
+    // topics as they come, in call order, so that two bases of other texts have other values
+    // and the same texts, whatever the threads, the same one.
+    void addToSeed(std::initializer_list<qint64> numbers,
+                   std::initializer_list<const QString*> texts);
 
     [[noreturn]] void invalid(const QString& what) const;
     void ensureOpen() const;
@@ -171,6 +177,7 @@ private:
     std::unique_ptr<Sql> m_sql;
     sql::Database& m_db;
     bool m_finished = false;
+    quint32 m_seed = 0;
     QHash<qint32, int> m_nextChildPos;
     QHash<qint32, int> m_nextParentRank;
     QHash<qint32, int> m_nextLinkPos;

@@ -62,4 +62,13 @@ quint32 checksum(const void* data, size_t size, quint32 crc) noexcept {
     return ~bytewise(p, size, crc);
 }
 
+quint32 checksumStart(quint32 baseSeed, qint64 key) noexcept {
+    unsigned char le[12];
+    for (int i = 0; i < 4; ++i)
+        le[i] = static_cast<unsigned char>(baseSeed >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        le[4 + i] = static_cast<unsigned char>(static_cast<quint64>(key) >> (8 * i));
+    return checksum(le, sizeof le);
+}
+
 } // namespace outside

@@ -24,4 +24,18 @@ inline bool matchesStoredChecksum(quint32 sum, qint64 stored) {
     return stored == storedChecksum(sum);
 }
 
+// Where the checksum of a row or piece starts: from a value of the base's own (its meta
+// "sum_seed"), then the row's key (a piece's, a chunk's or a block's number; -1 for a row
+// keyed by a word, which its word names). A piece read in another's place, or a row of
+// another base, then fails its checksum even when its bytes are sound.
+quint32 checksumStart(quint32 baseSeed, qint64 key) noexcept;
+
+// The checksum of a row or piece of that key: its bytes from checksumStart(seed, key).
+inline quint32 keyedChecksum(quint32 baseSeed, qint64 key, const void* data, size_t size) noexcept {
+    return checksum(data, size, checksumStart(baseSeed, key));
+}
+
+// The meta key holding the base's own value, as decimal digits.
+inline constexpr const char* kSumSeedKey = "sum_seed";
+
 } // namespace outside

@@ -2,8 +2,10 @@
 // score, and with it the order of two documents that SQLite's bm25() ranks otherwise.
 #include "outside/library/rank.h"
 
+#include "outside/library/checksum.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/parallelfor.h"
+#include "outside/library/rankdata.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
@@ -73,7 +75,8 @@ QStringList groupLetters(const QString& filter) {
     return letters;
 }
 
-RankData::RankData(sql::Database& db, BaseData* base) : m_db(db), m_base(base) {}
+RankData::RankData(sql::Database& db, BaseData* base)
+    : m_db(db), m_base(base), m_seed(base ? base->sumSeed() : std::nullopt) {}
 
 RankData::~RankData() {
     for (sqlite3_stmt* st : {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_positionQuery,
@@ -89,7 +92,7 @@ void RankData::fail(int rc) {
 int RankData::loadChunk(qint32 chunk) noexcept {
     if (!m_chunkQuery) {
         const int rc =
-            sqlite3_prepare_v3(m_db.handle(), "SELECT data FROM rank_doc WHERE chunk = ?1", -1,
+            sqlite3_prepare_v3(m_db.handle(), "SELECT data, sum FROM rank_doc WHERE chunk = ?1", -1,
                                SQLITE_PREPARE_PERSISTENT, &m_chunkQuery, nullptr);
         if (rc != SQLITE_OK)
             return rc;
@@ -99,7 +102,10 @@ int RankData::loadChunk(qint32 chunk) noexcept {
     if (rc == SQLITE_ROW) {
         const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(m_chunkQuery, 0));
         const int n = sqlite3_column_bytes(m_chunkQuery, 0);
-        if (n == kChunk * kDocBytes && p) {
+        if (n == kChunk * kDocBytes && p && m_seed &&
+            sqlite3_column_type(m_chunkQuery, 1) == SQLITE_INTEGER &&
+            matchesStoredChecksum(rankChunkChecksum(*m_seed, chunk, p),
+                                  sqlite3_column_int64(m_chunkQuery, 1))) {
             try {
                 std::vector<RankedDoc> docs(kChunk);
                 for (qint32 i = 0; i < kChunk; ++i, p += kDocBytes)
@@ -142,6 +148,10 @@ const RankedDoc& RankData::doc(qint32 id) {
     const RankedDoc* d = findDoc(id, rc);
     if (!d)
         fail(rc);
+    // Every document of the base holds a token, its group letter: one of none is not in the
+    // base, and a list naming it is damaged.
+    if (d->length == 0)
+        fail(SQLITE_CORRUPT);
     return *d;
 }
 
@@ -154,7 +164,9 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
         if (rc != SQLITE_OK)
             return rc;
     }
-    return readPieces(m_listQuery, offset, bytes, out);
+    if (!m_seed)
+        return SQLITE_CORRUPT;
+    return readPieces(m_listQuery, *m_seed, offset, bytes, out);
 }
 
 // One term of a query: the rows holding it, by id, with its counts in each, and the number
@@ -232,22 +244,24 @@ void RankData::loadTotals() {
     if (m_rows >= 0)
         return;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(
-        m_db.handle(), "SELECT key, value FROM meta WHERE key IN ('text_rows', 'text_tokens')", -1,
-        &st, nullptr);
-    qint64 rows = -1, tokens = -1;
+    int rc = sqlite3_prepare_v2(m_db.handle(),
+                                "SELECT key, value FROM meta WHERE key IN ('text_rows', "
+                                "'text_tokens', 'text_sum')",
+                                -1, &st, nullptr);
+    qint64 rows = -1, tokens = -1, sum = -1;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW)
             break;
         const std::string_view key = columnBytes(st, 0);
         bool ok = false;
         const qint64 v = QString::fromUtf8(columnBytes(st, 1)).toLongLong(&ok);
-        (key == "text_rows" ? rows : tokens) = ok ? v : -1;
+        (key == "text_rows" ? rows : key == "text_tokens" ? tokens : sum) = ok ? v : -1;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(rc);
-    if (rows < 0 || tokens < 0)
+    if (rows < 0 || tokens < 0 || !m_seed ||
+        !matchesStoredChecksum(rankTotalsChecksum(*m_seed, rows, tokens), sum))
         fail(SQLITE_CORRUPT);
     m_rows = rows;
     m_tokens = tokens;
@@ -256,7 +270,7 @@ void RankData::loadTotals() {
 void RankData::readPostings(sqlite3_stmt* st, std::vector<Posting>& out) {
     WordRow row;
     QByteArray pieces;
-    int rc = readWordRow(st, row) ? SQLITE_OK : SQLITE_CORRUPT;
+    int rc = m_seed && readWordRow(st, *m_seed, row) ? SQLITE_OK : SQLITE_CORRUPT;
     if (rc == SQLITE_OK && row.where >= 0) {
         rc = readList(row.where >> 32, row.where & 0xFFFFFFFF, pieces);
         if (rc == SQLITE_DONE) {
@@ -280,7 +294,7 @@ bool RankData::wordPostings(const std::string& term, TermRows& out) {
     rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         WordRow row;
-        if (!readWordRow(st, row)) {
+        if (!m_seed || !readWordRow(st, *m_seed, row)) {
             rc = SQLITE_CORRUPT;
         } else if (row.where >= 0) {
             rc = readList(row.where >> 32, row.where & 0xFFFFFFFF, out.packed);
@@ -502,7 +516,7 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
         const std::string_view t = columnBytes(st, 0);
         if (!t.starts_with(term))
             break;
-        if (!positionRowIsSound(st)) {
+        if (!m_seed || !positionRowIsSound(st, *m_seed)) {
             rc = SQLITE_CORRUPT;
             break;
         }
@@ -515,8 +529,9 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
         fail(rc);
     for (const Row& r : found) {
         QByteArray bits;
-        rc = r.bits >= 0 ? readPieces(m_positionPieceQuery, r.bits >> 32, r.bits & 0xFFFFFFFF, bits)
-                         : SQLITE_CORRUPT;
+        rc = r.bits >= 0 && m_seed ? readPieces(m_positionPieceQuery, *m_seed, r.bits >> 32,
+                                                r.bits & 0xFFFFFFFF, bits)
+                                   : SQLITE_CORRUPT;
         if (rc != SQLITE_DONE)
             fail(rc);
         std::unique_ptr<std::vector<Posting>> own;
@@ -1237,6 +1252,8 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
             chunkNo = id / kChunk;
         }
         const RankedDoc& d = chunk[id % kChunk];
+        if (d.length == 0)
+            fail(SQLITE_CORRUPT); // a document the base lacks, as doc() says
         if (mask && !(d.groups & mask))
             continue;
         if (std::isnan(d.norm)) {

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,7 @@ private:
 
     sql::Database& m_db;
     BaseData* m_base = nullptr;
+    std::optional<quint32> m_seed; // the base's, which its checksums start from
     sqlite3_stmt* m_chunkQuery = nullptr;
     sqlite3_stmt* m_wordQuery = nullptr;
     sqlite3_stmt* m_rangeQuery = nullptr;

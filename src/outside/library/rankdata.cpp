@@ -1,6 +1,9 @@
 #include "outside/library/rankdata.h"
 
+#include "outside/library/checksum.h"
 #include "outside/library/sqlite.h"
+
+#include <QtEndian>
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +20,22 @@ void putU32(QByteArray& out, qsizetype at, quint32 v) {
 
 } // namespace
 
-void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs) {
+quint32 rankChunkChecksum(quint32 seed, qint32 chunk, const void* data) {
+    return checksum(data, static_cast<size_t>(RankData::kChunk) * RankData::kDocBytes,
+                    checksumStart(seed, chunk));
+}
+
+quint32 rankTotalsChecksum(quint32 seed, qint64 rows, qint64 tokens) {
+    quint32 sum = checksumStart(seed, -1);
+    for (const qint64 n : {rows, tokens}) {
+        char le[8];
+        qToLittleEndian<qint64>(n, le);
+        sum = checksum(le, sizeof le, sum);
+    }
+    return sum;
+}
+
+void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs, quint32 seed) {
     {
         // Title order: the documents' sort keys compared as the lists compare them.
         std::vector<std::pair<QString, qint32>> keys;
@@ -36,6 +54,11 @@ void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs) {
     meta.bind(1, QStringLiteral("text_rows")).bind(2, QString::number(docs.size())).exec();
     meta.reset();
     meta.bind(1, QStringLiteral("text_tokens")).bind(2, QString::number(tokens)).exec();
+    meta.reset();
+    meta.bind(1, QStringLiteral("text_sum"))
+        .bind(2, QString::number(storedChecksum(
+                     rankTotalsChecksum(seed, static_cast<qint64>(docs.size()), tokens))))
+        .exec();
 
     QHash<qint32, QByteArray> chunks;
     for (auto it = docs.cbegin(); it != docs.cend(); ++it) {
@@ -50,9 +73,11 @@ void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs) {
     }
     QList<qint32> order = chunks.keys();
     std::sort(order.begin(), order.end());
-    auto insert = db.prepare("INSERT INTO rank_doc(chunk, data) VALUES (?1, ?2)");
+    auto insert = db.prepare("INSERT INTO rank_doc(chunk, data, sum) VALUES (?1, ?2, ?3)");
     for (qint32 chunk : order) {
-        insert.bind(1, chunk).bindBlob(2, chunks.value(chunk));
+        const QByteArray data = chunks.value(chunk);
+        insert.bind(1, chunk).bindBlob(2, data).bind(
+            3, storedChecksum(rankChunkChecksum(seed, chunk, data.constData())));
         insert.exec();
     }
 }

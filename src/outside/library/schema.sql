@@ -1,13 +1,15 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/8.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/9.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 8;
+PRAGMA user_version = 9;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/8', 'title', 'dico_folder' (default of the machine "Index"
--- setting, relative to the data folder), 'disc_label_N', ...
+-- 'format' = 'talmora-content/9', 'title', 'dico_folder' (default of the machine "Index"
+-- setting, relative to the data folder), 'disc_label_N', 'sum_seed' (the base's own value
+-- every checksum below starts from, outside/library/checksum.h: a row or piece of another
+-- base, or read in another's place, fails its sum), ...
 
 CREATE TABLE document(
   id         INTEGER PRIMARY KEY CHECK (id BETWEEN 0 AND 524287), -- fits a document address
@@ -86,7 +88,8 @@ CREATE TABLE topic_dictionary(           -- what the topics are packed against; 
 
 CREATE TABLE anchor(                     -- (document, part) -> character offset in the plain
   block   INTEGER PRIMARY KEY,           -- text of the part's topic, for the documents whose
-  anchors BLOB NOT NULL);                -- id / 32 is block, packed (outside/library/packedrows.h)
+  anchors BLOB NOT NULL,                 -- id / 32 is block, packed (outside/library/packedrows.h)
+  sum     INTEGER NOT NULL);             -- of anchors, from the block's number
 
 -- Full text (outside/library/wordindex.h): each word of the documents' folded titles and
 -- texts (every topic, in kind order, as one body) as SQLite's unicode61 tokenizer cuts it,
@@ -94,7 +97,8 @@ CREATE TABLE anchor(                     -- (document, part) -> character offset
 -- bit-packed. Positions only for the frequent words (below): a phrase holding a rarer word
 -- is checked against the documents' texts. Each row and each piece carries in sum the
 -- checksum of what it holds (outside/library/checksum.h), checked when it is read: a damaged
--- index is said, never read as other documents.
+-- index is said, never read as other documents. Each sum starts from meta 'sum_seed' and,
+-- for a piece, its number.
 CREATE TABLE text_word(
   term     TEXT PRIMARY KEY,             -- the token's UTF-8 bytes (binary order: a prefix
                                          -- is a range)
@@ -160,10 +164,12 @@ CREATE TABLE disc(number INTEGER PRIMARY KEY CHECK (number BETWEEN 1 AND 6),
   label TEXT NOT NULL, subdir TEXT NOT NULL);
 
 -- Ranking of the full-text search (outside/library/rank.h), written after the index; the
--- meta keys 'text_rows' and 'text_tokens' give the index's rows and their tokens.
+-- meta keys 'text_rows' and 'text_tokens' give the index's rows and their tokens, and
+-- 'text_sum' their checksum (outside/library/rankdata.h).
 CREATE TABLE rank_doc(                   -- documents chunk * 1024 .. chunk * 1024 + 1023
   chunk INTEGER PRIMARY KEY,
-  data  BLOB NOT NULL);                  -- 12 bytes per id, little-endian: tokens of its row
+  data  BLOB NOT NULL,                   -- 12 bytes per id, little-endian: tokens of its row
                                          -- (title, body and group letter), title rank
                                          -- (order of sort_key, id), group letters (bit n =
                                          -- letter 'a' + n)
+  sum   INTEGER NOT NULL);               -- of data, from the chunk's number

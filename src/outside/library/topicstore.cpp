@@ -1,5 +1,6 @@
 #include "outside/library/topicstore.h"
 
+#include "outside/library/checksum.h"
 #include "outside/library/errors.h"
 #include "outside/library/htmltext.h"
 #include "outside/library/packedrows.h"
@@ -84,11 +85,18 @@ const QVector<Anchor>& TopicStore::anchorsOf(qint32 docId) const {
     m_anchors.byPart.clear();
     if (docId >= 0) {
         const qint64 block = docId / kAnchorBlockDocs;
-        auto q = m_base->query("SELECT anchors FROM anchor WHERE block = ?1");
+        auto q = m_base->query("SELECT anchors, sum FROM anchor WHERE block = ?1");
         q->bind(1, block);
         if (q->step()) {
             const QByteArray anchors = q->blob(0);
-            if (!readAnchors(anchors, block, docId, [this](qint32, int part, int offset) {
+            const auto seed = m_base->sumSeed();
+            // A block not the writer's would read as other anchors, or as none.
+            const bool sound =
+                seed && !q->isNull(1) &&
+                matchesStoredChecksum(keyedChecksum(*seed, block, anchors.constData(),
+                                                    static_cast<size_t>(anchors.size())),
+                                      q->int64(1));
+            if (!sound || !readAnchors(anchors, block, docId, [this](qint32, int part, int offset) {
                     m_anchors.byPart.append({part, offset});
                 })) {
                 m_anchors.byPart.clear();

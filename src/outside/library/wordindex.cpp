@@ -545,14 +545,27 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
         if (p.doc == id)
             out.push_back(p);
     }
-    return r.next() < docs || r.atEnd();
+    // The rest is not wanted, but its last block is read to its end all the same: a count of
+    // documents one more or one less than the list holds then fails here too, as when the
+    // list is read whole, for a block's postings at most. Nothing wanted, nothing is read.
+    if (r.next() < docs && !wanted.empty()) {
+        if (!h.blocks.empty() && static_cast<qint64>(h.blocks.size()) * kSkipEvery > r.next()) {
+            const auto& [before, at] = h.blocks.back();
+            if (!r.seek(static_cast<qint64>(h.blocks.size()), before, at, h))
+                return false;
+        }
+        while (r.next() < docs)
+            if (!r.read(p))
+                return false;
+    }
+    return wanted.empty() || r.atEnd();
 }
 
 // ---- The rows ----
 
-quint32 indexRowChecksum(std::string_view term, std::initializer_list<qint64> numbers,
+quint32 indexRowChecksum(quint32 seed, std::string_view term, std::initializer_list<qint64> numbers,
                          std::string_view bytes) {
-    quint32 sum = checksum(term);
+    quint32 sum = checksum(term, checksumStart(seed, -1));
     for (const qint64 n : numbers) {
         char le[8];
         qToLittleEndian<qint64>(n, le);
@@ -561,26 +574,29 @@ quint32 indexRowChecksum(std::string_view term, std::initializer_list<qint64> nu
     return checksum(bytes, sum);
 }
 
-bool readWordRow(sqlite3_stmt* st, WordRow& out) noexcept {
+bool readWordRow(sqlite3_stmt* st, quint32 seed, WordRow& out) noexcept {
     const auto* term = static_cast<const char*>(sqlite3_column_blob(st, 0));
     const std::string_view word(term ? term : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     out.docs = sqlite3_column_int64(st, 1);
     out.list = {};
     out.where = -1;
+    // The writer keeps a word only for the documents holding it, each id once.
+    if (out.docs <= 0 || out.docs > 524288)
+        return false;
     quint32 sum = 0;
     if (sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
         out.where = sqlite3_column_int64(st, 2);
         const qint64 bytes = out.where & 0xFFFFFFFF;
         if (out.where < 0 || bytes <= kInlineBytes)
             return false;
-        sum = indexRowChecksum(word, {out.docs, out.where});
+        sum = indexRowChecksum(seed, word, {out.docs, out.where});
     } else {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 2));
         const int n = sqlite3_column_bytes(st, 2);
         if (!p || n > kInlineBytes)
             return false;
         out.list = std::string_view(p, static_cast<size_t>(n));
-        sum = indexRowChecksum(word, {out.docs, -1}, out.list);
+        sum = indexRowChecksum(seed, word, {out.docs, -1}, out.list);
     }
     return sqlite3_column_type(st, 3) == SQLITE_INTEGER &&
            matchesStoredChecksum(sum, sqlite3_column_int64(st, 3));
@@ -733,20 +749,22 @@ PostingShard& PostingShard::operator=(PostingShard&&) noexcept = default;
 
 struct PieceWriter::Data {
     sql::Statement insert;
+    quint32 seed = 0;
     QByteArray pending; // the bytes not yet in a whole piece
     qint64 written = 0; // pieces
 };
 
-PieceWriter::PieceWriter(sql::Database& db, const char* insertSql)
-    : d(new Data{db.prepare(insertSql), {}, 0}) {}
+PieceWriter::PieceWriter(sql::Database& db, const char* insertSql, quint32 seed)
+    : d(new Data{db.prepare(insertSql), seed, {}, 0}) {}
 
 PieceWriter::~PieceWriter() = default;
 
 namespace {
 
-void insertPiece(sql::Statement& insert, qint64 piece, const QByteArray& data) {
-    const quint32 sum = checksum(data.constData(), static_cast<size_t>(data.size()));
-    insert.bind(1, piece).bindBlob(2, data).bind(3, storedChecksum(sum));
+void insertPiece(sql::Statement& insert, quint32 seed, qint64 piece, const QByteArray& data) {
+    insert.bind(1, piece).bindBlob(2, data).bind(
+        3, storedChecksum(
+               keyedChecksum(seed, piece, data.constData(), static_cast<size_t>(data.size()))));
     insert.exec();
 }
 
@@ -757,7 +775,7 @@ qint64 PieceWriter::append(const char* bytes, qsizetype size) {
     d->pending.append(bytes, size);
     qsizetype at = 0;
     for (; d->pending.size() - at >= kPieceBytes; at += kPieceBytes)
-        insertPiece(d->insert, d->written++, d->pending.mid(at, kPieceBytes));
+        insertPiece(d->insert, d->seed, d->written++, d->pending.mid(at, kPieceBytes));
     d->pending.remove(0, at);
     return offset;
 }
@@ -765,7 +783,7 @@ qint64 PieceWriter::append(const char* bytes, qsizetype size) {
 void PieceWriter::finish() {
     if (d->pending.isEmpty())
         return;
-    insertPiece(d->insert, d->written++, d->pending);
+    insertPiece(d->insert, d->seed, d->written++, d->pending);
     d->pending.clear();
 }
 
@@ -892,7 +910,7 @@ private:
 } // namespace
 
 void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, int threads,
-                         qint64 positionDocs) {
+                         qint64 positionDocs, quint32 seed) {
     // Every run of every shard, merged by word; a word lies in one shard only, where its
     // runs come in document order.
     std::vector<RunCursor> cursors;
@@ -944,7 +962,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
 
     auto insertWord =
         db.prepare("INSERT INTO text_word(term, docs, postings, sum) VALUES (?1, ?2, ?3, ?4)");
-    PieceWriter pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)");
+    PieceWriter pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)", seed);
     // Made at the first word whose positions are kept.
     std::optional<sql::Statement> insertPositions;
     std::unique_ptr<PieceWriter> positionPieces;
@@ -1011,13 +1029,13 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             if (bytes.size() <= kInlineBytes) {
                 insertWord.bindBlob(3, bytes);
                 sum = indexRowChecksum(
-                    word.term, {word.docs, -1},
+                    seed, word.term, {word.docs, -1},
                     std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
             } else {
                 const qint64 offset = pieces.append(bytes.constData(), bytes.size());
                 const qint64 where = (offset << 32) | static_cast<qint64>(bytes.size());
                 insertWord.bind(3, where);
-                sum = indexRowChecksum(word.term, {word.docs, where});
+                sum = indexRowChecksum(seed, word.term, {word.docs, where});
             }
             insertWord.bind(4, storedChecksum(sum));
             insertWord.exec();
@@ -1028,7 +1046,8 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
                 insertPositions.emplace(db.prepare(
                     "INSERT INTO text_position(term, first, bits, sum) VALUES (?1, ?2, ?3, ?4)"));
                 positionPieces = std::make_unique<PieceWriter>(
-                    db, "INSERT INTO text_position_piece(piece, data, sum) VALUES (?1, ?2, ?3)");
+                    db, "INSERT INTO text_position_piece(piece, data, sum) VALUES (?1, ?2, ?3)",
+                    seed);
             }
             const qint64 offset = positionPieces->append(
                 word.positions.data(), static_cast<qsizetype>(word.positions.size()));
@@ -1038,7 +1057,7 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
                                                   static_cast<qsizetype>(word.term.size())))
                 .bind(2, word.first)
                 .bind(3, bits)
-                .bind(4, storedChecksum(indexRowChecksum(word.term, {word.first, bits})));
+                .bind(4, storedChecksum(indexRowChecksum(seed, word.term, {word.first, bits})));
             insertPositions->exec();
         }
         block.clear();

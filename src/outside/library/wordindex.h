@@ -81,7 +81,8 @@ constexpr qint64 kSkipEvery = 128;
 // Appends the docs postings of bytes to out; false when they do not read as such.
 bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<Posting>& out);
 // Appends to out the postings of bytes whose documents are among wanted (ascending ids),
-// decoding only the blocks that can hold them; false when they do not read as such.
+// decoding only the blocks that can hold them, and the last one to the list's end; false
+// when they do not read as such.
 bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
                       const std::vector<qint32>& wanted, std::vector<Posting>& out);
 
@@ -89,13 +90,14 @@ bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
 // ones lie end to end in text_posting, cut in pieces of kPieceBytes (a piece's row, with
 // its checksum, is the largest record a page of 4,096 bytes keeps whole), the row giving
 // where they start and how long they are: offset * 2^32 + bytes. Every row and every piece
-// carries the checksum (checksum.h) of what it holds, checked when it is read.
+// carries the checksum (checksum.h) of what it holds, checked when it is read, started from
+// the base's own value (seed) and the piece's number, so that it names its base and piece.
 constexpr qsizetype kInlineBytes = 96;
 constexpr qsizetype kPieceBytes = 4052;
 
-// The checksum of a row of the index: its word, then its numbers, each in 8 bytes
-// little-endian, then its bytes.
-quint32 indexRowChecksum(std::string_view term, std::initializer_list<qint64> numbers,
+// The checksum of a row of the index: from checksumStart(seed, -1), its word, then its
+// numbers, each in 8 bytes little-endian, then its bytes.
+quint32 indexRowChecksum(quint32 seed, std::string_view term, std::initializer_list<qint64> numbers,
                          std::string_view bytes = {});
 
 // A row of text_word as a statement reads it: its columns term, docs, postings and sum, in
@@ -105,16 +107,17 @@ struct WordRow {
     std::string_view list; // the postings held in the row (valid while the statement stays)
     qint64 where = -1;     // else where they lie in text_posting
 };
-// False when the row is not one the writer wrote: its checksum is not its own, or its list
-// is not where its size puts it (in the row up to kInlineBytes, in the pieces past it).
-bool readWordRow(sqlite3_stmt* st, WordRow& out) noexcept;
+// False when the row is not one the writer wrote: its checksum is not its own (seed: the
+// base's), its count of documents is not one a list can hold, or its list is not where its
+// size puts it (in the row up to kInlineBytes, in the pieces past it).
+bool readWordRow(sqlite3_stmt* st, quint32 seed, WordRow& out) noexcept;
 
 // Lists laid end to end in a table of pieces (piece, data, sum) of kPieceBytes, each piece
-// inserted as soon as it is full, with its checksum.
+// inserted as soon as it is full, with its checksum (keyedChecksum of its number).
 class PieceWriter {
 public:
-    // insertSql: the statement inserting ?1 piece, ?2 data, ?3 sum.
-    PieceWriter(sql::Database& db, const char* insertSql);
+    // insertSql: the statement inserting ?1 piece, ?2 data, ?3 sum; seed: the base's.
+    PieceWriter(sql::Database& db, const char* insertSql, quint32 seed);
     ~PieceWriter();
     // Where the bytes start: their offset from the first piece's first byte.
     qint64 append(const char* bytes, qsizetype size);
@@ -159,9 +162,9 @@ public:
     // Writes text_word and text_posting from every shard, the words in byte order, and
     // text_position and text_position_piece for the words of at least positionDocs
     // documents whose positions were given; the postings and positions are packed on
-    // `threads` threads. The shards are emptied.
+    // `threads` threads, their checksums started from seed. The shards are emptied.
     static void write(sql::Database& db, std::vector<PostingShard>& shards, int threads,
-                      qint64 positionDocs);
+                      qint64 positionDocs, quint32 seed);
 
 private:
     struct Data;

@@ -79,20 +79,22 @@ PositionCursor::Result PositionCursor::seek(qint32 doc, std::vector<quint32>& ti
     if (d->damaged)
         return Damaged;
     const std::vector<Posting>& l = *d->postings;
+    // Read to its last document, the bits end in their last byte, as a list of postings
+    // does: zeroed bits read as positions one after the other, but not as many of them.
+    auto damaged = [this] {
+        d->damaged = true;
+        return Damaged;
+    };
     for (; d->at < l.size() && l[d->at].doc < doc; ++d->at)
-        if (l[d->at].doc >= d->first && !d->read(l[d->at], nullptr, nullptr)) {
-            d->damaged = true;
-            return Damaged;
-        }
+        if (l[d->at].doc >= d->first && !d->read(l[d->at], nullptr, nullptr))
+            return damaged();
     if (d->at == l.size() || l[d->at].doc != doc)
-        return Absent;
+        return d->at == l.size() && !d->bits.atPaddedEnd() ? damaged() : Absent;
     const Posting& p = l[d->at++];
     if (doc < d->first)
         return Unknown;
-    if (!d->read(p, &title, &body)) {
-        d->damaged = true;
-        return Damaged;
-    }
+    if (!d->read(p, &title, &body) || (d->at == l.size() && !d->bits.atPaddedEnd()))
+        return damaged();
     return Found;
 }
 
@@ -344,7 +346,8 @@ quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken)
     return n;
 }
 
-int readPieces(sqlite3_stmt* query, qint64 offset, qint64 bytes, QByteArray& out) noexcept {
+int readPieces(sqlite3_stmt* query, quint32 seed, qint64 offset, qint64 bytes,
+               QByteArray& out) noexcept {
     if (offset < 0 || bytes <= 0)
         return SQLITE_CORRUPT;
     const qint64 first = offset / kPieceBytes;
@@ -367,7 +370,7 @@ int readPieces(sqlite3_stmt* query, qint64 offset, qint64 bytes, QByteArray& out
             const qint64 take = std::min(bytes - out.size(), n - from);
             if (piece != expected || !p || (piece != last && n != kPieceBytes) || take <= 0 ||
                 sqlite3_column_type(query, 2) != SQLITE_INTEGER ||
-                !matchesStoredChecksum(checksum(p, static_cast<size_t>(n)),
+                !matchesStoredChecksum(keyedChecksum(seed, piece, p, static_cast<size_t>(n)),
                                        sqlite3_column_int64(query, 2))) {
                 rc = SQLITE_CORRUPT;
                 break;
@@ -386,11 +389,11 @@ int readPieces(sqlite3_stmt* query, qint64 offset, qint64 bytes, QByteArray& out
     return rc;
 }
 
-bool positionRowIsSound(sqlite3_stmt* st) noexcept {
+bool positionRowIsSound(sqlite3_stmt* st, quint32 seed) noexcept {
     const auto* term = static_cast<const char*>(sqlite3_column_blob(st, 0));
     const std::string_view word(term ? term : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     const quint32 sum =
-        indexRowChecksum(word, {sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
+        indexRowChecksum(seed, word, {sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
     return sqlite3_column_type(st, 3) == SQLITE_INTEGER &&
            matchesStoredChecksum(sum, sqlite3_column_int64(st, 3));
 }

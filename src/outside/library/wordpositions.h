@@ -152,12 +152,13 @@ quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken)
 // A piece of a stream stored end to end in a table of pieces of kPieceBytes (query: the
 // pieces first..last, as "SELECT piece, data, sum ... WHERE piece BETWEEN ?1 AND ?2"):
 // bytes bytes from offset. SQLite's code: SQLITE_DONE when read whole, SQLITE_CORRUPT when
-// a piece is missing, cut short or not what its checksum says. The room taken grows with
-// the pieces read, never past what they hold.
-int readPieces(sqlite3_stmt* query, qint64 offset, qint64 bytes, QByteArray& out) noexcept;
+// a piece is missing, cut short or not what its checksum (keyedChecksum of its number, seed: the
+// base's) says. The room taken grows with the pieces read, never past what they hold.
+int readPieces(sqlite3_stmt* query, quint32 seed, qint64 offset, qint64 bytes,
+               QByteArray& out) noexcept;
 
 // A row of text_position as a statement reads it, its columns term, first, bits and sum in
-// that order: false when its checksum is not its own.
-bool positionRowIsSound(sqlite3_stmt* st) noexcept;
+// that order: false when its checksum is not its own (seed: the base's).
+bool positionRowIsSound(sqlite3_stmt* st, quint32 seed) noexcept;
 
 } // namespace outside

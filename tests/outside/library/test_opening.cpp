@@ -104,6 +104,24 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
              execOn(d + "/talmora.db", "DROP TABLE rank_doc; DROP TABLE vocabulary;");
          },
          "incomplète (table absente : vocabulary, rank_doc)"},
+        // A base of this format written without a column would fail every read of its table.
+        {"a column missing",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db", "ALTER TABLE text_word DROP COLUMN sum;");
+         },
+         "incomplète (colonne absente : text_word.sum)"},
+        {"columns of two tables missing",
+         [&](const QString& d) {
+             writeFile(d + "/talmora.db", bytes);
+             execOn(d + "/talmora.db",
+                    "ALTER TABLE anchor RENAME TO kept; CREATE TABLE anchor(block INTEGER "
+                    "PRIMARY KEY, anchors BLOB NOT NULL); INSERT INTO anchor SELECT block, "
+                    "anchors FROM kept; DROP TABLE kept; ALTER TABLE rank_doc RENAME TO kept; "
+                    "CREATE TABLE rank_doc(chunk INTEGER PRIMARY KEY, data BLOB NOT NULL); "
+                    "INSERT INTO rank_doc SELECT chunk, data FROM kept; DROP TABLE kept;");
+         },
+         "incomplète (colonne absente : anchor.sum, rank_doc.sum)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

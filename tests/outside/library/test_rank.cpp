@@ -9,15 +9,19 @@
 #include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/bitcode.h"
+#include "outside/library/checksum.h"
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 #include "outside/library/documentlist.h"
 #include "outside/library/htmltext.h"
+#include "outside/library/packedrows.h"
 #include "outside/library/packedtext.h"
 #include "outside/library/rank.h"
+#include "outside/library/rankdata.h"
 #include "outside/library/search.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
+#include "outside/library/topicstore.h"
 #include "outside/library/wordindex.h"
 #include "outside/library/wordpositions.h"
 
@@ -791,6 +795,7 @@ TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
 TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
     QTemporaryDir dir;
     constexpr qint64 kKeptDocs = 40;
+    constexpr quint32 kSeed = 0x5EED;
     constexpr quint32 kLength = 60;
     // Each word's counts and positions per document as given: title ones, then body ones.
     struct Placed {
@@ -843,7 +848,7 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB, sum);"
             "CREATE TABLE text_position(term TEXT PRIMARY KEY, first, bits, sum) WITHOUT ROWID;"
             "CREATE TABLE text_position_piece(piece INTEGER PRIMARY KEY, data BLOB, sum);");
-        PostingShard::write(db, shards, 2, kKeptDocs);
+        PostingShard::write(db, shards, 2, kKeptDocs, kSeed);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(QFile::exists(path + QString("-runs-%1").arg(i))) << budget;
         std::string postings, positions;
@@ -903,7 +908,7 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
             SCOPED_TRACE(term);
             ++words;
-            EXPECT_TRUE(positionRowIsSound(row));
+            EXPECT_TRUE(positionRowIsSound(row, kSeed));
             const auto& docs = given[term];
             std::vector<Posting> postings;
             for (const auto& [doc, placed] : docs)
@@ -912,7 +917,7 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             EXPECT_EQ(first, postings[kPositionStart - 1].doc);
             const qint64 bits = sqlite3_column_int64(row, 2);
             QByteArray bytes;
-            ASSERT_EQ(readPieces(pieces, bits >> 32, bits & 0xFFFFFFFF, bytes), SQLITE_DONE);
+            ASSERT_EQ(readPieces(pieces, kSeed, bits >> 32, bits & 0xFFFFFFFF, bytes), SQLITE_DONE);
             PositionCursor cursor(bytes, &postings, first, [](qint32) { return kLength; });
             std::vector<quint32> title, body;
             for (const auto& [doc, placed] : docs) {
@@ -990,9 +995,14 @@ public:
             if (i % 10 == 3)
                 w.addTopic(id, TopicKind::Summary, QString(), "<p>" + text(3) + "</p>");
         }
+        // Anchors of a few documents, at offsets whose change by a bit stays an offset.
+        for (const qint32 id : {kAnchored, kAnchored + 1, kAnchored + 40})
+            for (int part = 1; part <= 3; ++part)
+                w.addAnchor(id, part, 10 * part);
         w.finish();
     }
     static constexpr int kDocs = 2700;
+    static constexpr qint32 kAnchored = 130;
 };
 
 TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
@@ -1118,9 +1128,9 @@ TEST_F(Phrases, DamagedPositionsRaise2002) {
 TEST_F(Phrases, ATextThatCannotBeReadRaises2002) {
     for (const char* damage :
          {"UPDATE topic SET body = x'00' WHERE doc_id % 7 = 3",
-          "ALTER TABLE topic RENAME TO topic_kept; CREATE VIEW topic(doc_id, kind, body, plain) AS "
-          "SELECT doc_id, kind, CASE WHEN doc_id > 2000 THEN abs(-9223372036854775808) ELSE body "
-          "END, plain FROM topic_kept"}) {
+          "ALTER TABLE topic RENAME TO topic_kept; CREATE VIEW topic(doc_id, kind, heading, "
+          "body, plain) AS SELECT doc_id, kind, heading, CASE WHEN doc_id > 2000 THEN "
+          "abs(-9223372036854775808) ELSE body END, plain FROM topic_kept"}) {
         SCOPED_TRACE(damage);
         EXPECT_EQ(codeOfSearchIn(damage, "\"la roche\""), 2002);
     }
@@ -1431,3 +1441,342 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
 }
 
 } // namespace
+
+namespace {
+
+// The base's own value its checksums start from.
+quint32 sumSeedOf(sql::Database& db) {
+    auto st = db.prepare("SELECT value FROM meta WHERE key = 'sum_seed'");
+    return st.step() ? st.text(0).toUInt() : 0;
+}
+
+// Every checksum of the base at path computed again from what its rows now hold, as one
+// who crafts a base would: what is left to find damage is the structure.
+void recomputeSums(const QString& path) {
+    sql::Database db;
+    db.open(path, false, {});
+    const quint32 seed = sumSeedOf(db);
+    auto view = [](const QByteArray& b) {
+        return std::string_view(b.constData(), static_cast<size_t>(b.size()));
+    };
+    struct Row {
+        QByteArray key;
+        qint64 a, b;
+        QByteArray bytes;
+        bool inRow;
+    };
+    std::vector<Row> rows;
+    {
+        auto st = db.prepare("SELECT term, docs, postings, typeof(postings) = 'blob' FROM "
+                             "text_word");
+        while (st.step())
+            rows.push_back({st.blob(0), st.int64(1), st.integer(3) ? -1 : st.int64(2),
+                            st.integer(3) ? st.blob(2) : QByteArray(), st.integer(3) != 0});
+    }
+    auto wordSum = db.prepare("UPDATE text_word SET sum = ?2 WHERE term = ?1");
+    for (const Row& r : rows)
+        wordSum.bind(1, r.key)
+            .bind(2, storedChecksum(indexRowChecksum(seed, view(r.key), {r.a, r.b}, view(r.bytes))))
+            .exec();
+    rows.clear();
+    {
+        auto st = db.prepare("SELECT term, first, bits FROM text_position");
+        while (st.step())
+            rows.push_back({st.blob(0), st.int64(1), st.int64(2), {}, false});
+    }
+    auto positionSum = db.prepare("UPDATE text_position SET sum = ?2 WHERE term = ?1");
+    for (const Row& r : rows)
+        positionSum.bind(1, r.key)
+            .bind(2, storedChecksum(indexRowChecksum(seed, view(r.key), {r.a, r.b})))
+            .exec();
+    for (const char* table : {"text_posting", "text_position_piece"}) {
+        std::vector<std::pair<qint64, QByteArray>> pieces;
+        {
+            auto st = db.prepare(QStringLiteral("SELECT piece, data FROM %1")
+                                     .arg(QLatin1String(table))
+                                     .toUtf8()
+                                     .constData());
+            while (st.step())
+                pieces.emplace_back(st.int64(0), st.blob(1));
+        }
+        auto update = db.prepare(QStringLiteral("UPDATE %1 SET sum = ?2 WHERE piece = ?1")
+                                     .arg(QLatin1String(table))
+                                     .toUtf8()
+                                     .constData());
+        for (const auto& [piece, data] : pieces)
+            update.bind(1, piece)
+                .bind(2, storedChecksum(keyedChecksum(seed, piece, data.constData(),
+                                                      static_cast<size_t>(data.size()))))
+                .exec();
+    }
+}
+
+// A word's postings read whole from the base at path.
+std::vector<Posting> postingsOf(const QString& path, const char* term) {
+    sql::Database db;
+    db.open(path, false, {});
+    auto st = db.prepare("SELECT docs, postings, typeof(postings) = 'integer' FROM text_word "
+                         "WHERE term = ?1");
+    st.bind(1, QString::fromUtf8(term));
+    std::vector<Posting> out;
+    if (!st.step())
+        return out;
+    QByteArray list = st.blob(1);
+    if (st.integer(2)) { // in the pieces: offset * 2^32 + bytes
+        const qint64 where = st.int64(1);
+        auto pieces = db.prepare("SELECT group_concat(data, x'') FROM (SELECT data FROM "
+                                 "text_posting WHERE piece BETWEEN ?1 AND ?2 ORDER BY piece)");
+        const qint64 offset = where >> 32, bytes = where & 0xFFFFFFFF;
+        pieces.bind(1, offset / kPieceBytes).bind(2, (offset + bytes - 1) / kPieceBytes);
+        EXPECT_TRUE(pieces.step());
+        list = pieces.blob(0).mid(offset % kPieceBytes, bytes);
+    }
+    EXPECT_TRUE(decodePostings(list.constData(), list.size(), st.int64(0), out));
+    return out;
+}
+
+// The word's row holding these postings: inline, or in new pieces after the others.
+void setPostings(const QString& path, const char* term, const std::vector<Posting>& postings) {
+    sql::Database db;
+    db.open(path, false, {});
+    const QByteArray bytes = encodePostings(postings);
+    auto row = db.prepare("UPDATE text_word SET docs = ?2, postings = ?3 WHERE term = ?1");
+    row.bind(1, QString::fromUtf8(term)).bind(2, static_cast<qint64>(postings.size()));
+    if (bytes.size() <= kInlineBytes) {
+        row.bindBlob(3, bytes).exec();
+        return;
+    }
+    auto last = db.prepare("SELECT coalesce(max(piece), -1) + 1 FROM text_posting");
+    ASSERT_TRUE(last.step());
+    const qint64 first = last.int64(0);
+    last.reset();
+    auto piece = db.prepare("INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, 0)");
+    for (qsizetype at = 0; at < bytes.size(); at += kPieceBytes) {
+        piece.bind(1, first + at / kPieceBytes).bindBlob(2, bytes.mid(at, kPieceBytes)).exec();
+        piece.reset();
+    }
+    row.bind(3, (first * kPieceBytes) << 32 | bytes.size()).exec();
+}
+
+// The word's list, a few postings before its last left out until a count of documents one
+// more or one less than it holds no longer reads whole (a last posting of a gap of one is a
+// lone zero bit, which the padding of the last byte may hold, or not), then that count.
+void countOneOff(const QString& path, const char* term, int delta) {
+    std::vector<Posting> list = postingsOf(path, term);
+    ASSERT_GT(list.size(), 3 * kSkipEvery);
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray bytes = encodePostings(list);
+        const qint64 docs = static_cast<qint64>(list.size());
+        std::vector<Posting> out;
+        if (!decodePostings(bytes.constData(), bytes.size(), docs - 1, out) &&
+            !decodePostings(bytes.constData(), bytes.size(), docs + 1, out)) {
+            setPostings(path, term, list);
+            sql::Database db;
+            db.open(path, false, {});
+            db.prepare("UPDATE text_word SET docs = docs + ?2 WHERE term = ?1")
+                .bind(1, QString::fromUtf8(term))
+                .bind(2, delta)
+                .exec();
+            return;
+        }
+        list.erase(list.end() - 2);
+    }
+    FAIL() << "no list whose count shows at its end";
+}
+
+// The code of opening the base in dir and searching expression there (and reading its first
+// item), with the description it gave.
+int codeOfOpeningAndSearching(const QString& dir, const char* expression, QString& description) {
+    return smallbase::codeOf([&] {
+        try {
+            ContentBase base(dir);
+            smallbase::QuietPane pane;
+            auto search = base.GetSearchObject(&pane);
+            search->Search(QString::fromUtf8(expression), QString())->ItemID(0);
+        } catch (const host::Error& e) {
+            description = e.description();
+            throw;
+        }
+    });
+}
+
+} // namespace
+
+// A crafted base is outside input too: what its checksums, computed again, no longer see,
+// its structure says. A count of documents of none or fewer, a list read through its table
+// one posting longer or shorter than its count says, a posting naming a document the base
+// lacks, zeroed positions, a piece in another's place or a row of another base: each is
+// damage (2002), never another answer.
+TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
+    QTemporaryDir other;
+    {
+        // Another base holding the same word in other documents.
+        BaseWriter w(other.path() + "/talmora.db");
+        w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
+        for (qint32 id = 100; id < 140; ++id) {
+            w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Autre %1").arg(id)));
+            w.addTopic(id, TopicKind::Text, QString(),
+                       id % 3 ? QStringLiteral("<p>la roche</p>")
+                              : QStringLiteral("<p>basalte</p>"));
+        }
+        w.finish();
+    }
+    auto bySql = [](const char* sqlText) {
+        return [sqlText](const QString& path) {
+            sql::Database db;
+            db.open(path, false, {});
+            db.execScript(sqlText);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        const char* expression;
+        bool recompute = true; // the sums computed again after the damage
+    } cases[] = {
+        {"a count of no documents", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
+         "lave"},
+        {"a count below none", bySql("UPDATE text_word SET docs = -2 WHERE term = 'lave'"), "lave"},
+        // "volcan" is read through its table of blocks, at the documents of "basalte" only.
+        {"a list read through its table, one document fewer",
+         [](const QString& p) { countOneOff(p, "volcan", -1); }, "basalte volcan"},
+        {"a list read through its table, one document more",
+         [](const QString& p) { countOneOff(p, "volcan", +1); }, "basalte volcan"},
+        {"a posting naming a document the base lacks",
+         [](const QString& p) {
+             std::vector<Posting> list = postingsOf(p, "basalte");
+             ASSERT_FALSE(list.empty());
+             list.insert(list.begin(), Posting{50, 9, 0}); // between 0 and 100: none
+             setPostings(p, "basalte", list);
+         },
+         "basalte"},
+        {"zeroed positions", bySql("UPDATE text_position_piece SET data = zeroblob(length(data))"),
+         "\"de la\""},
+        // The rows moved whole, each with its own sum.
+        {"two pieces of postings in each other's place",
+         bySql("UPDATE text_posting SET piece = -1 WHERE piece = 0; UPDATE text_posting SET "
+               "piece = 0 WHERE piece = 1; UPDATE text_posting SET piece = 1 WHERE piece = -1"),
+         "laine", false},
+        {"a row of another base",
+         [&](const QString& p) {
+             sql::Database db;
+             db.open(p, false, {});
+             db.execScript(("ATTACH '" + other.path() + "/talmora.db' AS other; " +
+                            "UPDATE text_word SET (docs, postings, sum) = (SELECT docs, "
+                            "postings, sum FROM other.text_word WHERE term = 'basalte') WHERE "
+                            "term = 'basalte'; DETACH other;")
+                               .toUtf8()
+                               .constData());
+         },
+         "basalte", false},
+    };
+    {
+        // "laine" begins in one of the first two pieces of the postings.
+        sql::Database db;
+        db.open(dbPath(), true, {});
+        auto st = db.prepare("SELECT postings >> 32, (SELECT count(*) FROM text_posting) FROM "
+                             "text_word WHERE term = 'laine' AND typeof(postings) = 'integer'");
+        ASSERT_TRUE(st.step());
+        ASSERT_LT(st.int64(0), 2 * kPieceBytes);
+        ASSERT_GE(st.int64(1), 2);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        copyDamaged(dir, "SELECT 1");
+        const QString path = dir.path() + "/talmora.db";
+        c.damage(path);
+        if (c.recompute)
+            recomputeSums(path);
+        QString description;
+        EXPECT_EQ(codeOfOpeningAndSearching(dir.path(), c.expression, description), 2002);
+        EXPECT_TRUE(description.contains(QStringLiteral("le fichier est endommagé")))
+            << qPrintable(description);
+    }
+}
+
+// The tables beside the index carry their sums too: the documents' ranking data (another
+// order without a word), the index's totals and the anchors (a document's anchors gone or
+// moved) are said damaged when a bit of them changes.
+TEST_F(Phrases, DamageToTheRankingDataTotalsAndAnchorsIsSaid) {
+    auto flipIn = [](const char* table, const char* column, const char* where, int byte, int bit) {
+        return [=](const QString& path) {
+            sql::Database db;
+            db.open(path, false, {});
+            const QString w = QLatin1String(where);
+            auto read = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(QLatin1String(column), QLatin1String(table), w)
+                                       .toUtf8()
+                                       .constData());
+            ASSERT_TRUE(read.step());
+            QByteArray data = read.blob(0);
+            read.reset();
+            ASSERT_LT(byte, data.size());
+            data[byte] = static_cast<char>(data[byte] ^ (1 << bit));
+            db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3")
+                           .arg(QLatin1String(table), QLatin1String(column), w)
+                           .toUtf8()
+                           .constData())
+                .bindBlob(1, data)
+                .exec();
+        };
+    };
+    auto bySql = [](const char* sqlText) {
+        return [sqlText](const QString& path) {
+            sql::Database db;
+            db.open(path, false, {});
+            db.execScript(sqlText);
+        };
+    };
+    // The length of document 111, a holder of "basalte", in its chunk.
+    const int lengthOf111 = 111 * RankData::kDocBytes;
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        bool anchors; // read through the anchors, else by a search
+    } cases[] = {
+        {"a bit of a document's length", flipIn("rank_doc", "data", "chunk = 0", lengthOf111, 2),
+         false},
+        {"a bit of a document's title rank",
+         flipIn("rank_doc", "data", "chunk = 0", lengthOf111 + 4, 0), false},
+        {"a chunk zeroed", bySql("UPDATE rank_doc SET data = zeroblob(length(data))"), false},
+        {"the tokens of the index one more",
+         bySql("UPDATE meta SET value = value + 1 WHERE key = 'text_tokens'"), false},
+        {"the rows of the index one fewer",
+         bySql("UPDATE meta SET value = value - 1 WHERE key = 'text_rows'"), false},
+        {"the base's own value changed",
+         bySql("UPDATE meta SET value = value + 1 WHERE key = 'sum_seed'"), false},
+        // A block: the document's gap, its length, then per anchor its part's gap and its
+        // offset, zigzag (10 -> 20, one byte).
+        {"a bit of an anchor's offset", flipIn("anchor", "anchors", "block = 4", 3, 2), true},
+        {"a bit of a document's gap in its block", flipIn("anchor", "anchors", "block = 4", 0, 0),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        copyDamaged(dir, "SELECT 1");
+        c.damage(dir.path() + "/talmora.db");
+        QString description;
+        int code = 0;
+        if (c.anchors) {
+            code = smallbase::codeOf([&] {
+                try {
+                    ContentBase base(dir.path());
+                    base.Topics()->AnchorOffset(kAnchored, 1);
+                } catch (const host::Error& e) {
+                    description = e.description();
+                    throw;
+                }
+            });
+        } else {
+            code = codeOfOpeningAndSearching(dir.path(), "basalte", description);
+        }
+        EXPECT_EQ(code, 2002);
+        EXPECT_TRUE(description.contains(QStringLiteral("endommagé"))) << qPrintable(description);
+    }
+    // Unchanged, the anchors read as written.
+    ContentBase base(s_dir->path());
+    EXPECT_EQ(base.Topics()->AnchorOffset(kAnchored, 2), 20);
+    EXPECT_EQ(base.Topics()->AnchorOffset(kAnchored + 40, 3), 30);
+}
