@@ -595,20 +595,26 @@ void raw(benchmark::State& state, const QString& expression, bool limit) {
     sqlite3_finalize(st);
 }
 
+// One search and the titles of its first page; the documents found, 0 when none (a small
+// base): the cost is the same.
+qint32 searchFirstPage(SearchObject& searcher, const QString& expression) {
+    try {
+        auto list = searcher.Search(expression, QString());
+        const qint32 found = list->Count();
+        for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
+            benchmark::DoNotOptimize(list->ItemTitle(i));
+        return found;
+    } catch (const host::Error&) {
+        return 0;
+    }
+}
+
 void firstPage(benchmark::State& state, const QString& expression) {
     NoPane pane;
     auto searcher = base()->GetSearchObject(&pane);
     qint32 found = 0;
-    for (auto _ : state) {
-        try {
-            auto list = searcher->Search(expression, QString());
-            found = list->Count();
-            for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
-                benchmark::DoNotOptimize(list->ItemTitle(i));
-        } catch (const host::Error&) {
-            found = 0; // nothing found (a small base): the cost is the same
-        }
-    }
+    for (auto _ : state)
+        found = searchFirstPage(*searcher, expression);
     state.counters["documents"] = found;
 }
 
@@ -825,15 +831,7 @@ int queryCostChild(const QString& dir, const QString& expression) {
     getrusage(RUSAGE_SELF, &before);
     QElapsedTimer wall;
     wall.start();
-    qint32 found = 0;
-    try {
-        auto list = searcher->Search(expression, QString());
-        found = list->Count();
-        for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
-            benchmark::DoNotOptimize(list->ItemTitle(i));
-    } catch (const host::Error&) {
-        // Nothing found: the cost is the same.
-    }
+    const qint32 found = searchFirstPage(*searcher, expression);
     const double wallSeconds = wall.nsecsElapsed() / 1e9;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
