@@ -595,16 +595,26 @@ void raw(benchmark::State& state, const QString& expression, bool limit) {
     sqlite3_finalize(st);
 }
 
+// One search and the titles of its first page; the documents found, 0 when none (a small
+// base): the cost is the same.
+qint32 searchFirstPage(SearchObject& searcher, const QString& expression) {
+    try {
+        auto list = searcher.Search(expression, QString());
+        const qint32 found = list->Count();
+        for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
+            benchmark::DoNotOptimize(list->ItemTitle(i));
+        return found;
+    } catch (const host::Error&) {
+        return 0;
+    }
+}
+
 void firstPage(benchmark::State& state, const QString& expression) {
     NoPane pane;
     auto searcher = base()->GetSearchObject(&pane);
     qint32 found = 0;
-    for (auto _ : state) {
-        auto list = searcher->Search(expression, QString());
-        found = list->Count();
-        for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
-            benchmark::DoNotOptimize(list->ItemTitle(i));
-    }
+    for (auto _ : state)
+        found = searchFirstPage(*searcher, expression);
     state.counters["documents"] = found;
 }
 
@@ -682,6 +692,24 @@ void BM_RawPrefixPhrase(benchmark::State& s) {
 }
 void BM_PagePrefixPhrase(benchmark::State& s) {
     firstPage(s, kPrefixPhrase);
+}
+
+// A prefix phrase's list walked to its end.
+void wholeList(benchmark::State& state, const QString& expression) {
+    NoPane pane;
+    auto searcher = base()->GetSearchObject(&pane);
+    for (auto _ : state) {
+        try {
+            auto list = searcher->Search(expression, QString());
+            const qint32 n = list->Count();
+            qint64 sum = 0;
+            for (qint32 i = 0; i < n; ++i)
+                sum += list->ItemID(i);
+            benchmark::DoNotOptimize(sum);
+        } catch (const host::Error&) {
+            // Nothing found (a small base): the cost is the same.
+        }
+    }
 }
 
 // The whole list of the common word ranked and walked to its end.
@@ -801,21 +829,22 @@ int queryCostChild(const QString& dir, const QString& expression) {
     auto searcher = fresh.GetSearchObject(&pane);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    qint32 found = 0;
-    try {
-        auto list = searcher->Search(expression, QString());
-        found = list->Count();
-        for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
-            benchmark::DoNotOptimize(list->ItemTitle(i));
-    } catch (const host::Error&) {
-        // Nothing found: the cost is the same.
-    }
+    QElapsedTimer wall;
+    wall.start();
+    const qint32 found = searchFirstPage(*searcher, expression);
+    const double wallSeconds = wall.nsecsElapsed() / 1e9;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) +
                        seconds(after.ru_stime) - seconds(before.ru_stime);
-    std::printf("%.3f %ld %d\n", cpu, peakMemoryKb(), found);
+    // The texts the search read, on a base of the same file opened beside it: the same
+    // search counted there.
+    BaseData data;
+    data.open(dir + QStringLiteral("/talmora.db"));
+    fullTextSearch(data, SearchQuery::parse(expression), QString(), true);
+    std::printf("%.3f %ld %d %.3f %lld\n", cpu, peakMemoryKb(), found, wallSeconds,
+                static_cast<long long>(data.rankData().textsRead()));
     return 0;
 }
 
@@ -823,6 +852,8 @@ struct QueryCost {
     double cpuSeconds = -1;
     double peakMb = -1;
     int found = -1;
+    double wallSeconds = -1; // the window held, the search running on its thread
+    qint64 textsRead = -1;
 };
 
 QueryCost queryCost(const QString& expression) {
@@ -834,9 +865,30 @@ QueryCost queryCost(const QString& expression) {
     const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
                                   .trimmed()
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 3)
+    if (parts.size() != 5)
         return {};
-    return {parts[0].toDouble(), parts[1].toDouble() / 1024.0, parts[2].toInt()};
+    return {parts[0].toDouble(), parts[1].toDouble() / 1024.0, parts[2].toInt(),
+            parts[3].toDouble(), parts[4].toLongLong()};
+}
+
+QString loadAverage();
+
+// Prefix phrases of common words and of short ones, each searched alone in a fresh process:
+// its processor time over every thread, the wall time the window waits for it (the search
+// runs on its thread), its peak memory and the texts it read to count the phrase, the
+// machine's load beside them. Their timed figures beside SQLite's are the rows
+// raw_/rank_prefix_phrase_* above.
+const QStringList kPrefixPhrases = {QStringLiteral("\"de la\"*"), QStringLiteral("\"ni er\"*"),
+                                    QStringLiteral("\"er ni\"*")};
+
+void printPrefixPhraseCosts() {
+    for (const QString& p : kPrefixPhrases) {
+        const QueryCost c = queryCost(p);
+        std::printf("query_prefix_phrase %s: processor %.2f s, wall %.2f s (load %s), peak memory "
+                    "%.0f MB, %lld texts read, %d documents\n",
+                    qPrintable(p), c.cpuSeconds, c.wallSeconds, qPrintable(loadAverage()), c.peakMb,
+                    static_cast<long long>(c.textsRead), c.found);
+    }
 }
 
 // Eight prefix phrases of common words in one query: what it costs beside the costliest of
@@ -1121,6 +1173,31 @@ int main(int argc, char** argv) {
     reg("rank_rare_phrase_first_page", BM_PageRarePhrase, benchmark::kMillisecond);
     reg("raw_prefix_phrase_limit20", BM_RawPrefixPhrase, benchmark::kMillisecond);
     reg("rank_prefix_phrase_first_page", BM_PagePrefixPhrase, benchmark::kMillisecond);
+    // Each prefix phrase beside SQLite's: first page and whole list.
+    for (const QString& p : kPrefixPhrases) {
+        const QByteArray tag = QString(p)
+                                   .remove(QLatin1Char('"'))
+                                   .remove(QLatin1Char('*'))
+                                   .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                   .toLatin1();
+        auto regWith = [&](const QByteArray& name, auto fn) {
+            auto* figure = benchmark::RegisterBenchmark(name.constData(), fn)
+                               ->Unit(benchmark::kMillisecond)
+                               ->UseRealTime()
+                               ->Repetitions(kRepetitions)
+                               ->ReportAggregatesOnly(true);
+            if (benchutil::once())
+                figure->Iterations(1);
+        };
+        regWith("raw_prefix_phrase_" + tag + "_limit20",
+                [p](benchmark::State& st) { raw(st, p, true); });
+        regWith("rank_prefix_phrase_" + tag + "_first_page",
+                [p](benchmark::State& st) { firstPage(st, p); });
+        regWith("raw_prefix_phrase_" + tag + "_all",
+                [p](benchmark::State& st) { raw(st, p, false); });
+        regWith("rank_prefix_phrase_" + tag + "_whole_list",
+                [p](benchmark::State& st) { wholeList(st, p); });
+    }
     reg("raw_common_all", BM_RawCommonAll, benchmark::kMillisecond);
     reg("rank_common_whole_list", BM_WholeCommon, benchmark::kMillisecond);
     reg("rank_first_search_cold", BM_FirstSearch, benchmark::kMillisecond);
@@ -1169,6 +1246,22 @@ int main(int argc, char** argv) {
         const double ref = g_medians.value(QString::fromLatin1(r[2]));
         std::printf("%s: %.3g (%.3g ms / %.3g ms)\n", r[0], ref > 0 ? ours / ref : 0.0, ours, ref);
     }
+    for (const QString& p : kPrefixPhrases) {
+        const QString tag = QString(p)
+                                .remove(QLatin1Char('"'))
+                                .remove(QLatin1Char('*'))
+                                .replace(QLatin1Char(' '), QLatin1Char('_'));
+        for (const auto& [ours, raw] :
+             {std::pair{QStringLiteral("_first_page"), QStringLiteral("_limit20")},
+              std::pair{QStringLiteral("_whole_list"), QStringLiteral("_all")}}) {
+            const double o = g_medians.value(QStringLiteral("rank_prefix_phrase_") + tag + ours);
+            const double r = g_medians.value(QStringLiteral("raw_prefix_phrase_") + tag + raw);
+            if (o > 0 || r > 0)
+                std::printf("ratio_prefix_phrase_%s%s: %.3g (%.3g ms / %.3g ms)\n", qPrintable(tag),
+                            qPrintable(ours), r > 0 ? o / r : 0.0, o, r);
+        }
+    }
+    printPrefixPhraseCosts();
     // The first search of a fresh process for each kind of query, beside the same search
     // warm (its first page above) in this run.
     const struct {

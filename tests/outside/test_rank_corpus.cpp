@@ -283,12 +283,13 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
 // so that eight phrases cost about what the costliest of them costs alone; and a query whose
 // terms leave no row (here under a filter of no document) reads no text at all.
 TEST(RankPhrases, PhrasesOfOneQueryReadEachTextOnce) {
-    // A few articles, each holding every phrase asked: too few for any word to keep its
-    // positions, so every row holding a phrase's words goes to its text.
+    // A few articles, each holding every phrase asked, in a base keeping the positions of
+    // no word: every row holding a phrase's words goes to its text.
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/talmora.db");
     {
         BaseWriter w(path);
+        w.setPositionDocs(1000);
         w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
         for (qint32 id = 1000; id < 1040; ++id) {
             w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(id)));

@@ -468,7 +468,8 @@ struct BaseWriter::Sql {
 BaseWriter::BaseWriter(const QString& path)
     : m_path(path), m_partPath(path + ".part"), m_sql(std::make_unique<Sql>()), m_db(m_sql->db),
       m_statements(m_sql->statements),
-      m_threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
+      m_threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+      m_positionDocs(kPositionDocs) {
     if (!sql::hasFts5())
         writeFailure(0, QStringLiteral("SQLite sans recherche plein texte (FTS5)"));
     const QFileInfo info(path);
@@ -512,6 +513,10 @@ sql::Statement& BaseWriter::statement(const char* sqlText) {
 
 void BaseWriter::setThreads(int threads) {
     m_threads = std::max(1, threads);
+}
+
+void BaseWriter::setPositionDocs(qint64 docs) {
+    m_positionDocs = std::max<qint64>(1, docs);
 }
 
 void BaseWriter::invalid(const QString& what) const {
@@ -1256,7 +1261,7 @@ void BaseWriter::indexTexts() {
     VocabularyCount::write(m_db, vocabulary, threads);
     // The forms' counts (tens of megabytes on an encyclopedia) make room for the merge.
     vocabulary = std::vector<VocabularyCount>();
-    PostingShard::write(m_db, postings, threads, kPositionDocs, m_seed);
+    PostingShard::write(m_db, postings, threads, m_positionDocs, m_seed);
     writeRankData(m_db, std::move(ranked), m_seed);
 }
 

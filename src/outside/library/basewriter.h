@@ -141,6 +141,11 @@ public:
     // core). The base is the same byte for byte whatever their number.
     void setThreads(int threads);
 
+    // Only the words of at least docs documents keep their positions (default: every word),
+    // as in a base written when only the frequent words kept theirs: the phrases holding
+    // another word are then counted in their documents' texts.
+    void setPositionDocs(qint64 docs);
+
     // The full-text group letter of a type (E, M, P, D, T, V, C, S or X).
     static QChar groupOfType(int type);
 
@@ -184,6 +189,7 @@ private:
     QHash<qint64, int> m_nextHotspotPos;
     std::unordered_map<const char*, sql::Statement>& m_statements;
     int m_threads = 1;
+    qint64 m_positionDocs;
     // Topics wait here to be packed a batch at a time on every thread while the caller
     // goes on, then are written in call order. Their keys are known at once so that a duplicate is
     // refused at once.

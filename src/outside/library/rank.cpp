@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #if defined(__GLIBC__)
@@ -177,6 +178,8 @@ struct RankData::TermRows {
     // A single word's postings as stored, while rows is not read yet: a word found in many
     // documents is read only where the rarer words of the query are.
     QByteArray packed;
+    // A prefix's words, each with its own postings, when asked of wordRows.
+    std::vector<std::pair<std::string, std::vector<Posting>>> words;
 };
 
 namespace {
@@ -355,7 +358,7 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
 
 // A word, or every word it begins when a prefix: their rows, the counts summed per row, as
 // the index counts a prefix as one phrase of the query.
-bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
+bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out, bool keepWords) {
     sqlite3* h = m_db.handle();
     int rc = prefix ? prepared(h, m_rangeQuery,
                                "SELECT term, docs, postings, sum FROM text_word WHERE term >= ?1 "
@@ -368,8 +371,11 @@ bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
     std::vector<std::vector<Posting>> lists;
     try {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (prefix && !columnBytes(st, 0).starts_with(term))
+            const std::string_view found = columnBytes(st, 0);
+            if (prefix && !found.starts_with(term))
                 break;
+            if (keepWords)
+                out.words.push_back({std::string(found), {}});
             lists.emplace_back();
             readPostings(st, lists.back());
             if (!prefix)
@@ -384,6 +390,9 @@ bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail(rc);
+    if (keepWords)
+        for (size_t i = 0; i < lists.size(); ++i)
+            out.words[i].second = lists[i];
     if (lists.size() == 1) {
         out.rows = std::move(lists.front());
     } else if (lists.size() > 1) {
@@ -491,7 +500,7 @@ bool RankData::hasPositions(const std::string& term) {
 }
 
 void RankData::keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
-                             std::vector<KeptPositions>& out) {
+                             std::vector<KeptPositions>& out, TermRows* words) {
     sqlite3* h = m_db.handle();
     int rc = prefix ? prepared(h, m_positionRangeQuery,
                                "SELECT term, first, bits, sum FROM text_position WHERE term >= ?1 "
@@ -527,6 +536,7 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail(rc);
+    size_t word = 0; // in words, met in the same order
     for (const Row& r : found) {
         QByteArray bits;
         rc = r.bits >= 0 && m_seed ? readPieces(m_positionPieceQuery, *m_seed, r.bits >> 32,
@@ -536,9 +546,15 @@ void RankData::keptPositions(const std::string& term, bool prefix, const std::ve
             fail(rc);
         std::unique_ptr<std::vector<Posting>> own;
         if (prefix) {
-            TermRows word;
-            wordRows(r.term, false, word);
-            own = std::make_unique<std::vector<Posting>>(std::move(word.rows));
+            while (words && word < words->words.size() && words->words[word].first != r.term)
+                ++word;
+            if (words && word < words->words.size()) {
+                own = std::make_unique<std::vector<Posting>>(std::move(words->words[word].second));
+            } else {
+                TermRows alone;
+                wordRows(r.term, false, alone);
+                own = std::make_unique<std::vector<Posting>>(std::move(alone.rows));
+            }
         }
         const std::vector<Posting>* postings = own ? own.get() : rows;
         out.push_back(
@@ -784,12 +800,15 @@ bool RankData::phraseWords(PhraseWork& w) {
         }
     } else {
         for (PhraseWork::Word& o : words) {
-            if (!wordRows(*o.token, o.prefix, o.rows))
+            if (!wordRows(*o.token, o.prefix, o.rows, o.prefix))
                 return false;
             lists.push_back(&o.rows.rows);
         }
-        for (size_t i = 0; i < words.size(); ++i)
-            keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, w.kept[i]);
+        for (size_t i = 0; i < words.size(); ++i) {
+            keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, w.kept[i],
+                          &words[i].rows);
+            words[i].rows.words = {};
+        }
     }
     w.candidates = commonRows(lists);
     return !w.candidates.empty();
@@ -814,6 +833,46 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
             byToken[j] = &column[w.wordOf[j]];
         return phraseInstances(byToken);
     };
+    // A prefix may reach thousands of words: of their cursors, only those whose next
+    // document is the row's or before it are moved, taken from a heap of their next ones.
+    using Due = std::pair<qint32, size_t>; // next document, cursor
+    std::vector<std::vector<Due>> due(words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (kept[i].size() <= 1)
+            continue;
+        for (size_t c = 0; c < kept[i].size(); ++c)
+            due[i].push_back({kept[i][c].cursor.nextDoc(), c});
+        std::make_heap(due[i].begin(), due[i].end(), std::greater<>());
+    }
+    auto seekAll = [&](size_t i, qint32 id) {
+        auto take = [&](KeptPositions& e) {
+            const auto r = e.cursor.seek(id, t, b);
+            if (r == PositionCursor::Damaged)
+                fail(SQLITE_CORRUPT);
+            title[i].insert(title[i].end(), t.begin(), t.end());
+            body[i].insert(body[i].end(), b.begin(), b.end());
+        };
+        if (kept[i].size() <= 1) {
+            for (KeptPositions& e : kept[i])
+                take(e);
+            return;
+        }
+        auto& heap = due[i];
+        while (!heap.empty() && heap.front().first <= id) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+            KeptPositions& e = kept[i][heap.back().second];
+            take(e);
+            const qint32 next = e.cursor.nextDoc();
+            if (next == std::numeric_limits<qint32>::max()) {
+                heap.pop_back();
+            } else {
+                heap.back().first = next;
+                std::push_heap(heap.begin(), heap.end(), std::greater<>());
+            }
+        }
+        std::sort(title[i].begin(), title[i].end());
+        std::sort(body[i].begin(), body[i].end());
+    };
     auto survivor = survivors.begin();
     for (qint32 id : w.candidates) {
         bool inBody = true, inTitle = true;
@@ -831,17 +890,7 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
         for (size_t i = 0; i < words.size() && known; ++i) {
             title[i].clear();
             body[i].clear();
-            for (KeptPositions& e : kept[i]) {
-                const auto r = e.cursor.seek(id, t, b);
-                if (r == PositionCursor::Damaged)
-                    fail(SQLITE_CORRUPT);
-                title[i].insert(title[i].end(), t.begin(), t.end());
-                body[i].insert(body[i].end(), b.begin(), b.end());
-            }
-            if (kept[i].size() > 1) {
-                std::sort(title[i].begin(), title[i].end());
-                std::sort(body[i].begin(), body[i].end());
-            }
+            seekAll(i, id);
             const Posting& whole = words[i].rows.rows[at[i]];
             known = (!inTitle || title[i].size() == whole.title) &&
                     (!inBody || body[i].size() == whole.body);

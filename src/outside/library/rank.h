@@ -106,7 +106,8 @@ private:
     int readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept;
     // The postings of the statement's row of text_word (readWordRow's columns).
     void readPostings(sqlite3_stmt* st, std::vector<Posting>& out);
-    bool wordRows(const std::string& term, bool prefix, TermRows& out);
+    // keepWords: a prefix's words kept in out.words, each with its own postings.
+    bool wordRows(const std::string& term, bool prefix, TermRows& out, bool keepWords = false);
     // A word's number of documents and its postings as stored, not read yet.
     bool wordPostings(const std::string& term, TermRows& out);
     void readPacked(std::vector<TermRows>& rows);
@@ -120,9 +121,10 @@ private:
     // Whether the word keeps its positions (it is in enough documents).
     bool hasPositions(const std::string& term);
     // The positions kept of the word, or of each word the prefix begins; rows: the word's
-    // postings when not a prefix.
+    // postings when not a prefix; words: the prefix's words' own postings when read already
+    // (taken from it).
     void keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
-                       std::vector<KeptPositions>& out);
+                       std::vector<KeptPositions>& out, TermRows* words = nullptr);
     // The phrases' instances in the documents' texts (those of the columns each asks), each
     // text read once and counted for every phrase that asks it, on every core.
     void checkTexts(const std::vector<PhraseWork*>& phrases, std::vector<TextToCheck>& docs);

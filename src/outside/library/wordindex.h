@@ -2,7 +2,7 @@
 // The full-text index of a base, kept in ordinary tables (text_word, text_posting): for
 // each word of the indexed texts, its number of documents and its postings, that is the
 // documents holding it with its counts in their body and title. The positions of the
-// frequent words are kept beside it, for phrases (wordpositions.h).
+// words are kept beside it, for phrases (wordpositions.h).
 //
 // The words are cut and folded by SQLite's own unicode61 tokenizer (remove_diacritics 2)
 // over the folded text, the writer's and the search's alike, so that a word of the index
@@ -137,8 +137,8 @@ private:
 // shard's spill file and memory starts again; write() merges the runs. The spill file is
 // removed with the shard, whether the base was written or not. The positions of a word
 // (wordpositions.h), when given, ride in its stream from its kPositionStart-th document
-// on: an encyclopedia's are several times the budget, and only the frequent words' are
-// kept in the end, which is known only once every document was met.
+// on: an encyclopedia's are several times the budget, and only those of the words of
+// enough documents are kept in the end, which is known only once every document was met.
 class PostingShard {
 public:
     PostingShard(); // everything kept in memory

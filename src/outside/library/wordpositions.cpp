@@ -98,6 +98,11 @@ PositionCursor::Result PositionCursor::seek(qint32 doc, std::vector<quint32>& ti
     return Found;
 }
 
+qint32 PositionCursor::nextDoc() const {
+    const std::vector<Posting>& l = *d->postings;
+    return d->at < l.size() ? l[d->at].doc : std::numeric_limits<qint32>::max();
+}
+
 // ---- Phrases ----
 
 PhraseCounter::PhraseCounter(const std::vector<std::string>& tokens, bool prefix)

@@ -1,15 +1,16 @@
 #pragma once
-// Where the index's frequent words stand in each document, for the phrases made of them.
-// A phrase is otherwise checked against the text of every document holding all its words:
-// for two very common words ("de la") that is nearly every document of the base, seconds
-// of unpacking and cutting. A phrase holding a rarer word is checked against the texts of
-// that word's documents, few enough to be read again quickly.
+// Where the index's words stand in each document, for the phrases made of them. A phrase
+// is otherwise checked against the text of every document holding all its words: for two
+// very common words ("de la") that is nearly every document of the base, seconds of
+// unpacking and cutting; and a prefix ("de la"*) reaches words of every frequency, rare
+// ones in nearly every document too. So every word keeps its positions, in every document:
+// a phrase is counted from them alone.
 //
-// The positions are kept, per word, for its documents from the kPositionStart-th on (the
-// writer cannot know a word's documents before it has met them all; the first ones are
-// checked against their texts), and only for the words of at least kPositionDocs
-// documents. A position is the token's place in its column, title or body, as the index
-// cuts them (the topics of the body follow each other).
+// A base written when only the frequent words kept theirs (from a word's kPositionStart-th
+// document on, for the words of at least kPositionDocs documents) still answers alike: what
+// its positions do not tell is checked against the texts. A position is the token's place
+// in its column, title or body, as the index cuts them (the topics of the body follow each
+// other).
 #include "outside/library/wordindex.h"
 
 #include <QByteArray>
@@ -27,10 +28,10 @@ namespace sql {
 class Database;
 } // namespace sql
 
-// Words of at least this many documents keep their positions.
-constexpr qint64 kPositionDocs = 2500;
-// A word's positions are gathered from its document of this rank on.
-constexpr quint32 kPositionStart = 32;
+// Words of at least this many documents keep their positions: every word.
+constexpr qint64 kPositionDocs = 1;
+// A word's positions are gathered from its document of this rank on: the first.
+constexpr quint32 kPositionStart = 1;
 
 // A word's positions, bit-packed: for each document of its postings from the first one
 // kept, its title positions, then its body positions, each as the gap to the one before
@@ -60,6 +61,8 @@ public:
     // The word's positions in doc, its title ones and its body ones; documents are asked
     // in increasing order.
     Result seek(qint32 doc, std::vector<quint32>& title, std::vector<quint32>& body);
+    // The next document of the word's postings a seek may find, past the last one: INT_MAX.
+    qint32 nextDoc() const;
 
 private:
     struct Data;

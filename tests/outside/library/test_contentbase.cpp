@@ -704,7 +704,9 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         {"x* volcan", {"volcan"}},
         {"1* 12*", {"12*"}},
         {"œ*", {"oe*"}},
-        {"jean-p*", {"jean"}},
+        // A phrase whose last word is a one-letter prefix is refused whole, never widened.
+        {"jean-p*", {}},
+        {"volcan jean-p*", {}},
         {"l'a*", {}},
         {"de*", {"de*"}}, // a prefix of a short word is still asked for
         {"de", {}},
@@ -717,7 +719,9 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         {"\"de la\"*", {"de la*"}},
         {"\"de la\"* volcan", {"de la*", "volcan"}},
         {"\"de la\" *", {"de la"}},
-        {"\"de l\"*", {"de"}},
+        {"\"de l\"*", {}},
+        {"\"choqua l\"* volcan", {}},
+        {"\"l\"* volcan", {"volcan"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());
@@ -738,7 +742,9 @@ TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
         {"de", {"Le mot « de » est trop courant", "guillemets"}},
         {"La de la", {"Les mots « La », « de » sont trop courants", "guillemets"}},
         {"a*", {"Le début de mot « a* » est trop court", "au moins 2 lettres"}},
-        {"\"de l\"* x*", {}}, // "de" is still searched
+        {"\"de l\"* x*", {"Les débuts de mot « \"de l\"* », « x* » sont trop courts"}},
+        {"\"choqua l\"*", {"Le début de mot « \"choqua l\"* » est trop court", "2 lettres"}},
+        {"volcan choqua-l*", {"Le début de mot « choqua-l* » est trop court", "2 lettres"}},
         {"de a*", {"« de » est trop courant", "« a* » est trop court", "au moins 2 lettres"}},
         {"%2* %1*", {"Les débuts de mot « %2* », « %1* » sont trop courts", "2 lettres"}},
         {"de volcan", {}},

@@ -965,13 +965,15 @@ TEST_F(Rank, ReopeningAnotherBaseDropsTheRankingData) {
 
 // Phrases of words frequent enough that their positions are kept, counted from them:
 // in titles and bodies, overlapping repeats, a word twice, a prefix whose words are partly
-// kept, a word whose positions are not kept, the first documents of a word (before its
-// positions are gathered). Each gives the hits and the very bits of bm25() over SQLite's
-// index of the same texts, where a wrong position or count changes a score.
+// kept, a word whose positions are not kept. Each gives the hits and the very bits of bm25()
+// over SQLite's index of the same texts, where a wrong position or count changes a score.
+// The base keeps only the frequent words' positions, as bases once did: the phrases of the
+// others are counted in their texts.
 class Phrases : public BaseBuiltOnce<Phrases> {
 public:
     static void build(const QString& folder) {
         BaseWriter w(folder + "/talmora.db");
+        w.setPositionDocs(2500);
         w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
         QRandomGenerator rng(11);
         // "de", "la", "le" and "volcan" in nearly every document; "lave", "laine" and the
@@ -1034,7 +1036,7 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
          {"\"de la\"", "\"la la\"", "\"la la la\"", "\"la de la\"", "\"de la volcan\"",
           "\"volcan de\"", "de-la*", "la-vol*", "de-la-la*", "la-la*", "\"de basalte\"",
           "\"basalte la la\"", "\"la roche\"", "\"de la\" volcan", "\"le volcan\" \"de la\"",
-          "roche-la*", "basalte-la-l*"}) {
+          "roche-la*", "basalte-la-la*"}) {
         SCOPED_TRACE(expression);
         const Reference ref = expectIndexsHitsAndBits(data, expression);
         ASSERT_FALSE(ref.ids.empty());
@@ -1043,6 +1045,91 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
         ASSERT_EQ(list->Count(), static_cast<qint32>(ref.ids.size()));
         EXPECT_EQ(list->ItemID(0), ref.ids.front());
     }
+}
+
+// A phrase whose last word is a one-letter prefix finds in SQLite's index what the phrase
+// without that word does not: it is refused and says why, never searched widened.
+TEST_F(Phrases, AOneLetterPrefixEndingAPhraseIsRefusedNotWidened) {
+    ContentBase base(s_dir->path());
+    smallbase::QuietPane pane;
+    auto search = base.GetSearchObject(&pane);
+    const struct {
+        const char* typed;
+        const char* asTyped; // as SQLite's index reads it
+        const char* widened; // without its last word
+    } cases[] = {
+        {"\"volcan l\"*", "(\"volcan l\"*)", "(\"volcan\")"},
+        {"\"de l\"*", "(\"de l\"*)", "(\"de\")"},
+        {"la-roche-l*", "(\"la roche l\"*)", "(\"la roche\")"},
+        {"volcan \"roche l\"*", "(\"volcan\" AND \"roche l\"*)", "(\"volcan\" AND \"roche\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Reference asTyped = plainRanking(dbPath(), QString::fromUtf8(c.asTyped));
+        const Reference widened = plainRanking(dbPath(), QString::fromUtf8(c.widened));
+        ASSERT_FALSE(asTyped.ids.empty());
+        EXPECT_TRUE(asTyped.ids != widened.ids || asTyped.scores != widened.scores);
+        const SearchQuery query = SearchQuery::parse(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(query.isEmpty());
+        EXPECT_TRUE(query.unusableReason().contains(QStringLiteral("au moins 2 lettres")))
+            << query.unusableReason().toStdString();
+        try {
+            auto list = search->Search(QString::fromUtf8(c.typed), QString());
+            ADD_FAILURE() << list->Count() << " documents";
+        } catch (const host::Error& e) {
+            EXPECT_EQ(e.code(), 603);
+        }
+    }
+}
+
+// A prefix phrase of common words whose prefix also begins words of a few documents each
+// counts its instances without reading the documents' texts: the texts it reads do not grow
+// with the base, and its hits and scores stay those of SQLite's index.
+TEST(PrefixPhrases, TextsReadDoNotGrowWithTheBase) {
+    auto textsRead = [](int docs) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/talmora.db");
+        {
+            BaseWriter w(path);
+            w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+            for (int i = 0; i < docs; ++i) {
+                const qint32 id = 100 + i;
+                // A word of its own after "de la", and one of every tenth document.
+                QString own = QStringLiteral("la");
+                for (int n = i; n > 0; n /= 26)
+                    own += QChar(u'a' + n % 26);
+                w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(i)));
+                w.addTopic(id, TopicKind::Text, QString(),
+                           QStringLiteral("<p>La roche de la pente, de %1 et de lave%2.</p>")
+                               .arg(own, i % 10 == 0 ? QString::number(i % 7) : QString()));
+            }
+            w.finish();
+        }
+        BaseData data;
+        data.open(path);
+        RankData& rank = data.rankData();
+        qint64 read = 0;
+        for (const char* expression : {"\"de la\"*", "de-lav*"}) {
+            SCOPED_TRACE(std::string(expression) + " in " + std::to_string(docs));
+            const SearchQuery query = SearchQuery::parse(QString::fromUtf8(expression));
+            const qint64 before = rank.textsRead();
+            std::vector<RankHit> hits = rank.score(query, QString());
+            read += rank.textsRead() - before;
+            std::sort(hits.begin(), hits.end(), rankedBefore);
+            const Reference ref = plainRanking(path, query.ftsExpression());
+            EXPECT_EQ(hits.size(), ref.ids.size());
+            for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
+                EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
+                EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0) << i;
+                if (hits[i].id != ref.ids[i])
+                    break;
+            }
+        }
+        return read;
+    };
+    const qint64 small = textsRead(2600);
+    const qint64 twice = textsRead(5200);
+    EXPECT_LE(twice, small) << small << " texts read, then " << twice;
 }
 
 // The texts are read on several connections at once, each told the topics' dictionary by
