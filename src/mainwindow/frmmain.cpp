@@ -789,6 +789,10 @@ void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc);
 }
 
+void frmMain::returnToDocument(const std::shared_ptr<outside::Document>& doc) {
+    m_display->show(doc, DocumentDisplay::Arrival::History);
+}
+
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {
     Q_UNUSED(origin);
     showDocument(doc);
