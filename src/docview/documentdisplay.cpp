@@ -616,7 +616,7 @@ bool DocumentDisplay::finish(Request& r) {
     if (r.shownAsText) {
         // Reached without a position, or with the hits of a search for it: on to the first
         // hit, which is what the reader searched for, whatever place the list's entry names.
-        // The history arrows are the exception: the reader goes back to where they were (the
+        // The roads back are the exception: the reader goes back to where they were (the
         // place a media of the strip recorded, for one), not to where the search began.
         bool hits = false;
         if (!act(r, [&] { hits = st.m_Hilites && st.m_Hilites->Count() > 0; }))

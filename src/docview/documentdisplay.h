@@ -98,8 +98,9 @@ public:
                     MainWindowPort& window);
     ~DocumentDisplay();
 
-    // How the document was reached: the history arrows bring a document back to the place
-    // its entry recorded; any other road opens an article at the first hit of a search.
+    // How the document was reached: the roads back (the history arrows and menu, the
+    // gallery's way back to its article) bring a document back to the place its entry
+    // recorded; any other road opens an article at the first hit of a search.
     enum class Arrival { Plain, History };
 
     // The window's looks by document type, made after the document view: given before any

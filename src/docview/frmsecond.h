@@ -141,8 +141,11 @@ signals:
     // The reader closes the window (it only hides), or the program unloads it: the
     // gallery's button is usable again.
     void closing();
-    // A row or the media window's back button opened doc: the main window shows it.
+    // A row opened doc: the main window shows it.
     void documentChosen(const std::shared_ptr<outside::Document>& doc);
+    // The media window's back button: the main window shows the article again at the place
+    // of the medium chosen in the gallery, a search's hits notwithstanding.
+    void articleResumed(const std::shared_ptr<outside::Document>& article);
     // A row of the gallery opened media, one of article's media (article may be nullptr).
     void mediaChosen(const std::shared_ptr<outside::Document>& media,
                      const std::shared_ptr<outside::Document>& article);

@@ -222,7 +222,7 @@ void frmSecond::cmdBackDocPic_Click() {
     qint32 other = 0;
     spots->GetAnchor(m_List->SourceIndex(j), part, other);
     m_Doc->SetContext(part);
-    emit documentChosen(m_Doc);
+    emit articleResumed(m_Doc);
 }
 
 void frmSecond::cmdPanierAdd_Click() {

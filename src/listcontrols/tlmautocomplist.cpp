@@ -304,6 +304,14 @@ void tlmAutoCompList::ShowText(const QString& text) {
     m_text->deselect();
 }
 
+// The caption is no text to edit: put back while the box keeps the keyboard, it is selected
+// whole, so that what is typed next replaces it.
+void tlmAutoCompList::putBackCaption() {
+    ShowText(m_caption);
+    if (m_text->hasFocus())
+        m_text->selectAll();
+}
+
 std::shared_ptr<outside::Document> tlmAutoCompList::SelectedDocument() const {
     const auto list = m_list->DocList();
     if (m_committed == -1 || !list)
@@ -412,7 +420,7 @@ void tlmAutoCompList::goBackToCommitted() {
         // back to what it showed.
         if (m_committed == -1) {
             if (m_text->text() != m_caption)
-                ShowText(m_caption);
+                putBackCaption();
         } else if (const auto doc = m_list->SelectedDocument();
                    doc && m_text->text() != doc->Title()) {
             m_text->setText(doc->Title());
@@ -421,7 +429,7 @@ void tlmAutoCompList::goBackToCommitted() {
     }
     m_list->setListIndex(m_committed);
     if (m_committed == -1) {
-        ShowText(m_caption);
+        putBackCaption();
     } else {
         const auto doc = m_list->SelectedDocument();
         if (doc)

@@ -95,6 +95,7 @@ private:
     bool textKeyDown(int key);
     void commitByEnter();
     void goBackToCommitted();
+    void putBackCaption();
     void onListItemClick(qint32 index, qint32 documentId);
     void onFocusChanged(QWidget* old, QWidget* now);
     int selStart() const;

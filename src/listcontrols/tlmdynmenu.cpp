@@ -312,17 +312,19 @@ bool tlmDynMenu::FilterKeyboard(int& keyCode, bool alt, bool keyUp) {
     }
     m_lastKeyCode = keyCode;
 
-    // Key events closer than 80 ms to the last accepted one are dropped, but not the
-    // release of a key whose press went through: a quick tap of Enter still chooses.
+    // Key events closer than 80 ms to the last accepted press are dropped, but not the
+    // release of a key whose press went through: a quick tap of Enter still chooses. Only a
+    // press restarts the 80 ms, so that brisk taps of an arrow each move the highlight.
     const qint64 now = host::tickCount();
     const bool releaseOfAccepted = keyUp && keyCode == m_pressedKeyCode;
     if ((now <= m_keyGateUntil && !releaseOfAccepted) || !Enabled())
         return false;
-    m_keyGateUntil = now + 80;
-    if (!keyUp)
+    if (!keyUp) {
+        m_keyGateUntil = now + 80;
         m_pressedKeyCode = keyCode;
-    else if (releaseOfAccepted)
+    } else if (releaseOfAccepted) {
         m_pressedKeyCode = 0;
+    }
 
     const int n = count();
     const int s = m_selection;

@@ -317,6 +317,10 @@ frmSecond* frmMain::adoptSecondWindow(frmSecond* wnd) {
             });
     connect(wnd, &frmSecond::documentChosen, this,
             [this](const std::shared_ptr<outside::Document>& doc) { m_display->show(doc); });
+    connect(wnd, &frmSecond::articleResumed, this,
+            [this](const std::shared_ptr<outside::Document>& article) {
+                m_display->show(article, DocumentDisplay::Arrival::History);
+            });
     ArticleCommands& commands = *m_articleCommands;
     connect(wnd, &frmSecond::viewerMenuRequested, this,
             [&commands](const QString& selected, const QPoint& at) {
@@ -567,8 +571,10 @@ void frmMain::createMenusAndPages() {
             .m_searchWnd = m_searchWnd,
         },
         m_state,
-        MenuBar::Parts{
-            .sections = *m_sections, .navigator = *m_navigator, .commands = *m_articleCommands},
+        MenuBar::Parts{.sections = *m_sections,
+                       .navigator = *m_navigator,
+                       .commands = *m_articleCommands,
+                       .display = *m_display},
         *this);
     m_chronoPage = std::make_unique<ChronoPage>(
         ChronoPage::Controls{
@@ -783,6 +789,10 @@ qint32 frmMain::DocumentType() const {
 
 void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc);
+}
+
+void frmMain::returnToDocument(const std::shared_ptr<outside::Document>& doc) {
+    m_display->show(doc, DocumentDisplay::Arrival::History);
 }
 
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {

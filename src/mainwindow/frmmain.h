@@ -121,6 +121,7 @@ public:
     // (nullptr does nothing); no error ever leaves the display.
     std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
     void showDocument(const std::shared_ptr<outside::Document>& doc) override;
+    void returnToDocument(const std::shared_ptr<outside::Document>& doc) override;
     // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
     void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // The shown document's id, -1 when no document is shown.

@@ -9,6 +9,7 @@
 #include "core/ui/frmoptions.h"
 #include "core/ui/htmlhelp.h"
 #include "docview/articlecommands.h"
+#include "docview/documentdisplay.h"
 #include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -273,7 +274,9 @@ void MenuBar::ppHist_ItemSelect(int index) {
     const std::shared_ptr<outside::HistoryList> history = g_History;
     const qint32 entry = m_histCount - index - 1;
     if (history && entry >= 0 && entry < history->Count())
-        win.showDocument(history->Item(entry));
+        // A road back, as the history arrows are: the entry's recorded place, not a
+        // search's first hit.
+        parts.display.show(history->Item(entry), DocumentDisplay::Arrival::History);
 }
 
 // A replay is a search of the box like any other: when it succeeds it becomes the newest.

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 class ArticleCommands;
+class DocumentDisplay;
 class MainWindowPort;
 class NavigatorPane;
 class QFrame;
@@ -50,11 +51,12 @@ public:
         QPointer<frmSearchIn>& m_searchWnd;
     };
     // What the menus' choices hand on: a section's home page, the navigator, the
-    // dictionary on the article's selection.
+    // dictionary on the article's selection, the display of a history entry.
     struct Parts {
         SectionModes& sections;
         NavigatorPane& navigator;
         ArticleCommands& commands;
+        DocumentDisplay& display;
     };
 
     MenuBar(const Controls& controls, MainState& state, const Parts& parts, MainWindowPort& window);

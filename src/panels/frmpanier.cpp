@@ -539,8 +539,13 @@ void frmPanier::tlist_ItemClick(int row, int button) {
     if (selected < 0 || !isDocumentRow(selected))
         return;
     const auto doc = FolderOfRow(tlist->parentIndex(selected))->Item(DocumentIndexOfRow(selected));
+    // A filed document is a road back: it opens where it was filed, or at its text's top when
+    // it was filed without a place (a search's result), never at the hits some later search
+    // left behind.
+    if (doc->Context() == -1)
+        doc->SetContext(0);
     if (PanelRole* main = m_role.get())
-        main->showDocument(doc);
+        main->returnToDocument(doc);
     // The archives window stays the active one: the main window that shows the document
     // does not keep the keyboard.
     titleBar.TakeKeyboard(tlist);

@@ -26,6 +26,9 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -152,6 +155,33 @@ TEST_F(ArchivesByHand, AFiledDocumentIsSavedAndFoundAgainByTheNextRun) {
     EXPECT_EQ(archive->ItemID(0), Volcano);
     EXPECT_EQ(archive->ItemID(1), Ocean);
     EXPECT_EQ(archive->Title(), QStringLiteral("volcans"));
+}
+
+// A document filed without a place (as the link assistant files its folders) reopens at its
+// text's top, its first paragraph in view, even after another search left hits of its own.
+TEST_F(ArchivesByHand, ADocumentFiledWithoutAPlaceReopensAtItsTextsTopAfterAnotherSearch) {
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    frmPanier* panier = frmPanier::instance();
+    panier->AddDocument(g_ContentBase->GetDocument(Volcano), -1, -1);
+    searchFor(main, QStringLiteral("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    mainwindow_test::clickShown(main->cmdPanier, main->cmdPanier->rect().center());
+    ASSERT_TRUE(panier->isVisible());
+    ASSERT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+    QApplication::setActiveWindow(panier);
+    mainwindow_test::dclickShown(panier->tlist->viewport(),
+                                 mainwindow_test::rowCentre(panier->tlist, 0));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    outside::MvPane* pane = main->mvArticle->ScrollingPane();
+    // The paragraph above the first heading shows, its top at the text's top.
+    const QTextCursor heading = pane->document()->find(QStringLiteral("Naissance d'un volcan"));
+    ASSERT_FALSE(heading.isNull());
+    const QTextBlock firstParagraph = heading.block().previous();
+    ASSERT_TRUE(firstParagraph.isValid());
+    const QRect at = pane->cursorRect(QTextCursor(firstParagraph));
+    EXPECT_GE(at.top(), 0);
+    EXPECT_TRUE(pane->viewport()->rect().contains(at.center()));
 }
 
 // Only the left button on a document row opens it: the selected row, whatever row the event

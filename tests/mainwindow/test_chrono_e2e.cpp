@@ -23,6 +23,7 @@
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "panels/tlmephemeride.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -470,4 +471,41 @@ TEST_F(ChronoEndToEnd, TheEventsListsArrowsWithNoRowChosenOpenTheLastAndTheFirst
     mainwindow_test::clickShown(events->cmdNavList[0]);
     EXPECT_EQ(events->tlist->listIndex(), n - 1);
     EXPECT_EQ(main->qzChrono->selectedEvent(), docOfRow(n - 1));
+}
+
+// The keyword box's caption put back by Esc while the box keeps the keyboard is selected
+// whole: what is typed next replaces it, whether the text before found nothing or had been
+// completed.
+TEST_F(ChronoEndToEnd, TypingAfterEscInTheKeywordBoxReplacesTheCaption) {
+    mainwindow_test::chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
+    QLineEdit* box = main->aclKeywords->textBox();
+    const QString prompt = box->text();
+    ASSERT_TRUE(prompt.startsWith(QStringLiteral("Choisissez parmi les"))) << prompt.toStdString();
+    const struct {
+        const char* typed;
+        const char* completed; // what the pause makes of it; nullptr: Esc comes before
+    } cases[] = {{"zq", nullptr}, {"gu", "Guerre de Cent Ans"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.typed);
+        mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QString::fromLatin1(t.typed));
+        ASSERT_EQ(box->text(), QString::fromLatin1(t.typed));
+        if (t.completed) {
+            ASSERT_EVENTUALLY_EQ(box->text(), QString::fromUtf8(t.completed), 20000);
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_EQ(box->text(), prompt);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), prompt);
+        QTest::keyClicks(box, QStringLiteral("gu"));
+        EXPECT_EQ(box->text(), QStringLiteral("gu"));
+        EXPECT_EVENTUALLY_EQ(box->text(), QStringLiteral("Guerre de Cent Ans"), 20000);
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(box->text(), prompt);
+        EXPECT_EQ(main->qzChrono->FilterID(), -1);
+        // The next round clicks the box again, as a person does after looking away.
+        main->setFocus();
+    }
 }

@@ -436,9 +436,15 @@ TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
     EXPECT_TRUE(dragged.contains(area));
 }
 
+// The roads back to an article a reader left from a medium of its strip.
+enum class RoadBack { Arrow, HistoryMenu, GalleryBack };
+
+class BackToTheMedium : public InReach, public ::testing::WithParamInterface<RoadBack> {};
+
 // A double click on a thumbnail of the strip records the medium's place in the article's
-// history entry: the back arrow brings the article back there, not to the search's first hit.
-TEST_F(InReach, TheBackArrowAfterAStripDoubleClickReturnsToTheMediumsPlace) {
+// history entry: every road back (the back arrow, the history menu's entry, the gallery's
+// "Revenir à l'article") brings the article back there, not to the search's first hit.
+TEST_P(BackToTheMedium, TheArticleComesBackAtTheMediumsPlace) {
     main->resize(800, 600);
     QCoreApplication::processEvents();
     // The strip lies under the navigator: closed, it lets the strip show.
@@ -460,12 +466,51 @@ TEST_F(InReach, TheBackArrowAfterAStripDoubleClickReturnsToTheMediumsPlace) {
 
     mainwindow_test::dclickShown(strip, cell);
     ASSERT_NE(main->DocumentID(), 2001);
-    if (main->m_mediaWnd)
-        main->m_mediaWnd->hide();
-    mainwindow_test::clickShown(main->cmdNavHist[0]);
+    frmSecond* gallery = main->m_mediaWnd.data();
+    switch (GetParam()) {
+    case RoadBack::Arrow:
+        if (gallery)
+            gallery->hide();
+        mainwindow_test::clickShown(main->cmdNavHist[0]);
+        break;
+    case RoadBack::HistoryMenu: {
+        if (gallery)
+            gallery->hide();
+        tlmDynMenu* menu = main->ppHist;
+        ASSERT_NO_FATAL_FAILURE(mainwindow_test::openMenuByMouse(main, main->cmdHist, menu));
+        int row = -1;
+        for (int i = 0; i < menu->count(); ++i)
+            if (menu->Caption(i) == QStringLiteral("Volcan"))
+                row = i;
+        ASSERT_GE(row, 0);
+        mainwindow_test::clickMenuRow(menu, row);
+        break;
+    }
+    case RoadBack::GalleryBack:
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_TRUE(gallery->isVisible());
+        ASSERT_TRUE(gallery->cmdBackDocPic->isVisible());
+        mainwindow_test::clickShown(gallery->cmdBackDocPic);
+        break;
+    }
     ASSERT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(bar->value(), place) << "the first hit is at " << firstHit;
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, BackToTheMedium,
+                         ::testing::Values(RoadBack::Arrow, RoadBack::HistoryMenu,
+                                           RoadBack::GalleryBack),
+                         [](const ::testing::TestParamInfo<RoadBack>& info) {
+                             switch (info.param) {
+                             case RoadBack::Arrow:
+                                 return "TheBackArrow";
+                             case RoadBack::HistoryMenu:
+                                 return "TheHistoryMenu";
+                             case RoadBack::GalleryBack:
+                                 return "TheGallerysWayBack";
+                             }
+                             return "";
+                         });
 
 // A picture put in full screen by its menu, then the window resized: full screen is left as
 // the menu leaves it, the picture back in the media area behind the navigator, whose rows a

@@ -107,6 +107,45 @@ TEST_F(MenuBarByHand, EachBarMenuOpensByMouseAndLeftAndRightWalkTheRing) {
 
 namespace {
 
+// Brisk taps of Down in "Parcours": the menu drops a key only within 80 ms of the last
+// accepted press, so each tap at these paces moves the highlight one row. The clock is one
+// the test moves: each hold and gap is exactly what the row says.
+TEST_F(MenuBarByHand, BriskTapsOfDownEachMoveTheHighlight) {
+    const struct {
+        int heldMs;
+        int gapMs;
+    } paces[] = {{70, 70}, {50, 60}, {30, 100}};
+    host::ManualClock clock(host::tickCount() + 1000);
+    host::ServiceOverride<host::Clock> useClock(clock);
+    for (const auto& pace : paces) {
+        SCOPED_TRACE(testing::Message()
+                     << "held " << pace.heldMs << " ms, " << pace.gapMs << " ms between");
+        click(main->cmdNav);
+        ASSERT_EQ(openMenu(), main->ppNav);
+        ASSERT_GE(main->ppNav->count(), 6);
+        // A first tap well after any earlier key lights the first row.
+        clock.advance(1000);
+        QTest::keyPress(main->ppNav, Qt::Key_Home);
+        clock.advance(100);
+        QTest::keyRelease(main->ppNav, Qt::Key_Home);
+        ASSERT_EQ(main->ppNav->SelectedIndex(), 0);
+        clock.advance(1000);
+        for (int tap = 0; tap < 4; ++tap) {
+            QTest::keyPress(main->ppNav, Qt::Key_Down);
+            clock.advance(pace.heldMs);
+            QTest::keyRelease(main->ppNav, Qt::Key_Down);
+            clock.advance(pace.gapMs);
+        }
+        EXPECT_EQ(main->ppNav->SelectedIndex(), 4);
+        clock.advance(1000);
+        QTest::keyPress(main->ppNav, Qt::Key_Escape);
+        clock.advance(100);
+        QTest::keyRelease(main->ppNav, Qt::Key_Escape);
+        ASSERT_EQ(openMenu(), nullptr);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 // The reader's hand on a menu row: the key pressed, held so long, released. The clock is
 // one the test moves, so that the hold is exactly what the row says.
 TEST_F(MenuBarByHand, AKeyReleasedOnTheHighlightedRowChoosesItHoweverQuickTheTap) {
