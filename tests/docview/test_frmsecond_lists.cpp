@@ -361,13 +361,14 @@ TEST_F(SecondLists, MediaIsShownAsChosenInTheGalleryOnlyWhileItIsWritten) {
 
 TEST_F(SecondLists, ArrowsWrapAroundTheEventsList) {
     // n rows, the selected row, the arrow (0 previous, 1 next), the row then selected and
-    // opened (-1: nothing happens, the arrows being off).
+    // opened (-1: nothing happens, the arrows being off). With no row chosen, ◄ opens the
+    // last row and ► the first.
     const struct {
         qint32 filter;
         int selected, arrow, opened;
     } cases[] = {
         {Events0, -1, 0, -1}, {Events0, -1, 1, -1}, {Events1, -1, 0, -1}, {Events1, -1, 1, -1},
-        {Events1, 0, 0, -1},  {Events1, 0, 1, -1},  {Events3, -1, 0, 1},  {Events3, -1, 1, 0},
+        {Events1, 0, 0, -1},  {Events1, 0, 1, -1},  {Events3, -1, 0, 2},  {Events3, -1, 1, 0},
         {Events3, 0, 0, 2},   {Events3, 0, 1, 1},   {Events3, 2, 0, 1},   {Events3, 2, 1, 0},
     };
     const qint32 events[] = {E1, E2, E3};

@@ -99,7 +99,6 @@ void MediaPlayer::setFileName(const QString& path) {
     m_stopHeld = false;
     dropWantedPlay();
     m_retried = false;
-    m_decodingSeen = false;
     m_failed = false;
     m_resumeAt = 0.0;
     ++m_attempt;
@@ -134,7 +133,6 @@ void MediaPlayer::Play() {
             // A failure said once is not a verdict on the file: it is loaded afresh.
             m_failed = false;
             m_retried = false;
-            m_decodingSeen = false;
             m_errorCode = 0;
             m_errorDescription.clear();
             m_resumeAt = 0.0;
@@ -143,7 +141,6 @@ void MediaPlayer::Play() {
         }
         // Each play the reader asks for has its own silent retry.
         m_retried = false;
-        m_decodingSeen = false;
         m_stopHeld = false;
         startPlayback();
         return;
@@ -220,9 +217,6 @@ void MediaPlayer::failed(bool decoding) {
     const bool playing = m_playAsked;
     dropWantedPlay();
     if (!m_retried) {
-        // Only data found undecodable on both tries make the file damaged: a pipeline that
-        // fails while it plays the file again says nothing of the file.
-        m_decodingSeen = decoding;
         // A late or busy pipeline fails a file that plays the next time: one more try,
         // from a fresh load, once the backend is done with its own call.
         m_retried = true;
@@ -235,11 +229,13 @@ void MediaPlayer::failed(bool decoding) {
         });
         return;
     }
-    m_decodingSeen = m_decodingSeen && decoding;
+    // The failure that ends the play decides: data found undecodable make the file damaged;
+    // a pipeline that fails, even while it plays the file again after a decoding error, says
+    // nothing of the file.
     m_failed = true;
     m_errorCode = kErrCannotOpen;
     const QString name = QFileInfo(m_fileName).fileName();
-    if (m_decodingSeen)
+    if (decoding)
         m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est "
                                             "endommagé ou d'un format inconnu.")
                                  .arg(name);

@@ -147,17 +147,16 @@ private:
     QHash<qint32, bool> m_options;
     QAudioOutput* m_output = nullptr;
     std::unique_ptr<MediaSession> m_session;
-    bool m_hasSource = false;    // a readable file other than the placeholder
-    bool m_stopHeld = false;     // stopped by Stop: the session is paused at its place
-    bool m_playAsked = false;    // the reader asked for playing, and no pause or stop since
-    bool m_playWanted = false;   // a play waits for the file to be ready
-    bool m_retried = false;      // this play's one silent retry is used
-    bool m_retryPlays = false;   // the retry due plays once the file is ready
-    bool m_decodingSeen = false; // the first try found the data undecodable
-    bool m_failed = false;       // the failure was said: the next Play loads the file again
-    int m_attempt = 0;           // counts loads, so that a retry due for an old one is dropped
-    double m_resumeAt = 0.0;     // where a retry goes on
-    double m_startedAt = 0.0;    // the position at the start watch's last look
+    bool m_hasSource = false;  // a readable file other than the placeholder
+    bool m_stopHeld = false;   // stopped by Stop: the session is paused at its place
+    bool m_playAsked = false;  // the reader asked for playing, and no pause or stop since
+    bool m_playWanted = false; // a play waits for the file to be ready
+    bool m_retried = false;    // this play's one silent retry is used
+    bool m_retryPlays = false; // the retry due plays once the file is ready
+    bool m_failed = false;     // the failure was said: the next Play loads the file again
+    int m_attempt = 0;         // counts loads, so that a retry due for an old one is dropped
+    double m_resumeAt = 0.0;   // where a retry goes on
+    double m_startedAt = 0.0;  // the position at the start watch's last look
     int m_patienceMs = 4000;
     int m_loadPatienceMs = 30000;
     QTimer* m_watch = nullptr;
