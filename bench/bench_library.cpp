@@ -821,7 +821,7 @@ int firstSearchChild(const QString& dir, const QString& expression, const QStrin
 // One search of a fresh process, run in a child process of its own (the base opened and its
 // warm-up done first, not counted): the process's processor time over every thread, since
 // the texts of a phrase are counted on several, and its peak memory. Prints "seconds KiB".
-long peakMemoryKb();
+using benchutil::peakMemoryKb;
 
 int queryCostChild(const QString& dir, const QString& expression) {
     ContentBase fresh(dir);
@@ -871,7 +871,7 @@ QueryCost queryCost(const QString& expression) {
             parts[3].toDouble(), parts[4].toLongLong()};
 }
 
-QString loadAverage();
+using benchutil::loadAverage;
 
 // Prefix phrases of common words and of short ones, each searched alone in a fresh process:
 // its processor time over every thread, the wall time the window waits for it (the search
@@ -924,13 +924,6 @@ void printManyPhrasesCost() {
 }
 
 double threadCpuMs();
-
-// The machine's load over the last minute, as the system counts it.
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0))
-                                       : QStringLiteral("?");
-}
 
 // The idle warm-up of a fresh process, step by step as the window runs it: its first step,
 // then slices of the 2 ms the window gives each. Prints the milliseconds of the first
@@ -1075,16 +1068,6 @@ public:
         }
     }
 };
-
-long peakMemoryKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 } // namespace
 
