@@ -565,7 +565,8 @@ TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
     {
         QProcess first;
         ASSERT_TRUE(runTool(first, {"--synthetic", "50", "--out", out}));
-        ASSERT_TRUE(first.waitForFinished(120000));
+        // The waits only bound a failure: a busy machine may take long over a build.
+        ASSERT_TRUE(first.waitForFinished(600000));
         ASSERT_EQ(first.exitCode(), 0);
     }
     const auto before = testing_support::folderSnapshot(out);
@@ -583,12 +584,12 @@ TEST(Mkbase, AKilledBuildLeavesTheOldBaseByteIdentical) {
     QThread::msleep(200);
     ASSERT_EQ(big.state(), QProcess::Running) << "the build ended before it could be killed";
     big.kill();
-    ASSERT_TRUE(big.waitForFinished(10000));
+    ASSERT_TRUE(big.waitForFinished(60000));
     EXPECT_EQ(testing_support::folderSnapshot(out), before);
 
     QProcess again;
     ASSERT_TRUE(runTool(again, {"--synthetic", "40", "--out", out}));
-    ASSERT_TRUE(again.waitForFinished(120000));
+    ASSERT_TRUE(again.waitForFinished(600000));
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"out"});
