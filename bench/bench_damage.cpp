@@ -15,6 +15,7 @@
 // pieces and blocks each base holds).
 #include "benchutil.h"
 #include "host/error.h"
+#include "nopane.h"
 #include "outside/library/library.h"
 #include "outside/library/topicstore.h"
 
@@ -36,13 +37,7 @@ using namespace outside;
 
 namespace {
 
-struct NoPane : QObject, HitPane {
-    QObject* hitPaneObject() override { return this; }
-    bool hasTitle() const override { return true; }
-    bool shownTopic(qint32&, int&) const override { return false; }
-    void showHits(const QVector<TextRange>&, int) override {}
-    void scrollToHit(const TextRange&) override {}
-};
+using benchutil::NoPane;
 
 // A connection for the damages, statements run one at a time.
 class Db {

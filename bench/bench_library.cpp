@@ -17,6 +17,7 @@
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "benchutil.h"
+#include "nopane.h"
 #include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
@@ -55,14 +56,7 @@ QString g_dir;
 QString g_common = QStringLiteral("talmorine");
 QString g_rare = QString::fromUtf8("zéphyrelle");
 
-// A HitPane that shows nothing: the searches need one for their hit sets.
-struct NoPane : QObject, HitPane {
-    QObject* hitPaneObject() override { return this; }
-    bool hasTitle() const override { return true; }
-    bool shownTopic(qint32&, int&) const override { return false; }
-    void showHits(const QVector<TextRange>&, int) override {}
-    void scrollToHit(const TextRange&) override {}
-};
+using benchutil::NoPane;
 
 QStringList wordList() {
     QStringList words;
