@@ -708,16 +708,7 @@ void wholeList(benchmark::State& state, const QString& expression) {
 
 // The whole list of the common word ranked and walked to its end.
 void BM_WholeCommon(benchmark::State& state) {
-    NoPane pane;
-    auto searcher = base()->GetSearchObject(&pane);
-    for (auto _ : state) {
-        auto list = searcher->Search(g_common, QString());
-        const qint32 n = list->Count();
-        qint64 sum = 0;
-        for (qint32 i = 0; i < n; ++i)
-            sum += list->ItemID(i);
-        benchmark::DoNotOptimize(sum);
-    }
+    wholeList(state, g_common);
 }
 
 // The first search of a process: a fresh base (its opening not counted), its first page of
