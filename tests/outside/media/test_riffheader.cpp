@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CutToHalf", avi(sampleHeaders()), avi(sampleHeaders()).size() / 2, true, 3.0, true},
         Case{"CutInItsIndexOnly", avi(sampleHeaders()), avi(sampleHeaders()).size() - 10, true, 3.0,
              true},
-        Case{"CutInsideItsMainHeader", avi(sampleHeaders()), 60, true, 0.0, true},
+        Case{"CutInsideItsMainHeader", avi(sampleHeaders()), 48, true, 0.0, true},
         Case{"StreamLengthBeforeTheMainOne",
              avi(avih(125000, 99) + list("strl", strh("vids", 1, 8, 24))), -1, true, 3.0, false},
         Case{"MainLengthWithoutAStreamLength",
