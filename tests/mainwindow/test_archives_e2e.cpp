@@ -444,12 +444,11 @@ TEST_F(ArchivesByHand, PrintAndExportTakeTheDocumentsOfEveryFolder) {
     EXPECT_GT(ocean, photosynthesis) << text.toStdString();
 }
 
-// An archive file too large to read at start-up is read on another thread. While every thread
-// of the machine is busy, that read waits its turn; what the reader asks of the archive
+// An archive file too large to read at start-up is read on a thread of its own. While that
+// read waits its turn (a slow disc), the reader starts; what the reader asks of the archive
 // first still sees the archive, not an empty one: the "Rechercher" menu offers "dans mes
 // archives", "Imprimer" its four options, Alt+F11 the almanac's quote of its title.
-// Left out of the run until the start-up that waits on the busy pool is found: it hangs.
-TEST_F(ArchivesByHand, DISABLED_WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
+TEST_F(ArchivesByHand, WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
     const QString file = dir.filePath(QStringLiteral("grand.qz"));
     QByteArray bytes =
         R"({"format":"talmora-archive/1","title":"plume vert","documents":[{"id":2001},)"
@@ -507,7 +506,7 @@ TEST_F(ArchivesByHand, DISABLED_WhatTheReaderAsksFirstSeesALargeArchiveStillBein
     for (const auto& r : requests) {
         SCOPED_TRACE(r.request);
         {
-            testing_support::BusyThreadPool busy;
+            testing_support::BusyThreadPool busy(&frmPanier::readingPool());
             start();
             frmPanier* panier = frmPanier::instance();
             ASSERT_EQ(panier->tlist->listCount(), 0) << "read at once";
