@@ -139,6 +139,7 @@ void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arriva
     st.m_Document = r.doc;
     st.m_DocAnchor = r.doc->Context();
     st.m_DocNotDisplayed = false;
+    st.m_DocAtHits = false;
     if (!updateWindow(r) || !followSecondaryWindows(r))
         return;
     finish(r);
@@ -622,8 +623,8 @@ bool DocumentDisplay::finish(Request& r) {
         if (!act(r, [&] { hits = st.m_Hilites && st.m_Hilites->Count() > 0; }))
             return false;
         const bool toRecordedPlace = r.arrival == Arrival::History && r.anchor != -1;
-        if ((r.anchor == -1 || (hits && !toRecordedPlace)) &&
-            !act(r, [&] { parts.commands.GotoHilite(+1); }))
+        st.m_DocAtHits = r.anchor == -1 || (hits && !toRecordedPlace);
+        if (st.m_DocAtHits && !act(r, [&] { parts.commands.GotoHilite(+1); }))
             return false;
         if (st.m_Hilites && (!act(r, [&] {
                 bool on = true;

@@ -26,6 +26,7 @@
 
 class QFrame;
 class QLabel;
+class QThreadPool;
 class QTimer;
 class QLineEdit;
 class tlmSimpleButton;
@@ -67,6 +68,8 @@ public:
     // reopens the archive file of kSettingFile1 when it names one that opens; afterwards
     // nothing. Failures are silent: the reader starts with an empty archive.
     void DefaultFolderLoad();
+    // The thread a large start-up archive is read on.
+    static QThreadPool& readingPool();
 
     // The root archive folder, nullptr before DefaultFolderLoad and after unloading. The
     // archive file of start-up, when it is still being read, is taken in first (waited for):

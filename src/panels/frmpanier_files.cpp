@@ -136,6 +136,18 @@ struct frmPanier::PendingRead {
     QFuture<ArchiveContent> content;
 };
 
+QThreadPool& frmPanier::readingPool() {
+    // A thread of its own: a read held up by a slow disc holds none of the global pool's,
+    // which Qt's own work waits for (a large picture is scaled on them, at start-up too).
+    // Never destroyed: the program's end does not wait for a read it leaves unread.
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
 void frmPanier::readInBackground(const QString& file) {
     // The reading thread has the file and nothing else: the window, its archive and the
     // base stay on the window's thread. Until the content is taken in, the archive is
@@ -146,12 +158,13 @@ void frmPanier::readInBackground(const QString& file) {
         promise.reportResult(outside::ArchiveFolder::ReadFile(file));
         promise.reportFinished();
     });
-    // Whoever needs the archive before a thread was free for the read does it itself, rather
-    // than wait for one.
-    promise.setThreadPool(QThreadPool::globalInstance());
+    // Whoever needs the archive before its thread was free for the read does it itself,
+    // rather than wait for it.
+    QThreadPool& pool = readingPool();
+    promise.setThreadPool(&pool);
     promise.setRunnable(task);
     m_read = std::make_shared<PendingRead>(PendingRead{file, promise.future()});
-    QThreadPool::globalInstance()->start(task);
+    pool.start(task);
     // A watcher of the window's own: it goes with the window, and a read that ends after
     // the window is simply dropped.
     auto* watcher = new QFutureWatcher<ArchiveContent>(this);

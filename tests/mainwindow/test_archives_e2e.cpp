@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -78,6 +79,29 @@ protected:
         for (int r = 0; r < p->tlist->listCount(); ++r)
             out << p->tlist->itemText(r).trimmed();
         return out;
+    }
+
+    // "Mes archives" opened by its button, and its one row, « Volcan », double-clicked.
+    void reopenFiledVolcano() {
+        mainwindow_test::clickShown(main->cmdPanier, main->cmdPanier->rect().center());
+        frmPanier* panier = frmPanier::instance();
+        ASSERT_TRUE(panier->isVisible());
+        ASSERT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+        QApplication::setActiveWindow(panier);
+        mainwindow_test::dclickShown(panier->tlist->viewport(),
+                                     mainwindow_test::rowCentre(panier->tlist, 0));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+    }
+    // The paragraph above « Volcan »'s first heading shows, its top at the text's top.
+    void expectVolcanosTextAtItsTop() {
+        outside::MvPane* pane = main->mvArticle->ScrollingPane();
+        const QTextCursor heading = pane->document()->find(QStringLiteral("Naissance d'un volcan"));
+        ASSERT_FALSE(heading.isNull());
+        const QTextBlock firstParagraph = heading.block().previous();
+        ASSERT_TRUE(firstParagraph.isValid());
+        const QRect at = pane->cursorRect(QTextCursor(firstParagraph));
+        EXPECT_GE(at.top(), 0);
+        EXPECT_TRUE(pane->viewport()->rect().contains(at.center()));
     }
 
     // A run started, then "volcan" and its links filed by the link assistant into a folder of
@@ -163,26 +187,52 @@ TEST_F(ArchivesByHand, AFiledDocumentIsSavedAndFoundAgainByTheNextRun) {
 TEST_F(ArchivesByHand, ADocumentFiledWithoutAPlaceReopensAtItsTextsTopAfterAnotherSearch) {
     start();
     g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
-    frmPanier* panier = frmPanier::instance();
-    panier->AddDocument(g_ContentBase->GetDocument(Volcano), -1, -1);
+    frmPanier::instance()->AddDocument(g_ContentBase->GetDocument(Volcano), -1, -1);
     searchFor(main, QStringLiteral("océan"));
     ASSERT_EQ(main->DocumentID(), Ocean);
-    mainwindow_test::clickShown(main->cmdPanier, main->cmdPanier->rect().center());
-    ASSERT_TRUE(panier->isVisible());
-    ASSERT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
-    QApplication::setActiveWindow(panier);
-    mainwindow_test::dclickShown(panier->tlist->viewport(),
-                                 mainwindow_test::rowCentre(panier->tlist, 0));
+    reopenFiledVolcano();
+    if (HasFatalFailure())
+        return;
+    expectVolcanosTextAtItsTop();
+}
+
+// A search's result filed with the add button, the result list put away with F9, is filed as
+// the reader met it: at its text's top, where its result row opened it, not at the place the
+// keyword's link named. So it reopens after another search, and in the next run.
+TEST_F(ArchivesByHand, AFiledResultReopensAtItsTextsTopAfterAnotherSearchAndInTheNextRun) {
+    const QString file = dir.filePath(QStringLiteral("volcans.qz"));
+    start();
+    search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
     outside::MvPane* pane = main->mvArticle->ScrollingPane();
-    // The paragraph above the first heading shows, its top at the text's top.
-    const QTextCursor heading = pane->document()->find(QStringLiteral("Naissance d'un volcan"));
-    ASSERT_FALSE(heading.isNull());
-    const QTextBlock firstParagraph = heading.block().previous();
-    ASSERT_TRUE(firstParagraph.isValid());
-    const QRect at = pane->cursorRect(QTextCursor(firstParagraph));
-    EXPECT_GE(at.top(), 0);
-    EXPECT_TRUE(pane->viewport()->rect().contains(at.center()));
+    const int resultTop = pane->verticalScrollBar()->value();
+    expectVolcanosTextAtItsTop();
+    QTest::keyClick(main, Qt::Key_F9);
+    clickAdd();
+    if (HasFatalFailure())
+        return;
+    searchFor(main, QStringLiteral("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    reopenFiledVolcano();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(pane->verticalScrollBar()->value(), resultTop);
+    expectVolcanosTextAtItsTop();
+
+    // Saved, then found again by the next run.
+    frmPanier* panier = frmPanier::instance();
+    files.saveAnswer = file;
+    panier->tlist->setFocus();
+    QTest::keyClick(panier->tlist, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    end();
+    if (HasFatalFailure())
+        return;
+    start();
+    reopenFiledVolcano();
+    if (HasFatalFailure())
+        return;
+    expectVolcanosTextAtItsTop();
 }
 
 // Only the left button on a document row opens it: the selected row, whatever row the event
@@ -396,12 +446,11 @@ TEST_F(ArchivesByHand, PrintAndExportTakeTheDocumentsOfEveryFolder) {
     EXPECT_GT(ocean, photosynthesis) << text.toStdString();
 }
 
-// An archive file too large to read at start-up is read on another thread. While every thread
-// of the machine is busy, that read waits its turn; what the reader asks of the archive
+// An archive file too large to read at start-up is read on a thread of its own. While that
+// read waits its turn (a slow disc), the reader starts; what the reader asks of the archive
 // first still sees the archive, not an empty one: the "Rechercher" menu offers "dans mes
 // archives", "Imprimer" its four options, Alt+F11 the almanac's quote of its title.
-// Left out of the run until the start-up that waits on the busy pool is found: it hangs.
-TEST_F(ArchivesByHand, DISABLED_WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
+TEST_F(ArchivesByHand, WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
     const QString file = dir.filePath(QStringLiteral("grand.qz"));
     QByteArray bytes =
         R"({"format":"talmora-archive/1","title":"plume vert","documents":[{"id":2001},)"
@@ -459,7 +508,7 @@ TEST_F(ArchivesByHand, DISABLED_WhatTheReaderAsksFirstSeesALargeArchiveStillBein
     for (const auto& r : requests) {
         SCOPED_TRACE(r.request);
         {
-            testing_support::BusyThreadPool busy;
+            testing_support::BusyThreadPool busy(&frmPanier::readingPool());
             start();
             frmPanier* panier = frmPanier::instance();
             ASSERT_EQ(panier->tlist->listCount(), 0) << "read at once";

@@ -319,7 +319,8 @@ struct Shown {
 } // namespace
 
 // Every row of a search's list opens something: a document of the base that has no display
-// of its own (the chronology's filter lists, the menus' rubric lists) is never a result.
+// of its own (the chronology's filter lists, the menus' rubric lists, a musical extract whose
+// sound goes with no text) is never a result.
 TEST_F(SearchByHand, EveryDocumentTypeASearchFindsOpensWhenChosen) {
     host::RecordingPageOpener pages;
     host::ServiceOverride<host::PageOpener> usePages{pages};
@@ -369,9 +370,7 @@ TEST_F(SearchByHand, EveryDocumentTypeASearchFindsOpensWhenChosen) {
             } catch (const host::Error& e) {
                 otherDisc = e.number() == host::makeErrorNumber(outside::code::OtherDisc);
             }
-        // A musical extract without its text (« Air de flûte ») has, by the display's rules,
-        // no picture to show with its sound: still a row that opens nothing, left as it is.
-        if (otherDisc || (type == domain::doctype::kMusicalExtract && !doc->HasMedia(1)))
+        if (otherDisc)
             continue;
         ++found;
         // From an article that is none of them, as a result row opens it.

@@ -27,8 +27,9 @@
 
 namespace testing_support {
 
-BusyThreadPool::BusyThreadPool() {
-    QThreadPool* pool = QThreadPool::globalInstance();
+BusyThreadPool::BusyThreadPool(QThreadPool* pool) {
+    if (!pool)
+        pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
     for (int i = 0; i < threads; ++i)
         pool->start([this] {

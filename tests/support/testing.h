@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QScrollBar;
+class QThreadPool;
 
 #include <atomic>
 #include <condition_variable>
@@ -101,12 +102,12 @@ private:
     std::thread m_thread;
 };
 
-// While it lives, every thread of Qt's global thread pool is taken by a task that waits for
-// its end: work started on that pool meanwhile stays queued, as on a machine whose threads
-// are all busy. Work that must not wait for a free thread shows it.
+// While it lives, every thread of a thread pool (Qt's global one unless told) is taken by a
+// task that waits for its end: work started on that pool meanwhile stays queued, as on a
+// machine whose threads are all busy. Work that must not wait for a free thread shows it.
 class BusyThreadPool {
 public:
-    BusyThreadPool();
+    explicit BusyThreadPool(QThreadPool* pool = nullptr);
     ~BusyThreadPool();
     BusyThreadPool(const BusyThreadPool&) = delete;
     BusyThreadPool& operator=(const BusyThreadPool&) = delete;

@@ -426,11 +426,20 @@ void removeLeftovers(const QString& partPath) {
 
 } // namespace
 
-QChar BaseWriter::groupOfType(int type) {
+// Each role is found by its item's id (doc_id * 16 + role), with no index of its own.
+const char* const BaseWriter::kShownSql =
+    "(NOT EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 6) OR "
+    "(document.type = 7 AND EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 8)) OR "
+    "EXISTS(SELECT 1 FROM media WHERE id IN (document.id * 16 + 5, document.id * 16 + 3)) OR "
+    "(EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 4) AND "
+    "EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 1)))";
+
+QChar BaseWriter::groupOfType(int type, bool shown) {
     if (type >= 17 && type <= 20)
         return QLatin1Char('E');
+    // A musical extract without its text has a thumbnail and a sound, but nothing to show.
     if (type >= 3 && type <= 16)
-        return QLatin1Char('M');
+        return shown ? QLatin1Char('M') : QLatin1Char('X');
     if (type == 1 || (type >= 21 && type <= 23))
         return QLatin1Char('P');
     // The home pages. The lists that menus, trees and the chronology's filters read (types 34
@@ -1138,8 +1147,9 @@ void BaseWriter::indexTexts() {
     // three or four batches are in flight: batches of a thousand made a hundred megabytes
     // of the peak on an encyclopedia, for no gain in speed.
     constexpr int kBatch = 256;
-    auto docs = m_db.prepare("SELECT id, type, title, grp, word_count FROM document WHERE id > ?1 "
-                             "ORDER BY id LIMIT ?2");
+    auto docs = m_db.prepare((std::string("SELECT id, type, title, grp, word_count, ") + kShownSql +
+                              " FROM document WHERE id > ?1 ORDER BY id LIMIT ?2")
+                                 .c_str());
     auto topics = m_db.prepare("SELECT doc_id, kind, body, plain FROM topic WHERE doc_id BETWEEN "
                                "?1 AND ?2 ORDER BY doc_id, kind");
     auto readBatch = [&](qint64 after) {
@@ -1150,7 +1160,7 @@ void BaseWriter::indexTexts() {
             d.id = static_cast<qint32>(docs.int64(0));
             d.group = docs.text(3);
             if (d.group.isEmpty())
-                d.group = groupOfType(docs.integer(1));
+                d.group = groupOfType(docs.integer(1), docs.integer(5) != 0);
             d.title = docs.text(2);
             d.countWords = docs.int64(4) == 0;
             batch.push_back(std::move(d));

@@ -146,8 +146,14 @@ public:
     // another word are then counted in their documents' texts.
     void setPositionDocs(qint64 docs);
 
-    // The full-text group letter of a type (E, M, P, D, T, V, C, S or X).
-    static QChar groupOfType(int type);
+    // The full-text group letter of a type (E, M, P, D, T, V, C, S or X). A medium the
+    // display has nothing of to show (shown false) is in none: as a result it would be a row
+    // that opens nothing.
+    static QChar groupOfType(int type, bool shown = true);
+    // An SQL expression over a row of `document`: 0 for a thumbnail that comes with nothing
+    // the display plays or shows (no interactive version of a type-7 piece, no main medium,
+    // no movie, no commentary with a text), 1 otherwise.
+    static const char* const kShownSql;
 
 private:
     struct PendingTopic;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
+#include <string>
 
 namespace referenceindex {
 
@@ -38,12 +39,14 @@ inline bool write(const QString& basePath, const QString& refPath) {
     // type's.
     QHash<qint64, QStringList> groups;
     sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(base, "SELECT id, type, grp FROM document", -1, &st, nullptr) ==
-                   SQLITE_OK;
+    const std::string groupsSql =
+        std::string("SELECT id, type, grp, ") + outside::BaseWriter::kShownSql + " FROM document";
+    ok = ok && sqlite3_prepare_v2(base, groupsSql.c_str(), -1, &st, nullptr) == SQLITE_OK;
     while (ok && sqlite3_step(st) == SQLITE_ROW) {
         QString g = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
         if (g.isEmpty())
-            g = outside::BaseWriter::groupOfType(sqlite3_column_int(st, 1));
+            g = outside::BaseWriter::groupOfType(sqlite3_column_int(st, 1),
+                                                 sqlite3_column_int(st, 3) != 0);
         groups[sqlite3_column_int64(st, 0)] << g.toLower();
     }
     sqlite3_finalize(st);
