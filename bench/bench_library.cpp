@@ -25,6 +25,7 @@
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 #include "referenceindex.h"
+#include "search/keywordsearch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -856,6 +857,74 @@ QueryCost queryCost(const QString& expression) {
             parts[3].toDouble(), parts[4].toLongLong()};
 }
 
+// The longest the window's thread leaves its events unanswered while a search runs on it:
+// a fresh process's event loop, a 10 ms timer noting its longest interval, and posted to
+// it the search the search window runs (the keywords, then the full text in every group)
+// with the count and the titles of its first page. Prints the milliseconds.
+int windowHoldChild(const QString& dir, const QString& expression) {
+    ContentBase fresh(dir);
+    NoPane pane;
+    KeywordSearchService service;
+    const auto run = [&] {
+        try {
+            const KeywordSearchResult r =
+                service.Run(fresh, &pane, expression, KeywordSearchService::AllGroups());
+            if (!r.list)
+                return;
+            const qint32 found = r.list->Count();
+            for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
+                benchmark::DoNotOptimize(r.list->ItemTitle(i));
+        } catch (const host::Error&) {
+        }
+    };
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    qint64 longestNs = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (sinceTick.isValid())
+            longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+        sinceTick.start();
+    });
+    tick.start();
+    QTimer::singleShot(50, run);
+    QTimer::singleShot(120, &loop, [&] {
+        // Past the search: the interval that holds it has ended at the tick after it.
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    std::printf("%.3f\n", longestNs / 1e6);
+    return 0;
+}
+
+// The window's longest unanswered interval for each search a reader may type that costs the
+// most: prefix phrases and a phrase of common words, and the commonest word alone; each in a
+// fresh process, the median of three. The aim is half a second.
+void printWindowHolds() {
+    const QStringList expressions = {QStringLiteral("\"de la\"*"), QStringLiteral("\"de la\""),
+                                     QStringLiteral("\"ni er\"*"), QStringLiteral("\"er ni\"*"),
+                                     g_common};
+    for (const QString& e : expressions) {
+        std::vector<double> holds;
+        for (int i = 0; i < (benchutil::once() ? 1 : 3); ++i) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--window-hold"), g_dir, e});
+            if (!child.waitForFinished(600000) || child.exitCode() != 0)
+                break;
+            holds.push_back(QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble());
+        }
+        if (holds.empty())
+            continue;
+        std::sort(holds.begin(), holds.end());
+        std::printf("window_longest_hold %s: %.0f ms (most of %zu: %.0f ms; aim 500 ms; load "
+                    "%s)\n",
+                    qPrintable(e), holds[holds.size() / 2], holds.size(), holds.back(),
+                    qPrintable(benchutil::loadAverage()));
+    }
+}
+
 using benchutil::loadAverage;
 
 // Prefix phrases of common words and of short ones, each searched alone in a fresh process:
@@ -1065,6 +1134,8 @@ int main(int argc, char** argv) {
         return firstSearchChild(args[2], args[3], args.value(4, args[3]));
     if (args.size() >= 4 && args[1] == QLatin1String("--query-cost"))
         return queryCostChild(args[2], args[3]);
+    if (args.size() >= 4 && args[1] == QLatin1String("--window-hold"))
+        return windowHoldChild(args[2], args[3]);
     if (args.size() >= 3 && args[1] == QLatin1String("--warm-up-slices"))
         return warmUpSlicesChild(args[2]);
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -1230,6 +1301,7 @@ int main(int argc, char** argv) {
         }
     }
     printPrefixPhraseCosts();
+    printWindowHolds();
     // The first search of a fresh process for each kind of query, beside the same search
     // warm (its first page above) in this run.
     const struct {

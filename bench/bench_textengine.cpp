@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -112,6 +114,23 @@ void benchLongParagraphs(const QString& folder) {
             view->repaint();
             QApplication::processEvents();
         });
+        // The rest of the text is laid out as the window waits for events: the longest it
+        // leaves them unanswered in the two seconds after the opening.
+        qint64 longestNs = 0;
+        {
+            QEventLoop loop;
+            QElapsedTimer sinceTick;
+            sinceTick.start();
+            QTimer tick;
+            tick.setInterval(10);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+                sinceTick.start();
+            });
+            tick.start();
+            QTimer::singleShot(benchutil::once() ? 100 : 2000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         std::vector<double> pageWall, pageCpu;
         outside::MvPane* pane = view->ScrollingPane();
         for (int i = 0; i < benchutil::rounds(21); ++i) {
@@ -133,6 +152,8 @@ void benchLongParagraphs(const QString& folder) {
                     qPrintable(after));
         std::printf("textengine_page_down_%s_cpu: %.2f ms\n", c.name, median(pageCpu));
         std::printf("textengine_%s_peak_memory: %ld MiB\n", c.name, peak);
+        std::printf("textengine_after_open_%s_longest_unanswered: %.0f ms\n", c.name,
+                    longestNs / 1e6);
         std::fflush(stdout);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -353,8 +354,11 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     // Broken into many lines, not one line wider than the view.
     EXPECT_GT(size.height(), 1000);
     EXPECT_LT(size.width(), 1000);
-    // Every character still there, in order; what breaks the word is invisible.
-    QString shown = doc->toPlainText();
+    // Every character still there, in order, as the reader copies it; what breaks the word
+    // is invisible, and the word stays one across the blocks its length cuts it into.
+    EXPECT_GT(doc->blockCount(), 1);
+    view.Copy(1);
+    QString shown = QGuiApplication::clipboard()->text();
     shown.remove(QChar(0x200B));
     EXPECT_TRUE(shown.contains("début " + expected + " suite"));
 
@@ -464,10 +468,10 @@ TEST(TextEngineBounds, ALongParagraphIsLaidOutOnceOnItsWayToTheScreen) {
     QString half;
     for (int i = 0; half.size() < 30000; ++i)
         half += QStringLiteral("la coulée %1 descend vers la mer, ").arg(i);
-    // The picture, far from the place shown, counts the layouts; the link takes the colour of
-    // the page's links.
-    const QString paragraph = QStringLiteral("<p>") + half +
-                              QStringLiteral("<img src=\"media/x.png\"> ") + half +
+    // The picture, in the piece of the paragraph shown first, counts the layouts; the link, at
+    // its far end, takes the colour of the page's links.
+    const QString paragraph = QStringLiteral("<p>") + half.left(2000) +
+                              QStringLiteral("<img src=\"media/x.png\"> ") + half.mid(2000) + half +
                               QStringLiteral("<a href=\"qz:cmd?nav=1\">lien</a> fin.</p>");
     OneTopicBase base(paragraph);
 

@@ -8,6 +8,7 @@
 #include "host/error.h"
 #include "support/testing.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextList>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -642,7 +644,8 @@ TEST(ViewerHits, APageDownInALongParagraphCostsWhatTheViewShows) {
     const int units = 80000; // 1.5 million characters, 80,000 hits
     Shown large(units), small(units / 4);
     ASSERT_EQ(large.hits->Count(), units);
-    ASSERT_EQ(large.view.ScrollingPane()->document()->blockCount(), 1);
+    // Cut into blocks of a paragraph's bound: each laid out whole, as the paragraph once was.
+    ASSERT_GT(large.view.ScrollingPane()->document()->blockCount(), 80);
     // Whatever a first paint lays out or keeps is set up, not measured.
     for (Shown* shown : {&large, &small}) {
         shown->pageDown();
@@ -706,4 +709,169 @@ TEST(ViewerHits, HitsAreCountedInTheTextTheViewShows) {
     hits->Move(+1);
     hits->Move(+1);
     EXPECT_TRUE(hits->AtLast());
+}
+
+namespace {
+
+// A viewer on a topic of one body, with a hit set of expression shown in dark green.
+struct OneTopicView {
+    OneTopicView(const QString& body, const QString& expression) : base(body) {
+        view.resize(400, 300);
+        view.show();
+        view.setTitlePath(base.path());
+        view.setColour44(0x008000); // dark green
+        view.ShowContext(QStringLiteral("0x0000A000"));
+        library = std::make_unique<ContentBase>(base.path());
+        search = library->GetSearchObject(view.ScrollingPane());
+        search->Search(expression, QString());
+        hits = search->Hilites();
+        hits->SetVisible(true);
+    }
+    textengine_test::OneTopicBase base;
+    Medview view;
+    std::unique_ptr<ContentBase> library;
+    std::shared_ptr<SearchObject> search;
+    std::shared_ptr<HiliteSet> hits;
+};
+
+QString paragraphOf(const QString& unit, int units) {
+    return QStringLiteral("<p>") + unit.repeated(units) + QStringLiteral("</p>");
+}
+
+} // namespace
+
+// A long paragraph opens laid out as far as the view shows, not whole: the text layout lays
+// a paragraph out whole before it shows any of it, seconds for a few megabytes, and the
+// text control once asked for its cursor at the text's end when the pane took the keyboard.
+// Counted in characters laid out after what an opening does (the text, its hits, the
+// keyboard, a paint), at two lengths, one four times the other.
+TEST(LongParagraph, OpensLaidOutAsFarAsTheViewShows) {
+    const auto laidOutAtOpening = [](int units) {
+        OneTopicView shown(paragraphOf(QStringLiteral("la lave coule ici. "), units),
+                           QStringLiteral("lave"));
+        MvPane* pane = shown.view.ScrollingPane();
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(pane, &in);
+        pane->viewport()->repaint();
+        EXPECT_GT(shown.hits->Count(), 0);
+        qint64 laidOut = 0;
+        for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next())
+            if (b.layout() && b.layout()->lineCount() > 0)
+                laidOut += b.length();
+        return laidOut;
+    };
+    const int units = 20000; // 380,000 characters
+    const qint64 large = laidOutAtOpening(units), small = laidOutAtOpening(units / 4);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(large, 2 * small) << "at " << units << " units over " << units / 4;
+    EXPECT_LE(large, 4 * kParagraphPiece);
+}
+
+// A paragraph cut for its length reads as one: its blocks follow each other as its lines
+// do, and a hit, a copy and the place at the top go across a cut as they go inside a block.
+// Paragraphs up to the bound stay whole, their margins kept.
+TEST(LongParagraph, ACutParagraphReadsAsOne) {
+    const QString unit = QStringLiteral("lave coule ici. ");
+    const int units = 4000; // 64,000 characters: four blocks
+    const QString whole = QStringLiteral("mot ").repeated(kParagraphPiece / 4 - 1) +
+                          QStringLiteral("fin."); // the bound
+    ASSERT_EQ(whole.size(), kParagraphPiece);
+    OneTopicView shown(QStringLiteral("<p>Avant.</p>") + paragraphOf(unit, units) +
+                           QStringLiteral("<p>") + whole + QStringLiteral("</p>"),
+                       QStringLiteral("\"ici lave\""));
+    MvPane* pane = shown.view.ScrollingPane();
+    QTextDocument* doc = pane->document();
+    ASSERT_EQ(doc->blockCount(), 6);
+    ASSERT_EQ(doc->lastBlock().text(), whole);
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const auto gapBefore = [&](const QTextBlock& b) {
+        return layout->blockBoundingRect(b).top() -
+               layout->blockBoundingRect(b.previous()).bottom();
+    };
+    const QTextBlock first = doc->begin().next();
+    EXPECT_GT(gapBefore(first), 0) << "between paragraphs";
+    EXPECT_GT(gapBefore(doc->lastBlock()), 0) << "between paragraphs";
+    QString paragraph;
+    for (QTextBlock b = first; b != doc->lastBlock(); b = b.next()) {
+        if (b != first) {
+            EXPECT_EQ(gapBefore(b), 0) << "inside the paragraph, at " << b.position();
+        }
+        EXPECT_LE(b.length(), kParagraphPiece + 1);
+        paragraph += b.text();
+    }
+    EXPECT_EQ(paragraph.trimmed(), unit.repeated(units).trimmed());
+
+    // Every hit is found, each cut inside one of them, and both sides of a cut hit are drawn.
+    EXPECT_EQ(shown.hits->Count(), units - 1);
+    const QTextBlock second = first.next();
+    int across = -1;
+    for (int i = 0; i < pane->hits().size() && across < 0; ++i) {
+        const QTextCursor c = pane->hitCursor(i);
+        if (c.selectionStart() < second.position() && c.selectionEnd() > second.position())
+            across = i;
+    }
+    ASSERT_GE(across, 0);
+    pane->scrollToHit(pane->hits()[across]);
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->value() - 40);
+    QApplication::processEvents();
+    const QImage shot = pane->viewport()->grab().toImage();
+    const QTextCursor hit = pane->hitCursor(across);
+    for (const int at : {hit.selectionStart() + 1, hit.selectionEnd() - 1}) {
+        QTextCursor c(doc);
+        c.setPosition(at);
+        const QPoint centre = pane->cursorRect(c).center();
+        ASSERT_TRUE(shot.rect().contains(centre)) << at;
+        int green = 0;
+        for (int dx = -3; dx <= 3; ++dx)
+            if (shot.pixelColor(centre + QPoint(dx, 0)) == QColor(0, 128, 0))
+                ++green;
+        EXPECT_GT(green, 0) << "the hit's side at " << at;
+    }
+
+    // The place at the top: the line after a cut reads back as the offset it starts at.
+    const TextRange& range = pane->hits()[across];
+    const qint32 after = TopicStore::MakeAddress(0, range.start + range.length - 4); // « lave »
+    ASSERT_TRUE(shown.view.scrollToAddress(pane, after));
+    EXPECT_EQ(shown.view.addressAtTop(pane), after);
+
+    // Copied across a cut, the text has no line end the paragraph does not have.
+    QTextCursor selection(doc);
+    selection.setPosition(second.position() - 30);
+    selection.setPosition(second.position() + 30, QTextCursor::KeepAnchor);
+    pane->setTextCursor(selection);
+    const QString text = unit.repeated(8);
+    const QString selected = shown.view.SelectedText();
+    EXPECT_EQ(selected.size(), 59);
+    EXPECT_TRUE(text.contains(selected)) << selected.toStdString();
+    shown.view.Copy(2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+    shown.view.Copy(1);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(unit.repeated(units).trimmed()));
+}
+
+// A list item cut for its length stays one item: its continuations carry no mark of their
+// own, and their lines start where the item's own lines do.
+TEST(LongParagraph, ACutListItemStaysOneItem) {
+    const QString unit = QStringLiteral("lave coule ici. ");
+    OneTopicView shown(QStringLiteral("<ul><li>") + unit.repeated(2500) +
+                           QStringLiteral("</li><li>Deux.</li></ul>"),
+                       QStringLiteral("lave"));
+    MvPane* pane = shown.view.ScrollingPane();
+    QTextDocument* doc = pane->document();
+    ASSERT_EQ(doc->blockCount(), 4);
+    const QTextBlock first = doc->begin();
+    ASSERT_NE(first.textList(), nullptr);
+    EXPECT_EQ(first.textList()->count(), 2);
+    EXPECT_EQ(doc->lastBlock().textList(), first.textList());
+    const auto lineStartX = [&](const QTextBlock& b, int line) {
+        (void)doc->documentLayout()->blockBoundingRect(b); // laid out
+        QTextCursor c(doc);
+        c.setPosition(b.position() + b.layout()->lineAt(line).textStart());
+        return pane->cursorRect(c).left();
+    };
+    const int itemX = lineStartX(first, 1);
+    for (QTextBlock b = first.next(); b != doc->lastBlock(); b = b.next()) {
+        EXPECT_EQ(b.textList(), nullptr) << b.position();
+        EXPECT_EQ(lineStartX(b, 0), itemX) << b.position();
+    }
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace outside {
 
@@ -186,23 +187,36 @@ QVector<TextRange> SearchQuery::find(QStringView plain) const {
     QVector<TextRange> hits;
     if (m_terms.isEmpty())
         return hits;
-    const auto words = splitWords(plain);
-    const int n = static_cast<int>(words.size());
-    for (const auto& term : m_terms) {
-        const int k = static_cast<int>(term.words.size());
-        for (int i = 0; i + k <= n; ++i) {
+    int longest = 1;
+    for (const auto& term : m_terms)
+        longest = std::max(longest, static_cast<int>(term.words.size()));
+    // The text's last words, as many as the longest phrase has, in a ring whose strings keep
+    // their room: a topic of megabytes is walked once, without a string made for each word.
+    std::vector<WordToken> last(static_cast<size_t>(longest));
+    qint64 seen = 0;
+    forEachWord(plain, [&](const WordView& v) {
+        WordToken& slot = last[static_cast<size_t>(seen % longest)];
+        slot.folded.resize(0);
+        slot.folded.append(v.folded);
+        slot.start = v.start;
+        slot.length = v.length;
+        ++seen;
+        for (const auto& term : m_terms) {
+            const int k = static_cast<int>(term.words.size());
+            if (k == 0 || k > seen)
+                continue;
             bool match = true;
             for (int j = 0; j < k && match; ++j) {
                 const QString& want = term.words[j];
-                const QString& have = words[i + j].folded;
+                const QString& have = last[static_cast<size_t>((seen - k + j) % longest)].folded;
                 match = (term.prefix && j == k - 1) ? have.startsWith(want) : have == want;
             }
             if (match) {
-                const auto& last = words[i + k - 1];
-                hits.append({words[i].start, last.start + last.length - words[i].start});
+                const WordToken& first = last[static_cast<size_t>((seen - k) % longest)];
+                hits.append({first.start, slot.start + slot.length - first.start});
             }
         }
-    }
+    });
     std::sort(hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) {
         return a.start != b.start ? a.start < b.start : a.length > b.length;
     });

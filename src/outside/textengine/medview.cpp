@@ -21,10 +21,12 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace outside {
 namespace {
@@ -95,6 +97,87 @@ int firstLineEndingAfter(const QTextLayout& layout, int position) {
             hi = mid;
     }
     return lo;
+}
+
+// Marks a block that continues the paragraph of the block before it: the break between them
+// is no paragraph's end, and copied text does not have it.
+constexpr int kContinuesParagraph = QTextFormat::UserProperty + 1;
+
+bool breaksAfter(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(kWordBreak);
+}
+
+// Where the pieces of a paragraph's text start, each but the last at most kParagraphPiece
+// long unless a word is longer (the sanitiser breaks every long run).
+std::vector<int> paragraphCuts(const QString& text) {
+    std::vector<int> cuts;
+    const int n = static_cast<int>(text.size());
+    int from = 0;
+    while (n - from > kParagraphPiece) {
+        int at = from + kParagraphPiece;
+        while (at > from + 1 && !breaksAfter(text.at(at - 1)))
+            --at;
+        if (at == from + 1 && !breaksAfter(text.at(from))) {
+            at = from + kParagraphPiece;
+            while (at < n && !breaksAfter(text.at(at - 1)))
+                ++at;
+        }
+        if (at >= n)
+            break;
+        cuts.push_back(at);
+        from = at;
+    }
+    return cuts;
+}
+
+void cutLongParagraphs(QTextDocument* doc) {
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.length() <= kParagraphPiece)
+            continue;
+        const QString text = b.text();
+        const std::vector<int> cuts = paragraphCuts(text);
+        if (cuts.empty())
+            continue;
+        const int start = b.position();
+        const QTextBlockFormat whole = b.blockFormat();
+        QTextBlockFormat piece = whole;
+        piece.setTopMargin(0);
+        piece.setTextIndent(0);
+        piece.setProperty(kContinuesParagraph, true);
+        if (const QTextList* list = b.textList()) {
+            // One item: its text goes on at the item's indent, with no mark of its own.
+            piece.setObjectIndex(-1);
+            piece.setIndent(whole.indent() + list->format().indent());
+        }
+        // From the last cut back, so that the offsets before stay where they were; the text
+        // after a cut goes into the new block.
+        for (size_t i = cuts.size(); i-- > 0;) {
+            piece.setBottomMargin(i + 1 == cuts.size() ? whole.bottomMargin() : 0);
+            c.setPosition(start + cuts[i]);
+            c.insertBlock(piece, c.charFormat());
+        }
+        QTextBlockFormat first = whole;
+        first.setBottomMargin(0);
+        c.setPosition(start);
+        c.setBlockFormat(first);
+        b = doc->findBlock(start + static_cast<int>(text.size() + cuts.size()) - 1);
+    }
+    c.endEditBlock();
+}
+
+// text: the characters from position from of doc, one for one (a separator may stand as a
+// line end); without the breaks that only cut a paragraph.
+QString withoutParagraphCuts(const QTextDocument* doc, int from, QString text) {
+    const int to = from + static_cast<int>(text.size());
+    std::vector<int> at;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        if (b.position() > from && b.blockFormat().boolProperty(kContinuesParagraph))
+            at.push_back(b.position() - 1 - from);
+    for (auto it = at.rbegin(); it != at.rend(); ++it)
+        text.remove(*it, 1);
+    return text;
 }
 
 // Markup past this length makes more text than a view shows without scrolling.
@@ -595,6 +678,11 @@ void Medview::render() {
         m_heading->hide();
     }
     m_rule->setVisible(m_option22 && m_heading->isVisibleTo(this));
+    cutLongParagraphs(m_body->m_doc);
+    // The text control's cursor goes along with the text put in at it: it would stand at the
+    // text's end, and the pane taking the keyboard would lay the whole text out to show it.
+    for (MvPane* p : {m_heading, m_body})
+        p->setTextCursor(QTextCursor(p->m_doc));
     keepLongParagraphsShaped(m_body->m_doc);
     applyHotspotColour(m_heading);
     applyHotspotColour(m_body);
@@ -680,6 +768,11 @@ qint32 Medview::addressAtTop(MvPane* pane) const {
     int pos = d->documentLayout()->hitTest(top, Qt::FuzzyHit);
     if (pos < 0)
         pos = 0;
+    // A block ending where the view starts is above it: the next block, a paragraph's
+    // continuation without a margin, stands at the top.
+    const QTextBlock block = d->findBlock(pos);
+    if (block.next().isValid() && d->documentLayout()->blockBoundingRect(block).bottom() <= top.y())
+        pos = block.next().position();
     // The first character of the line that stands at the top.
     QTextCursor c(d);
     c.setPosition(pos);
@@ -875,7 +968,8 @@ bool Medview::HasSelection() const {
 
 QString Medview::SelectedText() const {
     const MvPane* p = m_body->textCursor().hasSelection() ? m_body : m_heading;
-    QString t = p->textCursor().selectedText();
+    const QTextCursor c = p->textCursor();
+    QString t = withoutParagraphCuts(p->m_doc, c.selectionStart(), c.selectedText());
     t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     t.replace(QChar::LineSeparator, QLatin1Char('\n'));
     t.replace(QChar::Nbsp, QLatin1Char(' '));
@@ -892,7 +986,7 @@ void Medview::Copy(int mode) {
             return;
         }
         const QTextDocumentFragment f = c.selection();
-        mime->setText(f.toPlainText());
+        mime->setText(withoutParagraphCuts(p->m_doc, c.selectionStart(), f.toPlainText()));
         mime->setHtml(f.toHtml());
     } else {
         if (m_topicNumber == 0) {
@@ -904,7 +998,7 @@ void Medview::Copy(int mode) {
             text = m_heading->m_doc->toPlainText() + '\n';
             html = QTextDocumentFragment(m_heading->m_doc).toHtml();
         }
-        text += m_body->m_doc->toPlainText();
+        text += withoutParagraphCuts(m_body->m_doc, 0, m_body->m_doc->toPlainText());
         html += QTextDocumentFragment(m_body->m_doc).toHtml();
         mime->setText(text);
         mime->setHtml(html);
