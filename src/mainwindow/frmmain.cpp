@@ -139,6 +139,13 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
 // other, meet through attach(). None of them connects to a signal another one connects to.
 // The secondary windows, handed over later, reach them through adoptSecondWindow().
 void frmMain::createDocumentView() {
+    createArticleParts();
+    createMediaParts();
+    createDisplay();
+}
+
+// The article's own parts: its side windows and buttons, its viewer's extras, its commands.
+void frmMain::createArticleParts() {
     m_sideWindows = std::make_unique<SideWindows>(
         SideWindows::Controls{
             .window = *this,
@@ -185,6 +192,10 @@ void frmMain::createDocumentView() {
             .txtSearch = txtSearch,
         },
         m_state, *m_articleExtras, *this);
+}
+
+// The media's parts: the controls under a media, the movie's timing, the area that shows it.
+void frmMain::createMediaParts() {
     m_mediaControls = std::make_unique<MediaControls>(
         MediaControls::Controls{
             .window = *this,
@@ -241,6 +252,10 @@ void frmMain::createDocumentView() {
         },
         m_state, *m_mediaControls, *m_flashSync, *this);
     m_mediaControls->attach(*m_mediaArea);
+}
+
+// Printing and export, then the display, which calls every part made before it.
+void frmMain::createDisplay() {
     m_printExport = std::make_unique<PrintExportCommands>(
         PrintExportCommands::Controls{
             .mvArticle = mvArticle,

@@ -388,6 +388,9 @@ private:
     void handRoles(bool hand);
     void createControls();
     void createDocumentView();
+    void createArticleParts();
+    void createMediaParts();
+    void createDisplay();
     void createNavigation();
     void createLayouts();
     void createMenusAndPages();
