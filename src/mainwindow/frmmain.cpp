@@ -44,7 +44,6 @@
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
-#include "search/frmthesaurus.h"
 #include "search/hitswitches.h"
 #include "search/searchbar.h"
 
@@ -124,11 +123,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     createLayouts();
     createMenusAndPages();
     createSearchAndKeys();
-    // A disc change drops the keyword window's hits with the window's own.
-    connect(this, &frmMain::DiscChanged, this, [] {
-        if (frmThesaurus* keywords = frmThesaurus::existing())
-            keywords->setHilites(nullptr);
-    });
+    // A disc change drops the result list's hits with the window's own.
+    connect(this, &frmMain::DiscChanged, this, [this] { m_state.m_ResultHilites = nullptr; });
     connectSearchYear();
     setMainWindow(this, [this] { return NavMode(); });
     handRoles(true);
@@ -841,6 +837,11 @@ void frmMain::setListFilter(qint64 filter) {
     if (!list)
         return;
     SetDocList(list->Filter(filter), QString(), domain::listorigin::kFilter);
+}
+
+void frmMain::setResultHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
+    m_state.m_ResultHilites = hil;
+    setHilites(hil);
 }
 
 void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {

@@ -143,6 +143,8 @@ public:
     // highlighting off first; a new set leaves the old one as it is.
     std::shared_ptr<outside::HiliteSet> Hilites() const override { return m_state.m_Hilites; }
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
+    // Shows hil and keeps it with the result list (MainState::m_ResultHilites).
+    void setResultHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
 
     // ---- what the search windows ask of the window (their roles) ----
 
