@@ -265,6 +265,7 @@ void frmMain::createDisplay() {
             .cmdSom = cmdSom,
         },
         m_state, *m_articleCommands, *m_flashSync, *m_mediaArea);
+    m_sideWindows->attach(*m_printExport);
     m_display = std::make_unique<DocumentDisplay>(
         DocumentDisplay::Controls{
             .window = *this,
@@ -318,6 +319,7 @@ frmSecond* frmMain::adoptSecondWindow(frmSecond* wnd) {
                           return QRect(r.x, r.y, r.w, r.h);
                       }});
     SideWindows& side = *m_sideWindows;
+    wnd->takeRole(host::RoleRef<NeighbourRole>(*this));
     connect(wnd, &frmSecond::closing, this, [&side] { side.enableMediasButton(); });
     connect(wnd, &frmSecond::galleryListed, this,
             [&side](qint32 articleId) { side.setMediasDocId(articleId); });
@@ -585,7 +587,8 @@ void frmMain::createMenusAndPages() {
         MenuBar::Parts{.sections = *m_sections,
                        .navigator = *m_navigator,
                        .commands = *m_articleCommands,
-                       .display = *m_display},
+                       .display = *m_display,
+                       .print = *m_printExport},
         *this);
     m_chronoPage = std::make_unique<ChronoPage>(
         ChronoPage::Controls{

@@ -18,7 +18,6 @@
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "panels/frmbiblio.h"
-#include "panels/neighbours.h"
 
 outside::ContentBase& MainLinkActions::contentBase() {
     return *g_ContentBase;
@@ -78,7 +77,7 @@ void MainLinkActions::SetDocList(const ListPtr& dl, const QString& title, qint32
 }
 
 void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {
-    neighbours::ShowLinks(dl, doc, -1);
+    win.ShowLinksInAssistant(dl, doc, -1);
 }
 
 void MainLinkActions::selectResultRow(qint32 row) {
