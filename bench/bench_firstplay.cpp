@@ -3,8 +3,9 @@
 // plays the sample's video once to its end in the video player. Per start it prints how long
 // the player said "playing" over a picture that did not change (the longest still), how long
 // the first moving picture took, the pictures shown, the loads of the file (a retry loads it
-// again), the framework's failed stops and any message the reader would have read; then the
-// totals over every start.
+// again), the framework's failed stops and any message the reader would have read, then the
+// pictures and the end of a second play asked once the first ended; then the totals over
+// every start.
 //   bench_firstplay [--starts N] [--video FILE]     20 starts of the sample's video by default
 // Set PULSE_SERVER (or start a sound server) to measure with sound; without one, playback
 // goes through the framework's silent output.
@@ -47,6 +48,9 @@ struct Start {
     int frames = 0;
     int messages = 0;
     double endAt = 0.0;
+    // The play asked again once the first one ended: pictures shown, last position.
+    int replayFrames = 0;
+    double replayEndAt = 0.0;
     QString message;
 };
 
@@ -86,21 +90,32 @@ Start playOnce(const QString& video) {
             stillSince = -1.0;
         }
     });
+    // Plays from where the player is to the end (or 20 s); the last position it reached.
+    const auto playToEnd = [&] {
+        player.Play();
+        QEventLoop loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        const auto stopped = QObject::connect(&player, &outside::MediaPlayer::PlayStateChange,
+                                              [&](qint32, qint32 s) {
+                                                  if (s == 0)
+                                                      QTimer::singleShot(300, &loop, [&] {
+                                                          if (player.PlayState() == 0)
+                                                              loop.quit();
+                                                      });
+                                              });
+        loop.exec();
+        QObject::disconnect(stopped);
+        return lastPosition;
+    };
     player.setFileName(video);
     clock.start();
     look.start();
-    player.Play();
-    QEventLoop loop;
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QObject::connect(&player, &outside::MediaPlayer::PlayStateChange, [&](qint32, qint32 s) {
-        if (s == 0)
-            QTimer::singleShot(300, &loop, [&] {
-                if (player.PlayState() == 0)
-                    loop.quit();
-            });
-    });
-    loop.exec();
-    out.endAt = lastPosition;
+    out.endAt = playToEnd();
+    // "Lecture" pressed again after the end plays the whole clip once more.
+    const int framesOfFirstPlay = out.frames;
+    lastPosition = 0.0;
+    out.replayEndAt = playToEnd();
+    out.replayFrames = out.frames - framesOfFirstPlay;
     return out;
 }
 
@@ -110,9 +125,9 @@ int runOne(const QString& video) {
     const Start s = playOnce(video);
     qInstallMessageHandler(nullptr);
     std::printf("start loads=%d failed_stops=%d messages=%d still_max_ms=%.0f first_motion_ms=%.0f "
-                "frames=%d end_s=%.2f %s\n",
+                "frames=%d end_s=%.2f replay_frames=%d replay_end_s=%.2f %s\n",
                 g_loads, g_failedStops, s.messages, s.stillMaxMs, s.firstMotionMs, s.frames,
-                s.endAt, qPrintable(s.message));
+                s.endAt, s.replayFrames, s.replayEndAt, qPrintable(s.message));
     return 0;
 }
 
@@ -145,7 +160,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int messages = 0, retried = 0, failedStops = 0, stills = 0;
+    int messages = 0, retried = 0, failedStops = 0, stills = 0, shortReplays = 0;
     std::vector<double> stillMax, firstMotion;
     for (int i = 0; i < starts; ++i) {
         // A fresh user folder: the media framework rebuilds its cache there, as at a reader's
@@ -179,6 +194,9 @@ int main(int argc, char** argv) {
         stills += still > 1000.0;
         stillMax.push_back(still);
         firstMotion.push_back(field(line, QStringLiteral("first_motion_ms")).toDouble());
+        // A replay is whole when it reaches the end the first play reached.
+        shortReplays += field(line, QStringLiteral("replay_end_s")).toDouble() + 0.5 <
+                        field(line, QStringLiteral("end_s")).toDouble();
     }
     std::sort(stillMax.begin(), stillMax.end());
     std::sort(firstMotion.begin(), firstMotion.end());
@@ -187,6 +205,7 @@ int main(int argc, char** argv) {
     std::printf("firstplay_stills_over_1s: %d\n", stills);
     std::printf("firstplay_retried: %d\n", retried);
     std::printf("firstplay_failed_stops: %d\n", failedStops);
+    std::printf("firstplay_short_replays: %d\n", shortReplays);
     std::printf("firstplay_still_max: %.0f ms\n", stillMax.back());
     std::printf("firstplay_first_motion_median: %.0f ms\n", firstMotion[firstMotion.size() / 2]);
     return 0;

@@ -43,6 +43,8 @@ void settings(const uint8_t* data, size_t size);
 // A packed blob of a content base (postings, positions, vocabulary, anchors, a topic's
 // frame; the first byte chooses) read by its decoder.
 void baseblobs(const uint8_t* data, size_t size);
+// The first bytes of a RIFF file (AVI, WAVE): the length its header declares, a file cut short.
+void riffheader(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // the folder under fuzz/
@@ -63,6 +65,7 @@ inline constexpr Target kTargets[] = {
     {"lexicon", lexicon},
     {"settings", settings},
     {"baseblobs", baseblobs},
+    {"riffheader", riffheader},
 };
 
 // Reports a broken promise of a parser and aborts, so the input is kept as a reproducer.

@@ -11,7 +11,8 @@ BASE_PACKAGES=(
     fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
     wfrench
 )
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev poppler-utils clang-format-14)
+# xvfb: a private X display for the tests of what a window manager does with a new window.
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev poppler-utils clang-format-14 xvfb)
 BENCH_PACKAGES=(libbenchmark-dev time)
 # clang 14 with its runtimes (libFuzzer, the sanitizers) for scripts/fuzz.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

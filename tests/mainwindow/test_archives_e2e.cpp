@@ -18,6 +18,7 @@
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
 #include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -216,6 +217,7 @@ TEST_F(ArchivesByHand, OnlyTheLeftButtonOnADocumentRowOpensIt) {
 // « Mes archives » opened by its button takes the keyboard, and keeps it once a row clicked
 // has opened its document in the main window: Esc, pressed where the keyboard is, closes it.
 TEST_F(ArchivesByHand, OpenedByAClickAndAfterARowOpenedItKeepsTheKeyboard) {
+    RUN_ON_AN_X_DISPLAY();
     start();
     g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
     search(QStringLiteral("volcan"));

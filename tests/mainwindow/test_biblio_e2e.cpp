@@ -8,10 +8,13 @@
 #include "outside/library/libraryassistant.h"
 #include "panels/frmbiblio.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
@@ -185,6 +188,31 @@ TEST_F(BiblioByHand, ShownAgainAtItsFullSize) {
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->size(), size);
     EXPECT_TRUE(inFront(w->chkGenre[0]));
+}
+
+// Opened by a click, from the home movie and then by the rubric button, the assistant takes
+// the keyboard: Esc, pressed where the keyboard is, hides it.
+TEST_F(BiblioByHand, OpenedByAClickItTakesTheKeyboardSoEscHidesIt) {
+    RUN_ON_AN_X_DISPLAY();
+    showsAsOnADesktop(frmBiblio::instance());
+    const struct {
+        const char* road;
+        std::function<void()> open;
+    } roads[] = {
+        {"the home movie", [&] { openFromTheLibraryHome(); }},
+        {"the rubric button", [&] { clickRubricButton(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        QApplication::setActiveWindow(main);
+        ASSERT_EQ(QApplication::activeWindow(), main.data());
+        ASSERT_NO_FATAL_FAILURE(road.open());
+        frmBiblio* w = frmBiblio::existing();
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(w), 20000);
+        keyWhereTheKeyboardIs(Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(BiblioByHand, APathRefinedThenADiscoveryAndTheHomeAgain) {

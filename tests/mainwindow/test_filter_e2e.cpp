@@ -8,6 +8,7 @@
 #include "search/frmfiltre.h"
 #include "search/frmthesaurus.h"
 #include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -79,6 +80,7 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
 // « Filtrer » clicked: the window takes the keyboard, its list focused, and Esc, pressed where
 // the keyboard is, closes it.
 TEST_F(FilterByHand, OpenedByAClickTheWindowTakesTheKeyboard) {
+    RUN_ON_AN_X_DISPLAY();
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_TRUE(main->DocList());
     ASSERT_TRUE(main->cmdFiltrer->isVisible() && main->cmdFiltrer->Enabled());

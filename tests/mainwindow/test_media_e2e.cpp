@@ -5,6 +5,7 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
 #include "core/ui/frmmessage.h"
+#include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
@@ -25,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace doctype = domain::doctype;
@@ -356,4 +358,91 @@ TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheRea
     EXPECT_EQ(files.asked.size(), 1);
     EXPECT_TRUE(QFile::exists(files.saveAnswer));
     panier->hide();
+}
+
+namespace {
+
+// The article « Volcan » reached as a reader does, with its media strip shown (the list
+// closed by F9), over the real video backend.
+class FirstVideoByHand : public WithSampleVolcanArticle {
+protected:
+    void SetUp() override {
+        WithSampleVolcanArticle::SetUp();
+        if (HasFatalFailure())
+            return;
+        addSecondaryWindows(main);
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        QTest::keyClick(main, Qt::Key_F9);
+    }
+};
+
+// What the video area shows while the player plays, looked at often: how many times the
+// picture changed, and the furthest place reached.
+struct Watched {
+    int changes = 0;
+    double reached = 0.0;
+};
+
+} // namespace
+
+// The article's video, opened from its strip, plays by itself: the pictures on screen move
+// and nothing is said. Once it has ended, « Lecture » pressed where it shows plays the whole
+// clip again, with as much motion as the first time.
+TEST_F(FirstVideoByHand, TheArticlesVideoMovesOnScreenAndPlaysWholeAgainAfterItsEnd) {
+    tlmPicList* strip = main->plMedia;
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(strip->DocList());
+    int video = -1;
+    for (int i = 0; i < strip->ListCount(); ++i)
+        if (strip->DocList()->ItemTitle(i) == QStringLiteral("Éruption de nuit"))
+            video = i;
+    ASSERT_GE(video, 0);
+    // One notch of the wheel over the strip shows the next medium.
+    const QPoint firstCell = strip->CellOrigin(0) + QPoint(8, 8);
+    for (int notch = 0; notch < strip->ListCount() && strip->FirstPic() < video; ++notch)
+        mainwindow_test::wheelShown(strip, firstCell, -1);
+    ASSERT_EQ(strip->FirstPic(), video);
+    mainwindow_test::clickShown(strip, firstCell);
+    mainwindow_test::dclickShown(strip, firstCell);
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Éruption de nuit"));
+    if (main->m_mediaWnd)
+        main->m_mediaWnd->hide();
+    outside::MediaPlayer* wmp = main->wmpAMP;
+    ASSERT_TRUE(ownVisible(main->frmWMP));
+
+    // Until the player stops after it played: the video area grabbed as the screen shows it.
+    const auto watchOnePlay = [&] {
+        Watched out;
+        QImage last;
+        bool played = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (wmp->PlayState() != 2)
+                return;
+            played = true;
+            out.reached = std::max(out.reached, wmp->CurrentPosition());
+            const QImage now = testing_support::grabImage(wmp);
+            out.changes += !last.isNull() && now != last;
+            last = now;
+        });
+        look.start();
+        EXPECT_EVENTUALLY(played && wmp->PlayState() == 0, 60000);
+        return out;
+    };
+    const Watched first = watchOnePlay();
+    EXPECT_GE(first.changes, 3) << "the first play stood still";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(shownNotices().isEmpty()) << shownNotices().join('|').toStdString();
+
+    ASSERT_FALSE(main->cmdPlay->Value());
+    mainwindow_test::clickShown(main->cmdPlay);
+    const Watched again = watchOnePlay();
+    EXPECT_GE(again.changes * 3, first.changes * 2)
+        << again.changes << " changes played again, " << first.changes << " the first time";
+    EXPECT_GE(again.reached + 1.0, first.reached)
+        << "played again to " << again.reached << " s, the first time to " << first.reached;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(shownNotices().isEmpty()) << shownNotices().join('|').toStdString();
 }

@@ -13,6 +13,7 @@
 #include "panels/frmpanier.h"
 #include "search/frmthesaurus.h"
 #include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -271,6 +272,7 @@ TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
 // is, goes to its next tab at once and Esc closes it; the same when a later click opens it
 // again where the reader left it.
 TEST_F(OngletByHand, OpenedByAClickItTakesTheKeyboardForCtrlTab) {
+    RUN_ON_AN_X_DISPLAY();
     showsAsOnADesktop(assistant());
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);

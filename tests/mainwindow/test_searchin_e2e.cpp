@@ -7,6 +7,8 @@
 #include "outside/library/library.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -111,6 +113,7 @@ TEST_F(SearchInByHand, ARowOfTheListOpensWithTheListsHitsAfterASearchInTheArticl
 // Ctrl+F pressed in the article: the prompt comes up holding the keyboard, so the word a
 // person types goes into its box, and Enter finds it in the article.
 TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {
+    RUN_ON_AN_X_DISPLAY();
     QWidget* article = main->mvArticle->ScrollingPane()->viewport();
     // At the pane's right: its left part lies under the navigator's list.
     clickShown(article, QPoint(article->width() - 30, 5));
@@ -122,8 +125,7 @@ TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {
     EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
     // At a person's pace the window system has answered: the prompt is active, and the
     // letters go where the keyboard is.
-    QTest::qWait(100);
-    EXPECT_EQ(QApplication::activeWindow(), prompt.data());
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(prompt.data()), 20000);
     QWidget* typing = QApplication::focusWidget();
     ASSERT_NE(typing, nullptr);
     QTest::keyClicks(typing, QStringLiteral("lave"));

@@ -13,6 +13,7 @@
 #include "outside/tlist/tlist.h"
 #include "search/frmthesaurus.h"
 #include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -144,6 +145,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
 // closes it without a click into it first. The reader then clicks the main window again,
 // which the window system makes the active one.
 TEST_F(SideWindowsByHand, AWindowOpenedByAClickTakesTheKeyboardSoEscClosesIt) {
+    RUN_ON_AN_X_DISPLAY();
     frmSecond* second = main->m_secondWnd;
     showsAsOnADesktop(second);
     const auto chooseAuthor = [&] {

@@ -2,6 +2,7 @@
 
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaengine.h"
+#include "outside/media/riffheader.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -22,6 +23,11 @@ namespace {
 bool isPlaceholder(const QString& path) {
     return path.isEmpty() ||
            QFileInfo(path).fileName().compare(QLatin1String("black.avi"), Qt::CaseInsensitive) == 0;
+}
+QString damagedMessage(const QString& name) {
+    return QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou d'un "
+                          "format inconnu.")
+        .arg(name);
 }
 } // namespace
 
@@ -236,9 +242,7 @@ void MediaPlayer::failed(bool decoding) {
     m_errorCode = kErrCannotOpen;
     const QString name = QFileInfo(m_fileName).fileName();
     if (decoding)
-        m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est "
-                                            "endommagé ou d'un format inconnu.")
-                                 .arg(name);
+        m_errorDescription = damagedMessage(name);
     else
         m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le "
                                             "moment : la lecture n'a pas pu démarrer. Cliquez "
@@ -253,18 +257,26 @@ void MediaPlayer::playEnded() {
         return;
     dropWantedPlay();
     // Data damaged inside a valid container end the play early without an error: an end
-    // well before the length the file gives is said.
-    const double length = m_session->duration();
+    // well before the length the file gives is said. A file cut short is given the length
+    // of what is left by the backend; its header still says the length it was made with.
+    const RiffFacts header = readRiffFacts(m_fileName);
+    double length = m_session->duration();
+    if (header.cut)
+        length = std::max(length, header.length);
     const double at = m_session->position();
-    if (length <= 0.0 || at + kEndTolerance >= length)
+    const QString name = QFileInfo(m_fileName).fileName();
+    if (length > 0.0 && at + kEndTolerance < length)
+        m_errorDescription =
+            QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite "
+                           "est endommagée.")
+                .arg(name, QLocale(QLocale::French).toString(at, 'f', 1),
+                     QLocale(QLocale::French).toString(length, 'f', 1));
+    else if (header.cut && header.length <= 0.0)
+        m_errorDescription = damagedMessage(name);
+    else
         return;
     m_failed = true;
     m_errorCode = kErrCannotOpen;
-    m_errorDescription =
-        QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite est "
-                       "endommagée.")
-            .arg(QFileInfo(m_fileName).fileName(), QLocale(QLocale::French).toString(at, 'f', 1),
-                 QLocale(QLocale::French).toString(length, 'f', 1));
     setState(0);
     emit Error();
 }

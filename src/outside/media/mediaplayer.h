@@ -15,7 +15,9 @@
 // by its name, and raises Error. The file is called damaged only when both tries found
 // its data undecodable. Nothing of it is kept: each Play has its own retry, and after a
 // said failure the next Play reads the file afresh. A play that ends well before the
-// length the file gives (data damaged inside a valid container) is said the same way.
+// length the file gives (data damaged inside a valid container, or a file cut short whose
+// header still says its length: riffheader.h) is said the same way; a file cut short of
+// unknown length is said damaged.
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through

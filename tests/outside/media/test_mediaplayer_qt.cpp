@@ -4,6 +4,7 @@
 #include "outside/media/mediaplayer.h"
 #include "support/testing.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -191,36 +192,68 @@ TEST_F(QtMediaPlayer, PlayAfterTheEndPlaysTheWholeClipAgain) {
 // A file whose container is whole but whose data are zeroed from the middle on plays its
 // first half and ends without an error of the framework: the end, well before the 3 s the
 // file gives, is said once.
+// The sample's bytes damaged in one way: its body zeroed, or the file cut to its half
+// (the index at its end lost with it), with or without the lengths its headers declare.
+QByteArray damagedSample(const QByteArray& bytes, const std::string& how) {
+    QByteArray out = bytes;
+    if (how == "BodyZeroed") {
+        for (qsizetype i = out.size() / 2, end = out.lastIndexOf("idx1"); i < end; ++i)
+            out[i] = '\0';
+        return out;
+    }
+    out.truncate(out.size() / 2);
+    if (how == "CutToHalfWithoutAnyLength") {
+        // The main header's frame count, and the stream header's length.
+        const qsizetype avih = out.indexOf("avih");
+        out.replace(avih + 8 + 16, 4, QByteArray(4, '\0'));
+        const qsizetype strh = out.indexOf("strh");
+        out.replace(strh + 8 + 32, 4, QByteArray(4, '\0'));
+    }
+    return out;
+}
+
 TEST_F(QtMediaPlayer, DataDamagedInsideAValidContainerAreSaid) {
     QFile sample(samplemedia::video());
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    QByteArray bytes = sample.readAll();
-    const qsizetype index = bytes.lastIndexOf("idx1");
-    ASSERT_GT(index, bytes.size() / 2);
-    for (qsizetype i = bytes.size() / 2; i < index; ++i)
-        bytes[i] = '\0';
+    const QByteArray bytes = sample.readAll();
+    ASSERT_GT(bytes.lastIndexOf("idx1"), bytes.size() / 2);
+    const QString cutShort =
+        QStringLiteral("Le fichier « abimee.avi » n'a pu être lu que jusqu'à ");
+    const QString ofThreeSeconds = QStringLiteral(" sur 3,0 s : la suite est endommagée.");
+    const QString damaged = QStringLiteral(
+        "Le fichier « abimee.avi » ne peut pas être lu : il est endommagé ou d'un format inconnu.");
+    const struct {
+        std::string how;
+        QString starts, ends;
+    } cases[] = {
+        {"BodyZeroed", cutShort, ofThreeSeconds},
+        {"CutToHalf", cutShort, ofThreeSeconds},
+        {"CutToHalfWithoutAnyLength", damaged, damaged},
+    };
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("abimee.avi"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString path = dir.filePath(QString::fromStdString(c.how) + "/abimee.avi");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damagedSample(bytes, c.how));
+        f.close();
 
+        QSignalSpy errors(&player, &MediaPlayer::Error);
+        player.setFileName(path);
+        player.Play();
+        ASSERT_EVENTUALLY_EQ(errors.size(), 1, 30000);
+        EXPECT_EQ(player.PlayState(), 0);
+        EXPECT_TRUE(player.HasError());
+        EXPECT_EQ(player.ErrorCode(), static_cast<qint32>(0xC00D1197u));
+        EXPECT_TRUE(player.ErrorDescription().startsWith(c.starts))
+            << player.ErrorDescription().toStdString();
+        EXPECT_TRUE(player.ErrorDescription().endsWith(c.ends))
+            << player.ErrorDescription().toStdString();
+    }
     QSignalSpy errors(&player, &MediaPlayer::Error);
-    player.setFileName(path);
-    player.Play();
-    ASSERT_EVENTUALLY_EQ(errors.size(), 1, 30000);
-    EXPECT_EQ(player.PlayState(), 0);
-    EXPECT_TRUE(player.HasError());
-    EXPECT_EQ(player.ErrorCode(), static_cast<qint32>(0xC00D1197u));
-    EXPECT_TRUE(player.ErrorDescription().startsWith(
-        QStringLiteral("Le fichier « abimee.avi » n'a pu être lu que jusqu'à ")))
-        << player.ErrorDescription().toStdString();
-    EXPECT_TRUE(
-        player.ErrorDescription().endsWith(QStringLiteral(" sur 3,0 s : la suite est endommagée.")))
-        << player.ErrorDescription().toStdString();
     // The whole sample says nothing at its end.
-    errors.clear();
     player.setFileName(samplemedia::video());
     player.Play();
     ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 30000);

@@ -1,0 +1,41 @@
+#pragma once
+// What the first bytes of a RIFF file (a video in AVI, a sound in WAVE) say of the whole
+// file, read without any media framework: the length the header declares, and whether the
+// data end before the size the header declares.
+//
+// A framework that meets a file cut short (a copy broken off, a disc read to its half)
+// plays what is there and calls that the whole: without the index at the file's end, an
+// AVI's length is taken from the data found. The header, written before the data, still
+// knows the length the file was made with.
+//
+// The bytes are outside input: any bytes give an answer, every size is checked against
+// the bytes really there, and nothing read is trusted beyond the numbers below.
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+namespace outside {
+
+struct RiffFacts {
+    // How many first bytes of a file are read: the headers of an AVI come before its data.
+    static constexpr qsizetype kHeadBytes = 64 * 1024;
+    // A declared length longer than this (in seconds) is not believed.
+    static constexpr double kMaxLength = 100.0 * 3600.0;
+
+    // The bytes open a RIFF file.
+    bool riff = false;
+    // The length the header declares, in seconds (0 unknown): the video stream's own
+    // length, else the main header's frame count times its time per frame.
+    double length = 0.0;
+    // The file ends before the size its header (the RIFF chunk, or the data's list)
+    // declares.
+    bool cut = false;
+};
+
+// head: the first bytes of a file (any number of them, any content); fileSize: the size
+// of the whole file.
+RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize);
+// The same for the file at path (its first kHeadBytes); nothing known when it cannot be read.
+RiffFacts readRiffFacts(const QString& path);
+
+} // namespace outside
