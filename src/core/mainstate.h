@@ -37,6 +37,11 @@ struct MainState {
     std::shared_ptr<outside::Document> m_Document;
     // Search hits shown in the article.
     std::shared_ptr<outside::HiliteSet> m_Hilites;
+    // The hits of the search that gave the result list: each row opened shows them again,
+    // whatever hits the article showed meanwhile. Handed with its list by the keyword window
+    // and by the search in the results; a list from elsewhere (but the search in the
+    // sources) or another disc drops them.
+    std::shared_ptr<outside::HiliteSet> m_ResultHilites;
     // Origin code of the result list being applied; not 0 only inside SetDocList.
     qint32 m_SearchOrigin = 0;
     // Document type whose layout was applied last, -1 before the first.

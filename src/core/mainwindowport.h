@@ -60,6 +60,10 @@ public:
     virtual void cmdSearch_Click() = 0;
     // Goes to a context number (document id x 4096 + a 12-bit part).
     virtual void Doc_GoContext(qint32 context, bool noScroll) = 0;
+    // The link assistant shows dl, the links of doc, row indexToSelect.
+    virtual void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
+                                      const std::shared_ptr<outside::Document>& doc,
+                                      qint32 indexToSelect) = 0;
 
 protected:
     MainWindowPort() = default;

@@ -16,7 +16,6 @@
 #include "listcontrols/tlmpiclist.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
-#include "panels/neighbours.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -349,7 +348,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
     if (kind == 0) {
         // Content text: handed over whole, as data; a command cut short could run another
         // command than the one written.
-        handled = neighbours::DoCommandHotspot(text, nullptr);
+        handled = win.DoCommandHotspot(text, nullptr);
         return;
     }
 
@@ -376,7 +375,7 @@ void ArticleExtras::mvArticle_HotspotClick(int kind, const QString& text, qint32
             win.showDocument(list->Item(entry));
         }
     } else {
-        neighbours::Doc_GoContext(data, false);
+        win.Doc_GoContext(data, false);
     }
     handled = true;
 }

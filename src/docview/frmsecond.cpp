@@ -653,7 +653,7 @@ void frmSecond::mvText_HotspotClick(int kind, const QString& text, qint32 addres
     if (kind == 0) {
         // Content text: handed over whole, as text only; a command cut short could run
         // another command than the one written.
-        attempt([&] { handled = neighbours::DoCommandHotspot(text, nullptr); });
+        attempt([&] { handled = neighbours::DoCommandHotspot(m_main.get(), text, nullptr); });
     } else {
         const qint32 part = address & 0xF00;
         // The summary's own links and the notes are the viewer's.
@@ -661,7 +661,7 @@ void frmSecond::mvText_HotspotClick(int kind, const QString& text, qint32 addres
             handled = false;
         } else {
             handled = true;
-            attempt([&] { neighbours::Doc_GoContext(address, false); });
+            attempt([&] { neighbours::Doc_GoContext(m_main.get(), address, false); });
         }
     }
     if (last.isSet())

@@ -5,7 +5,8 @@
 // main window keeps three of them for the whole run: closing one hides it.
 //
 // What the window asks of the main window goes up as signals, which the main window
-// connects when it takes the window; the two measures it reads back come with them.
+// connects when it takes the window; the two measures it reads back come with them, and so
+// does the role its links call (the link commands and the context jumps).
 //
 // The window type decides the caption, the title-bar buttons, the size, the icons and
 // which parts are visible; DisplayDocument derives it from the document's type,
@@ -13,6 +14,8 @@
 // minimum sizes of the design are twips, converted with the screen's twips per pixel.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/roleref.h"
+#include "panels/panelroles.h"
 
 #include <QPointer>
 #include <QRect>
@@ -44,6 +47,8 @@ class frmSecond : public host::Form {
 public:
     explicit frmSecond(QWidget* parent = nullptr);
     ~frmSecond() override;
+    // The main window's role its links call; without one they go nowhere.
+    void takeRole(host::RoleRef<NeighbourRole> role) { m_main = std::move(role); }
 
     // Window types (0 before first use).
     static constexpr qint32 kSummary = 1;
@@ -192,6 +197,7 @@ private:
     std::shared_ptr<outside::Document> m_Doc;
     std::shared_ptr<outside::HiliteSet> m_Hilites;
     Measures m_Measures;
+    host::RoleRef<NeighbourRole> m_main;
     qint32 m_WindowType = 0;
     qint32 m_ShownContext = 0;
     // The window size the current type gave, pixels.

@@ -95,7 +95,7 @@ void LinkCommands::cmd(QString params, const QString& original) {
                        qzlinksParams(base.DataPath(), title, id));
     };
     const auto courseLinks = [&](const QString& lead, qint32 offset) {
-        const linkcmd::DocPtr doc = a.document();
+        const linkcmd::DocPtr doc = a.Document();
         if (!doc)
             host::raiseNoObject();
         QString title = doc->Title();
@@ -115,9 +115,9 @@ void LinkCommands::cmd(QString params, const QString& original) {
     } else if (name == QLatin1String("options")) {
         a.showOptions();
     } else if (name == QLatin1String("assist")) {
-        if (a.navMode() != domain::navmode::kLibrary)
+        if (a.NavMode() != domain::navmode::kLibrary)
             a.setNavMode(domain::navmode::kLibrary);
-        a.setSubList(nullptr, QStringLiteral("1"), a.navigator());
+        a.setSubList(nullptr, QStringLiteral("1"), a.Navigator());
         a.showLibraryAssistant();
         // The button runs the command again as it came, not lower-cased.
         a.showAssistantButton(original);

@@ -65,21 +65,21 @@ public:
     virtual outside::ContentBase& contentBase() = 0;
 
     // The main window.
-    virtual qint32 navMode() const = 0;
+    virtual qint32 NavMode() const = 0;
     virtual void setNavMode(qint32 mode) = 0;
-    virtual bool navigator() const = 0;
+    virtual bool Navigator() const = 0;
     virtual void setNavigator(bool show) = 0;
     virtual void updateResultCount() = 0;
     // The section menu's choice (ppNav's ItemSelect).
     virtual void selectSection(qint16 index, const QString& caption, qint32 value) = 0;
-    virtual DocPtr document() const = 0;
+    virtual DocPtr Document() const = 0;
     // frmMain::Document = doc.
     virtual void showDocument(const DocPtr& doc) = 0;
     // frmMain::SetDocument(doc, origin).
     virtual void showDocumentFrom(const DocPtr& doc, qint32 origin) = 0;
-    virtual qint32 documentType() const = 0;
-    virtual ListPtr docList() const = 0;
-    virtual void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) = 0;
+    virtual qint32 DocumentType() const = 0;
+    virtual ListPtr DocList() const = 0;
+    virtual void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) = 0;
     // frmMain::ShowLinks: the link assistant on doc's list dl.
     virtual void showLinks(const DocPtr& doc, const ListPtr& dl) = 0;
     // The result list's text view selects row.

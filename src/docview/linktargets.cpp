@@ -89,7 +89,7 @@ void LinkCommands::lnk(QString params) {
 
 void LinkCommands::web(const QString& params) {
     outside::ContentBase& base = a.contentBase();
-    const DocPtr shown = a.document();
+    const DocPtr shown = a.Document();
     const QString title = shown ? shown->Title() : QString();
     a.fillTemplate(base.TemplateFolder() + QStringLiteral("qzdoc.htp"),
                    base.PageFolder() + QStringLiteral("qzdoc.htm"),
@@ -109,12 +109,12 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
 
     if (name == QLatin1String("chr")) {
         const qint32 n = linkcmd::toInt32(value);
-        const DocPtr current = a.document();
+        const DocPtr current = a.Document();
         if (current && current->IsChild())
             a.showDocument(entryAt(current->Parents()->Item(0)->Children(), n));
         // The result list's row counts from 0 here, not from 1 as the sibling did.
-        const ListPtr list = a.docList();
-        const DocPtr shown = a.document();
+        const ListPtr list = a.DocList();
+        const DocPtr shown = a.Document();
         if (list && shown && n < list->Count() && list->ItemID(n) == shown->ID())
             a.selectResultRow(n);
         return;
@@ -149,8 +149,8 @@ void LinkCommands::navigate(const QString& head, QString params, const linkcmd::
     }
     if (head == QLatin1String("nav")) {
         host::ignoringErrors([&] {
-            const DocPtr current = a.document();
-            if (current && a.documentType() == domain::doctype::kHome)
+            const DocPtr current = a.Document();
+            if (current && a.DocumentType() == domain::doctype::kHome)
                 a.setNavMode(current->ID() * 10);
         });
     }
@@ -206,12 +206,12 @@ void LinkCommands::rubricWithSubList(const linkcmd::DocPtr& item) {
     // shows.
     const auto listLinks = [&](const DocPtr& of) {
         host::ignoringErrors([&] {
-            a.setDoclist(of->Links(), a.sectionCaption() + QStringLiteral(" - ") + item->Title(),
+            a.SetDocList(of->Links(), a.sectionCaption() + QStringLiteral(" - ") + item->Title(),
                          0);
         });
     };
     if (!ch) {
-        step(skipping, [&] { a.setSubList(nullptr, one, a.navigator()); });
+        step(skipping, [&] { a.setSubList(nullptr, one, a.Navigator()); });
         step(skipping, [&] {
             if (item->HasLinks())
                 listLinks(item);
@@ -222,11 +222,11 @@ void LinkCommands::rubricWithSubList(const linkcmd::DocPtr& item) {
     step(skipping, [&] { count = ch->Count(); });
     if (count > 1) {
         step(skipping, [&] { ch->SetCaption(item->TextPart(1)); });
-        step(skipping, [&] { a.setSubList(ch, one, a.navigator()); });
-        step(skipping, [&] { a.setDoclist(nullptr, QString(), domain::listorigin::kNone); });
+        step(skipping, [&] { a.setSubList(ch, one, a.Navigator()); });
+        step(skipping, [&] { a.SetDocList(nullptr, QString(), domain::listorigin::kNone); });
         return;
     }
-    step(skipping, [&] { a.setSubList(nullptr, one, a.navigator()); });
+    step(skipping, [&] { a.setSubList(nullptr, one, a.Navigator()); });
     if (count == 1)
         host::ignoringErrors([&] { listLinks(ch->Item(0)); });
 }
@@ -237,11 +237,11 @@ void LinkCommands::rubricWithLinks(const linkcmd::DocPtr& item) {
     const bool linksPage = item->Type() == domain::doctype::kSectionHome;
     step(skipping, [&] {
         a.setSubList(nullptr, linksPage ? QStringLiteral("0") : QStringLiteral("1"),
-                     !linksPage && a.navigator());
+                     !linksPage && a.Navigator());
     });
     step(skipping, [&] {
-        a.setDoclist(item->Links(), a.sectionCaption() + QStringLiteral(" - ") + item->Title(),
-                     a.navMode());
+        a.SetDocList(item->Links(), a.sectionCaption() + QStringLiteral(" - ") + item->Title(),
+                     a.NavMode());
     });
     step(skipping, [&] {
         if (item->HasMedia(outside::mediarole::kMovie))
@@ -261,9 +261,9 @@ void LinkCommands::rubricMenu(const linkcmd::DocPtr& item) {
     step(skipping, [&] {
         const ListPtr ch = item->Children();
         ch->SetCaption(item->TextPart(1));
-        a.setSubList(ch, QStringLiteral("1"), a.navigator());
+        a.setSubList(ch, QStringLiteral("1"), a.Navigator());
     });
-    step(skipping, [&] { a.setDoclist(nullptr, QString(), domain::listorigin::kNone); });
+    step(skipping, [&] { a.SetDocList(nullptr, QString(), domain::listorigin::kNone); });
 }
 
 void LinkCommands::closing() {

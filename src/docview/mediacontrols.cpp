@@ -21,7 +21,6 @@
 #include "outside/media/flashplayer.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
-#include "search/frmthesaurus.h"
 
 #include <QAction>
 #include <QFrame>
@@ -387,8 +386,8 @@ void MediaControls::plMedia_PreviewDblClick(const std::shared_ptr<outside::Docum
             g_History->SetContext(anchorPart(st, index));
     });
     host::ignoringErrors([&] {
-        if (frmThesaurus* th = frmThesaurus::existing(); th && th->Hilites())
-            win.setHilites(th->Hilites());
+        if (st.m_ResultHilites)
+            win.setHilites(st.m_ResultHilites);
     });
     if (n > 1)
         side.setMediaSelected(true);

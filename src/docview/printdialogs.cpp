@@ -226,10 +226,6 @@ qint32 firstSelected(std::span<tlmRadio* const> options) {
 PrintExportDialog::PrintExportDialog(QWidget* parent)
     : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {}
 
-PrintExportTarget* PrintExportDialog::target() const {
-    return m_target ? m_target : mainPrintExportTarget();
-}
-
 bool PrintExportDialog::stillOffered(qint32 kind, const QString& caption,
                                      const QString& nothingDone) {
     PrintExportTarget* to = target();
@@ -291,8 +287,10 @@ frmPrint::frmPrint(QWidget* parent) : PrintExportDialog(parent) {
 
 frmPrint::~frmPrint() = default;
 
-void frmPrint::Open() {
-    (new frmPrint)->showModal();
+void frmPrint::Open(PrintExportTarget* target) {
+    auto* dialog = new frmPrint;
+    dialog->setTarget(target);
+    dialog->showModal();
 }
 
 void frmPrint::onLoad() {
@@ -343,10 +341,11 @@ frmExport* frmExport::existing() {
     return host::SingleForm<frmExport>::existing();
 }
 
-void frmExport::Open() {
+void frmExport::Open(PrintExportTarget* target) {
     // A dialog hidden by Ctrl+W comes back at its place and with its choice, without loading
     // again, but offers what the window can give now: its content may have changed since.
     frmExport* dialog = instance();
+    dialog->setTarget(target);
     if (dialog->isLoaded())
         dialog->offerOptions();
     dialog->showModal();

@@ -21,8 +21,14 @@ class tlmSimpleButton;
 class PrintExportDialog : public host::Form {
     Q_OBJECT
 public:
-    // The window the dialog prints from; nullptr (the default) is the main window.
+    // The window the dialog prints from, handed by who opens it; nullptr (the default): none,
+    // and nothing is offered.
     void setTarget(PrintExportTarget* target) { m_target = target; }
+    // Forgets target, going away, when it is the one set.
+    void dropTarget(const PrintExportTarget* target) {
+        if (m_target == target)
+            m_target = nullptr;
+    }
 
     QWidget* fraOptions = nullptr; // the borderless frame of the options and headings
     tlmSimpleButton* cmdCancel = nullptr;
@@ -31,8 +37,8 @@ public:
 protected:
     explicit PrintExportDialog(QWidget* parent);
 
-    // The target set, else the main window; nullptr while there is none.
-    PrintExportTarget* target() const;
+    // The target set, nullptr while there is none.
+    PrintExportTarget* target() const { return m_target; }
     // The action button ("Imprimer", "Exporter") and its click.
     virtual tlmSimpleButton* actionButton() const = 0;
     virtual void actionClick() = 0;
@@ -62,8 +68,9 @@ public:
     explicit frmPrint(QWidget* parent = nullptr);
     ~frmPrint() override;
 
-    // A new dialog shown modally: what the print button, the tool menu and Ctrl+P do.
-    static void Open();
+    // A new dialog over target shown modally: what the print button, the tool menu and Ctrl+P
+    // do.
+    static void Open(PrintExportTarget* target);
 
     // optPrint(1..10, 12, 13); the other indexes are null.
     std::array<tlmRadio*, 14> optPrint{};
@@ -91,8 +98,8 @@ public:
 
     static frmExport* instance();
     static frmExport* existing();
-    // The kept dialog shown modally: what the tool menu and Ctrl+S do.
-    static void Open();
+    // The kept dialog, over target, shown modally: what the tool menu and Ctrl+S do.
+    static void Open(PrintExportTarget* target);
 
     // The save dialog for selector kind: the chosen path, or "" when there is none.
     QString GetSaveFile(qint32 kind);

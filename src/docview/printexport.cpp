@@ -11,6 +11,7 @@
 #include "docview/articlecommands.h"
 #include "docview/flashsync.h"
 #include "docview/mediaarea.h"
+#include "docview/printdialogs.h"
 #include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -36,24 +37,6 @@ namespace {
 namespace doctype = domain::doctype;
 using DocPtr = std::shared_ptr<outside::Document>;
 using MediaPtr = std::shared_ptr<outside::MediaItem>;
-
-// The main window's commands, while its window exists.
-PrintExportCommands*& mainCommands() {
-    static PrintExportCommands* commands = nullptr;
-    return commands;
-}
-
-class MainTarget : public PrintExportTarget {
-public:
-    bool IsPrintable(qint32 what) override {
-        PrintExportCommands* main = mainCommands();
-        return main && main->IsPrintable(what);
-    }
-    void PrintExport(qint32 what, const QString& fileName) override {
-        if (PrintExportCommands* main = mainCommands())
-            main->PrintExport(what, fileName);
-    }
-};
 
 namespace mediarole = outside::mediarole;
 namespace mediakind = outside::mediakind;
@@ -87,11 +70,6 @@ bool graphPage(const PrintExportCommands::Controls& c) {
 struct Reported {};
 
 } // namespace
-
-PrintExportTarget* mainPrintExportTarget() {
-    static MainTarget target;
-    return mainCommands() ? &target : nullptr;
-}
 
 // ---- one call ----
 
@@ -222,13 +200,13 @@ private:
 PrintExportCommands::PrintExportCommands(const Controls& controls, MainState& state,
                                          ArticleCommands& articleCommands, FlashSync& flashSync,
                                          MediaArea& mediaArea)
-    : c(controls), st(state), article(articleCommands), flash(flashSync), media(mediaArea) {
-    mainCommands() = this;
-}
+    : c(controls), st(state), article(articleCommands), flash(flashSync), media(mediaArea) {}
 
+// The export dialog is kept between openings: once the window is gone it prints from nothing
+// until it is opened again.
 PrintExportCommands::~PrintExportCommands() {
-    if (mainCommands() == this)
-        mainCommands() = nullptr;
+    if (frmExport* kept = frmExport::existing())
+        kept->dropTarget(this);
 }
 
 // ---- availability ----
@@ -242,7 +220,7 @@ bool PrintExportCommands::printableText() const {
            (t == doctype::kHome && doc->HasMedia(mediarole::kText));
 }
 
-bool PrintExportCommands::IsPrintable(qint32 what) const {
+bool PrintExportCommands::IsPrintable(qint32 what) {
     try {
         const DocPtr& doc = st.m_Document;
         switch (what) {

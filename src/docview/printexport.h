@@ -43,11 +43,8 @@ public:
     virtual void PrintExport(qint32 what, const QString& fileName) = 0;
 };
 
-// The main window as the dialogs' target: its printing commands, which register themselves
-// while they exist; nullptr while there are none.
-PrintExportTarget* mainPrintExportTarget();
-
-class PrintExportCommands {
+// The main window's printing and export: the target it hands the dialogs it opens.
+class PrintExportCommands : public PrintExportTarget {
 public:
     // What it reads and puts back: the viewer and its frame, the players and the graph, the
     // map buttons, the zoom menu, and the side buttons that say what a document offers.
@@ -65,12 +62,12 @@ public:
 
     PrintExportCommands(const Controls& controls, MainState& state, ArticleCommands& article,
                         FlashSync& flashSync, MediaArea& mediaArea);
-    ~PrintExportCommands();
+    ~PrintExportCommands() override;
 
     // Never fails: anything that cannot be asked counts as not available.
-    bool IsPrintable(qint32 what) const;
+    bool IsPrintable(qint32 what) override;
     // Errors are reported here, with the wait cursor for the whole call.
-    void PrintExport(qint32 what, const QString& fileName);
+    void PrintExport(qint32 what, const QString& fileName) override;
     // Raises what fails: its caller reports.
     void PrintArticle();
 

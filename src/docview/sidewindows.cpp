@@ -38,7 +38,7 @@ SideWindows::SideWindows(const Controls& controls, MainState& state, MainWindowP
     onClick(c.cmdAuthor, QStringLiteral("cmdAuthor.Click"), [this] { cmdAuthor_Click(); });
     onClick(c.cmdMedias, QStringLiteral("cmdMedias.Click"), [this] { cmdMedias_Click(); });
     onClick(c.cmdPanier, QStringLiteral("cmdPanier.Click"), [this] { cmdPanier_Click(); });
-    onClick(c.cmdPrint, QStringLiteral("cmdPrint.Click"), [] { frmPrint::Open(); });
+    onClick(c.cmdPrint, QStringLiteral("cmdPrint.Click"), [this] { frmPrint::Open(m_printing); });
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<size_t>(i);
         onClick(c.cmdDocLinks[k], QStringLiteral("cmdDocLinks.Click"),
@@ -167,7 +167,7 @@ void SideWindows::cmdDocLinks_Click(int index) {
 
 void SideWindows::ShowLinks(const std::shared_ptr<outside::Document>& doc,
                             const std::shared_ptr<outside::DocumentList>& dl) {
-    neighbours::ShowLinks(dl, doc, -1);
+    win.ShowLinksInAssistant(dl, doc, -1);
 }
 
 void SideWindows::cmdPanier_Click() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class MainWindowPort;
+class PrintExportTarget;
 class QObject;
 class QWidget;
 class frmSecond;
@@ -48,6 +49,9 @@ public:
     // Connects the side buttons, the print button and the authors menu.
     SideWindows(const Controls& controls, MainState& state, MainWindowPort& window);
     ~SideWindows();
+    // The print dialog's target, made after these commands: handed over by attach() before
+    // any event (until then the dialog offers nothing).
+    void attach(PrintExportTarget& printing) { m_printing = &printing; }
 
     void cmdSom_Click();
     void cmdSources_Click();
@@ -94,6 +98,7 @@ private:
     Controls c;
     MainState& st;
     MainWindowPort& win;
+    PrintExportTarget* m_printing = nullptr;
     std::unique_ptr<QObject> m_receiver;
     qint32 m_MediasDocId = 0;
     bool m_MediaSelected = false;

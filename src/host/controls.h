@@ -9,7 +9,7 @@
 // window" (layout scaling, tool tips) walks formControls().
 //
 // Properties by name: the services that set a property they only know by its name (a
-// window's "FontLarge", a control's "ShowTips") go through setNamedProperty, which writes
+// control's "ShowTips") go through setNamedProperty, which writes
 // declared properties (Q_PROPERTY) only. Writing a name the object does not declare raises
 // error 438 instead of quietly creating a property that nothing reads.
 #include <QList>

@@ -44,7 +44,6 @@
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
-#include "search/frmthesaurus.h"
 #include "search/hitswitches.h"
 #include "search/searchbar.h"
 
@@ -124,11 +123,8 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     createLayouts();
     createMenusAndPages();
     createSearchAndKeys();
-    // A disc change drops the keyword window's hits with the window's own.
-    connect(this, &frmMain::DiscChanged, this, [] {
-        if (frmThesaurus* keywords = frmThesaurus::existing())
-            keywords->setHilites(nullptr);
-    });
+    // A disc change drops the result list's hits with the window's own.
+    connect(this, &frmMain::DiscChanged, this, [this] { m_state.m_ResultHilites = nullptr; });
     connectSearchYear();
     setMainWindow(this, [this] { return NavMode(); });
     handRoles(true);
@@ -139,6 +135,13 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
 // other, meet through attach(). None of them connects to a signal another one connects to.
 // The secondary windows, handed over later, reach them through adoptSecondWindow().
 void frmMain::createDocumentView() {
+    createArticleParts();
+    createMediaParts();
+    createDisplay();
+}
+
+// The article's own parts: its side windows and buttons, its viewer's extras, its commands.
+void frmMain::createArticleParts() {
     m_sideWindows = std::make_unique<SideWindows>(
         SideWindows::Controls{
             .window = *this,
@@ -185,6 +188,10 @@ void frmMain::createDocumentView() {
             .txtSearch = txtSearch,
         },
         m_state, *m_articleExtras, *this);
+}
+
+// The media's parts: the controls under a media, the movie's timing, the area that shows it.
+void frmMain::createMediaParts() {
     m_mediaControls = std::make_unique<MediaControls>(
         MediaControls::Controls{
             .window = *this,
@@ -241,6 +248,10 @@ void frmMain::createDocumentView() {
         },
         m_state, *m_mediaControls, *m_flashSync, *this);
     m_mediaControls->attach(*m_mediaArea);
+}
+
+// Printing and export, then the display, which calls every part made before it.
+void frmMain::createDisplay() {
     m_printExport = std::make_unique<PrintExportCommands>(
         PrintExportCommands::Controls{
             .mvArticle = mvArticle,
@@ -254,6 +265,7 @@ void frmMain::createDocumentView() {
             .cmdSom = cmdSom,
         },
         m_state, *m_articleCommands, *m_flashSync, *m_mediaArea);
+    m_sideWindows->attach(*m_printExport);
     m_display = std::make_unique<DocumentDisplay>(
         DocumentDisplay::Controls{
             .window = *this,
@@ -307,6 +319,7 @@ frmSecond* frmMain::adoptSecondWindow(frmSecond* wnd) {
                           return QRect(r.x, r.y, r.w, r.h);
                       }});
     SideWindows& side = *m_sideWindows;
+    wnd->takeRole(host::RoleRef<NeighbourRole>(*this));
     connect(wnd, &frmSecond::closing, this, [&side] { side.enableMediasButton(); });
     connect(wnd, &frmSecond::galleryListed, this,
             [&side](qint32 articleId) { side.setMediasDocId(articleId); });
@@ -574,7 +587,8 @@ void frmMain::createMenusAndPages() {
         MenuBar::Parts{.sections = *m_sections,
                        .navigator = *m_navigator,
                        .commands = *m_articleCommands,
-                       .display = *m_display},
+                       .display = *m_display,
+                       .print = *m_printExport},
         *this);
     m_chronoPage = std::make_unique<ChronoPage>(
         ChronoPage::Controls{
@@ -826,6 +840,11 @@ void frmMain::setListFilter(qint64 filter) {
     if (!list)
         return;
     SetDocList(list->Filter(filter), QString(), domain::listorigin::kFilter);
+}
+
+void frmMain::setResultHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
+    m_state.m_ResultHilites = hil;
+    setHilites(hil);
 }
 
 void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {

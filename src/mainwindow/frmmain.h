@@ -8,6 +8,7 @@
 #include "core/mainmodule.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
+#include "core/ui/optionsrole.h"
 #include "host/form.h"
 #include "panels/panelroles.h"
 #include "search/searchroles.h"
@@ -90,12 +91,11 @@ class frmMain : public host::Form,
                 public ResultFilterRole,
                 public ScopeSearchRole,
                 public PanelRole,
-                public NeighbourRole {
+                public NeighbourRole,
+                public OptionsRole {
     Q_OBJECT
-    // Read by name: the font by the options window, which does not know this window (and
-    // both by tests).
+    // Read by name by tests.
     Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
-    Q_PROPERTY(bool FontLarge READ FontLarge WRITE setFontLarge)
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -115,7 +115,7 @@ public:
 
     // The article font: large chooses the zoom bases 110 and 130 %, small 95 and 110 %;
     // large exactly when the normal base is 110. Each run starts small.
-    void setFontLarge(bool large);
+    void setFontLarge(bool large) override;
 
     // The document shown in the article view; nullptr when none. Setting it shows it
     // (nullptr does nothing); no error ever leaves the display.
@@ -143,6 +143,8 @@ public:
     // highlighting off first; a new set leaves the old one as it is.
     std::shared_ptr<outside::HiliteSet> Hilites() const override { return m_state.m_Hilites; }
     void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
+    // Shows hil and keeps it with the result list (MainState::m_ResultHilites).
+    void setResultHilites(const std::shared_ptr<outside::HiliteSet>& hil) override;
 
     // ---- what the search windows ask of the window (their roles) ----
 
@@ -168,7 +170,9 @@ public:
     bool Navigator() const;
     void setNavigator(bool show) override;
     // The article font is the large one.
-    bool FontLarge() const { return m_state.m_ZoomBase[0] == 110; }
+    bool FontLarge() const override { return m_state.m_ZoomBase[0] == 110; }
+    // The media player, whose volume the options set.
+    outside::MediaPlayer* mediaPlayer() const override { return wmpAMP; }
     // The shown document's type, -1 when no document is shown.
     qint32 DocumentType() const override;
     // The content base's document whose id is docId rounded (halves to even); nullptr
@@ -388,6 +392,9 @@ private:
     void handRoles(bool hand);
     void createControls();
     void createDocumentView();
+    void createArticleParts();
+    void createMediaParts();
+    void createDisplay();
     void createNavigation();
     void createLayouts();
     void createMenusAndPages();

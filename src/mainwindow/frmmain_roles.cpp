@@ -1,8 +1,8 @@
 // The roles this window plays for the other windows, handed to each window when it is made.
+#include "core/ui/frmoptions.h"
 #include "mainwindow/frmmain.h"
 #include "panels/frmbiblio.h"
 #include "panels/frmpanier.h"
-#include "panels/neighbours.h"
 #include "search/frmfiltre.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
@@ -35,6 +35,5 @@ void frmMain::handRoles(bool hand) {
     makeWith<frmSearchIn, ScopeSearchRole>(main);
     makeWith<frmPanier, PanelRole>(main);
     makeWith<frmBiblio, PanelRole>(main);
-    neighbours::setMainWindowRole(hand ? host::RoleRef<NeighbourRole>(*this)
-                                       : host::RoleRef<NeighbourRole>());
+    makeWith<frmOptions, OptionsRole>(main);
 }

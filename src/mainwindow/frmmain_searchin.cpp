@@ -12,7 +12,6 @@
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
-#include "search/frmthesaurus.h"
 #include "search/searchbar.h"
 
 #include <QTextCursor>
@@ -52,16 +51,15 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
             searchTitle(expr) + QStringLiteral(" dans la liste: ") + list->Caption();
         // Dropped before searching: a search that finds nothing must not leave an earlier
         // search's hits for the rows opened next.
-        frmThesaurus::instance()->setHilites(nullptr);
+        m_state.m_ResultHilites = nullptr;
         HilitesPtr hil;
         ListPtr found;
         if (!RunSearchStep(viewer, 0,
                            [&] { hil = list->SearchIn(paneOf(viewer), expr, QString(), found); }))
             return;
-        // One set for both: opening a row of the new list takes the keyword window's.
+        // One set for both: each row of the new list opened shows it.
         RunDataStep(viewer, 0, [&] {
-            setHilites(hil);
-            frmThesaurus::instance()->setHilites(hil);
+            setResultHilites(hil);
             SetDocList(found, title, domain::scope::kResults);
         });
         return;

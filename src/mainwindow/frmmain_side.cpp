@@ -2,10 +2,10 @@
 #include "mainwindow/frmmain.h"
 
 #include "panels/frmonglet.h"
+#include "panels/neighbours.h"
 
 void frmMain::ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
                                    const std::shared_ptr<outside::Document>& doc,
                                    qint32 indexToSelect) {
-    if (m_OngletWnd)
-        m_OngletWnd->DisplayList(dl, doc, indexToSelect);
+    neighbours::ShowLinks(m_OngletWnd, dl, doc, indexToSelect);
 }

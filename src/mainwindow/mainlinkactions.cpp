@@ -18,13 +18,12 @@
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
 #include "panels/frmbiblio.h"
-#include "panels/neighbours.h"
 
 outside::ContentBase& MainLinkActions::contentBase() {
     return *g_ContentBase;
 }
 
-qint32 MainLinkActions::navMode() const {
+qint32 MainLinkActions::NavMode() const {
     return win.NavMode();
 }
 
@@ -32,7 +31,7 @@ void MainLinkActions::setNavMode(qint32 mode) {
     win.setNavMode(mode);
 }
 
-bool MainLinkActions::navigator() const {
+bool MainLinkActions::Navigator() const {
     return parts.navigator.Navigator();
 }
 
@@ -51,7 +50,7 @@ void MainLinkActions::selectSection(qint16 index, const QString& caption, qint32
     parts.menus.ppNav_ItemSelect(value);
 }
 
-LinkActions::DocPtr MainLinkActions::document() const {
+LinkActions::DocPtr MainLinkActions::Document() const {
     return win.Document();
 }
 
@@ -65,20 +64,20 @@ void MainLinkActions::showDocumentFrom(const DocPtr& doc, qint32 origin) {
     win.showDocument(doc);
 }
 
-qint32 MainLinkActions::documentType() const {
+qint32 MainLinkActions::DocumentType() const {
     return win.DocumentType();
 }
 
-LinkActions::ListPtr MainLinkActions::docList() const {
+LinkActions::ListPtr MainLinkActions::DocList() const {
     return win.DocList();
 }
 
-void MainLinkActions::setDoclist(const ListPtr& dl, const QString& title, qint32 origin) {
+void MainLinkActions::SetDocList(const ListPtr& dl, const QString& title, qint32 origin) {
     win.SetDocList(dl, title, origin);
 }
 
 void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {
-    neighbours::ShowLinks(dl, doc, -1);
+    win.ShowLinksInAssistant(dl, doc, -1);
 }
 
 void MainLinkActions::selectResultRow(qint32 row) {

@@ -41,18 +41,18 @@ public:
         : c(controls), parts(parts), win(window) {}
 
     outside::ContentBase& contentBase() override;
-    qint32 navMode() const override;
+    qint32 NavMode() const override;
     void setNavMode(qint32 mode) override;
-    bool navigator() const override;
+    bool Navigator() const override;
     void setNavigator(bool show) override;
     void updateResultCount() override;
     void selectSection(qint16 index, const QString& caption, qint32 value) override;
-    DocPtr document() const override;
+    DocPtr Document() const override;
     void showDocument(const DocPtr& doc) override;
     void showDocumentFrom(const DocPtr& doc, qint32 origin) override;
-    qint32 documentType() const override;
-    ListPtr docList() const override;
-    void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) override;
+    qint32 DocumentType() const override;
+    ListPtr DocList() const override;
+    void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) override;
     void showLinks(const DocPtr& doc, const ListPtr& dl) override;
     void selectResultRow(qint32 row) override;
     QString sectionCaption() const override;

@@ -11,6 +11,7 @@
 #include "docview/articlecommands.h"
 #include "docview/documentdisplay.h"
 #include "docview/printdialogs.h"
+#include "docview/printexport.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -319,11 +320,11 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
         break;
     case tool::kPrint:
         c.ppTool->hide();
-        frmPrint::Open();
+        frmPrint::Open(&parts.print);
         break;
     case tool::kExport:
         c.ppTool->hide();
-        frmExport::Open();
+        frmExport::Open(&parts.print);
         break;
     case tool::kOptions:
         c.ppTool->hide();

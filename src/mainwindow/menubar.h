@@ -13,6 +13,7 @@ class ArticleCommands;
 class DocumentDisplay;
 class MainWindowPort;
 class NavigatorPane;
+class PrintExportCommands;
 class QFrame;
 class QLineEdit;
 class QWidget;
@@ -57,6 +58,8 @@ public:
         NavigatorPane& navigator;
         ArticleCommands& commands;
         DocumentDisplay& display;
+        // The target of the print and export dialogs it opens.
+        PrintExportCommands& print;
     };
 
     MenuBar(const Controls& controls, MainState& state, const Parts& parts, MainWindowPort& window);

@@ -27,7 +27,6 @@
 #include "panels/tlmatlas.h"
 #include "search/frmfiltre.h"
 #include "search/frmsearchin.h"
-#include "search/frmthesaurus.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -159,8 +158,7 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         const qint32 origin = st.m_SearchOrigin;
         if (origin != listorigin::kKeywords && origin != scope::kResults &&
             origin != scope::kSources)
-            if (frmThesaurus* keywords = frmThesaurus::existing())
-                keywords->setHilites(nullptr);
+            st.m_ResultHilites = nullptr;
         c.cmdFiltrer->setEnabled((list->TypesPresent() & ~kTextTypes) != 0);
         c.tltList->setBoldIfContext(st.m_SearchOrigin == listorigin::kKeywords);
         const qint32 mode = win.NavMode();
@@ -263,9 +261,8 @@ void NavigatorPane::UpdateResultCount() {
 void NavigatorPane::tltList_ItemClickQZ(qint32 index) {
     if (index < 0)
         return;
-    if (frmThesaurus* keywords = frmThesaurus::existing())
-        if (const auto hits = keywords->Hilites())
-            win.setHilites(hits);
+    if (const auto hits = st.m_ResultHilites)
+        win.setHilites(hits);
     const ListPtr list = st.m_DocList;
     if (!list)
         return;

@@ -1,6 +1,7 @@
 #include "panels/neighbours.h"
 
 #include "outside/tlist/tlist.h"
+#include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
 
 namespace neighbours {
@@ -10,36 +11,24 @@ Outlets& outlets() {
     return o;
 }
 
-namespace {
-host::RoleRef<NeighbourRole>& mainRole() {
-    static host::RoleRef<NeighbourRole> role;
-    return role;
-}
-} // namespace
-
-void setMainWindowRole(host::RoleRef<NeighbourRole> role) {
-    mainRole() = std::move(role);
-}
-
-bool DoCommandHotspot(const QString& command, const ListPtr& dl) {
+bool DoCommandHotspot(NeighbourRole* main, const QString& command, const ListPtr& dl) {
     if (outlets().commandHotspot)
         return outlets().commandHotspot(command, dl);
-    NeighbourRole* w = mainRole().get();
-    return w && w->DoCommandHotspot(command, dl);
+    return main && main->DoCommandHotspot(command, dl);
 }
 
-void Doc_GoContext(qint32 context, bool noScroll) {
+void Doc_GoContext(NeighbourRole* main, qint32 context, bool noScroll) {
     if (outlets().goContext)
         return outlets().goContext(context, noScroll);
-    if (NeighbourRole* w = mainRole().get())
-        w->Doc_GoContext(context, noScroll);
+    if (main)
+        main->Doc_GoContext(context, noScroll);
 }
 
-void ShowLinks(const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect) {
+void ShowLinks(frmOnglet* assistant, const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect) {
     if (outlets().showLinks)
         return outlets().showLinks(dl, doc, indexToSelect);
-    if (NeighbourRole* w = mainRole().get())
-        w->ShowLinksInAssistant(dl, doc, indexToSelect);
+    if (assistant)
+        assistant->DisplayList(dl, doc, indexToSelect);
 }
 
 void ShowArchives() {

@@ -1,8 +1,9 @@
 #pragma once
 // What the document view's windows ask of pieces that other windows own: the main
-// window's link commands and context jumps, the link assistant and the personal
-// archives. Each call goes to its owner; a test puts a function of its own in the
-// matching slot to watch the calls (the slot left empty: the owner is called).
+// window's link commands and context jumps (through the role the caller was handed), the
+// link assistant and the personal archives. Each call goes to its owner; a test puts a
+// function of its own in the matching slot to watch the calls (the slot left empty: the
+// owner is called).
 #include "host/roleref.h"
 #include "panels/panelroles.h"
 
@@ -10,6 +11,8 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+
+class frmOnglet;
 
 namespace outside {
 class Document;
@@ -25,7 +28,7 @@ struct Outlets {
     // frmMain::DoCommandHotspot and frmMain::Doc_GoContext.
     std::function<bool(const QString& command, const ListPtr& dl)> commandHotspot;
     std::function<void(qint32 context, bool noScroll)> goContext;
-    // frmOnglet::DisplayList of the main window's link assistant.
+    // frmOnglet::DisplayList of the link assistant.
     std::function<void(const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect)> showLinks;
     // frmPanier: Show, BeginUpdate, EndUpdate, AddFolder, AddDocument, and the folder row
     // of its tree collapsed.
@@ -40,13 +43,12 @@ struct Outlets {
 // The slots of the run; tests fill them and empty them again.
 Outlets& outlets();
 
-// The main window hands its link routes here when it is made; until then (and once it is
-// gone) the link commands, the context jumps and the links sent to the assistant go nowhere.
-void setMainWindowRole(host::RoleRef<NeighbourRole> role);
-
-bool DoCommandHotspot(const QString& command, const ListPtr& dl);
-void Doc_GoContext(qint32 context, bool noScroll);
-void ShowLinks(const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect);
+// main is the role the caller was handed, nullptr for none: the link command and the context
+// jump then go nowhere.
+bool DoCommandHotspot(NeighbourRole* main, const QString& command, const ListPtr& dl);
+void Doc_GoContext(NeighbourRole* main, qint32 context, bool noScroll);
+// The links go to assistant, nowhere when it is nullptr.
+void ShowLinks(frmOnglet* assistant, const ListPtr& dl, const DocPtr& doc, qint32 indexToSelect);
 void ShowArchives();
 void BeginArchiveUpdate();
 void EndArchiveUpdate();

@@ -32,7 +32,8 @@ protected:
     ~PanelRole() = default;
 };
 
-// The main window's calls the neighbours route (neighbours.h).
+// What the secondary windows' links ask of the main window, through the neighbours' routes
+// (neighbours.h); the main window hands it to each secondary window it takes.
 class NeighbourRole {
 public:
     // Link commands ("qz:" or "qz."): true when cmd was one; dl may be nullptr.
@@ -40,10 +41,6 @@ public:
                                   const std::shared_ptr<outside::DocumentList>& dl) = 0;
     // Goes to a context number (document id x 4096 + a 12-bit part).
     virtual void Doc_GoContext(qint32 context, bool noScroll) = 0;
-    // The main window's link assistant shows dl, the links of doc, row indexToSelect.
-    virtual void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
-                                      const std::shared_ptr<outside::Document>& doc,
-                                      qint32 indexToSelect) = 0;
 
 protected:
     ~NeighbourRole() = default;

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <initializer_list>
 #include <numeric>
 #include <vector>
 
@@ -44,15 +45,29 @@ struct FilterRow {
     qint32 mask;        // as the program writes it: 32 bits
 };
 
-const FilterRow kRows[frmFiltre::kRowCount] = {
-    {"Tous les documents (", static_cast<qint32>(0xEFFFFFFFu)},
-    {" Les articles (", 0x7E0000},
-    {"Tous les médias (", 0x1FFF8},
-    {" Les photos (", 0x3800},
-    {" Les figures & tableaux (", 0x1C000},
-    {" Les vidéos & animations (", 0x1E0},
-    {" Les extraits musicaux (", 0x400},
-    {" Les cartes (", 0x218},
+// The 32-bit mask of the types named.
+constexpr qint32 typesMask(std::initializer_list<qint32> types) {
+    qint64 mask = 0;
+    for (const qint32 t : types)
+        mask |= outside::typeBit(t);
+    return static_cast<qint32>(mask);
+}
+
+namespace doctype = domain::doctype;
+
+constexpr FilterRow kRows[frmFiltre::kRowCount] = {
+    // Every type but the classification nodes, sign-extended as a 32-bit mask is.
+    {"Tous les documents (", static_cast<qint32>(~outside::typeBit(doctype::kClassificationNode))},
+    {" Les articles (", static_cast<qint32>(doctype::kTextMask)},
+    {"Tous les médias (", static_cast<qint32>(doctype::kMediaMask)},
+    {" Les photos (",
+     typesMask({doctype::kPhoto, doctype::kArtwork, doctype::kPictureWithAnimation})},
+    {" Les figures & tableaux (",
+     typesMask({doctype::kEconomySheet, doctype::kCountrySheet, doctype::kExperiment})},
+    {" Les vidéos & animations (", typesMask({doctype::kVideo, doctype::kAnimationWithPiece,
+                                              doctype::kInteractivePiece, doctype::kAnimation})},
+    {" Les extraits musicaux (", typesMask({doctype::kMusicalExtract})},
+    {" Les cartes (", typesMask({doctype::kCountryMap, doctype::kAnimatedMap, doctype::kMap})},
 };
 
 // The outline is one pixel larger than the list on every side; the button comes below it.

@@ -323,7 +323,7 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
         });
         host::ignoringErrors([&] {
             if (main)
-                main->setHilites(m_Hilites);
+                main->setResultHilites(m_Hilites);
         });
         host::ignoringErrors([&] {
             if (main && m_Hilites) {
@@ -356,7 +356,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
                 m_Hilites = nullptr;
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main) {
-                            main->setHilites(nullptr);
+                            main->setResultHilites(nullptr);
                             main->SetDocList(nullptr, QString(), domain::listorigin::kKeywords);
                         }
                     }))
@@ -364,7 +364,7 @@ void frmThesaurus::cmdSearch_Click(int index) {
             } else {
                 if (!RunDataStep(m_Viewer, 0, [&] {
                         if (main)
-                            main->setHilites(m_Hilites);
+                            main->setResultHilites(m_Hilites);
                     }))
                     return;
                 if (!RunDataStep(m_Viewer, 0, [&] {
@@ -682,7 +682,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     m_everShown = m_everShown || found.chooseKeyword;
     const bool shown = retryingData(view, [&] {
         if (KeywordWindowRole* main = m_role.get()) {
-            main->setHilites(m_Hilites);
+            main->setResultHilites(m_Hilites);
             main->SetDocList(m_DocList, found.caption, domain::listorigin::kKeywords);
         }
     });

@@ -7,8 +7,8 @@
 // keyword of a plain kind gives its documents at once; otherwise the full text gives the
 // list and, when keywords were found, the window opens so that the reader narrows the
 // search to one of them; nothing found at all offers the approximate forms, then an
-// Internet page. Results reach the main window only through its Hilites and SetDocList
-// (origin 10).
+// Internet page. Results reach the main window only through its setResultHilites and
+// SetDocList (origin 10): the main window keeps the hits with the list.
 //
 // The window is never modal and never unloaded while the program runs: the reader's
 // close hides it; the main window's shutdown unloads it with the others.
@@ -85,7 +85,6 @@ public:
     std::shared_ptr<outside::DocumentList> DocList() const { return m_DocList; }
     void setDocList(const std::shared_ptr<outside::DocumentList>& dl) { m_DocList = dl; }
     std::shared_ptr<outside::HiliteSet> Hilites() const { return m_Hilites; }
-    void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) { m_Hilites = hil; }
     // The group filter handed to the full-text and hit searches.
     QString MediaviewFilter() const { return m_MediaviewFilter; }
     void setMediaviewFilter(const QString& filter) { m_MediaviewFilter = filter; }

@@ -28,8 +28,9 @@ protected:
 class KeywordWindowRole {
 public:
     // The hits and the result list of its choice, and the hit buttons' state (bOn comes back
-    // as the effective one).
-    virtual void setHilites(const std::shared_ptr<outside::HiliteSet>& hil) = 0;
+    // as the effective one). The hits are shown at once and kept with the list: each row of
+    // it opened shows them again.
+    virtual void setResultHilites(const std::shared_ptr<outside::HiliteSet>& hil) = 0;
     virtual void SetHilitesButtonState(bool& bOn) = 0;
     virtual void SetDocList(const std::shared_ptr<outside::DocumentList>& dl,
                             const QString& strTitle, qint32 origin) = 0;

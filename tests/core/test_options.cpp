@@ -29,22 +29,24 @@ namespace {
 constexpr int kTrackLeft = 585;
 constexpr int kTravel = 2190;
 
-// The main window as the dialog sees it: its media player "wmpAMP", its article font
-// "FontLarge", and a control of its own whose tool tip follows the setting. The real main
-// window lives above this library; its own test opens the dialog over it.
-class FakeMain : public host::Form {
+// The main window as the dialog sees it: its role (the media player, the article font), and
+// a control of its own whose tool tip follows the setting. The real main window lives above
+// this library; its own test opens the dialog over it.
+class FakeMain : public host::Form, public OptionsRole {
     Q_OBJECT
-    Q_PROPERTY(bool FontLarge MEMBER fontLarge)
 public:
     FakeMain() {
         setObjectName(QStringLiteral("frmMain"));
         player = new outside::MediaPlayer(this);
-        player->setObjectName(QStringLiteral("wmpAMP"));
         button = new tlmSimpleButton(this);
         host::setTag(button, QStringLiteral("Chercher"));
         button->setShowTips(true);
     }
-    outside::MediaPlayer* player;
+    bool FontLarge() const override { return fontLarge; }
+    void setFontLarge(bool large) override { fontLarge = large; }
+    outside::MediaPlayer* mediaPlayer() const override { return player; }
+
+    QPointer<outside::MediaPlayer> player;
     tlmSimpleButton* button;
     bool fontLarge = false;
 };
@@ -75,6 +77,9 @@ protected:
         main = new FakeMain;
         main->load();
         setMainWindow(main);
+        // As the main window hands its role to the dialog it makes.
+        host::SingleForm<frmOptions>::makeWith(
+            [main = main] { return new frmOptions(nullptr, host::RoleRef<OptionsRole>(*main)); });
     }
 
     void TearDown() override {
@@ -82,6 +87,7 @@ protected:
             if (qobject_cast<frmOptions*>(f))
                 f->unload();
         flushDeletes();
+        host::SingleForm<frmOptions>::makeWith({});
         setMainWindow(nullptr);
         delete main.data();
         flushDeletes();
@@ -128,7 +134,7 @@ TEST_F(Options, SetUpShowsTheStoredChoicesAndWritesBackDefaults) {
             store(QStringLiteral("ToolTips"), QString::fromLatin1(c.toolTips));
         if (c.autoSave)
             store(QStringLiteral("AutoSave"), QString::fromLatin1(c.autoSave));
-        main->setProperty("FontLarge", c.fontLarge);
+        main->fontLarge = c.fontLarge;
         frmOptions* d = open();
         EXPECT_TRUE(d->optTooltip[c.tipsChoice]->Value()) << c.tipsChoice;
         EXPECT_FALSE(d->optTooltip[1 - c.tipsChoice]->Value());
@@ -162,7 +168,7 @@ TEST_F(Options, ValiderStoresTheChoicesAndAppliesToolTipsAtOnce) {
     EXPECT_EQ(stored(QStringLiteral("LargeFonts")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("AutoSave")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("File1")), QString()); // the last archive is forgotten
-    EXPECT_TRUE(main->property("FontLarge").toBool());
+    EXPECT_TRUE(main->fontLarge);
     EXPECT_EQ(main->button->toolTip(), QString()); // every loaded window, at once
     EXPECT_FALSE(alive && alive->isLoaded());
     EXPECT_TRUE(messages.texts.isEmpty());

@@ -30,12 +30,12 @@ public:
     QList<host::Error> errors;
 
     outside::ContentBase& contentBase() override { return m_base; }
-    qint32 navMode() const override { return mode; }
+    qint32 NavMode() const override { return mode; }
     void setNavMode(qint32 m) override {
         mode = m;
         calls << QStringLiteral("setNavMode(%1)").arg(m);
     }
-    bool navigator() const override { return nav; }
+    bool Navigator() const override { return nav; }
     void setNavigator(bool show) override {
         nav = show;
         calls << QStringLiteral("setNavigator(%1)").arg(show);
@@ -45,7 +45,7 @@ public:
         mode = value;
         calls << QStringLiteral("selectSection(%1,%2,%3)").arg(index).arg(caption).arg(value);
     }
-    DocPtr document() const override { return doc; }
+    DocPtr Document() const override { return doc; }
     void showDocument(const DocPtr& d) override {
         if (d)
             doc = d;
@@ -56,13 +56,13 @@ public:
             doc = d;
         calls << QStringLiteral("showDocumentFrom(%1,%2)").arg(idOf(d)).arg(origin);
     }
-    qint32 documentType() const override {
+    qint32 DocumentType() const override {
         return docType != -1 ? docType : doc ? doc->Type() : -1;
     }
-    ListPtr docList() const override { return list; }
-    void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) override {
+    ListPtr DocList() const override { return list; }
+    void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) override {
         list = dl;
-        calls << QStringLiteral("setDoclist(%1,%2,%3)").arg(listOf(dl), title).arg(origin);
+        calls << QStringLiteral("SetDocList(%1,%2,%3)").arg(listOf(dl), title).arg(origin);
     }
     void showLinks(const DocPtr& d, const ListPtr& dl) override {
         calls << QStringLiteral("showLinks(%1,%2)").arg(idOf(d), listOf(dl));

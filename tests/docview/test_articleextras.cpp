@@ -17,7 +17,6 @@
 #include "outside/library/htmltext.h"
 #include "outside/library/library.h"
 #include "outside/textengine/medview.h"
-#include "panels/neighbours.h"
 #include "support/testing.h"
 
 #include <QClipboard>
@@ -41,31 +40,16 @@ using DocPtr = std::shared_ptr<outside::Document>;
 // Records what the main window's events hand over; every call goes to the recorder.
 struct Recorder {
     Recorder() {
-        auto& n = neighbours::outlets();
-        n.commandHotspot = [this](const QString& c, const neighbours::ListPtr&) {
-            commands << c;
-            return true;
-        };
-        n.goContext = [this](qint32 ctx, bool noScroll) {
-            contexts << ctx;
-            noScrolls << noScroll;
-        };
         auto& o = ArticleExtras::outlets();
         o.showSummary = [this](const DocPtr& doc, qint32 part) {
             summaries << qMakePair(doc ? doc->ID() : -1, part);
         };
         o.scrollTracked = [this] { ++scrolls; };
     }
-    ~Recorder() {
-        ArticleExtras::outlets() = ArticleOutlets();
-        neighbours::outlets() = neighbours::Outlets();
-    }
+    ~Recorder() { ArticleExtras::outlets() = ArticleOutlets(); }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    QStringList commands;
-    QList<qint32> contexts;
-    QList<bool> noScrolls;
     QList<QPair<qint32, qint32>> summaries;
     int scrolls = 0;
 };
@@ -460,24 +444,13 @@ TEST_F(ArticleExtrasTest, KeyCCopiesTheWholeTopic) {
 
 // ---- the viewer's events ----
 
+// Handed whole whatever their length: ArticleExtrasOverPort.LinksOutOfTheArticleGoToTheWindow.
 TEST_F(ArticleExtrasTest, CommandHotspotsReachTheLinkCommandsAsTextOnly) {
     show(Full);
     bool handled = true;
     // The link commands answer false for anything that is not one of theirs.
     emit main->mvArticle->HotspotClick(0, QStringLiteral("http://exemple.org/"), 0, handled);
     EXPECT_FALSE(handled);
-
-    // Whatever its length: a command cut short could run another command than the one written.
-    for (const int length : {63, 64, 100, 1000}) {
-        SCOPED_TRACE(length);
-        Recorder rec;
-        const QString longCommand = QStringLiteral("qz:lnk?doc=").leftJustified(length, '7');
-        handled = false;
-        emit main->mvArticle->HotspotClick(0, longCommand, 0, handled);
-        ASSERT_EQ(rec.commands.size(), 1);
-        EXPECT_EQ(rec.commands[0], longCommand);
-        EXPECT_TRUE(handled);
-    }
 }
 
 TEST_F(ArticleExtrasTest, PlaceHotspotsOpenTheMediaTheEntryOrTheOtherDocument) {
@@ -492,7 +465,7 @@ TEST_F(ArticleExtrasTest, PlaceHotspotsOpenTheMediaTheEntryOrTheOtherDocument) {
     ASSERT_EQ(strip.count(), 1);
     EXPECT_EQ(strip[0][1].toInt(), 2);
     EXPECT_EQ(strip[0][0].value<DocPtr>()->ID(), Picture3);
-    EXPECT_TRUE(rec.contexts.isEmpty());
+    EXPECT_EQ(main->DocumentID(), Full);
 
     // Another entry of the article: its document is shown.
     show(Full);
@@ -502,13 +475,12 @@ TEST_F(ArticleExtrasTest, PlaceHotspotsOpenTheMediaTheEntryOrTheOtherDocument) {
     EXPECT_EQ(main->DocumentID(), Other);
     EXPECT_EQ(strip.count(), 1);
 
-    // Another document: a context jump, scrolling.
+    // Another document: a context jump (scrolling, as the port's test shows).
     show(Full);
     handled = false;
     emit main->mvArticle->HotspotClick(1, QString(), Other * 4096 + 3, handled);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(rec.contexts, QList<qint32>{Other * 4096 + 3});
-    EXPECT_EQ(rec.noScrolls, QList<bool>{false});
+    EXPECT_EQ(main->DocumentID(), Other);
 
     // A note of the article, which its media list does not hold: the viewer's to show.
     show(Full);

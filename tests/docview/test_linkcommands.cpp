@@ -673,10 +673,10 @@ TEST_F(MainLinkActionsTest, SectionsAndTheNavigatorGoThroughTheMainWindow) {
     MainLinkActions actions = actionsOf(*main);
     EXPECT_TRUE(main->DoCommandHotspot(QStringLiteral("qz:cmd?nav=3"), nullptr));
     EXPECT_EQ(main->NavMode(), navmode::kArt);
-    EXPECT_EQ(actions.navMode(), 30);
+    EXPECT_EQ(actions.NavMode(), 30);
     EXPECT_EQ(actions.sectionCaption(), QStringLiteral("Art"));
     EXPECT_EQ(main->DocumentID(), 3);
-    EXPECT_EQ(actions.document(), main->Document());
+    EXPECT_EQ(actions.Document(), main->Document());
 }
 
 } // namespace

@@ -171,10 +171,10 @@ public:
             throw host::Error(109, QStringLiteral("Fonction non disponible dans cette version"));
         RecordingActions::showLinks(d, dl);
     }
-    void setDoclist(const ListPtr& dl, const QString& title, qint32 origin) override {
+    void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) override {
         if (failDoclist)
             throw host::Error(103, QStringLiteral("Liste impossible"));
-        RecordingActions::setDoclist(dl, title, origin);
+        RecordingActions::SetDocList(dl, title, origin);
     }
 };
 
@@ -199,38 +199,38 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
         {"a sub-list rubric with one child lists that child's links", OneChildRubric, true,
          QStringList{
              QStringLiteral("showRubricLabel(Rubrique 1)"), QStringLiteral("setSubList(null,1,1)"),
-             QStringLiteral("setDoclist([100,101],") + sect + QStringLiteral("Un seul,0)")} +
+             QStringLiteral("SetDocList([100,101],") + sect + QStringLiteral("Un seul,0)")} +
              closing},
         {"a sub-list rubric with three children lists them and empties the results",
          ThreeChildRubric, false,
          QStringList{QStringLiteral("showRubricLabel(Rubrique 3)"),
                      QStringLiteral("setSubList([611,612,613],1,0)"),
-                     QStringLiteral("setDoclist(null,,0)")} +
+                     QStringLiteral("SetDocList(null,,0)")} +
              closing},
         {"a rubric with a map lists its own links and shows the map", MapRubric, true,
          QStringList{QStringLiteral("showRubricLabel(Carte des volcans)"),
                      QStringLiteral("setSubList(null,1,1)"),
-                     QStringLiteral("setDoclist([100],") + sect +
+                     QStringLiteral("SetDocList([100],") + sect +
                          QStringLiteral("Carte des volcans,10)"),
                      QStringLiteral("showDocumentFrom(700,0)")} +
              closing},
         {"a links page keeps its rubric out of the navigator pane", LinksPage, true,
          QStringList{QStringLiteral("showRubricLabel(Liens)"),
                      QStringLiteral("setSubList(null,0,0)"),
-                     QStringLiteral("setDoclist([101],") + sect + QStringLiteral("Liens,10)")} +
+                     QStringLiteral("SetDocList([101],") + sect + QStringLiteral("Liens,10)")} +
              closing},
         {"a child rubric marks its own row among consecutive siblings", Chimie, false,
          QStringList{QStringLiteral("showRubricMenu([401,402,403],1,D402)"),
-                     QStringLiteral("setSubList([],1,0)"), QStringLiteral("setDoclist(null,,0)")} +
+                     QStringLiteral("setSubList([],1,0)"), QStringLiteral("SetDocList(null,,0)")} +
              closing},
         {"a child rubric marks its own row when the siblings' ids leave gaps", Danse, false,
          QStringList{QStringLiteral("showRubricMenu([510,512,515],2,A515)"),
-                     QStringLiteral("setSubList([],1,0)"), QStringLiteral("setDoclist(null,,0)")} +
+                     QStringLiteral("setSubList([],1,0)"), QStringLiteral("SetDocList(null,,0)")} +
              closing},
         {"a rubric that is no child is a label over its children", Sciences, true,
          QStringList{QStringLiteral("showRubricLabel(Sciences)"),
                      QStringLiteral("setSubList([401,402,403],1,1)"),
-                     QStringLiteral("setDoclist(null,,0)")} +
+                     QStringLiteral("SetDocList(null,,0)")} +
              closing},
     };
     for (const auto& c : cases) {

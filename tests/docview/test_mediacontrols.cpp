@@ -25,7 +25,6 @@
 #include "outside/media/mediaengine.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
-#include "search/frmthesaurus.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -749,7 +748,7 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
         main->showDocument(doc(article));
         showStrip(article);
         const auto hits = mainwindow_test::someHits();
-        frmThesaurus::instance()->setHilites(hits);
+        main->state().m_ResultHilites = hits;
         const int last = main->plMedia->ListCount() - 1;
         const qint32 target = doc(article)->Links()->Item(last)->ID();
 
@@ -768,7 +767,7 @@ TEST_F(MediaStrip, ADoubleClickOpensTheMediaAndRecordsItsPlaceInTheArticle) {
         // media offers the button back to them.
         EXPECT_FALSE(main->parts().side.mediaSelected());
         EXPECT_EQ(ownVisible(main->cmdMedias), gallery);
-        frmThesaurus::instance()->setHilites(nullptr);
+        main->state().m_ResultHilites = nullptr;
     }
 }
 

@@ -49,6 +49,27 @@ protected:
                          port};
 };
 
+// The viewer's command links and its links to another document go to the window: a command
+// whole, whatever its length (cut short it could run another command than the one written),
+// a place elsewhere as a context jump that scrolls.
+TEST_F(ArticleExtrasOverPort, LinksOutOfTheArticleGoToTheWindow) {
+    for (const int length : {63, 64, 100, 1000}) {
+        SCOPED_TRACE(length);
+        port.calls.clear();
+        const QString command = QStringLiteral("qz:lnk?doc=").leftJustified(length, '7');
+        bool handled = false;
+        emit mvArticle.HotspotClick(0, command, 0, handled);
+        EXPECT_EQ(port.calls,
+                  QStringList{QStringLiteral("DoCommandHotspot(%1,null)").arg(command)});
+        EXPECT_TRUE(handled);
+    }
+    port.calls.clear();
+    bool handled = false;
+    emit mvArticle.HotspotClick(1, QString(), 7 * 4096 + 3, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(port.calls, QStringList{QStringLiteral("Doc_GoContext(%1,0)").arg(7 * 4096 + 3)});
+}
+
 // The reader's change of the hits turns the window's hit buttons off; the set goes only
 // with its last hit. Without a set the window hears nothing.
 TEST_F(ArticleExtrasOverPort, HitsChangedInTheViewTurnTheWindowsButtonsOff) {

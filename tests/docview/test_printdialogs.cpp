@@ -163,7 +163,6 @@ TEST_F(PrintDialogs, LoadingEnablesWhatTheWindowCanGiveAndPreselects) {
 }
 
 TEST_F(PrintDialogs, WithoutAWindowToPrintFromEveryOptionIsDisabled) {
-    ASSERT_EQ(mainPrintExportTarget(), nullptr);
     auto* d = new frmPrint;
     runModal<frmPrint>(d, [](frmPrint* p) {
         EXPECT_TRUE(enabled(p->optPrint).isEmpty());
@@ -407,7 +406,7 @@ TEST_F(PrintDialogs, CtrlWUnloadsImpressionButOnlyHidesExportation) {
         });
         {
             host::ServiceOverride<host::ModalRunner> use(reopen);
-            frmExport::Open();
+            frmExport::Open(&target);
         }
         EXPECT_EQ(again, first.data());
         EXPECT_EQ(enabled(first->optExport), r.enabled);

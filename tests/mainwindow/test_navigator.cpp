@@ -256,7 +256,7 @@ TEST_F(Navigator, ApplyingAListByItsShape) {
 }
 
 // What each origin code keeps: the user's hit switch and the filter dialog (150), the tree
-// (150, 160), the keyword window's hits (10, 110, 130); bold rows with a context (10).
+// (150, 160), the result list's hits (10, 110, 130); bold rows with a context (10).
 // Codes the navigator does not know act as a plain list.
 TEST_F(Navigator, ApplyingAListByItsOrigin) {
     const struct {
@@ -279,7 +279,7 @@ TEST_F(Navigator, ApplyingAListByItsOrigin) {
         main->bUserForceNoHilite = true;
         main->classif->setFolded(false);
         const auto hits = someHits();
-        frmThesaurus::instance()->setHilites(hits);
+        main->state().m_ResultHilites = hits;
         OriginSpy spy(main);
 
         main->SetDocList(links(WithContexts), QString(), c.origin);
@@ -288,7 +288,7 @@ TEST_F(Navigator, ApplyingAListByItsOrigin) {
         EXPECT_EQ(main->bUserForceNoHilite, c.keepsUserHitSwitch);
         EXPECT_EQ(main->classif->Folded(), !c.keepsTree);
         EXPECT_EQ(frmFiltre::existing() != nullptr, c.keepsFilter);
-        EXPECT_EQ(frmThesaurus::existing()->Hilites(), c.keepsKeywordHits ? hits : nullptr);
+        EXPECT_EQ(main->state().m_ResultHilites, c.keepsKeywordHits ? hits : nullptr);
         EXPECT_EQ(main->tltList->BoldIfContext(), c.bold);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

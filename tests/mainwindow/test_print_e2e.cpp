@@ -5,6 +5,7 @@
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "docview/printdialogs.h"
+#include "docview/printexport.h"
 #include "docview/printreadback.h"
 #include "mainfixture.h"
 #include "outside/graph/graphview.h"
@@ -152,7 +153,7 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     });
     {
         host::ServiceOverride<host::ModalRunner> use(exporting);
-        frmExport::Open();
+        frmExport::Open(&main->parts().print);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     const QString exported = rtfText(file);
@@ -168,7 +169,7 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     {
         testing_support::FileSizeLimit full(first.size() / 2);
         host::ServiceOverride<host::ModalRunner> use(exporting);
-        frmExport::Open();
+        frmExport::Open(&main->parts().print);
     }
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(fileBytes(file), first);

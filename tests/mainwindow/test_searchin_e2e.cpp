@@ -93,6 +93,23 @@ TEST_F(SearchInByHand, WithinTheArticleTheFirstHitIsHighlightedAndInView) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+// The article's own search shows its hits in place of the keyword search's; a row of the
+// keyword search's list, opened next, shows that search's hits again.
+TEST_F(SearchInByHand, ARowOfTheListOpensWithTheListsHitsAfterASearchInTheArticle) {
+    const auto listHits = main->Hilites();
+    ASSERT_TRUE(listHits);
+    searchIn(domain::scope::kDocument, QStringLiteral("lave"));
+    ASSERT_TRUE(main->Hilites());
+    ASSERT_NE(main->Hilites(), listHits);
+    prompt->hide();
+    const QStringList titles = resultTitles(main);
+    ASSERT_GE(titles.size(), 2);
+    clickResultRow(main, titles[1]);
+    EXPECT_NE(main->DocumentID(), 2001);
+    EXPECT_EQ(main->Hilites(), listHits);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 // Ctrl+F pressed in the article: the prompt comes up holding the keyboard, so the word a
 // person types goes into its box, and Enter finds it in the article.
 TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {

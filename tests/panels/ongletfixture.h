@@ -201,7 +201,7 @@ protected:
     }
 
     // The assistant on a document's own links, as ShowLinks gives them.
-    void showLinksOf(qint32 id) { neighbours::ShowLinks(linksOf(id), doc(id), -1); }
+    void showLinksOf(qint32 id) { main->ShowLinksInAssistant(linksOf(id), doc(id), -1); }
 
     // The archives window of the run, loaded with its empty archive.
     frmPanier* archives() {

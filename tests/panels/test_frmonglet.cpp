@@ -159,14 +159,14 @@ TEST_F(LinkAssistant, ChronologyEntriesOnlyLeaveNothingOfThePreviousDocument) {
 }
 
 TEST_F(LinkAssistant, NoListOrNoDocumentChangesNothing) {
-    neighbours::ShowLinks(nullptr, doc(Work), -1);
-    neighbours::ShowLinks(linksOf(Work), nullptr, -1);
+    main->ShowLinksInAssistant(nullptr, doc(Work), -1);
+    main->ShowLinksInAssistant(linksOf(Work), nullptr, -1);
     EXPECT_FALSE(wnd->isLoaded());
     EXPECT_FALSE(wnd->isVisible());
     showLinksOf(Author);
     const ListPtr shown = wnd->List();
-    neighbours::ShowLinks(linksOf(Work), nullptr, -1);
-    neighbours::ShowLinks(nullptr, doc(Work), -1);
+    main->ShowLinksInAssistant(linksOf(Work), nullptr, -1);
+    main->ShowLinksInAssistant(nullptr, doc(Work), -1);
     EXPECT_EQ(wnd->Title(), QStringLiteral("Voltaire"));
     EXPECT_EQ(wnd->List(), shown);
     EXPECT_EQ(rowTexts(wnd->tlist), QStringList{" Candide"});
@@ -199,7 +199,7 @@ TEST_F(LinkAssistant, CaptionSizeAndPlace) {
 
 TEST_F(AllTabs, TabLeftsFollowTheWidth) {
     const ListPtr links = everyKind();
-    neighbours::ShowLinks(links, doc(Work), -1);
+    main->ShowLinksInAssistant(links, doc(Work), -1);
     ASSERT_EQ(shownTabs(wnd).size(), 6);
     const int tpp = 15;
     // The tab row from 70 twips, each tab overlapping its left neighbour by one same amount,
@@ -225,7 +225,7 @@ TEST_F(AllTabs, TabLeftsFollowTheWidth) {
     expectRowFits("opened");
     const QList<int> atLeast = lefts();
     // Asked again at the same size: the same row, not one running past the window's edge.
-    neighbours::ShowLinks(links, doc(Work), -1);
+    main->ShowLinksInAssistant(links, doc(Work), -1);
     EXPECT_EQ(lefts(), atLeast);
     // Wider: less overlap.
     setInnerWidth(wnd->contentsRect().width() + 40);
@@ -254,7 +254,7 @@ TEST_F(AllTabs, TabLeftsFollowTheWidth) {
 }
 
 TEST_F(AllTabs, RolledUpItIsNotLaidOut) {
-    neighbours::ShowLinks(everyKind(), doc(Work), -1);
+    main->ShowLinksInAssistant(everyKind(), doc(Work), -1);
     setInnerWidth(wnd->contentsRect().width() + 40);
     const QList<int> before = lefts();
     const int listWidth = wnd->tlist->width();
@@ -272,7 +272,7 @@ TEST_F(AllTabs, RolledUpItIsNotLaidOut) {
 }
 
 TEST_F(AllTabs, SelectedTabLiesAboveTheOthers) {
-    neighbours::ShowLinks(everyKind(), doc(Work), -1);
+    main->ShowLinksInAssistant(everyKind(), doc(Work), -1);
     wnd->cmdOnglet_Click(2);
     // Bottom to top among the tabs: 5, 4, 3, 0, 1, 2.
     QList<int> order;

@@ -90,7 +90,7 @@ TEST_F(LinkAssistant, RowsOpenThroughTheUnfilteredIndex) {
     // The list handed over is itself a filtered copy: an article and a context of War's four
     // links, at 1 and 3 of the unfiltered list.
     const ListPtr filtered = linksOf(War)->Filter(outside::typeBit(17) | outside::typeBit(1));
-    neighbours::ShowLinks(filtered, doc(War), -1);
+    main->ShowLinksInAssistant(filtered, doc(War), -1);
     ASSERT_EQ(shownTabs(wnd), (QStringList{"Documents liés", "Contextes"}));
     EXPECT_EQ(wnd->tlist->itemData(frmOnglet::kAbsIndex, 0).toInt(), 1);
     wnd->tlist->setListIndex(0);

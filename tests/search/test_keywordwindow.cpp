@@ -502,8 +502,8 @@ TEST_F(KeywordWindow, TheWindowIsOwnedByTheMainWindowAndNeverSmallerThanAtLoad) 
     EXPECT_EQ(window->size(), QSize(600, 500));
 }
 
-TEST_F(KeywordWindow, ADiscChangeDropsTheWindowsHits) {
-    window->setHilites(mainwindow_test::someHits());
+TEST_F(KeywordWindow, ADiscChangeDropsTheResultListsHits) {
+    main->state().m_ResultHilites = mainwindow_test::someHits();
     emit main->DiscChanged();
-    EXPECT_EQ(window->Hilites(), nullptr);
+    EXPECT_EQ(main->state().m_ResultHilites, nullptr);
 }

@@ -14,7 +14,6 @@
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
-#include "search/frmthesaurus.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -296,7 +295,7 @@ TEST_F(SearchInTest, ResultsGiveANewListAndOneHitSetToBothWindows) {
     EXPECT_EQ(ids(found), (QList<qint32>{Volcano, Glacier}));
     EXPECT_EQ(found->Caption(), QStringLiteral("Recherche \"mer\" dans la liste: Mes articles"));
     ASSERT_TRUE(main->Hilites());
-    EXPECT_EQ(frmThesaurus::instance()->Hilites(), main->Hilites());
+    EXPECT_EQ(main->state().m_ResultHilites, main->Hilites());
     EXPECT_TRUE(prompt->isVisible()) << "two entries: the prompt stays";
 
     // One entry: the main window closes the prompt when it shows the list.
@@ -320,7 +319,7 @@ TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
         SCOPED_TRACE(scope);
         messages.clear();
         // An earlier search's hits, which the rows of a list found in the list would take.
-        frmThesaurus::instance()->setHilites(hits);
+        main->state().m_ResultHilites = hits;
         if (scope == 130)
             main->m_secondWnd->DisplayDocument(doc(VolcanoSources), 0);
         search(scope, QStringLiteral("  zorglub "));
@@ -328,7 +327,7 @@ TEST_F(SearchInTest, NothingFoundShowsTheLibrarysWordsAndChangesNothing) {
         EXPECT_EQ(main->DocList(), list);
         EXPECT_EQ(main->Hilites(), hits);
         // The search in the list drops them before it searches, found or not.
-        EXPECT_EQ(frmThesaurus::instance()->Hilites(), scope == 110 ? nullptr : hits);
+        EXPECT_EQ(main->state().m_ResultHilites, scope == 110 ? nullptr : hits);
         EXPECT_EQ(main->DocumentID(), Volcano);
     }
 }

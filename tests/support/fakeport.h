@@ -78,6 +78,13 @@ public:
     void Doc_GoContext(qint32 context, bool noScroll) override {
         calls << QStringLiteral("Doc_GoContext(%1,%2)").arg(context).arg(noScroll);
     }
+    void ShowLinksInAssistant(const std::shared_ptr<outside::DocumentList>& dl,
+                              const std::shared_ptr<outside::Document>& d,
+                              qint32 indexToSelect) override {
+        calls << QStringLiteral("ShowLinksInAssistant(%1,%2,%3)")
+                     .arg(listOf(dl), idOf(d))
+                     .arg(indexToSelect);
+    }
     void AddHistReq(const QString& text, qint32 kind) override {
         calls << QStringLiteral("AddHistReq(%1,%2)").arg(text).arg(kind);
     }

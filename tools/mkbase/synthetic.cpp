@@ -131,37 +131,42 @@ QStringList loadWordList(const QString& path) {
     return words;
 }
 
-SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& outDir) {
-    QRandomGenerator rng(options.seed);
-    QStringList words = loadWordList(options.wordList);
-    // A vocabulary of at most 20,000 words drawn from the list; low ranks are frequent.
-    for (qsizetype i = words.size() - 1; i > 0; --i)
-        words.swapItemsAt(i, static_cast<qsizetype>(rng.bounded(static_cast<quint32>(i + 1))));
-    if (words.size() > 20000) {
-        words.resize(20000);
-        // The whole list's room (10 MB of a dictionary's words) would stay to the end.
-        words.squeeze();
-    }
-    const int vocab = static_cast<int>(words.size());
-    auto word = [&]() -> const QString& {
+namespace {
+
+// The thumbnails shared by the media documents.
+constexpr int kThumbs = 12;
+
+// A build's shared state: its options, the one random sequence (drawn in one order, so that a
+// seed gives one base), the vocabulary, the facts found so far and the writer. Each step
+// writes one kind of document.
+struct SyntheticBuild {
+    const SyntheticOptions& options;
+    QRandomGenerator& rng;
+    const QStringList& words;
+    const int vocab;
+    SyntheticFacts& facts;
+    outside::BaseWriter& w;
+
+    // Low ranks are frequent.
+    const QString& word() {
         const double u = rng.generateDouble();
         return words[std::min(vocab - 1, static_cast<int>(vocab * u * u * u))];
-    };
+    }
 
-    SyntheticFacts facts;
-    facts.firstArticleId = 1000;
-    facts.articles = options.articles;
-    facts.commonWord = QStringLiteral("talmorine");
-    facts.rareWord = QStringLiteral("zéphyrelle");
+    void addEncyclopediaArticles();
+    void addPlainArticles();
+    void addMediaDocuments();
+    void addKeywords();
+    QVector<SynthDate> addChronoEntries();
+    void addChronoCategories(const QVector<SynthDate>& dates);
+    void addClassification();
+    void addToponyms();
+    void addWorks();
+};
 
-    // Built beside the output and moved in whole, as a base from sources is.
-    StagedOutput staged(outDir);
-    QDir out(staged.path());
-    out.mkpath(QStringLiteral("media/disc1/vignettes"));
-    out.mkpath(QStringLiteral("templates"));
+void writeSharedMedia(const QDir& out) {
     static const char* motifs[] = {"volcan",  "paysage", "mer",     "portrait", "carte", "tableau",
                                    "musique", "plante",  "chateau", "livre",    "motif", "ecran"};
-    constexpr int kThumbs = 12;
     for (int i = 0; i < kThumbs; ++i) {
         ImageRecipe s;
         s.out = MediaPath{1, QStringLiteral("vignettes/synth-%1.png").arg(i)};
@@ -176,15 +181,9 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         if (f.open(QIODevice::WriteOnly))
             f.write(mjpegAvi({black}, 1));
     }
+}
 
-    outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
-    if (options.threads > 0)
-        w.setThreads(options.threads);
-    w.setMeta(QStringLiteral("title"), QStringLiteral("Base synthétique"));
-    w.setMeta(QStringLiteral("dico_folder"), QStringLiteral("dico/"));
-    for (int d = 1; d <= 6; ++d)
-        w.addDisc(d, QStringLiteral("CD-Talmora %1").arg(d), QStringLiteral("disc%1").arg(d));
-
+void addHomes(outside::BaseWriter& w) {
     static const char* homes[] = {"Accueil",  "Encyclopédie", "Médiathèque",      "Art",
                                   "Musique",  "Bibliothèque", "Atlas historique", "Sciences",
                                   "Les pays", "Sport",        "Les auteurs",      "Chronologie"};
@@ -198,81 +197,84 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     w.setRootDocument(3, 8);
     w.setRootDocument(29, 11);
     w.setKindTree(3, 8);
+}
 
+void SyntheticBuild::addEncyclopediaArticles() {
     const int first = facts.firstArticleId;
-    if (options.encyclopedia) {
-        // Made a batch at a time on every thread, written here in order: the base is the
-        // same whatever the number of threads, and only a batch of text is in memory.
-        const EncyclopediaText text(loadWordList(options.wordList), options.seed, first,
-                                    options.articles, facts.commonWord, facts.rareWord);
-        const int threads = outside::workerCount(options.threads);
-        static constexpr int kBatch = 256;
-        // The next batch is made while this one is written: the writing thread only writes.
-        auto make = [&text, threads, total = options.articles](int from) {
-            return std::async(std::launch::async, [&text, threads, total, from] {
-                const int n = std::min(kBatch, total - from);
-                std::vector<EncyclopediaArticle> batch(static_cast<size_t>(n));
-                outside::parallelFor(n, threads, [&](int k) {
-                    batch[static_cast<size_t>(k)] = text.article(from + k);
-                });
-                return batch;
-            });
-        };
-        std::future<std::vector<EncyclopediaArticle>> next = make(0);
-        for (int from = 0; from < options.articles; from += kBatch) {
-            const std::vector<EncyclopediaArticle> batch = next.get();
-            if (from + kBatch < options.articles)
-                next = make(from + kBatch);
-            for (const EncyclopediaArticle& a : batch) {
-                w.addDocument(record(a.id, a.type, a.title));
-                w.addTopic(a.id, outside::TopicKind::Text, a.heading, a.body);
-                for (size_t k = 0; k < a.anchorOffsets.size(); ++k)
-                    w.addAnchor(a.id, static_cast<int>(k), a.anchorOffsets[k]);
-                w.addMedia({a.id, 1, 1, 0, {}, {}, {}});
-                facts.words += a.words;
-                facts.markupBytes += a.markupBytes;
-            }
-        }
-    } else {
-        const int rareStep = std::max(1, options.articles / 3);
-        for (int i = 0; i < options.articles; ++i) {
-            const int id = first + i;
-            const int titleWords = 1 + static_cast<int>(rng.bounded(3));
-            QStringList title;
-            for (int t = 0; t < titleWords; ++t)
-                title << (t == 0 ? capitalised(words[rng.bounded(vocab)])
-                                 : words[rng.bounded(vocab)]);
-            const auto r = record(id,
-                                  i % 10 == 7   ? 18
-                                  : i % 10 == 9 ? 20
-                                                : 17,
-                                  title.join(QLatin1Char(' ')));
-            w.addDocument(r);
-
-            QString body;
-            const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
-            for (int p = 0; p < paragraphs; ++p) {
-                body +=
-                    p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
-                const int n = 25 + static_cast<int>(rng.bounded(35));
-                for (int k = 0; k < n; ++k) {
-                    if (k)
-                        body += QLatin1Char(' ');
-                    body += k == 0 ? capitalised(word()) : word();
-                }
-                if (p == 0 && rng.bounded(10) < 9)
-                    body += QLatin1Char(' ') + facts.commonWord;
-                if (p == 0 && i % rareStep == 0 && i / rareStep < 3)
-                    body += QLatin1Char(' ') + facts.rareWord;
-                body += QStringLiteral(".</p>");
-            }
-            w.addTopic(id, outside::TopicKind::Text,
-                       QStringLiteral("<h1>%1</h1>").arg(r.title.toHtmlEscaped()), body);
-            w.addAnchor(id, 0, 0);
-            w.addMedia({id, 1, 1, 0, {}, {}, {}});
+    // Made a batch at a time on every thread, written here in order: the base is the
+    // same whatever the number of threads, and only a batch of text is in memory.
+    const EncyclopediaText text(loadWordList(options.wordList), options.seed, first,
+                                options.articles, facts.commonWord, facts.rareWord);
+    const int threads = outside::workerCount(options.threads);
+    static constexpr int kBatch = 256;
+    // The next batch is made while this one is written: the writing thread only writes.
+    auto make = [&text, threads, total = options.articles](int from) {
+        return std::async(std::launch::async, [&text, threads, total, from] {
+            const int n = std::min(kBatch, total - from);
+            std::vector<EncyclopediaArticle> batch(static_cast<size_t>(n));
+            outside::parallelFor(
+                n, threads, [&](int k) { batch[static_cast<size_t>(k)] = text.article(from + k); });
+            return batch;
+        });
+    };
+    std::future<std::vector<EncyclopediaArticle>> next = make(0);
+    for (int from = 0; from < options.articles; from += kBatch) {
+        const std::vector<EncyclopediaArticle> batch = next.get();
+        if (from + kBatch < options.articles)
+            next = make(from + kBatch);
+        for (const EncyclopediaArticle& a : batch) {
+            w.addDocument(record(a.id, a.type, a.title));
+            w.addTopic(a.id, outside::TopicKind::Text, a.heading, a.body);
+            for (size_t k = 0; k < a.anchorOffsets.size(); ++k)
+                w.addAnchor(a.id, static_cast<int>(k), a.anchorOffsets[k]);
+            w.addMedia({a.id, 1, 1, 0, {}, {}, {}});
+            facts.words += a.words;
+            facts.markupBytes += a.markupBytes;
         }
     }
+}
 
+void SyntheticBuild::addPlainArticles() {
+    const int first = facts.firstArticleId;
+    const int rareStep = std::max(1, options.articles / 3);
+    for (int i = 0; i < options.articles; ++i) {
+        const int id = first + i;
+        const int titleWords = 1 + static_cast<int>(rng.bounded(3));
+        QStringList title;
+        for (int t = 0; t < titleWords; ++t)
+            title << (t == 0 ? capitalised(words[rng.bounded(vocab)]) : words[rng.bounded(vocab)]);
+        const auto r = record(id,
+                              i % 10 == 7   ? 18
+                              : i % 10 == 9 ? 20
+                                            : 17,
+                              title.join(QLatin1Char(' ')));
+        w.addDocument(r);
+
+        QString body;
+        const int paragraphs = 2 + static_cast<int>(rng.bounded(3));
+        for (int p = 0; p < paragraphs; ++p) {
+            body += p == 0 ? QStringLiteral("<p><a name=\"0x000\"></a>") : QStringLiteral("<p>");
+            const int n = 25 + static_cast<int>(rng.bounded(35));
+            for (int k = 0; k < n; ++k) {
+                if (k)
+                    body += QLatin1Char(' ');
+                body += k == 0 ? capitalised(word()) : word();
+            }
+            if (p == 0 && rng.bounded(10) < 9)
+                body += QLatin1Char(' ') + facts.commonWord;
+            if (p == 0 && i % rareStep == 0 && i / rareStep < 3)
+                body += QLatin1Char(' ') + facts.rareWord;
+            body += QStringLiteral(".</p>");
+        }
+        w.addTopic(id, outside::TopicKind::Text,
+                   QStringLiteral("<h1>%1</h1>").arg(r.title.toHtmlEscaped()), body);
+        w.addAnchor(id, 0, 0);
+        w.addMedia({id, 1, 1, 0, {}, {}, {}});
+    }
+}
+
+void SyntheticBuild::addMediaDocuments() {
+    const int first = facts.firstArticleId;
     // Media documents: a picture each, one of the shared thumbnails.
     const int mediaFirst = first + options.articles;
     facts.mediaDocuments = std::max(1, options.articles / 10);
@@ -286,7 +288,11 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         w.addMedia({id, 5, 2, 1, thumb, thumb, {}});
         w.addLink(first + static_cast<int>(rng.bounded(options.articles)), id);
     }
+}
 
+void SyntheticBuild::addKeywords() {
+    const int first = facts.firstArticleId;
+    const int mediaFirst = first + options.articles;
     // Keywords, each with a handful of results.
     const int keywordFirst = mediaFirst + facts.mediaDocuments;
     facts.keywords = std::max(1, options.articles / 20);
@@ -303,7 +309,12 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         if (i % 5 == 0)
             w.addLink(id, mediaFirst + static_cast<int>(rng.bounded(facts.mediaDocuments)));
     }
+}
 
+QVector<SynthDate> SyntheticBuild::addChronoEntries() {
+    const int first = facts.firstArticleId;
+    const int mediaFirst = first + options.articles;
+    const int keywordFirst = mediaFirst + facts.mediaDocuments;
     // The chronology: entries linking an article each (and every other one a picture).
     facts.firstChronoEntry = keywordFirst + facts.keywords;
     facts.chronoEntries = options.articles / 5;
@@ -338,6 +349,10 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         if (i % 2 == 0)
             w.addLink(d.id, mediaFirst + i % facts.mediaDocuments);
     }
+    return dates;
+}
+
+void SyntheticBuild::addChronoCategories(const QVector<SynthDate>& dates) {
     auto linkInDateOrder = [&](int from, const QSet<int>& entries) {
         QVector<SynthDate> chosen;
         for (int e : entries)
@@ -396,7 +411,10 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
     w.setRootDocument(36, facts.keywordHolder);
     for (const auto& k : holderKeywords)
         w.addChild(facts.keywordHolder, k.second);
+}
 
+void SyntheticBuild::addClassification() {
+    const int first = facts.firstArticleId;
     // The classification: three levels under the root, `fanout` children per node (20 for
     // 50,000 articles), a few articles per last-level node. Each node's first link is its
     // holder keyword, which links every document under the node; a node's value is their
@@ -452,7 +470,9 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
                 w.addChild(id, facts.classificationRoot + firstChild + c);
     }
     w.setRootDocument(28, facts.classificationRoot);
+}
 
+void SyntheticBuild::addToponyms() {
     facts.toponyms = options.articles / 5;
     for (int i = 0; i < facts.toponyms; ++i) {
         const QString a = capitalised(words[rng.bounded(vocab)]);
@@ -463,7 +483,10 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         name.replace(QLatin1String("@1"), a).replace(QLatin1String("@2"), b);
         w.addToponym(name, 8, 0);
     }
+}
 
+void SyntheticBuild::addWorks() {
+    const int first = facts.firstArticleId;
     // The library assistant's criteria, class by class, then the univers; the works.
     QHash<QString, QList<int>> byKind;
     int nextCriterion = 0;
@@ -505,8 +528,9 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
             w.addWork(id, c);
         ++facts.works;
     }
-    w.finish();
+}
 
+void writeSyntheticDictionary(const QString& dir, const QStringList& words, SyntheticFacts& facts) {
     // One headword per vocabulary word (and the two marked words), with its plural. The
     // definition is written once with markers that each entry's words replace: tens of
     // thousands of documents through the writer would cost more than the whole base.
@@ -526,7 +550,61 @@ SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& ou
         dictionary.append({h, rtf, {h + QLatin1Char('s')}});
     }
     facts.dictionaryEntries = static_cast<int>(dictionary.size());
-    writeDictionary(staged.path(), QStringLiteral("dico"), dictionary);
+    writeDictionary(dir, QStringLiteral("dico"), dictionary);
+}
+
+} // namespace
+
+SyntheticFacts buildSynthetic(const SyntheticOptions& options, const QString& outDir) {
+    QRandomGenerator rng(options.seed);
+    QStringList words = loadWordList(options.wordList);
+    // A vocabulary of at most 20,000 words drawn from the list; low ranks are frequent.
+    for (qsizetype i = words.size() - 1; i > 0; --i)
+        words.swapItemsAt(i, static_cast<qsizetype>(rng.bounded(static_cast<quint32>(i + 1))));
+    if (words.size() > 20000) {
+        words.resize(20000);
+        // The whole list's room (10 MB of a dictionary's words) would stay to the end.
+        words.squeeze();
+    }
+    const int vocab = static_cast<int>(words.size());
+
+    SyntheticFacts facts;
+    facts.firstArticleId = 1000;
+    facts.articles = options.articles;
+    facts.commonWord = QStringLiteral("talmorine");
+    facts.rareWord = QStringLiteral("zéphyrelle");
+
+    // Built beside the output and moved in whole, as a base from sources is.
+    StagedOutput staged(outDir);
+    QDir out(staged.path());
+    out.mkpath(QStringLiteral("media/disc1/vignettes"));
+    out.mkpath(QStringLiteral("templates"));
+    writeSharedMedia(out);
+
+    outside::BaseWriter w(out.filePath(QStringLiteral("talmora.db")));
+    if (options.threads > 0)
+        w.setThreads(options.threads);
+    w.setMeta(QStringLiteral("title"), QStringLiteral("Base synthétique"));
+    w.setMeta(QStringLiteral("dico_folder"), QStringLiteral("dico/"));
+    for (int d = 1; d <= 6; ++d)
+        w.addDisc(d, QStringLiteral("CD-Talmora %1").arg(d), QStringLiteral("disc%1").arg(d));
+
+    addHomes(w);
+
+    SyntheticBuild build{options, rng, words, vocab, facts, w};
+    if (options.encyclopedia)
+        build.addEncyclopediaArticles();
+    else
+        build.addPlainArticles();
+    build.addMediaDocuments();
+    build.addKeywords();
+    build.addChronoCategories(build.addChronoEntries());
+    build.addClassification();
+    build.addToponyms();
+    build.addWorks();
+    w.finish();
+
+    writeSyntheticDictionary(staged.path(), words, facts);
     QStringList entries = StagedOutput::baseEntries();
     entries << QStringLiteral("dico");
     staged.commit(entries);

@@ -44,8 +44,6 @@ const QString kSliderTip = QStringLiteral("Régler le volume sonore");
 const QString kKnobTip = QStringLiteral("Modifier le niveau sonore");
 const QString kNoSoundTip = QStringLiteral("Aucun gestionnaire audio installé.");
 
-const char* const kMainFontProperty = "FontLarge";
-
 void fillWith(QWidget* w, host::ColorRef back) {
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
@@ -61,22 +59,7 @@ void storeSetting(const QString& name, const QString& value) {
     g_ContentBase->SaveSetting(outside::kUserRoot, name, value);
 }
 
-bool mainFontLarge() {
-    QWidget* main = mainWindow();
-    return main && host::namedProperty(main, kMainFontProperty).toBool();
-}
-
-void setMainFontLarge(bool large) {
-    if (QWidget* main = mainWindow())
-        host::setNamedProperty(main, kMainFontProperty, large);
-}
-
 } // namespace
-
-outside::MediaPlayer* mainMediaPlayer() {
-    QWidget* main = mainWindow();
-    return main ? main->findChild<outside::MediaPlayer*>(QStringLiteral("wmpAMP")) : nullptr;
-}
 
 // ---- frmOptionsPicture ----
 
@@ -163,7 +146,8 @@ void frmOptionsPicture::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- frmOptions ----
 
-frmOptions::frmOptions(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmOptions::frmOptions(QWidget* parent, host::RoleRef<OptionsRole> role)
+    : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     dialoglook::initDialog(this);
@@ -253,6 +237,11 @@ frmOptions::frmOptions(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
 
 frmOptions::~frmOptions() = default;
 
+outside::MediaPlayer* frmOptions::mainMediaPlayer() const {
+    const OptionsRole* main = m_role.get();
+    return main ? main->mediaPlayer() : nullptr;
+}
+
 frmOptions* frmOptions::instance() {
     return host::SingleForm<frmOptions>::instance();
 }
@@ -324,7 +313,10 @@ void frmOptions::onLoad() {
 
     // Each step on its own: a setting that cannot be read leaves its default choice.
     host::PendingError ignored;
-    ignored.run([&] { (mainFontLarge() ? optFont[1] : optFont[0])->setValue(true); });
+    ignored.run([&] {
+        const OptionsRole* main = m_role.get();
+        (main && main->FontLarge() ? optFont[1] : optFont[0])->setValue(true);
+    });
     ignored.run([&] {
         const bool keep = ReadSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("1")) ==
                           QLatin1String("1");
@@ -403,7 +395,8 @@ void frmOptions::cmdSave_Click() {
         ApplyToolTips(nullptr, tips);
         const bool large = optFont[1]->Value();
         storeSetting(kSettingLargeFonts, large ? QStringLiteral("1") : QStringLiteral("0"));
-        setMainFontLarge(large);
+        if (OptionsRole* main = m_role.get())
+            main->setFontLarge(large);
         const bool keep = optSave[0]->Value();
         storeSetting(kSettingAutoSave, keep ? QStringLiteral("1") : QStringLiteral("0"));
         // Without auto-save the last archive file is forgotten.

@@ -3,15 +3,18 @@
 // archives and the recent requests outlive the run, and the sound volume.
 //
 // The main window opens it modally (frmOptions::instance()->showModal()). The three choices
-// are stored by "Valider"; the volume acts at once on the main window's media player (its
-// child widget "wmpAMP") and is not stored. Ctrl+W only hides the dialog: the next opening
-// shows it again as it was, without setting it up anew.
+// are stored by "Valider"; the volume acts at once on the main window's media player and is
+// not stored. Ctrl+W only hides the dialog: the next opening shows it again as it was,
+// without setting it up anew.
 //
-// The main window's article font is its declared "FontLarge" property, read and written by
-// name (a main window without it is an error, not a silent no-op).
+// The article font and the player are the main window's, reached through the role it hands
+// the dialog when it makes it (OptionsRole); a dialog made without one shows the ordinary
+// font and no sound.
+#include "core/ui/optionsrole.h"
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/keys.h"
+#include "host/roleref.h"
 
 #include <QWidget>
 #include <QtGlobal>
@@ -61,8 +64,10 @@ public:
     static constexpr qint16 kNoSound = -1;
     static constexpr qint16 kMaxLevel = 2000;
 
-    explicit frmOptions(QWidget* parent = nullptr);
+    explicit frmOptions(QWidget* parent = nullptr, host::RoleRef<OptionsRole> role = {});
     ~frmOptions() override;
+    // The main window's role, handed anew when the main window changes.
+    void takeRole(host::RoleRef<OptionsRole> role) { m_role = std::move(role); }
 
     // The options dialog in use, created (not loaded) when there is none.
     static frmOptions* instance();
@@ -116,9 +121,10 @@ private:
     qint16 levelAt(int left) const;
     QRect clientRect(int x, int y, int w, int h) const;
 
+    // The main window's player, nullptr without a main window or a player.
+    outside::MediaPlayer* mainMediaPlayer() const;
+
     int m_knobLeft = 1725;
     host::KeyTracker m_keys;
+    host::RoleRef<OptionsRole> m_role;
 };
-
-// The main window's media player (its child "wmpAMP"); nullptr when there is none.
-outside::MediaPlayer* mainMediaPlayer();

@@ -909,6 +909,177 @@ private:
 
 } // namespace
 
+namespace {
+
+// A word with its runs' streams end to end, each run's documents counted.
+struct Merged {
+    std::string term;
+    qint64 docs = 0;
+    std::string streams;
+    std::vector<quint32> runDocs;
+    std::string positions; // packed, when kept
+    qint32 first = -1;     // the first document they cover
+};
+
+// Packed a block of words at a time on every thread, written in order by this one.
+constexpr size_t kBlock = 4096;
+
+// Each word of the block packed, on every thread: its postings, and its positions when it
+// is in positionDocs documents or more.
+void packBlock(std::vector<Merged>& block, std::vector<QByteArray>& packed, int threads,
+               qint64 positionDocs) {
+    const size_t n = block.size();
+    packed.assign(n, QByteArray());
+    parallelFor(static_cast<int>(n), threads, [&](int i) {
+        Merged& w = block[static_cast<size_t>(i)];
+        std::vector<Posting> postings;
+        postings.reserve(static_cast<size_t>(w.docs));
+        const bool keep = w.docs >= positionDocs;
+        bitcode::Writer<std::string> positions;
+        const auto* p = reinterpret_cast<const unsigned char*>(w.streams.data());
+        for (const quint32 runDocs : w.runDocs) {
+            qint32 doc = -1;
+            for (quint32 k = 0; k < runDocs; ++k) {
+                Posting posting;
+                doc += static_cast<qint32>(getVarint(p));
+                posting.doc = doc;
+                const quint64 flags = getVarint(p);
+                posting.body = static_cast<quint32>(flags >> 2);
+                posting.title = (flags & 1) ? static_cast<quint32>(getVarint(p)) : 0;
+                postings.push_back(posting);
+                if (!(flags & 2))
+                    continue;
+                if (w.first < 0)
+                    w.first = doc;
+                const int bodyBits = *p++;
+                const quint32 n = posting.title + posting.body;
+                for (quint32 j = 0; j < n; ++j) {
+                    const quint64 gap = getVarint(p);
+                    if (keep)
+                        positions.rice(gap, j < posting.title ? 0 : bodyBits);
+                }
+            }
+        }
+        w.streams = std::string();
+        if (keep && w.first >= 0)
+            w.positions = positions.finish();
+        packed[static_cast<size_t>(i)] = encodePostings(postings);
+    });
+}
+
+// The rows of the words and of their positions, written in the order the words come.
+class WordRows {
+public:
+    WordRows(sql::Database& db, quint32 seed)
+        : db(db), seed(seed),
+          insertWord(db.prepare(
+              "INSERT INTO text_word(term, docs, postings, sum) VALUES (?1, ?2, ?3, ?4)")),
+          pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)", seed) {}
+
+    // The words of a packed block, in order.
+    void write(std::vector<Merged>& block, std::vector<QByteArray>& packed);
+    // The last pieces, however short.
+    void finish() {
+        pieces.finish();
+        if (positionPieces)
+            positionPieces->finish();
+    }
+
+private:
+    sql::Database& db;
+    quint32 seed;
+    sql::Statement insertWord;
+    PieceWriter pieces;
+    // Made at the first word whose positions are kept.
+    std::optional<sql::Statement> insertPositions;
+    std::unique_ptr<PieceWriter> positionPieces;
+};
+
+void WordRows::write(std::vector<Merged>& block, std::vector<QByteArray>& packed) {
+    const size_t n = block.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Merged& word = block[i];
+        QByteArray& bytes = packed[i];
+        insertWord
+            .bind(1, QByteArray::fromRawData(word.term.data(),
+                                             static_cast<qsizetype>(word.term.size())))
+            .bind(2, word.docs);
+        quint32 sum = 0;
+        if (bytes.size() <= kInlineBytes) {
+            insertWord.bindBlob(3, bytes);
+            sum = indexRowChecksum(
+                seed, word.term, {word.docs, -1},
+                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        } else {
+            const qint64 offset = pieces.append(bytes.constData(), bytes.size());
+            const qint64 where = (offset << 32) | static_cast<qint64>(bytes.size());
+            insertWord.bind(3, where);
+            sum = indexRowChecksum(seed, word.term, {word.docs, where});
+        }
+        insertWord.bind(4, storedChecksum(sum));
+        insertWord.exec();
+        bytes = QByteArray();
+        if (word.positions.empty())
+            continue;
+        if (!insertPositions) {
+            insertPositions.emplace(db.prepare(
+                "INSERT INTO text_position(term, first, bits, sum) VALUES (?1, ?2, ?3, ?4)"));
+            positionPieces = std::make_unique<PieceWriter>(
+                db, "INSERT INTO text_position_piece(piece, data, sum) VALUES (?1, ?2, ?3)", seed);
+        }
+        const qint64 offset = positionPieces->append(word.positions.data(),
+                                                     static_cast<qsizetype>(word.positions.size()));
+        const qint64 bits = (offset << 32) | static_cast<qint64>(word.positions.size());
+        insertPositions
+            ->bind(1, QByteArray::fromRawData(word.term.data(),
+                                              static_cast<qsizetype>(word.term.size())))
+            .bind(2, word.first)
+            .bind(3, bits)
+            .bind(4, storedChecksum(indexRowChecksum(seed, word.term, {word.first, bits})));
+        insertPositions->exec();
+    }
+}
+
+// The records of every cursor merged by word, a word's runs in cursor order, into block:
+// each full block goes to writeBlock, which empties it; the last one is left in block.
+void mergeRuns(std::vector<RunCursor>& cursors, std::vector<Merged>& block,
+               const std::function<void()>& writeBlock) {
+    struct Head {
+        RunRecord record;
+        size_t cursor;
+    };
+    auto later = [](const Head& a, const Head& b) {
+        return a.record.term != b.record.term ? a.record.term > b.record.term : a.cursor > b.cursor;
+    };
+    std::vector<Head> heads;
+    for (size_t i = 0; i < cursors.size(); ++i) {
+        Head h{{}, i};
+        if (cursors[i](h.record))
+            heads.push_back(std::move(h));
+    }
+    std::make_heap(heads.begin(), heads.end(), later);
+
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        Head& h = heads.back();
+        if (block.empty() || block.back().term != h.record.term) {
+            if (block.size() == kBlock)
+                writeBlock();
+            block.push_back({h.record.term, 0, {}, {}, {}, -1});
+        }
+        Merged& m = block.back();
+        m.docs += h.record.docs;
+        m.runDocs.push_back(h.record.docs);
+        m.streams += h.record.bytes;
+        if (cursors[h.cursor](h.record))
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.pop_back();
+    }
+}
+
+} // namespace
+
 void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, int threads,
                          qint64 positionDocs, quint32 seed) {
     // Every run of every shard, merged by word; a word lies in one shard only, where its
@@ -945,144 +1116,17 @@ void PostingShard::write(sql::Database& db, std::vector<PostingShard>& shards, i
             });
         }
     }
-    struct Head {
-        RunRecord record;
-        size_t cursor;
-    };
-    auto later = [](const Head& a, const Head& b) {
-        return a.record.term != b.record.term ? a.record.term > b.record.term : a.cursor > b.cursor;
-    };
-    std::vector<Head> heads;
-    for (size_t i = 0; i < cursors.size(); ++i) {
-        Head h{{}, i};
-        if (cursors[i](h.record))
-            heads.push_back(std::move(h));
-    }
-    std::make_heap(heads.begin(), heads.end(), later);
-
-    auto insertWord =
-        db.prepare("INSERT INTO text_word(term, docs, postings, sum) VALUES (?1, ?2, ?3, ?4)");
-    PieceWriter pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)", seed);
-    // Made at the first word whose positions are kept.
-    std::optional<sql::Statement> insertPositions;
-    std::unique_ptr<PieceWriter> positionPieces;
-
-    // A word with its runs' streams end to end, each run's documents counted.
-    struct Merged {
-        std::string term;
-        qint64 docs = 0;
-        std::string streams;
-        std::vector<quint32> runDocs;
-        std::string positions; // packed, when kept
-        qint32 first = -1;     // the first document they cover
-    };
-    // Packed a block of words at a time on every thread, written in order by this one.
-    constexpr size_t kBlock = 4096;
+    WordRows rows(db, seed);
     std::vector<Merged> block;
     std::vector<QByteArray> packed;
     auto writeBlock = [&] {
-        const size_t n = block.size();
-        packed.assign(n, QByteArray());
-        parallelFor(static_cast<int>(n), threads, [&](int i) {
-            Merged& w = block[static_cast<size_t>(i)];
-            std::vector<Posting> postings;
-            postings.reserve(static_cast<size_t>(w.docs));
-            const bool keep = w.docs >= positionDocs;
-            bitcode::Writer<std::string> positions;
-            const auto* p = reinterpret_cast<const unsigned char*>(w.streams.data());
-            for (const quint32 runDocs : w.runDocs) {
-                qint32 doc = -1;
-                for (quint32 k = 0; k < runDocs; ++k) {
-                    Posting posting;
-                    doc += static_cast<qint32>(getVarint(p));
-                    posting.doc = doc;
-                    const quint64 flags = getVarint(p);
-                    posting.body = static_cast<quint32>(flags >> 2);
-                    posting.title = (flags & 1) ? static_cast<quint32>(getVarint(p)) : 0;
-                    postings.push_back(posting);
-                    if (!(flags & 2))
-                        continue;
-                    if (w.first < 0)
-                        w.first = doc;
-                    const int bodyBits = *p++;
-                    const quint32 n = posting.title + posting.body;
-                    for (quint32 j = 0; j < n; ++j) {
-                        const quint64 gap = getVarint(p);
-                        if (keep)
-                            positions.rice(gap, j < posting.title ? 0 : bodyBits);
-                    }
-                }
-            }
-            w.streams = std::string();
-            if (keep && w.first >= 0)
-                w.positions = positions.finish();
-            packed[static_cast<size_t>(i)] = encodePostings(postings);
-        });
-        for (size_t i = 0; i < n; ++i) {
-            const Merged& word = block[i];
-            QByteArray& bytes = packed[i];
-            insertWord
-                .bind(1, QByteArray::fromRawData(word.term.data(),
-                                                 static_cast<qsizetype>(word.term.size())))
-                .bind(2, word.docs);
-            quint32 sum = 0;
-            if (bytes.size() <= kInlineBytes) {
-                insertWord.bindBlob(3, bytes);
-                sum = indexRowChecksum(
-                    seed, word.term, {word.docs, -1},
-                    std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-            } else {
-                const qint64 offset = pieces.append(bytes.constData(), bytes.size());
-                const qint64 where = (offset << 32) | static_cast<qint64>(bytes.size());
-                insertWord.bind(3, where);
-                sum = indexRowChecksum(seed, word.term, {word.docs, where});
-            }
-            insertWord.bind(4, storedChecksum(sum));
-            insertWord.exec();
-            bytes = QByteArray();
-            if (word.positions.empty())
-                continue;
-            if (!insertPositions) {
-                insertPositions.emplace(db.prepare(
-                    "INSERT INTO text_position(term, first, bits, sum) VALUES (?1, ?2, ?3, ?4)"));
-                positionPieces = std::make_unique<PieceWriter>(
-                    db, "INSERT INTO text_position_piece(piece, data, sum) VALUES (?1, ?2, ?3)",
-                    seed);
-            }
-            const qint64 offset = positionPieces->append(
-                word.positions.data(), static_cast<qsizetype>(word.positions.size()));
-            const qint64 bits = (offset << 32) | static_cast<qint64>(word.positions.size());
-            insertPositions
-                ->bind(1, QByteArray::fromRawData(word.term.data(),
-                                                  static_cast<qsizetype>(word.term.size())))
-                .bind(2, word.first)
-                .bind(3, bits)
-                .bind(4, storedChecksum(indexRowChecksum(seed, word.term, {word.first, bits})));
-            insertPositions->exec();
-        }
+        packBlock(block, packed, threads, positionDocs);
+        rows.write(block, packed);
         block.clear();
     };
-    while (!heads.empty()) {
-        std::pop_heap(heads.begin(), heads.end(), later);
-        Head& h = heads.back();
-        if (block.empty() || block.back().term != h.record.term) {
-            if (block.size() == kBlock)
-                writeBlock();
-            block.push_back({h.record.term, 0, {}, {}, {}, -1});
-        }
-        Merged& m = block.back();
-        m.docs += h.record.docs;
-        m.runDocs.push_back(h.record.docs);
-        m.streams += h.record.bytes;
-        if (cursors[h.cursor](h.record))
-            std::push_heap(heads.begin(), heads.end(), later);
-        else
-            heads.pop_back();
-    }
+    mergeRuns(cursors, block, writeBlock);
     writeBlock();
-    pieces.finish();
-    if (positionPieces)
-        positionPieces->finish();
+    rows.finish();
     readers.clear();
     cursors.clear();
     // A new start, each spill file removed with what it held.
