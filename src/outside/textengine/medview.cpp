@@ -99,10 +99,6 @@ int firstLineEndingAfter(const QTextLayout& layout, int position) {
     return lo;
 }
 
-// Marks a block that continues the paragraph of the block before it: the break between them
-// is no paragraph's end, and copied text does not have it.
-constexpr int kContinuesParagraph = QTextFormat::UserProperty + 1;
-
 bool breaksAfter(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(kWordBreak);
 }

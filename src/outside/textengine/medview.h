@@ -3,6 +3,7 @@
 // topic's heading) above a scrolling pane, addressed by context strings.
 #include "host/colors.h"
 #include "outside/library/search.h"
+#include "outside/textengine/paragraphpiece.h"
 #include "outside/textengine/title.h"
 
 #include <QFrame>
@@ -16,15 +17,6 @@ namespace outside {
 
 class Medview;
 class TopicDocument;
-
-// The text layout lays a paragraph out whole before it shows any of it: a paragraph of
-// megabytes would hold the window for seconds at its opening, where a text of many
-// paragraphs is laid out a few at a time, as it is shown. A paragraph past this many
-// characters is cut at word breaks into blocks that read as one: no space between them, the
-// first line's indent on the first only, all inside the paragraph's list item. Articles keep
-// their paragraphs whole: the longest of the sample has some 400 characters, of the
-// synthetic corpus some 1,100; an encyclopedia's longest, a few thousand.
-inline constexpr int kParagraphPiece = 16384;
 
 // A pane of the viewer; its address is the pane handle of the library functions, and
 // the scrolling pane is where hit sets draw.

@@ -190,3 +190,42 @@ TEST_F(Exporter, Refusals) {
     EXPECT_NO_THROW(exporter.Commit());
     EXPECT_FALSE(QFile::exists(file("x.rtf")));
 }
+
+// A paragraph the viewer cut into blocks for its layout goes out as the one paragraph it is,
+// not as many.
+TEST(ExportOfALongParagraph, GoesOutAsTheOneParagraphItIs) {
+    const QString unit = QStringLiteral("lave coule ici. ");
+    const int units = 3 * kParagraphPiece / 16; // three pieces
+    const QString paragraph = unit.repeated(units).trimmed();
+    textengine_test::OneTopicBase base(QStringLiteral("<p>Avant.</p><p>") + paragraph +
+                                       QStringLiteral("</p><p>Après.</p>"));
+    Medview view;
+    view.resize(400, 300);
+    view.show();
+    view.setTitlePath(base.path());
+    view.ShowContext(QStringLiteral("0x0000A000"));
+    MvPane* pane = view.ScrollingPane();
+    ASSERT_GT(pane->document()->blockCount(), 4) << "the paragraph was not cut";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    const QString whole = dir.filePath(QStringLiteral("entier.rtf"));
+    {
+        TopicExporter exporter;
+        exporter.Export(whole, QStringLiteral("Sujet"), pane);
+        exporter.Commit();
+    }
+    QTextDocument read;
+    readRtf(
+        [&] {
+            QFile f(whole);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }(),
+        read);
+    QStringList got;
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+        if (!b.text().trimmed().isEmpty())
+            got << b.text().trimmed();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("Sujet"), QStringLiteral("Avant."), paragraph,
+                                QStringLiteral("Après.")}));
+}
