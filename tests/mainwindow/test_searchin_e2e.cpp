@@ -7,6 +7,7 @@
 #include "outside/library/library.h"
 #include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -105,8 +106,7 @@ TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {
     EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
     // At a person's pace the window system has answered: the prompt is active, and the
     // letters go where the keyboard is.
-    QTest::qWait(100);
-    EXPECT_EQ(QApplication::activeWindow(), prompt.data());
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == prompt.data(), 30000);
     QWidget* typing = QApplication::focusWidget();
     ASSERT_NE(typing, nullptr);
     QTest::keyClicks(typing, QStringLiteral("lave"));

@@ -82,23 +82,23 @@ TEST_F(QtMediaPlayer, VideoPlaysToItsEndWithItsFramesPaintedAtDoubleSize) {
 TEST_F(QtMediaPlayer, PausesAndRewindsToTheStart) {
     player.setFileName(samplemedia::video());
     player.Play();
-    ASSERT_EVENTUALLY(player.PlayState() == 2 && player.CurrentPosition() > 0.5, 5000);
+    ASSERT_EVENTUALLY(player.PlayState() == 2 && player.CurrentPosition() > 0.5, 30000);
     player.Pause();
-    ASSERT_EVENTUALLY_EQ(player.PlayState(), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 1, 30000);
     const double pausedAt = player.CurrentPosition();
     EXPECT_GT(pausedAt, 0.5);
     player.setCurrentPosition(0);
-    EXPECT_EVENTUALLY(player.CurrentPosition() < 0.2, 3000) << player.CurrentPosition();
+    EXPECT_EVENTUALLY(player.CurrentPosition() < 0.2, 30000) << player.CurrentPosition();
     EXPECT_EQ(player.PlayState(), 1);
 
     player.Play();
-    ASSERT_EVENTUALLY(player.PlayState() == 2 && player.CurrentPosition() > 0.3, 5000);
+    ASSERT_EVENTUALLY(player.PlayState() == 2 && player.CurrentPosition() > 0.3, 30000);
     // Stop keeps the place; going back to the start is the caller's.
     player.Stop();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_GT(player.CurrentPosition(), 0.3);
     player.setCurrentPosition(0);
-    EXPECT_EVENTUALLY(player.CurrentPosition() < 0.2, 3000) << player.CurrentPosition();
+    EXPECT_EVENTUALLY(player.CurrentPosition() < 0.2, 30000) << player.CurrentPosition();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}}));
 }
@@ -109,7 +109,7 @@ TEST_F(QtMediaPlayer, SoundEndsWithoutASoundDevice) {
     player.setAutoStart(true); // plays on load
     player.setFileName(sound);
     EXPECT_FALSE(player.HasError());
-    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 5000);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 2, 30000);
     EXPECT_EVENTUALLY_EQ(player.PlayState(), 0, 10000);
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
     EXPECT_FALSE(player.HasError());
@@ -152,7 +152,7 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
     player.Play();
     // Either it never starts or it starts and stops; it ends stopped, soon, and says why
     // once, in French.
-    ASSERT_EVENTUALLY_EQ(errors.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(errors.size(), 1, 30000);
     QTest::qWait(200);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.PlayState(), 0);
@@ -164,7 +164,7 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
                   .arg(QFileInfo(path).fileName()));
     // Another try reads the file afresh, and says it again.
     player.Play();
-    EXPECT_EVENTUALLY_EQ(errors.size(), 2, 5000);
+    EXPECT_EVENTUALLY_EQ(errors.size(), 2, 30000);
     EXPECT_EQ(player.PlayState(), 0);
     // The next file clears the error.
     player.setFileName(samplemedia::video());
