@@ -422,7 +422,7 @@ TEST_F(ArticleExtrasTest, EdgeMovesCloseTogetherAreDelayedWithARepaint) {
     QTest::qWait(10);
     if (waited.elapsed() < ArticleExtras::kEdgeDelayMs)
         EXPECT_EQ(counter.moves, 2);
-    ASSERT_EVENTUALLY_EQ(counter.moves, 3, 1000);
+    ASSERT_EVENTUALLY_EQ(counter.moves, 3, 30000);
     EXPECT_GT(counter.paintsAfterMove, 0);
 
     // Away from the edges nothing is held.

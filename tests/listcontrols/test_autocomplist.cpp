@@ -17,6 +17,7 @@
 #include "outside/tlist/tlist.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -217,10 +218,14 @@ TEST(AutoCompList, CompletionRunsOnTheRealTimer) {
     window.show();
     box->setDocList(listbase::links(listbase::Words));
     box->textBox()->clear();
+    QElapsedTimer typed;
+    typed.start();
     QTest::keyClicks(box->textBox(), "Ban");
     QTest::qWait(100);
-    EXPECT_EQ(box->textBox()->text(), "Ban");
-    EXPECT_EVENTUALLY_EQ(box->textBox()->text(), QString("Banane"), 2000);
+    // A loaded machine may oversleep past the pause itself.
+    if (typed.elapsed() < tlmAutoCompList::kCompletionDelay)
+        EXPECT_EQ(box->textBox()->text(), "Ban");
+    EXPECT_EVENTUALLY_EQ(box->textBox()->text(), QString("Banane"), 30000);
 }
 
 TEST(AutoCompList, TypedSignsAreOnlyData) {

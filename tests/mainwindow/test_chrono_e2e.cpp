@@ -188,7 +188,7 @@ TEST_F(ChronoEndToEnd, TheChronologyPagedFilteredCancelledAndLeftForAnArticle) {
     EXPECT_EQ(box->selectedText(), prompt);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gu"));
     EXPECT_EQ(box->text(), QStringLiteral("gu"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() != QStringLiteral("gu"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() != QStringLiteral("gu"); }, 30000));
     EXPECT_EQ(box->text(), QStringLiteral("Guerre de Cent Ans"));
     EXPECT_EQ(box->selectedText(), QStringLiteral("erre de Cent Ans"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

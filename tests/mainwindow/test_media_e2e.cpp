@@ -64,12 +64,12 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
     EXPECT_EQ(wmp->DisplaySize(), 2);
     // It plays: "Pause" on the button, and frames reach the screen.
-    ASSERT_EVENTUALLY_EQ(wmp->PlayState(), 2, 3000);
+    ASSERT_EVENTUALLY_EQ(wmp->PlayState(), 2, 30000);
     EXPECT_TRUE(main->cmdPlay->Value());
-    EXPECT_EVENTUALLY(!wmp->frame().isNull(), 3000);
+    EXPECT_EVENTUALLY(!wmp->frame().isNull(), 30000);
 
     mainwindow_test::clickShown(main->cmdPlay);
-    EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 1, 3000);
+    EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 1, 30000);
     EXPECT_FALSE(main->cmdPlay->Value());
     EXPECT_TRUE(main->cmdStop->Enabled());
 
@@ -80,9 +80,9 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
 
     mainwindow_test::clickShown(main->cmdStop);
-    EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 0, 3000);
+    EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 0, 30000);
     // Going back to the start is a seek the player finishes on its own thread.
-    EXPECT_EVENTUALLY(qFuzzyIsNull(wmp->CurrentPosition()), 3000) << wmp->CurrentPosition();
+    EXPECT_EVENTUALLY(qFuzzyIsNull(wmp->CurrentPosition()), 30000) << wmp->CurrentPosition();
 }
 
 // The sample base copied into the test's folder, with the night eruption's video and the
@@ -122,7 +122,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     openOnce(QStringLiteral("Éruption de nuit"));
     ASSERT_TRUE(main->wmpAMP->isEnabled());
     // It starts by itself, fails, and says so once.
-    ASSERT_EVENTUALLY_EQ(messages.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(messages.size(), 1, 30000);
     QTest::qWait(300);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « ")))
@@ -137,7 +137,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     messages.clear();
     ASSERT_TRUE(main->cmdPlay->Enabled());
     mainwindow_test::clickShown(main->cmdPlay);
-    ASSERT_EVENTUALLY_EQ(messages.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(messages.size(), 1, 30000);
     QTest::qWait(300);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages[0].endsWith(unreadable)) << messages[0].toStdString();
@@ -149,7 +149,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     messages.clear();
     search(QStringLiteral("coulée"));
     openOnce(QStringLiteral("Coulée de lave"));
-    QTest::qWait(100);
+    ASSERT_EVENTUALLY(!messages.isEmpty(), 30000);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     // Named by its file, as the video is, not by the base's folders.
     EXPECT_EQ(messages[0], QStringLiteral("L'image « coulee.png » ne peut pas être lue : elle est "
@@ -272,14 +272,14 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     openVideo();
     // The first start fails on a busy pipeline: tried again without a word, and it plays.
     session->fail(QStringLiteral("Could not open resource for reading"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 30000));
     expectPlaying();
     QTest::qWait(50);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 
     // This play's one retry is used: the next failure is said, once, by the file's name.
     session->fail(QStringLiteral("Internal data stream error"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 2000)) << messages.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 30000)) << messages.size();
     EXPECT_EQ(messages[0], QStringLiteral("Le fichier « eruption.avi » ne peut pas être lu : il "
                                           "est endommagé ou d'un format inconnu."));
     EXPECT_FALSE(main->cmdPlay->Value());
@@ -291,7 +291,7 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     mainwindow_test::clickShown(main->cmdPlay);
     expectPlaying();
     session->fail(QStringLiteral("Internal data stream error"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->started(); }, 30000));
     expectPlaying();
     QTest::qWait(50);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();

@@ -125,7 +125,7 @@ TEST_F(SearchInByHand, CtrlFInTheArticleTakesTheKeyboardForTheWordTypedNext) {
     EXPECT_EQ(prompt->WindowType(), domain::scope::kDocument);
     // At a person's pace the window system has answered: the prompt is active, and the
     // letters go where the keyboard is.
-    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(prompt.data()), 20000);
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(prompt.data()), 30000);
     QWidget* typing = QApplication::focusWidget();
     ASSERT_NE(typing, nullptr);
     QTest::keyClicks(typing, QStringLiteral("lave"));

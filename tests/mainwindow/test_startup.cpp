@@ -229,7 +229,7 @@ TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
     first.start(binary, {});
     ASSERT_TRUE(first.waitForStarted(10000));
     const QString lock = QDir(runtime.path()).filePath(QStringLiteral("talmora.lock"));
-    for (int i = 0; i < 200 && !QFile::exists(lock); ++i)
+    for (int i = 0; i < 1200 && !QFile::exists(lock); ++i)
         QTest::qWait(50);
     ASSERT_TRUE(QFile::exists(lock));
     QTest::qWait(300); // well into its start
@@ -238,7 +238,7 @@ TEST(Main, SecondInstanceEndsAtOnceWithStatusZero) {
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(binary, {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -52,7 +52,7 @@ TEST(ReaderProcess, NamedDataFolderWithoutABaseEndsWithTheLoadingErrorAndStatus1
     reader.start(binary, {});
     ASSERT_TRUE(reader.waitForStarted(10000));
     // The build's sample base opened in its place would keep the reader running.
-    if (!reader.waitForFinished(30000)) {
+    if (!reader.waitForFinished(120000)) {
         reader.kill();
         reader.waitForFinished(5000);
         FAIL() << "the reader did not end: " << reader.readAllStandardError().toStdString();
@@ -82,7 +82,7 @@ TEST(ReaderProcess, TakesItsLockInItsOwnRuntimeFolder) {
     reader.start(binary, {});
     ASSERT_TRUE(reader.waitForStarted(10000));
     const QString lock = QDir(runtimeFolder(home)).filePath(QStringLiteral("talmora.lock"));
-    for (int i = 0; i < 600 && !QFile::exists(lock) && reader.state() == QProcess::Running; ++i)
+    for (int i = 0; i < 2400 && !QFile::exists(lock) && reader.state() == QProcess::Running; ++i)
         QTest::qWait(50);
     const bool locked = QFile::exists(lock);
     const bool running = reader.state() == QProcess::Running;

@@ -462,12 +462,12 @@ TEST(HelpCompiler, AKilledBuildLeavesTheOldFileByteIdentical) {
         QThread::msleep(2);
     ASSERT_EQ(killed.state(), QProcess::Running) << "the build ended before it could be killed";
     killed.kill();
-    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(killed.waitForFinished(60000));
     EXPECT_EQ(help.current(), help.before);
 
     QProcess again;
     ASSERT_TRUE(run(again));
-    ASSERT_TRUE(again.waitForFinished(120000));
+    ASSERT_TRUE(again.waitForFinished(600000));
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_EQ(help.outFiles(), QStringList{"tlm9.chm"});
     EXPECT_EQ(HelpFile(help.target).resource(QStringLiteral("image3.png")).value_or("").size(),

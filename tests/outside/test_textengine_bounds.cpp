@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@ using textengine_test::OneTopicBase;
 namespace {
 
 using testing_support::growthOverAQuarter;
+using testing_support::growthOverAQuarterOfPrepared;
 using testing_support::kLinearGrowthBound;
 using testing_support::processorNs;
 using testing_support::quickestProcessorNs;
@@ -37,6 +39,13 @@ using testing_support::quickestProcessorNs;
 void expectLinear(const std::function<void(int)>& work, int n, const char* what,
                   qint64 largeNs = -1) {
     EXPECT_LT(growthOverAQuarter(work, n, largeNs), kLinearGrowthBound)
+        << what << ": the time at " << n << " over that at " << n / 4;
+}
+
+// Expects the work prepare(n) gives to take linear time: see growthOverAQuarterOfPrepared.
+void expectLinearOnceMade(const std::function<std::function<void()>(int)>& prepare, int n,
+                          const char* what, qint64 largeNs = -1) {
+    EXPECT_LT(growthOverAQuarterOfPrepared(prepare, n, largeNs), kLinearGrowthBound)
         << what << ": the time at " << n << " over that at " << n / 4;
 }
 
@@ -112,22 +121,31 @@ LayoutCase sized(const char* what, const std::function<QString(int)>& shape, int
     return {what, shape(n), tables, words, shape, n};
 }
 
-// The base's topic shown in a viewer of a small window; the size of its laid-out document.
-QSizeF layOut(Medview& view, const OneTopicBase& base) {
+// A viewer of a small window on the base.
+void openIn(Medview& view, const OneTopicBase& base) {
     view.resize(400, 300);
     view.show();
     view.setTitlePath(base.path());
+}
+
+// The base's topic shown in the opened viewer; the size of its laid-out document.
+QSizeF showTopic(Medview& view) {
     view.ShowContext(QStringLiteral("0x0000A000"));
     const QSizeF size = view.ScrollingPane()->document()->documentLayout()->documentSize();
     QApplication::processEvents();
     return size;
 }
 
-// The body in a base of its own, set into a new viewer and laid out.
-void layOutOnce(const QString& body) {
-    OneTopicBase base(body);
-    Medview view;
-    layOut(view, base);
+// The body in a base of its own and a new viewer opened on it; what it gives lays the body
+// out, the work that grows with it: the base and the viewer cost the same at any size.
+std::function<void()> layOutOnce(const QString& body) {
+    struct Opened {
+        OneTopicBase base;
+        Medview view;
+        explicit Opened(const QString& b) : base(b) { openIn(view, base); }
+    };
+    auto opened = std::make_shared<Opened>(body);
+    return [opened] { showTopic(opened->view); };
 }
 
 // Set into the real viewer and laid out: keeps its text in order, gives the layout no more
@@ -136,13 +154,15 @@ void layOutOnce(const QString& body) {
 void expectLaidOutWithItsText(const LayoutCase& c) {
     SCOPED_TRACE(c.what);
     OneTopicBase base(c.body);
-    const qint64 start = processorNs();
     Medview view;
-    const QSizeF size = layOut(view, base);
-    QTextDocument* doc = view.ScrollingPane()->document();
+    openIn(view, base);
+    const qint64 start = processorNs();
+    const QSizeF size = showTopic(view);
     const qint64 processor = processorNs() - start;
+    QTextDocument* doc = view.ScrollingPane()->document();
     if (c.shape)
-        expectLinear([&](int n) { layOutOnce(c.shape(n)); }, c.size, c.what, processor);
+        expectLinearOnceMade([&](int n) { return layOutOnce(c.shape(n)); }, c.size, c.what,
+                             processor);
     EXPECT_GT(size.height(), 0);
     EXPECT_EQ(tableDepth(doc), c.tables);
     EXPECT_LE(largestLineHeight(doc), 500);
@@ -345,12 +365,14 @@ TEST(TextEngineBounds, LongWordIsLaidOutInLinearTimeWithItsText) {
     const QString expected = QString(word).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 
     OneTopicBase base(paragraph(word));
-    const qint64 from = processorNs();
     Medview view;
-    const QSizeF size = layOut(view, base);
+    openIn(view, base);
+    const qint64 from = processorNs();
+    const QSizeF size = showTopic(view);
+    const qint64 processor = processorNs() - from;
     QTextDocument* doc = view.ScrollingPane()->document();
-    expectLinear([&](int n) { layOutOnce(paragraph(longWord(n))); }, length, "long word",
-                 processorNs() - from);
+    expectLinearOnceMade([&](int n) { return layOutOnce(paragraph(longWord(n))); }, length,
+                         "long word", processor);
     // Broken into many lines, not one line wider than the view.
     EXPECT_GT(size.height(), 1000);
     EXPECT_LT(size.width(), 1000);

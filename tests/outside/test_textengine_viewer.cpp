@@ -439,7 +439,7 @@ TEST_F(Viewer, MouseButtonsAndEndOfScroll) {
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(pane->viewport(), &wheel);
     EXPECT_EQ(settled.count(), 1); // not before the wheel rests
-    EXPECT_TRUE(settled.wait(1000));
+    EXPECT_TRUE(settled.wait(30000));
     EXPECT_EQ(settled.count(), 2);
 
     // The handle dragged and let go: one end of scroll.

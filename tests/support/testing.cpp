@@ -283,12 +283,23 @@ qint64 quickestProcessorNs(const std::function<void()>& work, int runs) {
 
 double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs,
                           double bound) {
+    return growthOverAQuarterOfPrepared([&](int k) { return [&work, k] { work(k); }; }, n, largeNs,
+                                        bound);
+}
+
+double growthOverAQuarterOfPrepared(const std::function<std::function<void()>(int)>& prepare, int n,
+                                    qint64 largeNs, double bound) {
+    // Prepared, timed, then dropped: what the work leaves is undone outside the timing too.
+    const auto timed = [&](int k) {
+        std::function<void()> work = prepare(k);
+        return quickestProcessorNs(work, 1);
+    };
     qint64 small = std::numeric_limits<qint64>::max();
     qint64 large = largeNs < 0 ? std::numeric_limits<qint64>::max() : largeNs;
     for (int round = 0; round < 3; ++round) {
-        small = std::min(small, quickestProcessorNs([&] { work(n / 4); }, 1));
+        small = std::min(small, timed(n / 4));
         if (round > 0 || largeNs < 0)
-            large = std::min(large, quickestProcessorNs([&] { work(n); }, 1));
+            large = std::min(large, timed(n));
         if (large < bound * small)
             break;
     }

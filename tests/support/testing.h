@@ -138,6 +138,12 @@ constexpr double kInViewGrowthBound = 2.5;
 // other, each keeping its quickest (three rounds at most).
 double growthOverAQuarter(const std::function<void(int)>& work, int n, qint64 largeNs = -1,
                           double bound = kLinearGrowthBound);
+// The same for work with costs of its own that do not grow with n (a base written, a viewer
+// made): prepare(n) makes them and gives the work, and only that work's run is timed. Fixed
+// costs in the timed run would flatten the ratio towards 1, so that a quadratic fault could
+// pass the bound.
+double growthOverAQuarterOfPrepared(const std::function<std::function<void()>(int)>& prepare, int n,
+                                    qint64 largeNs = -1, double bound = kLinearGrowthBound);
 
 // Every n-th line of the word list at path, written to folder/words: a vocabulary of the
 // same kind for a fraction of the synthetic builder's reading of its list. Its path, or ""

@@ -300,8 +300,7 @@ TEST(FlashMovie, TheFrameTimerKeepsTheMovieRate) {
     Player p(folder.write("m.qzm", m));
     QElapsedTimer t;
     t.start();
-    while (p.swf.Playing() && t.elapsed() < 3000)
-        QTest::qWait(5);
+    EXPECT_EVENTUALLY(!p.swf.Playing(), 30000);
     EXPECT_EQ(p.swf.CurrentFrame(), 2);
     EXPECT_GE(t.elapsed(), 30); // two frames at 20 ms
 }

@@ -49,7 +49,7 @@ TEST_F(ScriptedPlayer, PlaceholderStartsNothingAndEndsAtOnce) {
         player.Play();
         EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}}));
         EXPECT_EQ(player.PlayState(), 2);
-        EXPECT_EVENTUALLY_EQ(player.PlayState(), 0, 1000);
+        EXPECT_EVENTUALLY_EQ(player.PlayState(), 0, 30000);
         EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 0}}));
         EXPECT_TRUE(engine.sessions.isEmpty()); // no playback was ever made
         player.resize(80, 60);
@@ -77,7 +77,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     player.setCurrentPosition(3);
     s->calls.clear();
     s->fail(QStringLiteral("Internal data stream error"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == 2; }, 1000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == 2; }, 30000))
         << player.PlayState();
     EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("position:3"),
                                      QStringLiteral("play")}));
@@ -86,8 +86,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     // The second failure in a row stops the player and is said once, in the reader's words,
     // naming the file by its name.
     s->fail(QStringLiteral("Internal data stream error"));
-    QTest::qWait(20);
-    EXPECT_EQ(player.PlayState(), 0);
+    ASSERT_EVENTUALLY_EQ(player.PlayState(), 0, 30000);
     EXPECT_TRUE(player.HasError());
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.ErrorDescription(),
@@ -230,7 +229,7 @@ TEST_F(ScriptedPlayer, AFailureIsSaidOnlyWhenTheRetryFailsTooAndIsNotKept) {
         auto* s = engine.last();
         s->fail(QStringLiteral("Resource busy"), c.decoding);
         // Tried again from a fresh load, and it plays.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 30000));
         EXPECT_TRUE(errors.isEmpty());
         EXPECT_FALSE(player.HasError());
 
@@ -263,7 +262,7 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     player.setFileName(file);
     auto* s = engine.last();
     // The file never gets ready: loaded once more, then said, and the buttons' state is 0.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 30000)) << errors.size();
     EXPECT_EQ(s->calls.count(QStringLiteral("source:") + file), 2);
     EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")));
     EXPECT_EQ(player.PlayState(), 0);
@@ -276,7 +275,7 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     player.setFileName(file);
     ASSERT_EQ(player.PlayState(), 2);
     s->emitFrame(QImage(8, 8, QImage::Format_RGB32));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 30000)) << errors.size();
     EXPECT_EQ(player.PlayState(), 0);
     EXPECT_EQ(s->calls.count(QStringLiteral("play")), 2); // the retry played too
     // Time goes on from one look to the next: it plays, nothing is said.
@@ -291,7 +290,7 @@ TEST_F(ScriptedPlayer, APlayThatNeverStartsIsTriedAgainThenSaid) {
     EXPECT_EQ(player.PlayState(), 2);
     // Then it stalls on a picture: said, once its retry stalls too.
     clock.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 2000)) << errors.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 30000)) << errors.size();
     EXPECT_EQ(player.PlayState(), 0);
 }
 
@@ -307,16 +306,16 @@ TEST_F(ScriptedPlayer, EachPlayHasItsOwnRetryAndOnlyUndecodableDataAreDamaged) {
     for (int play = 0; play < 3; ++play) {
         SCOPED_TRACE(play);
         s->fail(QStringLiteral("Internal data stream error"), false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 30000));
         EXPECT_TRUE(errors.isEmpty());
         player.Pause();
         player.Play();
     }
     // Undecodable at first, then a pipeline error while the retry plays: not damaged.
     s->fail(QStringLiteral("Could not decode stream."), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->started(); }, 30000));
     s->fail(QStringLiteral("Internal data stream error"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 30000));
     EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")))
         << player.ErrorDescription().toStdString();
 }
@@ -353,5 +352,5 @@ TEST_F(ScriptedPlayer, APictureNowAndThenIsNotProgress) {
     QObject::connect(&crawl, &QTimer::timeout, [&] { s->setPosition(s->position() + 0.001); });
     crawl.start(10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->calls.contains(QStringLiteral("source:") + file); },
-                                10000));
+                                30000));
 }

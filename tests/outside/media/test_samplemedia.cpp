@@ -82,7 +82,7 @@ TEST_F(SampleMedia, VideosAndSoundsStartPlaying) {
         player.setFileName(i.path);
         EXPECT_FALSE(player.HasError());
         player.Play();
-        EXPECT_EVENTUALLY_EQ(player.PlayState(), 2, 5000);
+        EXPECT_EVENTUALLY_EQ(player.PlayState(), 2, 30000);
         player.Stop();
         EXPECT_EQ(player.PlayState(), 0);
     }

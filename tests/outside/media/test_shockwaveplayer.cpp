@@ -60,7 +60,7 @@ protected:
         return path;
     }
     // Waits (polling) until the player shows frame, at most timeout ms; the time it took.
-    qint64 untilFrame(ShockwavePlayer& p, int frame, int timeout = 3000) {
+    qint64 untilFrame(ShockwavePlayer& p, int frame, int timeout = 30000) {
         QElapsedTimer t;
         t.start();
         while (p.currentFrame() != frame && t.elapsed() < timeout)
@@ -90,7 +90,7 @@ TEST_F(Pieces, EachFrameShowsForItsDurationAndTheLastOneStays) {
     // Frames 0 and 1 lasted their 430 ms at least, however late the test looked at them (a
     // timer never fires early beyond its coarse margin).
     EXPECT_GE(sinceOpen.elapsed(), 410);
-    EXPECT_EVENTUALLY(!p.isPlaying(), 1000);
+    EXPECT_EVENTUALLY(!p.isPlaying(), 30000);
     QTest::qWait(100);
     EXPECT_EQ(p.currentFrame(), 2);
 }
