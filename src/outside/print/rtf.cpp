@@ -1,4 +1,5 @@
 #include "outside/print/rtf.h"
+#include "outside/textengine/paragraphpiece.h"
 
 #include <QColor>
 #include <QFont>
@@ -182,7 +183,9 @@ void RtfWriter::addDocument(const QTextDocument& doc, int from, int to) {
         Break kind = Break::Paragraph;
         if (!first && table && table == prevTable && row == prevRow)
             kind = column == prevColumn ? Break::Line : Break::Cell;
-        startParagraph(kind);
+        // A long paragraph cut for its layout goes out as the one paragraph it is.
+        if (first || !b.blockFormat().boolProperty(kContinuesParagraph))
+            startParagraph(kind);
         first = false;
         prevTable = table;
         prevRow = row;
