@@ -24,7 +24,9 @@ endfunction()
 
 # One test program per source folder, each test case its own ctest entry.
 function(talmora_test name dir)
-    cmake_parse_arguments(ARG "" "HEAVY" "DEPS" ${ARGN})
+    # HEAVY: a gtest filter of the tests that build large bases. SHARED: the suites among
+    # them whose tests share one base, built once before their first test.
+    cmake_parse_arguments(ARG "" "HEAVY" "DEPS;SHARED" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     if(NOT srcs)
         return()
@@ -34,17 +36,33 @@ function(talmora_test name dir)
     # One variable only: a ";" inside the value would split the property list (the test main
     # sets the offscreen platform itself).
     set(env "TALMORA_SAMPLE_DB=${PROJECT_BINARY_DIR}/sample/talmora.db")
+    # The tests that build bases of thousands of articles on every core declare it: one at a
+    # time, holding half the processors, so that the tests beside them do not multiply their
+    # time on a busy machine. Their timeout only ends a hang.
+    set(heavy_properties TIMEOUT 1200 PROCESSORS 4 RESOURCE_LOCK talmora_corpora)
+    # A suite whose base is built once runs as one test, in one process: run one by one, each
+    # of its tests would build the base again.
+    set(shared "")
+    foreach(suite ${ARG_SHARED})
+        add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+        set_tests_properties(${name}.${suite} PROPERTIES ENVIRONMENT "${env}" ${heavy_properties})
+        string(APPEND shared ":${suite}.*")
+    endforeach()
     if(ARG_HEAVY)
-        # The tests that build bases of thousands of articles on every core declare it: one
-        # at a time, holding half the processors, so that the tests beside them do not
-        # multiply their time on a busy machine. Their timeout only ends a hang.
+        set(heavy_filter "${ARG_HEAVY}")
+        if(shared)
+            string(SUBSTRING "${shared}" 1 -1 unshared)
+            set(heavy_filter "${ARG_HEAVY}-${unshared}")
+        endif()
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
-            TEST_FILTER "${ARG_HEAVY}"
-            PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200 PROCESSORS 4
-                       RESOURCE_LOCK talmora_corpora)
-        set(filter "-${ARG_HEAVY}")
+            TEST_FILTER "${heavy_filter}"
+            PROPERTIES ENVIRONMENT "${env}" ${heavy_properties})
+        set(filter "-${ARG_HEAVY}${shared}")
+    elseif(shared)
+        string(SUBSTRING "${shared}" 1 -1 unshared)
+        set(filter "-${unshared}")
     else()
         set(filter "*")
     endif()
