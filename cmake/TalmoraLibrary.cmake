@@ -25,8 +25,10 @@ endfunction()
 # One test program per source folder, each test case its own ctest entry.
 function(talmora_test name dir)
     # HEAVY: a gtest filter of the tests that build large bases. SHARED: the suites among
-    # them whose tests share one base, built once before their first test.
-    cmake_parse_arguments(ARG "" "HEAVY" "DEPS;SHARED" ${ARGN})
+    # them whose tests share one base, built once before their first test. SETUP: the one
+    # test that writes what the program's tests share in the build folder; it runs first,
+    # alone with its weight, and the others wait for it rather than for its lock.
+    cmake_parse_arguments(ARG "" "HEAVY;SETUP" "DEPS;SHARED" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     if(NOT srcs)
         return()
@@ -40,6 +42,13 @@ function(talmora_test name dir)
     # time, holding half the processors, so that the tests beside them do not multiply their
     # time on a busy machine. Their timeout only ends a hang.
     set(heavy_properties TIMEOUT 1200 PROCESSORS 4 RESOURCE_LOCK talmora_corpora)
+    set(light_properties TIMEOUT 240)
+    if(ARG_SETUP)
+        add_test(NAME ${name}.setup COMMAND ${name} --gtest_filter=${ARG_SETUP})
+        set_tests_properties(${name}.setup PROPERTIES ENVIRONMENT "${env}" ${heavy_properties}
+                             FIXTURES_SETUP ${name}_shared)
+        list(APPEND light_properties FIXTURES_REQUIRED ${name}_shared)
+    endif()
     # A suite whose base is built once runs as one test, in one process: run one by one, each
     # of its tests would build the base again.
     set(shared "")
@@ -70,5 +79,5 @@ function(talmora_test name dir)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "${filter}"
-        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 240)
+        PROPERTIES ENVIRONMENT "${env}" ${light_properties})
 endfunction()

@@ -115,7 +115,8 @@ struct Small {
 };
 
 // The large base takes a while to write, so the test programs share one, kept in the
-// build folder and written by the first process that needs it (the others wait).
+// build folder. Under ctest, ListBase.TheLargeBaseIsWritten writes it before the others run;
+// a program run by hand writes it at its first need (the others wait).
 struct Large {
     std::unique_ptr<outside::ContentBase> base;
     Large() {
