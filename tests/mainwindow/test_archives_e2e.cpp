@@ -108,6 +108,15 @@ protected:
         EXPECT_TRUE(pane->viewport()->rect().contains(at.center()));
     }
 
+    // « Mes archives » opened by its button on a desktop: the window system makes it active.
+    void openArchivesOnADesktop() {
+        frmPanier* p = frmPanier::instance();
+        showsAsOnADesktop(p);
+        clickShown(main->cmdPanier);
+        ASSERT_TRUE(p->isVisible());
+        EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
+    }
+
     // A run started, then "volcan" and its links filed by the link assistant into a folder of
     // their own, the assistant put away.
     void startAndFileVolcanoLinks() {
@@ -279,11 +288,8 @@ TEST_F(ArchivesByHand, OpenedByAClickAndAfterARowOpenedItKeepsTheKeyboard) {
     clickAdd();
     search(QString::fromUtf8("océan"));
     ASSERT_EQ(main->DocumentID(), Ocean);
+    ASSERT_NO_FATAL_FAILURE(openArchivesOnADesktop());
     frmPanier* p = frmPanier::instance();
-    showsAsOnADesktop(p);
-    clickShown(main->cmdPanier);
-    ASSERT_TRUE(p->isVisible());
-    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
 
     ASSERT_EQ(rowTexts(p), QStringList{QStringLiteral("Volcan")});
     clickShown(p->tlist->viewport(), rowCentre(p->tlist, 0));
@@ -656,11 +662,8 @@ TEST_F(ArchivesByHand, EnterOnTheQuestionOfNouveauOnADesktopSavesTheArchive) {
     searchFor(main, QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
     clickAdd();
+    ASSERT_NO_FATAL_FAILURE(openArchivesOnADesktop());
     frmPanier* panier = frmPanier::instance();
-    showsAsOnADesktop(panier);
-    clickShown(main->cmdPanier);
-    ASSERT_TRUE(panier->isVisible());
-    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(panier), 20000);
     ASSERT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
 
     // The program's own modal loop shows the question; the reader presses Enter once the
