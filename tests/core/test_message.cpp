@@ -4,13 +4,16 @@
 #include "host/form.h"
 #include "host/services.h"
 #include "support/testing.h"
+#include "support/xdisplay.h"
 #include "virtualtimers.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using core_test::VirtualTimers;
 using testing_support::pixel;
@@ -52,8 +55,13 @@ protected:
     VirtualTimers timers;
 };
 
+// A key pressed and released where the keyboard is, as a person types it: the control of
+// the message window that holds it, or the window itself.
 std::function<void(frmMessage*)> key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    return [k, mods](frmMessage* m) { QTest::keyClick(m, Qt::Key(k), mods); };
+    return [k, mods](frmMessage* m) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == m ? focus : m, Qt::Key(k), mods);
+    };
 }
 std::function<void(frmMessage*)> click(int index) {
     return [index](frmMessage* m) { QTest::mouseClick(m->cmdMessage[index], Qt::LeftButton); };
@@ -61,26 +69,32 @@ std::function<void(frmMessage*)> click(int index) {
 
 } // namespace
 
-TEST_F(Message, ResultsOfEveryButtonSetAndKey) {
-    const struct {
-        qint32 set;
-        const char* name;
-        std::function<void(frmMessage*)> act;
-        qint32 result;
-        bool chosen; // the window hid itself
-    } cases[] = {
-        {MsgOk, "Ok Enter", key(Qt::Key_Return), 1, true},
-        {MsgOk, "Ok keypad Enter", key(Qt::Key_Enter, Qt::KeypadModifier), 1, true},
-        {MsgOk, "Ok Esc", key(Qt::Key_Escape), 1, true},
+namespace {
+
+struct AnswerCase {
+    qint32 set;
+    const char* name;
+    std::function<void(frmMessage*)> act;
+    qint32 result;
+    bool chosen;             // the window hid itself
+    bool enterOrEsc = false; // Enter or Esc, whose answer depends on who holds the keyboard
+};
+
+std::vector<AnswerCase> answerCases() {
+    return {
+        {MsgOk, "Ok Enter", key(Qt::Key_Return), 1, true, true},
+        {MsgOk, "Ok keypad Enter", key(Qt::Key_Enter, Qt::KeypadModifier), 1, true, true},
+        {MsgOk, "Ok Esc", key(Qt::Key_Escape), 1, true, true},
         {MsgOk, "Ok O", key(Qt::Key_O), 1, true},
         {MsgOk, "Ok A (hidden Annuler)", key(Qt::Key_A), 0, false},
         {MsgOk, "Ok click", click(1), 1, true},
-        {MsgOkCancel, "OkCancel Enter", key(Qt::Key_Return), 1, true},
-        {MsgOkCancel, "OkCancel Esc", key(Qt::Key_Escape), 2, true},
+        {MsgOkCancel, "OkCancel Enter", key(Qt::Key_Return), 1, true, true},
+        {MsgOkCancel, "OkCancel Esc", key(Qt::Key_Escape), 2, true, true},
         {MsgOkCancel, "OkCancel A", key(Qt::Key_A), 2, true},
         {MsgOkCancel, "OkCancel click Annuler", click(0), 2, true},
-        {MsgYesNo, "YesNo Enter", key(Qt::Key_Return), 6, true},
-        {MsgYesNo, "YesNo Esc", key(Qt::Key_Escape), 7, true},
+        {MsgYesNo, "YesNo Enter", key(Qt::Key_Return), 6, true, true},
+        {MsgYesNo, "YesNo keypad Enter", key(Qt::Key_Enter, Qt::KeypadModifier), 6, true, true},
+        {MsgYesNo, "YesNo Esc", key(Qt::Key_Escape), 7, true, true},
         {MsgYesNo, "YesNo O", key(Qt::Key_O), 6, true},
         {MsgYesNo, "YesNo N", key(Qt::Key_N), 7, true},
         {MsgYesNo, "YesNo click Oui", click(1), 6, true},
@@ -89,12 +103,46 @@ TEST_F(Message, ResultsOfEveryButtonSetAndKey) {
         {MsgYesNo, "YesNo Ctrl+W", key(Qt::Key_W, Qt::ControlModifier), 0, true},
         {MsgYesNo, "YesNo close button", [](frmMessage* m) { m->close(); }, 0, true},
         {MsgRetryCancel, "RetryCancel R", key(Qt::Key_R), 4, true},
-        {MsgRetryCancel, "RetryCancel Esc", key(Qt::Key_Escape), 2, true},
+        {MsgRetryCancel, "RetryCancel Esc", key(Qt::Key_Escape), 2, true, true},
         {MsgRetryCancel, "RetryCancel A", key(Qt::Key_A), 2, true},
-        {MsgRetryCancel, "RetryCancel Enter (nothing accepts)", key(Qt::Key_Return), 0, false},
+        {MsgRetryCancel, "RetryCancel Enter (nothing accepts)", key(Qt::Key_Return), 0, false,
+         true},
         {MsgRetryCancel, "RetryCancel click Recommencer", click(1), 4, true},
     };
-    for (const auto& c : cases) {
+}
+
+// Answers modal messages as a reader at a desktop does: the program's own modal loop shows
+// the window and asks for it to be activated, the window system gives it the keyboard, and
+// then `act` runs on it. A window that `act` left open is closed, so that the call returns.
+struct DesktopReader {
+    std::function<void(frmMessage*)> act;
+    bool hiddenAfter = false;
+    int shown = 0;
+    struct Runner : host::ModalRunner {
+        explicit Runner(DesktopReader* r) : reader(r) {}
+        DesktopReader* reader;
+        int run(QWidget* w) override {
+            ++reader->shown;
+            const QPointer<frmMessage> m = qobject_cast<frmMessage*>(w);
+            EXPECT_NE(m, nullptr);
+            QTimer::singleShot(0, w, [this, m] {
+                EXPECT_EVENTUALLY(m && QApplication::activeWindow() == m, 30000);
+                if (m && reader->act)
+                    reader->act(m);
+                reader->hiddenAfter = !m || !m->isVisible();
+                if (m && m->isVisible())
+                    m->hideForm();
+            });
+            return host::ModalRunner::run(w);
+        }
+    } runner{this};
+    host::ServiceOverride<host::ModalRunner> use{runner};
+};
+
+} // namespace
+
+TEST_F(Message, ResultsOfEveryButtonSetAndKey) {
+    for (const AnswerCase& c : answerCases()) {
         Reader reader;
         reader.act = c.act;
         EXPECT_EQ(ShowMessage(QStringLiteral("Question ?"), c.set, QString(), 1), c.result)
@@ -102,6 +150,28 @@ TEST_F(Message, ResultsOfEveryButtonSetAndKey) {
         EXPECT_EQ(reader.hiddenAfter, c.chosen) << c.name;
         EXPECT_EQ(reader.runner.count(), 1) << c.name;
         // A modal message is unloaded when the call returns.
+        flushDeletes();
+        EXPECT_EQ(frmMessage::existing(), nullptr) << c.name;
+    }
+}
+
+// On a desktop the window system activates the shown window, and the keyboard goes where
+// the window puts it: never on « Non » or « Annuler », so that Enter, typed where the
+// keyboard is, accepts, and Esc cancels.
+TEST_F(Message, EnterAndEscOnADesktopAnswerAsTheTableSays) {
+    RUN_ON_AN_X_DISPLAY();
+    for (const AnswerCase& c : answerCases()) {
+        if (!c.enterOrEsc)
+            continue;
+        DesktopReader reader;
+        reader.act = [&](frmMessage* m) {
+            EXPECT_NE(QApplication::focusWidget(), m->cmdMessage[0]) << c.name;
+            c.act(m);
+        };
+        EXPECT_EQ(ShowMessage(QStringLiteral("Question ?"), c.set, QString(), 1), c.result)
+            << c.name;
+        EXPECT_EQ(reader.hiddenAfter, c.chosen) << c.name;
+        EXPECT_EQ(reader.shown, 1) << c.name;
         flushDeletes();
         EXPECT_EQ(frmMessage::existing(), nullptr) << c.name;
     }
@@ -212,10 +282,9 @@ TEST_F(Message, ASecondNoticeKeepsTheFirstCountdown) {
     ShowMessage(QStringLiteral("Premier"), MsgOk, QString(), 0);
     QPointer<frmMessage> m = frmMessage::existing();
     timers.advance(1000);
-    // A modal call while the window is on screen becomes modeless.
-    qint16 modal = 1;
+    // The second notice takes the window, and closes when the first would have.
+    qint16 modal = 0;
     EXPECT_EQ(ShowMessage(QStringLiteral("Second"), MsgYesNo, QString(), modal), 0);
-    EXPECT_EQ(modal, 0);
     EXPECT_EQ(m, frmMessage::existing());
     EXPECT_EQ(m->lbl->text(), "Second");
     EXPECT_TRUE(m->cmdMessage[0]->isVisible());
@@ -223,6 +292,52 @@ TEST_F(Message, ASecondNoticeKeepsTheFirstCountdown) {
     EXPECT_TRUE(m->isVisible());
     timers.advance(1);
     EXPECT_FALSE(m && m->isLoaded());
+}
+
+// A question, or an error report, asked while a notice is on screen never turns into a
+// notice: the notice closes first, and the question waits for the reader's own answer,
+// however long after the notice's countdown would have ended.
+TEST_F(Message, AModalMessageUnderANoticeWaitsForTheReader) {
+    const struct {
+        const char* name;
+        qint32 set;
+        QString title;
+        std::function<void(frmMessage*)> act;
+        qint32 result;
+    } cases[] = {
+        {"question, Oui", MsgYesNo, QString(), key(Qt::Key_O), 6},
+        {"question, Non clicked", MsgYesNo, QString(), click(0), 7},
+        {"error report", MsgOk, QStringLiteral("Erreur 0x80040065"), key(Qt::Key_Return), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowMessage(QStringLiteral("Ce document n'est disponible que sur le DVD"), MsgOk, QString(),
+                    0);
+        QPointer<frmMessage> notice = frmMessage::existing();
+        ASSERT_TRUE(notice && notice->isVisible());
+        timers.advance(1000);
+        Reader reader;
+        QStringList onScreen;
+        reader.act = [&](frmMessage* m) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<frmMessage*>(w); f && f->isVisible())
+                    onScreen << f->lbl->text() + " | " + f->windowTitle();
+            timers.advance(60000);
+            ASSERT_TRUE(m->isVisible());
+            c.act(m);
+        };
+        qint16 modal = 1;
+        EXPECT_EQ(ShowMessage(QStringLiteral("Voulez-vous ?"), c.set, c.title, modal), c.result);
+        EXPECT_EQ(modal, 1);
+        EXPECT_EQ(reader.runner.count(), 1);
+        EXPECT_EQ(onScreen,
+                  QStringList{"Voulez-vous ? | " +
+                              (c.title.isEmpty() ? QStringLiteral("CD-Talmora") : c.title)});
+        EXPECT_EQ(timers.running(), 0);
+        flushDeletes();
+        EXPECT_FALSE(notice);
+        EXPECT_EQ(frmMessage::existing(), nullptr);
+    }
 }
 
 TEST_F(Message, ACountdownEndsWithItsMessageAndAStaleAnswerIsNeverRead) {
@@ -247,33 +362,49 @@ TEST_F(Message, ACountdownEndsWithItsMessageAndAStaleAnswerIsNeverRead) {
     EXPECT_EQ(ShowMessage(QStringLiteral("Vraiment ?"), MsgYesNo, QString(), 1), 0);
 }
 
+// Something running while a question waits (a player's late error, a timer) never answers
+// the question nor takes its window: a notice shows apart, beside it, and closes with its
+// countdown; a message that waits for its answer waits too, in a window of its own, and
+// answers its own caller.
 TEST_F(Message, AMessageThatComesWhileAQuestionWaitsShowsApartAndNeverAnswersIt) {
     Reader reader;
-    QPointer<frmMessage> notice;
-    reader.act = [&](frmMessage* question) {
-        // Something running in the question's loop shows messages, modal asked or not: each
-        // returns at once in a window of its own, a later one taking over an earlier one.
-        for (int modal : {1, 0}) {
-            qint16 m = static_cast<qint16>(modal);
-            EXPECT_EQ(ShowMessage(QStringLiteral("Notice %1").arg(modal), MsgOk, QString(), m), 0);
-            EXPECT_EQ(m, 0);
+    QPointer<frmMessage> question, notice, report;
+    reader.act = [&](frmMessage* m) {
+        if (question) {
+            // The error report, above the question.
+            report = m;
+            EXPECT_EQ(m->lbl->text(), "Erreur");
+            EXPECT_TRUE(question->isVisible());
+            timers.advance(60000);
+            ASSERT_TRUE(m->isVisible());
+            QTest::keyClick(m, Qt::Key_Return);
+            return;
         }
+        question = m;
+        qint16 modeless = 0;
+        EXPECT_EQ(ShowMessage(QStringLiteral("Notice"), MsgOk, QString(), modeless), 0);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMessage*>(w); f && f != question && f->isVisible())
                 notice = f;
         ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->lbl->text(), "Notice 0");
-        EXPECT_EQ(question->lbl->text(), "Question ?");
-        EXPECT_TRUE(question->cmdMessage[0]->isVisible()); // "Non" is still there
-        timers.advance(4000);
+        EXPECT_EQ(notice->lbl->text(), "Notice");
+
+        qint16 modal = 1;
+        EXPECT_EQ(ShowMessage(QStringLiteral("Erreur"), MsgOk, QString(), modal), 1);
+        EXPECT_EQ(modal, 1);
+        EXPECT_TRUE(report && report != question && report != notice);
+        // The notice's countdown ran while the report waited: it closed the notice alone.
         EXPECT_FALSE(notice && notice->isLoaded());
         flushDeletes();
-        // The question is still open, and the reader answers it.
+        EXPECT_FALSE(report);
+        // The question is still open, its text and « Non » there, and the reader answers it.
         ASSERT_TRUE(question->isVisible());
+        EXPECT_EQ(question->lbl->text(), "Question ?");
+        EXPECT_TRUE(question->cmdMessage[0]->isVisible());
         QTest::keyClick(question, Qt::Key_O);
     };
     EXPECT_EQ(ShowMessage(QStringLiteral("Question ?"), MsgYesNo, QString(), 1), 6);
-    EXPECT_EQ(reader.runner.count(), 1);
+    EXPECT_EQ(reader.runner.count(), 2);
     EXPECT_FALSE(notice);
 }
 

@@ -3,10 +3,12 @@
 // archive found again by the next run of the program; the documents the link assistant
 // files into a folder found by the search in the archives; an archive of another base left
 // as it was by a run that changed nothing; those filed in folders printed and exported with
-// the root's.
+// the root's; the question of « Nouveau » and « Ouvrir », asked under a notice or answered by
+// Enter on a desktop, saving the archive first.
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/settings.h"
+#include "core/virtualtimers.h"
 #include "docview/printdialogs.h"
 #include "docview/printreadback.h"
 #include "listcontrols/tlmdynmenu.h"
@@ -25,12 +27,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -102,6 +106,15 @@ protected:
         const QRect at = pane->cursorRect(QTextCursor(firstParagraph));
         EXPECT_GE(at.top(), 0);
         EXPECT_TRUE(pane->viewport()->rect().contains(at.center()));
+    }
+
+    // « Mes archives » opened by its button on a desktop: the window system makes it active.
+    void openArchivesOnADesktop() {
+        frmPanier* p = frmPanier::instance();
+        showsAsOnADesktop(p);
+        clickShown(main->cmdPanier);
+        ASSERT_TRUE(p->isVisible());
+        EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
     }
 
     // A run started, then "volcan" and its links filed by the link assistant into a folder of
@@ -275,11 +288,8 @@ TEST_F(ArchivesByHand, OpenedByAClickAndAfterARowOpenedItKeepsTheKeyboard) {
     clickAdd();
     search(QString::fromUtf8("océan"));
     ASSERT_EQ(main->DocumentID(), Ocean);
+    ASSERT_NO_FATAL_FAILURE(openArchivesOnADesktop());
     frmPanier* p = frmPanier::instance();
-    showsAsOnADesktop(p);
-    clickShown(main->cmdPanier);
-    ASSERT_TRUE(p->isVisible());
-    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(p), 20000);
 
     ASSERT_EQ(rowTexts(p), QStringList{QStringLiteral("Volcan")});
     clickShown(p->tlist->viewport(), rowCentre(p->tlist, 0));
@@ -560,4 +570,133 @@ TEST_F(ArchivesByHand, SaveAndOpenStartInTheDocumentsFolderThenInTheLastOneUsed)
     files.saveAnswer.clear();
     mainwindow_test::clickShown(panier->cmdSave);
     EXPECT_EQ(files.proposedPath, QDir(dir.path()).filePath(QStringLiteral("autre")));
+}
+
+// « Nouveau » and « Ouvrir » clicked while a notice is on screen (the DVD edition's video,
+// opened from the result list): the question waits for the reader, past the notice's four
+// seconds, alone on screen, and « Oui » clicked saves the archive before it is dropped.
+TEST_F(ArchivesByHand, AQuestionAskedUnderANoticeWaitsAndOuiSavesTheArchiveFirst) {
+    const struct {
+        const char* button;
+        QString question;
+        QStringList dialogs; // what the file dialogs asked, the save's first
+        QStringList rowsAfter;
+    } cases[] = {
+        {"Nouveau",
+         QStringLiteral("Voulez-vous enregistrer ce dossier et en créer un nouveau ?"),
+         {QStringLiteral("Enregistrer sous")},
+         {}},
+        // The open dialog cancelled: the archive, saved, stays.
+        {"Ouvrir",
+         QStringLiteral("Voulez-vous enregistrer ce dossier avant d'en ouvrir un autre ?"),
+         {QStringLiteral("Enregistrer sous"), QStringLiteral("Ouvrir")},
+         {QStringLiteral("Volcan")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString file = dir.filePath(QStringLiteral("%1.qz").arg(QLatin1String(c.button)));
+        // The notice's countdown moves only when the test says: the clicks below come well
+        // within its four seconds, however busy the machine.
+        core_test::VirtualTimers timers;
+        // The run ends while its timers are still the virtual ones.
+        const auto ended = qScopeGuard([&] {
+            if (main)
+                end();
+        });
+        start();
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+        searchFor(main, QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickAdd();
+        clickResultRow(main, QStringLiteral("Éruption en haute définition (fichier absent)"));
+        const QStringList notice{QStringLiteral(
+            "Ce document n'est disponible que dans la version DVD-Rom du CD-Talmora")};
+        ASSERT_EQ(shownNotices(), notice);
+        clickShown(main->cmdPanier);
+        frmPanier* panier = frmPanier::instance();
+        ASSERT_TRUE(panier->isVisible());
+        ASSERT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+        ASSERT_EQ(shownNotices(), notice);
+
+        QStringList onScreen;
+        bool stillAsked = false;
+        host::ScriptedModalRunner reader([&](QWidget* w) {
+            auto* m = qobject_cast<frmMessage*>(w);
+            if (!m)
+                return 0;
+            m->show();
+            onScreen = shownNotices();
+            timers.advance(10000);
+            stillAsked = m->isVisible();
+            tlmSimpleButton* yes = shownButton(m, QStringLiteral("Oui"));
+            EXPECT_NE(yes, nullptr);
+            if (yes)
+                clickShown(yes);
+            return 0;
+        });
+        host::ServiceOverride<host::ModalRunner> useReader(reader);
+        files.asked.clear();
+        files.saveAnswer = file;
+        clickShown(QLatin1String(c.button) == QLatin1String("Nouveau") ? panier->cmdNouveau
+                                                                       : panier->cmdOuvrir);
+        EXPECT_EQ(reader.count(), 1);
+        EXPECT_EQ(onScreen, QStringList{c.question});
+        EXPECT_TRUE(stillAsked);
+        EXPECT_EQ(files.asked, c.dialogs);
+        EXPECT_EQ(rowTexts(panier), c.rowsAfter);
+        // What was gathered is in the file.
+        const auto saved = g_ContentBase->NewArchiveFolder();
+        ASSERT_NO_THROW(saved->Open(file));
+        ASSERT_EQ(saved->DocumentCount(), 1);
+        EXPECT_EQ(saved->ItemID(0), Volcano);
+    }
+}
+
+// On a desktop, « Nouveau » asks its question in a window the window system activates; Enter,
+// typed where the keyboard is, answers « Oui »: the archive is saved, not dropped.
+TEST_F(ArchivesByHand, EnterOnTheQuestionOfNouveauOnADesktopSavesTheArchive) {
+    RUN_ON_AN_X_DISPLAY();
+    const QString file = dir.filePath(QStringLiteral("volcans.qz"));
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    ASSERT_NO_FATAL_FAILURE(openArchivesOnADesktop());
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+
+    // The program's own modal loop shows the question; the reader presses Enter once the
+    // window system has given it the keyboard.
+    QString asked, keyboard;
+    struct Desktop : host::ModalRunner {
+        std::function<void(QWidget*)> act;
+        int run(QWidget* w) override {
+            QTimer::singleShot(0, w, [this, w] { act(w); });
+            return host::ModalRunner::run(w);
+        }
+    } desktop;
+    desktop.act = [&](QWidget* w) {
+        const QPointer<QWidget> shown = w;
+        EXPECT_EVENTUALLY(shown && QApplication::activeWindow() == shown, 20000);
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            asked = m->lbl->text();
+        if (auto* button = qobject_cast<tlmSimpleButton*>(QApplication::focusWidget()))
+            keyboard = button->Caption();
+        keyWhereTheKeyboardIs(Qt::Key_Return);
+        // A key that answered nothing leaves the question up: closed, so that the test ends.
+        if (shown && shown->isVisible())
+            shown->hide();
+    };
+    host::ServiceOverride<host::ModalRunner> useDesktop(desktop);
+    files.saveAnswer = file;
+    clickShown(panier->cmdNouveau);
+    EXPECT_EQ(asked, QStringLiteral("Voulez-vous enregistrer ce dossier et en créer un nouveau ?"));
+    // On no button, or on « Oui ».
+    EXPECT_TRUE(keyboard.isEmpty() || keyboard == QStringLiteral("Oui")) << keyboard.toStdString();
+    EXPECT_EQ(files.asked, QStringList{QStringLiteral("Enregistrer sous")});
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const auto saved = g_ContentBase->NewArchiveFolder();
+    saved->Open(file);
+    EXPECT_EQ(saved->DocumentCount(), 1);
 }

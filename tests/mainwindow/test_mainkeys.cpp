@@ -334,6 +334,28 @@ TEST_F(MainKeysTest, F1OpensTheHelpPageOfTheSection) {
     EXPECT_EQ(messages, QStringList());
 }
 
+// The reader started without its help file (the tests' program has none beside it): F1 says
+// so as the tools menu's « Aide » does, in a section that has a page of its own as in one
+// that opens the whole file.
+class HelpFileMissing : public WithSampleMainWindow {};
+
+TEST_F(HelpFileMissing, F1SaysTheHelpFileIsMissingInEverySection) {
+    ASSERT_FALSE(QFile::exists(defaultHelpFilePath()));
+    ASSERT_EQ(HtmlHelpPath(), defaultHelpFilePath());
+    const QString missing =
+        QStringLiteral("Impossible de trouver le fichier d'aide \"%1\"").arg(defaultHelpFilePath());
+    for (qint32 mode : {navmode::kEncyclopedia, navmode::kChronology, navmode::kHome}) {
+        SCOPED_TRACE(mode);
+        main->setNavMode(mode);
+        ASSERT_EQ(main->NavMode(), mode);
+        messages.clear();
+        main->txtSearch->setFocus();
+        keyWhereTheKeyboardIs(Qt::Key_F1);
+        EXPECT_EQ(messages, QStringList{missing});
+        EXPECT_EQ(outside::htmlhelp::viewer(), nullptr);
+    }
+}
+
 TEST_F(MainKeysTest, CtrlLStepsTheZoomBetweenItsBoundsAndNeedsAnOpenTitle) {
     struct Run {
         int from;

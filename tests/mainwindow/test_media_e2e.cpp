@@ -297,8 +297,9 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
-// A question of the archives waits while the video's late failure is said: the question
-// keeps its window and only the reader answers it.
+// A question of the archives waits while the video's late failure is said: the failure waits
+// for the reader too, in a window of its own above the question; the question keeps its
+// window and only the reader answers it.
 TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheReader) {
     host::ScriptedFileDialogs files;
     host::ServiceOverride<host::FileDialogs> useFiles{files};
@@ -323,8 +324,14 @@ TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheRea
         if (!m)
             return 0;
         if (m->lbl->text() != question) {
+            // The failure, said while the question waits: both on screen, and the reader
+            // clicks « Ok » where the failure shows it.
             messages << m->lbl->text();
-            return 1;
+            m->show();
+            shownWhileAsked = shownNotices();
+            if (tlmSimpleButton* ok = shownButton(m, QStringLiteral("Ok")))
+                mainwindow_test::clickShown(ok);
+            return 0;
         }
         m->show();
         // Meanwhile the video fails on both tries; its message comes from the question's
@@ -333,8 +340,7 @@ TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheRea
         for (int i = 0; i < 200 && !session->started(); ++i)
             QTest::qWait(10);
         session->fail(QStringLiteral("Internal data stream error"), true);
-        QTest::qWait(50);
-        shownWhileAsked = shownNotices();
+        QTest::qWaitFor([&] { return !messages.isEmpty(); }, 30000);
         // The reader answers « Oui » where the question shows it.
         tlmSimpleButton* yes = shownButton(m, QStringLiteral("Oui"));
         if (yes) {
@@ -346,7 +352,7 @@ TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheRea
     host::ServiceOverride<host::ModalRunner> useReader(reader);
     mainwindow_test::clickShown(panier->cmdNouveau);
 
-    ASSERT_EQ(reader.count(), 1);
+    ASSERT_EQ(reader.count(), 2);
     EXPECT_TRUE(shownWhileAsked.contains(question))
         << shownWhileAsked.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownWhileAsked.contains(QStringLiteral(

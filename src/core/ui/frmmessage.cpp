@@ -230,6 +230,10 @@ void frmMessage::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         dialoglook::centreOnScreen(this);
         layoutButtons();
+        // The keyboard goes to the window, not to its first button: on a desktop the
+        // activated window would give it to « Non » or « Annuler », and Enter would choose
+        // it. The window's own keys choose the accepting button.
+        setFocus(Qt::ActiveWindowFocusReason);
     }
     host::Form::showEvent(e);
 }
@@ -241,7 +245,7 @@ void frmMessage::hideEvent(QHideEvent* e) {
 }
 
 namespace {
-// The window of the messages that come while a question waits in the message window: the
+// The window of the notices that come while a question waits in the message window: the
 // question keeps its window, its text and its answer.
 frmMessage* noticeWindow() {
     static QPointer<frmMessage> side;
@@ -266,13 +270,20 @@ void placeBeside(QWidget* notice, const QWidget* question) {
 
 qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, qint16& modal) {
     QPointer<frmMessage> w = frmMessage::instance();
-    // Something running in a question's loop (a player's late error, a timer) never takes
-    // the question's place: only the reader answers it.
+    // A modal message waits for the reader, whatever is on screen: every caller reads what
+    // the reader chose, and a « Non » the reader never gave loses work.
     QPointer<frmMessage> question;
     if (w->isAsking()) {
+        // Something running in a question's loop (a player's late error, a timer) never
+        // takes the question's place: a message that waits too waits above it, in a window
+        // of its own; a notice shows beside it.
         question = w;
-        w = noticeWindow();
-        modal = 0;
+        w = modal == 1 ? new frmMessage : noticeWindow();
+    } else if (modal == 1 && w->isVisible()) {
+        // A notice on screen closes first, and its countdown with it: the countdown never
+        // closes a message that waits for an answer.
+        w->unload();
+        w = frmMessage::instance();
     }
     if (!title.isEmpty())
         w->setWindowTitle(title);
@@ -283,8 +294,8 @@ qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, qi
     // Nothing chosen yet: an answer left from an earlier message is never read as this one's.
     w->ReturnValue = 0;
     w->applyButtonSet(buttons);
-    if (w->isVisible())
-        modal = 0;
+    // A notice that comes while another is on screen takes its window and keeps its
+    // countdown.
     if (modal == 0)
         w->StartTimer();
     if (dlgSplash* splash = dlgSplash::loadedInstance())

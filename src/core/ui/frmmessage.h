@@ -5,9 +5,10 @@
 // A modal message waits for the reader's answer and returns the chosen button's
 // code (1 Ok, 2 Annuler, 4 Recommencer, 6 Oui, 7 Non); closed without a choice it
 // returns 0. A modeless message returns 0 at once and the window closes itself
-// 4000 ms later. A message asked for while the window is already on screen (from a
-// nested loop) becomes modeless: it takes over a notice, but never a question that waits
-// for its answer; it then shows in a window of its own.
+// 4000 ms later. A modal message never turns modeless: a notice on screen closes first,
+// and under a question that waits for its answer (from a nested loop) it waits in a window
+// of its own. A notice takes over a notice on screen, keeping its countdown, and under a
+// question it shows apart, beside it.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 
@@ -84,8 +85,8 @@ private:
 
 // Shows text in the message window with a button set and a title ("" keeps the
 // window's caption, "CD-Talmora" on a fresh window). modal: 1 waits for the answer, 0
-// returns at once; the call sets it to 0 when the window was already on screen.
-// Returns the chosen button's code, 0 when none was chosen.
+// returns at once; the call leaves it as it is. Returns the chosen button's code, 0 when
+// none was chosen.
 qint32 ShowMessage(const QString& text, qint32 buttons, const QString& title, qint16& modal);
 qint32 ShowMessage(const QString& text, qint32 buttons = MsgOk, const QString& title = QString(),
                    int modal = 1);
