@@ -431,7 +431,8 @@ void tlmAutoCompList::commitByEnter() {
     const auto doc = m_list->SelectedDocument();
     if (!doc)
         return;
-    m_text->setText(doc->Title());
+    // The row's own text, as the completion and a click on the row show it.
+    m_text->setText(entryText(*m_list->DocList(), index));
     m_text->selectAll();
     m_committed = index;
     emit ItemSelected(doc->ID(), index);
@@ -439,26 +440,22 @@ void tlmAutoCompList::commitByEnter() {
 }
 
 void tlmAutoCompList::goBackToCommitted() {
-    if (m_list->ListIndex() == m_committed) {
-        // Typed text that found nothing leaves the list where it was: the box still goes
-        // back to what it showed.
-        if (m_committed == -1) {
-            if (m_text->text() != m_caption)
-                putBackCaption();
-        } else if (const auto doc = m_list->SelectedDocument();
-                   doc && m_text->text() != doc->Title()) {
-            m_text->setText(doc->Title());
-        }
+    // Typed text that found nothing leaves the list where it was: the box still goes back
+    // to what it showed.
+    const bool moved = m_list->ListIndex() != m_committed;
+    if (moved)
+        m_list->setListIndex(m_committed);
+    if (m_committed == -1) {
+        if (moved || m_text->text() != m_caption)
+            putBackCaption();
         return;
     }
-    m_list->setListIndex(m_committed);
-    if (m_committed == -1) {
-        putBackCaption();
-    } else {
-        const auto doc = m_list->SelectedDocument();
-        if (doc)
-            m_text->setText(doc->Title());
-    }
+    const auto list = m_list->DocList();
+    if (!list || !m_list->SelectedDocument())
+        return;
+    const QString committed = entryText(*list, m_committed);
+    if (m_text->text() != committed)
+        m_text->setText(committed);
 }
 
 bool tlmAutoCompList::textKeyDown(int key) {

@@ -399,6 +399,45 @@ TEST(AutoCompList, EscGoesBackToTheCommittedEntry) {
     EXPECT_EQ(b.text()->text(), "Châtaigne");
 }
 
+// An author's row reads surname first: Enter, Esc and leaving the box show the entry so, as
+// the completion and a click on the row do.
+TEST(AutoCompList, AnAuthorReadsAsItsRowWhenCommittedAndWhenGoneBackTo) {
+    Box b;
+    const int hugo = b.indexOf("Victor Hugo");
+    b.box->SelectIndex(hugo);
+    EXPECT_EQ(b.text()->text(), "Hugo Victor");
+    b.key(Qt::Key_Return);
+    ASSERT_EQ(b.box->committedIndex(), hugo);
+    EXPECT_EQ(b.text()->text(), "Hugo Victor");
+    EXPECT_EQ(b.text()->selectedText(), "Hugo Victor");
+
+    const struct {
+        const char* name;
+        std::function<void(Box&)> away; // the reader moves off the committed entry
+        std::function<void(Box&)> back;
+    } cases[] = {
+        {"Down, Esc", [](Box& b) { b.key(Qt::Key_Down); }, [](Box& b) { b.key(Qt::Key_Escape); }},
+        {"typed text that finds nothing, Esc",
+         [](Box& b) {
+             b.text()->clear();
+             b.type("zzz");
+             b.timers.elapse();
+         },
+         [](Box& b) { b.key(Qt::Key_Escape); }},
+        {"Down, the focus elsewhere", [](Box& b) { b.key(Qt::Key_Down); },
+         [](Box& b) { b.other->setFocus(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.text()->setFocus();
+        c.away(b);
+        ASSERT_NE(b.text()->text(), "Hugo Victor");
+        c.back(b);
+        EXPECT_EQ(b.listIndex(), hugo);
+        EXPECT_EQ(b.text()->text(), "Hugo Victor");
+    }
+}
+
 TEST(AutoCompList, LeavingTheBoxClosesAndGoesBack) {
     Box b;
     b.window.activateWindow();
