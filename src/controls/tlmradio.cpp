@@ -223,8 +223,12 @@ void tlmRadio::mousePressEvent(QMouseEvent* e) {
 void tlmRadio::mouseReleaseEvent(QMouseEvent* e) {
     const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->pos());
     m_pressed = false;
-    if (click && Enabled())
-        emit Click();
+    if (!click || !Enabled())
+        return;
+    // The focus selects only as it arrives: a member that kept it while the program
+    // selected another is selected by the click itself.
+    setValue(true);
+    emit Click();
 }
 
 void tlmRadio::keyReleaseEvent(QKeyEvent* e) {

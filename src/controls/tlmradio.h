@@ -6,7 +6,8 @@
 // one the group's only tab stop and writes the group title (the member's tag text), " : " and
 // its caption into its container's window text. Selection follows the focus: tabbing into
 // the group or clicking a member selects it; focus that returns with the window or after a
-// popup selects nothing. A click (or Space) also raises Click. There is no hover look.
+// popup selects nothing. A left click (or Space) on an enabled member selects it as well,
+// then raises Click. There is no hover look.
 #include "controls/tlmcontrol.h"
 
 #include <QFont>

@@ -123,7 +123,8 @@ tlmAutoCompList::tlmAutoCompList(QWidget* parent) : QWidget(parent) {
 
     m_timer = new CTimer(this);
 
-    connect(m_timer, &CTimer::ThatTime, this, [this] { host::guarded([&] { completionStep(); }); });
+    connect(m_timer, &CTimer::ThatTime, this,
+            [this] { host::guarded([&] { countdownElapsed(); }); });
     connect(m_list, &tlmVirtualList::ItemClickQZ, this, [this](qint32 index, qint32 docId) {
         host::guarded([&] { onListItemClick(index, docId); });
     });
@@ -245,6 +246,13 @@ void tlmAutoCompList::showEvent(QShowEvent* e) {
     m_frame->setVisible(m_open);
 }
 
+void tlmAutoCompList::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // A box put out of sight completes nothing: its step would show it open and take the
+    // keyboard from wherever the reader is.
+    stopCountdown();
+}
+
 void tlmAutoCompList::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int w = width();
@@ -278,6 +286,8 @@ std::shared_ptr<outside::DocumentList> tlmAutoCompList::DocList() const {
 }
 
 void tlmAutoCompList::setDocList(std::shared_ptr<outside::DocumentList> list) {
+    // A step pending for the text typed before would complete it in the new list.
+    stopCountdown();
     m_text->clear();
     m_list->setDocList(list);
     m_committed = -1;
@@ -360,10 +370,24 @@ void tlmAutoCompList::restartCountdown() {
     m_timer->setInterval(kCompletionDelay);
 }
 
+void tlmAutoCompList::stopCountdown() {
+    m_timer->setInterval(0);
+}
+
+// The step opens the list and takes the keyboard: after the reader went elsewhere it would
+// pull the keys typed there into the box.
+void tlmAutoCompList::countdownElapsed() {
+    if (!m_text->hasFocus()) {
+        stopCountdown();
+        return;
+    }
+    completionStep();
+}
+
 void tlmAutoCompList::completionStep() {
     // Each countdown gives one step: the timer stops first, so that a step the library
     // fails is not repeated every 300 ms.
-    m_timer->setInterval(0);
+    stopCountdown();
     const auto list = m_list->DocList();
     if (!list)
         return;
@@ -407,7 +431,8 @@ void tlmAutoCompList::commitByEnter() {
     const auto doc = m_list->SelectedDocument();
     if (!doc)
         return;
-    m_text->setText(doc->Title());
+    // The row's own text, as the completion and a click on the row show it.
+    m_text->setText(entryText(*m_list->DocList(), index));
     m_text->selectAll();
     m_committed = index;
     emit ItemSelected(doc->ID(), index);
@@ -415,26 +440,22 @@ void tlmAutoCompList::commitByEnter() {
 }
 
 void tlmAutoCompList::goBackToCommitted() {
-    if (m_list->ListIndex() == m_committed) {
-        // Typed text that found nothing leaves the list where it was: the box still goes
-        // back to what it showed.
-        if (m_committed == -1) {
-            if (m_text->text() != m_caption)
-                putBackCaption();
-        } else if (const auto doc = m_list->SelectedDocument();
-                   doc && m_text->text() != doc->Title()) {
-            m_text->setText(doc->Title());
-        }
+    // Typed text that found nothing leaves the list where it was: the box still goes back
+    // to what it showed.
+    const bool moved = m_list->ListIndex() != m_committed;
+    if (moved)
+        m_list->setListIndex(m_committed);
+    if (m_committed == -1) {
+        if (moved || m_text->text() != m_caption)
+            putBackCaption();
         return;
     }
-    m_list->setListIndex(m_committed);
-    if (m_committed == -1) {
-        putBackCaption();
-    } else {
-        const auto doc = m_list->SelectedDocument();
-        if (doc)
-            m_text->setText(doc->Title());
-    }
+    const auto list = m_list->DocList();
+    if (!list || !m_list->SelectedDocument())
+        return;
+    const QString committed = entryText(*list, m_committed);
+    if (m_text->text() != committed)
+        m_text->setText(committed);
 }
 
 bool tlmAutoCompList::textKeyDown(int key) {
@@ -458,6 +479,8 @@ bool tlmAutoCompList::textKeyDown(int key) {
         commitByEnter();
         return true;
     case host::VK_ESCAPE:
+        // The reader gave up the typed text: no step may reopen the list for it.
+        stopCountdown();
         SetDropped(false);
         goBackToCommitted();
         return true;
@@ -467,7 +490,7 @@ bool tlmAutoCompList::textKeyDown(int key) {
 }
 
 void tlmAutoCompList::onListItemClick(qint32 index, qint32 documentId) {
-    m_timer->setInterval(0);
+    stopCountdown();
     const auto list = m_list->DocList();
     if (list) {
         m_text->setText(entryText(*list, m_list->ListIndex()));
@@ -487,6 +510,7 @@ void tlmAutoCompList::onFocusChanged(QWidget* old, QWidget* now) {
     const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
     if (inside(old) && !inside(now)) {
         host::guarded([&] {
+            stopCountdown();
             SetDropped(false);
             goBackToCommitted();
         });

@@ -82,6 +82,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -92,6 +93,9 @@ private:
     void layoutChildren();
     void ShowText(const QString& text);
     void restartCountdown();
+    void stopCountdown();
+    // The countdown's tick: the completion step, only while the box has the keyboard.
+    void countdownElapsed();
     bool textKeyDown(int key);
     void commitByEnter();
     void goBackToCommitted();

@@ -100,6 +100,20 @@ protected:
     }
 };
 
+// The modifier bit of a key code of Shift, Ctrl or Alt; 0 for any other key.
+int modifierBit(int keyCode) {
+    switch (keyCode) {
+    case host::VK_SHIFT:
+        return host::kShiftBit;
+    case host::VK_CONTROL:
+        return host::kCtrlBit;
+    case host::VK_MENU:
+        return host::kAltBit;
+    default:
+        return 0;
+    }
+}
+
 QPointer<MenuKeyboardHook>& hookObject() {
     static QPointer<MenuKeyboardHook> hook;
     return hook;
@@ -303,6 +317,18 @@ void tlmDynMenu::chooseSelected(bool paintUnder) {
 // ---- keyboard ----
 
 bool tlmDynMenu::FilterKeyboard(int& keyCode, bool alt, bool keyUp) {
+    // A shortcut opens its menu while its modifiers are still held (Ctrl+H at the release of
+    // H): their release comes next, and taken for a Ctrl typed in the menu it would close it
+    // at the reader's first key. Only a modifier pressed in the menu counts.
+    if (const int bit = modifierBit(keyCode)) {
+        if (!keyUp) {
+            m_modifiersPressedHere |= bit;
+        } else if (m_modifiersPressedHere & bit) {
+            m_modifiersPressedHere &= ~bit;
+        } else {
+            return false;
+        }
+    }
     // Alt, or any key pressed after Ctrl, closes the menu.
     if (!keyUp && Enabled() &&
         ((keyCode == host::VK_MENU && alt) || m_lastKeyCode == host::VK_CONTROL)) {
@@ -547,6 +573,7 @@ void tlmDynMenu::showEvent(QShowEvent* e) {
         SetKeyboardHook(this, true);
     // A menu closed by a key pressed after Ctrl must not close again at its next opening.
     m_lastKeyCode = 0;
+    m_modifiersPressedHere = 0;
     m_moved = false;
     invalidateSurface();
     emit Show();

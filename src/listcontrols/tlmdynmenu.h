@@ -219,6 +219,9 @@ private:
     qint64 m_keyGateUntil = std::numeric_limits<qint64>::min(); // no key accepted yet
     int m_lastKeyCode = 0;
     int m_pressedKeyCode = 0; // the key whose press was accepted last, until its release
+    // Shift, Ctrl and Alt pressed since the menu was shown, as modifier bits (Shift 1, Ctrl 2,
+    // Alt 4): the release of one held from before is no key typed in the menu.
+    int m_modifiersPressedHere = 0;
 };
 
 // The program's keyboard hook: on, the menu receives every key of the program (moved from

@@ -161,6 +161,29 @@ TEST(Radio, FocusReturningWithTheWindowOrAPopupSelectsNothing) {
     EXPECT_TRUE(s.small->Value());
 }
 
+// The reader chose "grande", the program then selected "petite" while "grande" kept the
+// focus: a click on "grande" marks it again, and its Click finds it marked.
+TEST(Radio, AClickOnTheFocusedMemberTheProgramUnselectedSelectsItBeforeClick) {
+    Scene s;
+    QTest::mouseClick(s.win(), Qt::LeftButton, {}, s.at(s.large, 50, 10));
+    ASSERT_TRUE(s.large->hasFocus());
+    s.small->setValue(true);
+    ASSERT_FALSE(s.large->Value());
+    std::vector<bool> markedAtClick;
+    QObject::connect(s.large, &R::Click, s.large,
+                     [&] { markedAtClick.push_back(s.large->Value()); });
+    QTest::mouseClick(s.win(), Qt::LeftButton, {}, s.at(s.large, 50, 10));
+    EXPECT_EQ(markedAtClick, std::vector<bool>{true});
+    EXPECT_TRUE(s.large->Value());
+    EXPECT_FALSE(s.small->Value());
+    EXPECT_EQ(s.frame->title(), QStringLiteral("Taille des polices : grande"));
+    // A right click chooses nothing.
+    s.small->setValue(true);
+    QTest::mouseClick(s.win(), Qt::RightButton, {}, s.at(s.large, 50, 10));
+    EXPECT_FALSE(s.large->Value());
+    EXPECT_EQ(markedAtClick.size(), 1u);
+}
+
 TEST(Radio, SpaceReleaseSelectsAndClicks) {
     Scene s;
     s.small->setValue(true);

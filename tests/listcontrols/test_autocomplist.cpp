@@ -62,6 +62,14 @@ struct ManualTimers {
     }
 };
 
+// The window active and the text box holding the keyboard: the completion steps only there.
+void takeKeyboard(QWidget* window, QLineEdit* text) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    text->setFocus();
+    EXPECT_TRUE(text->hasFocus());
+}
+
 struct Box {
     ManualTimers timers;
     QWidget window;
@@ -77,6 +85,8 @@ struct Box {
         other = new QLineEdit(&window);
         other->setGeometry(10, 250, 100, 20);
         window.show();
+        // The box holds the keyboard, as when a person types in it.
+        takeKeyboard(&window, text());
         box->setDocList(words);
     }
     QLineEdit* text() const { return box->textBox(); }
@@ -216,6 +226,7 @@ TEST(AutoCompList, CompletionRunsOnTheRealTimer) {
     auto* box = new tlmAutoCompList(&window);
     box->setGeometry(0, 0, 200, 19);
     window.show();
+    takeKeyboard(&window, box->textBox());
     box->setDocList(listbase::links(listbase::Words));
     box->textBox()->clear();
     QElapsedTimer typed;
@@ -388,6 +399,45 @@ TEST(AutoCompList, EscGoesBackToTheCommittedEntry) {
     EXPECT_EQ(b.text()->text(), "Châtaigne");
 }
 
+// An author's row reads surname first: Enter, Esc and leaving the box show the entry so, as
+// the completion and a click on the row do.
+TEST(AutoCompList, AnAuthorReadsAsItsRowWhenCommittedAndWhenGoneBackTo) {
+    Box b;
+    const int hugo = b.indexOf("Victor Hugo");
+    b.box->SelectIndex(hugo);
+    EXPECT_EQ(b.text()->text(), "Hugo Victor");
+    b.key(Qt::Key_Return);
+    ASSERT_EQ(b.box->committedIndex(), hugo);
+    EXPECT_EQ(b.text()->text(), "Hugo Victor");
+    EXPECT_EQ(b.text()->selectedText(), "Hugo Victor");
+
+    const struct {
+        const char* name;
+        std::function<void(Box&)> away; // the reader moves off the committed entry
+        std::function<void(Box&)> back;
+    } cases[] = {
+        {"Down, Esc", [](Box& b) { b.key(Qt::Key_Down); }, [](Box& b) { b.key(Qt::Key_Escape); }},
+        {"typed text that finds nothing, Esc",
+         [](Box& b) {
+             b.text()->clear();
+             b.type("zzz");
+             b.timers.elapse();
+         },
+         [](Box& b) { b.key(Qt::Key_Escape); }},
+        {"Down, the focus elsewhere", [](Box& b) { b.key(Qt::Key_Down); },
+         [](Box& b) { b.other->setFocus(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.text()->setFocus();
+        c.away(b);
+        ASSERT_NE(b.text()->text(), "Hugo Victor");
+        c.back(b);
+        EXPECT_EQ(b.listIndex(), hugo);
+        EXPECT_EQ(b.text()->text(), "Hugo Victor");
+    }
+}
+
 TEST(AutoCompList, LeavingTheBoxClosesAndGoesBack) {
     Box b;
     b.window.activateWindow();
@@ -400,6 +450,55 @@ TEST(AutoCompList, LeavingTheBoxClosesAndGoesBack) {
     EXPECT_FALSE(b.box->isDropped());
     EXPECT_EQ(b.listIndex(), -1);
     EXPECT_EQ(b.text()->text(), "Choisissez parmi les 25 choix");
+}
+
+// The reader leaves the box before the pause is over: no step follows, the list stays
+// closed, the keyboard stays where the reader put it and the box shows what leaving left.
+TEST(AutoCompList, LeavingBeforeThePauseStopsTheCountdown) {
+    const QString caption = "Choisissez parmi les 25 choix";
+    const struct {
+        const char* name;
+        std::function<void(Box&)> leave;
+        bool boxKeepsTheKeyboard;
+    } cases[] = {
+        {"Esc", [](Box& b) { b.key(Qt::Key_Escape); }, true},
+        {"the focus moved elsewhere", [](Box& b) { b.other->setFocus(); }, false},
+        {"a new binding", [](Box& b) { b.box->setDocList(b.words); }, true},
+        {"the box hidden", [](Box& b) { b.box->hide(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box b;
+        QSignalSpy selected(b.box, &tlmAutoCompList::ItemSelected);
+        b.type("gu");
+        ASSERT_TRUE(b.timers.countdownRunning());
+        c.leave(b);
+        EXPECT_FALSE(b.timers.countdownRunning());
+        b.timers.elapse();
+        EXPECT_FALSE(b.box->isDropped());
+        EXPECT_EQ(b.box->height(), 19);
+        EXPECT_EQ(b.text()->hasFocus(), c.boxKeepsTheKeyboard);
+        EXPECT_EQ(b.text()->text(), caption);
+        EXPECT_EQ(b.listIndex(), -1);
+        EXPECT_EQ(selected.count(), 0);
+    }
+}
+
+// Keys that reach the box while the keyboard is elsewhere start a countdown, but its step
+// neither opens the list nor takes the keyboard back.
+TEST(AutoCompList, AStepWithoutTheKeyboardDoesNothing) {
+    Box b;
+    b.other->setFocus();
+    ASSERT_TRUE(b.other->hasFocus());
+    b.text()->clear();
+    b.type("gu");
+    ASSERT_TRUE(b.timers.countdownRunning());
+    b.timers.elapse();
+    EXPECT_FALSE(b.timers.countdownRunning());
+    EXPECT_FALSE(b.box->isDropped());
+    EXPECT_TRUE(b.other->hasFocus());
+    EXPECT_EQ(b.text()->text(), "gu");
+    EXPECT_EQ(b.listIndex(), -1);
 }
 
 TEST(AutoCompList, ShownAgainClosedSoTheKeysOpenItAgain) {
@@ -491,6 +590,7 @@ TEST(AutoCompList, CompletesOnALongSortedListShownByWindow) {
     auto* box = new tlmAutoCompList(&window);
     box->setGeometry(0, 0, 200, 19);
     window.show();
+    takeKeyboard(&window, box->textBox());
     auto list = listbase::articles();
     ASSERT_EQ(list->Count(), 100000);
     box->setDocList(list);

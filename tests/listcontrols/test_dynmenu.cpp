@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using testing_support::grabImage;
 
@@ -329,6 +330,36 @@ TEST(DynMenu, AltOrAKeyAfterCtrlCloses) {
         s.tap(Qt::Key_Down);
         EXPECT_TRUE(s.menu->isVisible());
         EXPECT_EQ(s.menu->SelectedIndex(), 0);
+    }
+}
+
+// Modifiers held when the menu opened (the shortcut that opened it) are let go in the menu:
+// no key typed in it, whichever goes last.
+TEST(DynMenu, ModifiersHeldWhenTheMenuOpenedAreNoKeysTypedInIt) {
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> held; // pressed before the menu opens, let go after, in order
+    } cases[] = {
+        {"Ctrl", {Qt::Key_Control}},
+        {"Ctrl and Shift, Ctrl let go last", {Qt::Key_Shift, Qt::Key_Control}},
+        {"Alt", {Qt::Key_Alt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        for (Qt::Key k : c.held)
+            s.press(k);
+        s.open();
+        for (Qt::Key k : c.held)
+            s.release(k);
+        s.tap(Qt::Key_Down);
+        EXPECT_TRUE(s.menu->isVisible());
+        EXPECT_EQ(s.menu->SelectedIndex(), 0);
+        // A Ctrl pressed in the menu still closes it at the next key.
+        s.press(Qt::Key_Control);
+        s.release(Qt::Key_Control);
+        s.press(Qt::Key_Down);
+        EXPECT_FALSE(s.menu->isVisible());
     }
 }
 

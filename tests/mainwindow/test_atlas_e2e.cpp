@@ -259,6 +259,38 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
     EXPECT_EQ(map->CurrentFrame(), 1);
 }
 
+// The reader chose « carte affichée », which keeps the keyboard; the program then selects
+// « tous les toponymes ». A click on « carte affichée » marks it again, and the map's places
+// stay listed under it.
+TEST_F(AtlasByHand, AClickOnTheMapOptionThatTheProgramUnselectedMarksIt) {
+    tlmAtlas* panel = main->frmAtlas;
+    tlmRadio* mapOption = panel->optAtlas(1);
+    chooseSection(main, 6);
+    ASSERT_EQ(main->DocumentID(), kWorldMap);
+    const QStringList everyPlace = listTitles();
+    clickMovieZone(main->swfAMP, QStringLiteral("qz:atl?doc=%1").arg(kValdorie));
+    ASSERT_EQ(main->DocumentID(), kValdorie);
+    ASSERT_TRUE(mapOption->Enabled());
+    clickShown(mapOption);
+    ASSERT_EQ(panel->Value(), 1);
+    const QStringList places = listTitles();
+    ASSERT_NE(places, everyPlace);
+    ASSERT_EQ(QApplication::focusWidget(), mapOption);
+
+    // The program's choice, made through the panel's setter while the option keeps the
+    // keyboard.
+    panel->setValue(0);
+    ASSERT_TRUE(panel->optAtlas(0)->Value());
+    ASSERT_FALSE(mapOption->Value());
+    ASSERT_EQ(QApplication::focusWidget(), mapOption);
+
+    clickShown(mapOption);
+    EXPECT_TRUE(mapOption->Value());
+    EXPECT_FALSE(panel->optAtlas(0)->Value());
+    EXPECT_EQ(panel->Value(), 1);
+    EXPECT_EQ(listTitles(), places);
+}
+
 TEST_F(AtlasByHand, TheAnimatedMapsStripFollowsItsStepsAndLeavesWithIt) {
     outside::FlashPlayer* strip = main->swfTL;
 

@@ -4,6 +4,7 @@
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
+#include "core/ctimer.h"
 #include "core/domain.h"
 #include "core/globals.h"
 #include "docview/frmsecond.h"
@@ -24,13 +25,16 @@
 #include "outside/tlist/tlist.h"
 #include "panels/tlmephemeride.h"
 #include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -507,5 +511,68 @@ TEST_F(ChronoEndToEnd, TypingAfterEscInTheKeywordBoxReplacesTheCaption) {
         EXPECT_EQ(main->qzChrono->FilterID(), -1);
         // The next round clicks the box again, as a person does after looking away.
         main->setFocus();
+    }
+}
+
+// The reader types in the keyword box and leaves it before the completion's pause is over:
+// once the pause has passed, the box stays closed, the keyboard stays where the reader put
+// it and the box shows what leaving left; nothing is chosen.
+TEST_F(ChronoEndToEnd, TheKeywordBoxLeftBeforeItsPauseLetsTheKeyboardGo) {
+    RUN_ON_AN_X_DISPLAY();
+    tlmAutoCompList* keywords = main->aclKeywords;
+    QLineEdit* box = keywords->textBox();
+    QSignalSpy chosen(keywords, &tlmAutoCompList::ItemSelected);
+    const auto typeAtTheKeyboard = [](const QString& text) {
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_NE(typing, nullptr);
+        QTest::keyClicks(typing, text);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        std::function<QWidget*()> keyboard; // where the keyboard ends; nullptr: not in the box
+        const char* typedAfter;             // typed once the pause has passed
+    } roads[] = {
+        {"Esc", [&] { press(Qt::Key_Escape); }, [&] { return box; }, ""},
+        {"a click in the year box", [&] { mainwindow_test::clickShown(main->txtSearchYear); },
+         [&] { return main->txtSearchYear; }, "1789"},
+        {"a click on the next page's button",
+         [&] {
+             ASSERT_TRUE(main->cmdChronoNext->Enabled());
+             mainwindow_test::clickShown(main->cmdChronoNext);
+         },
+         [&] { return main->cmdChronoNext; }, ""},
+        {"« Parcours », « Accueil »: the box hidden",
+         [&] { mainwindow_test::chooseSection(main, 0); }, [] { return nullptr; }, ""},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (main->DocumentType() != doctype::kChronologyEntry)
+            mainwindow_test::chooseSection(main, 2);
+        ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
+        letEventsRun();
+        const QString prompt = box->text();
+        ASSERT_TRUE(prompt.startsWith(QStringLiteral("Choisissez parmi les")))
+            << prompt.toStdString();
+        main->txtSearchYear->clear();
+        mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
+        ASSERT_EVENTUALLY_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box), 30000);
+        typeAtTheKeyboard(QStringLiteral("gu"));
+        ASSERT_NO_FATAL_FAILURE(road.leave());
+        // The pause passes: the countdown has either run out or been stopped.
+        ASSERT_EVENTUALLY(keywords->timer()->Interval() == 0, 30000);
+        letEventsRun();
+        ASSERT_NO_FATAL_FAILURE(typeAtTheKeyboard(QString::fromLatin1(road.typedAfter)));
+        EXPECT_FALSE(keywords->isDropped());
+        EXPECT_EQ(keywords->height(), keywords->MinSize());
+        if (QWidget* keyboard = road.keyboard())
+            EXPECT_EQ(QApplication::focusWidget(), keyboard);
+        else
+            EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        EXPECT_EQ(box->text(), prompt);
+        // What was typed after leaving went where the keyboard went.
+        EXPECT_EQ(main->txtSearchYear->text(), QString::fromLatin1(road.typedAfter));
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(main->qzChrono->FilterID(), -1);
     }
 }

@@ -14,6 +14,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace doctype = domain::doctype;
 namespace navmode = domain::navmode;
@@ -191,5 +192,93 @@ TEST_F(KeysScenario, InsertAndDeleteInATextBoxOnlyEditItsText) {
     EXPECT_EQ(main->qzChrono->FilterID(), filter);
     EXPECT_TRUE(main->cmdChronoStopFilter->Enabled());
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Chronologie - Guerre de Cent Ans"));
+    EXPECT_EQ(messages, QStringList());
+}
+
+namespace {
+
+// A key of a chord as a hand moves it: pressed or released where the keyboard is, with the
+// modifiers held at that moment.
+struct KeyMove {
+    bool press;
+    Qt::Key key;
+    Qt::KeyboardModifiers held;
+};
+
+} // namespace
+
+// A menu opened by a shortcut with Ctrl opens while Ctrl is still held; Ctrl let go then is
+// no key typed in the menu: Down moves its highlight, as in the menu opened by F3.
+TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        const char* name;
+        std::vector<KeyMove> chord;
+        tlmDynMenu* menu;
+    } roads[] = {
+        {"F3", {{true, Qt::Key_F3, {}}, {false, Qt::Key_F3, {}}}, main->ppHistReq},
+        {"Ctrl+H",
+         {{true, Qt::Key_Control, {}},
+          {true, Qt::Key_H, ctrl},
+          {false, Qt::Key_H, ctrl},
+          {false, Qt::Key_Control, ctrl}},
+         main->ppHistReq},
+        {"Ctrl+Shift+A, Ctrl let go last",
+         {{true, Qt::Key_Control, {}},
+          {true, Qt::Key_Shift, ctrl},
+          {true, Qt::Key_A, ctrlShift},
+          {false, Qt::Key_A, ctrlShift},
+          {false, Qt::Key_Shift, ctrlShift},
+          {false, Qt::Key_Control, ctrl}},
+         main->ppAuthor},
+        {"Ctrl+Shift+A, Shift let go last",
+         {{true, Qt::Key_Control, {}},
+          {true, Qt::Key_Shift, ctrl},
+          {true, Qt::Key_A, ctrlShift},
+          {false, Qt::Key_A, ctrlShift},
+          {false, Qt::Key_Control, ctrlShift},
+          {false, Qt::Key_Shift, Qt::ShiftModifier}},
+         main->ppAuthor},
+    };
+    ASSERT_GE(main->ppAuthor->count(), 2);
+    ASSERT_GE(main->ppHistReq->count(), 1);
+    host::ManualClock clock(host::tickCount() + 1000);
+    host::ServiceOverride<host::Clock> useClock(clock);
+    const auto move = [&](const KeyMove& m) {
+        clock.advance(100);
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = main.data();
+        if (m.press)
+            QTest::keyPress(target, m.key, m.held);
+        else
+            QTest::keyRelease(target, m.key, m.held);
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const KeyMove& m : road.chord)
+            move(m);
+        ASSERT_TRUE(road.menu->isVisible());
+        ASSERT_EQ(hookedMenu(), road.menu);
+        EXPECT_EQ(road.menu->SelectedIndex(), -1);
+        move({true, Qt::Key_Down, {}});
+        move({false, Qt::Key_Down, {}});
+        EXPECT_TRUE(road.menu->isVisible());
+        EXPECT_EQ(road.menu->SelectedIndex(), 0);
+        move({true, Qt::Key_Escape, {}});
+        move({false, Qt::Key_Escape, {}});
+        EXPECT_FALSE(road.menu->isVisible());
+    }
+    // Ctrl pressed in the open menu is still a Ctrl typed there: the next key closes it.
+    for (const KeyMove& m : roads[1].chord)
+        move(m);
+    ASSERT_TRUE(main->ppHistReq->isVisible());
+    move({true, Qt::Key_Control, {}});
+    move({false, Qt::Key_Control, ctrl});
+    move({true, Qt::Key_Down, {}});
+    EXPECT_FALSE(main->ppHistReq->isVisible());
+    move({false, Qt::Key_Down, {}});
+    EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(messages, QStringList());
 }

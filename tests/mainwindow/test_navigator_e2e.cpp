@@ -253,3 +253,25 @@ TEST_F(AuthorsBoxByHand, TheBoxCompletesTheTypedSurnameToTheRowAsItReads) {
     EXPECT_EQ(box->selectedText(), QStringLiteral("ier Paul"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
+
+// One author reads one way in the box: Enter and Esc show the row's own text, surname first,
+// as the completion and a click on the row do.
+TEST_F(AuthorsBoxByHand, EnterAndEscShowTheAuthorAsTheRowReads) {
+    const QString row = QStringLiteral("Marchal Inès");
+    typeIn(QStringLiteral("ma"));
+    ASSERT_EVENTUALLY_EQ(box->text(), row, 20000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(box->text(), row);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(),
+              QStringLiteral("Liste des articles correspondant à l'auteur : Inès Marchal"));
+
+    // Back in the box, the next author browsed, then Esc: the chosen one again.
+    mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_NE(box->text(), row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(box->text(), row);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
