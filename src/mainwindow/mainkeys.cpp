@@ -396,10 +396,7 @@ void MainKeys::showHelp() {
     const qint32 mode = win.NavMode();
     for (const HelpPage& page : kHelpPages) {
         if (page.mode == mode) {
-            // A page that cannot be shown (no help file) falls back to the whole file,
-            // which says when the file is missing: F1 is never silent.
-            if (HtmlHelpContext(page.context) == 0)
-                HtmlHelpShow();
+            HtmlHelpPage(page.context);
             return;
         }
     }

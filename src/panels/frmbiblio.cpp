@@ -802,5 +802,5 @@ void frmBiblio::cmdReset_Click(int index) {
 }
 
 void frmBiblio::cmdHelp_Click() {
-    trapped([] { HtmlHelpContext(kHelpContext); });
+    trapped([] { HtmlHelpPage(kHelpContext); });
 }

@@ -3,12 +3,15 @@
 // refine), the discovery, hiding and showing, failures.
 #include "bibliofixture.h"
 #include "core/domain.h"
+#include "core/ui/htmlhelp.h"
 #include "core/ui/titlebar.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "outside/library/document.h"
+#include "support/testing.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -255,6 +258,21 @@ TEST_F(Biblio, APathStartsWithDrawnUniversAndAnEmptyMainList) {
         EXPECT_FALSE(w->chkUnivers[k]->Value());
     }
     EXPECT_EQ(w->chkUnivers[3]->Caption(), QStringLiteral("Univers 4"));
+}
+
+// The tests' program has no help file beside it: the path's help button says so, as the
+// tools menu's « Aide » does, instead of doing nothing.
+TEST_F(Biblio, TheHelpButtonSaysWhenTheHelpFileIsMissing) {
+    ASSERT_FALSE(QFile::exists(defaultHelpFilePath()));
+    frmBiblio* w = window();
+    click(w->cmdChoixAssist[1]);
+    ASSERT_TRUE(ownVisible(w->cmdHelp));
+    const QStringList missing{QStringLiteral("Impossible de trouver le fichier d'aide \"%1\"")
+                                  .arg(defaultHelpFilePath())};
+    messages.clear();
+    QTest::mouseClick(w->cmdHelp, Qt::LeftButton, {}, w->cmdHelp->rect().center());
+    EXPECT_EVENTUALLY_EQ(messages, missing, 30000);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(Biblio, AUniversShowsItsListUpToSixHundredWorksAndTheRefineButtonWhenItHelps) {

@@ -47,6 +47,11 @@ qint32 HtmlHelpContext(qint32 id) {
     return outside::htmlhelp::helpContext(help().path, id, mainWindow());
 }
 
+qint32 HtmlHelpPage(qint32 id) {
+    const qint32 handle = HtmlHelpContext(id);
+    return handle != 0 ? handle : HtmlHelpShow();
+}
+
 void HtmlHelpClose() {
     outside::htmlhelp::closeAll();
     outside::htmlhelp::uninitialize(help().cookie);

@@ -26,6 +26,10 @@ qint32 HtmlHelpShow();
 // Shows the page of context id id; the help window's handle, 0 on failure (no message).
 qint32 HtmlHelpContext(qint32 id);
 
+// What a help key or button runs: the page of context id id, else the whole file, which says
+// when the file is missing, so that asking for help is never met with silence.
+qint32 HtmlHelpPage(qint32 id);
+
 // Closes every help window and ends the help session.
 void HtmlHelpClose();
 
