@@ -585,6 +585,8 @@ QPoint treeRowCentre(const outside::TList* tree, int row) {
 // keep the reader open with its archive; « Oui » and a file end it, and the next run reopens
 // that file; « Non » ends it and writes nothing.
 TEST_F(ArchivesByHand, QuittingWithANewArchiveAsksFirstAndAnnulerKeepsTheReader) {
+    // The question takes the keyboard as on a desktop: Échap and « O » reach it there.
+    RUN_ON_AN_X_DISPLAY();
     start();
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
@@ -748,6 +750,7 @@ TEST_F(ArchivesByHand, HeldKeysActOnceAndAFolderGoesOnlyAfterAQuestion) {
             .arg(root->Folder(0)->Name());
     clickShown(tree->viewport(), treeRowCentre(tree, 0));
     ASSERT_EQ(tree->listIndex(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
     person.acts = {clickAnswer(QStringLiteral("Non"))};
     testing_support::holdKey(nullptr, Qt::Key_Delete, Qt::NoModifier, 12);
     EXPECT_EQ(person.texts, QStringList{question});
@@ -757,8 +760,13 @@ TEST_F(ArchivesByHand, HeldKeysActOnceAndAFolderGoesOnlyAfterAQuestion) {
     // Delete again, « Oui » by its key: the folder goes with its documents, « Volcan » stays.
     person.texts.clear();
     person.acts = {keyAnswer(Qt::Key_O)};
+    // Back in « Mes archives », whose click activates it as a desktop does, once what the
+    // question's close stirred up has run.
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(panier);
     clickShown(tree->viewport(), treeRowCentre(tree, 0));
     ASSERT_EQ(tree->listIndex(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
     testing_support::holdKey(nullptr, Qt::Key_Delete, Qt::NoModifier, 0);
     EXPECT_EQ(person.texts, QStringList{question});
     EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
