@@ -329,9 +329,7 @@ TEST_F(ArchiveWindow, NewAndOpenAskOnlyForAModifiedArchiveAndStopOnAFailedSave) 
             Answers answers;
             answers.answer = c.answer;
             const QString saveTo = QString::fromUtf8(c.saveTo);
-            files.saveAnswer = saveTo == "fail"   ? base.dir.filePath("absent/x.qz")
-                               : saveTo.isEmpty() ? QString()
-                                                  : path(saveTo);
+            answerSaveWith(saveTo);
             files.openAnswer = other;
             files.asked.clear();
             (open ? p->cmdOuvrir : p->cmdNouveau)->CallClick();
@@ -480,9 +478,7 @@ TEST_F(ArchiveWindow, TheEndAsksBeforeASaveThatNeedsAFile) {
         Answers answers;
         answers.answer = c.answer;
         const QString saveTo = QString::fromUtf8(c.saveTo);
-        files.saveAnswer = saveTo == "fail"   ? base.dir.filePath("absent/x.qz")
-                           : saveTo.isEmpty() ? QString()
-                                              : path(saveTo);
+        answerSaveWith(saveTo);
         files.asked.clear();
         EXPECT_EQ(p->mayQuit(), c.ends);
         EXPECT_EQ(answers.texts.contains(question), c.asked)
