@@ -857,8 +857,16 @@ void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
 }
 
 void frmMain::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    Q_UNUSED(mode);
-    cancel = false; // the main window's close is never refused
+    // The reader's own close asks about an archive that would need a file first; its
+    // « Annuler » keeps the reader open. Nothing else refuses the main window's close.
+    if (mode == host::UnloadMode::ControlMenu && !m_shutDown) {
+        frmPanier* archives = host::SingleForm<frmPanier>::existing();
+        if (archives && archives->isLoaded() && !archives->mayQuit()) {
+            cancel = true;
+            return;
+        }
+    }
+    cancel = false;
     runShutdown();
 }
 

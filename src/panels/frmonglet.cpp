@@ -517,7 +517,8 @@ bool frmOnglet::formKeyDown(QKeyEvent* e) {
         return true;
     }
     if (key == Qt::Key_Insert) {
-        if (mods == (kCtrl | kShift))
+        // Held down, the chord files the tab once: its repeats would file it again and again.
+        if (mods == (kCtrl | kShift) && !e->isAutoRepeat())
             cmdPanierAdd_Click();
         return true;
     }

@@ -9,9 +9,11 @@
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/frmmessage.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/resources.h"
+#include "host/services.h"
 #include "host/units.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/document.h"
@@ -502,7 +504,8 @@ qint32 frmPanier::AddFolder(qint32 folderType, const QString& title) {
 
 void frmPanier::tlist_KeyDown(int& keyCode, int shift) {
     Q_UNUSED(shift);
-    if (keyCode == host::VK_DELETE && tlist->isVisible())
+    // Delete held down deletes one row: its repeats would take the next rows one by one.
+    if (keyCode == host::VK_DELETE && tlist->isVisible() && !tlist->keyRepeats())
         deleteSelectedRow();
 }
 
@@ -510,6 +513,8 @@ void frmPanier::deleteSelectedRow() {
     completeTreeFill();
     const int row = tlist->listIndex();
     if (row < 0)
+        return;
+    if (isFolderRow(row) && !mayDeleteFolder(row))
         return;
     host::ignoringErrors([&] {
         const auto folder = FolderOfRow(tlist->parentIndex(row));
@@ -524,6 +529,26 @@ void frmPanier::deleteSelectedRow() {
         else
             tlist->setListIndex(tlist->listCount() - 1);
     });
+}
+
+bool frmPanier::mayDeleteFolder(int row) {
+    bool holds = false;
+    host::ignoringErrors([&] {
+        const auto sub = FolderOfRow(row);
+        holds =
+            sub && (sub->DocumentCount() > 0 || sub->HiddenCount() > 0 || sub->FolderCount() > 0);
+    });
+    if (!holds)
+        return true;
+    // A folder goes with everything in it, which no key brings back: asked first.
+    const QString name = tlist->itemText(row).trimmed();
+    const QString question =
+        QStringLiteral("Voulez-vous supprimer le dossier « %1 » et les documents qu'il contient ?")
+            .arg(name);
+    if (ShowMessage(question, MsgYesNo, QString(), 1) != host::ResultYes)
+        return false;
+    // The question's wait let other windows run: the row must still be that folder.
+    return tlist->listIndex() == row && isFolderRow(row) && tlist->itemText(row).trimmed() == name;
 }
 
 void frmPanier::tlist_KeyPress(int& keyAscii) {

@@ -120,6 +120,11 @@ public:
     // saved, when the reader cancelled the dialog or when there was nothing to save; False
     // after an error (reported).
     bool SaveFolder();
+    // Asked when the reader ends the program (the main window closed), before anything
+    // goes: an archive that the save at the end would have to name is offered to be saved
+    // first ("Oui", "Non", "Annuler"). False keeps the program running, archive and all:
+    // "Annuler", or "Oui" whose save was cancelled or failed.
+    bool mayQuit();
 
     // The controls.
     QFrame* Frame1 = nullptr;
@@ -155,6 +160,8 @@ private:
     void tlist_DblClick();
     void setFolderPicture(int row);
     void deleteSelectedRow();
+    // A folder row that holds something is deleted only after the reader said "Oui".
+    bool mayDeleteFolder(int row);
 
     // Row kinds by their item data: "fdtype" a folder, "docid" a document.
     bool isFolderRow(int row) const;
@@ -208,6 +215,14 @@ private:
     void cmdNouveau_Click();
     void cmdOuvrir_Click();
     bool archiveIsEmpty() const;
+    // A save writes a file: the archive holds something, or has a file to empty.
+    bool saveWrites() const;
+    // A save needs a file chosen: the title box differs from the archive's title, or is
+    // empty.
+    bool saveAsksForAFile() const;
+    // The end of the program saves the archive (AutoSave, something changed, and the reader
+    // did not say "Non" when quitting).
+    bool savedAtTheEnd() const;
     // SaveFolder, telling apart a cancelled save dialog.
     bool saveArchive(bool& cancelled);
     // The question before the archive is dropped: true to go on.
@@ -246,4 +261,6 @@ private:
     // Between BeginUpdate and EndUpdate; a full archive was reported in that batch.
     bool m_updating = false;
     bool m_fullReported = false;
+    // "Non" to the question at the end: the archive goes unsaved.
+    bool m_endUnsaved = false;
 };

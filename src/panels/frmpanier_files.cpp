@@ -39,6 +39,22 @@ bool frmPanier::archiveIsEmpty() const {
     return !m_Folder || (m_Folder->FolderCount() == 0 && m_Folder->DocumentCount() == 0);
 }
 
+bool frmPanier::saveWrites() const {
+    // An empty archive is written over its own file only: emptied by the reader, it must not
+    // come back whole at the next start. Without a file there is nothing to keep.
+    return m_Folder && (!archiveIsEmpty() || !m_Folder->FileName().isEmpty());
+}
+
+bool frmPanier::saveAsksForAFile() const {
+    const QString box = txtTitle->text();
+    return !m_Folder || box != m_Folder->Title() || box.isEmpty();
+}
+
+bool frmPanier::savedAtTheEnd() const {
+    return !m_endUnsaved && autoSaveOn() && saveWrites() &&
+           (m_Folder->Modified() || txtTitle->isModified());
+}
+
 void frmPanier::setFile1(const QString& path) {
     if (g_ContentBase)
         g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
@@ -206,11 +222,11 @@ bool frmPanier::SaveFolder() {
 
 bool frmPanier::saveArchive(bool& cancelled) {
     cancelled = false;
-    if (archiveIsEmpty())
+    if (!saveWrites())
         return true;
     try {
         const QString box = txtTitle->text();
-        if (box != m_Folder->Title() || box.isEmpty()) {
+        if (saveAsksForAFile()) {
             const QString folder = dialogFolder();
             const QString proposal = box.isEmpty() ? folder : QDir(folder).filePath(box);
             const QString path = host::fileDialogs().saveFile(
@@ -293,12 +309,37 @@ void frmPanier::cmdOuvrir_Click() {
         HandleDataError(failure, nullptr, 0);
 }
 
+bool frmPanier::mayQuit() {
+    // Saved over its own file, or not at all: nothing to ask. Only a save that would have to
+    // ask for a file is offered first, so that the reader knows what the dialog is for and
+    // may still change their mind.
+    if (!savedAtTheEnd() || !saveAsksForAFile())
+        return true;
+    const QString question =
+        QStringLiteral("Voulez-vous enregistrer le dossier « %1 » de Mes archives avant de "
+                       "quitter ?")
+            .arg(txtTitle->text().isEmpty() ? kUntitled : txtTitle->text());
+    switch (ShowMessage(question, MsgYesNoCancel, QString(), 1)) {
+    case host::ResultNo:
+        m_endUnsaved = true;
+        return true;
+    case host::ResultYes: {
+        // A save that failed or a dialog cancelled keeps the reader with the archive.
+        bool cancelled = false;
+        return saveArchive(cancelled) && !cancelled;
+    }
+    default:
+        // "Annuler", Esc, the window closed: the reader goes on.
+        return false;
+    }
+}
+
 void frmPanier::saveAtUnload() {
     // A file still being read is left as it is, unread and unwritten.
     m_read.reset();
     cancelTreeFill();
     // Only what changed is written: an archive read and left alone keeps its file as it
     // was, even where this run could not show all of it.
-    if (m_Folder && autoSaveOn() && (m_Folder->Modified() || txtTitle->isModified()))
+    if (m_Folder && savedAtTheEnd())
         SaveFolder();
 }

@@ -102,6 +102,15 @@ std::vector<AnswerCase> answerCases() {
         {MsgYesNo, "YesNo Shift+N", key(Qt::Key_N, Qt::ShiftModifier), 0, false},
         {MsgYesNo, "YesNo Ctrl+W", key(Qt::Key_W, Qt::ControlModifier), 0, true},
         {MsgYesNo, "YesNo close button", [](frmMessage* m) { m->close(); }, 0, true},
+        {MsgYesNoCancel, "YesNoCancel Enter", key(Qt::Key_Return), 6, true},
+        {MsgYesNoCancel, "YesNoCancel Esc", key(Qt::Key_Escape), 2, true},
+        {MsgYesNoCancel, "YesNoCancel O", key(Qt::Key_O), 6, true},
+        {MsgYesNoCancel, "YesNoCancel N", key(Qt::Key_N), 7, true},
+        {MsgYesNoCancel, "YesNoCancel A", key(Qt::Key_A), 2, true},
+        {MsgYesNoCancel, "YesNoCancel click Oui", click(1), 6, true},
+        {MsgYesNoCancel, "YesNoCancel click Non", click(2), 7, true},
+        {MsgYesNoCancel, "YesNoCancel click Annuler", click(0), 2, true},
+        {MsgYesNoCancel, "YesNoCancel close button", [](frmMessage* m) { m->close(); }, 0, true},
         {MsgRetryCancel, "RetryCancel R", key(Qt::Key_R), 4, true},
         {MsgRetryCancel, "RetryCancel Esc", key(Qt::Key_Escape), 2, true, true},
         {MsgRetryCancel, "RetryCancel A", key(Qt::Key_A), 2, true},
@@ -182,32 +191,42 @@ TEST_F(Message, ButtonSetsGiveCaptionsToolTipsAndPlaces) {
     const QString cancel = QStringLiteral("Annuler et fermer la fenêtre");
     const struct {
         qint32 set;
-        const char *caption1, *caption0;
+        const char *caption1, *caption0, *caption2; // caption2 nullptr: no middle button
         bool tip1, shown0;
     } cases[] = {
-        {MsgOk, "Ok", "Annuler", true, false},
-        {MsgOkCancel, "Ok", "Annuler", true, true},
-        {MsgYesNo, "Oui", "Non", true, true},
-        {MsgRetryCancel, "Recommencer", "Annuler", false, true},
+        {MsgOk, "Ok", "Annuler", nullptr, true, false},
+        {MsgOkCancel, "Ok", "Annuler", nullptr, true, true},
+        {MsgYesNo, "Oui", "Non", nullptr, true, true},
+        {MsgYesNoCancel, "Oui", "Annuler", "Non", true, true},
+        {MsgRetryCancel, "Recommencer", "Annuler", nullptr, false, true},
     };
     for (const auto& c : cases) {
         Reader reader;
         reader.act = [&](frmMessage* m) {
             tlmSimpleButton* b0 = m->cmdMessage[0];
             tlmSimpleButton* b1 = m->cmdMessage[1];
+            tlmSimpleButton* b2 = m->cmdMessage[2];
             EXPECT_EQ(b1->Caption(), c.caption1);
             EXPECT_EQ(host::toolTipText(b1), c.tip1 ? accept : QString());
             EXPECT_TRUE(b1->isVisible());
             EXPECT_EQ(b0->isVisible(), c.shown0);
+            EXPECT_EQ(b2->isVisible(), c.caption2 != nullptr);
             const QRect client = m->contentsRect();
-            // The right button ends 16 pixels from the inner right edge; the other one
-            // stands 15 pixels to its left.
+            // The right button ends 16 pixels from the inner right edge; each other one
+            // stands 15 pixels to the left of its neighbour, left to right Oui, Non, Annuler.
             const QWidget* right = c.shown0 ? static_cast<QWidget*>(b0) : b1;
             EXPECT_EQ(client.right() + 1 - (right->geometry().right() + 1), 16) << c.set;
+            const QWidget* leftOfCancel = c.caption2 ? static_cast<QWidget*>(b2) : b1;
+            if (c.caption2) {
+                EXPECT_EQ(b2->Caption(), c.caption2);
+                EXPECT_EQ(b2->x() - (b1->geometry().right() + 1), 15);
+                EXPECT_EQ(b2->size(), b1->size());
+                EXPECT_EQ(b2->y(), b1->y());
+            }
             if (c.shown0) {
                 EXPECT_EQ(b0->Caption(), c.caption0);
                 EXPECT_EQ(host::toolTipText(b0), cancel);
-                EXPECT_EQ(b0->x() - (b1->geometry().right() + 1), 15);
+                EXPECT_EQ(b0->x() - (leftOfCancel->geometry().right() + 1), 15);
             }
             EXPECT_EQ(b1->size(), QSize(62, 17));
             EXPECT_EQ(b1->y() - client.top(), 145);

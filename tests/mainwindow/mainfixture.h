@@ -37,8 +37,11 @@
 #include <QStringList>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace mainwindow_test {
 
@@ -430,6 +433,60 @@ inline tlmSimpleButton* shownButton(QWidget* window, const QString& caption) {
         if (b->isVisible() && b->Caption().trimmed() == caption)
             return b;
     return nullptr;
+}
+
+// The program's questions answered as a person answers them: the message window shown for
+// real and waiting in its own loop, then the person's act on it (a click on a button where
+// the screen shows it, a key where the keyboard is). The texts asked are recorded. An act
+// that leaves the question open fails the test and closes it without an answer.
+class PersonAtTheMessages : public host::ModalRunner {
+public:
+    using Act = std::function<void(frmMessage*)>;
+    // What the person does at each question: the next act in turn, the last one again
+    // once they are used up.
+    std::vector<Act> acts;
+    QStringList texts;
+
+    int run(QWidget* dialog) override {
+        QPointer<frmMessage> m = qobject_cast<frmMessage*>(dialog);
+        if (!m)
+            return host::ModalRunner::run(dialog);
+        texts << m->lbl->text();
+        Act act;
+        if (!acts.empty()) {
+            act = acts.front();
+            if (acts.size() > 1)
+                acts.erase(acts.begin());
+        }
+        QTimer::singleShot(0, m, [m, act] {
+            // The question has the keyboard once the program sees it as its active window.
+            if (act &&
+                QTest::qWaitFor([&] { return m && QApplication::activeWindow() == m; }, 30000))
+                act(m);
+            if (m && m->isVisible()) {
+                ADD_FAILURE() << "the question stayed open: " << m->lbl->text().toStdString();
+                m->hide();
+            }
+        });
+        return host::ModalRunner::run(dialog);
+    }
+
+private:
+    host::ServiceOverride<host::ModalRunner> m_use{*this};
+};
+
+// The question's button of that caption clicked where the message window shows it.
+inline PersonAtTheMessages::Act clickAnswer(const QString& caption) {
+    return [caption](frmMessage* m) {
+        tlmSimpleButton* button = shownButton(m, caption);
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        clickShown(button);
+    };
+}
+
+// A key pressed and released where the keyboard is, at the question.
+inline PersonAtTheMessages::Act keyAnswer(Qt::Key key) {
+    return [key](frmMessage*) { keyWhereTheKeyboardIs(key); };
 }
 
 // The zone of the player's movie that sends command, clicked where the player draws it in

@@ -700,3 +700,214 @@ TEST_F(ArchivesByHand, EnterOnTheQuestionOfNouveauOnADesktopSavesTheArchive) {
     saved->Open(file);
     EXPECT_EQ(saved->DocumentCount(), 1);
 }
+
+namespace {
+
+const QString kQuitQuestion = QStringLiteral(
+    "Voulez-vous enregistrer le dossier « Dossier Sans Titre » de Mes archives avant de quitter "
+    "?");
+
+// Where a person clicks to reach tree row `row` (an index of the tree): its place among the
+// rows shown.
+QPoint treeRowCentre(const outside::TList* tree, int row) {
+    for (int k = 0; k < tree->shownCount(); ++k)
+        if (tree->shownRow(k) == row)
+            return rowCentre(tree, k);
+    ADD_FAILURE() << "row " << row << " is not shown";
+    return {};
+}
+
+} // namespace
+
+// « volcan », the add button, and the main window closed as Alt+F4 closes it: the reader is
+// asked first. « Annuler », by a click or Échap, and « Oui » whose save dialog was cancelled
+// keep the reader open with its archive; « Oui » and a file end it, and the next run reopens
+// that file; « Non » ends it and writes nothing.
+TEST_F(ArchivesByHand, QuittingWithANewArchiveAsksFirstAndAnnulerKeepsTheReader) {
+    // The question takes the keyboard as on a desktop: Échap and « O » reach it there.
+    RUN_ON_AN_X_DISPLAY();
+    start();
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    frmPanier* panier = frmPanier::instance();
+    PersonAtTheMessages person;
+    const auto closeTheMainWindow = [&](PersonAtTheMessages::Act answer) {
+        person.texts.clear();
+        person.acts = {std::move(answer)};
+        files.asked.clear();
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    const struct {
+        const char* name;
+        PersonAtTheMessages::Act answer;
+        QStringList dialogs;
+    } stays[] = {
+        {"Annuler clicked", clickAnswer(QStringLiteral("Annuler")), {}},
+        {"Échap", keyAnswer(Qt::Key_Escape), {}},
+        {"Oui, the save dialog cancelled",
+         clickAnswer(QStringLiteral("Oui")),
+         {QStringLiteral("Enregistrer sous")}},
+    };
+    files.saveAnswer.clear();
+    for (const auto& s : stays) {
+        SCOPED_TRACE(s.name);
+        closeTheMainWindow(s.answer);
+        EXPECT_EQ(person.texts, QStringList{kQuitQuestion});
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(files.asked, s.dialogs);
+        ASSERT_EQ(frmPanier::instance(), panier);
+        EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+        EXPECT_TRUE(panier->Folder()->Modified());
+    }
+    // The reader goes on, and files one more document.
+    search(QString::fromUtf8("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    clickAdd();
+
+    // « Oui » by its key, and a file: the run ends, the file holds both.
+    const QString file = dir.filePath(QStringLiteral("volcans.qz"));
+    files.saveAnswer = file;
+    closeTheMainWindow(keyAnswer(Qt::Key_O));
+    EXPECT_EQ(person.texts, QStringList{kQuitQuestion});
+    EXPECT_EQ(files.asked, QStringList{QStringLiteral("Enregistrer sous")});
+    EXPECT_FALSE(main);
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // The next run reopens it; a new archive filed there and « Non »: the run ends, nothing
+    // written, the file as it was.
+    start();
+    panier = frmPanier::instance();
+    EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
+    EXPECT_EQ(rowTexts(panier),
+              (QStringList{QStringLiteral("Volcan"), QString::fromUtf8("Océan")}));
+    const QByteArray saved = fileBytes(file);
+    clickShown(main->cmdPanier);
+    ASSERT_TRUE(panier->isVisible());
+    QApplication::setActiveWindow(panier);
+    clickShown(panier->cmdNouveau);
+    ASSERT_EQ(panier->tlist->listCount(), 0);
+    panier->hide();
+    QApplication::setActiveWindow(main);
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    closeTheMainWindow(clickAnswer(QStringLiteral("Non")));
+    EXPECT_EQ(person.texts, QStringList{kQuitQuestion});
+    EXPECT_TRUE(files.asked.isEmpty());
+    EXPECT_FALSE(main);
+    EXPECT_EQ(fileBytes(file), saved);
+}
+
+// An archive that has its file goes back to it at the end without a word, as before, even
+// emptied: every row deleted, the main window closed, the next run shows the empty archive.
+TEST_F(ArchivesByHand, AnArchiveEmptiedOnPurposeStaysEmptyAtTheNextRun) {
+    const QString file = dir.filePath(QStringLiteral("volcans.qz"));
+    start();
+    search(QStringLiteral("volcan"));
+    clickAdd();
+    search(QString::fromUtf8("océan"));
+    clickAdd();
+    clickShown(main->cmdPanier);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->isVisible());
+    QApplication::setActiveWindow(panier);
+    files.saveAnswer = file;
+    clickShown(panier->cmdSave);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    PersonAtTheMessages person;
+    for (int left = 2; left > 0; --left) {
+        clickShown(panier->tlist->viewport(), treeRowCentre(panier->tlist, 0));
+        keyWhereTheKeyboardIs(Qt::Key_Delete);
+        ASSERT_EQ(panier->tlist->listCount(), left - 1);
+    }
+    files.asked.clear();
+    main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(main);
+    EXPECT_TRUE(person.texts.isEmpty()) << person.texts.join('|').toStdString();
+    EXPECT_TRUE(files.asked.isEmpty());
+
+    start();
+    panier = frmPanier::instance();
+    EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
+    EXPECT_TRUE(rowTexts(panier).isEmpty()) << rowTexts(panier).join('|').toStdString();
+}
+
+// Keys held down as a person holds them (auto-repeat presses before the release): Ctrl+Shift+
+// Insert in the link assistant files « Volcan »'s links once; in « Mes archives », Delete held
+// on a document deletes it alone, and on the folder of those links asks first, once.
+TEST_F(ArchivesByHand, HeldKeysActOnceAndAFolderGoesOnlyAfterAQuestion) {
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    main->m_OngletWnd = new frmOnglet(main, *main);
+    search(QString::fromUtf8("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    clickAdd();
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    clickLinksButton(main);
+    frmOnglet* assistant = main->m_OngletWnd;
+    ASSERT_TRUE(assistant->isVisible());
+    QApplication::setActiveWindow(assistant);
+    const int links = assistant->tlist->listCount();
+    ASSERT_GT(links, 1);
+    testing_support::holdKey(nullptr, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier, 3);
+    assistant->hide();
+
+    frmPanier* panier = frmPanier::instance();
+    const auto root = panier->Folder();
+    ASSERT_EQ(root->FolderCount(), 1);
+    EXPECT_EQ(root->Folder(0)->DocumentCount(), links);
+    // The folder, its documents, then « Océan » and « Volcan ».
+    outside::TList* tree = panier->tlist;
+    ASSERT_EQ(tree->listCount(), links + 3);
+    EXPECT_EQ(tree->itemText(links + 1).trimmed(), QString::fromUtf8("Océan"));
+
+    clickShown(main->cmdPanier);
+    ASSERT_TRUE(panier->isVisible());
+    QApplication::setActiveWindow(panier);
+    PersonAtTheMessages person;
+    // « Océan » chosen, Delete held: « Océan » alone goes, « Volcan » takes its place.
+    clickShown(tree->viewport(), treeRowCentre(tree, links + 1));
+    ASSERT_EQ(tree->listIndex(), links + 1);
+    testing_support::holdKey(nullptr, Qt::Key_Delete, Qt::NoModifier, 12);
+    EXPECT_TRUE(person.texts.isEmpty());
+    ASSERT_EQ(tree->listCount(), links + 2);
+    EXPECT_EQ(tree->itemText(links + 1).trimmed(), QStringLiteral("Volcan"));
+    EXPECT_EQ(tree->listIndex(), links + 1);
+    EXPECT_EQ(root->DocumentCount(), 1);
+
+    // The folder chosen, Delete held: asked once; « Non » keeps it.
+    const QString question =
+        QStringLiteral("Voulez-vous supprimer le dossier « %1 » et les documents qu'il contient ?")
+            .arg(root->Folder(0)->Name());
+    clickShown(tree->viewport(), treeRowCentre(tree, 0));
+    ASSERT_EQ(tree->listIndex(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    person.acts = {clickAnswer(QStringLiteral("Non"))};
+    testing_support::holdKey(nullptr, Qt::Key_Delete, Qt::NoModifier, 12);
+    EXPECT_EQ(person.texts, QStringList{question});
+    EXPECT_EQ(tree->listCount(), links + 2);
+    EXPECT_EQ(root->FolderCount(), 1);
+
+    // Delete again, « Oui » by its key: the folder goes with its documents, « Volcan » stays.
+    person.texts.clear();
+    person.acts = {keyAnswer(Qt::Key_O)};
+    // Back in « Mes archives », whose click activates it as a desktop does, once what the
+    // question's close stirred up has run.
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(panier);
+    clickShown(tree->viewport(), treeRowCentre(tree, 0));
+    ASSERT_EQ(tree->listIndex(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    testing_support::holdKey(nullptr, Qt::Key_Delete, Qt::NoModifier, 0);
+    EXPECT_EQ(person.texts, QStringList{question});
+    EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+    EXPECT_EQ(root->FolderCount(), 0);
+}

@@ -110,6 +110,13 @@ protected:
         return w;
     }
     QString path(const QString& name) const { return base.dir.filePath(name); }
+    // What the save dialog answers next: saveTo "" cancels it, "fail" names a file whose
+    // write fails (its folder is missing), another name that file in the test's folder.
+    void answerSaveWith(const QString& saveTo) {
+        files.saveAnswer = saveTo == "fail"   ? base.dir.filePath("absent/x.qz")
+                           : saveTo.isEmpty() ? QString()
+                                              : path(saveTo);
+    }
     QString file1() const { return g_ContentBase->GetSetting(outside::kUserRoot, "File1"); }
 
     // A file with two folders, one nested, contexts and a duplicate:

@@ -294,32 +294,46 @@ TEST_F(LinkAssistant, KeysWalkTheEnabledTabs) {
         if (vk != host::VK_SHIFT && vk != host::VK_CONTROL && vk != host::VK_MENU)
             ++listKeys;
     });
+    // The tab's rows filed into the archives.
+    int filings = 0;
+    auto& o = neighbours::outlets();
+    o.beginUpdate = [&] { ++filings; };
+    o.endUpdate = [] {};
+    o.addFolder = [](qint32, const QString&) { return 0; };
+    o.addDocument = [](const DocPtr&, qint32, qint32) {};
+    o.collapseFolder = [](qint32) {};
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     struct KeyCase {
         const char* name;
         int key;
         Qt::KeyboardModifiers mods;
+        int repeats; // auto-repeat presses before the release: the key held down
         int from, to;
         bool consumed;
+        int filed;
     };
     const KeyCase cases[] = {
-        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 0, 1, true},
-        {"Ctrl+Tab wraps past the disabled tabs", Qt::Key_Tab, Qt::ControlModifier, 2, 0, true},
-        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, 0, true},
-        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, 2,
-         true},
-        {"Ctrl+Alt+Tab is not ours", Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, 1, 1,
-         false},
-        {"Insert alone is eaten", Qt::Key_Insert, Qt::NoModifier, 1, 1, true},
-        {"Ctrl+Insert is eaten", Qt::Key_Insert, Qt::ControlModifier, 1, 1, true},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 0, 0, 1, true, 0},
+        {"Ctrl+Tab wraps past the disabled tabs", Qt::Key_Tab, Qt::ControlModifier, 0, 2, 0, true,
+         0},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, ctrlShift, 0, 1, 0, true, 0},
+        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, ctrlShift, 0, 0, 2, true, 0},
+        {"Ctrl+Alt+Tab is not ours", Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, 0, 1, 1,
+         false, 0},
+        {"Insert alone is eaten", Qt::Key_Insert, Qt::NoModifier, 0, 1, 1, true, 0},
+        {"Ctrl+Insert is eaten", Qt::Key_Insert, Qt::ControlModifier, 0, 1, 1, true, 0},
+        {"Ctrl+Shift+Insert files the tab", Qt::Key_Insert, ctrlShift, 0, 1, 1, true, 1},
+        {"Ctrl+Shift+Insert held files it once", Qt::Key_Insert, ctrlShift, 3, 1, 1, true, 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         wnd->cmdOnglet_Click(c.from);
         listKeys = 0;
-        QTest::keyPress(wnd->tlist, Qt::Key(c.key), c.mods);
+        filings = 0;
+        testing_support::holdKey(wnd->tlist, Qt::Key(c.key), c.mods, c.repeats);
         EXPECT_EQ(wnd->CurrentTab(), c.to);
         EXPECT_EQ(listKeys == 0, c.consumed);
-        QTest::keyRelease(wnd->tlist, Qt::Key(c.key), c.mods);
+        EXPECT_EQ(filings, c.filed);
     }
     EXPECT_TRUE(wnd->isVisible());
 

@@ -108,18 +108,30 @@ TEST_F(ArchiveWindow, RowFunctionsOnALoadedArchiveWithANestedFolder) {
     EXPECT_TREE_IS_MODEL(*p);
 }
 
+// One press of Delete, or Delete held down (its auto-repeat presses before the release):
+// one row goes, a folder that holds something after a "Oui" only.
 TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
+    const QString folderA =
+        QStringLiteral("Voulez-vous supprimer le dossier « A » et les documents qu'il contient ?");
     const struct {
         const char* name;
         int row;
+        int repeats;
+        qint32 answer;
         int rowsLeft;
         int selected;
+        bool asked;
     } cases[] = {
-        {"document in a folder", 4, 8, 4},
-        {"folder with its documents", 0, 4, 0},
-        {"last row", 8, 8, 7},
-        {"refused by the archive", 8, 9, 8},
-        {"tree hidden", 3, 9, 3},
+        {"document in a folder", 4, 0, host::ResultNo, 8, 4, false},
+        {"document, Delete held", 4, 12, host::ResultNo, 8, 4, false},
+        {"top document, Delete held", 7, 12, host::ResultNo, 8, 7, false},
+        {"folder with its documents, Oui", 0, 0, host::ResultYes, 4, 0, true},
+        {"folder with its documents, Non", 0, 0, host::ResultNo, 9, 0, true},
+        {"folder, Delete held, Oui", 0, 12, host::ResultYes, 4, 0, true},
+        {"empty folder", 7, 0, host::ResultNo, 9, 7, false},
+        {"last row", 8, 0, host::ResultNo, 8, 7, false},
+        {"refused by the archive", 8, 0, host::ResultNo, 9, 8, false},
+        {"tree hidden", 3, 0, host::ResultNo, 9, 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,13 +139,16 @@ TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
         const QString name = QString::fromUtf8(c.name);
         if (name.startsWith("refused"))
             p->Folder()->RemoveDocument(1); // behind the window's back: row 8 names no entry
+        if (name.startsWith("empty folder"))
+            ASSERT_EQ(p->AddFolder(4, QStringLiteral("Vide")), 7);
         if (!name.startsWith("tree hidden"))
             p->Show();
         p->tlist->setListIndex(c.row);
         const QStringList before = treeRows(*p);
         Answers answers;
-        QTest::keyClick(p->tlist, Qt::Key_Delete);
-        EXPECT_TRUE(answers.texts.isEmpty()); // nothing asked, nothing reported
+        answers.answer = c.answer;
+        testing_support::holdKey(p->tlist, Qt::Key_Delete, Qt::NoModifier, c.repeats);
+        EXPECT_EQ(answers.texts, c.asked ? QStringList{folderA} : QStringList{});
         EXPECT_EQ(p->tlist->listCount(), c.rowsLeft);
         EXPECT_EQ(p->tlist->listIndex(), c.selected);
         if (name.startsWith("refused")) {
@@ -314,9 +329,7 @@ TEST_F(ArchiveWindow, NewAndOpenAskOnlyForAModifiedArchiveAndStopOnAFailedSave) 
             Answers answers;
             answers.answer = c.answer;
             const QString saveTo = QString::fromUtf8(c.saveTo);
-            files.saveAnswer = saveTo == "fail"   ? base.dir.filePath("absent/x.qz")
-                               : saveTo.isEmpty() ? QString()
-                                                  : path(saveTo);
+            answerSaveWith(saveTo);
             files.openAnswer = other;
             files.asked.clear();
             (open ? p->cmdOuvrir : p->cmdNouveau)->CallClick();
@@ -364,6 +377,134 @@ TEST_F(ArchiveWindow, File1FollowsNewOpenAndSaveAsWithAutoSave) {
         p->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w = nullptr;
+    }
+}
+
+// Every row deleted on purpose: the file is written empty, by "Enregistrer" or by the save at
+// the end, and the next start shows the empty archive. An archive without a file has nothing
+// to write.
+TEST_F(ArchiveWindow, AnArchiveEmptiedOnPurposeIsWrittenEmpty) {
+    for (const bool byHand : {true, false}) {
+        SCOPED_TRACE(byHand ? "Enregistrer" : "the end of the program");
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+        frmPanier* p = loadFixture();
+        const QString file = p->Folder()->FileName();
+        p->Show();
+        Answers answers;
+        answers.answer = host::ResultYes; // to each folder's question
+        while (p->tlist->listCount() > 0) {
+            p->tlist->setListIndex(0);
+            QTest::keyClick(p->tlist, Qt::Key_Delete);
+        }
+        EXPECT_EQ(answers.texts.size(), 2);
+        if (byHand) {
+            QTest::keyClick(p->tlist, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_FALSE(p->Folder()->Modified());
+        }
+        p->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        EXPECT_TRUE(files.asked.isEmpty()); // its own file, no dialog
+        EXPECT_EQ(file1(), file);
+
+        // The next start.
+        p = window();
+        EXPECT_EQ(p->Folder()->FileName(), file);
+        EXPECT_TRUE(modelRows(*p).isEmpty());
+        EXPECT_EQ(p->tlist->listCount(), 0);
+        EXPECT_EQ(p->txtTitle->text(), "fixture");
+        p->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+    }
+    // Without a file, an empty archive writes nothing and asks for no file.
+    frmPanier* p = window();
+    p->cmdNouveau->CallClick();
+    p->AddDocument(doc(Volcano), -1, -1);
+    p->tlist->setListIndex(0);
+    p->Show();
+    QTest::keyClick(p->tlist, Qt::Key_Delete);
+    ASSERT_EQ(p->tlist->listCount(), 0);
+    EXPECT_TRUE(p->SaveFolder());
+    EXPECT_TRUE(p->mayQuit());
+    EXPECT_TRUE(files.asked.isEmpty());
+}
+
+// Ending the program with an archive that the save at the end would have to name asks first,
+// « Oui », « Non » or « Annuler »; an archive that goes to its own file, or no save at all,
+// asks nothing.
+TEST_F(ArchiveWindow, TheEndAsksBeforeASaveThatNeedsAFile) {
+    const QString question = QStringLiteral(
+        "Voulez-vous enregistrer le dossier « Dossier Sans Titre » de Mes archives avant de "
+        "quitter ?");
+    const struct {
+        const char* name;
+        const char* archive; // "new", "empty", "its file", "renamed"
+        const char* autoSave;
+        qint32 answer;
+        const char* saveTo; // "" cancels the save dialog; "fail" fails the write
+        bool asked;
+        bool ends;
+        bool writtenAtTheEnd;
+    } cases[] = {
+        {"Annuler", "new", "1", host::ResultCancel, "", true, false, false},
+        {"closed without an answer", "new", "1", 0, "", true, false, false},
+        {"Non", "new", "1", host::ResultNo, "", true, true, false},
+        {"Oui, saved", "new", "1", host::ResultYes, "fin.qz", true, true, false},
+        {"Oui, dialog cancelled", "new", "1", host::ResultYes, "", true, false, false},
+        {"Oui, failing save", "new", "1", host::ResultYes, "fail", true, false, false},
+        {"empty and new", "empty", "1", host::ResultYes, "", false, true, false},
+        {"its own file", "its file", "1", host::ResultYes, "", false, true, true},
+        {"AutoSave off", "new", "0", host::ResultYes, "", false, true, false},
+        {"title box edited", "renamed", "1", host::ResultNo, "", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ContentBase->SaveSetting(outside::kUserRoot, "File1", "");
+        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, c.autoSave);
+        const QString archive = QString::fromUtf8(c.archive);
+        frmPanier* p = window();
+        if (archive == "its file" || archive == "renamed") {
+            p->AddDocument(doc(Volcano), -1, -1);
+            files.saveAnswer = path("sien.qz");
+            ASSERT_TRUE(p->SaveFolder());
+        }
+        if (archive != "empty")
+            p->AddDocument(doc(Other), -1, -1);
+        if (archive == "renamed")
+            p->txtTitle->setText(frmPanier::kUntitled);
+        const QStringList rows = modelRows(*p);
+        const QByteArray before = fileBytes(path("sien.qz"));
+        Answers answers;
+        answers.answer = c.answer;
+        const QString saveTo = QString::fromUtf8(c.saveTo);
+        answerSaveWith(saveTo);
+        files.asked.clear();
+        EXPECT_EQ(p->mayQuit(), c.ends);
+        EXPECT_EQ(answers.texts.contains(question), c.asked)
+            << answers.texts.join('|').toStdString();
+        EXPECT_EQ(modelRows(*p), rows);
+        if (saveTo == "fin.qz")
+            EXPECT_EQ(p->Folder()->FileName(), path("fin.qz"));
+        if (!c.ends) {
+            // The reader goes on with the archive as it was, unsaved.
+            EXPECT_TRUE(p->Folder()->Modified());
+            EXPECT_EQ(p->txtTitle->text(), frmPanier::kUntitled);
+            p->unload();
+        } else {
+            // The end itself: no second question, no dialog; a write only to the archive's
+            // own file.
+            answers.texts.clear();
+            files.asked.clear();
+            p->unload();
+            EXPECT_TRUE(answers.texts.isEmpty());
+            EXPECT_TRUE(files.asked.isEmpty());
+            EXPECT_EQ(fileBytes(path("sien.qz")) != before, c.writtenAtTheEnd);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        QFile::remove(path("sien.qz"));
+        QFile::remove(path("fin.qz"));
     }
 }
 

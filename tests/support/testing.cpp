@@ -5,10 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -227,6 +230,23 @@ bool FifoWatchdog::fired() {
     // A reader it released may return before the watch has noted it: the watch ends first.
     stop();
     return m_fired;
+}
+
+void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats) {
+    const QPointer<QWidget> fixed = target;
+    const auto send = [&](QEvent::Type type, bool autoRepeat) {
+        QWidget* to = target ? fixed.data() : QApplication::focusWidget();
+        if (!target && !to)
+            to = QApplication::activeWindow();
+        if (!to)
+            return;
+        QKeyEvent e(type, key, mods, QString(), autoRepeat);
+        QApplication::sendEvent(to, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i)
+        send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, false);
 }
 
 QPoint scrollBarHandleCentre(QScrollBar* bar) {

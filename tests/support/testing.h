@@ -77,6 +77,12 @@ bool makeFifo(const QString& path);
 // The centre of a scroll bar's handle, in the bar's coordinates (where a drag starts).
 QPoint scrollBarHandleCentre(QScrollBar* bar);
 
+// A key held down as a keyboard sends it: its press, `repeats` auto-repeat presses, then its
+// release, each to target, or with target nullptr to wherever the keyboard is at that moment
+// (the focused control of the active window, else that window): a question opened by the
+// press gets the repeats and the release, as on a desktop.
+void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats);
+
 // For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
 // writing (and closes it) again and again until destroyed, which releases any reader
 // blocked on one of them, so a regression fails the test instead of hanging it.

@@ -39,14 +39,20 @@ struct ButtonSetLook {
     qint32 set;
     ButtonLook accept; // cmdMessage(1)
     ButtonLook cancel; // cmdMessage(0); code 0 = hidden
+    ButtonLook refuse; // cmdMessage(2); code 0 = hidden
 };
 const ButtonSetLook kSets[] = {
-    {MsgOk, {"Ok", true, host::ResultOk}, {nullptr, false, 0}},
-    {MsgOkCancel, {"Ok", true, host::ResultOk}, {"Annuler", false, host::ResultCancel}},
-    {MsgYesNo, {"Oui", true, host::ResultYes}, {"Non", false, host::ResultNo}},
+    {MsgOk, {"Ok", true, host::ResultOk}, {nullptr, false, 0}, {}},
+    {MsgOkCancel, {"Ok", true, host::ResultOk}, {"Annuler", false, host::ResultCancel}, {}},
+    {MsgYesNoCancel,
+     {"Oui", true, host::ResultYes},
+     {"Annuler", false, host::ResultCancel},
+     {"Non", false, host::ResultNo}},
+    {MsgYesNo, {"Oui", true, host::ResultYes}, {"Non", false, host::ResultNo}, {}},
     {MsgRetryCancel,
      {"Recommencer", false, host::ResultRetry},
-     {"Annuler", false, host::ResultCancel}},
+     {"Annuler", false, host::ResultCancel},
+     {}},
 };
 
 qint32 codeOf(const QWidget* button) {
@@ -75,7 +81,7 @@ frmMessage::frmMessage(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
 
     QFont bf(QStringLiteral("Arial"));
     bf.setPointSizeF(8.25);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < static_cast<int>(cmdMessage.size()); ++i) {
         auto* b = new tlmSimpleButton(this);
         b->setObjectName(QStringLiteral("cmdMessage"));
         host::setControlIndex(b, i);
@@ -91,6 +97,8 @@ frmMessage::frmMessage(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
     // The design captions, until a button set replaces them.
     cmdMessage[1]->setCaption(QStringLiteral("Ok"));
     cmdMessage[0]->setCaption(QStringLiteral("Annuler"));
+    cmdMessage[2]->setCaption(QStringLiteral("Non"));
+    cmdMessage[2]->hide();
 }
 
 frmMessage::~frmMessage() = default;
@@ -135,6 +143,13 @@ void frmMessage::applyButtonSet(qint32 buttons) {
             host::setTag(cancel, QString::number(s.cancel.code));
         }
         cancel->setVisible(s.cancel.code != 0);
+        tlmSimpleButton* refuse = cmdMessage[2];
+        if (s.refuse.code != 0) {
+            refuse->setCaption(QString::fromUtf8(s.refuse.caption));
+            host::setToolTipText(refuse, QString());
+            host::setTag(refuse, QString::number(s.refuse.code));
+        }
+        refuse->setVisible(s.refuse.code != 0);
         break;
     }
     cmdMessage[1]->setVisible(true);
@@ -143,15 +158,17 @@ void frmMessage::applyButtonSet(qint32 buttons) {
 }
 
 void frmMessage::layoutButtons() {
-    const int inner = contentsRect().width();
     const int left = contentsRect().left();
-    tlmSimpleButton* cancel = cmdMessage[0];
-    tlmSimpleButton* accept = cmdMessage[1];
     const int top = dialoglook::clientRect(this, 0, kButtonTop, 0, 0).y();
-    const int cancelLeft = inner - 1 - kButtonGap - cancel->width();
-    cancel->move(left + cancelLeft, top);
-    const int acceptRight = cancel->isHidden() ? inner - 1 : cancelLeft;
-    accept->move(left + acceptRight - kButtonGap - accept->width(), top);
+    // From the right edge leftwards, a hidden button leaving no gap: "Annuler", then "Non",
+    // then the accepting button.
+    int right = contentsRect().width() - 1;
+    for (tlmSimpleButton* b : {cmdMessage[0], cmdMessage[2], cmdMessage[1]}) {
+        if (b->isHidden() && b != cmdMessage[1])
+            continue;
+        right -= kButtonGap + b->width();
+        b->move(left + right, top);
+    }
 }
 
 void frmMessage::StartTimer() {
@@ -193,7 +210,7 @@ bool frmMessage::formKeyUp(QKeyEvent* e) {
         // A button that has the focus answers Enter itself.
         if (qobject_cast<tlmSimpleButton*>(focusWidget()))
             return false;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < static_cast<int>(cmdMessage.size()); ++i) {
             const qint32 code = codeOf(cmdMessage[i]);
             if (!cmdMessage[i]->isHidden() && (code == host::ResultOk || code == host::ResultYes)) {
                 choose(i);
@@ -203,7 +220,7 @@ bool frmMessage::formKeyUp(QKeyEvent* e) {
         return false;
     }
     if (vk >= 'A' && vk <= 'Z') {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < static_cast<int>(cmdMessage.size()); ++i) {
             const QString caption = cmdMessage[i]->Caption();
             if (!cmdMessage[i]->isHidden() && !caption.isEmpty() &&
                 caption.at(0).toUpper() == QChar(vk)) {

@@ -24,6 +24,7 @@ class tlmSimpleButton;
 enum MessageButtons : qint32 {
     MsgOk = 0,          // "Ok"
     MsgOkCancel = 1,    // "Ok", "Annuler"
+    MsgYesNoCancel = 3, // "Oui", "Non", "Annuler"
     MsgYesNo = 4,       // "Oui", "Non"
     MsgRetryCancel = 5, // "Recommencer", "Annuler"
 };
@@ -59,8 +60,9 @@ public:
     bool isAsking() const { return m_asking; }
 
     QLabel* lbl;
-    // cmdMessage[1] accepts, cmdMessage[0] cancels.
-    std::array<tlmSimpleButton*, 2> cmdMessage{};
+    // cmdMessage[1] accepts, cmdMessage[0] cancels; cmdMessage[2], between them, refuses
+    // without cancelling ("Non" of "Oui", "Non", "Annuler") and is hidden in the other sets.
+    std::array<tlmSimpleButton*, 3> cmdMessage{};
     tlmTitleBar titleBar;
 
 protected:

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace outside {
 namespace {
@@ -639,7 +640,9 @@ void TList::paintEvent(QPaintEvent*) {
 void TList::keyPressEvent(QKeyEvent* e) {
     int vk = host::virtualKey(e);
     if (vk != 0) {
+        const bool outer = std::exchange(m_keyRepeats, e->isAutoRepeat());
         emit keyDown(vk, host::shiftState(e->modifiers()));
+        m_keyRepeats = outer;
         if (vk == 0) {
             e->accept();
             return;

@@ -191,6 +191,10 @@ public:
 
     void setToolTipText(const QString& text);
 
+    // While keyDown is raised: whether that press is a repeat of a key held down rather than
+    // a press of its own.
+    bool keyRepeats() const { return m_keyRepeats; }
+
     // Read access for tests and for windows that inspect whole rows.
     const TListRows& rows() const { return m_rows; }
 
@@ -258,6 +262,7 @@ private:
     QString m_insertPath;
 
     bool m_redraw = true;
+    bool m_keyRepeats = false;
     int m_scrollBars = 2;
     int m_rowHeight = 0;
     bool m_rowHeightSet = false;
