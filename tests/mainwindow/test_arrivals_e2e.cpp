@@ -21,25 +21,9 @@ using namespace mainwindow_test;
 
 constexpr qint32 kVolcano = 2001;
 
-// « Volcan » reached from the search « volcan » (Enter), in the default window, with the
-// secondary windows the start routine gives the main window.
-class FromTheVolcanoSearch : public WithSampleVolcanArticle {
+// « Volcan » reached from the search « volcan » (Enter), in the default window.
+class FromTheVolcanoSearch : public WithSampleVolcanInTheDefaultWindow {
 protected:
-    void SetUp() override {
-        WithSampleVolcanArticle::SetUp();
-        if (HasFatalFailure())
-            return;
-        addSecondaryWindows(main);
-        main->resize(800, 600);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible())
-                w->hide();
-        WithSampleVolcanArticle::TearDown();
-    }
-
     outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }
     QScrollBar* bar() const { return pane()->verticalScrollBar(); }
 
@@ -55,7 +39,8 @@ protected:
     }
     // The first paragraph, the one above the first heading, shows from its first line.
     bool firstParagraphInSight() const {
-        const QTextCursor heading = pane()->document()->find(QStringLiteral("Naissance d'un volcan"));
+        const QTextCursor heading =
+            pane()->document()->find(QStringLiteral("Naissance d'un volcan"));
         if (heading.isNull())
             return false;
         const QRect top = pane()->cursorRect(QTextCursor(heading.block().previous()));
@@ -206,13 +191,7 @@ TEST_P(Arrivals, LandWhereTheRoadLeads) {
         break;
     case Road::AuthorRow: {
         ASSERT_NO_FATAL_FAILURE(closeTheList());
-        int row = -1;
-        for (int i = 0; i < main->ppAuthor->count(); ++i)
-            if (main->ppAuthor->Caption(i) == QStringLiteral("Bastien Rioux"))
-                row = i;
-        ASSERT_GE(row, 0);
-        ASSERT_NO_FATAL_FAILURE(openMenuByMouse(main, main->cmdAuthor, main->ppAuthor));
-        clickMenuRow(main->ppAuthor, row, 20);
+        ASSERT_NO_FATAL_FAILURE(chooseAuthor(main, QStringLiteral("Bastien Rioux")));
         frmSecond* author = main->m_secondWnd;
         ASSERT_TRUE(author->isVisible());
         ASSERT_EQ(author->tlist->itemText(0).trimmed(), QStringLiteral("Volcan"));
