@@ -52,9 +52,11 @@ struct MainState {
     // m_Document was made current by the graph without being displayed: the "already
     // shown" test must not hold for it. Cleared at the next commit of the display.
     bool m_DocNotDisplayed = false;
-    // The display took the shown text to a search's first hit, not to the place its Context
-    // names (a keyword's link names one): the reader is at no filed place of it.
-    bool m_DocAtHits = false;
+    // Where the reader is in the shown document, as the history and the archives keep it: the
+    // part its display went to; -1 when the display took the text to a search's first hit or
+    // to no part at all (the reader is at no place a part names); a medium's part once the
+    // media strip took the text there.
+    qint32 m_DocPlace = -1;
     // Media anchors of the shown article and the one the article is at (-1 none).
     std::vector<AnchorEntry> m_MediaAnchors;
     qint16 m_MediaIndex = 0;

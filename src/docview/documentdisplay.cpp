@@ -139,7 +139,7 @@ void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arriva
     st.m_Document = r.doc;
     st.m_DocAnchor = r.doc->Context();
     st.m_DocNotDisplayed = false;
-    st.m_DocAtHits = false;
+    st.m_DocPlace = r.doc->Context();
     if (!updateWindow(r) || !followSecondaryWindows(r))
         return;
     finish(r);
@@ -614,17 +614,22 @@ bool DocumentDisplay::followSecondaryWindows(Request& r) {
 // Search hits, scroll tracking, history.
 bool DocumentDisplay::finish(Request& r) {
     const qint32 t = r.type;
+    bool atHits = false;
     if (r.shownAsText) {
-        // Reached without a position, or with the hits of a search for it: on to the first
-        // hit, which is what the reader searched for, whatever place the list's entry names.
-        // The roads back are the exception: the reader goes back to where they were (the
-        // place a media of the strip recorded, for one), not to where the search began.
+        // On to the first hit where that is what the reader asked for: a row of the search's
+        // own results, whatever part its entry names, or a road that names no part. Any other
+        // road goes to the part it names. A road back goes to where the reader was, and from
+        // a text that was at no part (at a search's hits) to its top: the hits held now may
+        // be those of another search.
         bool hits = false;
         if (!act(r, [&] { hits = st.m_Hilites && st.m_Hilites->Count() > 0; }))
             return false;
-        const bool toRecordedPlace = r.arrival == Arrival::History && r.anchor != -1;
-        st.m_DocAtHits = r.anchor == -1 || (hits && !toRecordedPlace);
-        if (st.m_DocAtHits && !act(r, [&] { parts.commands.GotoHilite(+1); }))
+        atHits = r.arrival != Arrival::Back &&
+                 (r.anchor == -1 || (hits && r.arrival == Arrival::ResultList));
+        // The reader is at no part of it: the history and the archives keep no place.
+        if (atHits)
+            st.m_DocPlace = -1;
+        if (atHits && !act(r, [&] { parts.commands.GotoHilite(+1); }))
             return false;
         if (st.m_Hilites && (!act(r, [&] {
                 bool on = true;
@@ -645,7 +650,7 @@ bool DocumentDisplay::finish(Request& r) {
         return false;
     if (!act(r, [&] {
             if (g_History)
-                g_History->Add(r.recorded, r.recorded->Context());
+                g_History->Add(r.recorded, atHits ? -1 : r.recorded->Context());
         }))
         return false;
     return act(r, [&] { updateHistoryButtons(); });

@@ -98,10 +98,13 @@ public:
                     MainWindowPort& window);
     ~DocumentDisplay();
 
-    // How the document was reached: the roads back (the history arrows and menu, the
-    // gallery's way back to its article) bring a document back to the place its entry
-    // recorded; any other road opens an article at the first hit of a search.
-    enum class Arrival { Plain, History };
+    // How the document was reached. The result list (its rows and its arrows) opens a text at
+    // the first hit of the search while hits are held; any other road opens it at the part
+    // it names, and at the first hit only when it names none. The roads back (the history's
+    // arrows and menu, the gallery's way back to its article, « Mes archives ») bring it back
+    // where the reader was: at the part recorded, or at the text's top when none was, never
+    // at the hits of a search made since.
+    enum class Arrival { Plain, ResultList, Back };
 
     // The window's looks by document type, made after the document view: given before any
     // document is shown.

@@ -364,9 +364,13 @@ void MediaControls::plMedia_PreviewClick(const std::shared_ptr<outside::Document
         const auto shown = win.Document();
         if (!shown)
             host::raiseNoObject();
-        const qint32 lctx = MakeDocAddress(shown->ID(), anchorPart(st, index));
-        win.Doc_GoContext(lctx, true);
+        const qint32 part = anchorPart(st, index);
+        win.Doc_GoContext(MakeDocAddress(shown->ID(), part), true);
         st.m_MediaIndex = static_cast<qint16>(index);
+        // The reader is at that medium's place now: the history and the archives keep it.
+        st.m_DocPlace = part;
+        if (g_History)
+            g_History->SetContext(part);
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
     }

@@ -178,10 +178,11 @@ void SideWindows::cmdPanierAdd_Click(int index) {
     Q_UNUSED(index);
     // Added at the top of the archives, quietly: the archives window stays as it is. Filed
     // at the place the reader is at: a text a search took to its hits is at none, and
-    // reopens at its top, as its result row opened it, not at the place its link named.
+    // reopens at its top, as its result row opened it, not at the place its link named; a
+    // text the media strip took to a medium reopens at that medium.
     const std::shared_ptr<outside::Document> doc = st.m_Document;
     if (doc)
-        neighbours::AddToArchives(doc, st.m_DocAtHits ? -1 : doc->Context(), -1);
+        neighbours::AddToArchives(doc, st.m_DocPlace, -1);
 }
 
 SideWindows::Rect SideWindows::SommaireRect(qint32 left, qint32 top, qint32 height,

@@ -332,7 +332,7 @@ frmSecond* frmMain::adoptSecondWindow(frmSecond* wnd) {
             [this](const std::shared_ptr<outside::Document>& doc) { m_display->show(doc); });
     connect(wnd, &frmSecond::articleResumed, this,
             [this](const std::shared_ptr<outside::Document>& article) {
-                m_display->show(article, DocumentDisplay::Arrival::History);
+                m_display->show(article, DocumentDisplay::Arrival::Back);
             });
     ArticleCommands& commands = *m_articleCommands;
     connect(wnd, &frmSecond::viewerMenuRequested, this,
@@ -806,7 +806,7 @@ void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
 }
 
 void frmMain::returnToDocument(const std::shared_ptr<outside::Document>& doc) {
-    m_display->show(doc, DocumentDisplay::Arrival::History);
+    m_display->show(doc, DocumentDisplay::Arrival::Back);
 }
 
 void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {

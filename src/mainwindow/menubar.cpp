@@ -277,7 +277,7 @@ void MenuBar::ppHist_ItemSelect(int index) {
     if (history && entry >= 0 && entry < history->Count())
         // A road back, as the history arrows are: the entry's recorded place, not a
         // search's first hit.
-        parts.display.show(history->Item(entry), DocumentDisplay::Arrival::History);
+        parts.display.show(history->Item(entry), DocumentDisplay::Arrival::Back);
 }
 
 // A replay is a search of the box like any other: when it succeeds it becomes the newest.

@@ -266,7 +266,7 @@ void NavigatorPane::tltList_ItemClickQZ(qint32 index) {
     const ListPtr list = st.m_DocList;
     if (!list)
         return;
-    win.showDocument(list->Item(index));
+    display.show(list->Item(index), DocumentDisplay::Arrival::ResultList);
     UpdateResultCount();
 }
 
@@ -307,8 +307,8 @@ void NavigatorPane::cmdNavHist_Click(int index) {
         history->Back(doc);
     else
         history->Forward(doc);
-    // An article whose entry recorded a place opens there, a search's hits notwithstanding.
-    display.show(doc, DocumentDisplay::Arrival::History);
+    // Where the reader was, a search's hits notwithstanding.
+    display.show(doc, DocumentDisplay::Arrival::Back);
 }
 
 void NavigatorPane::cmdFiltrer_Click() {

@@ -17,8 +17,8 @@ public:
     // The document shown in the article view, nullptr when none; showing one.
     virtual std::shared_ptr<outside::Document> Document() const = 0;
     virtual void showDocument(const std::shared_ptr<outside::Document>& doc) = 0;
-    // Shows doc at the place its Context names, as the roads back do: a search's hits left
-    // from another document do not move it.
+    // Shows doc as the roads back do: at the place its Context names, or at its text's top
+    // when it names none; a search's hits left from another document do not move it.
     virtual void returnToDocument(const std::shared_ptr<outside::Document>& doc) = 0;
     // Shows dl in the result list under strTitle; origin says who asked.
     virtual void SetDocList(const std::shared_ptr<outside::DocumentList>& dl,

@@ -397,12 +397,19 @@ TEST_F(SideWindowsTest, ArchiveButtonsShowOrAddWithoutShowing) {
         setShown(-1);
         emit main->cmdPanierAdd[static_cast<size_t>(i)]->Click();
         EXPECT_TRUE(added.empty());
+        // Shown at its part 0x103, as a display leaves it: filed there.
         const DocPtr d = doc(Article);
         d->SetContext(0x103);
         main->state().m_Document = d;
+        main->state().m_DocPlace = 0x103;
         emit main->cmdPanierAdd[static_cast<size_t>(i)]->Click();
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(added[0], std::make_tuple(qint32(Article), qint32(0x103), qint32(-1)));
+        // Taken to a search's first hit instead: filed at no place.
+        main->state().m_DocPlace = -1;
+        emit main->cmdPanierAdd[static_cast<size_t>(i)]->Click();
+        ASSERT_EQ(added.size(), 2u);
+        EXPECT_EQ(added[1], std::make_tuple(qint32(Article), qint32(-1), qint32(-1)));
     }
     EXPECT_EQ(shows, 1);
 }

@@ -260,6 +260,27 @@ protected:
     }
 };
 
+// « Volcan » from the search, in the default window (800 x 600), with the secondary windows
+// the start routine gives the main window; whatever window a test leaves open is hidden at
+// its end.
+class WithSampleVolcanInTheDefaultWindow : public WithSampleVolcanArticle {
+protected:
+    void SetUp() override {
+        WithSampleVolcanArticle::SetUp();
+        if (HasFatalFailure())
+            return;
+        addSecondaryWindows(main);
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible())
+                w->hide();
+        WithSampleVolcanArticle::TearDown();
+    }
+};
+
 // Scrolls the main window's article until the link's text is in view, as a reader would,
 // and clicks it.
 inline void clickArticleLink(frmMain* main, const QString& text) {
@@ -414,6 +435,18 @@ inline void chooseMenuRow(frmMain* main, tlmSimpleButton* button, tlmDynMenu* me
 // "Accueil", 1 "Encyclopédie", 2 "Chronologie", 3 "Médiathèque", ... 6 "Les pays").
 inline void chooseSection(frmMain* main, int row) {
     chooseMenuRow(main, main->cmdNav, main->ppNav, row);
+}
+
+// Opens the shown article's authors menu with the mouse and clicks the author's row: the
+// author's window opens.
+inline void chooseAuthor(frmMain* main, const QString& author) {
+    int row = -1;
+    for (int i = 0; i < main->ppAuthor->count(); ++i)
+        if (main->ppAuthor->Caption(i) == author)
+            row = i;
+    ASSERT_GE(row, 0) << author.toStdString();
+    ASSERT_NO_FATAL_FAILURE(openMenuByMouse(main, main->cmdAuthor, main->ppAuthor));
+    clickMenuRow(main->ppAuthor, row, 20);
 }
 
 // Clicks the main window's links button where the shown document puts it.

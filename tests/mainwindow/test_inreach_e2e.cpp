@@ -2,7 +2,6 @@
 // document it opens, secondary windows open beside the reader, pictures show whole.
 #include "mainfixture.h"
 
-#include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
 #include "core/domain.h"
 #include "listcontrols/tlmclassif.h"
@@ -435,82 +434,6 @@ TEST_F(InReach, ADragReachesTheRestOfAPictureTheLoupeEnlarges) {
     // Still covering the whole area: a drag never leaves an empty band.
     EXPECT_TRUE(dragged.contains(area));
 }
-
-// The roads back to an article a reader left from a medium of its strip.
-enum class RoadBack { Arrow, HistoryMenu, GalleryBack };
-
-class BackToTheMedium : public InReach, public ::testing::WithParamInterface<RoadBack> {};
-
-// A double click on a thumbnail of the strip records the medium's place in the article's
-// history entry: every road back (the back arrow, the history menu's entry, the gallery's
-// "Revenir à l'article") brings the article back there, not to the search's first hit.
-TEST_P(BackToTheMedium, TheArticleComesBackAtTheMediumsPlace) {
-    main->resize(800, 600);
-    QCoreApplication::processEvents();
-    // The strip lies under the navigator: closed, it lets the strip show.
-    QTest::keyClick(main, Qt::Key_F9);
-    ASSERT_TRUE(main->Hilites());
-    QScrollBar* bar = main->mvArticle->ScrollingPane()->verticalScrollBar();
-    const int firstHit = bar->value();
-    // One notch of the wheel over the strip shows the next medium; a press on it brings the
-    // article to that medium's place.
-    tlmPicList* strip = main->plMedia;
-    ASSERT_GE(strip->ListCount(), 2);
-    const QPoint cell = strip->CellOrigin(0) + QPoint(8, 8);
-    mainwindow_test::wheelShown(strip, cell, -1);
-    ASSERT_GT(strip->FirstPic(), 0);
-    mainwindow_test::clickShown(strip, cell);
-    ASSERT_EQ(strip->ListIndex(), strip->FirstPic());
-    const int place = bar->value();
-    ASSERT_NE(place, firstHit);
-
-    mainwindow_test::dclickShown(strip, cell);
-    ASSERT_NE(main->DocumentID(), 2001);
-    frmSecond* gallery = main->m_mediaWnd.data();
-    switch (GetParam()) {
-    case RoadBack::Arrow:
-        if (gallery)
-            gallery->hide();
-        mainwindow_test::clickShown(main->cmdNavHist[0]);
-        break;
-    case RoadBack::HistoryMenu: {
-        if (gallery)
-            gallery->hide();
-        tlmDynMenu* menu = main->ppHist;
-        ASSERT_NO_FATAL_FAILURE(mainwindow_test::openMenuByMouse(main, main->cmdHist, menu));
-        int row = -1;
-        for (int i = 0; i < menu->count(); ++i)
-            if (menu->Caption(i) == QStringLiteral("Volcan"))
-                row = i;
-        ASSERT_GE(row, 0);
-        mainwindow_test::clickMenuRow(menu, row);
-        break;
-    }
-    case RoadBack::GalleryBack:
-        ASSERT_NE(gallery, nullptr);
-        ASSERT_TRUE(gallery->isVisible());
-        ASSERT_TRUE(gallery->cmdBackDocPic->isVisible());
-        mainwindow_test::clickShown(gallery->cmdBackDocPic);
-        break;
-    }
-    ASSERT_EQ(main->DocumentID(), 2001);
-    EXPECT_EQ(bar->value(), place) << "the first hit is at " << firstHit;
-}
-
-INSTANTIATE_TEST_SUITE_P(Roads, BackToTheMedium,
-                         ::testing::Values(RoadBack::Arrow, RoadBack::HistoryMenu,
-                                           RoadBack::GalleryBack),
-                         [](const ::testing::TestParamInfo<RoadBack>& info) {
-                             switch (info.param) {
-                             case RoadBack::Arrow:
-                                 return "TheBackArrow";
-                             case RoadBack::HistoryMenu:
-                                 return "TheHistoryMenu";
-                             case RoadBack::GalleryBack:
-                                 return "TheGallerysWayBack";
-                             }
-                             return "";
-                         });
 
 // A picture put in full screen by its menu, then the window resized: full screen is left as
 // the menu leaves it, the picture back in the media area behind the navigator, whose rows a

@@ -370,15 +370,12 @@ namespace {
 
 // The article « Volcan » reached as a reader does, with its media strip shown (the list
 // closed by F9), over the real video backend.
-class FirstVideoByHand : public WithSampleVolcanArticle {
+class FirstVideoByHand : public WithSampleVolcanInTheDefaultWindow {
 protected:
     void SetUp() override {
-        WithSampleVolcanArticle::SetUp();
+        WithSampleVolcanInTheDefaultWindow::SetUp();
         if (HasFatalFailure())
             return;
-        addSecondaryWindows(main);
-        main->resize(800, 600);
-        QCoreApplication::processEvents();
         QTest::keyClick(main, Qt::Key_F9);
     }
 };

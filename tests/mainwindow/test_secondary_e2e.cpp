@@ -87,17 +87,7 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     EXPECT_TRUE(second->titleBar.clientRect().contains(second->lblTitle->geometry()));
 
     // "Bastien Rioux" in the authors menu: the author's notice and links.
-    int row = -1;
-    for (int i = 0; i < main->ppAuthor->count(); ++i)
-        if (main->ppAuthor->Caption(i) == QStringLiteral("Bastien Rioux"))
-            row = i;
-    ASSERT_GE(row, 0);
-    QWindow* win = main->windowHandle();
-    const QPoint onAuthor = main->cmdAuthor->mapTo(main, main->cmdAuthor->rect().center());
-    QTest::mousePress(win, Qt::LeftButton, {}, onAuthor);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, onAuthor);
-    ASSERT_TRUE(main->ppAuthor->isVisible());
-    mainwindow_test::clickMenuRow(main->ppAuthor, row, 20);
+    ASSERT_NO_FATAL_FAILURE(chooseAuthor(main, QStringLiteral("Bastien Rioux")));
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Auteur"));
     EXPECT_EQ(second->Title(), QStringLiteral("Bastien Rioux"));
     ASSERT_EQ(rows(second->tlist),
@@ -148,21 +138,13 @@ TEST_F(SideWindowsByHand, AWindowOpenedByAClickTakesTheKeyboardSoEscClosesIt) {
     RUN_ON_AN_X_DISPLAY();
     frmSecond* second = main->m_secondWnd;
     showsAsOnADesktop(second);
-    const auto chooseAuthor = [&] {
-        int row = -1;
-        for (int i = 0; i < main->ppAuthor->count(); ++i)
-            if (main->ppAuthor->Caption(i) == QStringLiteral("Bastien Rioux"))
-                row = i;
-        ASSERT_GE(row, 0);
-        ASSERT_NO_FATAL_FAILURE(openMenuByMouse(main, main->cmdAuthor, main->ppAuthor));
-        clickMenuRow(main->ppAuthor, row, 20);
-    };
+    const auto chooseRioux = [&] { chooseAuthor(main, QStringLiteral("Bastien Rioux")); };
     const struct {
         const char* title;
         std::function<void()> open;
     } roads[] = {
         {"Sources", [&] { clickShown(main->cmdSources); }},
-        {"Auteur", chooseAuthor},
+        {"Auteur", chooseRioux},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.title);
