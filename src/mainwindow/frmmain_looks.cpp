@@ -46,7 +46,7 @@ using B = tlmSimpleButton;
 // index applies to every control of the array.
 template <class T> using Pick = QList<T*> (*)(const frmMain&);
 
-template <class T, auto Member, int Index> QList<T*> pick(const frmMain& w) {
+template <class T, auto Member, int Index> QList<T*> pick(const frmMain& w, const char* name) {
     const auto& m = w.*Member;
     using M = std::remove_cvref_t<decltype(m)>;
     QList<T*> found;
@@ -60,14 +60,21 @@ template <class T, auto Member, int Index> QList<T*> pick(const frmMain& w) {
         static_assert(Index < int(std::tuple_size_v<M>), "index past the array's end");
         found << m[Index];
     }
-    Q_ASSERT(!found.contains(nullptr));
+    // A control without its design row is never made: say which, in every build, rather than
+    // paint through a null pointer.
+    if (found.contains(nullptr))
+        qFatal("frmMain: the control « %s » has looks but no design row", name);
     return found;
 }
 
-#define Btn(member, ...) (&pick<B, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
-#define Mnu(member, ...) (&pick<tlmDynMenu, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
-#define Lbl(member, ...) (&pick<QLabel, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
-#define Frm(member, ...) (&pick<QFrame, &frmMain::member, host::design::indexOr(__VA_ARGS__)>)
+#define TALMORA_PICK_(T, member, ...)                                                              \
+    (+[](const frmMain& w) {                                                                       \
+        return pick<T, &frmMain::member, host::design::indexOr(__VA_ARGS__)>(w, #member);          \
+    })
+#define Btn(member, ...) TALMORA_PICK_(B, member, __VA_ARGS__)
+#define Mnu(member, ...) TALMORA_PICK_(tlmDynMenu, member, __VA_ARGS__)
+#define Lbl(member, ...) TALMORA_PICK_(QLabel, member, __VA_ARGS__)
+#define Frm(member, ...) TALMORA_PICK_(QFrame, member, __VA_ARGS__)
 
 // ---- numbers of the pictures ----
 
