@@ -18,6 +18,7 @@
 #include "nopane.h"
 #include "outside/library/library.h"
 #include "outside/library/topicstore.h"
+#include "outside/library/wordindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -255,7 +256,7 @@ public:
             qint64 docs, offset, positionsOffset, postings, positions;
         };
         std::vector<Word> words;
-        m_db.forEach("SELECT first, words FROM text_word ORDER BY first", [&](sqlite3_stmt* st) {
+        m_db.forEach("SELECT first, words FROM text_word ORDER BY block", [&](sqlite3_stmt* st) {
             const std::string first(static_cast<const char*>(sqlite3_column_blob(st, 0)),
                                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             const std::string block(static_cast<const char*>(sqlite3_column_blob(st, 1)),
@@ -288,8 +289,9 @@ public:
             return;
         const QString common = frequent->term;
         const QString rareWord = rare->term;
-        auto pick = [&](const std::vector<const Word*>& from) -> const Word& {
-            return *from[m_rng.bounded(static_cast<quint32>(from.size()))];
+        // One of the rows or words, drawn.
+        auto pick = [&](const auto& from) -> const auto& {
+            return from[m_rng.bounded(static_cast<quint32>(from.size()))];
         };
         auto wordProbe = [&](const QString& w) {
             return searches({w, rareWord + QLatin1Char(' ') + w, w + QLatin1Char(' ') + common});
@@ -300,13 +302,13 @@ public:
         // text_word: a bit or a byte of a block of words (its words, their counts, their
         // lists or where they lie).
         for (int i = 0; i < 56; ++i) {
-            const Word& w = pick(inlineWords);
+            const Word& w = *pick(inlineWords);
             damageBlob("text_word", "words", ofBlock(w), i % 3 == 2 ? changeByte() : flipBit(),
                        wordProbe(w.term));
         }
         // text_posting: a bit or a byte of a word's list in its pieces, a piece zeroed.
         for (int i = 0; i < 38 && !pieceWords.empty(); ++i) {
-            const Word& w = pick(pieceWords);
+            const Word& w = *pick(pieceWords);
             const qint64 at = w.offset + m_rng.bounded(static_cast<quint32>(w.postings));
             const QString where = QStringLiteral("piece = %1").arg(at / kPieceBytes);
             auto change = i % 19 == 18 ? std::function<void(QByteArray&)>(zero)
@@ -322,11 +324,11 @@ public:
                 return searches({"\"" + w + " " + other + "\"", "\"" + other + " " + w + "\""});
             };
             for (int i = 0; i < 10; ++i) {
-                const Word& w = pick(kept);
+                const Word& w = *pick(kept);
                 damageBlob("text_word", "words", ofBlock(w), changeByte(), phraseProbe(w.term));
             }
             for (int i = 0; i < 26; ++i) {
-                const Word& w = pick(kept);
+                const Word& w = *pick(kept);
                 const qint64 at =
                     w.positionsOffset + m_rng.bounded(static_cast<quint32>(w.positions));
                 auto change = i % 4 == 3 ? std::function<void(QByteArray&)>(zero) : flipBit();
