@@ -370,14 +370,15 @@ TEST_F(RankCorpus, TopicsArePackedAgainstTheBasesDictionary) {
     sqlite3_close(db);
 }
 
-// The topics' rows and the index's long postings fill their pages: little room is left unused (a
-// topic longer than a page leaves part of its last overflow page, as any long row does, and
-// the last rows of a table part of its last page, which a small base shows most).
+// The topics' rows, the index's long lists and its blocks of words fill their pages: little
+// room is left unused (a topic longer than a page leaves part of its last overflow page, as
+// any long row does, and the last rows of a table part of its last page, which a small base
+// shows most).
 TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
     const struct {
         const char* table;
         const char* pages;
-    } cases[] = {{"topic", "leaf"}, {"text_posting", "%"}};
+    } cases[] = {{"topic", "leaf"}, {"text_posting", "%"}, {"text_word", "%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         sqlite3* db = nullptr;
@@ -404,6 +405,27 @@ TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
         EXPECT_LT((unused - pageSize) / total, 0.05)
             << unused << " / " << total << " in pages of " << pageSize;
     }
+}
+
+// The index costs its words' lists and a few bytes a word more: a row per word (its key,
+// record header and cell) cost as much again as a short list, and more beside its
+// positions kept apart.
+TEST_F(RankCorpus, TheIndexCostsItsListsAndAFewBytesAWord) {
+    const Sql sql(dbPath());
+    const double pages = sql.texts("SELECT sum(pgsize) FROM dbstat WHERE name IN (SELECT name FROM "
+                                   "sqlite_schema WHERE tbl_name LIKE 'text\\_%' ESCAPE '\\')")
+                             .value(0)
+                             .toDouble();
+    outside::sql::Database db;
+    db.open(dbPath(), true, {});
+    double lists = 0, words = 0;
+    for (const auto& w : testing_support::indexWordRows(db)) {
+        lists += static_cast<double>(w.postings.size() + w.positions.size());
+        ++words;
+    }
+    ASSERT_GT(words, 0);
+    EXPECT_LT((pages - lists) / words, 16.0)
+        << pages << " bytes of pages, " << lists << " of lists, " << words << " words";
 }
 
 } // namespace

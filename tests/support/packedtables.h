@@ -74,7 +74,7 @@ inline std::vector<IndexWordRow> indexWordRows(outside::sql::Database& db) {
     for (auto st = db.prepare("SELECT data FROM text_posting ORDER BY piece"); st.step();)
         stream += st.blob(0);
     std::vector<IndexWordRow> rows;
-    for (auto st = db.prepare("SELECT first, words FROM text_word ORDER BY first"); st.step();) {
+    for (auto st = db.prepare("SELECT first, words FROM text_word ORDER BY block"); st.step();) {
         const QByteArray first = st.blob(0), words = st.blob(1);
         outside::WordBlockReader r(std::string_view(first.constData(), size_t(first.size())),
                                    std::string_view(words.constData(), size_t(words.size())));

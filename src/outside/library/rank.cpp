@@ -194,8 +194,8 @@ namespace {
 
 // The block of words that holds a word, or would: the last one whose first word is not
 // after it.
-constexpr const char* kWordBlockSql =
-    "SELECT first, words, sum FROM text_word WHERE first <= ?1 ORDER BY first DESC LIMIT 1";
+constexpr const char* kWordBlockSql = "SELECT first, words, sum, block FROM text_word WHERE "
+                                      "first <= ?1 ORDER BY first DESC LIMIT 1";
 
 int prepared(sqlite3* db, sqlite3_stmt*& st, const char* sqlText) {
     if (st)
@@ -315,7 +315,7 @@ void RankData::visitWords(const std::string& term, bool prefix,
     int rc = prepared(h, m_wordQuery, kWordBlockSql);
     if (rc == SQLITE_OK && prefix)
         rc = prepared(h, m_rangeQuery,
-                      "SELECT first, words, sum FROM text_word WHERE first >= ?1 ORDER BY first");
+                      "SELECT first, words, sum FROM text_word WHERE block >= ?1 ORDER BY block");
     if (rc != SQLITE_OK)
         fail(rc);
     std::string last; // the last word read: each block's first comes after it
@@ -357,13 +357,11 @@ void RankData::visitWords(const std::string& term, bool prefix,
             block(m_wordQuery);
             rc = SQLITE_DONE;
         }
-        std::string from; // the block to read from: every block when the word comes first
-        if (rc == SQLITE_ROW)
-            from.assign(columnBytes(m_wordQuery, 0));
+        // The block to read from: every block when the word comes first.
+        const qint64 from = rc == SQLITE_ROW ? sqlite3_column_int64(m_wordQuery, 3) : 0;
         reset(m_wordQuery);
         if (prefix && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
-            sqlite3_bind_text(m_rangeQuery, 1, from.data(), static_cast<int>(from.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_int64(m_rangeQuery, 1, from);
             while (more && (rc = sqlite3_step(m_rangeQuery)) == SQLITE_ROW)
                 more = block(m_rangeQuery);
             if (!more)
@@ -873,7 +871,18 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
             byToken[j] = column[w.wordOf[j]];
         return phraseInstances(byToken);
     };
-    const auto length = [this](qint32 id) { return doc(id).length; };
+    // A document's length for each posting decoded: its chunk kept while the ids stay in it.
+    const auto length = [this, chunk = static_cast<const RankedDoc*>(nullptr),
+                         chunkNo = qint32(-1)](qint32 id) mutable {
+        if (id / kChunk != chunkNo) {
+            chunk = &doc(id) - id % kChunk;
+            chunkNo = id / kChunk;
+        }
+        const quint32 n = chunk[id % kChunk].length;
+        if (n == 0)
+            fail(SQLITE_CORRUPT); // a document the base lacks, as doc() says
+        return n;
+    };
     // A word without positions sends every row to its text: no positions are read.
     std::vector<std::optional<PositionCursor>> cursors(words.size());
     // The prefix's positions in each candidate: a prefix may reach thousands of words, each
@@ -881,7 +890,8 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
     // Where a word begun keeps none, the candidate's count is short and its text tells.
     struct Gathered {
         std::vector<size_t> from; // per candidate, where its positions start; then the end
-        std::vector<quint32> at;
+        // Every one of them written before it is read: not cleared first.
+        std::unique_ptr<quint32[]> at;
     } prefixTitle, prefixBody;
     bool prefixPlaced = false; // a word the prefix begins keeps its positions
     if (w.placed) {
@@ -917,8 +927,8 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
             prefixTitle.from[c + 1] += prefixTitle.from[c];
             prefixBody.from[c + 1] += prefixBody.from[c];
         }
-        prefixTitle.at.resize(prefixTitle.from.back());
-        prefixBody.at.resize(prefixBody.from.back());
+        prefixTitle.at.reset(new quint32[prefixTitle.from.back()]);
+        prefixBody.at.reset(new quint32[prefixBody.from.back()]);
         std::vector<size_t> titleEnd(prefixTitle.from.begin(), prefixTitle.from.end() - 1);
         std::vector<size_t> bodyEnd(prefixBody.from.begin(), prefixBody.from.end() - 1);
         std::vector<quint32> t, bd;
@@ -934,10 +944,9 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
                     t.size() != b.at[j].title || bd.size() != b.at[j].body)
                     fail(SQLITE_CORRUPT);
                 std::copy(t.begin(), t.end(),
-                          prefixTitle.at.begin() +
-                              static_cast<std::ptrdiff_t>(titleEnd[slotOf[j]]));
+                          prefixTitle.at.get() + static_cast<std::ptrdiff_t>(titleEnd[slotOf[j]]));
                 std::copy(bd.begin(), bd.end(),
-                          prefixBody.at.begin() + static_cast<std::ptrdiff_t>(bodyEnd[slotOf[j]]));
+                          prefixBody.at.get() + static_cast<std::ptrdiff_t>(bodyEnd[slotOf[j]]));
                 titleEnd[slotOf[j]] += t.size();
                 bodyEnd[slotOf[j]] += bd.size();
             }
@@ -951,8 +960,8 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
         // Each candidate's positions in order, the words' merged.
         for (Gathered* g : {&prefixTitle, &prefixBody})
             for (size_t c = 0; c < candidates.size(); ++c)
-                std::sort(g->at.begin() + static_cast<std::ptrdiff_t>(g->from[c]),
-                          g->at.begin() + static_cast<std::ptrdiff_t>(g->from[c + 1]));
+                std::sort(g->at.get() + static_cast<std::ptrdiff_t>(g->from[c]),
+                          g->at.get() + static_cast<std::ptrdiff_t>(g->from[c + 1]));
     }
     auto survivor = survivors.begin();
     for (size_t c = 0; c < candidates.size(); ++c) {
@@ -974,7 +983,7 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
                 const Posting& whole = words[i].rows.rows[at[i]];
                 if (words[i].prefix) {
                     auto of = [c](const Gathered& g) {
-                        return std::span<const quint32>(g.at.data() + g.from[c],
+                        return std::span<const quint32>(g.at.get() + g.from[c],
                                                         g.from[c + 1] - g.from[c]);
                     };
                     title[i] = of(prefixTitle);
@@ -1087,7 +1096,7 @@ void setCacheKiB(sqlite3* db, qint64 kib) {
 // column is read whole, so that its overflow pages come in too.
 const char* const kWarmTables[] = {
     "SELECT chunk, data FROM rank_doc WHERE chunk > ?1 ORDER BY chunk",
-    "SELECT first, words FROM text_word WHERE first > ?1 ORDER BY first",
+    "SELECT block, words FROM text_word WHERE block > ?1 ORDER BY block",
     "SELECT id, title FROM document WHERE id > ?1 ORDER BY id",
     "SELECT piece, data FROM text_posting WHERE piece > ?1 ORDER BY piece",
 };
@@ -1116,11 +1125,7 @@ bool RankData::warmPages(int sliceMs) noexcept try {
         if (!m_warmQuery && sqlite3_prepare_v3(h, kWarmTables[m_warmTable], -1, 0, &m_warmQuery,
                                                nullptr) != SQLITE_OK)
             break;
-        if (m_warmTable == 1)
-            sqlite3_bind_text(m_warmQuery, 1, m_warmTerm.constData(),
-                              static_cast<int>(m_warmTerm.size()), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(m_warmQuery, 1, m_warmId);
+        sqlite3_bind_int64(m_warmQuery, 1, m_warmId);
         int rc = SQLITE_OK;
         bool pause = false;
         while ((rc = sqlite3_step(m_warmQuery)) == SQLITE_ROW) {
@@ -1141,12 +1146,7 @@ bool RankData::warmPages(int sliceMs) noexcept try {
             if (!pause)
                 continue;
             // The next slice goes on after this row.
-            if (m_warmTable == 1) {
-                const std::string_view term = columnBytes(m_warmQuery, 0);
-                m_warmTerm = QByteArray(term.data(), static_cast<qsizetype>(term.size()));
-            } else {
-                m_warmId = sqlite3_column_int64(m_warmQuery, 0);
-            }
+            m_warmId = sqlite3_column_int64(m_warmQuery, 0);
             break;
         }
         sqlite3_reset(m_warmQuery);
@@ -1246,10 +1246,10 @@ bool RankData::warmSearchesAndRoom() noexcept try {
 QString RankData::wordOfDocs(qint64 atLeast, qint64 atMost) {
     // The words are read in their order, a few blocks of them at most: the warm-up's slice
     // stays short on a base of millions of words.
-    constexpr int kBlocks = 256;
+    constexpr int kBlocks = 64;
     sqlite3_stmt* st = nullptr;
     QString word;
-    if (sqlite3_prepare_v2(m_db.handle(), "SELECT first, words FROM text_word ORDER BY first", -1,
+    if (sqlite3_prepare_v2(m_db.handle(), "SELECT first, words FROM text_word ORDER BY block", -1,
                            &st, nullptr) == SQLITE_OK)
         for (int n = 0; n < kBlocks && word.isEmpty() && sqlite3_step(st) == SQLITE_ROW; ++n) {
             WordBlockReader r(columnBytes(st, 0), columnBytes(st, 1));

@@ -176,7 +176,6 @@ private:
     qint64 m_tokens = 0;
     // Where warmPages is: the table (-1: not begun) and the last key read in it.
     int m_warmTable = -1;
-    QByteArray m_warmTerm;
     qint64 m_warmId = -1;
     // After the tables: the searches that warm every step of one, and how many have run
     // (-1: their words not chosen yet).

@@ -101,14 +101,17 @@ CREATE TABLE anchor(                     -- (document, part) -> character offset
 -- piece carries in sum the checksum of what it holds (outside/library/checksum.h), checked
 -- when it is read: a damaged index is said, never read as other documents. Each sum starts
 -- from meta 'sum_seed' and the block's first word or the piece's number.
--- text_word: the words in byte order (a prefix is a range), cut in blocks keyed by their
--- first word; in words, each word with what it shares with the one before, its documents and
--- its list, or where the list lies in text_posting.
+-- text_word: the words in byte order (a prefix is a range), cut in blocks of about a page,
+-- numbered in that order and found by their first word; in words, each word with what it
+-- shares with the one before, its documents and its list, or where the list lies in
+-- text_posting. A rowid table: an index b-tree (WITHOUT ROWID) would copy whole blocks into
+-- its interior pages.
 CREATE TABLE text_word(
-  first TEXT PRIMARY KEY,
+  block INTEGER PRIMARY KEY,
+  first TEXT NOT NULL,
   words BLOB NOT NULL,
-  sum   INTEGER NOT NULL)                -- of first and words
-  WITHOUT ROWID;
+  sum   INTEGER NOT NULL);               -- of first and words
+CREATE UNIQUE INDEX text_word_by_first ON text_word(first);
 CREATE TABLE text_posting(               -- the longer lists end to end, cut in pieces of
   piece INTEGER PRIMARY KEY,             -- kPieceBytes bytes (the last shorter) that fill a
   data  BLOB NOT NULL,                   -- page each

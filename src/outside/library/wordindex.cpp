@@ -956,7 +956,8 @@ void putWord(QByteArray& out, std::string_view term, qint64 docs, std::string_vi
 
 struct WordTableWriter::Data {
     Data(sql::Database& db, quint32 seed)
-        : insert(db.prepare("INSERT INTO text_word(first, words, sum) VALUES (?1, ?2, ?3)")),
+        : insert(db.prepare(
+              "INSERT INTO text_word(block, first, words, sum) VALUES (?4, ?1, ?2, ?3)")),
           pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)", seed),
           seed(seed) {}
 
@@ -982,7 +983,8 @@ struct WordTableWriter::Data {
             .bindBlob(2, block)
             .bind(3, storedChecksum(wordBlockChecksum(
                          seed, first,
-                         std::string_view(block.constData(), static_cast<size_t>(block.size())))));
+                         std::string_view(block.constData(), static_cast<size_t>(block.size())))))
+            .bind(4, blocks++);
         insert.exec();
         words.clear();
         longPostings.clear();
@@ -999,6 +1001,7 @@ struct WordTableWriter::Data {
     QByteArray words;
     std::vector<std::string> longPostings, longPositions;
     quint64 postingsBytes = 0;
+    qint64 blocks = 0; // written
 };
 
 WordTableWriter::WordTableWriter(sql::Database& db, quint32 seed)

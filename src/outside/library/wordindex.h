@@ -134,10 +134,11 @@ private:
     std::unique_ptr<Data> d;
 };
 
-// The index's words, in byte order, several to a row of text_word (first, words, sum): a
-// row of a few bytes costs SQLite as much again in its key, record header and cell
+// The index's words, in byte order, several to a row of text_word (block, first, words,
+// sum): a row of a few bytes costs SQLite as much again in its key, record header and cell
 // pointer, and a word shares most of its letters with the one before. A block of about
-// kWordBlockBytes is keyed by its first word. It begins with where its words' long lists
+// kWordBlockBytes is numbered in the words' order and found by its first word (an index of
+// text_word). It begins with where its words' long lists
 // begin in text_posting's stream and the bytes of their postings (varints): in the stream,
 // the block's lists' postings come first, end to end in the order of the words, then their
 // positions, so that a prefix's postings lie together and are read without its positions.
@@ -156,9 +157,9 @@ private:
 constexpr qsizetype kInlineBytes = 96;
 constexpr qsizetype kPieceBytes = 4052;
 // A block is cut before the word that would take it, with its first word, past this many
-// bytes: SQLite keeps a row of an index's b-tree of up to 1,002 bytes in a page of 4,096
-// (key, record header and sum included), four rows to a page.
-constexpr qsizetype kWordBlockBytes = 984;
+// bytes: SQLite keeps a row of up to 4,061 bytes (record header and sum included) in a page
+// of 4,096, one block to a page.
+constexpr qsizetype kWordBlockBytes = 4032;
 
 // The checksum of a row of the index: from checksumStart(seed, -1), its word, then its
 // numbers, each in 8 bytes little-endian, then its bytes.

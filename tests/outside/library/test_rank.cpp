@@ -893,13 +893,14 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             EXPECT_TRUE(QFile::exists(path + "-runs-0")) << budget;
         sql::Database db;
         db.open(path, false, [](int, const QString& m) { FAIL() << m.toStdString(); });
-        db.execScript("CREATE TABLE text_word(first TEXT PRIMARY KEY, words, sum) WITHOUT ROWID;"
+        db.execScript("CREATE TABLE text_word(block INTEGER PRIMARY KEY, first, words, sum);"
                       "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB, sum);");
         PostingShard::write(db, shards, 2, kKeptDocs, kSeed);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(QFile::exists(path + QString("-runs-%1").arg(i))) << budget;
         Written out;
-        auto st = db.prepare("SELECT first || ' ' || hex(words) || ' ' || sum FROM text_word "
+        auto st = db.prepare("SELECT block || ' ' || first || ' ' || hex(words) || ' ' || sum FROM "
+                             "text_word "
                              "UNION ALL SELECT piece || ' ' || hex(data) || ' ' || sum FROM "
                              "text_posting");
         while (st.step())
