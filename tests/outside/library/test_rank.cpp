@@ -1125,6 +1125,32 @@ TEST_F(Phrases, AOneLetterPrefixEndingAPhraseIsRefusedNotWidened) {
     }
 }
 
+// A base of `docs` articles, ids from 100, each of the text textOf(its rank) gives.
+void writeArticles(const QString& path, int docs, const std::function<QString(int)>& textOf) {
+    BaseWriter w(path);
+    w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+    for (int i = 0; i < docs; ++i) {
+        const qint32 id = 100 + i;
+        w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(i)));
+        w.addTopic(id, TopicKind::Text, QString(), textOf(i));
+    }
+    w.finish();
+}
+
+// The query's hits, ranked, are those of SQLite's index over the base at path, scores bit
+// for bit.
+void expectSqlitesHits(std::vector<RankHit> hits, const QString& path, const SearchQuery& query) {
+    std::sort(hits.begin(), hits.end(), rankedBefore);
+    const Reference ref = plainRanking(path, query.ftsExpression());
+    EXPECT_EQ(hits.size(), ref.ids.size());
+    for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
+        EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
+        EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0) << i;
+        if (hits[i].id != ref.ids[i])
+            break;
+    }
+}
+
 // A prefix phrase of common words whose prefix also begins words of a few documents each
 // counts its instances without reading the documents' texts: the texts it reads do not grow
 // with the base, and its hits and scores stay those of SQLite's index.
@@ -1132,22 +1158,14 @@ TEST(PrefixPhrases, TextsReadDoNotGrowWithTheBase) {
     auto textsRead = [](int docs) {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/talmora.db");
-        {
-            BaseWriter w(path);
-            w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
-            for (int i = 0; i < docs; ++i) {
-                const qint32 id = 100 + i;
-                // A word of its own after "de la", and one of every tenth document.
-                QString own = QStringLiteral("la");
-                for (int n = i; n > 0; n /= 26)
-                    own += QChar(u'a' + n % 26);
-                w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(i)));
-                w.addTopic(id, TopicKind::Text, QString(),
-                           QStringLiteral("<p>La roche de la pente, de %1 et de lave%2.</p>")
-                               .arg(own, i % 10 == 0 ? QString::number(i % 7) : QString()));
-            }
-            w.finish();
-        }
+        writeArticles(path, docs, [](int i) {
+            // A word of its own after "de la", and one of every tenth document.
+            QString own = QStringLiteral("la");
+            for (int n = i; n > 0; n /= 26)
+                own += QChar(u'a' + n % 26);
+            return QStringLiteral("<p>La roche de la pente, de %1 et de lave%2.</p>")
+                .arg(own, i % 10 == 0 ? QString::number(i % 7) : QString());
+        });
         BaseData data;
         data.open(path);
         RankData& rank = data.rankData();
@@ -1158,15 +1176,7 @@ TEST(PrefixPhrases, TextsReadDoNotGrowWithTheBase) {
             const qint64 before = rank.textsRead();
             std::vector<RankHit> hits = rank.score(query, QString());
             read += rank.textsRead() - before;
-            std::sort(hits.begin(), hits.end(), rankedBefore);
-            const Reference ref = plainRanking(path, query.ftsExpression());
-            EXPECT_EQ(hits.size(), ref.ids.size());
-            for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
-                EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
-                EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0) << i;
-                if (hits[i].id != ref.ids[i])
-                    break;
-            }
+            expectSqlitesHits(std::move(hits), path, query);
         }
         return read;
     };
@@ -1183,37 +1193,22 @@ TEST(PrefixPhrases, WhatAPhraseAfterARareWordDecodesDoesNotGrowWithTheBase) {
     auto decoded = [](int docs) {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/talmora.db");
-        {
-            BaseWriter w(path);
-            w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
-            for (int i = 0; i < docs; ++i) {
-                const qint32 id = 100 + i;
-                // Eight words of the prefix in every document, each word in a quarter of them.
-                QStringList words;
-                for (int k = 0; k < 8; ++k)
-                    words << QStringLiteral("re%1%2").arg(QChar(u'a' + (i + k) % 4),
-                                                          QChar(u'a' + k));
-                if (i < 10) // the rare word, before one of the prefix's
-                    words.insert(3, QStringLiteral("casson"));
-                w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(i)));
-                w.addTopic(id, TopicKind::Text, QString(),
-                           QStringLiteral("<p>La roche %1.</p>").arg(words.join(QLatin1Char(' '))));
-            }
-            w.finish();
-        }
+        writeArticles(path, docs, [](int i) {
+            // Eight words of the prefix in every document, each word in a quarter of them.
+            QStringList words;
+            for (int k = 0; k < 8; ++k)
+                words << QStringLiteral("re%1%2").arg(QChar(u'a' + (i + k) % 4), QChar(u'a' + k));
+            if (i < 10) // the rare word, before one of the prefix's
+                words.insert(3, QStringLiteral("casson"));
+            return QStringLiteral("<p>La roche %1.</p>").arg(words.join(QLatin1Char(' ')));
+        });
         BaseData data;
         data.open(path);
         RankData& rank = data.rankData();
         const SearchQuery query = SearchQuery::parse(QStringLiteral("\"casson re\"*"));
         std::vector<RankHit> hits = rank.score(query, QString());
-        std::sort(hits.begin(), hits.end(), rankedBefore);
-        const Reference ref = plainRanking(path, query.ftsExpression());
-        EXPECT_EQ(hits.size(), ref.ids.size());
         EXPECT_EQ(hits.size(), 10u);
-        for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
-            EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
-            EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0) << i;
-        }
+        expectSqlitesHits(std::move(hits), path, query);
         EXPECT_EQ(rank.textsRead(), 0);
         return rank.decoded();
     };
