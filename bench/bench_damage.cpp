@@ -10,14 +10,15 @@
 //   bench_damage [--base DIR]...    the bases given, else the synthetic base of scripts/bench
 //                                   and the build's sample base
 //
-// The same bytes are damaged whatever the reader's version, so that two versions can be
-// compared on the same damages (the rows are chosen by a fixed random draw over the words,
-// pieces and blocks each base holds).
+// The same bytes are damaged whatever the reader's version, so that two versions of one
+// format can be compared on the same damages (the rows are chosen by a fixed random draw
+// over the words, pieces and blocks each base holds).
 #include "benchutil.h"
 #include "host/error.h"
 #include "nopane.h"
 #include "outside/library/library.h"
 #include "outside/library/topicstore.h"
+#include "outside/library/wordindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,15 @@ public:
         sqlite3_bind_blob(st, 1, bytes.constData(), static_cast<int>(bytes.size()),
                           SQLITE_TRANSIENT);
         sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    // Each row of a query, as SQLite gives it.
+    void forEach(const QString& sqlText, const std::function<void(sqlite3_stmt*)>& visit) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sqlText.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            visit(st);
         sqlite3_finalize(st);
     }
     qint64 number(const QString& sqlText) {
@@ -239,90 +249,92 @@ public:
     }
 
     void runAll() {
-        // The words: of a list inline and of a list in pieces, chosen at random; the most
-        // frequent word and a rare one, to read the others through their tables.
-        const auto inlineWords =
-            m_db.rows("SELECT term FROM text_word WHERE typeof(postings) = 'blob' AND docs > 1");
-        const auto pieceWords =
-            m_db.rows("SELECT term, postings >> 32, postings & 4294967295 FROM text_word WHERE "
-                      "typeof(postings) = 'integer'");
-        const auto frequent = m_db.rows("SELECT term FROM text_word ORDER BY docs DESC LIMIT 1");
-        const auto rare = m_db.rows(
-            "SELECT term FROM text_word WHERE docs BETWEEN 3 AND 20 AND term GLOB '[a-z]*' "
-            "ORDER BY term LIMIT 1");
-        if (inlineWords.empty() || frequent.empty() || rare.empty())
+        // The index's words read through their blocks: the block holding each, its list in
+        // the block or in the pieces, its positions.
+        struct Word {
+            QString term, block;
+            qint64 docs, offset, positionsOffset, postings, positions;
+        };
+        std::vector<Word> words;
+        m_db.forEach("SELECT first, words FROM text_word ORDER BY block", [&](sqlite3_stmt* st) {
+            const std::string first(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            const std::string block(static_cast<const char*>(sqlite3_column_blob(st, 1)),
+                                    static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+            WordBlockReader r(first, block);
+            while (r.next()) {
+                const WordEntry& w = r.word();
+                words.push_back({QString::fromStdString(std::string(w.term)),
+                                 QString::fromStdString(first), w.docs, w.offset, w.positionsOffset,
+                                 w.postingsBytes, w.positionsBytes});
+            }
+        });
+        std::vector<const Word*> inlineWords, pieceWords, kept;
+        const Word* frequent = nullptr;
+        const Word* rare = nullptr;
+        for (const Word& w : words) {
+            if (w.offset < 0 && w.docs > 1)
+                inlineWords.push_back(&w);
+            if (w.offset >= 0)
+                pieceWords.push_back(&w);
+            if (w.offset >= 0 && w.positions > 0)
+                kept.push_back(&w);
+            if (!frequent || w.docs > frequent->docs)
+                frequent = &w;
+            if (!rare && w.docs >= 3 && w.docs <= 20 && w.term[0] >= QLatin1Char('a') &&
+                w.term[0] <= QLatin1Char('z'))
+                rare = &w;
+        }
+        if (inlineWords.empty() || !frequent || !rare)
             return;
-        const QString common = frequent[0][0];
-        const QString rareWord = rare[0][0];
-        auto pick = [&](const std::vector<QStringList>& from) -> const QStringList& {
+        const QString common = frequent->term;
+        const QString rareWord = rare->term;
+        // One of the rows or words, drawn.
+        auto pick = [&](const auto& from) -> const auto& {
             return from[m_rng.bounded(static_cast<quint32>(from.size()))];
         };
         auto wordProbe = [&](const QString& w) {
             return searches({w, rareWord + QLatin1Char(' ') + w, w + QLatin1Char(' ') + common});
         };
         auto quoted = [](const QString& t) { return QString(t).replace('\'', "''"); };
+        auto ofBlock = [&](const Word& w) { return "first = '" + quoted(w.block) + "'"; };
 
-        // text_word: a bit of an inline list, its count of documents.
-        for (int i = 0; i < 40; ++i) {
-            const QString w = pick(inlineWords)[0];
-            damageBlob("text_word", "postings", "term = '" + quoted(w) + "'", flipBit(),
-                       wordProbe(w));
-        }
-        const char* counts[] = {"docs + 1", "docs - 1", "0", "docs * 2"};
-        for (int i = 0; i < 16; ++i) {
-            const auto& row = i % 2 || pieceWords.empty() ? pick(inlineWords) : pick(pieceWords);
-            const QString w = quoted(row[0]);
-            const qint64 docs = m_db.number("SELECT docs FROM text_word WHERE term = '" + w + "'");
-            damageSql(
-                "text_word",
-                QStringLiteral("UPDATE text_word SET docs = %1 WHERE term = '%2'")
-                    .arg(QLatin1String(counts[i % 4]), w),
-                QStringLiteral("UPDATE text_word SET docs = %1 WHERE term = '%2'").arg(docs).arg(w),
-                wordProbe(row[0]));
+        // text_word: a bit or a byte of a block of words (its words, their counts, their
+        // lists or where they lie).
+        for (int i = 0; i < 56; ++i) {
+            const Word& w = *pick(inlineWords);
+            damageBlob("text_word", "words", ofBlock(w), i % 3 == 2 ? changeByte() : flipBit(),
+                       wordProbe(w.term));
         }
         // text_posting: a bit or a byte of a word's list in its pieces, a piece zeroed.
         for (int i = 0; i < 38 && !pieceWords.empty(); ++i) {
-            const auto& row = pick(pieceWords);
-            const qint64 offset = row[1].toLongLong(), bytes = row[2].toLongLong();
-            const qint64 at = offset + m_rng.bounded(static_cast<quint32>(bytes));
-            const QString where = QStringLiteral("piece = %1").arg(at / 4052);
+            const Word& w = *pick(pieceWords);
+            const qint64 at = w.offset + m_rng.bounded(static_cast<quint32>(w.postings));
+            const QString where = QStringLiteral("piece = %1").arg(at / kPieceBytes);
             auto change = i % 19 == 18 ? std::function<void(QByteArray&)>(zero)
                           : i % 2      ? changeByte()
                                        : flipBit();
-            damageBlob("text_posting", "data", where, change, wordProbe(row[0]));
+            damageBlob("text_posting", "data", where, change, wordProbe(w.term));
         }
-        // text_position and its pieces: phrases of the words whose positions are kept.
-        const auto kept = m_db.rows("SELECT term, bits >> 32, bits & 4294967295 FROM "
-                                    "text_position ORDER BY term");
+        // The positions in the pieces, and the blocks saying where they are: phrases of the
+        // words keeping them.
         if (kept.size() >= 2) {
             auto phraseProbe = [&](const QString& w) {
-                const QString other = kept[0][0] == w ? kept[1][0] : kept[0][0];
+                const QString other = kept[0]->term == w ? kept[1]->term : kept[0]->term;
                 return searches({"\"" + w + " " + other + "\"", "\"" + other + " " + w + "\""});
             };
             for (int i = 0; i < 10; ++i) {
-                const QString w = pick(kept)[0];
-                const QString col = i % 2 ? "first" : "bits";
-                const qint64 v = m_db.number(
-                    "SELECT " + col + " FROM text_position WHERE term = '" + quoted(w) + "'");
-                damageSql("text_position",
-                          QStringLiteral("UPDATE text_position SET %1 = %2 WHERE term = '%3'")
-                              .arg(col)
-                              .arg(i % 2 ? v + 1 : v + (qint64(1) << 32))
-                              .arg(quoted(w)),
-                          QStringLiteral("UPDATE text_position SET %1 = %2 WHERE term = '%3'")
-                              .arg(col)
-                              .arg(v)
-                              .arg(quoted(w)),
-                          phraseProbe(w));
+                const Word& w = *pick(kept);
+                damageBlob("text_word", "words", ofBlock(w), changeByte(), phraseProbe(w.term));
             }
             for (int i = 0; i < 26; ++i) {
-                const auto& row = pick(kept);
+                const Word& w = *pick(kept);
                 const qint64 at =
-                    row[1].toLongLong() + m_rng.bounded(static_cast<quint32>(row[2].toLongLong()));
+                    w.positionsOffset + m_rng.bounded(static_cast<quint32>(w.positions));
                 auto change = i % 4 == 3 ? std::function<void(QByteArray&)>(zero) : flipBit();
-                damageBlob("text_position_piece", "data",
-                           QStringLiteral("piece = %1").arg(at / 4052), change,
-                           phraseProbe(row[0]));
+                damageBlob("text_posting", "data",
+                           QStringLiteral("piece = %1").arg(at / kPieceBytes), change,
+                           phraseProbe(w.term));
             }
         }
         // rank_doc: the documents' lengths, title ranks and groups; a frequent word lists

@@ -465,8 +465,8 @@ qint64 articleCount() {
 QString wordNearest(double share) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(g_raw,
-                       "SELECT term FROM base.text_word WHERE length(term) >= 4 ORDER BY "
-                       "abs(docs - ?1 * (SELECT count(*) FROM base.document WHERE type IN (17, "
+                       "SELECT term FROM temp.words WHERE length(term) >= 4 ORDER BY "
+                       "abs(doc - ?1 * (SELECT count(*) FROM base.document WHERE type IN (17, "
                        "18, 20))), term LIMIT 1",
                        -1, &st, nullptr);
     sqlite3_bind_double(st, 1, share);
@@ -483,8 +483,8 @@ QString wordLike(const QString& word) {
     const QString folded = outside::foldText(word);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(g_raw,
-                       "SELECT term FROM base.text_word WHERE length(term) >= 4 AND term <> ?1 "
-                       "ORDER BY abs(docs - (SELECT docs FROM base.text_word WHERE term = ?1)), "
+                       "SELECT term FROM temp.words WHERE length(term) >= 4 AND term <> ?1 "
+                       "ORDER BY abs(doc - (SELECT doc FROM temp.words WHERE term = ?1)), "
                        "term LIMIT 100",
                        -1, &st, nullptr);
     const QByteArray w = folded.toUtf8();
@@ -516,12 +516,16 @@ void openRaw() {
     sqlite3_open_v2(ref.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray attach = ("ATTACH '" + base + "' AS base").toUtf8();
     sqlite3_exec(g_raw, attach.constData(), nullptr, nullptr, nullptr);
+    // The words and their documents, as the reference index counts them (the same for words
+    // longer than a group letter).
+    sqlite3_exec(g_raw, "CREATE VIRTUAL TABLE temp.words USING fts5vocab(main, text_fts, row)",
+                 nullptr, nullptr, nullptr);
     g_twoPercent = wordNearest(0.02);
     g_third = wordNearest(0.33);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(g_raw,
-                       "SELECT term FROM base.text_word WHERE length(term) >= 3 AND docs BETWEEN "
-                       "?1 * 0.25 AND ?1 * 0.4 ORDER BY abs(docs - ?1 / 3), term LIMIT 200",
+                       "SELECT term FROM temp.words WHERE length(term) >= 3 AND doc BETWEEN "
+                       "?1 * 0.25 AND ?1 * 0.4 ORDER BY abs(doc - ?1 / 3), term LIMIT 200",
                        -1, &st, nullptr);
     sqlite3_stmt* found = nullptr;
     sqlite3_prepare_v2(g_raw, "SELECT rowid FROM text_fts WHERE text_fts MATCH ?1 LIMIT 1", -1,

@@ -1,8 +1,8 @@
 // The packed blobs of a content base read by their decoders, as a damaged or hostile base
-// hands them over: a word's postings (with their table of blocks), its positions, a block
-// of the vocabulary, a block of anchors, a topic's frame. The first byte chooses the
-// decoder. Each either refuses the blob or gives what its format allows, and a list reads
-// the same whole and through its table of blocks.
+// hands them over: a word's postings (with their table of blocks), its positions (with
+// theirs), a block of the vocabulary, a block of anchors, a topic's frame, a block of the
+// index's words. The first byte chooses the decoder. Each either refuses the blob or gives
+// what its format allows, and a list reads the same whole and through its table of blocks.
 #include "entries.h"
 
 #include "outside/library/packedrows.h"
@@ -70,49 +70,82 @@ void postings(const uint8_t* data, size_t size) {
           kTarget, "a list written again reads otherwise");
 }
 
-// A byte of documents, then per document its gap, counts and length, then the bits.
+// A byte of documents (up to 256: past kSkipEvery, the positions have a table of blocks), a
+// byte of the stride of the documents asked, then 96 bytes read in turn per document for its
+// gap, counts and length, then the positions.
 void positions(const uint8_t* data, size_t size) {
-    if (size < 2)
+    constexpr size_t kShapes = 96;
+    if (size < 2 + kShapes)
         return;
-    const size_t n = data[0] % 32 + 1;
-    if (size < 2 + 3 * n)
-        return;
+    const size_t n = data[0] + size_t(1);
+    const size_t stride = data[1] % 7 + 1;
     std::vector<outside::Posting> list;
     std::vector<quint32> lengths;
     qint32 doc = -1;
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t* d = data + 2 + 3 * i;
+        const uint8_t* d = data + 2 + (3 * i) % (kShapes - 2);
         doc += 1 + d[0] % 16;
         const quint32 title = d[1] % 3, body = d[1] / 3 % 8 + (title == 0 ? 1 : 0);
         list.push_back({doc, body, title});
         lengths.push_back(body + 1 + d[2]);
     }
-    const qint32 first = list[data[1] % n].doc;
-    const size_t head = 2 + 3 * n;
+    const size_t head = 2 + kShapes;
     outside::PositionCursor cursor(
+        outside::encodePostings(list), static_cast<qint64>(n),
         QByteArray(reinterpret_cast<const char*>(data + head), static_cast<qsizetype>(size - head)),
-        &list, first, [&](qint32 id) {
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].doc == id)
-                    return lengths[i];
-            fail(kTarget, "the length of a document not in the list");
+        [&](qint32 id) {
+            const auto at =
+                std::lower_bound(list.begin(), list.end(), id,
+                                 [](const outside::Posting& p, qint32 d) { return p.doc < d; });
+            if (at == list.end() || at->doc != id)
+                fail(kTarget, "the length of a document not in the list");
+            return lengths[static_cast<size_t>(at - list.begin())];
         });
     std::vector<quint32> title, body;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const auto r = cursor.seek(list[i].doc, title, body);
+    for (size_t i = 0; i < list.size(); i += stride) {
+        outside::Posting found;
+        const auto r = cursor.seek(list[i].doc, found, title, body);
         if (r == outside::PositionCursor::Damaged)
             return;
-        check(r == (list[i].doc < first ? outside::PositionCursor::Unknown
-                                        : outside::PositionCursor::Found),
-              kTarget, "a document's positions not told as its place says");
-        if (r != outside::PositionCursor::Found)
-            continue;
-        check(title.size() == list[i].title && body.size() == list[i].body, kTarget,
-              "positions of other counts than the postings'");
+        check(r == outside::PositionCursor::Found, kTarget,
+              "a document of the postings without its positions");
+        check(found.doc == list[i].doc && found.title == list[i].title &&
+                  found.body == list[i].body && title.size() == list[i].title &&
+                  body.size() == list[i].body,
+              kTarget, "positions of other counts than the postings'");
         auto increasing = [](const std::vector<quint32>& v) {
             return std::adjacent_find(v.begin(), v.end(), std::greater_equal<>()) == v.end();
         };
         check(increasing(title) && increasing(body), kTarget, "positions out of order");
+        // A document between two of the list's is not in it.
+        if (i + 1 < list.size() && list[i + 1].doc > list[i].doc + 1)
+            check(cursor.seek(list[i].doc + 1, found, title, body) !=
+                      outside::PositionCursor::Found,
+                  kTarget, "positions of a document the postings lack");
+    }
+    (void)cursor.finish();
+}
+
+// A byte of the first word's length, the first word, then a block of words.
+void words(const uint8_t* data, size_t size) {
+    if (size < 1 || size - 1 < data[0])
+        return;
+    const std::string_view first(reinterpret_cast<const char*>(data + 1), data[0]);
+    const std::string_view block(reinterpret_cast<const char*>(data + 1 + data[0]),
+                                 size - 1 - data[0]);
+    outside::WordBlockReader r(first, block);
+    std::string last;
+    while (r.next()) {
+        const outside::WordEntry& w = r.word();
+        check(last.empty() ? w.term == first : w.term > last, kTarget, "words out of order");
+        check(w.docs > 0 && w.docs <= 524288, kTarget, "a word's documents past their bounds");
+        const qint64 bytes = w.postingsBytes + w.positionsBytes;
+        check(w.offset >= 0
+                  ? bytes > outside::kInlineBytes
+                  : bytes <= outside::kInlineBytes &&
+                        static_cast<qint64>(w.postings.size() + w.positions.size()) == bytes,
+              kTarget, "a list not where its size puts it");
+        last.assign(w.term);
     }
 }
 
@@ -187,7 +220,7 @@ void baseblobs(const uint8_t* data, size_t size) {
         return;
     const uint8_t* rest = data + 1;
     const size_t n = size - 1;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0:
         postings(rest, n);
         break;
@@ -200,8 +233,11 @@ void baseblobs(const uint8_t* data, size_t size) {
     case 3:
         anchors(rest, n);
         break;
-    default:
+    case 4:
         frame(rest, n);
+        break;
+    default:
+        words(rest, n);
         break;
     }
 }

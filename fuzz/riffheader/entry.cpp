@@ -1,12 +1,12 @@
 // The first bytes of a RIFF file (a video in AVI, a sound in WAVE), read for the length
-// its header declares and for a file cut short. The answer keeps its bounds, the file
-// reader gives the same answer as the bytes, and a larger file is never more cut.
+// its header declares and for a file cut short. The answer keeps its bounds, the reader of
+// an open file (here its bytes in memory, read as a file is) gives the same answer as the
+// bytes, and a larger file is never more cut.
 #include "entries.h"
 
 #include "outside/media/riffheader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QBuffer>
 #include <cmath>
 
 namespace fuzz {
@@ -36,14 +36,12 @@ void riffheader(const uint8_t* data, size_t size) {
           "the file's size changed what its head says");
     check(!larger.cut, kName, "a file larger than any declared size is cut");
 
-    static const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("f.avi"));
-    {
-        QFile f(path);
-        check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), kName, "file not written");
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    check(same(outside::readRiffFacts(path), facts), kName, "the file and its bytes disagree");
+    // Read as an open file is, without writing one: a file per input would cost the target
+    // most of its time.
+    QByteArray held = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer device(&held);
+    check(device.open(QIODevice::ReadOnly), kName, "bytes not opened");
+    check(same(outside::readRiffFacts(device), facts), kName, "the device and its bytes disagree");
 }
 
 } // namespace fuzz

@@ -62,12 +62,9 @@ TEST(MkbaseSynthetic, HoldsTheArticlesAskedFor) {
     EXPECT_TRUE(QFile::exists(dir.filePath("media/disc1/vignettes/synth-0.png")));
 
     // The benchmark's common and rare words.
-    const qint64 common = count(db, "SELECT docs FROM text_word WHERE term = ?1",
-                                outside::foldText(facts.commonWord));
+    const qint64 common = testing_support::indexWordDocs(db, outside::foldText(facts.commonWord));
     EXPECT_GT(common, 240);
-    EXPECT_EQ(
-        count(db, "SELECT docs FROM text_word WHERE term = ?1", outside::foldText(facts.rareWord)),
-        3);
+    EXPECT_EQ(testing_support::indexWordDocs(db, outside::foldText(facts.rareWord)), 3);
 
     // One headword per vocabulary word, the two marked words among them.
     const QString dico = dir.filePath("dico/");
@@ -337,7 +334,7 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
     }
     // Zipf: the most frequent word in nearly every article, accented words, a long tail of
     // words found in one article only.
-    EXPECT_GT(count(db, "SELECT docs FROM text_word WHERE term = 'de'"), 145);
+    EXPECT_GT(testing_support::indexWordDocs(db, QStringLiteral("de")), 145);
     {
         const auto vocabulary = testing_support::vocabularyRows(db);
         EXPECT_GT(std::count_if(vocabulary.begin(), vocabulary.end(),
@@ -347,13 +344,10 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
                                 [](const auto& r) { return r.freq == 1; }),
                   2000);
     }
-    const qint64 common = count(db, "SELECT docs FROM text_word WHERE term = ?1",
-                                outside::foldText(facts.commonWord));
+    const qint64 common = testing_support::indexWordDocs(db, outside::foldText(facts.commonWord));
     EXPECT_GT(common, 120);
     EXPECT_LT(common, 150);
-    EXPECT_EQ(
-        count(db, "SELECT docs FROM text_word WHERE term = ?1", outside::foldText(facts.rareWord)),
-        3);
+    EXPECT_EQ(testing_support::indexWordDocs(db, outside::foldText(facts.rareWord)), 3);
 
     // The same articles through the sources.
     const SyntheticFacts written = writeSyntheticSources(options, dir.filePath("src"));
@@ -365,22 +359,14 @@ TEST(MkbaseSynthetic, EncyclopediaShapeHasRealisticArticles) {
     auto texts = [](outside::sql::Database& d) {
         QStringList out;
         // The index's words of these articles with their counts, read from the postings.
-        QByteArray stream;
-        auto pieces = d.prepare("SELECT data FROM text_posting ORDER BY piece");
-        while (pieces.step())
-            stream += pieces.blob(0);
-        auto st = d.prepare("SELECT term, docs, postings, typeof(postings) FROM text_word");
-        while (st.step()) {
-            QByteArray list = st.blob(2);
-            if (st.text(3) == QLatin1String("integer"))
-                list = stream.mid(st.int64(2) >> 32, st.int64(2) & 0xFFFFFFFF);
+        for (const auto& w : testing_support::indexWordRows(d)) {
             std::vector<outside::Posting> postings;
-            EXPECT_TRUE(
-                outside::decodePostings(list.constData(), list.size(), st.int64(1), postings));
+            EXPECT_TRUE(outside::decodePostings(w.postings.constData(), w.postings.size(), w.docs,
+                                                postings));
             for (const outside::Posting& p : postings)
                 if (p.doc >= 1000 && p.doc < 1150)
                     out << QStringLiteral("%1|%2|%3|%4")
-                               .arg(st.text(0))
+                               .arg(QString::fromStdString(w.term))
                                .arg(p.doc)
                                .arg(p.body)
                                .arg(p.title);

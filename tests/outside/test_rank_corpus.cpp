@@ -5,6 +5,7 @@
 // the base smaller (our own index, the topics' dictionary, pages filled) must change none
 // of it.
 #include "library/referenceindex.h"
+#include "support/packedtables.h"
 #include "synthetic.h"
 
 #include "host/error.h"
@@ -23,7 +24,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -68,6 +71,15 @@ public:
         while (sqlite3_step(st) == SQLITE_ROW)
             out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
+        return out;
+    }
+    // The documents of each word of the index.
+    std::map<QString, qint64> wordDocs(const QString& path) const {
+        outside::sql::Database db;
+        db.open(path, true, {});
+        std::map<QString, qint64> out;
+        for (const auto& w : testing_support::indexWordRows(db))
+            out[QString::fromStdString(w.term)] = w.docs;
         return out;
     }
     // The plain ranking: bm25() of every match, then (score, sort key, id).
@@ -132,13 +144,21 @@ mkbase::SyntheticFacts* RankCorpus::s_facts = nullptr;
 
 TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
     const Sql sql(dbPath());
+    const std::map<QString, qint64> docsOf = sql.wordDocs(dbPath());
     // Words by their share of the rows, read from the index itself.
     QStringList words;
-    for (double share : {0.005, 0.02, 0.1, 0.33, 0.6})
-        words << sql.texts("SELECT term FROM text_word WHERE length(term) >= 4 ORDER BY "
-                           "abs(docs - ?1 * (SELECT count(*) FROM document)), term LIMIT 1",
-                           QString::number(share))
-                     .value(0);
+    const double rows = sql.texts("SELECT count(*) FROM document").value(0).toDouble();
+    for (double share : {0.005, 0.02, 0.1, 0.33, 0.6}) {
+        QString closest;
+        double distance = 0;
+        for (const auto& [term, docs] : docsOf)
+            if (term.toUtf8().size() >= 4 &&
+                (closest.isEmpty() || std::abs(docs - share * rows) < distance)) {
+                closest = term;
+                distance = std::abs(docs - share * rows);
+            }
+        words << closest;
+    }
     ASSERT_EQ(words.size(), 5);
     SCOPED_TRACE(words.join(QLatin1Char(',')).toStdString());
 
@@ -185,10 +205,8 @@ TEST_F(RankCorpus, EveryKindOfSearchGivesTheIndexsHitsInBm25sOrder) {
             QString rarest;
             qint64 fewest = 0;
             for (const auto& w : splitWords(t->plain)) {
-                const qint64 docs =
-                    sql.texts("SELECT docs FROM text_word WHERE term = ?1", w.folded)
-                        .value(0, QStringLiteral("0"))
-                        .toLongLong();
+                const auto found = docsOf.find(w.folded);
+                const qint64 docs = found == docsOf.end() ? 0 : found->second;
                 if (w.folded.size() >= 4 && docs >= 3 && (rarest.isEmpty() || docs < fewest)) {
                     rarest = w.folded;
                     fewest = docs;
@@ -352,14 +370,15 @@ TEST_F(RankCorpus, TopicsArePackedAgainstTheBasesDictionary) {
     sqlite3_close(db);
 }
 
-// The topics' rows and the index's long postings fill their pages: little room is left unused (a
-// topic longer than a page leaves part of its last overflow page, as any long row does, and
-// the last rows of a table part of its last page, which a small base shows most).
+// The topics' rows, the index's long lists and its blocks of words fill their pages: little
+// room is left unused (a topic longer than a page leaves part of its last overflow page, as
+// any long row does, and the last rows of a table part of its last page, which a small base
+// shows most).
 TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
     const struct {
         const char* table;
         const char* pages;
-    } cases[] = {{"topic", "leaf"}, {"text_posting", "%"}};
+    } cases[] = {{"topic", "leaf"}, {"text_posting", "%"}, {"text_word", "%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         sqlite3* db = nullptr;
@@ -386,6 +405,27 @@ TEST_F(RankCorpus, TopicsAndStoredListsFillTheirPages) {
         EXPECT_LT((unused - pageSize) / total, 0.05)
             << unused << " / " << total << " in pages of " << pageSize;
     }
+}
+
+// The index costs its words' lists and a few bytes a word more: a row per word (its key,
+// record header and cell) cost as much again as a short list, and more beside its
+// positions kept apart.
+TEST_F(RankCorpus, TheIndexCostsItsListsAndAFewBytesAWord) {
+    const Sql sql(dbPath());
+    const double pages = sql.texts("SELECT sum(pgsize) FROM dbstat WHERE name IN (SELECT name FROM "
+                                   "sqlite_schema WHERE tbl_name LIKE 'text\\_%' ESCAPE '\\')")
+                             .value(0)
+                             .toDouble();
+    outside::sql::Database db;
+    db.open(dbPath(), true, {});
+    double lists = 0, words = 0;
+    for (const auto& w : testing_support::indexWordRows(db)) {
+        lists += static_cast<double>(w.postings.size() + w.positions.size());
+        ++words;
+    }
+    ASSERT_GT(words, 0);
+    EXPECT_LT((pages - lists) / words, 16.0)
+        << pages << " bytes of pages, " << lists << " of lists, " << words << " words";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #pragma once
-// The base's packed small tables read back as rows, for the tests that look at what the
-// writer stored: the vocabulary's forms and the documents' anchors.
+// The base's packed tables read back as rows, for the tests that look at what the writer
+// stored: the vocabulary's forms, the documents' anchors and the index's words; and the
+// index written back, as one who crafts a base would.
+#include "outside/library/checksum.h"
 #include "outside/library/packedrows.h"
 #include "outside/library/sqlite.h"
+#include "outside/library/wordindex.h"
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -53,6 +57,67 @@ inline std::vector<AnchorRow> anchorRows(outside::sql::Database& db) {
             }));
     }
     return rows;
+}
+
+// A word of the index with its list, read from its block or from the pieces.
+struct IndexWordRow {
+    std::string term;
+    qint64 docs = 0;
+    QByteArray postings, positions; // positions empty: none kept
+    // Where the postings and the positions lie in text_posting's stream; -1: in the block.
+    qint64 offset = -1, positionsOffset = -1;
+};
+
+// Every word in byte order; a block that does not read fails the test.
+inline std::vector<IndexWordRow> indexWordRows(outside::sql::Database& db) {
+    QByteArray stream; // the long lists, end to end
+    for (auto st = db.prepare("SELECT data FROM text_posting ORDER BY piece"); st.step();)
+        stream += st.blob(0);
+    std::vector<IndexWordRow> rows;
+    for (auto st = db.prepare("SELECT first, words FROM text_word ORDER BY block"); st.step();) {
+        const QByteArray first = st.blob(0), words = st.blob(1);
+        outside::WordBlockReader r(std::string_view(first.constData(), size_t(first.size())),
+                                   std::string_view(words.constData(), size_t(words.size())));
+        while (r.next()) {
+            const outside::WordEntry& w = r.word();
+            IndexWordRow row{std::string(w.term), w.docs, {}, {}, w.offset, w.positionsOffset};
+            if (w.offset < 0) {
+                row.postings = QByteArray(w.postings.data(), qsizetype(w.postings.size()));
+                row.positions = QByteArray(w.positions.data(), qsizetype(w.positions.size()));
+            } else {
+                row.postings = stream.mid(w.offset, w.postingsBytes);
+                row.positions = stream.mid(w.positionsOffset, w.positionsBytes);
+            }
+            rows.push_back(std::move(row));
+        }
+        EXPECT_FALSE(r.damaged()) << first.toStdString();
+    }
+    return rows;
+}
+
+// The documents of the word, -1 when the index lacks it.
+inline qint64 indexWordDocs(outside::sql::Database& db, const QString& term) {
+    const std::string t = term.toStdString();
+    for (const IndexWordRow& w : indexWordRows(db))
+        if (w.term == t)
+            return w.docs;
+    return -1;
+}
+
+// The index written anew from words (in byte order), every block's and piece's sum computed
+// from the base's own value: what is left to find damage is the structure.
+inline void writeIndexWordRows(outside::sql::Database& db, const std::vector<IndexWordRow>& words) {
+    auto seed = db.prepare("SELECT value FROM meta WHERE key = 'sum_seed'");
+    const quint32 sumSeed = seed.step() ? seed.text(0).toUInt() : 0;
+    seed.reset();
+    db.execScript("DELETE FROM text_word; DELETE FROM text_posting;");
+    outside::WordTableWriter table(db, sumSeed);
+    auto view = [](const QByteArray& b) {
+        return std::string_view(b.constData(), size_t(b.size()));
+    };
+    for (const IndexWordRow& w : words)
+        table.add(w.term, w.docs, view(w.postings), view(w.positions));
+    table.finish();
 }
 
 } // namespace testing_support

@@ -419,6 +419,13 @@ std::shared_ptr<const DocRow> BaseData::row(qint32 id) {
     return r;
 }
 
+std::shared_ptr<const DocRow> BaseData::namedRow(qint32 id) {
+    auto r = findRow(id);
+    if (!r)
+        m_db.raise(SQLITE_CORRUPT, QStringLiteral("document %1 absent").arg(id));
+    return r;
+}
+
 void BaseData::prefetch(const QVector<qint32>& ids) {
     QVector<qint32> missing;
     for (qint32 id : ids)

@@ -61,7 +61,7 @@ struct FileIdentity {
 
 // The content base's format this reader reads and the writer writes: the base's
 // `PRAGMA user_version` and its meta "format", contentFormatName().
-inline constexpr int kContentFormatVersion = 9;
+inline constexpr int kContentFormatVersion = 10;
 QString contentFormatName(int version = kContentFormatVersion);
 
 class BaseData {
@@ -108,6 +108,9 @@ public:
     std::shared_ptr<const DocRow> findRowCached(qint32 id) const { return m_rows.value(id); }
     // The row of document id; raises 101 when absent.
     std::shared_ptr<const DocRow> row(qint32 id);
+    // The row of a document the base itself names (its index found it): absent, the base
+    // is damaged (2002), not the document unknown.
+    std::shared_ptr<const DocRow> namedRow(qint32 id);
     // Fetches the rows of ids not cached yet in one statement (a visible window of a list).
     void prefetch(const QVector<qint32>& ids);
     // Types of ids (-1 for an id the base lacks), without filling the row cache.

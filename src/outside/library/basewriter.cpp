@@ -1060,6 +1060,19 @@ void BaseWriter::writeAnchors() {
     while (read.step())
         packer.add(static_cast<qint32>(read.int64(0)), read.integer(1), read.integer(2));
     packer.finish();
+    // Every block up to the last document's has its row, empty when none of its documents
+    // has anchors: a row missing is then damage, never a document without anchors.
+    auto last = m_db.prepare("SELECT max(id) FROM document");
+    const qint64 blocks = last.step() && !last.isNull(0) ? last.int64(0) / kAnchorBlockDocs + 1 : 0;
+    last.reset();
+    auto empty =
+        m_db.prepare("INSERT OR IGNORE INTO anchor(block, anchors, sum) VALUES (?1, ?2, ?3)");
+    const QByteArray none("");
+    for (qint64 block = 0; block < blocks; ++block) {
+        empty.bind(1, block).bindBlob(2, none).bind(
+            3, storedChecksum(keyedChecksum(m_seed, block, none.constData(), 0)));
+        empty.exec();
+    }
 }
 
 void BaseWriter::addKeyword(qint32 keywordId) {

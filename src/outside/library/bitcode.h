@@ -2,7 +2,10 @@
 // The bit codes of the full-text index's postings and positions: bits follow each other from
 // the lowest bit of each byte; a Rice code's quotient is written in unary up to kRiceEscape
 // ones, past which it goes on in Elias gamma code, so that one stray gap never costs
-// thousands of bits.
+// thousands of bits. The last byte is padded with one bits: every code holds a zero bit (the
+// end of its unary part), so that no code, not even a gap of nothing, can pass for the
+// padding, and a list read to one code fewer or more than it holds does not end where its
+// bytes do.
 #include <QtEndian>
 #include <QtGlobal>
 #include <bit>
@@ -51,7 +54,7 @@ public:
     }
     Bytes finish() {
         if (m_held > 0)
-            out.push_back(static_cast<char>(m_pending & 0xFF));
+            out.push_back(static_cast<char>((m_pending | (0xFFu << m_held)) & 0xFF));
         m_held = 0;
         m_pending = 0;
         return std::move(out);
@@ -135,11 +138,12 @@ public:
     quint64 bitsRead(const unsigned char* begin) const {
         return static_cast<quint64>(m_p - begin) * 8 - static_cast<quint64>(m_held);
     }
-    // Whether what is left is less than a byte and zero: a writer's last byte is padded with
-    // zero bits, and nothing follows it.
+    // Whether what is left is less than a byte of one bits: a writer's last byte is padded
+    // with them, and nothing follows it.
     bool atPaddedEnd() {
         fill();
-        return m_p == m_end && m_held < 8 && (m_buf & ((quint64(1) << m_held) - 1)) == 0;
+        const quint64 mask = (quint64(1) << m_held) - 1;
+        return m_p == m_end && m_held < 8 && (m_buf & mask) == mask;
     }
 
 protected:

@@ -67,7 +67,7 @@ std::shared_ptr<const DocRow> DocumentList::rowAt(qint32 index) const {
     for (qint32 i = index; i < end; ++i)
         ids.append(m_root->entries[m_rows ? (*m_rows)[i] : i].id);
     m_base->prefetch(ids);
-    return m_base->row(id);
+    return m_root->ofTheIndex ? m_base->namedRow(id) : m_base->row(id);
 }
 
 QString DocumentList::ItemTitle(qint32 index) const {

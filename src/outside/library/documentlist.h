@@ -57,6 +57,9 @@ struct ListData {
     QVector<QString> titles; // empty, or one per entry (null: the document's own title)
     QVector<QString> keys;   // empty, or the folded key of each entry (sorted lists)
     bool sorted = false;     // entries ascend by key (keys, else the documents' sort keys)
+    // The ids were read from the base's own index: a document of them that the base lacks
+    // is damage, not an unknown document.
+    bool ofTheIndex = false;
     mutable std::optional<QVector<qint8>> types; // read once, when a mask is first asked
     mutable std::unique_ptr<ListOrder> order;    // null: every entry is in place
 

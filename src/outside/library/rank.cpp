@@ -80,8 +80,7 @@ RankData::RankData(sql::Database& db, BaseData* base)
     : m_db(db), m_base(base), m_seed(base ? base->sumSeed() : std::nullopt) {}
 
 RankData::~RankData() {
-    for (sqlite3_stmt* st : {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_positionQuery,
-                             m_positionRangeQuery, m_positionPieceQuery, m_warmQuery})
+    for (sqlite3_stmt* st : {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_warmQuery})
         sqlite3_finalize(st);
 }
 
@@ -170,6 +169,15 @@ int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
     return readPieces(m_listQuery, *m_seed, offset, bytes, out);
 }
 
+// A word's list as the index stores it: its postings, and its positions when it keeps them.
+struct RankData::StoredList {
+    qint64 docs = 0;
+    QByteArray postings;
+    QByteArray positions;      // read (from the block, or from the pieces when asked)
+    qint64 positionsAt = -1;   // in text_posting's stream, while not read
+    qint64 positionsBytes = 0; // 0: none kept
+};
+
 // One term of a query: the rows holding it, by id, with its counts in each, and the number
 // of rows holding it in the whole index (bm25's n(q)).
 struct RankData::TermRows {
@@ -178,15 +186,16 @@ struct RankData::TermRows {
     // A single word's postings as stored, while rows is not read yet: a word found in many
     // documents is read only where the rarer words of the query are.
     QByteArray packed;
-    // A prefix's words, each with its own postings, when asked of wordRows.
-    std::vector<std::pair<std::string, std::vector<Posting>>> words;
+    // A single word's list as stored, for its positions.
+    StoredList list;
 };
 
 namespace {
 
-// A word's row; m_wordQuery is prepared from it by whichever lookup comes first.
-constexpr const char* kWordRowSql =
-    "SELECT term, docs, postings, sum FROM text_word WHERE term = ?1";
+// The block of words that holds a word, or would: the last one whose first word is not
+// after it.
+constexpr const char* kWordBlockSql = "SELECT first, words, sum, block FROM text_word WHERE "
+                                      "first <= ?1 ORDER BY first DESC LIMIT 1";
 
 int prepared(sqlite3* db, sqlite3_stmt*& st, const char* sqlText) {
     if (st)
@@ -230,6 +239,36 @@ std::vector<qint32> commonRows(const std::vector<std::vector<Posting>*>& lists) 
     return out;
 }
 
+// The postings of several words summed by document, in id order: as the index counts a
+// prefix as one phrase of the query. Summed in a table by id: many words may share a prefix.
+void sumByDocument(const std::vector<const std::vector<Posting>*>& lists,
+                   std::vector<Posting>& out) {
+    out.clear();
+    if (lists.size() == 1) {
+        out = *lists.front();
+        return;
+    }
+    qint32 last = -1;
+    for (const auto* l : lists)
+        if (!l->empty())
+            last = std::max(last, l->back().doc);
+    if (last < 0)
+        return;
+    std::vector<Posting> byId(static_cast<size_t>(last) + 1);
+    std::vector<bool> held(static_cast<size_t>(last) + 1, false);
+    for (const auto* l : lists)
+        for (const Posting& p : *l) {
+            Posting& sum = byId[static_cast<size_t>(p.doc)];
+            sum.body += p.body;
+            sum.title += p.title;
+            held[static_cast<size_t>(p.doc)] = true;
+        }
+    for (qint32 id = 0; id <= last; ++id)
+        if (held[static_cast<size_t>(id)])
+            out.push_back(
+                {id, byId[static_cast<size_t>(id)].body, byId[static_cast<size_t>(id)].title});
+}
+
 } // namespace
 
 const WordCutter& RankData::cutter() {
@@ -270,65 +309,139 @@ void RankData::loadTotals() {
     m_tokens = tokens;
 }
 
-void RankData::readPostings(sqlite3_stmt* st, std::vector<Posting>& out) {
-    WordRow row;
-    QByteArray pieces;
-    int rc = m_seed && readWordRow(st, *m_seed, row) ? SQLITE_OK : SQLITE_CORRUPT;
-    if (rc == SQLITE_OK && row.where >= 0) {
-        rc = readList(row.where >> 32, row.where & 0xFFFFFFFF, pieces);
-        if (rc == SQLITE_DONE) {
-            rc = SQLITE_OK;
-            row.list = std::string_view(pieces.constData(), static_cast<size_t>(pieces.size()));
-        }
-    }
-    if (rc == SQLITE_OK &&
-        !decodePostings(row.list.data(), static_cast<qsizetype>(row.list.size()), row.docs, out))
-        rc = SQLITE_CORRUPT;
+void RankData::visitWords(const std::string& term, bool prefix,
+                          const std::function<bool(const WordEntry&)>& visit) {
+    sqlite3* h = m_db.handle();
+    int rc = prepared(h, m_wordQuery, kWordBlockSql);
+    if (rc == SQLITE_OK && prefix)
+        rc = prepared(h, m_rangeQuery,
+                      "SELECT first, words, sum FROM text_word WHERE block >= ?1 ORDER BY block");
     if (rc != SQLITE_OK)
         fail(rc);
+    std::string last; // the last word read: each block's first comes after it
+    bool more = true;
+    // The words of the statement's block: false once past term (or its prefix), or when
+    // the visitor is done.
+    auto block = [&](sqlite3_stmt* st) {
+        const std::string_view first = columnBytes(st, 0);
+        const std::string_view words = columnBytes(st, 1);
+        if (!m_seed || sqlite3_column_type(st, 2) != SQLITE_INTEGER ||
+            !matchesStoredChecksum(wordBlockChecksum(*m_seed, first, words),
+                                   sqlite3_column_int64(st, 2)) ||
+            (!last.empty() && first <= last))
+            fail(SQLITE_CORRUPT);
+        WordBlockReader r(first, words);
+        while (r.next()) {
+            const std::string_view t = r.word().term;
+            last.assign(t);
+            if (t < term)
+                continue;
+            if (prefix ? !t.starts_with(term) : t != term)
+                return false;
+            if (!visit(r.word()))
+                return false;
+        }
+        if (r.damaged())
+            fail(SQLITE_CORRUPT);
+        return true;
+    };
+    auto reset = [](sqlite3_stmt* st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
+    try {
+        sqlite3_bind_text(m_wordQuery, 1, term.data(), static_cast<int>(term.size()),
+                          SQLITE_STATIC);
+        rc = sqlite3_step(m_wordQuery);
+        if (rc == SQLITE_ROW && !prefix) {
+            block(m_wordQuery);
+            rc = SQLITE_DONE;
+        }
+        // The block to read from: every block when the word comes first.
+        const qint64 from = rc == SQLITE_ROW ? sqlite3_column_int64(m_wordQuery, 3) : 0;
+        reset(m_wordQuery);
+        if (prefix && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+            sqlite3_bind_int64(m_rangeQuery, 1, from);
+            while (more && (rc = sqlite3_step(m_rangeQuery)) == SQLITE_ROW)
+                more = block(m_rangeQuery);
+            if (!more)
+                rc = SQLITE_DONE;
+            reset(m_rangeQuery);
+        }
+    } catch (...) {
+        reset(m_wordQuery);
+        if (m_rangeQuery)
+            reset(m_rangeQuery);
+        throw;
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
+}
+
+void RankData::readStored(const WordEntry& word, StoredList& out) {
+    out = StoredList();
+    out.docs = word.docs;
+    out.positionsBytes = word.positionsBytes;
+    if (word.offset < 0) {
+        out.postings =
+            QByteArray(word.postings.data(), static_cast<qsizetype>(word.postings.size()));
+        out.positions =
+            QByteArray(word.positions.data(), static_cast<qsizetype>(word.positions.size()));
+        return;
+    }
+    int rc = readList(word.offset, word.postingsBytes, out.postings);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    if (word.positionsBytes > 0)
+        out.positionsAt = word.positionsOffset;
+}
+
+void RankData::readPositions(StoredList& list) {
+    if (list.positionsAt < 0)
+        return;
+    const int rc = readList(list.positionsAt, list.positionsBytes, list.positions);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    list.positionsAt = -1;
+}
+
+void RankData::decodeAt(std::string_view postings, qint64 docs, const std::vector<qint32>& wanted,
+                        std::vector<Posting>& out) {
+    PartRead read;
+    if (!decodePostingsOf(postings.data(), static_cast<qsizetype>(postings.size()), docs, wanted,
+                          out, &read))
+        fail(SQLITE_CORRUPT);
+    m_decoded.postings += read.postings;
+    // A list of ids past the base's documents reads well, and would answer at the documents
+    // of a rarer word as though it held them: its last one must be a document.
+    if (read.lastDoc >= 0)
+        doc(read.lastDoc);
 }
 
 bool RankData::wordPostings(const std::string& term, TermRows& out) {
-    int rc = prepared(m_db.handle(), m_wordQuery, kWordRowSql);
-    if (rc != SQLITE_OK)
-        fail(rc);
-    sqlite3_stmt* st = m_wordQuery;
-    sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        WordRow row;
-        if (!m_seed || !readWordRow(st, *m_seed, row)) {
-            rc = SQLITE_CORRUPT;
-        } else if (row.where >= 0) {
-            rc = readList(row.where >> 32, row.where & 0xFFFFFFFF, out.packed);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_ROW;
-        } else {
-            out.packed = QByteArray(row.list.data(), static_cast<qsizetype>(row.list.size()));
-        }
-        out.docs = row.docs;
-        if (rc == SQLITE_ROW && out.packed.isEmpty())
-            rc = SQLITE_CORRUPT;
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(rc);
-    return rc == SQLITE_ROW && out.docs > 0;
+    bool found = false;
+    visitWords(term, false, [&](const WordEntry& w) {
+        readStored(w, out.list);
+        out.packed = out.list.postings;
+        out.docs = w.docs;
+        found = true;
+        return false;
+    });
+    return found && out.docs > 0;
 }
 
 // The packed lists of rows read: the smallest whole, the others only at its documents.
-void RankData::readPacked(std::vector<TermRows>& rows) {
+void RankData::readPacked(const std::vector<TermRows*>& rows) {
     TermRows* smallest = nullptr;
-    for (TermRows& r : rows)
+    for (TermRows* r : rows)
         if (!smallest ||
-            (r.packed.isEmpty() ? qint64(r.rows.size()) : r.docs) <
+            (r->packed.isEmpty() ? qint64(r->rows.size()) : r->docs) <
                 (smallest->packed.isEmpty() ? qint64(smallest->rows.size()) : smallest->docs))
-            smallest = &r;
+            smallest = r;
     std::vector<TermRows*> packed;
-    for (TermRows& r : rows)
-        if (!r.packed.isEmpty())
-            packed.push_back(&r);
+    for (TermRows* r : rows)
+        if (!r->packed.isEmpty())
+            packed.push_back(r);
     std::sort(packed.begin(), packed.end(),
               [](const TermRows* a, const TermRows* b) { return a->docs < b->docs; });
     std::vector<qint32> wanted;
@@ -336,6 +449,7 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
         if (!decodePostings(smallest->packed.constData(), smallest->packed.size(), smallest->docs,
                             smallest->rows))
             fail(SQLITE_CORRUPT);
+        m_decoded.postings += smallest->docs;
         smallest->packed.clear();
     }
     // A word alone, or read whole: no other list to read at its documents.
@@ -346,8 +460,8 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
     for (TermRows* r : packed) {
         if (r->packed.isEmpty())
             continue; // the smallest, read whole
-        if (!decodePostingsOf(r->packed.constData(), r->packed.size(), r->docs, wanted, r->rows))
-            fail(SQLITE_CORRUPT);
+        decodeAt(std::string_view(r->packed.constData(), static_cast<size_t>(r->packed.size())),
+                 r->docs, wanted, r->rows);
         r->packed.clear();
         // The next lists are read only where this one holds the rows too.
         wanted.clear();
@@ -358,73 +472,24 @@ void RankData::readPacked(std::vector<TermRows>& rows) {
 
 // A word, or every word it begins when a prefix: their rows, the counts summed per row, as
 // the index counts a prefix as one phrase of the query.
-bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out, bool keepWords) {
-    sqlite3* h = m_db.handle();
-    int rc = prefix ? prepared(h, m_rangeQuery,
-                               "SELECT term, docs, postings, sum FROM text_word WHERE term >= ?1 "
-                               "ORDER BY term")
-                    : prepared(h, m_wordQuery, kWordRowSql);
-    if (rc != SQLITE_OK)
-        fail(rc);
-    sqlite3_stmt* st = prefix ? m_rangeQuery : m_wordQuery;
-    sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
+bool RankData::wordRows(const std::string& term, bool prefix, TermRows& out) {
     std::vector<std::vector<Posting>> lists;
-    try {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const std::string_view found = columnBytes(st, 0);
-            if (prefix && !found.starts_with(term))
-                break;
-            if (keepWords)
-                out.words.push_back({std::string(found), {}});
-            lists.emplace_back();
-            readPostings(st, lists.back());
-            if (!prefix)
-                out.docs = sqlite3_column_int64(st, 1);
-        }
-    } catch (...) {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        throw;
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(rc);
-    if (keepWords)
-        for (size_t i = 0; i < lists.size(); ++i)
-            out.words[i].second = lists[i];
-    if (lists.size() == 1) {
-        out.rows = std::move(lists.front());
-    } else if (lists.size() > 1) {
-        // Summed in a table by id: many words may share a prefix.
-        qint32 last = 0;
-        for (const auto& l : lists)
-            if (!l.empty())
-                last = std::max(last, l.back().doc);
-        std::vector<Posting> byId(static_cast<size_t>(last) + 1);
-        std::vector<bool> held(static_cast<size_t>(last) + 1, false);
-        for (const auto& l : lists)
-            for (const Posting& p : l) {
-                Posting& sum = byId[static_cast<size_t>(p.doc)];
-                sum.body += p.body;
-                sum.title += p.title;
-                held[static_cast<size_t>(p.doc)] = true;
-            }
-        for (qint32 id = 0; id <= last; ++id)
-            if (held[static_cast<size_t>(id)])
-                out.rows.push_back(
-                    {id, byId[static_cast<size_t>(id)].body, byId[static_cast<size_t>(id)].title});
-    }
-    if (prefix || lists.empty())
-        out.docs = static_cast<qint64>(out.rows.size());
+    visitWords(term, prefix, [&](const WordEntry& w) {
+        StoredList list;
+        readStored(w, list);
+        lists.emplace_back();
+        if (!decodePostings(list.postings.constData(), list.postings.size(), w.docs, lists.back()))
+            fail(SQLITE_CORRUPT);
+        m_decoded.postings += w.docs;
+        return true;
+    });
+    std::vector<const std::vector<Posting>*> all;
+    for (const auto& l : lists)
+        all.push_back(&l);
+    sumByDocument(all, out.rows);
+    out.docs = static_cast<qint64>(out.rows.size());
     return !out.rows.empty();
 }
-
-// The positions kept of a word, its postings beside them.
-struct RankData::KeptPositions {
-    std::unique_ptr<std::vector<Posting>> own; // a prefix's word's postings
-    PositionCursor cursor;
-};
 
 // A document whose phrase instances are counted in its texts, for one or more phrases of a
 // query at once: each text is read and cut once.
@@ -441,7 +506,8 @@ struct RankData::TextToCheck {
 
 // A phrase of a query while its rows are worked out: its different words, each read once
 // with the times the phrase holds it (a row can hold the phrase in a column only where the
-// column holds each word that many times), and their kept positions.
+// column holds each word that many times), the words its prefix begins, and the rows that
+// hold them all.
 struct RankData::PhraseWork {
     std::vector<std::string> tokens;
     bool prefix = false;
@@ -449,11 +515,19 @@ struct RankData::PhraseWork {
         const std::string* token;
         bool prefix;
         quint32 times;
+        // A word's rows and list; the prefix's rows summed over the words it begins.
         TermRows rows;
     };
     std::vector<Word> words;
     std::vector<size_t> wordOf; // the phrase's tokens' words
-    std::vector<std::vector<KeptPositions>> kept;
+    // The words the prefix begins that hold a document where the phrase's other words all
+    // are, each with its list and its postings there.
+    struct Begun {
+        StoredList list;
+        std::vector<Posting> at;
+    };
+    std::vector<Begun> begun;
+    bool placed = false;            // every word but the prefix keeps its positions
     std::vector<qint32> candidates; // the rows holding every word
     // Of each row left to its text, the body's count of each word in turn.
     std::vector<quint32> bodyCounts;
@@ -483,85 +557,6 @@ struct RankData::TextReader {
         return rc;
     }
 };
-
-bool RankData::hasPositions(const std::string& term) {
-    const int rc = prepared(m_db.handle(), m_positionQuery,
-                            "SELECT term, first, bits, sum FROM text_position WHERE term = ?1");
-    if (rc != SQLITE_OK)
-        fail(rc);
-    sqlite3_bind_text(m_positionQuery, 1, term.data(), static_cast<int>(term.size()),
-                      SQLITE_STATIC);
-    const int step = sqlite3_step(m_positionQuery);
-    sqlite3_reset(m_positionQuery);
-    sqlite3_clear_bindings(m_positionQuery);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        fail(step);
-    return step == SQLITE_ROW;
-}
-
-void RankData::keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
-                             std::vector<KeptPositions>& out, TermRows* words) {
-    sqlite3* h = m_db.handle();
-    int rc = prefix ? prepared(h, m_positionRangeQuery,
-                               "SELECT term, first, bits, sum FROM text_position WHERE term >= ?1 "
-                               "ORDER BY term")
-                    : prepared(h, m_positionQuery,
-                               "SELECT term, first, bits, sum FROM text_position WHERE term = ?1");
-    if (rc == SQLITE_OK)
-        rc = prepared(h, m_positionPieceQuery,
-                      "SELECT piece, data, sum FROM text_position_piece WHERE piece BETWEEN ?1 "
-                      "AND ?2");
-    if (rc != SQLITE_OK)
-        fail(rc);
-    struct Row {
-        std::string term;
-        qint32 first;
-        qint64 bits;
-    };
-    std::vector<Row> found;
-    sqlite3_stmt* st = prefix ? m_positionRangeQuery : m_positionQuery;
-    sqlite3_bind_text(st, 1, term.data(), static_cast<int>(term.size()), SQLITE_STATIC);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const std::string_view t = columnBytes(st, 0);
-        if (!t.starts_with(term))
-            break;
-        if (!m_seed || !positionRowIsSound(st, *m_seed)) {
-            rc = SQLITE_CORRUPT;
-            break;
-        }
-        found.push_back({std::string(t), static_cast<qint32>(sqlite3_column_int64(st, 1)),
-                         sqlite3_column_int64(st, 2)});
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(rc);
-    size_t word = 0; // in words, met in the same order
-    for (const Row& r : found) {
-        QByteArray bits;
-        rc = r.bits >= 0 && m_seed ? readPieces(m_positionPieceQuery, *m_seed, r.bits >> 32,
-                                                r.bits & 0xFFFFFFFF, bits)
-                                   : SQLITE_CORRUPT;
-        if (rc != SQLITE_DONE)
-            fail(rc);
-        std::unique_ptr<std::vector<Posting>> own;
-        if (prefix) {
-            while (words && word < words->words.size() && words->words[word].first != r.term)
-                ++word;
-            if (words && word < words->words.size()) {
-                own = std::make_unique<std::vector<Posting>>(std::move(words->words[word].second));
-            } else {
-                TermRows alone;
-                wordRows(r.term, false, alone);
-                own = std::make_unique<std::vector<Posting>>(std::move(alone.rows));
-            }
-        }
-        const std::vector<Posting>* postings = own ? own.get() : rows;
-        out.push_back(
-            {std::move(own), PositionCursor(std::move(bits), postings, r.first,
-                                            [this](qint32 id) { return doc(id).length; })});
-    }
-}
 
 size_t RankData::textReaders(size_t n) {
     sqlite3* h = m_db.handle();
@@ -759,7 +754,9 @@ void RankData::checkTexts(const std::vector<PhraseWork*>& phrases, std::vector<T
             fail(rc);
 }
 
-// The phrase's words read: false when a word is in no row, or no row holds them all.
+// The phrase's words read: false when a word is in no row, or no row holds them all. The
+// words are read whole only for the rarest: the others, and the words a prefix begins
+// (thousands of them for a common prefix), only where the rarest are.
 bool RankData::phraseWords(PhraseWork& w) {
     const std::vector<std::string>& tokens = w.tokens;
     const size_t k = tokens.size();
@@ -778,39 +775,78 @@ bool RankData::phraseWords(PhraseWork& w) {
         }
         w.wordOf[j] = static_cast<size_t>(same - words.begin());
     }
-    std::vector<std::vector<Posting>*> lists;
-    w.kept.clear();
-    w.kept.resize(words.size());
-    if (std::any_of(words.begin(), words.end(), [this](const PhraseWork::Word& o) {
-            return !o.prefix && !hasPositions(*o.token);
-        })) {
-        // A word without positions sends every row to its text: the others' positions are
-        // not read, and their lists only where the rarest word's rows are.
-        std::vector<TermRows> read(words.size());
-        for (size_t i = 0; i < words.size(); ++i)
-            if (!(words[i].prefix ? wordRows(*words[i].token, true, read[i])
-                                  : wordPostings(*words[i].token, read[i])))
-                return false;
-        readPacked(read);
-        for (size_t i = 0; i < words.size(); ++i) {
-            words[i].rows = std::move(read[i]);
-            if (words[i].rows.rows.empty())
-                return false;
-            lists.push_back(&words[i].rows.rows);
+    std::vector<TermRows*> full;
+    PhraseWork::Word* prefix = nullptr;
+    for (PhraseWork::Word& o : words) {
+        if (o.prefix) {
+            prefix = &o;
+            continue;
         }
-    } else {
-        for (PhraseWork::Word& o : words) {
-            if (!wordRows(*o.token, o.prefix, o.rows, o.prefix))
-                return false;
-            lists.push_back(&o.rows.rows);
-        }
-        for (size_t i = 0; i < words.size(); ++i) {
-            keptPositions(*words[i].token, words[i].prefix, &words[i].rows.rows, w.kept[i],
-                          &words[i].rows);
-            words[i].rows.words = {};
-        }
+        if (!wordPostings(*o.token, o.rows))
+            return false;
+        full.push_back(&o.rows);
     }
-    w.candidates = commonRows(lists);
+    w.placed = std::all_of(full.begin(), full.end(),
+                           [](const TermRows* r) { return r->list.positionsBytes > 0; });
+    // The documents holding every full word; a phrase of a prefix alone: every document.
+    std::vector<qint32> within;
+    if (!full.empty()) {
+        readPacked(full);
+        std::vector<std::vector<Posting>*> lists;
+        for (TermRows* r : full)
+            lists.push_back(&r->rows);
+        within = commonRows(lists);
+        if (within.empty())
+            return false;
+    }
+    if (!prefix) {
+        w.candidates = std::move(within);
+        return true;
+    }
+    w.begun.clear();
+    std::vector<Posting> at;
+    visitWords(*prefix->token, true, [&](const WordEntry& entry) {
+        // The postings read where they are, the list kept only for a word found.
+        QByteArray pieces;
+        std::string_view postings = entry.postings;
+        if (entry.offset >= 0) {
+            if (const int rc = readList(entry.offset, entry.postingsBytes, pieces);
+                rc != SQLITE_DONE)
+                fail(rc);
+            postings = std::string_view(pieces.constData(), static_cast<size_t>(pieces.size()));
+        }
+        at.clear();
+        if (full.empty()) {
+            if (!decodePostings(postings.data(), static_cast<qsizetype>(postings.size()),
+                                entry.docs, at))
+                fail(SQLITE_CORRUPT);
+            m_decoded.postings += entry.docs;
+        } else {
+            decodeAt(postings, entry.docs, within, at);
+        }
+        if (at.empty())
+            return true;
+        PhraseWork::Begun& b = w.begun.emplace_back();
+        b.at = at;
+        if (entry.offset >= 0) {
+            b.list.docs = entry.docs;
+            b.list.postings = pieces;
+            b.list.positionsBytes = entry.positionsBytes;
+            b.list.positionsAt = entry.positionsBytes > 0 ? entry.positionsOffset : -1;
+        } else {
+            readStored(entry, b.list);
+        }
+        return true;
+    });
+    std::vector<const std::vector<Posting>*> lists;
+    for (const PhraseWork::Begun& b : w.begun)
+        lists.push_back(&b.at);
+    sumByDocument(lists, prefix->rows.rows);
+    prefix->rows.docs = static_cast<qint64>(prefix->rows.rows.size());
+    // Every document of the prefix's rows holds the full words: they were read there only.
+    w.candidates.clear();
+    for (const Posting& p : prefix->rows.rows)
+        w.candidates.push_back(p.doc);
     return !w.candidates.empty();
 }
 
@@ -823,58 +859,113 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
                                TermRows& out, std::vector<TextToCheck>& texts) {
     const size_t k = w.tokens.size();
     auto& words = w.words;
-    auto& kept = w.kept;
+    const std::vector<qint32>& candidates = w.candidates;
     std::vector<size_t> at(words.size(), 0);
-    std::vector<std::vector<quint32>> title(words.size()), body(words.size());
-    std::vector<quint32> t, b;
-    std::vector<const std::vector<quint32>*> byToken(k);
-    auto instances = [&](std::vector<std::vector<quint32>>& column) {
+    // The positions of each word in the row, in its title and its body: a full word's read
+    // into its own room, the prefix's where they were gathered.
+    std::vector<std::vector<quint32>> titleRoom(words.size()), bodyRoom(words.size());
+    std::vector<std::span<const quint32>> title(words.size()), body(words.size());
+    std::vector<std::span<const quint32>> byToken(k);
+    auto instances = [&](const std::vector<std::span<const quint32>>& column) {
         for (size_t j = 0; j < k; ++j)
-            byToken[j] = &column[w.wordOf[j]];
+            byToken[j] = column[w.wordOf[j]];
         return phraseInstances(byToken);
     };
-    // A prefix may reach thousands of words: of their cursors, only those whose next
-    // document is the row's or before it are moved, taken from a heap of their next ones.
-    using Due = std::pair<qint32, size_t>; // next document, cursor
-    std::vector<std::vector<Due>> due(words.size());
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (kept[i].size() <= 1)
-            continue;
-        for (size_t c = 0; c < kept[i].size(); ++c)
-            due[i].push_back({kept[i][c].cursor.nextDoc(), c});
-        std::make_heap(due[i].begin(), due[i].end(), std::greater<>());
-    }
-    auto seekAll = [&](size_t i, qint32 id) {
-        auto take = [&](KeptPositions& e) {
-            const auto r = e.cursor.seek(id, t, b);
-            if (r == PositionCursor::Damaged)
-                fail(SQLITE_CORRUPT);
-            title[i].insert(title[i].end(), t.begin(), t.end());
-            body[i].insert(body[i].end(), b.begin(), b.end());
-        };
-        if (kept[i].size() <= 1) {
-            for (KeptPositions& e : kept[i])
-                take(e);
-            return;
+    // A document's length for each posting decoded: its chunk kept while the ids stay in it.
+    const auto length = [this, chunk = static_cast<const RankedDoc*>(nullptr),
+                         chunkNo = qint32(-1)](qint32 id) mutable {
+        if (id / kChunk != chunkNo) {
+            chunk = &doc(id) - id % kChunk;
+            chunkNo = id / kChunk;
         }
-        auto& heap = due[i];
-        while (!heap.empty() && heap.front().first <= id) {
-            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-            KeptPositions& e = kept[i][heap.back().second];
-            take(e);
-            const qint32 next = e.cursor.nextDoc();
-            if (next == std::numeric_limits<qint32>::max()) {
-                heap.pop_back();
-            } else {
-                heap.back().first = next;
-                std::push_heap(heap.begin(), heap.end(), std::greater<>());
+        const quint32 n = chunk[id % kChunk].length;
+        if (n == 0)
+            fail(SQLITE_CORRUPT); // a document the base lacks, as doc() says
+        return n;
+    };
+    // A word without positions sends every row to its text: no positions are read.
+    std::vector<std::optional<PositionCursor>> cursors(words.size());
+    // The prefix's positions in each candidate: a prefix may reach thousands of words, each
+    // read in turn at the candidates it holds, its positions put in their candidate's place.
+    // Where a word begun keeps none, the candidate's count is short and its text tells.
+    struct Gathered {
+        std::vector<size_t> from; // per candidate, where its positions start; then the end
+        // Every one of them written before it is read: not cleared first.
+        std::unique_ptr<quint32[]> at;
+    } prefixTitle, prefixBody;
+    bool prefixPlaced = false; // a word the prefix begins keeps its positions
+    if (w.placed) {
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (words[i].prefix)
+                continue;
+            StoredList& list = words[i].rows.list;
+            readPositions(list);
+            cursors[i].emplace(list.postings, list.docs, list.positions, length);
+        }
+        std::vector<size_t> slotOf;
+        auto placeAll = [&](const std::vector<Posting>& postings) {
+            slotOf.clear();
+            auto from = candidates.begin();
+            for (const Posting& p : postings) {
+                from = gallop(from, candidates.end(), p.doc);
+                slotOf.push_back(static_cast<size_t>(from - candidates.begin()));
+            }
+        };
+        prefixTitle.from.assign(candidates.size() + 1, 0);
+        prefixBody.from.assign(candidates.size() + 1, 0);
+        for (const PhraseWork::Begun& b : w.begun) {
+            if (b.list.positionsBytes == 0)
+                continue;
+            prefixPlaced = true;
+            placeAll(b.at);
+            for (size_t j = 0; j < b.at.size(); ++j) {
+                prefixTitle.from[slotOf[j] + 1] += b.at[j].title;
+                prefixBody.from[slotOf[j] + 1] += b.at[j].body;
             }
         }
-        std::sort(title[i].begin(), title[i].end());
-        std::sort(body[i].begin(), body[i].end());
-    };
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            prefixTitle.from[c + 1] += prefixTitle.from[c];
+            prefixBody.from[c + 1] += prefixBody.from[c];
+        }
+        prefixTitle.at.reset(new quint32[prefixTitle.from.back()]);
+        prefixBody.at.reset(new quint32[prefixBody.from.back()]);
+        std::vector<size_t> titleEnd(prefixTitle.from.begin(), prefixTitle.from.end() - 1);
+        std::vector<size_t> bodyEnd(prefixBody.from.begin(), prefixBody.from.end() - 1);
+        std::vector<quint32> t, bd;
+        for (PhraseWork::Begun& b : w.begun) {
+            if (b.list.positionsBytes == 0)
+                continue;
+            readPositions(b.list);
+            PositionCursor cursor(b.list.postings, b.list.docs, b.list.positions, length);
+            placeAll(b.at);
+            for (size_t j = 0; j < b.at.size(); ++j) {
+                Posting found;
+                if (cursor.seek(b.at[j].doc, found, t, bd) != PositionCursor::Found ||
+                    t.size() != b.at[j].title || bd.size() != b.at[j].body)
+                    fail(SQLITE_CORRUPT);
+                std::copy(t.begin(), t.end(),
+                          prefixTitle.at.get() + static_cast<std::ptrdiff_t>(titleEnd[slotOf[j]]));
+                std::copy(bd.begin(), bd.end(),
+                          prefixBody.at.get() + static_cast<std::ptrdiff_t>(bodyEnd[slotOf[j]]));
+                titleEnd[slotOf[j]] += t.size();
+                bodyEnd[slotOf[j]] += bd.size();
+            }
+            if (!cursor.finish())
+                fail(SQLITE_CORRUPT);
+            m_decoded.postings += cursor.postingsDecoded();
+            m_decoded.positions += cursor.positionsDecoded();
+            // Its positions are in place: their room goes back at once.
+            b.list.positions = QByteArray();
+        }
+        // Each candidate's positions in order, the words' merged.
+        for (Gathered* g : {&prefixTitle, &prefixBody})
+            for (size_t c = 0; c < candidates.size(); ++c)
+                std::sort(g->at.get() + static_cast<std::ptrdiff_t>(g->from[c]),
+                          g->at.get() + static_cast<std::ptrdiff_t>(g->from[c + 1]));
+    }
     auto survivor = survivors.begin();
-    for (qint32 id : w.candidates) {
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        const qint32 id = candidates[c];
         bool inBody = true, inTitle = true;
         for (size_t i = 0; i < words.size(); ++i) {
             const auto& l = words[i].rows.rows;
@@ -886,14 +977,30 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
         if (!inBody && !inTitle)
             continue;
         // Known where every word's positions in the columns asked are all kept.
-        bool known = true;
-        for (size_t i = 0; i < words.size() && known; ++i) {
-            title[i].clear();
-            body[i].clear();
-            seekAll(i, id);
-            const Posting& whole = words[i].rows.rows[at[i]];
-            known = (!inTitle || title[i].size() == whole.title) &&
-                    (!inBody || body[i].size() == whole.body);
+        bool known = w.placed;
+        if (w.placed) {
+            for (size_t i = 0; i < words.size(); ++i) {
+                const Posting& whole = words[i].rows.rows[at[i]];
+                if (words[i].prefix) {
+                    auto of = [c](const Gathered& g) {
+                        return std::span<const quint32>(g.at.get() + g.from[c],
+                                                        g.from[c + 1] - g.from[c]);
+                    };
+                    title[i] = of(prefixTitle);
+                    body[i] = of(prefixBody);
+                } else {
+                    Posting found;
+                    // The word's postings hold the row: its positions must too.
+                    if (cursors[i]->seek(id, found, titleRoom[i], bodyRoom[i]) !=
+                            PositionCursor::Found ||
+                        found.title != whole.title || found.body != whole.body)
+                        fail(SQLITE_CORRUPT);
+                    title[i] = titleRoom[i];
+                    body[i] = bodyRoom[i];
+                }
+                known = known && (!inTitle || title[i].size() == whole.title) &&
+                        (!inBody || body[i].size() == whole.body);
+            }
         }
         while (survivor != survivors.end() && *survivor < id)
             ++survivor;
@@ -901,10 +1008,8 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
         if (!known && !counted) {
             // An instance among the positions kept is one in the text: enough to count the
             // row, whose own count no score asks for. Without one, the text tells.
-            known = true;
-            for (size_t i = 0; i < words.size() && known; ++i)
-                known = !kept[i].empty();
-            known = known && ((inBody && instances(body)) || (inTitle && instances(title)));
+            known = w.placed && (!w.prefix || prefixPlaced) &&
+                    ((inBody && instances(body)) || (inTitle && instances(title)));
         }
         if (!known) {
             TextToCheck::Ask ask;
@@ -923,6 +1028,15 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
         const Posting p{id, inBody ? instances(body) : 0, inTitle ? instances(title) : 0};
         if (p.body || p.title)
             out.rows.push_back(p);
+    }
+    // The positions read only part of the way must still end where their tables say.
+    for (auto& cursor : cursors) {
+        if (cursor && !cursor->finish())
+            fail(SQLITE_CORRUPT);
+        if (cursor) {
+            m_decoded.postings += cursor->postingsDecoded();
+            m_decoded.positions += cursor->positionsDecoded();
+        }
     }
 }
 
@@ -982,7 +1096,7 @@ void setCacheKiB(sqlite3* db, qint64 kib) {
 // column is read whole, so that its overflow pages come in too.
 const char* const kWarmTables[] = {
     "SELECT chunk, data FROM rank_doc WHERE chunk > ?1 ORDER BY chunk",
-    "SELECT term, postings FROM text_word WHERE term > ?1 ORDER BY term",
+    "SELECT block, words FROM text_word WHERE block > ?1 ORDER BY block",
     "SELECT id, title FROM document WHERE id > ?1 ORDER BY id",
     "SELECT piece, data FROM text_posting WHERE piece > ?1 ORDER BY piece",
 };
@@ -1011,11 +1125,7 @@ bool RankData::warmPages(int sliceMs) noexcept try {
         if (!m_warmQuery && sqlite3_prepare_v3(h, kWarmTables[m_warmTable], -1, 0, &m_warmQuery,
                                                nullptr) != SQLITE_OK)
             break;
-        if (m_warmTable == 1)
-            sqlite3_bind_text(m_warmQuery, 1, m_warmTerm.constData(),
-                              static_cast<int>(m_warmTerm.size()), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(m_warmQuery, 1, m_warmId);
+        sqlite3_bind_int64(m_warmQuery, 1, m_warmId);
         int rc = SQLITE_OK;
         bool pause = false;
         while ((rc = sqlite3_step(m_warmQuery)) == SQLITE_ROW) {
@@ -1036,12 +1146,7 @@ bool RankData::warmPages(int sliceMs) noexcept try {
             if (!pause)
                 continue;
             // The next slice goes on after this row.
-            if (m_warmTable == 1) {
-                const std::string_view term = columnBytes(m_warmQuery, 0);
-                m_warmTerm = QByteArray(term.data(), static_cast<qsizetype>(term.size()));
-            } else {
-                m_warmId = sqlite3_column_int64(m_warmQuery, 0);
-            }
+            m_warmId = sqlite3_column_int64(m_warmQuery, 0);
             break;
         }
         sqlite3_reset(m_warmQuery);
@@ -1083,24 +1188,10 @@ bool RankData::warmSearchesAndRoom() noexcept try {
         // (the frequent one decoded only in the blocks the other needs). Their words are
         // chosen in a slice, each search runs in one of its own.
         try {
-            const auto firstWord = [h](const char* sql, qint64 atLeast, qint64 atMost) {
-                QString word;
-                sqlite3_stmt* st = nullptr;
-                if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
-                    sqlite3_bind_int64(st, 1, atLeast);
-                    sqlite3_bind_int64(st, 2, atMost);
-                    if (sqlite3_step(st) == SQLITE_ROW)
-                        word = QString::fromUtf8(columnBytes(st, 0));
-                }
-                sqlite3_finalize(st);
-                return word;
-            };
-            constexpr const char* kWordOf =
-                "SELECT term FROM text_word WHERE docs BETWEEN ?1 AND ?2 LIMIT 1";
             const qint64 rows = std::max<qint64>(m_rows, 0);
-            const QString few = firstWord(kWordOf, 2, 100);
-            const QString longer = firstWord(kWordOf, 2 * kSkipEvery + 1, 8 * kSkipEvery);
-            const QString frequent = rows > 0 ? firstWord(kWordOf, rows / 2, rows) : QString();
+            const QString few = wordOfDocs(2, 100);
+            const QString longer = wordOfDocs(2 * kSkipEvery + 1, 8 * kSkipEvery);
+            const QString frequent = rows > 0 ? wordOfDocs(rows / 2, rows) : QString();
             for (const QString& q : {few, longer})
                 if (!q.isEmpty())
                     m_warmSearches.append(q);
@@ -1150,6 +1241,26 @@ bool RankData::warmSearchesAndRoom() noexcept try {
 } catch (...) {
     m_warmTable = kWarmDone;
     return false;
+}
+
+QString RankData::wordOfDocs(qint64 atLeast, qint64 atMost) {
+    // The words are read in their order, a few blocks of them at most: the warm-up's slice
+    // stays short on a base of millions of words.
+    constexpr int kBlocks = 64;
+    sqlite3_stmt* st = nullptr;
+    QString word;
+    if (sqlite3_prepare_v2(m_db.handle(), "SELECT first, words FROM text_word ORDER BY block", -1,
+                           &st, nullptr) == SQLITE_OK)
+        for (int n = 0; n < kBlocks && word.isEmpty() && sqlite3_step(st) == SQLITE_ROW; ++n) {
+            WordBlockReader r(columnBytes(st, 0), columnBytes(st, 1));
+            while (r.next())
+                if (r.word().docs >= atLeast && r.word().docs <= atMost) {
+                    word = QString::fromUtf8(r.word().term);
+                    break;
+                }
+        }
+    sqlite3_finalize(st);
+    return word;
 }
 
 qint64 RankData::termDocs(const QString& word) {
@@ -1262,7 +1373,12 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
             return hits;
         lists.push_back(&r.rows);
     }
-    readPacked(rows);
+    {
+        std::vector<TermRows*> all;
+        for (TermRows& r : rows)
+            all.push_back(&r);
+        readPacked(all);
+    }
     if (std::any_of(phrases.begin(), phrases.end(), [](const auto& p) { return p != nullptr; }) &&
         !countPhrases(phrases, rows, lists, mask))
         return hits;
@@ -1326,6 +1442,7 @@ std::vector<RankHit> RankData::score(const SearchQuery& query, const QString& fi
 
 std::shared_ptr<ListData> RankData::search(const SearchQuery& query, const QString& filter) {
     auto data = std::make_shared<ListData>();
+    data->ofTheIndex = true;
     std::vector<RankHit> hits = score(query, filter);
     data->entries.resize(static_cast<qsizetype>(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)

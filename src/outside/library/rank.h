@@ -13,10 +13,12 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -93,24 +95,41 @@ public:
     // Documents whose texts the searches read so far, to count their phrases: the work a
     // phrase costs.
     qint64 textsRead() const { return m_textsRead; }
+    // The postings and the positions the searches decoded so far: the rest of that work.
+    struct Decoded {
+        qint64 postings = 0, positions = 0;
+    };
+    Decoded decoded() const { return m_decoded; }
 
 private:
     // The slices of warmPages after its tables: the searches' words, each search, the room.
     bool warmSearchesAndRoom() noexcept;
+    // The first word of between atLeast and atMost documents among the first blocks of
+    // words, empty when none is.
+    QString wordOfDocs(qint64 atLeast, qint64 atMost);
+    struct StoredList;
     struct TermRows;
-    struct KeptPositions;
     struct TextToCheck;
     struct TextReader;
     int loadChunk(qint32 chunk) noexcept;
     // bytes of the postings' stream from offset (SQLITE_DONE when read whole).
     int readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept;
-    // The postings of the statement's row of text_word (readWordRow's columns).
-    void readPostings(sqlite3_stmt* st, std::vector<Posting>& out);
-    // keepWords: a prefix's words kept in out.words, each with its own postings.
-    bool wordRows(const std::string& term, bool prefix, TermRows& out, bool keepWords = false);
-    // A word's number of documents and its postings as stored, not read yet.
+    // The words of the index from term on, in byte order, while visit says so: term alone,
+    // or every word it begins when a prefix. A block of words not the writer's raises.
+    void visitWords(const std::string& term, bool prefix,
+                    const std::function<bool(const WordEntry&)>& visit);
+    // A word's list: its postings read, its positions when they are in its block.
+    void readStored(const WordEntry& word, StoredList& out);
+    // Its positions, read when they lie in the pieces.
+    void readPositions(StoredList& list);
+    // A list read at some documents (ascending) by decodePostingsOf: its last document must
+    // be one of the base.
+    void decodeAt(std::string_view postings, qint64 docs, const std::vector<qint32>& wanted,
+                  std::vector<Posting>& out);
+    bool wordRows(const std::string& term, bool prefix, TermRows& out);
+    // A word's number of documents and its list as stored, its postings not read yet.
     bool wordPostings(const std::string& term, TermRows& out);
-    void readPacked(std::vector<TermRows>& rows);
+    void readPacked(const std::vector<TermRows*>& rows);
     struct PhraseWork;
     bool phraseWords(PhraseWork& phrase);
     void phrasePositions(PhraseWork& phrase, quint32 index, const std::vector<qint32>& survivors,
@@ -118,13 +137,6 @@ private:
     bool countPhrases(std::vector<std::unique_ptr<PhraseWork>>& phrases,
                       std::vector<TermRows>& rows, const std::vector<std::vector<Posting>*>& lists,
                       quint32 mask);
-    // Whether the word keeps its positions (it is in enough documents).
-    bool hasPositions(const std::string& term);
-    // The positions kept of the word, or of each word the prefix begins; rows: the word's
-    // postings when not a prefix; words: the prefix's words' own postings when read already
-    // (taken from it).
-    void keptPositions(const std::string& term, bool prefix, const std::vector<Posting>* rows,
-                       std::vector<KeptPositions>& out, TermRows* words = nullptr);
     // The phrases' instances in the documents' texts (those of the columns each asks), each
     // text read once and counted for every phrase that asks it, on every core.
     void checkTexts(const std::vector<PhraseWork*>& phrases, std::vector<TextToCheck>& docs);
@@ -147,9 +159,6 @@ private:
     sqlite3_stmt* m_wordQuery = nullptr;
     sqlite3_stmt* m_rangeQuery = nullptr;
     sqlite3_stmt* m_listQuery = nullptr;
-    sqlite3_stmt* m_positionQuery = nullptr;
-    sqlite3_stmt* m_positionRangeQuery = nullptr;
-    sqlite3_stmt* m_positionPieceQuery = nullptr;
     sqlite3_stmt* m_warmQuery = nullptr;
     std::unique_ptr<WordCutter> m_cutter;
     // The module of the cutters that check the texts, one for each thread.
@@ -158,6 +167,7 @@ private:
     // their own to the same file, opened as a search first needs them.
     std::vector<std::unique_ptr<TextReader>> m_textReaders;
     std::atomic<qint64> m_textsRead{0};
+    Decoded m_decoded;
     bool m_moreReadersRefused = false; // no more are opened: they failed, or the file changed
     // The topics' dictionaries met so far: read by every reader, added to between searches.
     std::vector<std::shared_ptr<const PackDictionary>> m_textDictionaries;
@@ -166,7 +176,6 @@ private:
     qint64 m_tokens = 0;
     // Where warmPages is: the table (-1: not begun) and the last key read in it.
     int m_warmTable = -1;
-    QByteArray m_warmTerm;
     qint64 m_warmId = -1;
     // After the tables: the searches that warm every step of one, and how many have run
     // (-1: their words not chosen yet).

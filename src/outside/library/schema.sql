@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/9.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/10.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 9;
+PRAGMA user_version = 10;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/9', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/10', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', 'sum_seed' (the base's own value
 -- every checksum below starts from, outside/library/checksum.h: a row or piece of another
 -- base, or read in another's place, fails its sum), ...
@@ -88,39 +88,34 @@ CREATE TABLE topic_dictionary(           -- what the topics are packed against; 
 
 CREATE TABLE anchor(                     -- (document, part) -> character offset in the plain
   block   INTEGER PRIMARY KEY,           -- text of the part's topic, for the documents whose
-  anchors BLOB NOT NULL,                 -- id / 32 is block, packed (outside/library/packedrows.h)
-  sum     INTEGER NOT NULL);             -- of anchors, from the block's number
+  anchors BLOB NOT NULL,                 -- id / 32 is block, packed (outside/library/packedrows.h);
+  sum     INTEGER NOT NULL);             -- a row for every block up to the last document's,
+                                         -- empty when none has anchors; sum of anchors, from
+                                         -- the block's number
 
 -- Full text (outside/library/wordindex.h): each word of the documents' folded titles and
 -- texts (every topic, in kind order, as one body) as SQLite's unicode61 tokenizer cuts it,
--- with its postings: the documents holding it and its counts in their body and title,
--- bit-packed. Positions only for the frequent words (below): a phrase holding a rarer word
--- is checked against the documents' texts. Each row and each piece carries in sum the
--- checksum of what it holds (outside/library/checksum.h), checked when it is read: a damaged
--- index is said, never read as other documents. Each sum starts from meta 'sum_seed' and,
--- for a piece, its number.
+-- with its postings (the documents holding it and its counts in their body and title,
+-- bit-packed) and right after them its positions in those documents
+-- (outside/library/wordpositions.h), from which phrases are counted. Each row and each
+-- piece carries in sum the checksum of what it holds (outside/library/checksum.h), checked
+-- when it is read: a damaged index is said, never read as other documents. Each sum starts
+-- from meta 'sum_seed' and the block's first word or the piece's number.
+-- text_word: the words in byte order (a prefix is a range), cut in blocks of about a page,
+-- numbered in that order and found by their first word; in words, each word with what it
+-- shares with the one before, its documents and its list, or where the list lies in
+-- text_posting. A rowid table: an index b-tree (WITHOUT ROWID) would copy whole blocks into
+-- its interior pages.
 CREATE TABLE text_word(
-  term     TEXT PRIMARY KEY,             -- the token's UTF-8 bytes (binary order: a prefix
-                                         -- is a range)
-  docs     INTEGER NOT NULL,             -- documents holding it
-  postings BLOB NOT NULL,                -- a BLOB: the postings themselves; an INTEGER:
-                                         -- offset * 2^32 + bytes in text_posting
-  sum      INTEGER NOT NULL)             -- of term, docs and postings
-  WITHOUT ROWID;
-CREATE TABLE text_posting(               -- the longer postings end to end, cut in pieces of
+  block INTEGER PRIMARY KEY,
+  first TEXT NOT NULL,
+  words BLOB NOT NULL,
+  sum   INTEGER NOT NULL);               -- of first and words
+CREATE UNIQUE INDEX text_word_by_first ON text_word(first);
+CREATE TABLE text_posting(               -- the longer lists end to end, cut in pieces of
   piece INTEGER PRIMARY KEY,             -- kPieceBytes bytes (the last shorter) that fill a
   data  BLOB NOT NULL,                   -- page each
   sum   INTEGER NOT NULL);               -- of data
-CREATE TABLE text_position(              -- the positions of the words of many documents
-  term  TEXT PRIMARY KEY,                -- (outside/library/wordpositions.h)
-  first INTEGER NOT NULL,                -- the first document whose positions are kept
-  bits  INTEGER NOT NULL,                -- offset * 2^32 + bytes in text_position_piece
-  sum   INTEGER NOT NULL)                -- of term, first and bits
-  WITHOUT ROWID;
-CREATE TABLE text_position_piece(        -- their bits end to end, in pieces as text_posting's
-  piece INTEGER PRIMARY KEY,
-  data  BLOB NOT NULL,
-  sum   INTEGER NOT NULL);
 
 CREATE TABLE keyword_form(               -- keywords are type-30 documents; results are their links
   norm       TEXT NOT NULL,              -- folded form, elisions cut

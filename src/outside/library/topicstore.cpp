@@ -83,11 +83,23 @@ const QVector<Anchor>& TopicStore::anchorsOf(qint32 docId) const {
         return m_anchors.byPart;
     m_anchors.docId = -1;
     m_anchors.byPart.clear();
+    auto damaged = [this, docId] {
+        m_anchors.byPart.clear();
+        raise(code::NotATitle, QStringLiteral("Ancres du document %1 illisibles : la "
+                                              "base de contenu est endommagée.")
+                                   .arg(docId));
+    };
     if (docId >= 0) {
         const qint64 block = docId / kAnchorBlockDocs;
-        auto q = m_base->query("SELECT anchors, sum FROM anchor WHERE block = ?1");
+        // The block's row, or the next one: every block up to the last document's has its
+        // row, so that one missing is damage, not a document without anchors.
+        auto q = m_base->query(
+            "SELECT anchors, sum, block FROM anchor WHERE block >= ?1 ORDER BY block LIMIT 1");
         q->bind(1, block);
-        if (q->step()) {
+        const bool found = q->step();
+        if ((found && q->int64(2) != block) || (!found && m_base->findRow(docId)))
+            damaged();
+        if (found) {
             const QByteArray anchors = q->blob(0);
             const auto seed = m_base->sumSeed();
             // A block not the writer's would read as other anchors, or as none.
@@ -98,12 +110,8 @@ const QVector<Anchor>& TopicStore::anchorsOf(qint32 docId) const {
                                       q->int64(1));
             if (!sound || !readAnchors(anchors, block, docId, [this](qint32, int part, int offset) {
                     m_anchors.byPart.append({part, offset});
-                })) {
-                m_anchors.byPart.clear();
-                raise(code::NotATitle, QStringLiteral("Ancres du document %1 illisibles : la "
-                                                      "base de contenu est endommagée.")
-                                           .arg(docId));
-            }
+                }))
+                damaged();
         }
     }
     m_anchors.docId = docId;

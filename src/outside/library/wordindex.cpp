@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <sqlite3.h>
@@ -512,56 +513,150 @@ bool decodePostings(const char* bytes, qsizetype size, qint64 docs, std::vector<
     return true;
 }
 
+// ---- The postings' cursor ----
+
+namespace {
+
+// A list read posting after posting, its blocks passed over through its table. Nothing of it
+// is cleared at its making: a prefix's thousands of lists are each opened at a few
+// documents.
+class ListCursor {
+public:
+    bool open(const char* bytes, qsizetype size, qint64 docs) {
+        m_docs = docs;
+        m_block = 0;
+        m_reader.reset();
+        if (!readHead(bytes, size, docs, true, m_head))
+            return false;
+        m_reader.emplace(m_head, docs);
+        return true;
+    }
+    qint64 skipTo(qint32 doc) {
+        const auto& blocks = m_head.blocks;
+        while (m_block < blocks.size() && blocks[m_block].first < doc)
+            ++m_block;
+        // The block that can hold the document, when it lies past what was read.
+        const qint64 block = static_cast<qint64>(m_block);
+        if (block == 0 || block * kSkipEvery <= m_reader->next())
+            return 0;
+        const auto& [before, at] = blocks[m_block - 1];
+        return m_reader->seek(block, before, at, m_head) ? block : 0;
+    }
+    bool next(Posting& p) {
+        ++m_decoded;
+        return m_reader->next() < m_docs && m_reader->read(p);
+    }
+    qint64 decoded() const { return m_decoded; }
+    qint64 index() const { return m_reader ? m_reader->next() : 0; }
+    qint64 docs() const { return m_docs; }
+    bool atEnd() { return m_reader && m_reader->atEnd(); }
+
+private:
+    ListHead m_head;
+    std::optional<ListReader> m_reader;
+    qint64 m_docs = 0;
+    size_t m_block = 0; // the blocks whose id before them is below the last document asked
+    qint64 m_decoded = 0;
+};
+
+} // namespace
+
+struct PostingCursor::Data : ListCursor {};
+
+PostingCursor::PostingCursor() = default;
+PostingCursor::~PostingCursor() = default;
+PostingCursor::PostingCursor(PostingCursor&&) noexcept = default;
+PostingCursor& PostingCursor::operator=(PostingCursor&&) noexcept = default;
+
+bool PostingCursor::open(const char* bytes, qsizetype size, qint64 docs) {
+    if (!d)
+        d.reset(new Data);
+    return d->open(bytes, size, docs);
+}
+
+qint64 PostingCursor::skipTo(qint32 doc) {
+    return d ? d->skipTo(doc) : 0;
+}
+
+bool PostingCursor::next(Posting& p) {
+    return d && d->next(p);
+}
+
+qint64 PostingCursor::index() const {
+    return d ? d->index() : 0;
+}
+
+qint64 PostingCursor::docs() const {
+    return d ? d->docs() : 0;
+}
+
+bool PostingCursor::atEnd() {
+    return d && d->atEnd();
+}
+
+qint64 PostingCursor::decoded() const {
+    return d ? d->decoded() : 0;
+}
+
 bool decodePostingsOf(const char* bytes, qsizetype size, qint64 docs,
-                      const std::vector<qint32>& wanted, std::vector<Posting>& out) {
-    ListHead h;
-    if (!readHead(bytes, size, docs, true, h))
+                      const std::vector<qint32>& wanted, std::vector<Posting>& out,
+                      PartRead* read) {
+    PartRead none;
+    PartRead& r = read ? *read : none;
+    r = PartRead();
+    ListCursor c;
+    if (!c.open(bytes, size, docs))
         return false;
-    ListReader r(h, docs);
-    size_t block = 0; // the blocks whose id before them is below the wanted id
+    // Nothing wanted, nothing is read.
+    if (wanted.empty())
+        return true;
     Posting p;
     bool held = false; // p is the last posting read
-    for (const qint32 id : wanted) {
-        if (held && p.doc >= id) {
-            if (p.doc == id)
-                out.push_back(p);
+    size_t i = 0;
+    while (i < wanted.size()) {
+        if (!held || p.doc < wanted[i]) {
+            // The first posting at the wanted id or past it, its block reached through the
+            // table when it lies past the one read.
+            c.skipTo(wanted[i]);
+            held = false;
+            while (c.index() < c.docs()) {
+                if (!c.next(p))
+                    return false;
+                if (p.doc >= wanted[i]) {
+                    held = true;
+                    break;
+                }
+            }
+            if (!held)
+                break; // the list ends before the wanted id
+        }
+        if (p.doc == wanted[i]) {
+            out.push_back(p);
+            ++i;
             continue;
         }
-        while (block < h.blocks.size() && h.blocks[block].first < id)
-            ++block;
-        // The block that can hold the id, when it lies past what was read.
-        if (block > 0 && static_cast<qint64>(block) * kSkipEvery > r.next()) {
-            const auto& [before, at] = h.blocks[block - 1];
-            if (!r.seek(static_cast<qint64>(block), before, at, h))
-                return false;
-        }
-        do {
-            if (r.next() == docs)
-                return r.atEnd();
-            if (!r.read(p))
-                return false;
-        } while (p.doc < id);
-        held = true;
-        if (p.doc == id)
-            out.push_back(p);
+        // The wanted ids before the posting are not in the list: a long list of wanted ids
+        // is passed over at a few comparisons a posting, however far it reaches.
+        i = static_cast<size_t>(
+            gallop(wanted.begin() + static_cast<std::ptrdiff_t>(i), wanted.end(), p.doc) -
+            wanted.begin());
     }
     // The rest is not wanted, but its last block is read to its end all the same: a count of
     // documents one more or one less than the list holds then fails here too, as when the
-    // list is read whole, for a block's postings at most. Nothing wanted, nothing is read.
-    if (r.next() < docs && !wanted.empty()) {
-        if (!h.blocks.empty() && static_cast<qint64>(h.blocks.size()) * kSkipEvery > r.next()) {
-            const auto& [before, at] = h.blocks.back();
-            if (!r.seek(static_cast<qint64>(h.blocks.size()), before, at, h))
-                return false;
-        }
-        while (r.next() < docs)
-            if (!r.read(p))
+    // list is read whole, for a block's postings at most; and its last document is known.
+    if (c.index() < c.docs()) {
+        c.skipTo(std::numeric_limits<qint32>::max());
+        while (c.index() < c.docs())
+            if (!c.next(p))
                 return false;
     }
-    return wanted.empty() || r.atEnd();
+    r.postings = c.decoded();
+    if (c.docs() > 0)
+        r.lastDoc = p.doc;
+    return c.atEnd();
 }
 
-// ---- The rows ----
+// ---- The words' blocks ----
 
 quint32 indexRowChecksum(quint32 seed, std::string_view term, std::initializer_list<qint64> numbers,
                          std::string_view bytes) {
@@ -574,32 +669,84 @@ quint32 indexRowChecksum(quint32 seed, std::string_view term, std::initializer_l
     return checksum(bytes, sum);
 }
 
-bool readWordRow(sqlite3_stmt* st, quint32 seed, WordRow& out) noexcept {
-    const auto* term = static_cast<const char*>(sqlite3_column_blob(st, 0));
-    const std::string_view word(term ? term : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    out.docs = sqlite3_column_int64(st, 1);
-    out.list = {};
-    out.where = -1;
-    // The writer keeps a word only for the documents holding it, each id once.
-    if (out.docs <= 0 || out.docs > 524288)
-        return false;
-    quint32 sum = 0;
-    if (sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
-        out.where = sqlite3_column_int64(st, 2);
-        const qint64 bytes = out.where & 0xFFFFFFFF;
-        if (out.where < 0 || bytes <= kInlineBytes)
-            return false;
-        sum = indexRowChecksum(seed, word, {out.docs, out.where});
-    } else {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 2));
-        const int n = sqlite3_column_bytes(st, 2);
-        if (!p || n > kInlineBytes)
-            return false;
-        out.list = std::string_view(p, static_cast<size_t>(n));
-        sum = indexRowChecksum(seed, word, {out.docs, -1}, out.list);
+namespace {
+
+// A list in the stream of pieces lies within this many bytes of its start: an offset or a
+// length past it is damage, never a read of gigabytes.
+constexpr quint64 kMaxStreamBytes = quint64(1) << 40;
+
+} // namespace
+
+WordBlockReader::WordBlockReader(std::string_view first, std::string_view block)
+    : m_first(first), m_at(block.data()), m_end(block.data() + block.size()) {
+    quint64 base = 0, postings = 0;
+    if (!readVarint(m_at, m_end, base) || !readVarint(m_at, m_end, postings) ||
+        base > kMaxStreamBytes || postings > kMaxStreamBytes) {
+        fail();
+        return;
     }
-    return sqlite3_column_type(st, 3) == SQLITE_INTEGER &&
-           matchesStoredChecksum(sum, sqlite3_column_int64(st, 3));
+    m_postings = base;
+    m_postingsEnd = m_positions = base + postings;
+}
+
+bool WordBlockReader::next() {
+    if (m_damaged)
+        return false;
+    if (m_at == m_end) {
+        // The long lists' postings end where the block said: neither more nor fewer.
+        if (m_postings != m_postingsEnd)
+            return fail();
+        return false;
+    }
+    quint64 shared = 0, rest = 0, docs = 0, place = 0;
+    if (!readVarint(m_at, m_end, shared) || !readVarint(m_at, m_end, rest) || rest == 0 ||
+        rest > static_cast<quint64>(m_end - m_at) || shared > m_term.size() ||
+        (!m_started && shared != 0))
+        return fail();
+    // After the word before: the rest begins past where they part, or lengthens it.
+    if (m_started && shared < m_term.size() &&
+        static_cast<unsigned char>(*m_at) <= static_cast<unsigned char>(m_term[shared]))
+        return fail();
+    m_term.resize(static_cast<size_t>(shared));
+    m_term.append(m_at, static_cast<size_t>(rest));
+    m_at += rest;
+    if (!m_started && m_term != m_first)
+        return fail();
+    m_started = true;
+    if (!readVarint(m_at, m_end, docs) || docs == 0 || docs > 524288 ||
+        !readVarint(m_at, m_end, place))
+        return fail();
+    WordEntry w;
+    w.term = m_term;
+    w.docs = static_cast<qint64>(docs);
+    const quint64 postings = place >> 2;
+    quint64 positions = 0;
+    if ((place & 1) && (!readVarint(m_at, m_end, positions) || positions == 0))
+        return fail();
+    if (postings == 0 || postings > kMaxStreamBytes || positions > kMaxStreamBytes)
+        return fail();
+    w.postingsBytes = static_cast<qint64>(postings);
+    w.positionsBytes = static_cast<qint64>(positions);
+    const quint64 bytes = postings + positions;
+    if (place & 2) {
+        // A list is in the pieces only when its size does not let it stay in the block, its
+        // postings among the block's.
+        if (bytes <= static_cast<quint64>(kInlineBytes) || postings > m_postingsEnd - m_postings)
+            return fail();
+        w.offset = static_cast<qint64>(m_postings);
+        w.positionsOffset = static_cast<qint64>(m_positions);
+        m_postings += postings;
+        m_positions += positions;
+    } else {
+        if (bytes > static_cast<quint64>(kInlineBytes) ||
+            bytes > static_cast<quint64>(m_end - m_at))
+            return fail();
+        w.postings = std::string_view(m_at, static_cast<size_t>(postings));
+        w.positions = std::string_view(m_at + postings, static_cast<size_t>(positions));
+        m_at += bytes;
+    }
+    m_word = w;
+    return true;
 }
 
 // ---- The writer's shards ----
@@ -631,7 +778,6 @@ struct PostingShard::Data {
         quint32 at = 0, length = 0; // the word in terms
         quint32 docs = 0;           // in this run
         qint32 last = -1;           // in this run
-        quint32 seen = 0;           // in every run so far
     };
     std::string terms;
     std::vector<Word> words;
@@ -787,6 +933,112 @@ void PieceWriter::finish() {
     d->pending.clear();
 }
 
+namespace {
+
+// A word as its block keeps it, sharing `shared` bytes with the word before.
+void putWord(QByteArray& out, std::string_view term, qint64 docs, std::string_view postings,
+             std::string_view positions, size_t shared) {
+    const bool inBlock = static_cast<qsizetype>(postings.size() + positions.size()) <= kInlineBytes;
+    putVarint(out, shared);
+    putVarint(out, term.size() - shared);
+    out.append(term.data() + shared, static_cast<qsizetype>(term.size() - shared));
+    putVarint(out, static_cast<quint64>(docs));
+    putVarint(out, quint64(postings.size()) * 4 + (inBlock ? 0 : 2) + (positions.empty() ? 0 : 1));
+    if (!positions.empty())
+        putVarint(out, positions.size());
+    if (inBlock) {
+        out.append(postings.data(), static_cast<qsizetype>(postings.size()));
+        out.append(positions.data(), static_cast<qsizetype>(positions.size()));
+    }
+}
+
+} // namespace
+
+struct WordTableWriter::Data {
+    Data(sql::Database& db, quint32 seed)
+        : insert(db.prepare(
+              "INSERT INTO text_word(block, first, words, sum) VALUES (?4, ?1, ?2, ?3)")),
+          pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)", seed),
+          seed(seed) {}
+
+    // The block gathered so far written: its long lists to the pieces, postings first, then
+    // its row.
+    void flushBlock() {
+        if (words.isEmpty())
+            return;
+        qint64 base = -1;
+        for (const std::string& p : longPostings) {
+            const qint64 at = pieces.append(p.data(), static_cast<qsizetype>(p.size()));
+            base = base < 0 ? at : base;
+        }
+        for (const std::string& p : longPositions)
+            pieces.append(p.data(), static_cast<qsizetype>(p.size()));
+        if (base < 0)
+            base = pieces.append(nullptr, 0);
+        QByteArray block;
+        putVarint(block, static_cast<quint64>(base));
+        putVarint(block, postingsBytes);
+        block += words;
+        insert.bind(1, QByteArray::fromRawData(first.data(), static_cast<qsizetype>(first.size())))
+            .bindBlob(2, block)
+            .bind(3, storedChecksum(wordBlockChecksum(
+                         seed, first,
+                         std::string_view(block.constData(), static_cast<size_t>(block.size())))))
+            .bind(4, blocks++);
+        insert.exec();
+        words.clear();
+        longPostings.clear();
+        longPositions.clear();
+        postingsBytes = 0;
+    }
+
+    sql::Statement insert;
+    PieceWriter pieces;
+    quint32 seed;
+    // The block being gathered: its first word, its last, its words' bytes, and its long
+    // lists' postings and positions.
+    std::string first, last;
+    QByteArray words;
+    std::vector<std::string> longPostings, longPositions;
+    quint64 postingsBytes = 0;
+    qint64 blocks = 0; // written
+};
+
+WordTableWriter::WordTableWriter(sql::Database& db, quint32 seed)
+    : d(std::make_unique<Data>(db, seed)) {}
+WordTableWriter::~WordTableWriter() = default;
+
+void WordTableWriter::add(std::string_view term, qint64 docs, std::string_view postings,
+                          std::string_view positions) {
+    size_t shared = 0;
+    if (!d->words.isEmpty())
+        while (shared < d->last.size() && shared < term.size() && d->last[shared] == term[shared])
+            ++shared;
+    QByteArray bytes;
+    putWord(bytes, term, docs, postings, positions, shared);
+    if (!d->words.isEmpty() &&
+        static_cast<qsizetype>(d->first.size()) + d->words.size() + bytes.size() >
+            kWordBlockBytes) {
+        d->flushBlock();
+        bytes.clear();
+        putWord(bytes, term, docs, postings, positions, 0);
+    }
+    if (d->words.isEmpty())
+        d->first.assign(term);
+    d->words += bytes;
+    d->last.assign(term);
+    if (static_cast<qsizetype>(postings.size() + positions.size()) > kInlineBytes) {
+        d->longPostings.emplace_back(postings);
+        d->longPositions.emplace_back(positions);
+        d->postingsBytes += postings.size();
+    }
+}
+
+void WordTableWriter::finish() {
+    d->flushBlock();
+    d->pieces.finish();
+}
+
 quint32 PostingShard::hashOf(std::string_view term) {
     // FNV-1a.
     quint32 h = 2166136261u;
@@ -812,7 +1064,7 @@ void PostingShard::add(std::string_view term, quint32 hash, qint32 doc, quint32 
                        const quint32* positions, quint32 length) {
     Data::Word& w = d->find(term, hash);
     const size_t before = w.gathered.size();
-    const bool placed = positions && w.seen + 1 >= kPositionStart;
+    const bool placed = positions != nullptr;
     putVarint(w.gathered, static_cast<quint64>(doc - w.last));
     putVarint(w.gathered, quint64(body) * 4 + (placed ? 2 : 0) + (title ? 1 : 0));
     if (title)
@@ -831,7 +1083,6 @@ void PostingShard::add(std::string_view term, quint32 hash, qint32 doc, quint32 
     }
     w.last = doc;
     ++w.docs;
-    ++w.seen;
     d->bytes += w.gathered.size() - before;
     if (d->bytes >= d->budget && !d->spillPath.isEmpty())
         d->spillRun();
@@ -918,7 +1169,6 @@ struct Merged {
     std::string streams;
     std::vector<quint32> runDocs;
     std::string positions; // packed, when kept
-    qint32 first = -1;     // the first document they cover
 };
 
 // Packed a block of words at a time on every thread, written in order by this one.
@@ -935,7 +1185,8 @@ void packBlock(std::vector<Merged>& block, std::vector<QByteArray>& packed, int 
         std::vector<Posting> postings;
         postings.reserve(static_cast<size_t>(w.docs));
         const bool keep = w.docs >= positionDocs;
-        bitcode::Writer<std::string> positions;
+        PositionWriter positions;
+        bool placed = false;
         const auto* p = reinterpret_cast<const unsigned char*>(w.streams.data());
         for (const quint32 runDocs : w.runDocs) {
             qint32 doc = -1;
@@ -949,96 +1200,47 @@ void packBlock(std::vector<Merged>& block, std::vector<QByteArray>& packed, int 
                 postings.push_back(posting);
                 if (!(flags & 2))
                     continue;
-                if (w.first < 0)
-                    w.first = doc;
+                placed = true;
                 const int bodyBits = *p++;
                 const quint32 n = posting.title + posting.body;
+                if (keep)
+                    positions.posting();
                 for (quint32 j = 0; j < n; ++j) {
                     const quint64 gap = getVarint(p);
                     if (keep)
-                        positions.rice(gap, j < posting.title ? 0 : bodyBits);
+                        positions.put(gap, j < posting.title ? 0 : bodyBits);
                 }
             }
         }
         w.streams = std::string();
-        if (keep && w.first >= 0)
+        if (keep && placed)
             w.positions = positions.finish();
         packed[static_cast<size_t>(i)] = encodePostings(postings);
     });
 }
 
-// The rows of the words and of their positions, written in the order the words come.
+// The words' blocks and their long lists, written in the order the words come.
 class WordRows {
 public:
-    WordRows(sql::Database& db, quint32 seed)
-        : db(db), seed(seed),
-          insertWord(db.prepare(
-              "INSERT INTO text_word(term, docs, postings, sum) VALUES (?1, ?2, ?3, ?4)")),
-          pieces(db, "INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, ?3)", seed) {}
+    WordRows(sql::Database& db, quint32 seed) : table(db, seed) {}
 
     // The words of a packed block, in order.
-    void write(std::vector<Merged>& block, std::vector<QByteArray>& packed);
-    // The last pieces, however short.
-    void finish() {
-        pieces.finish();
-        if (positionPieces)
-            positionPieces->finish();
+    void write(std::vector<Merged>& block, std::vector<QByteArray>& packed) {
+        for (size_t i = 0; i < block.size(); ++i) {
+            const Merged& word = block[i];
+            QByteArray& bytes = packed[i];
+            table.add(word.term, word.docs,
+                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                      word.positions);
+            bytes = QByteArray();
+        }
     }
+    // The last block and piece.
+    void finish() { table.finish(); }
 
 private:
-    sql::Database& db;
-    quint32 seed;
-    sql::Statement insertWord;
-    PieceWriter pieces;
-    // Made at the first word whose positions are kept.
-    std::optional<sql::Statement> insertPositions;
-    std::unique_ptr<PieceWriter> positionPieces;
+    WordTableWriter table;
 };
-
-void WordRows::write(std::vector<Merged>& block, std::vector<QByteArray>& packed) {
-    const size_t n = block.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Merged& word = block[i];
-        QByteArray& bytes = packed[i];
-        insertWord
-            .bind(1, QByteArray::fromRawData(word.term.data(),
-                                             static_cast<qsizetype>(word.term.size())))
-            .bind(2, word.docs);
-        quint32 sum = 0;
-        if (bytes.size() <= kInlineBytes) {
-            insertWord.bindBlob(3, bytes);
-            sum = indexRowChecksum(
-                seed, word.term, {word.docs, -1},
-                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-        } else {
-            const qint64 offset = pieces.append(bytes.constData(), bytes.size());
-            const qint64 where = (offset << 32) | static_cast<qint64>(bytes.size());
-            insertWord.bind(3, where);
-            sum = indexRowChecksum(seed, word.term, {word.docs, where});
-        }
-        insertWord.bind(4, storedChecksum(sum));
-        insertWord.exec();
-        bytes = QByteArray();
-        if (word.positions.empty())
-            continue;
-        if (!insertPositions) {
-            insertPositions.emplace(db.prepare(
-                "INSERT INTO text_position(term, first, bits, sum) VALUES (?1, ?2, ?3, ?4)"));
-            positionPieces = std::make_unique<PieceWriter>(
-                db, "INSERT INTO text_position_piece(piece, data, sum) VALUES (?1, ?2, ?3)", seed);
-        }
-        const qint64 offset = positionPieces->append(word.positions.data(),
-                                                     static_cast<qsizetype>(word.positions.size()));
-        const qint64 bits = (offset << 32) | static_cast<qint64>(word.positions.size());
-        insertPositions
-            ->bind(1, QByteArray::fromRawData(word.term.data(),
-                                              static_cast<qsizetype>(word.term.size())))
-            .bind(2, word.first)
-            .bind(3, bits)
-            .bind(4, storedChecksum(indexRowChecksum(seed, word.term, {word.first, bits})));
-        insertPositions->exec();
-    }
-}
 
 // The records of every cursor merged by word, a word's runs in cursor order, into block:
 // each full block goes to writeBlock, which empties it; the last one is left in block.
@@ -1065,7 +1267,7 @@ void mergeRuns(std::vector<RunCursor>& cursors, std::vector<Merged>& block,
         if (block.empty() || block.back().term != h.record.term) {
             if (block.size() == kBlock)
                 writeBlock();
-            block.push_back({h.record.term, 0, {}, {}, {}, -1});
+            block.push_back({h.record.term, 0, {}, {}, {}});
         }
         Merged& m = block.back();
         m.docs += h.record.docs;

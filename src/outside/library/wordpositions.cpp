@@ -16,36 +16,41 @@
 
 namespace outside {
 
-namespace {
-
-using PositionBitReader = bitcode::Reader;
-
-} // namespace
-
 int positionRiceBits(quint32 length, quint32 count) {
     const quint32 gap = length / (count + 1);
     return gap <= 1 ? 0 : std::min(24, static_cast<int>(std::bit_width(gap)) - 1);
 }
 
+std::string PositionWriter::finish() {
+    std::string bits = m_bits.finish();
+    if (m_table.empty())
+        return bits;
+    std::string out;
+    bitcode::putVarint(out, m_table.size());
+    out += m_table;
+    out += bits;
+    return out;
+}
+
 // ---- The reader's cursor ----
 
 struct PositionCursor::Data {
-    QByteArray bytes;
-    PositionBitReader bits;
-    const std::vector<Posting>* postings;
-    qint32 first;
+    QByteArray postingsBytes, positionsBytes;
+    PostingCursor postings;
     std::function<quint32(qint32)> length;
-    size_t at = 0; // next posting to look at
+    const unsigned char* bitsBegin = nullptr;
+    const unsigned char* bitsEnd = nullptr;
+    bitcode::Reader bits;
+    std::vector<quint64> blocks; // the first bit of each block after the first
+    Posting held;                // read, its positions not yet
+    bool holding = false;
+    bool read = false; // anything read
     bool damaged = false;
-
-    Data(QByteArray b, const std::vector<Posting>* p, qint32 f, std::function<quint32(qint32)> l)
-        : bytes(std::move(b)),
-          bits(reinterpret_cast<const unsigned char*>(bytes.constData()),
-               reinterpret_cast<const unsigned char*>(bytes.constData()) + bytes.size()),
-          postings(p), first(f), length(std::move(l)) {}
+    qint64 decoded = 0; // positions
 
     bool column(quint32 n, int k, std::vector<quint32>* out) {
         qint64 last = -1;
+        decoded += n;
         for (quint32 i = 0; i < n; ++i) {
             quint64 gap = 0;
             if (!bits.rice(k, gap))
@@ -58,49 +63,136 @@ struct PositionCursor::Data {
         }
         return true;
     }
-    // The positions of posting i, kept or dropped.
-    bool read(const Posting& p, std::vector<quint32>* title, std::vector<quint32>* body) {
-        return column(p.title, 0, title) &&
-               column(p.body, positionRiceBits(length(p.doc), p.body), body);
+    // The positions of the posting held, kept or passed over.
+    bool positionsOfHeld(std::vector<quint32>* title, std::vector<quint32>* body) {
+        holding = false;
+        return column(held.title, 0, title) &&
+               column(held.body, positionRiceBits(length(held.doc), held.body), body);
+    }
+    // The next posting held; at a block's first, the positions must stand where the table
+    // says it begins: the list reads the same whole and through its tables.
+    bool hold() {
+        const qint64 i = postings.index();
+        if (i > 0 && i % kSkipEvery == 0 &&
+            bits.bitsRead(bitsBegin) != blocks[static_cast<size_t>(i / kSkipEvery - 1)])
+            return false;
+        if (!postings.next(held))
+            return false;
+        holding = read = true;
+        return true;
+    }
+    // Read to its last document, the bits end in their last byte, as a list of postings
+    // does; before it, nothing to say.
+    bool endIsSound() {
+        return postings.index() < postings.docs() || (postings.atEnd() && bits.atPaddedEnd());
+    }
+    // The bits from the one at `at`.
+    bool startAt(quint64 at) {
+        bits = bitcode::Reader(bitsBegin + at / 8, bitsEnd);
+        quint32 skipped = 0;
+        return bits.get(static_cast<int>(at % 8), skipped);
     }
 };
 
-PositionCursor::PositionCursor(QByteArray bits, const std::vector<Posting>* postings, qint32 first,
+PositionCursor::PositionCursor(QByteArray postings, qint64 docs, QByteArray positions,
                                std::function<quint32(qint32)> length)
-    : d(std::make_unique<Data>(std::move(bits), postings, first, std::move(length))) {}
+    : d(std::make_unique<Data>()) {
+    d->postingsBytes = std::move(postings);
+    d->positionsBytes = std::move(positions);
+    d->length = std::move(length);
+    const auto* p = reinterpret_cast<const unsigned char*>(d->positionsBytes.constData());
+    const auto* end = p + d->positionsBytes.size();
+    bool sound = d->postings.open(d->postingsBytes.constData(), d->postingsBytes.size(), docs);
+    if (sound && docs > kSkipEvery) {
+        quint64 tableBytes = 0;
+        sound =
+            bitcode::readVarint(p, end, tableBytes) && tableBytes <= static_cast<quint64>(end - p);
+        const unsigned char* table = p;
+        p += sound ? tableBytes : 0;
+        const quint64 bitCount = static_cast<quint64>(end - p) * 8;
+        quint64 at = 0;
+        const size_t count = static_cast<size_t>((docs - 1) / kSkipEvery);
+        d->blocks.reserve(count);
+        while (sound && table < p) {
+            quint64 bits = 0;
+            // A posting holds the word once at least: a block's positions take a bit or more.
+            sound = bitcode::readVarint(table, p, bits) && bits > 0 && bits < bitCount &&
+                    (at += bits) < bitCount;
+            d->blocks.push_back(at);
+        }
+        sound = sound && d->blocks.size() == count;
+    }
+    d->bitsBegin = p;
+    d->bitsEnd = end;
+    d->bits = bitcode::Reader(p, end);
+    d->damaged = !sound;
+}
+
 PositionCursor::~PositionCursor() = default;
 PositionCursor::PositionCursor(PositionCursor&&) noexcept = default;
 PositionCursor& PositionCursor::operator=(PositionCursor&&) noexcept = default;
 
-PositionCursor::Result PositionCursor::seek(qint32 doc, std::vector<quint32>& title,
+PositionCursor::Result PositionCursor::seek(qint32 doc, Posting& posting,
+                                            std::vector<quint32>& title,
                                             std::vector<quint32>& body) {
     title.clear();
     body.clear();
-    if (d->damaged)
-        return Damaged;
-    const std::vector<Posting>& l = *d->postings;
-    // Read to its last document, the bits end in their last byte, as a list of postings
-    // does: zeroed bits read as positions one after the other, but not as many of them.
     auto damaged = [this] {
         d->damaged = true;
         return Damaged;
     };
-    for (; d->at < l.size() && l[d->at].doc < doc; ++d->at)
-        if (l[d->at].doc >= d->first && !d->read(l[d->at], nullptr, nullptr))
-            return damaged();
-    if (d->at == l.size() || l[d->at].doc != doc)
-        return d->at == l.size() && !d->bits.atPaddedEnd() ? damaged() : Absent;
-    const Posting& p = l[d->at++];
-    if (doc < d->first)
-        return Unknown;
-    if (!d->read(p, &title, &body) || (d->at == l.size() && !d->bits.atPaddedEnd()))
+    if (d->damaged)
+        return Damaged;
+    if (!d->holding || d->held.doc < doc) {
+        // The block that can hold doc, when past the one read: both lists begin it anew.
+        if (const qint64 block = d->postings.skipTo(doc); block > 0) {
+            d->holding = false;
+            if (!d->startAt(d->blocks[static_cast<size_t>(block - 1)]))
+                return damaged();
+        }
+        for (;;) {
+            if (!d->holding) {
+                if (d->postings.index() == d->postings.docs())
+                    return Absent;
+                if (!d->hold())
+                    return damaged();
+            }
+            if (d->held.doc >= doc)
+                break;
+            if (!d->positionsOfHeld(nullptr, nullptr) || !d->endIsSound())
+                return damaged();
+        }
+    }
+    if (d->held.doc != doc)
+        return Absent;
+    posting = d->held;
+    if (!d->positionsOfHeld(&title, &body) || !d->endIsSound())
         return damaged();
     return Found;
 }
 
-qint32 PositionCursor::nextDoc() const {
-    const std::vector<Posting>& l = *d->postings;
-    return d->at < l.size() ? l[d->at].doc : std::numeric_limits<qint32>::max();
+qint64 PositionCursor::postingsDecoded() const {
+    return d->postings.decoded();
+}
+
+qint64 PositionCursor::positionsDecoded() const {
+    return d->decoded;
+}
+
+bool PositionCursor::finish() {
+    if (d->damaged)
+        return false;
+    if (!d->read)
+        return true;
+    if (d->holding && !d->positionsOfHeld(nullptr, nullptr))
+        return false;
+    while (d->postings.index() < d->postings.docs() && d->postings.index() % kSkipEvery != 0)
+        if (!d->hold() || !d->positionsOfHeld(nullptr, nullptr))
+            return false;
+    const qint64 i = d->postings.index();
+    if (i == d->postings.docs())
+        return d->endIsSound();
+    return d->bits.bitsRead(d->bitsBegin) == d->blocks[static_cast<size_t>(i / kSkipEvery - 1)];
 }
 
 // ---- Phrases ----
@@ -332,15 +424,15 @@ template <typename Visit> void TextTokens::walk(const QString& text, bool html, 
         endWord();
 }
 
-quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken) {
+quint32 phraseInstances(const std::vector<std::span<const quint32>>& byToken) {
     if (byToken.empty())
         return 0;
     std::vector<size_t> at(byToken.size(), 0);
     quint32 n = 0;
-    for (const quint32 s : *byToken[0]) {
+    for (const quint32 s : byToken[0]) {
         bool all = true;
         for (size_t j = 1; j < byToken.size() && all; ++j) {
-            const auto& l = *byToken[j];
+            const auto& l = byToken[j];
             const quint64 want = quint64(s) + j;
             while (at[j] < l.size() && l[at[j]] < want)
                 ++at[j];
@@ -392,15 +484,6 @@ int readPieces(sqlite3_stmt* query, quint32 seed, qint64 offset, qint64 bytes,
     if (rc != SQLITE_DONE)
         out.clear();
     return rc;
-}
-
-bool positionRowIsSound(sqlite3_stmt* st, quint32 seed) noexcept {
-    const auto* term = static_cast<const char*>(sqlite3_column_blob(st, 0));
-    const std::string_view word(term ? term : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    const quint32 sum =
-        indexRowChecksum(seed, word, {sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
-    return sqlite3_column_type(st, 3) == SQLITE_INTEGER &&
-           matchesStoredChecksum(sum, sqlite3_column_int64(st, 3));
 }
 
 } // namespace outside

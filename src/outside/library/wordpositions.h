@@ -3,19 +3,20 @@
 // is otherwise checked against the text of every document holding all its words: for two
 // very common words ("de la") that is nearly every document of the base, seconds of
 // unpacking and cutting; and a prefix ("de la"*) reaches words of every frequency, rare
-// ones in nearly every document too. So every word keeps its positions, in every document:
-// a phrase is counted from them alone.
+// ones in nearly every document too. So every word keeps its positions, in every document,
+// right after its postings (wordindex.h): a phrase is counted from them alone.
 //
-// A base written when only the frequent words kept theirs (from a word's kPositionStart-th
-// document on, for the words of at least kPositionDocs documents) still answers alike: what
-// its positions do not tell is checked against the texts. A position is the token's place
-// in its column, title or body, as the index cuts them (the topics of the body follow each
-// other).
+// A base written when only the frequent words kept theirs (the words of at least
+// kPositionDocs documents) still answers alike: what its positions do not tell is checked
+// against the texts. A position is the token's place in its column, title or body, as the
+// index cuts them (the topics of the body follow each other).
+#include "outside/library/bitcode.h"
 #include "outside/library/wordindex.h"
 
 #include <QByteArray>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,39 +31,71 @@ class Database;
 
 // Words of at least this many documents keep their positions: every word.
 constexpr qint64 kPositionDocs = 1;
-// A word's positions are gathered from its document of this rank on: the first.
-constexpr quint32 kPositionStart = 1;
 
-// A word's positions, bit-packed: for each document of its postings from the first one
-// kept, its title positions, then its body positions, each as the gap to the one before
-// (the first counts from -1) less one, in Rice code, escaped to Elias gamma past a quotient
-// of 16: parameter 0 in the title, positionRiceBits(length, count) in the body, where
-// length is the document's tokens (as rank_doc keeps them) and count the word's in the
-// body. Bits follow each other from the lowest bit of each byte.
+// A word's positions, bit-packed: for each document of its postings, its title positions,
+// then its body positions, each as the gap to the one before (the first counts from -1)
+// less one, in Rice code, escaped to Elias gamma past a quotient of 16: parameter 0 in the
+// title, positionRiceBits(length, count) in the body, where length is the document's
+// tokens (as rank_doc keeps them) and count the word's in the body. Bits follow each other
+// from the lowest bit of each byte, the last byte padded with one bits. A word of more than
+// kSkipEvery postings has before them a table telling where the positions of each block of
+// its postings after the first begin: the table's length in bytes (varint), then per block
+// the bits from the previous block's first (varints; the first block's at the bits' start),
+// so that a document is found without reading the positions of the blocks before it.
 int positionRiceBits(quint32 length, quint32 count);
 
+// The writer's side: a word's positions posting after posting.
+class PositionWriter {
+public:
+    // Before each posting's positions.
+    void posting() {
+        if (m_postings > 0 && m_postings % kSkipEvery == 0) {
+            bitcode::putVarint(m_table, m_bits.bits() - m_blockStart);
+            m_blockStart = m_bits.bits();
+        }
+        ++m_postings;
+    }
+    // The next position's gap less one, in Rice code of parameter k.
+    void put(quint64 gap, int k) { m_bits.rice(gap, k); }
+    // The positions as the index keeps them: the table, when the postings need one, then
+    // the bits.
+    std::string finish();
+
+private:
+    bitcode::Writer<std::string> m_bits;
+    std::string m_table;
+    qint64 m_postings = 0;
+    quint64 m_blockStart = 0;
+};
+
 // The reader's side: one word's positions, read document after document along its
-// postings.
+// postings, the blocks before a document asked passed over through the tables of both.
 class PositionCursor {
 public:
     enum Result {
-        Absent,  // the word is not in the document
-        Unknown, // it is, but its positions there are not kept
+        Absent, // the word is not in the document
         Found,
-        Damaged, // the bits do not read as positions
+        Damaged, // the bits do not read as the positions of the postings
     };
-    // bits: the word's positions; postings: its postings (kept by the caller); first: the
-    // first document they cover; length: a document's tokens.
-    PositionCursor(QByteArray bits, const std::vector<Posting>* postings, qint32 first,
+    // postings: the word's postings as stored, of docs documents; positions: its positions;
+    // length: a document's tokens.
+    PositionCursor(QByteArray postings, qint64 docs, QByteArray positions,
                    std::function<quint32(qint32)> length);
     ~PositionCursor();
     PositionCursor(PositionCursor&&) noexcept;
     PositionCursor& operator=(PositionCursor&&) noexcept;
-    // The word's positions in doc, its title ones and its body ones; documents are asked
-    // in increasing order.
-    Result seek(qint32 doc, std::vector<quint32>& title, std::vector<quint32>& body);
-    // The next document of the word's postings a seek may find, past the last one: INT_MAX.
-    qint32 nextDoc() const;
+    // The word's posting in doc and its positions there, its title ones and its body ones;
+    // documents are asked in increasing order.
+    Result seek(qint32 doc, Posting& posting, std::vector<quint32>& title,
+                std::vector<quint32>& body);
+    // Once done: the block it stands in read to its end, which must be where the table says
+    // the next one begins, or the bits' padded end after the last; false when it is not.
+    // Zeroed positions read as positions one after the other, but do not end there. A
+    // cursor that read nothing checks nothing.
+    bool finish();
+    // What it decoded so far: postings, and positions (kept or passed over).
+    qint64 postingsDecoded() const;
+    qint64 positionsDecoded() const;
 
 private:
     struct Data;
@@ -150,7 +183,7 @@ private:
 // The instances of the phrase in a column whose positions of each of the phrase's tokens
 // are given (byToken[j], increasing): starts s such that s + j is among byToken[j] for
 // every j.
-quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken);
+quint32 phraseInstances(const std::vector<std::span<const quint32>>& byToken);
 
 // A piece of a stream stored end to end in a table of pieces of kPieceBytes (query: the
 // pieces first..last, as "SELECT piece, data, sum ... WHERE piece BETWEEN ?1 AND ?2"):
@@ -159,9 +192,5 @@ quint32 phraseInstances(const std::vector<const std::vector<quint32>*>& byToken)
 // base's) says. The room taken grows with the pieces read, never past what they hold.
 int readPieces(sqlite3_stmt* query, quint32 seed, qint64 offset, qint64 bytes,
                QByteArray& out) noexcept;
-
-// A row of text_position as a statement reads it, its columns term, first, bits and sum in
-// that order: false when its checksum is not its own (seed: the base's).
-bool positionRowIsSound(sqlite3_stmt* st, quint32 seed) noexcept;
 
 } // namespace outside

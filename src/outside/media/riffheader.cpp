@@ -101,8 +101,12 @@ RiffFacts readRiffFacts(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray head = f.read(RiffFacts::kHeadBytes);
-    return readRiffFacts(head, f.size());
+    return readRiffFacts(f);
+}
+
+RiffFacts readRiffFacts(QIODevice& device) {
+    const QByteArray head = device.read(RiffFacts::kHeadBytes);
+    return readRiffFacts(head, device.size());
 }
 
 } // namespace outside

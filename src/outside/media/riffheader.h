@@ -14,6 +14,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QIODevice;
+
 namespace outside {
 
 struct RiffFacts {
@@ -37,5 +39,8 @@ struct RiffFacts {
 RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize);
 // The same for the file at path (its first kHeadBytes); nothing known when it cannot be read.
 RiffFacts readRiffFacts(const QString& path);
+// The same for an open device, read from where it stands: its next kHeadBytes and its size
+// (a file, or bytes held in memory).
+RiffFacts readRiffFacts(QIODevice& device);
 
 } // namespace outside

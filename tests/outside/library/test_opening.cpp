@@ -81,10 +81,10 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);
              execOn(d + "/talmora.db",
-                    "PRAGMA user_version = 6; UPDATE meta SET value = 'talmora-content/6' "
+                    "PRAGMA user_version = 9; UPDATE meta SET value = 'talmora-content/9' "
                     "WHERE key = 'format';");
          },
-         "au format talmora-content/6, et ce lecteur lit le format talmora-content/"},
+         "au format talmora-content/9, et ce lecteur lit le format talmora-content/10"},
         {"a newer version of the format, named",
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);
@@ -95,9 +95,9 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
         {"an index table missing",
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);
-             execOn(d + "/talmora.db", "DROP TABLE text_position;");
+             execOn(d + "/talmora.db", "DROP TABLE text_posting;");
          },
-         "incomplète (table absente : text_position)"},
+         "incomplète (table absente : text_posting)"},
         {"the ranking data missing",
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);

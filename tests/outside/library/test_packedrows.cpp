@@ -267,7 +267,10 @@ TEST_F(PackedBase, EveryFormIsFoundByAWordThatSoundsTheSame) {
     }
 }
 
-TEST_F(PackedBase, ADamagedBlockRaises2002AndAMissingOneFindsNothing) {
+// A vocabulary missing finds nothing; every block of anchors up to the last document's has
+// its row, so that anchors missing are damage, never a document without anchors.
+TEST_F(PackedBase,
+       ADamagedBlockRaises2002AMissingVocabularyFindsNothingAndMissingAnchorsAreDamage) {
     {
         ContentBase base(damaged("UPDATE vocabulary SET forms = x'0003'"));
         auto forms = base.GetApproxFormList();
@@ -285,9 +288,10 @@ TEST_F(PackedBase, ADamagedBlockRaises2002AndAMissingOneFindsNothing) {
         forms->Find(withSilentH(word(0)));
         EXPECT_EQ(forms->Count(), 0);
         const auto topics = base.Topics();
-        EXPECT_EQ(topics->AnchorOffset(40, 1), -1);
-        EXPECT_EQ(topics->AnchorOffset(40, 0), 0); // the text's start needs no anchor
-        EXPECT_TRUE(topics->Anchors(40, 0).isEmpty());
+        EXPECT_EQ(smallbase::codeOf([&] { topics->AnchorOffset(40, 1); }), 2002);
+        EXPECT_EQ(smallbase::codeOf([&] { topics->Anchors(40, 0); }), 2002);
+        // A document the base lacks has no anchors, whatever the table holds.
+        EXPECT_EQ(topics->AnchorOffset(999999, 1), -1);
     }
     ContentBase base(m_dir.path());
     const auto topics = base.Topics();

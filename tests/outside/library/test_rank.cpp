@@ -4,6 +4,7 @@
 // list is ordered only as it is read.
 #include "referenceindex.h"
 #include "smallbase.h"
+#include "support/packedtables.h"
 
 #include "host/error.h"
 #include "outside/library/basedata.h"
@@ -328,36 +329,15 @@ using WordCounts = std::map<std::string, std::map<qint32, std::pair<quint32, qui
 
 WordCounts indexWords(const QString& dbPath) {
     WordCounts out;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QByteArray stream; // the long lists, end to end
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT data FROM text_posting ORDER BY piece", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        stream.append(static_cast<const char*>(sqlite3_column_blob(st, 0)),
-                      sqlite3_column_bytes(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "SELECT term, docs, postings FROM text_word", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                               static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        QByteArray list;
-        if (sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(st, 2);
-            list = stream.mid(v >> 32, v & 0xFFFFFFFF);
-        } else {
-            list = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)),
-                              sqlite3_column_bytes(st, 2));
-        }
+    sql::Database db;
+    db.open(dbPath, true, {});
+    for (const auto& w : testing_support::indexWordRows(db)) {
         std::vector<Posting> postings;
-        EXPECT_TRUE(
-            decodePostings(list.constData(), list.size(), sqlite3_column_int64(st, 1), postings))
-            << term;
+        EXPECT_TRUE(decodePostings(w.postings.constData(), w.postings.size(), w.docs, postings))
+            << w.term;
         for (const Posting& p : postings)
-            out[term][p.doc] = {p.body, p.title};
+            out[w.term][p.doc] = {p.body, p.title};
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
     return out;
 }
 
@@ -784,14 +764,79 @@ TEST(Postings, ALongListIsReadOnlyAtTheWantedDocumentsAcrossItsBlocks) {
     }
 }
 
+// A word's positions are found through their table of blocks: a document near the end of a
+// long list costs the positions of its own block, not those of every posting before it; and
+// the list read to the end of that block must end where the table says.
+TEST(Postings, PositionsFoundThroughTheirTableSkipTheBlocksBefore) {
+    std::vector<Posting> list;
+    PositionWriter writer;
+    std::vector<std::vector<quint32>> places;
+    for (qint32 i = 0; i < 40 * kSkipEvery + 5; ++i) {
+        const quint32 n = 1 + i % 5;
+        list.push_back({3 * i + 1, n, 0});
+        writer.posting();
+        places.emplace_back();
+        for (quint32 j = 0; j < n; ++j) {
+            places.back().push_back(7 * j + static_cast<quint32>(i % 3));
+            writer.put(j == 0 ? static_cast<quint32>(i % 3) : 6, positionRiceBits(100, n));
+        }
+    }
+    const std::string positions = writer.finish();
+    const QByteArray postings = encodePostings(list);
+    const auto docs = static_cast<qint64>(list.size());
+    auto cursor = [&] {
+        return PositionCursor(postings, docs, QByteArray::fromStdString(positions),
+                              [](qint32) { return 100u; });
+    };
+    std::vector<quint32> title, body;
+    Posting found;
+    for (const size_t at : {size_t(0), size_t(kSkipEvery), list.size() - 1, list.size() - 70}) {
+        SCOPED_TRACE(at);
+        PositionCursor c = cursor();
+        ASSERT_EQ(c.seek(list[at].doc, found, title, body), PositionCursor::Found);
+        EXPECT_EQ(body, places[at]);
+        EXPECT_TRUE(title.empty());
+        // Its own block's positions at most: never those of the blocks before.
+        EXPECT_LE(c.positionsDecoded(), 5 * kSkipEvery);
+        EXPECT_LE(c.postingsDecoded(), kSkipEvery);
+        EXPECT_TRUE(c.finish());
+    }
+    // Every document, and the ids between them, read one after the other.
+    PositionCursor all = cursor();
+    for (size_t at = 0; at < list.size(); ++at) {
+        ASSERT_EQ(all.seek(list[at].doc, found, title, body), PositionCursor::Found) << at;
+        EXPECT_EQ(body, places[at]) << at;
+        ASSERT_EQ(all.seek(list[at].doc + 1, found, title, body), PositionCursor::Absent) << at;
+    }
+    EXPECT_TRUE(all.finish());
+    // The table saying the second block begins a bit later than it does: read across that
+    // start, or stopped in the first block, the positions are damaged.
+    std::string moved = positions;
+    size_t entry = 0;
+    while (static_cast<unsigned char>(moved[entry]) & 0x80) // past the table's length
+        ++entry;
+    ++entry;
+    ASSERT_LT(static_cast<unsigned char>(moved[entry]) & 0x7F, 0x7F);
+    moved[entry] = static_cast<char>(moved[entry] + 1);
+    PositionCursor across(postings, docs, QByteArray::fromStdString(moved),
+                          [](qint32) { return 100u; });
+    PositionCursor::Result r = PositionCursor::Found;
+    for (size_t at = 0; at < 2 * kSkipEvery && r == PositionCursor::Found; ++at)
+        r = across.seek(list[at].doc, found, title, body);
+    EXPECT_EQ(r, PositionCursor::Damaged);
+    PositionCursor stopped(postings, docs, QByteArray::fromStdString(moved),
+                           [](qint32) { return 100u; });
+    ASSERT_EQ(stopped.seek(list[5].doc, found, title, body), PositionCursor::Found);
+    EXPECT_FALSE(stopped.finish());
+}
+
 // The postings a writer gathers past its budget go to disc in runs, merged when written:
 // the index is the same as one gathered in memory, with budgets that cut the runs anywhere
 // (a run after each posting, runs of a few words, one run), and the spill files go with the
 // shards, whether the index was written or the build given up.
-// With and without positions: the positions ride in the postings' runs, a word's from its
-// kPositionStart-th document on, and those of the words of fewer than kKeptDocs
-// documents are dropped at the end; a budget of one byte makes every document a run of
-// its own, so that a word starts keeping its positions in the middle of its runs.
+// With and without positions: the positions ride in the postings' runs, and those of the
+// words of fewer than kKeptDocs documents are dropped at the end; a budget of one byte makes
+// every document a run of its own.
 TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
     QTemporaryDir dir;
     constexpr qint64 kKeptDocs = 40;
@@ -832,6 +877,11 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             add("mot" + std::to_string(doc), doc, 1, 0);
         }
     };
+    // The tables as written, and every word with its list.
+    struct Written {
+        std::string dump;
+        std::vector<testing_support::IndexWordRow> words;
+    };
     auto index = [&](const QString& name, size_t budget, bool placed, Places* given) {
         const QString path = dir.filePath(name);
         std::vector<PostingShard> shards;
@@ -843,100 +893,98 @@ TEST(Postings, RunsSpilledToDiscWriteTheSameIndexAndLeaveNoFile) {
             EXPECT_TRUE(QFile::exists(path + "-runs-0")) << budget;
         sql::Database db;
         db.open(path, false, [](int, const QString& m) { FAIL() << m.toStdString(); });
-        db.execScript(
-            "CREATE TABLE text_word(term TEXT PRIMARY KEY, docs, postings, sum) WITHOUT ROWID;"
-            "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB, sum);"
-            "CREATE TABLE text_position(term TEXT PRIMARY KEY, first, bits, sum) WITHOUT ROWID;"
-            "CREATE TABLE text_position_piece(piece INTEGER PRIMARY KEY, data BLOB, sum);");
+        db.execScript("CREATE TABLE text_word(block INTEGER PRIMARY KEY, first, words, sum);"
+                      "CREATE TABLE text_posting(piece INTEGER PRIMARY KEY, data BLOB, sum);");
         PostingShard::write(db, shards, 2, kKeptDocs, kSeed);
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(QFile::exists(path + QString("-runs-%1").arg(i))) << budget;
-        std::string postings, positions;
-        auto st = db.prepare("SELECT term || ' ' || docs || ' ' || quote(postings) FROM text_word "
-                             "UNION ALL SELECT piece || ' ' || hex(data) FROM text_posting");
+        Written out;
+        auto st = db.prepare("SELECT block || ' ' || first || ' ' || hex(words) || ' ' || sum FROM "
+                             "text_word "
+                             "UNION ALL SELECT piece || ' ' || hex(data) || ' ' || sum FROM "
+                             "text_posting");
         while (st.step())
-            postings += st.text(0).toStdString() + "\n";
-        auto kept =
-            db.prepare("SELECT term || ' ' || first || ' ' || bits FROM text_position "
-                       "UNION ALL SELECT piece || ' ' || hex(data) FROM text_position_piece");
-        while (kept.step())
-            positions += kept.text(0).toStdString() + "\n";
-        return std::pair(postings, positions);
+            out.dump += st.text(0).toStdString() + "\n";
+        out.words = testing_support::indexWordRows(db);
+        return out;
     };
     Places given;
-    const auto inMemory = index("memory.db", 0, false, nullptr);
-    const auto placedInMemory = index("placed.db", 0, true, &given);
+    const Written inMemory = index("memory.db", 0, false, nullptr);
+    const Written placedInMemory = index("placed.db", 0, true, &given);
     // A list long enough to lie in pieces, and the rare words inline.
-    EXPECT_NE(inMemory.first.find("\n0 "), std::string::npos);
-    EXPECT_NE(inMemory.first.find("mot0 1 X'"), std::string::npos);
+    auto find = [](const Written& w, const std::string& term) {
+        for (const auto& row : w.words)
+            if (row.term == term)
+                return row;
+        ADD_FAILURE() << term;
+        return testing_support::IndexWordRow{};
+    };
+    EXPECT_GE(find(inMemory, "de").offset, 0);
+    EXPECT_EQ(find(inMemory, "mot0").offset, -1);
+    EXPECT_EQ(find(inMemory, "mot0").docs, 1);
     // The postings do not change with the positions; only the words of kKeptDocs
-    // documents keep theirs ("cratere" has positions past its 32nd document, but too few
-    // documents).
-    EXPECT_EQ(placedInMemory.first, inMemory.first);
-    EXPECT_EQ(inMemory.second, "");
-    for (const char* w : {"de ", "la ", "volcan "})
-        EXPECT_NE(("\n" + placedInMemory.second).find(std::string("\n") + w), std::string::npos)
-            << w;
-    EXPECT_EQ(placedInMemory.second.find("cratere"), std::string::npos);
-    EXPECT_GE(given["cratere"].size(), kPositionStart);
+    // documents keep theirs ("cratere" has positions, but too few documents).
+    ASSERT_EQ(placedInMemory.words.size(), inMemory.words.size());
+    for (size_t i = 0; i < inMemory.words.size(); ++i) {
+        const auto& a = inMemory.words[i];
+        const auto& b = placedInMemory.words[i];
+        SCOPED_TRACE(a.term);
+        EXPECT_EQ(a.term, b.term);
+        EXPECT_EQ(a.docs, b.docs);
+        EXPECT_EQ(a.postings, b.postings);
+        EXPECT_TRUE(a.positions.isEmpty());
+        EXPECT_EQ(b.positions.isEmpty(), b.docs < kKeptDocs);
+    }
+    for (const char* w : {"de", "la", "volcan"})
+        EXPECT_FALSE(find(placedInMemory, w).positions.isEmpty()) << w;
+    EXPECT_TRUE(find(placedInMemory, "cratere").positions.isEmpty());
+    EXPECT_GE(given["cratere"].size(), 1u);
     EXPECT_LT(given["cratere"].size(), static_cast<size_t>(kKeptDocs));
+    // Past kSkipEvery documents, the positions have a table of blocks.
+    EXPECT_GT(find(placedInMemory, "de").docs, 2 * kSkipEvery);
     for (size_t budget : {1, 50, 400, 1 << 20})
         for (const bool placed : {false, true}) {
             SCOPED_TRACE(testing::Message() << budget << (placed ? " placed" : ""));
             EXPECT_EQ(
-                index(QString("spilled-%1-%2.db").arg(budget).arg(placed), budget, placed, nullptr),
-                placed ? placedInMemory : inMemory);
+                index(QString("spilled-%1-%2.db").arg(budget).arg(placed), budget, placed, nullptr)
+                    .dump,
+                placed ? placedInMemory.dump : inMemory.dump);
         }
 
-    // The positions read back as given, from each word's kPositionStart-th document on.
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(dir.filePath("placed.db").toUtf8().constData(), &db,
-                                  SQLITE_OPEN_READONLY, nullptr),
-                  SQLITE_OK);
-        sqlite3_stmt* pieces = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT piece, data, sum FROM text_position_piece WHERE piece BETWEEN ?1 "
-            "AND ?2 ORDER BY piece",
-            -1, &pieces, nullptr);
-        sqlite3_stmt* row = nullptr;
-        sqlite3_prepare_v2(db, "SELECT term, first, bits, sum FROM text_position", -1, &row,
-                           nullptr);
-        int words = 0;
-        while (sqlite3_step(row) == SQLITE_ROW) {
-            const std::string term(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
-            SCOPED_TRACE(term);
-            ++words;
-            EXPECT_TRUE(positionRowIsSound(row, kSeed));
-            const auto& docs = given[term];
-            std::vector<Posting> postings;
-            for (const auto& [doc, placed] : docs)
-                postings.push_back({doc, placed.body, placed.title});
-            const qint32 first = static_cast<qint32>(sqlite3_column_int64(row, 1));
-            EXPECT_EQ(first, postings[kPositionStart - 1].doc);
-            const qint64 bits = sqlite3_column_int64(row, 2);
-            QByteArray bytes;
-            ASSERT_EQ(readPieces(pieces, kSeed, bits >> 32, bits & 0xFFFFFFFF, bytes), SQLITE_DONE);
-            PositionCursor cursor(bytes, &postings, first, [](qint32) { return kLength; });
+    // The positions read back as given, every document or some of them (whole blocks
+    // passed over), and end where the bits do.
+    int words = 0;
+    for (const auto& row : placedInMemory.words) {
+        if (row.positions.isEmpty())
+            continue;
+        SCOPED_TRACE(row.term);
+        ++words;
+        const auto& docs = given[row.term];
+        for (const int every : {1, 3, 200}) {
+            SCOPED_TRACE(every);
+            PositionCursor cursor(row.postings, row.docs, row.positions,
+                                  [](qint32) { return kLength; });
             std::vector<quint32> title, body;
+            int n = 0;
             for (const auto& [doc, placed] : docs) {
-                SCOPED_TRACE(doc);
-                const auto result = cursor.seek(doc, title, body);
-                if (doc < first) {
-                    EXPECT_EQ(result, PositionCursor::Unknown);
+                if (n++ % every != 0)
                     continue;
-                }
-                ASSERT_EQ(result, PositionCursor::Found);
+                SCOPED_TRACE(doc);
+                Posting found;
+                ASSERT_EQ(cursor.seek(doc, found, title, body), PositionCursor::Found);
+                EXPECT_EQ(found.body, placed.body);
+                EXPECT_EQ(found.title, placed.title);
                 title.insert(title.end(), body.begin(), body.end());
                 EXPECT_EQ(title, placed.at);
+                // A document between two of the word's holds nothing.
+                if (docs.count(doc + 1) == 0) {
+                    EXPECT_EQ(cursor.seek(doc + 1, found, title, body), PositionCursor::Absent);
+                }
             }
+            EXPECT_TRUE(cursor.finish());
         }
-        EXPECT_EQ(words, 3);
-        sqlite3_finalize(row);
-        sqlite3_finalize(pieces);
-        sqlite3_close(db);
     }
+    EXPECT_EQ(words, 3);
 
     // Given up before writing: the runs on disc are removed with their shard.
     {
@@ -1010,20 +1058,15 @@ public:
 TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
     // The positions the phrases below read are kept, the rarer words' are not.
     {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT group_concat(term, ' ') FROM text_position", -1, &st,
-                           nullptr);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        const QString kept =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        const QStringList terms = kept.split(QLatin1Char(' '));
+        sql::Database db;
+        db.open(dbPath(), true, {});
+        QStringList terms;
+        for (const auto& w : testing_support::indexWordRows(db))
+            if (!w.positions.isEmpty())
+                terms << QString::fromStdString(w.term);
         for (const char* word : {"de", "la", "le", "volcan"})
             EXPECT_TRUE(terms.contains(QLatin1String(word)))
-                << word << " in " << kept.toStdString();
+                << word << " in " << terms.join(' ').toStdString();
         for (const char* word : {"laine", "basalte"})
             EXPECT_FALSE(terms.contains(QLatin1String(word))) << word;
     }
@@ -1082,6 +1125,32 @@ TEST_F(Phrases, AOneLetterPrefixEndingAPhraseIsRefusedNotWidened) {
     }
 }
 
+// A base of `docs` articles, ids from 100, each of the text textOf(its rank) gives.
+void writeArticles(const QString& path, int docs, const std::function<QString(int)>& textOf) {
+    BaseWriter w(path);
+    w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
+    for (int i = 0; i < docs; ++i) {
+        const qint32 id = 100 + i;
+        w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(i)));
+        w.addTopic(id, TopicKind::Text, QString(), textOf(i));
+    }
+    w.finish();
+}
+
+// The query's hits, ranked, are those of SQLite's index over the base at path, scores bit
+// for bit.
+void expectSqlitesHits(std::vector<RankHit> hits, const QString& path, const SearchQuery& query) {
+    std::sort(hits.begin(), hits.end(), rankedBefore);
+    const Reference ref = plainRanking(path, query.ftsExpression());
+    EXPECT_EQ(hits.size(), ref.ids.size());
+    for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
+        EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
+        EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0) << i;
+        if (hits[i].id != ref.ids[i])
+            break;
+    }
+}
+
 // A prefix phrase of common words whose prefix also begins words of a few documents each
 // counts its instances without reading the documents' texts: the texts it reads do not grow
 // with the base, and its hits and scores stay those of SQLite's index.
@@ -1089,22 +1158,14 @@ TEST(PrefixPhrases, TextsReadDoNotGrowWithTheBase) {
     auto textsRead = [](int docs) {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/talmora.db");
-        {
-            BaseWriter w(path);
-            w.addDocument(DocumentRecord::of(0, 0, QStringLiteral("Accueil")));
-            for (int i = 0; i < docs; ++i) {
-                const qint32 id = 100 + i;
-                // A word of its own after "de la", and one of every tenth document.
-                QString own = QStringLiteral("la");
-                for (int n = i; n > 0; n /= 26)
-                    own += QChar(u'a' + n % 26);
-                w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Article %1").arg(i)));
-                w.addTopic(id, TopicKind::Text, QString(),
-                           QStringLiteral("<p>La roche de la pente, de %1 et de lave%2.</p>")
-                               .arg(own, i % 10 == 0 ? QString::number(i % 7) : QString()));
-            }
-            w.finish();
-        }
+        writeArticles(path, docs, [](int i) {
+            // A word of its own after "de la", and one of every tenth document.
+            QString own = QStringLiteral("la");
+            for (int n = i; n > 0; n /= 26)
+                own += QChar(u'a' + n % 26);
+            return QStringLiteral("<p>La roche de la pente, de %1 et de lave%2.</p>")
+                .arg(own, i % 10 == 0 ? QString::number(i % 7) : QString());
+        });
         BaseData data;
         data.open(path);
         RankData& rank = data.rankData();
@@ -1115,21 +1176,49 @@ TEST(PrefixPhrases, TextsReadDoNotGrowWithTheBase) {
             const qint64 before = rank.textsRead();
             std::vector<RankHit> hits = rank.score(query, QString());
             read += rank.textsRead() - before;
-            std::sort(hits.begin(), hits.end(), rankedBefore);
-            const Reference ref = plainRanking(path, query.ftsExpression());
-            EXPECT_EQ(hits.size(), ref.ids.size());
-            for (size_t i = 0; i < std::min(hits.size(), ref.ids.size()); ++i) {
-                EXPECT_EQ(hits[i].id, ref.ids[i]) << i;
-                EXPECT_EQ(std::memcmp(&hits[i].score, &ref.scores[i], sizeof(double)), 0) << i;
-                if (hits[i].id != ref.ids[i])
-                    break;
-            }
+            expectSqlitesHits(std::move(hits), path, query);
         }
         return read;
     };
     const qint64 small = textsRead(2600);
     const qint64 twice = textsRead(5200);
     EXPECT_LE(twice, small) << small << " texts read, then " << twice;
+}
+
+// A phrase of a rare word and a prefix ("casson re"*) reads the words the prefix begins
+// only at the rare word's documents, through their tables of blocks, and their positions
+// there: what it decodes, postings and positions, does not grow with the base (here the
+// prefix's words four times as long), and its hits and scores stay those of SQLite's index.
+TEST(PrefixPhrases, WhatAPhraseAfterARareWordDecodesDoesNotGrowWithTheBase) {
+    auto decoded = [](int docs) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/talmora.db");
+        writeArticles(path, docs, [](int i) {
+            // Eight words of the prefix in every document, each word in a quarter of them.
+            QStringList words;
+            for (int k = 0; k < 8; ++k)
+                words << QStringLiteral("re%1%2").arg(QChar(u'a' + (i + k) % 4), QChar(u'a' + k));
+            if (i < 10) // the rare word, before one of the prefix's
+                words.insert(3, QStringLiteral("casson"));
+            return QStringLiteral("<p>La roche %1.</p>").arg(words.join(QLatin1Char(' ')));
+        });
+        BaseData data;
+        data.open(path);
+        RankData& rank = data.rankData();
+        const SearchQuery query = SearchQuery::parse(QStringLiteral("\"casson re\"*"));
+        std::vector<RankHit> hits = rank.score(query, QString());
+        EXPECT_EQ(hits.size(), 10u);
+        expectSqlitesHits(std::move(hits), path, query);
+        EXPECT_EQ(rank.textsRead(), 0);
+        return rank.decoded();
+    };
+    const RankData::Decoded small = decoded(1200);
+    const RankData::Decoded large = decoded(4800);
+    EXPECT_GT(small.positions, 0);
+    EXPECT_LE(large.postings, small.postings + small.postings / 4)
+        << small.postings << " postings decoded, then " << large.postings;
+    EXPECT_LE(large.positions, small.positions + small.positions / 4)
+        << small.positions << " positions decoded, then " << large.positions;
 }
 
 // The texts are read on several connections at once, each told the topics' dictionary by
@@ -1199,11 +1288,10 @@ TEST_F(Phrases, TextsAreReadFromTheOpenBaseNotFromOneThatTookItsName) {
     }
 }
 
-// Damaged positions are said as any failing read of the index is.
+// Damaged lists and positions are said as any failing read of the index is.
 TEST_F(Phrases, DamagedPositionsRaise2002) {
-    for (const char* damage :
-         {"UPDATE text_position_piece SET data = x'FFFFFFFFFFFFFFFFFFFF'",
-          "DELETE FROM text_position_piece", "UPDATE text_position SET bits = -1"}) {
+    for (const char* damage : {"UPDATE text_posting SET data = x'FFFFFFFFFFFFFFFFFFFF'",
+                               "DELETE FROM text_posting", "UPDATE text_word SET words = x'00'"}) {
         SCOPED_TRACE(damage);
         EXPECT_EQ(codeOfSearchIn(damage, "\"de la\""), 2002);
     }
@@ -1232,12 +1320,18 @@ TEST_F(Rank, DamagedOrMissingRankingDataRaises2002) {
     } cases[] = {
         {"UPDATE rank_doc SET data = x'00'", "basalte"},
         {"DELETE FROM rank_doc", "volcan magma"},
-        {"UPDATE text_word SET postings = x'0001' WHERE term = 'volcan'", "volcan"},
-        {"UPDATE text_word SET postings = x'00FFFFFFFFFFFF' WHERE term = 'basalte'", "basalte"},
-        // Its one posting (x'06F402') said to be two of the title.
-        {"UPDATE text_word SET postings = x'06D50B' WHERE term = 'basalte'", "basalte"},
+        // The words' block holding volcan, or basalte.
+        {"UPDATE text_word SET words = x'0001' WHERE first = (SELECT first FROM text_word WHERE "
+         "first <= 'volcan' ORDER BY first DESC LIMIT 1)",
+         "volcan"},
+        {"UPDATE text_word SET words = x'00FFFFFFFFFFFF' WHERE first = (SELECT first FROM "
+         "text_word WHERE first <= 'basalte' ORDER BY first DESC LIMIT 1)",
+         "basalte"},
+        {"UPDATE text_word SET sum = sum + 1 WHERE first = (SELECT first FROM text_word WHERE "
+         "first <= 'basalte' ORDER BY first DESC LIMIT 1)",
+         "basalte"},
         {"DELETE FROM text_posting", "volcan"},
-        {"UPDATE text_word SET postings = 1 << 40 WHERE term = 'volcan'", "volcan"},
+        {"UPDATE text_posting SET piece = piece + 1000", "volcan"},
         {"DELETE FROM meta WHERE key = 'text_tokens'", "basalte"},
     };
     for (const bool idle : {false, true})
@@ -1408,9 +1502,9 @@ TEST(Postings, AListThatEndsElsewhereOrDisagreesWithItsTableIsRefused) {
 }
 
 // Damage to the index is said (2002, « le fichier est endommagé »), never answered with other
-// documents, other counts or nothing: a bit of a list in its row or in its pieces, its
-// count of documents, a list zeroed or another word's, a bit of the positions or their
-// first document. Each row and piece of the index is checked against its checksum.
+// documents, other counts or nothing: a bit of a block of words or of a list in its pieces,
+// a word's count of documents, a list zeroed or another word's, a bit of the positions or
+// another word's. Each block and piece of the index is checked against its checksum.
 TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
     // Flips the bit-th bit of the data of the row of table where, in the base at path.
     auto flip = [](const QString& path, const char* table, const char* where, qint64 bit) {
@@ -1434,75 +1528,99 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
             .bind(2, rowid)
             .exec();
     };
-    // The bit-th bit of the term's list in the pieces (where: the row's column saying where
-    // it lies).
-    auto flipInList = [&](const QString& path, const char* rows, const char* where,
-                          const char* pieces, const char* term, qint64 bit) {
-        qint64 at = 0;
+    // The bit-th bit of the term's postings, or of its positions, in the pieces.
+    auto flipInList = [&](const QString& path, const char* term, bool positions, qint64 bit) {
+        qint64 at = -1;
         {
             sql::Database db;
-            db.open(path, false, {});
-            auto st = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE term = ?1")
-                                     .arg(QLatin1String(where), QLatin1String(rows))
-                                     .toUtf8()
-                                     .constData());
-            st.bind(1, QString::fromUtf8(term));
-            ASSERT_TRUE(st.step());
-            at = (st.int64(0) >> 32) * 8 + bit;
+            db.open(path, true, {});
+            for (const auto& w : testing_support::indexWordRows(db))
+                if (w.term == term)
+                    at = (positions ? w.positionsOffset : w.offset) * 8 + bit;
         }
-        flip(path, pieces,
+        ASSERT_GE(at, 0) << term;
+        flip(path, "text_posting",
              QStringLiteral("piece = %1").arg(at / 8 / kPieceBytes).toUtf8().constData(),
              at % (8 * kPieceBytes));
     };
-    auto bySql = [](const char* sql) {
-        return [sql](const QString& path) {
+    // The index changed by change, its sums left as they were: the rows and pieces changed
+    // no longer match theirs.
+    auto changed = [](std::function<void(std::vector<testing_support::IndexWordRow>&)> change) {
+        return [change](const QString& path) {
             sql::Database db;
             db.open(path, false, {});
-            db.execScript(sql);
+            std::vector<std::pair<QByteArray, qint64>> words, pieces;
+            for (auto st = db.prepare("SELECT first, sum FROM text_word"); st.step();)
+                words.emplace_back(st.blob(0), st.int64(1));
+            for (auto st = db.prepare("SELECT piece, sum FROM text_posting"); st.step();)
+                pieces.emplace_back(QByteArray::number(st.int64(0)), st.int64(1));
+            auto rows = testing_support::indexWordRows(db);
+            change(rows);
+            testing_support::writeIndexWordRows(db, rows);
+            for (const auto& [first, sum] : words)
+                db.prepare("UPDATE text_word SET sum = ?2 WHERE first = ?1")
+                    .bind(1, QString::fromUtf8(first))
+                    .bind(2, sum)
+                    .exec();
+            for (const auto& [piece, sum] : pieces)
+                db.prepare("UPDATE text_posting SET sum = ?2 WHERE piece = ?1")
+                    .bind(1, piece.toLongLong())
+                    .bind(2, sum)
+                    .exec();
         };
+    };
+    auto word = [](std::vector<testing_support::IndexWordRow>& rows,
+                   const char* term) -> testing_support::IndexWordRow& {
+        for (auto& w : rows)
+            if (w.term == term)
+                return w;
+        throw std::runtime_error(term);
     };
     const struct {
         const char* what;
         std::function<void(const QString&)> damage;
         const char* expression;
     } cases[] = {
-        {"a bit of a list in its row",
+        {"a bit of a block of words",
          [&](const QString& p) {
              sql::Database db;
              db.open(p, false, {});
-             auto st = db.prepare("SELECT postings FROM text_word WHERE term = 'basalte'");
+             auto st = db.prepare("SELECT first, words FROM text_word WHERE first <= 'basalte' "
+                                  "ORDER BY first DESC LIMIT 1");
              ASSERT_TRUE(st.step());
-             QByteArray list = st.blob(0);
+             const QString first = st.text(0);
+             QByteArray block = st.blob(1);
              st.reset();
-             list[2] = static_cast<char>(list[2] ^ 0x04);
-             db.prepare("UPDATE text_word SET postings = ?1 WHERE term = 'basalte'")
-                 .bindBlob(1, list)
+             block[2] = static_cast<char>(block[2] ^ 0x04);
+             db.prepare("UPDATE text_word SET words = ?1 WHERE first = ?2")
+                 .bindBlob(1, block)
+                 .bind(2, first)
                  .exec();
          },
          "basalte"},
-        {"a bit of a long list",
-         [&](const QString& p) {
-             flipInList(p, "text_word", "postings", "text_posting", "laine", 200);
-         },
+        {"a bit of a long list", [&](const QString& p) { flipInList(p, "laine", false, 200); },
          "laine"},
-        {"its documents counted none", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
+        {"its documents counted none", changed([&](auto& rows) { word(rows, "lave").docs = 0; }),
          "\"de lave\""},
-        {"one document fewer", bySql("UPDATE text_word SET docs = docs - 1 WHERE term = 'basalte'"),
+        {"one document fewer", changed([&](auto& rows) { --word(rows, "basalte").docs; }),
          "basalte"},
-        {"a list zeroed",
-         bySql("UPDATE text_word SET postings = zeroblob(length(postings)) WHERE term = 'basalte'"),
+        {"a list zeroed", changed([&](auto& rows) {
+             auto& w = word(rows, "basalte");
+             w.postings.fill('\0');
+         }),
          "basalte"},
-        {"another word's list",
-         bySql("UPDATE text_word SET (docs, postings) = (SELECT docs, postings FROM text_word "
-               "WHERE term = 'basalte') WHERE term = 'laine'"),
+        {"another word's list", changed([&](auto& rows) {
+             auto& w = word(rows, "laine");
+             const auto& other = word(rows, "basalte");
+             w.docs = other.docs;
+             w.postings = other.postings;
+         }),
          "laine"},
-        {"a bit of the positions",
-         [&](const QString& p) {
-             flipInList(p, "text_position", "bits", "text_position_piece", "de", 4000);
-         },
+        {"a bit of the positions", [&](const QString& p) { flipInList(p, "de", true, 4000); },
          "\"de la\""},
-        {"the first document of the positions",
-         bySql("UPDATE text_position SET first = first + 1 WHERE term = 'la'"), "\"de la\""},
+        {"another word's positions",
+         changed([&](auto& rows) { word(rows, "la").positions = word(rows, "le").positions; }),
+         "\"de la\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1531,118 +1649,48 @@ TEST_F(Phrases, DamageToTheIndexIsSaidNeverAnsweredOtherwise) {
 
 namespace {
 
-// The base's own value its checksums start from.
-quint32 sumSeedOf(sql::Database& db) {
-    auto st = db.prepare("SELECT value FROM meta WHERE key = 'sum_seed'");
-    return st.step() ? st.text(0).toUInt() : 0;
-}
-
-// Every checksum of the base at path computed again from what its rows now hold, as one
-// who crafts a base would: what is left to find damage is the structure.
-void recomputeSums(const QString& path) {
+// The index of the base at path written anew once change is done to its words, every sum
+// computed again, as one who crafts a base would: what is left to find damage is the
+// structure.
+void craftIndex(const QString& path,
+                const std::function<void(std::vector<testing_support::IndexWordRow>&)>& change) {
     sql::Database db;
     db.open(path, false, {});
-    const quint32 seed = sumSeedOf(db);
-    auto view = [](const QByteArray& b) {
-        return std::string_view(b.constData(), static_cast<size_t>(b.size()));
-    };
-    struct Row {
-        QByteArray key;
-        qint64 a, b;
-        QByteArray bytes;
-        bool inRow;
-    };
-    std::vector<Row> rows;
-    {
-        auto st = db.prepare("SELECT term, docs, postings, typeof(postings) = 'blob' FROM "
-                             "text_word");
-        while (st.step())
-            rows.push_back({st.blob(0), st.int64(1), st.integer(3) ? -1 : st.int64(2),
-                            st.integer(3) ? st.blob(2) : QByteArray(), st.integer(3) != 0});
-    }
-    auto wordSum = db.prepare("UPDATE text_word SET sum = ?2 WHERE term = ?1");
-    for (const Row& r : rows)
-        wordSum.bind(1, r.key)
-            .bind(2, storedChecksum(indexRowChecksum(seed, view(r.key), {r.a, r.b}, view(r.bytes))))
-            .exec();
-    rows.clear();
-    {
-        auto st = db.prepare("SELECT term, first, bits FROM text_position");
-        while (st.step())
-            rows.push_back({st.blob(0), st.int64(1), st.int64(2), {}, false});
-    }
-    auto positionSum = db.prepare("UPDATE text_position SET sum = ?2 WHERE term = ?1");
-    for (const Row& r : rows)
-        positionSum.bind(1, r.key)
-            .bind(2, storedChecksum(indexRowChecksum(seed, view(r.key), {r.a, r.b})))
-            .exec();
-    for (const char* table : {"text_posting", "text_position_piece"}) {
-        std::vector<std::pair<qint64, QByteArray>> pieces;
-        {
-            auto st = db.prepare(QStringLiteral("SELECT piece, data FROM %1")
-                                     .arg(QLatin1String(table))
-                                     .toUtf8()
-                                     .constData());
-            while (st.step())
-                pieces.emplace_back(st.int64(0), st.blob(1));
-        }
-        auto update = db.prepare(QStringLiteral("UPDATE %1 SET sum = ?2 WHERE piece = ?1")
-                                     .arg(QLatin1String(table))
-                                     .toUtf8()
-                                     .constData());
-        for (const auto& [piece, data] : pieces)
-            update.bind(1, piece)
-                .bind(2, storedChecksum(keyedChecksum(seed, piece, data.constData(),
-                                                      static_cast<size_t>(data.size()))))
-                .exec();
-    }
+    auto rows = testing_support::indexWordRows(db);
+    change(rows);
+    testing_support::writeIndexWordRows(db, rows);
+}
+
+testing_support::IndexWordRow& wordIn(std::vector<testing_support::IndexWordRow>& rows,
+                                      const char* term) {
+    for (auto& w : rows)
+        if (w.term == term)
+            return w;
+    throw std::runtime_error(term);
 }
 
 // A word's postings read whole from the base at path.
 std::vector<Posting> postingsOf(const QString& path, const char* term) {
     sql::Database db;
-    db.open(path, false, {});
-    auto st = db.prepare("SELECT docs, postings, typeof(postings) = 'integer' FROM text_word "
-                         "WHERE term = ?1");
-    st.bind(1, QString::fromUtf8(term));
+    db.open(path, true, {});
     std::vector<Posting> out;
-    if (!st.step())
-        return out;
-    QByteArray list = st.blob(1);
-    if (st.integer(2)) { // in the pieces: offset * 2^32 + bytes
-        const qint64 where = st.int64(1);
-        auto pieces = db.prepare("SELECT group_concat(data, x'') FROM (SELECT data FROM "
-                                 "text_posting WHERE piece BETWEEN ?1 AND ?2 ORDER BY piece)");
-        const qint64 offset = where >> 32, bytes = where & 0xFFFFFFFF;
-        pieces.bind(1, offset / kPieceBytes).bind(2, (offset + bytes - 1) / kPieceBytes);
-        EXPECT_TRUE(pieces.step());
-        list = pieces.blob(0).mid(offset % kPieceBytes, bytes);
+    for (const auto& w : testing_support::indexWordRows(db)) {
+        if (w.term == term) {
+            EXPECT_TRUE(decodePostings(w.postings.constData(), w.postings.size(), w.docs, out));
+        }
     }
-    EXPECT_TRUE(decodePostings(list.constData(), list.size(), st.int64(0), out));
     return out;
 }
 
-// The word's row holding these postings: inline, or in new pieces after the others.
-void setPostings(const QString& path, const char* term, const std::vector<Posting>& postings) {
-    sql::Database db;
-    db.open(path, false, {});
-    const QByteArray bytes = encodePostings(postings);
-    auto row = db.prepare("UPDATE text_word SET docs = ?2, postings = ?3 WHERE term = ?1");
-    row.bind(1, QString::fromUtf8(term)).bind(2, static_cast<qint64>(postings.size()));
-    if (bytes.size() <= kInlineBytes) {
-        row.bindBlob(3, bytes).exec();
-        return;
-    }
-    auto last = db.prepare("SELECT coalesce(max(piece), -1) + 1 FROM text_posting");
-    ASSERT_TRUE(last.step());
-    const qint64 first = last.int64(0);
-    last.reset();
-    auto piece = db.prepare("INSERT INTO text_posting(piece, data, sum) VALUES (?1, ?2, 0)");
-    for (qsizetype at = 0; at < bytes.size(); at += kPieceBytes) {
-        piece.bind(1, first + at / kPieceBytes).bindBlob(2, bytes.mid(at, kPieceBytes)).exec();
-        piece.reset();
-    }
-    row.bind(3, (first * kPieceBytes) << 32 | bytes.size()).exec();
+// The word's list holding these postings (its positions as they were), with docs documents
+// (-1: as many as the postings).
+void setPostings(const QString& path, const char* term, const std::vector<Posting>& postings,
+                 qint64 docs = -1) {
+    craftIndex(path, [&](auto& rows) {
+        auto& w = wordIn(rows, term);
+        w.postings = encodePostings(postings);
+        w.docs = docs >= 0 ? docs : static_cast<qint64>(postings.size());
+    });
 }
 
 // The word's list, a few postings before its last left out until a count of documents one
@@ -1657,13 +1705,7 @@ void countOneOff(const QString& path, const char* term, int delta) {
         std::vector<Posting> out;
         if (!decodePostings(bytes.constData(), bytes.size(), docs - 1, out) &&
             !decodePostings(bytes.constData(), bytes.size(), docs + 1, out)) {
-            setPostings(path, term, list);
-            sql::Database db;
-            db.open(path, false, {});
-            db.prepare("UPDATE text_word SET docs = docs + ?2 WHERE term = ?1")
-                .bind(1, QString::fromUtf8(term))
-                .bind(2, delta)
-                .exec();
+            setPostings(path, term, list, docs + delta);
             return;
         }
         list.erase(list.end() - 2);
@@ -1671,15 +1713,50 @@ void countOneOff(const QString& path, const char* term, int delta) {
     FAIL() << "no list whose count shows at its end";
 }
 
+// The word's list given one more posting, the document after its last, of one occurrence in
+// the body: a gap of one, whose code is all zero bits; the list first cut at its front until
+// that code lies in the padding the list without it ends with. The count of documents says
+// one fewer.
+void onePostingInThePadding(const QString& path, const char* term) {
+    std::vector<Posting> list = postingsOf(path, term);
+    ASSERT_GT(list.size(), 8u);
+    while (list.size() > 2) {
+        std::vector<Posting> longer = list;
+        longer.push_back({list.back().doc + 1, 1, 0});
+        if (encodePostings(longer).size() == encodePostings(list).size() &&
+            list.size() % kSkipEvery != 0) {
+            setPostings(path, term, longer, static_cast<qint64>(list.size()));
+            return;
+        }
+        list.erase(list.begin());
+    }
+    FAIL() << "no list whose last code fits in its padding";
+}
+
 // The code of opening the base in dir and searching expression there (and reading its first
-// item), with the description it gave.
+// item and its title), with the description it gave.
 int codeOfOpeningAndSearching(const QString& dir, const char* expression, QString& description) {
     return smallbase::codeOf([&] {
         try {
             ContentBase base(dir);
             smallbase::QuietPane pane;
             auto search = base.GetSearchObject(&pane);
-            search->Search(QString::fromUtf8(expression), QString())->ItemID(0);
+            auto list = search->Search(QString::fromUtf8(expression), QString());
+            list->ItemID(0);
+            list->ItemTitle(0);
+        } catch (const host::Error& e) {
+            description = e.description();
+            throw;
+        }
+    });
+}
+
+// The code of reading a document's anchors in the base in dir, with its description.
+int codeOfReadingAnchors(const QString& dir, qint32 docId, QString& description) {
+    return smallbase::codeOf([&] {
+        try {
+            ContentBase base(dir);
+            base.Topics()->AnchorOffset(docId, 1);
         } catch (const host::Error& e) {
             description = e.description();
             throw;
@@ -1690,10 +1767,14 @@ int codeOfOpeningAndSearching(const QString& dir, const char* expression, QStrin
 } // namespace
 
 // A crafted base is outside input too: what its checksums, computed again, no longer see,
-// its structure says. A count of documents of none or fewer, a list read through its table
-// one posting longer or shorter than its count says, a posting naming a document the base
-// lacks, zeroed positions, a piece in another's place or a row of another base: each is
-// damage (2002), never another answer.
+// its structure says, each at the cost of a lookup at most. A count of documents of none or
+// fewer; a list read through its table one posting longer or shorter than its count says,
+// or one posting fewer hidden in its last byte's padding; a posting naming a document the
+// base lacks; a well-formed list of ids past the documents, read at another word's
+// documents; zeroed positions, whether a phrase reads them to their end or stops before;
+// a piece in another's place or the blocks of another base; a block of anchors gone; a
+// document found by the index whose row is gone: each is damage (2002), never another
+// answer.
 TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
     QTemporaryDir other;
     {
@@ -1708,27 +1789,42 @@ TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
         }
         w.finish();
     }
-    auto bySql = [](const char* sqlText) {
+    auto bySql = [](QByteArray sqlText) {
         return [sqlText](const QString& path) {
             sql::Database db;
             db.open(path, false, {});
-            db.execScript(sqlText);
+            db.execScript(sqlText.constData());
         };
     };
+    // A list of one posting per id of ids.
+    auto ofIds = [](qint32 from, qint32 to) {
+        std::vector<Posting> list;
+        for (qint32 id = from; id < to; ++id)
+            list.push_back({id, 1, 0});
+        return list;
+    };
+    enum Read { Searched, Anchors };
     const struct {
         const char* what;
         std::function<void(const QString&)> damage;
         const char* expression;
-        bool recompute = true; // the sums computed again after the damage
+        Read read = Searched;
     } cases[] = {
-        {"a count of no documents", bySql("UPDATE text_word SET docs = 0 WHERE term = 'lave'"),
+        {"a count of no documents",
+         [](const QString& p) { craftIndex(p, [](auto& rows) { wordIn(rows, "lave").docs = 0; }); },
          "lave"},
-        {"a count below none", bySql("UPDATE text_word SET docs = -2 WHERE term = 'lave'"), "lave"},
+        {"a count below none",
+         [](const QString& p) {
+             craftIndex(p, [](auto& rows) { wordIn(rows, "lave").docs = -2; });
+         },
+         "lave"},
         // "volcan" is read through its table of blocks, at the documents of "basalte" only.
         {"a list read through its table, one document fewer",
          [](const QString& p) { countOneOff(p, "volcan", -1); }, "basalte volcan"},
         {"a list read through its table, one document more",
          [](const QString& p) { countOneOff(p, "volcan", +1); }, "basalte volcan"},
+        {"one posting fewer, hidden in the padding of the last byte",
+         [](const QString& p) { onePostingInThePadding(p, "laine"); }, "laine"},
         {"a posting naming a document the base lacks",
          [](const QString& p) {
              std::vector<Posting> list = postingsOf(p, "basalte");
@@ -1737,48 +1833,100 @@ TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
              setPostings(p, "basalte", list);
          },
          "basalte"},
-        {"zeroed positions", bySql("UPDATE text_position_piece SET data = zeroblob(length(data))"),
+        // "laine", of more documents than "volcan", is read at the documents of "volcan".
+        {"the ids 0 to 3999 in a well-formed list",
+         [&](const QString& p) { setPostings(p, "laine", ofIds(0, 4000)); }, "laine volcan"},
+        {"ids past the documents in a well-formed list",
+         [&](const QString& p) { setPostings(p, "laine", ofIds(3000, 7000)); }, "laine volcan"},
+        {"zeroed positions",
+         [](const QString& p) {
+             craftIndex(p, [](auto& rows) { wordIn(rows, "la").positions.fill('\0'); });
+         },
          "\"de la\""},
+        // A base of its own: "houe" in the documents of "pack" and in later ones, so that the
+        // phrase is done with its candidates before "houe"'s positions end; read as zeros,
+        // "houe" would stand right after "pack" in nine documents where it does not.
+        {"zeroed positions where a phrase stops before a cursor's end",
+         [](const QString& p) {
+             ASSERT_TRUE(QFile::remove(p));
+             {
+                 BaseWriter w(p);
+                 w.addDocument(DocumentRecord::of(0, 0, "Accueil"));
+                 for (qint32 id = 100; id < 131; ++id) {
+                     w.addDocument(DocumentRecord::of(id, 17, QStringLiteral("Bêche %1").arg(id)));
+                     const char* text = id == 100  ? "<p>pack houe</p>"
+                                        : id < 110 ? "<p>pack lune houe houe</p>"
+                                                   : "<p>houe</p>";
+                     w.addTopic(id, TopicKind::Text, QString(), QString::fromUtf8(text));
+                 }
+                 w.finish();
+             }
+             craftIndex(p, [](auto& rows) { wordIn(rows, "houe").positions.fill('\0'); });
+         },
+         "\"pack houe\""},
         // The rows moved whole, each with its own sum.
         {"two pieces of postings in each other's place",
-         bySql("UPDATE text_posting SET piece = -1 WHERE piece = 0; UPDATE text_posting SET "
-               "piece = 0 WHERE piece = 1; UPDATE text_posting SET piece = 1 WHERE piece = -1"),
-         "laine", false},
-        {"a row of another base",
+         [](const QString& p) {
+             qint64 piece = -1;
+             {
+                 sql::Database db;
+                 db.open(p, true, {});
+                 for (const auto& w : testing_support::indexWordRows(db))
+                     if (w.term == "laine")
+                         piece = w.offset / kPieceBytes;
+             }
+             ASSERT_GE(piece, 0);
+             sql::Database db;
+             db.open(p, false, {});
+             db.execScript(QStringLiteral("UPDATE text_posting SET piece = -1 WHERE piece = %1; "
+                                          "UPDATE text_posting SET piece = %1 WHERE piece = %2; "
+                                          "UPDATE text_posting SET piece = %2 WHERE piece = -1")
+                               .arg(piece)
+                               .arg(piece + 1)
+                               .toUtf8()
+                               .constData());
+         },
+         "laine"},
+        {"the blocks of words of another base",
          [&](const QString& p) {
              sql::Database db;
              db.open(p, false, {});
              db.execScript(("ATTACH '" + other.path() + "/talmora.db' AS other; " +
-                            "UPDATE text_word SET (docs, postings, sum) = (SELECT docs, "
-                            "postings, sum FROM other.text_word WHERE term = 'basalte') WHERE "
-                            "term = 'basalte'; DETACH other;")
+                            "DELETE FROM text_word; INSERT INTO text_word SELECT * FROM "
+                            "other.text_word; DETACH other;")
                                .toUtf8()
                                .constData());
          },
-         "basalte", false},
+         "basalte"},
+        {"a block of anchors gone",
+         bySql(QStringLiteral("DELETE FROM anchor WHERE block = %1")
+                   .arg(kAnchored / kAnchorBlockDocs)
+                   .toUtf8()),
+         nullptr, Anchors},
+        {"the last block of anchors gone",
+         bySql("DELETE FROM anchor WHERE block = (SELECT max(block) FROM anchor)"), nullptr,
+         Anchors},
+        // The documents of "basalte" (every 97th from 105).
+        {"the rows of documents the index finds gone",
+         bySql("DELETE FROM document WHERE id >= 100 AND (id - 100) % 97 = 5"), "basalte"},
     };
-    {
-        // "laine" begins in one of the first two pieces of the postings.
-        sql::Database db;
-        db.open(dbPath(), true, {});
-        auto st = db.prepare("SELECT postings >> 32, (SELECT count(*) FROM text_posting) FROM "
-                             "text_word WHERE term = 'laine' AND typeof(postings) = 'integer'");
-        ASSERT_TRUE(st.step());
-        ASSERT_LT(st.int64(0), 2 * kPieceBytes);
-        ASSERT_GE(st.int64(1), 2);
-    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         copyDamaged(dir, "SELECT 1");
         const QString path = dir.path() + "/talmora.db";
         c.damage(path);
-        if (c.recompute)
-            recomputeSums(path);
         QString description;
-        EXPECT_EQ(codeOfOpeningAndSearching(dir.path(), c.expression, description), 2002);
-        EXPECT_TRUE(description.contains(QStringLiteral("le fichier est endommagé")))
-            << qPrintable(description);
+        if (c.read == Anchors) {
+            // The last block's documents: the last one of the base.
+            const qint32 doc = std::strcmp(c.what, "the last block of anchors gone") == 0
+                                   ? 100 + kDocs - 1
+                                   : kAnchored;
+            EXPECT_EQ(codeOfReadingAnchors(dir.path(), doc, description), 2002);
+        } else {
+            EXPECT_EQ(codeOfOpeningAndSearching(dir.path(), c.expression, description), 2002);
+        }
+        EXPECT_TRUE(description.contains(QStringLiteral("endommagé"))) << qPrintable(description);
     }
 }
 

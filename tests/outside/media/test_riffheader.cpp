@@ -2,7 +2,10 @@
 // cut short, and headers that lie about their own sizes.
 #include "outside/media/riffheader.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -84,6 +87,27 @@ TEST_P(RiffHeader, SaysTheDeclaredLengthAndWhetherTheFileWasCut) {
     EXPECT_EQ(facts.riff, c.riff);
     EXPECT_DOUBLE_EQ(facts.length, c.length);
     EXPECT_EQ(facts.cut, c.cut);
+}
+
+// An open file and its bytes held in memory are read alike, each from its first bytes and its
+// whole size.
+TEST_P(RiffHeader, AFileAndItsBytesInMemorySayTheSame) {
+    const Case& c = GetParam();
+    QByteArray bytes = c.keptBytes < 0 ? c.file : c.file.first(c.keptBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.avi"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QBuffer held(&bytes);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    for (const RiffFacts& facts : {readRiffFacts(held), readRiffFacts(path)}) {
+        EXPECT_EQ(facts.riff, c.riff);
+        EXPECT_DOUBLE_EQ(facts.length, c.length);
+        EXPECT_EQ(facts.cut, c.cut);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
