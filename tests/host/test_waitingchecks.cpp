@@ -35,3 +35,14 @@ TEST(WaitingChecks, AConditionMetByTheEventLoopWhileWaitingPasses) {
     QTimer::singleShot(20, [&] { moves = 4; });
     ASSERT_EVENTUALLY(moves == 4, 2000);
 }
+
+// A geometry check that fails says the numbers, in a plain check and in a wait alike.
+TEST(WaitingChecks, AFailingGeometryIsPrintedAsItsNumbers) {
+    const QSize size(320, 240);
+    const QPoint point(12, -3);
+    const QRect rect(1, 2, 30, 40);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(size, QSize(320, 241)), "QSize(320 x 240)");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(point, QPoint(0, 0)), "QPoint(12, -3)");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(rect, QRect()), "QRect(1, 2, 30 x 40)");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EVENTUALLY_EQ(size, QSize(1, 1), 50), "QSize(320 x 240)");
+}
