@@ -113,8 +113,8 @@ bool MediaPlayer::giveSource() {
         // file is given once it is done, and a play waits for that as for a slow load.
         if (!std::exchange(m_engineAwaited, true))
             mediaEngine().whenPrepared(this, [this] {
-                m_engineAwaited = false;
-                if (!m_hasSource || m_session)
+                // The session may have been made ahead meanwhile: the file is still to give.
+                if (!std::exchange(m_engineAwaited, false) || !m_hasSource)
                     return;
                 giveSource();
                 if (m_playWanted && m_session->loaded())

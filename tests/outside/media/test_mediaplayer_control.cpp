@@ -541,3 +541,20 @@ TEST_F(ScriptedPlayer, PreparedAheadItMakesItsSessionOnceTheEngineIsReady) {
     EXPECT_EQ(engine.sessions.size(), 1);
     EXPECT_TRUE(engine.last()->started());
 }
+
+// A file played while the engine readied ahead is still preparing (the reader clicked early)
+// is given to the session made ahead once the engine is ready, and plays.
+TEST_F(ScriptedPlayer, AFilePlayedWhileTheEngineIsPreparedAheadPlaysOnceItIsReady) {
+    engine.unprepared = true;
+    MediaPlayer player;
+    player.PrepareAhead();
+    player.setAutoStart(true);
+    player.setFileName(file);
+    EXPECT_TRUE(engine.sessions.isEmpty());
+    engine.finishPreparing();
+    ASSERT_EQ(engine.sessions.size(), 1);
+    auto* s = engine.last();
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
+    EXPECT_TRUE(s->started());
+    EXPECT_EQ(player.PlayState(), 2);
+}
