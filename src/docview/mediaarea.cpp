@@ -95,10 +95,20 @@ MediaArea::MediaArea(const Controls& controlsOfArea, MainState& state, MediaCont
     : c(controlsOfArea), st(state), controls(mediaControls), flash(flashSync), win(window) {
     m_menuCommand = QObject::connect(c.swfAMP, &outside::FlashPlayer::menuCommand, c.swfAMP,
                                      [this](int id) { swfMenuCommand(id); });
+    // A video or sound slow to start shows the busy pointer over the window: a sound has no
+    // picture of its own to say it.
+    m_loading = QObject::connect(c.wmpAMP, &outside::MediaPlayer::LoadingChange, c.wmpAMP,
+                                 [this](bool loading) {
+                                     if (loading)
+                                         c.window.setCursor(Qt::BusyCursor);
+                                     else
+                                         c.window.unsetCursor();
+                                 });
 }
 
 MediaArea::~MediaArea() {
     QObject::disconnect(m_menuCommand);
+    QObject::disconnect(m_loading);
 }
 
 void MediaArea::placePicture() {

@@ -106,6 +106,7 @@ private:
     MainWindowPort& win;
     MediaPlacement* place = nullptr;
     QMetaObject::Connection m_menuCommand;
+    QMetaObject::Connection m_loading;
     // The reader was told that this machine plays no sound: once a run is enough.
     bool m_silenceSaid = false;
 };

@@ -10,10 +10,16 @@
 #include "search/frmsearchin.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
+
+// The longest the start waits for the first page to complete, and how often it looks.
+constexpr int kFirstPageWaitMs = 3000;
+constexpr int kFirstPageLookMs = 10;
 
 // The real main window as start-up sees it. The first reference creates it.
 class MainWindowStartup : public StartupClient {
@@ -25,6 +31,23 @@ public:
     }
     void DoInitialize() override { main()->DoInitialize(); }
     void InitChrono() override { main()->qzChrono->Init(); }
+    void WaitForFirstPage() override {
+        const QPointer<frmMain> w = main();
+        if (w->PageComplete())
+            return;
+        // The home's movie plays its opening to its menu on its own clock, which runs only
+        // while events do: they run here, behind the splash (whose bar creeps meanwhile),
+        // until the page is complete. A movie slower than the bound is shown as it is then.
+        QEventLoop wait;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &wait, [&] {
+            if (!w || w->PageComplete())
+                wait.quit();
+        });
+        QTimer::singleShot(kFirstPageWaitMs, &wait, &QEventLoop::quit);
+        look.start(kFirstPageLookMs);
+        wait.exec();
+    }
     void ShowMain() override { main()->showForm(); }
     void CreateSecondaryWindows() override {
         frmMain* w = main();
@@ -35,6 +58,7 @@ public:
         w->m_OngletWnd = new frmOnglet(w, *w);
     }
     void FocusSearch() override { main()->txtSearch->setFocus(); }
+    void PrepareWhenIdle() override { main()->PrepareMediaWhenIdle(); }
     bool IsMainLoaded() override { return m_main && m_main->isLoaded(); }
     void UnloadMain() override {
         if (m_main)

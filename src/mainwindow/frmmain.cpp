@@ -52,6 +52,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -785,6 +786,16 @@ void frmMain::DoInitialize() {
     startUpTurn();
     // The focus may not be takeable yet: that is no failure.
     host::ignoringErrors([this] { txtSearch->setFocus(); });
+}
+
+bool frmMain::PageComplete() const {
+    return !swfAMP->Settling();
+}
+
+void frmMain::PrepareMediaWhenIdle() {
+    // From the event loop's first turn on: after the window's first paint and the keys
+    // already waiting, never before them.
+    QTimer::singleShot(0, this, [this] { wmpAMP->PrepareAhead(); });
 }
 
 void frmMain::setFontLarge(bool large) {

@@ -106,6 +106,13 @@ public:
     // Second-stage start-up, called once by the start routine after the content base
     // and the history exist. Touching the window loads it first.
     void DoInitialize();
+    // The page shown has nothing left to draw by itself: no movie of it still plays on
+    // toward the frame where it stops (the home's opens on a picture of its own and stops
+    // on its menu).
+    bool PageComplete() const;
+    // Readies, while the reader is idle, what the first video or sound needs (the media
+    // engine away from the window's thread, then the video player's session).
+    void PrepareMediaWhenIdle();
 
     // ---- entry points of the other windows ----
 

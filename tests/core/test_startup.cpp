@@ -36,9 +36,11 @@ public:
         historyAtInit = g_History != nullptr;
     }
     void InitChrono() override { record(QStringLiteral("InitChrono")); }
+    void WaitForFirstPage() override { record(QStringLiteral("WaitForFirstPage")); }
     void ShowMain() override { record(QStringLiteral("ShowMain")); }
     void CreateSecondaryWindows() override { record(QStringLiteral("CreateSecondaryWindows")); }
     void FocusSearch() override { record(QStringLiteral("FocusSearch")); }
+    void PrepareWhenIdle() override { record(QStringLiteral("PrepareWhenIdle")); }
     bool IsMainLoaded() override {
         calls << QStringLiteral("IsMainLoaded");
         return loaded;
@@ -107,8 +109,11 @@ TEST(Startup, StepsInOrderWithTheirProgress) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(baseCreatedAt, 10);
     EXPECT_TRUE(main.historyAtInit);
-    EXPECT_EQ(main.calls, (QStringList{"DoInitialize@25", "InitChrono@80", "ShowMain@80",
-                                       "CreateSecondaryWindows@100", "FocusSearch@100"}));
+    // The window is shown once its first page is complete; what the reader's first acts
+    // need is readied once it is up and the splash gone.
+    EXPECT_EQ(main.calls,
+              (QStringList{"DoInitialize@25", "InitChrono@80", "WaitForFirstPage@80", "ShowMain@80",
+                           "CreateSecondaryWindows@100", "FocusSearch@100", "PrepareWhenIdle@-1"}));
     EXPECT_TRUE(messages.boxTitles.isEmpty());
     EXPECT_EQ(dlgSplash::loadedInstance(), nullptr); // unloaded at the end
     EXPECT_NE(g_ContentBase, nullptr);
@@ -135,7 +140,8 @@ TEST(Startup, FailureInsideTheMainWindowUnloadsItThenSaysSo) {
 TEST(Startup, FailureOfEachLaterStepEndsTheSameWay) {
     SmallBase base;
     DataFolder data(base.folder());
-    for (const char* step : {"InitChrono", "ShowMain", "CreateSecondaryWindows"}) {
+    for (const char* step :
+         {"InitChrono", "WaitForFirstPage", "ShowMain", "CreateSecondaryWindows"}) {
         core_test::ShownMessages messages;
         FakeMainWindow main;
         main.failIn = QString::fromLatin1(step);
@@ -192,15 +198,17 @@ TEST(Startup, MissingContentBaseGivesOneMessageAndNoWindow) {
     EXPECT_EQ(g_ContentBase, nullptr);
 }
 
-TEST(Startup, FocusFailureIsIgnored) {
+TEST(Startup, FocusOrPreparationFailureIsIgnored) {
     SmallBase base;
     DataFolder data(base.folder());
-    core_test::ShownMessages messages;
-    FakeMainWindow main;
-    main.failIn = QStringLiteral("FocusSearch");
-    EXPECT_TRUE(RunStartup(main));
-    flushDeletes();
-    EXPECT_TRUE(messages.boxTitles.isEmpty());
-    EXPECT_EQ(dlgSplash::loadedInstance(), nullptr);
-    main.UnloadMain();
+    for (const char* step : {"FocusSearch", "PrepareWhenIdle"}) {
+        core_test::ShownMessages messages;
+        FakeMainWindow main;
+        main.failIn = QString::fromLatin1(step);
+        EXPECT_TRUE(RunStartup(main)) << step;
+        flushDeletes();
+        EXPECT_TRUE(messages.boxTitles.isEmpty()) << step;
+        EXPECT_EQ(dlgSplash::loadedInstance(), nullptr) << step;
+        main.UnloadMain();
+    }
 }

@@ -297,6 +297,37 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
+// A first video slow to show its first picture says that it loads: over the dark video area
+// where the picture will come, and with the busy pointer over the window; its first picture
+// ends both.
+TEST_F(SlowVideoByHand, AFirstPictureLongAwaitedIsAnnouncedAsLoading) {
+    engine.slowLoad = true;
+    openVideo();
+    outside::MediaPlayer* wmp = main->wmpAMP;
+    ASSERT_TRUE(ownVisible(main->frmWMP));
+    // The middle band of the video area as the screen shows it: black but for the notice.
+    const auto litInTheMiddle = [&] {
+        const QImage shot = testing_support::grabImage(wmp);
+        int lit = 0;
+        for (int y = shot.height() * 2 / 5; y < shot.height() * 3 / 5; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                lit += qGray(shot.pixel(x, y)) > 40;
+        return lit;
+    };
+    ASSERT_EVENTUALLY(litInTheMiddle() > 0, 30000) << "nothing says the video loads";
+    EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+
+    session->load();
+    expectPlaying();
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    session->emitFrame(picture);
+    EXPECT_EVENTUALLY(main->cursor().shape() != Qt::BusyCursor, 30000);
+    const QImage shot = testing_support::grabImage(wmp);
+    EXPECT_EQ(shot.pixelColor(shot.rect().center()), QColor(200, 40, 40));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
 // A question of the archives waits while the video's late failure is said: the failure waits
 // for the reader too, in a window of its own above the question; the question keeps its
 // window and only the reader answers it.

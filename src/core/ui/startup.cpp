@@ -52,6 +52,7 @@ bool RunStartup(StartupClient& client, const ContentBaseFactory& createBase) {
         client.DoInitialize();
         progress(80);
         client.InitChrono();
+        client.WaitForFirstPage();
         client.ShowMain();
         progress(100);
         client.CreateSecondaryWindows();
@@ -87,5 +88,10 @@ bool RunStartup(StartupClient& client, const ContentBaseFactory& createBase) {
     closeSplash(splash);
     if (g_ContentBase)
         g_ContentBase->WarmUpWhenIdle();
+    try {
+        client.PrepareWhenIdle();
+    } catch (...) {
+        // Only the first video may wait the longer for it.
+    }
     return true;
 }

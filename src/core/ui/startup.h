@@ -19,6 +19,9 @@ public:
     virtual void DoInitialize() = 0;
     // The chronology control's initialisation.
     virtual void InitChrono() = 0;
+    // Lets events run until the main window's first page is complete, within a bound, so
+    // that it is never shown half drawn.
+    virtual void WaitForFirstPage() = 0;
     // Shows the main window, not modal.
     virtual void ShowMain() = 0;
     // Creates the scoped-search dialog, the three secondary document windows and the
@@ -26,6 +29,9 @@ public:
     virtual void CreateSecondaryWindows() = 0;
     // Gives the keyboard focus to the search box; may fail.
     virtual void FocusSearch() = 0;
+    // Readies, once the window is up and while the reader is idle, what the reader's first
+    // acts will need; a failure here is none of the start's.
+    virtual void PrepareWhenIdle() = 0;
     virtual bool IsMainLoaded() = 0;
     // Unloads the main window, which unloads every other window and releases the
     // history and the content base.

@@ -252,6 +252,13 @@ void FlashPlayer::GotoFrame(qint32 frame) {
     showFrame(std::clamp(frame, 0, m_data->last()));
 }
 
+bool FlashPlayer::Settling() const {
+    if (!m_data || !m_playing)
+        return false;
+    return !m_loop || std::any_of(m_data->movie.frames.begin(), m_data->movie.frames.end(),
+                                  [](const FlashMovie::Frame& f) { return f.stop; });
+}
+
 qint32 FlashPlayer::TotalFrames() const {
     return m_data ? qint32(m_data->movie.frames.size()) : 0;
 }

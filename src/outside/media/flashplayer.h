@@ -35,6 +35,10 @@ public:
     bool IsEmpty() const { return m_movie.isEmpty() || m_movie == QLatin1String("a"); }
 
     bool Playing() const { return m_playing; }
+    // Playing on toward a frame where the movie stops by itself: a stop frame, or the last
+    // frame of a movie that does not loop. A movie that loops with no stop frame never
+    // settles.
+    bool Settling() const;
     // true plays, false pauses.
     void setPlaying(bool on);
     // Plays on from the shown frame; a stop frame stops it again. On the last frame of a

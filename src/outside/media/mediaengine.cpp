@@ -2,6 +2,8 @@
 
 #include "outside/media/qtmediaengine.h"
 
+#include <utility>
+
 namespace outside {
 
 namespace {
@@ -18,6 +20,10 @@ QtMediaEngine& qtEngine() {
 
 MediaEngine& mediaEngine() {
     return current() ? *current() : qtEngine();
+}
+
+void MediaEngine::whenPrepared(QObject* context, std::function<void()> done) {
+    QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
 }
 
 MediaEngine* installService(MediaEngine* engine) {
@@ -89,6 +95,22 @@ void ScriptedMediaSession::setState(int s) {
 
 ScriptedMediaEngine::ScriptedMediaEngine() = default;
 ScriptedMediaEngine::~ScriptedMediaEngine() = default;
+
+void ScriptedMediaEngine::whenPrepared(QObject* context, std::function<void()> done) {
+    ++asked;
+    if (!unprepared) {
+        MediaEngine::whenPrepared(context, std::move(done));
+        return;
+    }
+    m_waiting.append({context, std::move(done)});
+}
+
+void ScriptedMediaEngine::finishPreparing() {
+    unprepared = false;
+    for (auto& [context, done] : std::exchange(m_waiting, {}))
+        if (context)
+            done();
+}
 
 std::unique_ptr<MediaSession> ScriptedMediaEngine::createSession(QAudioOutput*) {
     auto s = std::make_unique<ScriptedMediaSession>();

@@ -7,8 +7,10 @@
 //     host::ServiceOverride<outside::MediaEngine> useEngine(engine);
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAudioOutput;
@@ -59,6 +61,17 @@ public:
     // A new session for a player; audio (never null) is the player's output, attached to
     // every playback so that a machine without a sound device still plays to the end.
     virtual std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) = 0;
+
+    // The costs of the engine's first use in a run (a framework to load, its plugins to
+    // find), paid away from the window's thread, once: a player then makes its session at
+    // once. Called when the reader is idle; nothing when under way or done.
+    virtual void prepare() {}
+    // Whether those costs are paid: until then, making a session would hold the thread.
+    virtual bool prepared() const { return true; }
+    // Calls done on context's thread once the engine is prepared (the preparation begins
+    // if it has not), unless context is gone by then. Never at once: the caller asked
+    // because it was not prepared.
+    virtual void whenPrepared(QObject* context, std::function<void()> done);
 };
 
 // The engine in use (by default Qt Multimedia's); install one for a scope with
@@ -113,11 +126,20 @@ private:
     bool m_started = false;
 };
 
+// Prepared from the start unless unprepared is set; then prepare() only records that it was
+// asked (asked), and the test ends the preparation (finishPreparing).
 class ScriptedMediaEngine : public MediaEngine {
 public:
     ScriptedMediaEngine();
     ~ScriptedMediaEngine() override;
     std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) override;
+    void prepare() override { ++asked; }
+    bool prepared() const override { return !unprepared; }
+    void whenPrepared(QObject* context, std::function<void()> done) override;
+    bool unprepared = false;
+    int asked = 0;
+    // The engine is prepared: what waited for it runs.
+    void finishPreparing();
     // Given to every session made from now on.
     bool slowLoad = false;
     // The sessions made so far (owned by their players), the last one last.
@@ -127,6 +149,7 @@ public:
 private:
     // Sessions may outlive the engine (a player closed after the test's engine is gone).
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
 };
 
 } // namespace outside

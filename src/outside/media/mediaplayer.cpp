@@ -1,5 +1,6 @@
 #include "outside/media/mediaplayer.h"
 
+#include "host/colors.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaengine.h"
 #include "outside/media/riffheader.h"
@@ -24,6 +25,14 @@ bool isPlaceholder(const QString& path) {
     return path.isEmpty() ||
            QFileInfo(path).fileName().compare(QLatin1String("black.avi"), Qt::CaseInsensitive) == 0;
 }
+// How long a play may keep the reader waiting before it says it is loading, how often it
+// looks again, and how far its time must move on to have started.
+constexpr int kLoadingNoticeMs = 500;
+constexpr int kLoadingLookMs = 100;
+constexpr double kStartStep = 0.01;
+const QString kLoadingText = QStringLiteral("Chargement…");
+constexpr host::ColorRef kLoadingColor = 0x949494;
+
 QString damagedMessage(const QString& name) {
     return QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou d'un "
                           "format inconnu.")
@@ -90,10 +99,82 @@ MediaSession& MediaPlayer::session() {
                 });
         connect(m_session.get(), &MediaSession::frameReady, this, [this](const QImage& frame) {
             m_frame = frame;
+            if (m_playAsked)
+                startSeen();
             update();
         });
     }
     return *m_session;
+}
+
+bool MediaPlayer::giveSource() {
+    if (!m_session && !mediaEngine().prepared()) {
+        // The engine's first use in the run is still being paid away from this thread: the
+        // file is given once it is done, and a play waits for that as for a slow load.
+        if (!std::exchange(m_engineAwaited, true))
+            mediaEngine().whenPrepared(this, [this] {
+                // The session may have been made ahead meanwhile: the file is still to give.
+                if (!std::exchange(m_engineAwaited, false) || !m_hasSource)
+                    return;
+                giveSource();
+                if (m_playWanted && m_session->loaded())
+                    playLoaded();
+            });
+        return false;
+    }
+    session().setSource(QFileInfo(m_fileName).absoluteFilePath());
+    return true;
+}
+
+void MediaPlayer::PrepareAhead() {
+    if (m_session)
+        return;
+    // Made on this thread once the engine is: the session's own first costs (its outputs)
+    // fall in the same idle time, not in the first play.
+    const auto make = [this] {
+        if (!m_session)
+            session();
+    };
+    if (mediaEngine().prepared())
+        make();
+    else
+        mediaEngine().whenPrepared(this, make);
+}
+
+void MediaPlayer::watchForStart() {
+    m_startFrom = m_session ? m_session->position() : 0.0;
+    if (!m_loadingLook) {
+        m_loadingLook = new QTimer(this);
+        m_loadingLook->setSingleShot(true);
+        connect(m_loadingLook, &QTimer::timeout, this, [this] {
+            if (!m_playAsked)
+                return;
+            // A sound shows no picture: its time moving on is its start.
+            if (m_session && m_session->state() == 2 &&
+                m_session->position() > m_startFrom + kStartStep) {
+                startSeen();
+                return;
+            }
+            setLoading(true);
+            m_loadingLook->start(kLoadingLookMs);
+        });
+    }
+    // A retry of a play already said to be loading goes on saying so.
+    m_loadingLook->start(m_loading ? kLoadingLookMs : kLoadingNoticeMs);
+}
+
+void MediaPlayer::startSeen() {
+    if (m_loadingLook)
+        m_loadingLook->stop();
+    setLoading(false);
+}
+
+void MediaPlayer::setLoading(bool on) {
+    if (m_loading == on)
+        return;
+    m_loading = on;
+    update();
+    emit LoadingChange(on);
 }
 
 void MediaPlayer::setFileName(const QString& path) {
@@ -127,8 +208,8 @@ void MediaPlayer::setFileName(const QString& path) {
     }
     // Set first: a backend may fail on the file while it takes the source.
     m_hasSource = true;
-    session().setSource(file.absoluteFilePath());
-    setState(m_session->state());
+    m_header = readRiffFacts(file.absoluteFilePath());
+    setState(giveSource() ? m_session->state() : 0);
     if (m_autoStart)
         Play();
 }
@@ -143,7 +224,8 @@ void MediaPlayer::Play() {
             m_errorDescription.clear();
             m_resumeAt = 0.0;
             ++m_attempt;
-            session().setSource(QFileInfo(m_fileName).absoluteFilePath());
+            m_header = readRiffFacts(QFileInfo(m_fileName).absoluteFilePath());
+            giveSource();
         }
         // Each play the reader asks for has its own silent retry.
         m_retried = false;
@@ -164,6 +246,7 @@ void MediaPlayer::Play() {
 
 void MediaPlayer::startPlayback() {
     m_playAsked = true;
+    watchForStart();
     if (!m_watch) {
         m_watch = new QTimer(this);
         m_watch->setSingleShot(true);
@@ -171,10 +254,12 @@ void MediaPlayer::startPlayback() {
     }
     // A backend told to play before it has the file may report playing and never start.
     // Opening the file may take long (the first pipeline of a run): the wait for it has a
-    // bound of its own, and the start is watched from the play on.
-    if (!m_session->loaded()) {
+    // bound of its own, and the start is watched from the play on. A file whose header is
+    // broken may keep a backend opening it for ever: it is given no longer than a start.
+    if (!m_session || !m_session->loaded()) {
         m_playWanted = true;
-        m_watch->start(m_loadPatienceMs);
+        m_watch->start(m_header.damaged ? std::min(m_patienceMs, m_loadPatienceMs)
+                                        : m_loadPatienceMs);
         return;
     }
     playLoaded();
@@ -213,7 +298,15 @@ void MediaPlayer::checkStarted() {
             return;
         }
     }
-    m_session->stop();
+    if (m_session)
+        m_session->stop();
+    // What the header says of the file decides, as at the end: a file cut short or broken
+    // will not start on a retry either.
+    if (m_header.cut || m_header.damaged) {
+        dropWantedPlay();
+        say(damagedMessage(QFileInfo(m_fileName).fileName()));
+        return;
+    }
     failed(false);
 }
 
@@ -226,7 +319,7 @@ void MediaPlayer::failed(bool decoding) {
         // A late or busy pipeline fails a file that plays the next time: one more try,
         // from a fresh load, once the backend is done with its own call.
         m_retried = true;
-        m_resumeAt = m_session->position();
+        m_resumeAt = m_session ? m_session->position() : 0.0;
         m_retryPlays = playing;
         const int attempt = ++m_attempt;
         QTimer::singleShot(0, this, [this, attempt] {
@@ -238,16 +331,19 @@ void MediaPlayer::failed(bool decoding) {
     // The failure that ends the play decides: data found undecodable make the file damaged;
     // a pipeline that fails, even while it plays the file again after a decoding error, says
     // nothing of the file.
-    m_failed = true;
-    m_errorCode = kErrCannotOpen;
     const QString name = QFileInfo(m_fileName).fileName();
     if (decoding)
-        m_errorDescription = damagedMessage(name);
+        say(damagedMessage(name));
     else
-        m_errorDescription = QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le "
-                                            "moment : la lecture n'a pas pu démarrer. Cliquez "
-                                            "sur « Lecture » pour réessayer.")
-                                 .arg(name);
+        say(QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le moment : la lecture "
+                           "n'a pas pu démarrer. Cliquez sur « Lecture » pour réessayer.")
+                .arg(name));
+}
+
+void MediaPlayer::say(const QString& description) {
+    m_failed = true;
+    m_errorCode = kErrCannotOpen;
+    m_errorDescription = description;
     setState(0);
     emit Error();
 }
@@ -259,31 +355,30 @@ void MediaPlayer::playEnded() {
     // Data damaged inside a valid container end the play early without an error: an end
     // well before the length the file gives is said. A file cut short is given the length
     // of what is left by the backend; its header still says the length it was made with.
-    const RiffFacts header = readRiffFacts(m_fileName);
+    const RiffFacts& header = m_header;
     double length = m_session->duration();
-    if (header.cut)
+    double tolerance = kEndTolerance;
+    if (header.cut) {
         length = std::max(length, header.length);
+        // A whole file may end a little before the length it gives; one cut short has lost
+        // what follows its last frame, and only the last frame's own time is no loss.
+        if (header.frameSeconds > 0.0)
+            tolerance = std::min(kEndTolerance, 1.5 * header.frameSeconds);
+    }
     const double at = m_session->position();
     const QString name = QFileInfo(m_fileName).fileName();
-    if (length > 0.0 && at + kEndTolerance < length)
-        m_errorDescription =
-            QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite "
+    if (length > 0.0 && at + tolerance < length)
+        say(QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite "
                            "est endommagée.")
                 .arg(name, QLocale(QLocale::French).toString(at, 'f', 1),
-                     QLocale(QLocale::French).toString(length, 'f', 1));
+                     QLocale(QLocale::French).toString(length, 'f', 1)));
     else if (header.cut && header.length <= 0.0)
-        m_errorDescription = damagedMessage(name);
-    else
-        return;
-    m_failed = true;
-    m_errorCode = kErrCannotOpen;
-    setState(0);
-    emit Error();
+        say(damagedMessage(name));
 }
 
 void MediaPlayer::retry() {
     const double resumeAt = m_resumeAt;
-    session().setSource(QFileInfo(m_fileName).absoluteFilePath());
+    giveSource();
     m_resumeAt = resumeAt;
     if (std::exchange(m_retryPlays, false)) {
         m_stopHeld = false;
@@ -297,13 +392,15 @@ void MediaPlayer::dropWantedPlay() {
     m_retryPlays = false;
     if (m_watch)
         m_watch->stop();
+    startSeen();
 }
 
 void MediaPlayer::Pause() {
     if (!m_hasSource)
         return;
     dropWantedPlay();
-    m_session->pause();
+    if (m_session)
+        m_session->pause();
 }
 
 void MediaPlayer::Stop() {
@@ -312,7 +409,8 @@ void MediaPlayer::Stop() {
     if (m_hasSource) {
         dropWantedPlay();
         m_stopHeld = true;
-        m_session->pause();
+        if (m_session)
+            m_session->pause();
     }
     setState(0);
 }
@@ -322,11 +420,11 @@ qint32 MediaPlayer::PlayState() const {
 }
 
 double MediaPlayer::CurrentPosition() const {
-    return m_hasSource ? m_session->position() : 0.0;
+    return m_hasSource && m_session ? m_session->position() : 0.0;
 }
 
 void MediaPlayer::setCurrentPosition(double seconds) {
-    if (m_hasSource)
+    if (m_hasSource && m_session)
         m_session->setPosition(std::max(0.0, seconds));
 }
 
@@ -372,6 +470,11 @@ void MediaPlayer::paintEvent(QPaintEvent*) {
     if (!target.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != m_frame.size());
         p.drawImage(target, m_frame);
+    } else if (m_loading) {
+        // Over the black where the first picture will come, in the captions' grey.
+        p.setPen(host::toQColor(kLoadingColor));
+        p.setFont(QFont(QStringLiteral("Arial"), 10));
+        p.drawText(rect(), Qt::AlignCenter, kLoadingText);
     }
 }
 

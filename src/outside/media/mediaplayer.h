@@ -14,14 +14,18 @@
 // (PlayStateChange to 0), sets the same error with a French description naming the file
 // by its name, and raises Error. The file is called damaged only when both tries found
 // its data undecodable. Nothing of it is kept: each Play has its own retry, and after a
-// said failure the next Play reads the file afresh. A play that ends well before the
-// length the file gives (data damaged inside a valid container, or a file cut short whose
-// header still says its length: riffheader.h) is said the same way; a file cut short of
-// unknown length is said damaged.
+// said failure the next Play reads the file afresh. The file's header (riffheader.h) is
+// read too: when the start watch gives up on a file it says is cut short or broken, the
+// file is said damaged at once, since no retry can help; a broken header is not given the
+// load's long wait. A play that ends well before the length the file gives (data damaged
+// inside a valid container, or a file cut short whose header still says its length) is
+// said the same way; a file cut short of unknown length is said damaged.
 //
 // The volume is in hundredths of a decibel, from -10000 (silence) to 0 (full level); the
 // program keeps it in -2000..0. It becomes the linear gain of the audio output through
 // which playback goes: 10 ^ (volume / 2000), so -2000 is a gain of 0.1.
+#include "outside/media/riffheader.h"
+
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -105,6 +109,14 @@ public:
     // The audio output that playback goes through, made on first use, at the volume's gain.
     QAudioOutput* audioOutput();
 
+    // Readies playback before a first file, while the reader is idle: the engine prepares
+    // away from this thread (mediaengine.h), then this player makes its session. Until the
+    // engine is prepared, a file given waits for it without holding the thread.
+    void PrepareAhead();
+    // A play the reader asked for has shown no picture and not moved on for half a second:
+    // the player says it is loading, over its black while it has no picture to show.
+    bool Loading() const { return m_loading; }
+
     // The video frame last decoded (null when none) and where the player paints it for
     // the display size; black around it.
     const QImage& frame() const { return m_frame; }
@@ -115,6 +127,8 @@ signals:
     void PlayStateChange(qint32 oldState, qint32 newState);
     // The file could not be decoded (see ErrorDescription); the player is stopped.
     void Error();
+    // Loading changed.
+    void LoadingChange(bool loading);
     // A mouse button pressed over the player: button 1 left, 2 right, 4 middle; shift
     // 1 Shift, 2 Ctrl, 4 Alt; x, y in the player's pixels.
     void MouseButton(qint16 button, qint16 shift, qint32 x, qint32 y);
@@ -126,6 +140,14 @@ protected:
 private:
     // The playback session, made when a file is first played (the empty player has none).
     MediaSession& session();
+    // Gives the file to the session, made first when needed: false while the engine is
+    // still preparing, and the file is given once it is done.
+    bool giveSource();
+    // A play was asked: the loading notice comes if it has not started within its delay.
+    void watchForStart();
+    // The play showed its first picture or moved on, or is no longer asked for.
+    void startSeen();
+    void setLoading(bool on);
     void setState(int s);
     // Plays the session's source once it is ready, and watches that it starts.
     void startPlayback();
@@ -135,6 +157,9 @@ private:
     void retry();
     // Playing reached the end of the data: an end well before the file's length is said.
     void playEnded();
+    // The play fails with description, said to the reader; the next Play loads the file
+    // afresh.
+    void say(const QString& description);
     // No play waits any more: not for the file, nor for a retry.
     void dropWantedPlay();
     // The start watch ran out: a play that has not started is a failure.
@@ -146,6 +171,8 @@ private:
     qint32 m_displaySize = 0;
     qint32 m_errorCode = 0;
     QString m_errorDescription;
+    // What the file's header says of it, read when the file is given or loaded afresh.
+    RiffFacts m_header;
     QHash<qint32, bool> m_options;
     QAudioOutput* m_output = nullptr;
     std::unique_ptr<MediaSession> m_session;
@@ -162,6 +189,10 @@ private:
     int m_patienceMs = 4000;
     int m_loadPatienceMs = 30000;
     QTimer* m_watch = nullptr;
+    bool m_engineAwaited = false; // the file waits for the engine's preparation
+    bool m_loading = false;
+    double m_startFrom = 0.0;        // the position when the play was asked
+    QTimer* m_loadingLook = nullptr; // while a play asked for has not started
     qint32 m_state = 0;
     QImage m_frame;
 };

@@ -1,11 +1,14 @@
 #include "outside/media/qtmediaengine.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <algorithm>
+#include <utility>
 
 namespace outside {
 
@@ -267,6 +270,61 @@ void QtMediaSession::setState(int s) {
 
 std::unique_ptr<MediaSession> QtMediaEngine::createSession(QAudioOutput* audio) {
     return std::make_unique<QtMediaSession>(audio);
+}
+
+void QtMediaEngine::prepare() {
+    if (m_prepared || std::exchange(m_preparing, true))
+        return;
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        m_prepared = true;
+        return;
+    }
+    // A player made and let go: the back end and the framework stay loaded for the run. It is
+    // given no file, so that nothing of it runs on the window's thread afterwards.
+    QThread* thread = QThread::create([] {
+        QMediaPlayer player;
+        QVideoSink sink;
+        player.setVideoOutput(&sink);
+    });
+    thread->setObjectName(QStringLiteral("media preparation"));
+    QObject::connect(thread, &QThread::finished, app, [this, thread] {
+        thread->deleteLater();
+        preparedNow();
+    });
+    // The run may end before the thread does: the application waits for it as it goes.
+    QPointer<QThread> running(thread);
+    static QList<QPointer<QThread>> toJoin;
+    toJoin.append(running);
+    static const bool joinAtExit = [] {
+        qAddPostRoutine([] {
+            for (const QPointer<QThread>& t : std::as_const(toJoin))
+                if (t) {
+                    t->wait();
+                    delete t.data();
+                }
+        });
+        return true;
+    }();
+    Q_UNUSED(joinAtExit);
+    thread->start(QThread::LowPriority);
+}
+
+void QtMediaEngine::preparedNow() {
+    m_prepared = true;
+    m_preparing = false;
+    for (auto& [context, done] : std::exchange(m_waiting, {}))
+        if (context)
+            done();
+}
+
+void QtMediaEngine::whenPrepared(QObject* context, std::function<void()> done) {
+    if (m_prepared) {
+        MediaEngine::whenPrepared(context, std::move(done));
+        return;
+    }
+    m_waiting.append({context, std::move(done)});
+    prepare();
 }
 
 } // namespace outside

@@ -7,10 +7,17 @@
 // frames come out as pictures. Only an existing local file becomes a source, and only as
 // a file address: the backend builds a pipeline from a "gst-pipeline:" address, so no
 // text is ever parsed as an address.
+//
+// The framework's first use in a run costs from a few tenths of a second to seconds (loading
+// its back end, finding its plugins, building their registry for a new user): prepare() pays
+// it on a thread of its own, by making a player there and letting it go.
 #include "outside/media/mediaengine.h"
 
+#include <QList>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QVideoSink>
+#include <atomic>
 
 namespace outside {
 
@@ -54,6 +61,17 @@ private:
 class QtMediaEngine : public MediaEngine {
 public:
     std::unique_ptr<MediaSession> createSession(QAudioOutput* audio) override;
+    void prepare() override;
+    bool prepared() const override { return m_prepared; }
+    void whenPrepared(QObject* context, std::function<void()> done) override;
+
+private:
+    // On the application's thread, once the preparing thread is done.
+    void preparedNow();
+
+    std::atomic<bool> m_prepared{false};
+    bool m_preparing = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
 };
 
 } // namespace outside

@@ -4,10 +4,14 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace outside {
 
 namespace {
+
+// A time per frame longer than this (in seconds) is not believed.
+constexpr double kMaxFrameSeconds = 60.0;
 
 // One chunk of a RIFF file: a four-letter id, the size of its data, the data after both.
 struct Chunk {
@@ -42,31 +46,72 @@ double secondsOf(double frames, double scale, double rate) {
     return std::isfinite(s) && s <= RiffFacts::kMaxLength ? s : 0.0;
 }
 
-// The header list of an AVI ("hdrl"): the video stream's length, else the main header's.
-double lengthOfHeaders(QByteArrayView head, qsizetype from, qint64 end) {
-    double mainLength = 0.0;
-    double videoLength = 0.0;
+// A time per frame in seconds: finite, above 0 and believable, else 0.
+double believableFrame(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 && seconds <= kMaxFrameSeconds ? seconds : 0.0;
+}
+
+// What the header list of an AVI ("hdrl", from its first chunk to end) says: the video
+// stream's length, else the main header's; the same for the time per frame; and whether the
+// list is broken. The main header comes first; a stream list must follow it, which only a
+// list wholly in the head can show missing.
+struct Headers {
+    double length = 0.0;
+    double frameSeconds = 0.0;
+    bool broken = false;
+};
+Headers readHeaders(QByteArrayView head, qsizetype from, qint64 end) {
+    double mainLength = 0.0, mainFrame = 0.0;
+    double videoLength = 0.0, videoFrame = 0.0;
+    bool first = true;
+    bool streams = false;
+    Headers out;
     eachChunk(head, from, end, [&](const Chunk& c) {
         const qint64 dataEnd = std::min<qint64>(c.data + qint64(c.size), head.size());
+        if (std::exchange(first, false) && c.id != "avih")
+            out.broken = true;
         if (c.id == "avih" && c.size >= 20 && c.data + 20 <= head.size()) {
             // Microseconds per frame first, the frame count fifth.
             const double perFrame = u32At(head, c.data);
             const double frames = u32At(head, c.data + 16);
             mainLength = secondsOf(frames, perFrame, 1e6);
+            mainFrame = believableFrame(perFrame / 1e6);
         } else if (c.id == "LIST" && c.size >= 4 && c.data + 4 <= head.size() &&
                    head.sliced(c.data, 4) == "strl") {
+            streams = true;
             eachChunk(head, c.data + 4, dataEnd, [&](const Chunk& s) {
                 // The stream header: its type, then scale at 20, rate at 24, length at 32.
                 if (s.id == "strh" && s.size >= 36 && s.data + 36 <= head.size() &&
-                    head.sliced(s.data, 4) == "vids" && videoLength == 0.0)
-                    videoLength = secondsOf(u32At(head, s.data + 32), u32At(head, s.data + 20),
-                                            u32At(head, s.data + 24));
+                    head.sliced(s.data, 4) == "vids" && videoLength == 0.0) {
+                    const double scale = u32At(head, s.data + 20);
+                    const double rate = u32At(head, s.data + 24);
+                    videoLength = secondsOf(u32At(head, s.data + 32), scale, rate);
+                    if (rate > 0)
+                        videoFrame = believableFrame(scale / rate);
+                }
                 return true;
             });
         }
         return true;
     });
-    return videoLength > 0.0 ? videoLength : mainLength;
+    if (!streams && end <= head.size())
+        out.broken = true;
+    out.length = videoLength > 0.0 ? videoLength : mainLength;
+    out.frameSeconds = videoFrame > 0.0 ? videoFrame : mainFrame;
+    return out;
+}
+
+// Whether id names a chunk a frames list may begin with: a stream's data ("00dc", "01wb":
+// the stream's number in two digits, then what it holds), an index of the large AVIs
+// ("ix00"), a list of them ("LIST rec ") or padding ("JUNK").
+bool framesListOpener(QByteArrayView id) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (id == "LIST" || id == "JUNK" || (id.first(2) == "ix" && digit(id[2]) && digit(id[3])))
+        return true;
+    if (!digit(id[0]) || !digit(id[1]))
+        return false;
+    const QByteArrayView what = id.sliced(2);
+    return what == "dc" || what == "db" || what == "wb" || what == "pc" || what == "tx";
 }
 
 } // namespace
@@ -80,16 +125,33 @@ RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize) {
     const qint64 riffEnd = 8 + qint64(u32At(head, 4));
     out.cut = riffEnd > fileSize;
     const bool avi = head.sliced(8, 4) == "AVI ";
+    // The header list comes first, padding aside.
+    bool headersSeen = false;
     eachChunk(head, 12, riffEnd, [&](const Chunk& c) {
+        const bool headerList = c.id == "LIST" && c.size >= 4 && c.data + 4 <= head.size() &&
+                                head.sliced(c.data, 4) == "hdrl";
+        if (avi && !headersSeen && c.id != "JUNK") {
+            headersSeen = true;
+            // A list's type, or a chunk's id, that is there and is not the header list's.
+            if (!headerList && (c.id != "LIST" || c.data + 4 <= head.size()))
+                out.damaged = true;
+        }
         if (c.id != "LIST" || c.size < 4 || c.data + 4 > head.size())
             return true;
         const QByteArrayView type = head.sliced(c.data, 4);
-        if (avi && type == "hdrl" && out.length == 0.0)
-            out.length = lengthOfHeaders(head, c.data + 4, c.data + qint64(c.size));
+        if (avi && headerList && out.length == 0.0 && out.frameSeconds == 0.0) {
+            const Headers headers = readHeaders(head, c.data + 4, c.data + qint64(c.size));
+            out.length = headers.length;
+            out.frameSeconds = headers.frameSeconds;
+            out.damaged = out.damaged || headers.broken;
+        }
         if (type == "movi") {
             // The data come last but for the index: a list of them longer than the file
             // says the file was cut, whatever the outer size says.
             out.cut = out.cut || c.data + qint64(c.size) > fileSize;
+            if (avi && c.size >= 12 && c.data + 8 <= head.size() &&
+                !framesListOpener(head.sliced(c.data + 4, 4)))
+                out.damaged = true;
             return false;
         }
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 // What the first bytes of a RIFF file (a video in AVI, a sound in WAVE) say of the whole
-// file, read without any media framework: the length the header declares, and whether the
-// data end before the size the header declares.
+// file, read without any media framework: the length the header declares, whether the data
+// end before the size the header declares, and whether the headers or the start of the
+// frames are broken.
 //
 // A framework that meets a file cut short (a copy broken off, a disc read to its half)
 // plays what is there and calls that the whole: without the index at the file's end, an
@@ -9,7 +10,8 @@
 // knows the length the file was made with.
 //
 // The bytes are outside input: any bytes give an answer, every size is checked against
-// the bytes really there, and nothing read is trusted beyond the numbers below.
+// the bytes really there, and nothing read is trusted beyond the numbers below. Only bytes
+// that are there can prove a file broken: a head that stops short proves nothing.
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -29,9 +31,16 @@ struct RiffFacts {
     // The length the header declares, in seconds (0 unknown): the video stream's own
     // length, else the main header's frame count times its time per frame.
     double length = 0.0;
+    // The time of one video frame the header declares, in seconds (0 unknown): the video
+    // stream's scale / rate, else the main header's time per frame.
+    double frameSeconds = 0.0;
     // The file ends before the size its header (the RIFF chunk, or the data's list)
     // declares.
     bool cut = false;
+    // An AVI whose headers are not where every AVI has them (its header list first, with
+    // the main header first in it and a stream list), or whose frames list does not begin
+    // with a stream's chunk: no player can make a video of it.
+    bool damaged = false;
 };
 
 // head: the first bytes of a file (any number of them, any content); fileSize: the size

@@ -4,10 +4,13 @@
 #include "outside/library/contentbase.h"
 #include "outside/library/document.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QList>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QString>
+#include <string>
 
 namespace samplemedia {
 
@@ -34,6 +37,46 @@ inline QString piece() {
 inline QString sound() {
     const QString p = piece();
     return p.isEmpty() ? p : QFileInfo(p).absolutePath() + QStringLiteral("/strates.wav");
+}
+
+// The sample video's bytes damaged in one way:
+//   BodyZeroed                 its second half zeroed up to its index, the container whole;
+//   FramesZeroed, FramesRandom its frames list zeroed or made of noise, from its first frame
+//                              up to its index;
+//   HeaderZeroed               its header list zeroed after the list's own size;
+//   CutToHalf, CutToNinetyPercent, CutIntoItsFrames
+//                              the file cut to its half, to 90 %, or 64 bytes into its frames
+//                              (the index at its end lost with it);
+//   CutToHalfWithoutAnyLength  cut to its half, and the lengths its headers declare zeroed.
+inline QByteArray damagedVideo(const QByteArray& bytes, const std::string& how) {
+    QByteArray out = bytes;
+    const qsizetype frames = out.indexOf("movi") + 4;
+    const qsizetype index = out.lastIndexOf("idx1");
+    if (how == "BodyZeroed" || how == "FramesZeroed" || how == "FramesRandom") {
+        QRandomGenerator noise(72);
+        for (qsizetype i = how == "BodyZeroed" ? out.size() / 2 : frames; i < index; ++i)
+            out[i] = how == "FramesRandom" ? char(noise.bounded(256)) : '\0';
+        return out;
+    }
+    if (how == "HeaderZeroed") {
+        const qsizetype headers = out.indexOf("hdrl");
+        out.replace(headers, frames - 12 - headers, QByteArray(frames - 12 - headers, '\0'));
+        return out;
+    }
+    if (how == "CutIntoItsFrames")
+        out.truncate(frames + 64);
+    else if (how == "CutToNinetyPercent")
+        out.truncate(out.size() * 9 / 10);
+    else
+        out.truncate(out.size() / 2);
+    if (how == "CutToHalfWithoutAnyLength") {
+        // The main header's frame count, and the stream header's length.
+        const qsizetype avih = out.indexOf("avih");
+        out.replace(avih + 8 + 16, 4, QByteArray(4, '\0'));
+        const qsizetype strh = out.indexOf("strh");
+        out.replace(strh + 8 + 32, 4, QByteArray(4, '\0'));
+    }
+    return out;
 }
 
 } // namespace samplemedia

@@ -6,12 +6,15 @@
 #include "outside/media/mediaplayer.h"
 #include "support/testing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 using outside::MediaPlayer;
 
@@ -353,4 +356,205 @@ TEST_F(ScriptedPlayer, APictureNowAndThenIsNotProgress) {
     crawl.start(10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->calls.contains(QStringLiteral("source:") + file); },
                                 30000));
+}
+
+namespace {
+
+// The sample video damaged as how says (or whole), written as clip.avi in a folder of dir.
+QString writeVideo(const QTemporaryDir& dir, const std::string& how) {
+    QFile sample(samplemedia::video());
+    if (!sample.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = sample.readAll();
+    const QString path = dir.filePath(QString::fromStdString(how) + "/clip.avi");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(how == "Whole" ? bytes : samplemedia::damagedVideo(bytes, how));
+    return path;
+}
+
+const QString kDamaged = QStringLiteral(
+    "Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou d'un format inconnu.");
+
+} // namespace
+
+// When the start watch gives up, the file's header judges it as the end does: a file cut
+// short, or whose frames list or header is broken, is damaged at once, since a retry cannot
+// help, and a broken header is not given the load's long wait; a whole file that does not
+// start is a passing failure, tried again first.
+TEST_F(ScriptedPlayer, AStartThatNeverComesIsJudgedByTheFilesHeader) {
+    const struct {
+        std::string how;
+        bool opens; // the backend opens it, then stays on its first picture
+        bool damaged;
+    } cases[] = {
+        {"HeaderZeroed", false, true}, {"CutIntoItsFrames", true, true},
+        {"FramesZeroed", true, true},  {"FramesRandom", true, true},
+        {"Whole", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString path = writeVideo(dir, c.how);
+        ASSERT_FALSE(path.isEmpty());
+        engine.slowLoad = !c.opens;
+        MediaPlayer player;
+        player.setStartPatienceMs(30);
+        // Far beyond the wait below: only a file not given the load's wait is said in time.
+        player.setLoadPatienceMs(10 * 60 * 1000);
+        QSignalSpy errors(&player, &MediaPlayer::Error);
+        player.setAutoStart(true);
+        player.setFileName(path);
+        auto* s = engine.last();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 30000));
+        if (c.damaged)
+            EXPECT_EQ(player.ErrorDescription(), kDamaged);
+        else
+            EXPECT_TRUE(player.ErrorDescription().contains(QStringLiteral("pour le moment")))
+                << player.ErrorDescription().toStdString();
+        EXPECT_EQ(s->calls.count(QStringLiteral("source:") + path), c.damaged ? 1 : 2);
+        EXPECT_EQ(player.PlayState(), 0);
+    }
+}
+
+// A file cut short ends before the length its header gives by more than its last frame's
+// time: said, though by less than the half second a whole file may fall short by.
+TEST_F(ScriptedPlayer, AnEndShortOfTheDeclaredLengthIsSaidForACutFile) {
+    const struct {
+        std::string how;
+        double length; // what the backend makes of the file
+        double endsAt;
+        QString said;
+    } cases[] = {
+        {"CutToNinetyPercent", 2.75, 2.62,
+         QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,6 s sur 3,0 s : la "
+                        "suite est endommagée.")},
+        // Its last frame (an eighth of a second) still plays: nothing is lost.
+        {"CutToNinetyPercent", 2.75, 2.9, QString()},
+        {"Whole", 3.0, 2.62, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how + " " + std::to_string(c.endsAt));
+        const QString path = writeVideo(dir, c.how);
+        ASSERT_FALSE(path.isEmpty());
+        MediaPlayer player;
+        QSignalSpy errors(&player, &MediaPlayer::Error);
+        player.setAutoStart(true);
+        player.setFileName(path);
+        auto* s = engine.last();
+        ASSERT_TRUE(s && s->started());
+        s->length = c.length;
+        s->setPosition(c.endsAt);
+        s->finish();
+        EXPECT_EQ(errors.size(), c.said.isEmpty() ? 0 : 1);
+        EXPECT_EQ(player.ErrorDescription(), c.said);
+        EXPECT_EQ(player.PlayState(), 0);
+    }
+}
+
+namespace {
+
+// Pixels of the player's middle band, where its loading notice is written, that are not
+// black.
+int litInTheMiddle(MediaPlayer& player) {
+    const QImage shot = testing_support::grabImage(&player);
+    int lit = 0;
+    for (int y = shot.height() / 3; y < shot.height() * 2 / 3; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            lit += shot.pixelColor(x, y) != QColor(Qt::black);
+    return lit;
+}
+
+} // namespace
+
+// While the engine is still being prepared, a file given waits for it without holding the
+// window; the play asked says it loads, over the black where its picture will come; once the
+// engine is prepared the file is opened and plays, and its first picture ends the notice.
+TEST_F(ScriptedPlayer, AFileGivenBeforeTheEngineIsPreparedWaitsForItAndSaysItLoads) {
+    engine.unprepared = true;
+    MediaPlayer player;
+    player.resize(160, 120);
+    player.show();
+    QSignalSpy loading(&player, &MediaPlayer::LoadingChange);
+    player.setAutoStart(true);
+    player.setFileName(file);
+    EXPECT_FALSE(player.HasError());
+    EXPECT_TRUE(engine.sessions.isEmpty());
+    EXPECT_EQ(player.PlayState(), 0);
+    EXPECT_EQ(player.CurrentPosition(), 0.0);
+    EXPECT_FALSE(player.Loading());
+    ASSERT_EVENTUALLY(player.Loading(), 30000);
+    EXPECT_GT(litInTheMiddle(player), 0);
+
+    engine.finishPreparing();
+    auto* s = engine.last();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
+    EXPECT_TRUE(s->started());
+    EXPECT_EQ(player.PlayState(), 2);
+    // Playing, but no picture yet: still loading as far as the reader can see.
+    EXPECT_TRUE(player.Loading());
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    s->emitFrame(picture);
+    EXPECT_FALSE(player.Loading());
+    EXPECT_EQ(testing_support::grabImage(&player).pixelColor(80, 60), QColor(Qt::red));
+    ASSERT_EQ(loading.size(), 2);
+    EXPECT_TRUE(loading[0].at(0).toBool());
+    EXPECT_FALSE(loading[1].at(0).toBool());
+}
+
+// A sound shows no picture: its time moving on ends the notice; a pause ends it too.
+TEST_F(ScriptedPlayer, ASoundSlowToStartSaysItLoadsUntilItsTimeMovesOn) {
+    engine.slowLoad = true;
+    MediaPlayer player;
+    player.setAutoStart(true);
+    player.setFileName(file);
+    auto* s = engine.last();
+    ASSERT_EVENTUALLY(player.Loading(), 30000);
+    s->load();
+    EXPECT_TRUE(player.Loading());
+    s->setPosition(0.2);
+    EXPECT_EVENTUALLY(!player.Loading(), 30000);
+
+    player.setFileName(file);
+    ASSERT_EVENTUALLY(player.Loading(), 30000);
+    player.Pause();
+    EXPECT_FALSE(player.Loading());
+}
+
+// Readied ahead, the player waits for the engine, then makes its session with no file.
+TEST_F(ScriptedPlayer, PreparedAheadItMakesItsSessionOnceTheEngineIsReady) {
+    engine.unprepared = true;
+    MediaPlayer player;
+    player.PrepareAhead();
+    EXPECT_GT(engine.asked, 0);
+    EXPECT_TRUE(engine.sessions.isEmpty());
+    engine.finishPreparing();
+    ASSERT_EQ(engine.sessions.size(), 1);
+    EXPECT_TRUE(engine.last()->calls.isEmpty());
+    // The file given next plays in that session.
+    player.setAutoStart(true);
+    player.setFileName(file);
+    EXPECT_EQ(engine.sessions.size(), 1);
+    EXPECT_TRUE(engine.last()->started());
+}
+
+// A file played while the engine readied ahead is still preparing (the reader clicked early)
+// is given to the session made ahead once the engine is ready, and plays.
+TEST_F(ScriptedPlayer, AFilePlayedWhileTheEngineIsPreparedAheadPlaysOnceItIsReady) {
+    engine.unprepared = true;
+    MediaPlayer player;
+    player.PrepareAhead();
+    player.setAutoStart(true);
+    player.setFileName(file);
+    EXPECT_TRUE(engine.sessions.isEmpty());
+    engine.finishPreparing();
+    ASSERT_EQ(engine.sessions.size(), 1);
+    auto* s = engine.last();
+    EXPECT_EQ(s->calls, QStringList({QStringLiteral("source:") + file, QStringLiteral("play")}));
+    EXPECT_TRUE(s->started());
+    EXPECT_EQ(player.PlayState(), 2);
 }

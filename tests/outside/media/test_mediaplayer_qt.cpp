@@ -201,29 +201,11 @@ TEST_F(QtMediaPlayer, PlayAfterTheEndPlaysTheWholeClipAgain) {
     }
 }
 
-// A file whose container is whole but whose data are zeroed from the middle on plays its
-// first half and ends without an error of the framework: the end, well before the 3 s the
-// file gives, is said once.
-// The sample's bytes damaged in one way: its body zeroed, or the file cut to its half
-// (the index at its end lost with it), with or without the lengths its headers declare.
-QByteArray damagedSample(const QByteArray& bytes, const std::string& how) {
-    QByteArray out = bytes;
-    if (how == "BodyZeroed") {
-        for (qsizetype i = out.size() / 2, end = out.lastIndexOf("idx1"); i < end; ++i)
-            out[i] = '\0';
-        return out;
-    }
-    out.truncate(out.size() / 2);
-    if (how == "CutToHalfWithoutAnyLength") {
-        // The main header's frame count, and the stream header's length.
-        const qsizetype avih = out.indexOf("avih");
-        out.replace(avih + 8 + 16, 4, QByteArray(4, '\0'));
-        const qsizetype strh = out.indexOf("strh");
-        out.replace(strh + 8 + 32, 4, QByteArray(4, '\0'));
-    }
-    return out;
-}
-
+// A file damaged inside its container is said once, whatever the framework makes of it: one
+// whose data end early (zeroed, or cut short while its header still says 3 s) is said short
+// at its end; one whose frames never start (cut into its frames, zeroed, noise) or whose
+// header is broken is said damaged when the start watch gives up, not as a passing failure
+// to try again; one cut short whose headers give no length is said damaged at its end.
 TEST_F(QtMediaPlayer, DataDamagedInsideAValidContainerAreSaid) {
     QFile sample(samplemedia::video());
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
@@ -240,7 +222,12 @@ TEST_F(QtMediaPlayer, DataDamagedInsideAValidContainerAreSaid) {
     } cases[] = {
         {"BodyZeroed", cutShort, ofThreeSeconds},
         {"CutToHalf", cutShort, ofThreeSeconds},
+        {"CutToNinetyPercent", cutShort, ofThreeSeconds},
         {"CutToHalfWithoutAnyLength", damaged, damaged},
+        {"CutIntoItsFrames", damaged, damaged},
+        {"FramesZeroed", damaged, damaged},
+        {"FramesRandom", damaged, damaged},
+        {"HeaderZeroed", damaged, damaged},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -249,7 +236,7 @@ TEST_F(QtMediaPlayer, DataDamagedInsideAValidContainerAreSaid) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(damagedSample(bytes, c.how));
+        f.write(samplemedia::damagedVideo(bytes, c.how));
         f.close();
 
         QSignalSpy errors(&player, &MediaPlayer::Error);

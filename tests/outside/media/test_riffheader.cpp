@@ -1,5 +1,6 @@
 // The RIFF header reader on files made byte by byte: the length an AVI declares, a file
-// cut short, and headers that lie about their own sizes.
+// cut short, headers that lie about their own sizes, and headers or frames lists that are
+// broken.
 #include "outside/media/riffheader.h"
 
 #include <QBuffer>
@@ -42,10 +43,11 @@ QByteArray strh(const char* type, quint32 scale, quint32 rate, quint32 length) {
                              u32(0) + u32(length) + QByteArray(20, '\0'));
 }
 
-// An AVI of the given headers and size of data, whole.
-QByteArray avi(const QByteArray& headers, int dataBytes = 1000) {
+// An AVI of the given headers and size of data, whole; its frames list begins with a chunk
+// of id first.
+QByteArray avi(const QByteArray& headers, int dataBytes = 1000, const char* first = "00dc") {
     const QByteArray body = QByteArray("AVI ") + list("hdrl", headers) +
-                            list("movi", chunk("00dc", QByteArray(dataBytes, 'x'))) +
+                            list("movi", chunk(first, QByteArray(dataBytes, 'x'))) +
                             chunk("idx1", QByteArray(16, '\0'));
     return chunk("RIFF", body);
 }
@@ -61,6 +63,11 @@ QByteArray withSizeAt(QByteArray file, const char* type, quint32 size) {
     return file.replace(file.indexOf(type) - 4, 4, u32(size));
 }
 
+// The file with the four bytes of what (the first of them) replaced by with.
+QByteArray withIdReplaced(QByteArray file, const char* what, const char* with) {
+    return file.replace(file.indexOf(what), 4, QByteArray(with, 4));
+}
+
 struct Case {
     const char* name;
     QByteArray file;
@@ -68,6 +75,8 @@ struct Case {
     bool riff;
     double length;
     bool cut;
+    bool damaged = false;
+    double frameSeconds = -1.0; // -1: not looked at
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -87,6 +96,9 @@ TEST_P(RiffHeader, SaysTheDeclaredLengthAndWhetherTheFileWasCut) {
     EXPECT_EQ(facts.riff, c.riff);
     EXPECT_DOUBLE_EQ(facts.length, c.length);
     EXPECT_EQ(facts.cut, c.cut);
+    EXPECT_EQ(facts.damaged, c.damaged);
+    if (c.frameSeconds >= 0.0)
+        EXPECT_DOUBLE_EQ(facts.frameSeconds, c.frameSeconds);
 }
 
 // An open file and its bytes held in memory are read alike, each from its first bytes and its
@@ -113,7 +125,7 @@ TEST_P(RiffHeader, AFileAndItsBytesInMemorySayTheSame) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RiffHeader,
     ::testing::Values(
-        Case{"Whole", avi(sampleHeaders()), -1, true, 3.0, false},
+        Case{"Whole", avi(sampleHeaders()), -1, true, 3.0, false, false, 0.125},
         Case{"CutToHalf", avi(sampleHeaders()), avi(sampleHeaders()).size() / 2, true, 3.0, true},
         Case{"CutInItsIndexOnly", avi(sampleHeaders()), avi(sampleHeaders()).size() - 10, true, 3.0,
              true},
@@ -121,10 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StreamLengthBeforeTheMainOne",
              avi(avih(125000, 99) + list("strl", strh("vids", 1, 8, 24))), -1, true, 3.0, false},
         Case{"MainLengthWithoutAStreamLength",
-             avi(avih(40000, 250) + list("strl", strh("vids", 1, 0, 24))), -1, true, 10.0, false},
+             avi(avih(40000, 250) + list("strl", strh("vids", 1, 0, 24))), -1, true, 10.0, false,
+             false, 0.04},
         Case{"NoLengthAtAll", avi(avih(0, 24) + list("strl", strh("vids", 1, 8, 0))), -1, true, 0.0,
              false},
-        Case{"AnUnbelievableLength", avi(avih(0xFFFFFFFFu, 0xFFFFFFFFu)), -1, true, 0.0, false},
+        Case{"AnUnbelievableLength", avi(avih(0xFFFFFFFFu, 0xFFFFFFFFu)), -1, true, 0.0, false,
+             true, 0.0},
         Case{"AHeaderListLongerThanTheFile", withSizeAt(avi(sampleHeaders()), "hdrl", 0x7FFFFFF0u),
              -1, true, 3.0, false},
         Case{"ADataListLongerThanTheFileUnderAnHonestOuterSize",
@@ -135,6 +149,27 @@ INSTANTIATE_TEST_SUITE_P(
              -1, true, 0.0, false},
         Case{"ASoundCut", chunk("RIFF", QByteArray("WAVE") + chunk("data", QByteArray(400, 'x'))),
              200, true, 0.0, true},
+        Case{"HeaderListOfAnotherType", withIdReplaced(avi(sampleHeaders()), "hdrl", "\0\0\0\0"),
+             -1, true, 0.0, false, true},
+        Case{"AChunkWhereTheHeaderListGoes",
+             withIdReplaced(withIdReplaced(avi(sampleHeaders()), "LIST", "abcd"), "hdrl", "xxxx"),
+             -1, true, 0.0, false, true},
+        Case{"MainHeaderNotFirst", avi(list("strl", strh("vids", 1, 8, 24)) + avih(125000, 24)), -1,
+             true, 3.0, false, true},
+        Case{"NoStreamList", avi(avih(125000, 24)), -1, true, 3.0, false, true},
+        Case{"CutBeforeItsStreamListProvesNothing", avi(sampleHeaders()), 90, true, 3.0, true},
+        Case{"FramesListOfZeros", avi(sampleHeaders(), 1000, "\0\0\0\0"), -1, true, 3.0, false,
+             true},
+        Case{"FramesListOfNoise", avi(sampleHeaders(), 1000, "\x9c#q\xf0"), -1, true, 3.0, false,
+             true},
+        Case{"FramesListOfAStreamsSound", avi(sampleHeaders(), 1000, "01wb"), -1, true, 3.0, false},
+        Case{"FramesListOfRecordLists", avi(sampleHeaders(), 1000, "LIST"), -1, true, 3.0, false},
+        Case{"FramesListOfAnIndexFirst", avi(sampleHeaders(), 1000, "ix00"), -1, true, 3.0, false},
+        Case{"FramesListCutBeforeItsFirstChunk", avi(sampleHeaders()),
+             avi(sampleHeaders()).indexOf("movi") + 2, true, 3.0, true},
+        Case{"ASoundIsNoVideo",
+             chunk("RIFF", QByteArray("WAVE") + chunk("data", QByteArray(40, 0))), -1, true, 0.0,
+             false},
         Case{"NotRiff", QByteArray("RIFX") + QByteArray(60, 'x'), -1, false, 0.0, false},
         Case{"ElevenBytes", QByteArray("RIFF\x10\0\0\0AVI", 11), -1, false, 0.0, false},
         Case{"Empty", QByteArray(), -1, false, 0.0, false}),
