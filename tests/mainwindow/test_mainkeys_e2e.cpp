@@ -335,9 +335,7 @@ protected:
         addSecondaryWindows(main);
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible())
-                w->hide();
+        hideAllBut(main);
         KeysScenario::TearDown();
     }
 
@@ -371,9 +369,7 @@ protected:
             play({true, Qt::Key_Escape, {}}, 100);
             play({false, Qt::Key_Escape, {}}, 100);
         }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible())
-                w->hide();
+        hideAllBut(main);
         QApplication::setActiveWindow(main);
         dialogs.clear();
     }
