@@ -395,12 +395,13 @@ void frmSecond::onLoad() {
 }
 
 void frmSecond::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    host::ignoringErrors([this] { emit closing(); });
     // The reader's close only hides the window; the program's end unloads it.
     if (mode == host::UnloadMode::ControlMenu) {
-        host::ignoringErrors([this] { hideForm(); });
+        closeByReader();
         cancel = true;
+        return;
     }
+    host::ignoringErrors([this] { emit closing(); });
 }
 
 void frmSecond::onUnload(bool& cancel) {
@@ -410,15 +411,26 @@ void frmSecond::onUnload(bool& cancel) {
     m_Hilites.reset();
 }
 
+void frmSecond::closeByReader() {
+    host::ignoringErrors([this] { emit closing(); });
+    host::ignoringErrors([this] { hideForm(); });
+}
+
+bool frmSecond::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    return false;
+}
+
 bool frmSecond::formKeyUp(QKeyEvent* e) {
-    // The release alone counts: the press may have gone to another window.
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                         Qt::AltModifier | Qt::MetaModifier);
-    const bool esc = e->key() == Qt::Key_Escape && mods == Qt::NoModifier;
-    const bool ctrlW = e->key() == Qt::Key_W && mods == Qt::ControlModifier;
+    // The release counts even when the press went to another window.
+    const std::optional<host::KeyStroke> k = m_keys.anyRelease(e);
+    if (!k)
+        return false;
+    const bool esc = k->key == host::VK_ESCAPE && k->shift == 0;
+    const bool ctrlW = k->key == 'W' && k->shift == host::kCtrlBit;
     if (!esc && !ctrlW)
         return false;
-    hideForm();
+    closeByReader();
     return true;
 }
 
@@ -678,10 +690,7 @@ void frmSecond::mvText_MouseButton(int button, int shift, int x, int y) {
 void frmSecond::titleBar_Click(int nButtonNumber) {
     if (nButtonNumber != 1)
         return; // the title bar rolls the window up by itself
-    host::ignoringErrors([this] {
-        emit closing();
-        hideForm();
-    });
+    closeByReader();
 }
 
 void frmSecond::titleBar_Resize(int width, int height) {

@@ -14,6 +14,7 @@
 // minimum sizes of the design are twips, converted with the screen's twips per pixel.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 #include "host/roleref.h"
 #include "panels/panelroles.h"
 
@@ -164,6 +165,7 @@ protected:
     void onLoad() override;
     void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
+    bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -172,6 +174,8 @@ protected:
 
 private:
     void createControls();
+    // The reader closes the window, whichever way: it hides, and says so.
+    void closeByReader();
     void PlaceControls();
     void SetWindowType(qint32 type);
     // A hidden window goes to its place: the summary rectangle, or the mouse pointer.
@@ -198,6 +202,7 @@ private:
     std::shared_ptr<outside::HiliteSet> m_Hilites;
     Measures m_Measures;
     host::RoleRef<NeighbourRole> m_main;
+    host::KeyTracker m_keys;
     qint32 m_WindowType = 0;
     qint32 m_ShownContext = 0;
     // The window size the current type gave, pixels.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -50,7 +51,8 @@ struct Design {
     std::span<const OptionPlace> options;
     std::span<const HeadingPlace> headings;
     QPoint action, cancel;
-    // Chosen at loading: the first enabled one of these.
+    // Chosen at loading: the first enabled one of these, failing them the first enabled one
+    // on screen.
     std::span<const int> preferred;
 };
 
@@ -162,8 +164,11 @@ tlmSimpleButton* makeButtons(host::Form* dialog, const QString& name, const QStr
 }
 
 // Each option enabled when the target can give it now. A choice that no longer applies is
-// dropped; without a choice, the first enabled one of preferred is chosen.
-void offerOptions(std::span<tlmRadio* const> options, std::span<const int> preferred,
+// dropped; without a choice, the first enabled one of the design's preferred ones is chosen,
+// else the first enabled one on screen, so that the action button always has something to
+// act on. With nothing to give, the action button is disabled rather than usable in looks
+// and silent in deed.
+void offerOptions(std::span<tlmRadio* const> options, const Design& d, tlmSimpleButton* action,
                   PrintExportTarget* target) {
     for (size_t kind = 0; kind < options.size(); ++kind)
         if (tlmRadio* r = options[kind]) {
@@ -171,14 +176,23 @@ void offerOptions(std::span<tlmRadio* const> options, std::span<const int> prefe
             if (!r->Enabled() && r->Value())
                 r->setValue(false);
         }
-    for (tlmRadio* r : options)
-        if (r && r->Value())
-            return;
-    for (int kind : preferred)
-        if (options[size_t(kind)]->Enabled()) {
-            options[size_t(kind)]->setValue(true);
-            break;
-        }
+    const auto chosen = [&] {
+        for (tlmRadio* r : options)
+            if (r && r->Value())
+                return true;
+        return false;
+    };
+    if (!chosen()) {
+        std::vector<int> order(d.preferred.begin(), d.preferred.end());
+        for (const OptionPlace& o : d.options)
+            order.push_back(o.kind);
+        for (int kind : order)
+            if (options[size_t(kind)]->Enabled()) {
+                options[size_t(kind)]->setValue(true);
+                break;
+            }
+    }
+    action->setEnabled(chosen());
 }
 
 // The loading steps: frame and places, the options the target can give, the preselection,
@@ -204,7 +218,7 @@ void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWid
     cancel->setGeometry(
         dialoglook::clientRect(dialog, d.cancel.x(), d.cancel.y(), kButtonWidth, kButtonHeight));
 
-    offerOptions(options, d.preferred, target);
+    offerOptions(options, d, action, target);
 
     titleBar.setResIcon(host::resBitmap(d.icon));
     ApplyToolTips(dialog);
@@ -304,7 +318,7 @@ void frmPrint::cmdPrint_Click() {
 }
 
 void frmPrint::offerOptions() {
-    ::offerOptions(optPrint, kPrintDesign.preferred, target());
+    ::offerOptions(optPrint, kPrintDesign, cmdPrint, target());
 }
 
 void frmPrint::DoPrint(qint32 kind) {
@@ -352,7 +366,7 @@ void frmExport::Open(PrintExportTarget* target) {
 }
 
 void frmExport::offerOptions() {
-    ::offerOptions(optExport, kExportDesign.preferred, target());
+    ::offerOptions(optExport, kExportDesign, cmdExport, target());
 }
 
 void frmExport::onLoad() {

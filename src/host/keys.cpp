@@ -120,14 +120,28 @@ int KeyTracker::press(const QKeyEvent* e) {
         return 0;
     const int vk = virtualKey(e);
     if (vk)
-        m_down.insert(vk);
+        m_down.insert(vk, shiftState(e->modifiers()));
     return vk;
 }
 
-bool KeyTracker::release(const QKeyEvent* e) {
+std::optional<KeyStroke> KeyTracker::release(const QKeyEvent* e) {
     if (!e || e->isAutoRepeat())
-        return false;
-    return m_down.remove(virtualKey(e));
+        return std::nullopt;
+    const int vk = virtualKey(e);
+    const auto it = m_down.constFind(vk);
+    if (!vk || it == m_down.constEnd())
+        return std::nullopt;
+    const KeyStroke stroke{vk, it.value()};
+    m_down.erase(it);
+    return stroke;
+}
+
+std::optional<KeyStroke> KeyTracker::anyRelease(const QKeyEvent* e) {
+    if (!e || e->isAutoRepeat() || !virtualKey(e))
+        return std::nullopt;
+    if (std::optional<KeyStroke> seen = release(e))
+        return seen;
+    return KeyStroke{virtualKey(e), shiftState(e->modifiers())};
 }
 
 } // namespace host

@@ -1,7 +1,8 @@
 #pragma once
 // Keys as the behaviour is written: Windows virtual-key numbers.
-#include <QSet>
+#include <QHash>
 #include <Qt>
+#include <optional>
 
 class QKeyEvent;
 
@@ -57,20 +58,35 @@ inline constexpr int kAltBit = 4;
 int vbButton(Qt::MouseButton b);
 int vbButtons(Qt::MouseButtons b);
 
-// "Act on a release only when its press reached this window": remembers the
-// keys pressed here; a release counts only when its press was seen, once.
+// A key as a window acts on it at its release: its virtual-key number and the modifier
+// state (Shift 1, Ctrl 2, Alt 4) that was held when it went down.
+struct KeyStroke {
+    int key = 0;
+    int shift = 0;
+};
+
+// "Act on a release only when its press reached this window": remembers the keys pressed
+// here, each with the modifiers held at its press. A person lets go of a chord in either
+// order, Ctrl a little before the S as often as after it, so the release is read with the
+// modifiers of its press, never with those still held when it comes.
 // Auto-repeat presses and releases are ignored.
 class KeyTracker {
 public:
     // Records a press; returns the virtual key (0 for auto-repeat or unmapped keys).
     int press(const QKeyEvent* e);
-    // True when e releases a key whose press was recorded (and forgets it).
-    bool release(const QKeyEvent* e);
+    // The release of a key whose press was recorded here (forgotten now), with the modifiers
+    // of that press; nothing for a key that went down elsewhere, once only.
+    std::optional<KeyStroke> release(const QKeyEvent* e);
+    // For the windows that act on every release, wherever the key went down: with the
+    // modifiers of its press when the press came here, else with those held at the release.
+    // Nothing for an auto-repeat or a key without a virtual-key number.
+    std::optional<KeyStroke> anyRelease(const QKeyEvent* e);
     void clear() { m_down.clear(); }
     bool isDown(int vk) const { return m_down.contains(vk); }
 
 private:
-    QSet<int> m_down;
+    // Virtual key -> modifier state at its press.
+    QHash<int, int> m_down;
 };
 
 } // namespace host

@@ -83,17 +83,18 @@ MainKeys::MainKeys(const Controls& controls, MainState& state, const Parts& keyP
 MainKeys::~MainKeys() = default;
 
 bool MainKeys::KeyUp(QKeyEvent* e) {
-    // A held key repeats its press, not its release: the one release comes at the end.
-    if (e->isAutoRepeat())
+    // A held key repeats its press, not its release: the one release comes at the end. A
+    // key that went down in another window is read as it comes.
+    const std::optional<host::KeyStroke> released = m_keys.anyRelease(e);
+    if (!released)
         return false;
-    int keyCode = host::virtualKey(e);
-    if (keyCode == 0)
-        return false;
-    KeyUp(keyCode, host::shiftState(e->modifiers()));
+    int keyCode = released->key;
+    KeyUp(keyCode, released->shift);
     return keyCode == 0;
 }
 
-bool MainKeys::KeyDown(QKeyEvent* e) const {
+bool MainKeys::KeyDown(QKeyEvent* e) {
+    m_keys.press(e);
     if (host::shiftState(e->modifiers()) != kAlt)
         return false;
     switch (host::virtualKey(e)) {

@@ -3,11 +3,15 @@
 // or any of its controls, seen before the focused control does.
 //
 // Keys are read as virtual-key numbers with the modifier state Shift 1, Ctrl 2, Alt 4;
-// only no modifier, Alt, Ctrl and Ctrl+Shift act. Buttons are reached through their
-// CallClick and CallPopup, so a shortcut whose button is disabled or hidden does nothing.
+// only no modifier, Alt, Ctrl and Ctrl+Shift act. A key acts at its release with the
+// modifiers held when it went down: a chord let go of in either order is the same chord.
+// Buttons are reached through their CallClick and CallPopup, so a shortcut whose button is
+// disabled or hidden does nothing.
 // A listed key is consumed even when its condition fails, except F12, Alt+F11, Ctrl+Space,
 // Ctrl+Shift+J, and Space and Ctrl+C while a text box or a word list has the focus, which
 // the focused control still receives. Each step of a shortcut drops its own error.
+#include "host/keys.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -86,9 +90,9 @@ public:
 
     // True when the key is consumed: the focused control does not see its release.
     bool KeyUp(QKeyEvent* e);
-    // True for the press of a letter of the Alt keys: it acts at its release, and a text box
-    // must not type it meanwhile.
-    bool KeyDown(QKeyEvent* e) const;
+    // Remembers the press for its release. True for the press of a letter of the Alt keys:
+    // it acts at its release, and a text box must not type it meanwhile.
+    bool KeyDown(QKeyEvent* e);
 
     // The handler proper: keyCode a virtual-key number, shift the modifier state; keyCode
     // comes back 0 when the key is consumed.
@@ -134,4 +138,5 @@ private:
     MainState& st;
     Parts parts;
     MainWindowPort& win;
+    host::KeyTracker m_keys;
 };

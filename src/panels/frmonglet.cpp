@@ -501,6 +501,7 @@ int frmOnglet::nextTab(int step) const {
 // ---- keys ----
 
 bool frmOnglet::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
     const int mods = host::shiftState(e->modifiers());
     const int key = e->key();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & kCtrl)) {
@@ -526,12 +527,12 @@ bool frmOnglet::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmOnglet::formKeyUp(QKeyEvent* e) {
-    if (e->isAutoRepeat())
+    // The release counts even when the press went to another window.
+    const std::optional<host::KeyStroke> k = m_keys.anyRelease(e);
+    if (!k)
         return false;
-    // The release alone counts: the press may have gone to another window.
-    const int mods = host::shiftState(e->modifiers());
-    const bool esc = e->key() == Qt::Key_Escape;
-    const bool ctrlW = e->key() == Qt::Key_W && mods == kCtrl;
+    const bool esc = k->key == host::VK_ESCAPE;
+    const bool ctrlW = k->key == 'W' && k->shift == kCtrl;
     if (!esc && !ctrlW)
         return false;
     hideForm();

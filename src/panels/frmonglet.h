@@ -12,6 +12,7 @@
 // frmonglet_list.cpp.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 #include "host/roleref.h"
 #include "panels/panelroles.h"
 
@@ -134,6 +135,7 @@ protected:
 
 private:
     host::RoleRef<PanelRole> m_role;
+    host::KeyTracker m_keys;
     void createControls();
     void InitLayout();
     // The window's resize handler: the tab row, the list and the button follow the size.

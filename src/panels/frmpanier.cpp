@@ -599,9 +599,10 @@ bool frmPanier::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmPanier::formKeyUp(QKeyEvent* e) {
-    if (!m_keys.release(e))
+    const std::optional<host::KeyStroke> released = m_keys.release(e);
+    if (!released)
         return false;
-    const int shift = host::shiftState(e->modifiers());
+    const int shift = released->shift;
     const int key = e->key();
     if (key == Qt::Key_Escape && shift == 0) {
         hideAndReset();

@@ -236,13 +236,14 @@ void frmFiltre::ApplySelectedRow() {
 }
 
 bool frmFiltre::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
     // Enter belongs to the window, which acts at its release: the button that has the focus
     // must not take its press for the start of a click it will never finish.
     return host::virtualKey(e) == host::VK_RETURN && host::shiftState(e->modifiers()) == 0;
 }
 
 bool frmFiltre::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::releaseAction(e)) {
+    switch (dialoglook::releaseAction(e, m_keys)) {
     case dialoglook::KeyAction::Hide:
         hideForm();
         return true;

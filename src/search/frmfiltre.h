@@ -11,6 +11,7 @@
 // of another origin arrives.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 #include "host/roleref.h"
 #include "search/searchroles.h"
 
@@ -73,6 +74,7 @@ protected:
 
 private:
     host::RoleRef<ResultFilterRole> m_role;
+    host::KeyTracker m_keys;
     void buildRows();
     void layOut(int rows);
     QRect clientRect(int x, int y, int w, int h) const;

@@ -329,16 +329,20 @@ TEST_F(FrmSecondTest, AFailingHotspotIsReportedOnce) {
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(FrmSecondTest, ClosingHidesAndTheButtonsReenableTheMediaButton) {
-    enum class How { Esc, CtrlW, CtrlShiftW, CloseButton, WindowSystem };
+// Every way the reader closes the window gives the gallery's button back.
+TEST_F(FrmSecondTest, ClosingHidesAndReenablesTheMediaButton) {
+    enum class How { Esc, CtrlW, CtrlWCtrlLetGoFirst, CtrlShiftW, CloseButton, WindowSystem };
     struct Case {
         How how;
         bool hidden;
         bool mediasEnabled;
     };
     const Case cases[] = {
-        {How::Esc, true, false},         {How::CtrlW, true, false},
-        {How::CtrlShiftW, false, false}, {How::CloseButton, true, true},
+        {How::Esc, true, true},
+        {How::CtrlW, true, true},
+        {How::CtrlWCtrlLetGoFirst, true, true},
+        {How::CtrlShiftW, false, false},
+        {How::CloseButton, true, true},
         {How::WindowSystem, true, true},
     };
     frmSecond* w = newWindow();
@@ -356,6 +360,18 @@ TEST_F(FrmSecondTest, ClosingHidesAndTheButtonsReenableTheMediaButton) {
         case How::CtrlW:
             QTest::keyRelease(pane, Qt::Key_W, Qt::ControlModifier);
             break;
+        case How::CtrlWCtrlLetGoFirst: {
+            // The W went down here with Ctrl: Ctrl+W still, whichever key is let go first.
+            const auto send = [pane](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers held) {
+                QKeyEvent e(type, key, held);
+                QCoreApplication::sendEvent(pane, &e);
+            };
+            send(QEvent::KeyPress, Qt::Key_Control, {});
+            send(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+            send(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+            send(QEvent::KeyRelease, Qt::Key_W, {});
+            break;
+        }
         case How::CtrlShiftW:
             QTest::keyRelease(pane, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
             break;

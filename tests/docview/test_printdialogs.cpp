@@ -118,15 +118,24 @@ protected:
 
 } // namespace
 
+// The selection, else the whole text (else, for printing, the media); failing those, the
+// first option that can be given, in the order the dialog shows them. The action button is
+// usable exactly when an option is chosen.
 TEST_F(PrintDialogs, LoadingEnablesWhatTheWindowCanGiveAndPreselects) {
     struct Case {
         QSet<int> printable;
         QList<int> printChoice, exportChoice;
     };
     const Case cases[] = {
-        {{}, {}, {}},       {{2, 3, 4}, {2}, {2}},
-        {{3, 4}, {3}, {3}}, {{4}, {4}, {}}, // media only: the export dialog has no media option
-        {{1, 6}, {}, {}},   {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {2}, {2}},
+        {{}, {}, {}},
+        {{2, 3, 4}, {2}, {2}},
+        {{3, 4}, {3}, {3}},
+        {{4}, {4}, {}},     // media only: the export dialog has no media option
+        {{1, 4}, {4}, {1}}, // a picture shown with its result list
+        {{1, 6}, {1}, {1}},
+        {{6, 10}, {10}, {10}}, // "sources" stands above the archives' "liste"
+        {{11}, {}, {}},        // no dialog offers 11
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {2}, {2}},
     };
     for (const Case& c : cases) {
         QStringList kinds;
@@ -146,6 +155,7 @@ TEST_F(PrintDialogs, LoadingEnablesWhatTheWindowCanGiveAndPreselects) {
         openPrint([&](frmPrint* d) {
             EXPECT_EQ(enabled(d->optPrint), printEnabled) << what;
             EXPECT_EQ(selected(d->optPrint), c.printChoice) << what;
+            EXPECT_EQ(d->cmdPrint->Enabled(), !c.printChoice.isEmpty()) << what;
             QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
         });
         EXPECT_EQ(target.asked, kPrintKinds); // each option asked once, in array order
@@ -154,6 +164,7 @@ TEST_F(PrintDialogs, LoadingEnablesWhatTheWindowCanGiveAndPreselects) {
         openExport([&](frmExport* d) {
             EXPECT_EQ(enabled(d->optExport), exportEnabled) << what;
             EXPECT_EQ(selected(d->optExport), c.exportChoice) << what;
+            EXPECT_EQ(d->cmdExport->Enabled(), !c.exportChoice.isEmpty()) << what;
             QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
         });
         EXPECT_EQ(target.asked, kExportKinds);
@@ -199,15 +210,20 @@ TEST_F(PrintDialogs, ImprimerHandsTheSelectedKindToThePrinterOnceTheSetupIsConfi
     EXPECT_EQ(setup.count, kPrintKinds.size());
 }
 
-TEST_F(PrintDialogs, WithNothingSelectedTheActionButtonsDoNothing) {
-    target.printable = {1, 6};
+// With nothing to give the action button says so: disabled, it takes neither a click nor
+// Enter.
+TEST_F(PrintDialogs, WithNothingToGiveTheActionButtonsAreDisabled) {
+    target.printable = {11};
     openPrint([&](frmPrint* d) {
+        EXPECT_FALSE(d->cmdPrint->Enabled());
         QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
-        QTest::keyClick(d->optPrint[1], Qt::Key_Return);
+        QTest::keyClick(d, Qt::Key_Return);
         EXPECT_TRUE(d->isLoaded() && d->isVisible());
     });
     openExport([&](frmExport* d) {
+        EXPECT_FALSE(d->cmdExport->Enabled());
         QTest::mouseClick(d->cmdExport, Qt::LeftButton);
+        QTest::keyClick(d, Qt::Key_Return);
         EXPECT_TRUE(d->isLoaded() && d->isVisible());
     });
     EXPECT_EQ(setup.count, 0);
@@ -292,7 +308,8 @@ TEST_F(PrintDialogs, EscAndEnterActOnlyOnKeysPressedHere) {
         EscAnnulerDisabled,
         EnterImprimerDisabled,
         CtrlShiftW,
-        AltW
+        AltW,
+        CtrlWCtrlLetGoFirst
     };
     struct Case {
         Way way;
@@ -308,6 +325,7 @@ TEST_F(PrintDialogs, EscAndEnterActOnlyOnKeysPressedHere) {
         {EnterImprimerDisabled, false, false},
         {CtrlShiftW, false, false},
         {AltW, false, false},
+        {CtrlWCtrlLetGoFirst, true, false},
     };
     for (const Case& c : cases) {
         target.calls.clear();
@@ -343,6 +361,12 @@ TEST_F(PrintDialogs, EscAndEnterActOnlyOnKeysPressedHere) {
                 break;
             case AltW:
                 QTest::keyClick(d, Qt::Key_W, Qt::AltModifier);
+                break;
+            case CtrlWCtrlLetGoFirst: // the W went down with Ctrl: Ctrl+W still
+                sendKey(d, QEvent::KeyPress, Qt::Key_Control);
+                sendKey(d, QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+                sendKey(d, QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+                sendKey(d, QEvent::KeyRelease, Qt::Key_W);
                 break;
             }
             EXPECT_EQ(!d->isLoaded(), c.unloaded) << c.way;
@@ -393,7 +417,8 @@ TEST_F(PrintDialogs, CtrlWUnloadsImpressionButOnlyHidesExportation) {
         QList<int> enabled, selected;
     } reopenings[] = {
         {{2, 3, 10}, {2, 3, 10}, {3}}, // the choice still applies: kept
-        {{1}, {1}, {}},                // it no longer does, nor 2 or 3: nothing chosen
+        {{1}, {1}, {1}},               // it no longer does, nor 2 or 3: the one offered
+        {{}, {}, {}},                  // nothing to give: nothing chosen
         {{1, 2}, {1, 2}, {2}},         // nothing chosen, a selection there: preselected
     };
     for (const auto& r : reopenings) {
@@ -411,6 +436,7 @@ TEST_F(PrintDialogs, CtrlWUnloadsImpressionButOnlyHidesExportation) {
         EXPECT_EQ(again, first.data());
         EXPECT_EQ(enabled(first->optExport), r.enabled);
         EXPECT_EQ(selected(first->optExport), r.selected);
+        EXPECT_EQ(first->cmdExport->Enabled(), !r.selected.isEmpty());
         EXPECT_EQ(first->pos(), place);
         EXPECT_TRUE(target.calls.isEmpty());
     }
@@ -435,7 +461,7 @@ TEST_F(PrintDialogs, AnOptionThatNoLongerAppliesIsSaidAndNothingGoesOut) {
         QTest::mouseClick(d->cmdExport, Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(enabled(d->optExport), QList<int>{1});
-        EXPECT_TRUE(selected(d->optExport).isEmpty());
+        EXPECT_EQ(selected(d->optExport), QList<int>{1});
     });
     EXPECT_EQ(said, QStringList{QStringLiteral(
                         "« totalité » ne s'applique plus à ce qui est affiché : rien n'a été "

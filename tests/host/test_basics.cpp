@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace host;
 
@@ -120,6 +122,112 @@ TEST(Keys, ReleaseCountsOnlyAfterItsPressAndIgnoresRepeat) {
     EXPECT_FALSE(t.release(&repeatRel));
     EXPECT_TRUE(t.release(&relEsc));
     EXPECT_FALSE(t.release(&relEsc)); // once only
+}
+
+// A person lets go of a chord in either order: the last release, the letter's, is read with
+// the modifiers it went down with. Each event carries the modifiers a keyboard reports with
+// it; a press that went to another window is left out.
+TEST(Keys, AReleaseIsReadWithTheModifiersOfItsPress) {
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrlShift = ctrl | shift;
+    struct Move {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers held;
+        bool repeat = false;
+    };
+    const QEvent::Type down = QEvent::KeyPress;
+    const QEvent::Type up = QEvent::KeyRelease;
+    const struct {
+        const char* name;
+        std::vector<Move> moves; // the last one is the release read
+        std::optional<KeyStroke> seen, any;
+    } cases[] = {
+        {"Ctrl+S, S let go first",
+         {{down, Qt::Key_Control, {}}, {down, Qt::Key_S, ctrl}, {up, Qt::Key_S, ctrl}},
+         KeyStroke{'S', 2},
+         KeyStroke{'S', 2}},
+        {"Ctrl+S, Ctrl let go first",
+         {{down, Qt::Key_Control, {}},
+          {down, Qt::Key_S, ctrl},
+          {up, Qt::Key_Control, ctrl},
+          {up, Qt::Key_S, {}}},
+         KeyStroke{'S', 2},
+         KeyStroke{'S', 2}},
+        {"Ctrl+Shift+S, Shift let go first",
+         {{down, Qt::Key_Control, {}},
+          {down, Qt::Key_Shift, ctrl},
+          {down, Qt::Key_S, ctrlShift},
+          {up, Qt::Key_Shift, ctrlShift},
+          {up, Qt::Key_S, ctrl}},
+         KeyStroke{'S', 3},
+         KeyStroke{'S', 3}},
+        {"Ctrl+Shift+S, both let go first",
+         {{down, Qt::Key_Control, {}},
+          {down, Qt::Key_Shift, ctrl},
+          {down, Qt::Key_S, ctrlShift},
+          {up, Qt::Key_Control, ctrlShift},
+          {up, Qt::Key_Shift, shift},
+          {up, Qt::Key_S, {}}},
+         KeyStroke{'S', 3},
+         KeyStroke{'S', 3}},
+        {"S held, then Ctrl",
+         {{down, Qt::Key_S, {}}, {down, Qt::Key_Control, {}}, {up, Qt::Key_S, ctrl}},
+         KeyStroke{'S', 0},
+         KeyStroke{'S', 0}},
+        {"Ctrl+S held, Ctrl let go during the repeats",
+         {{down, Qt::Key_Control, {}},
+          {down, Qt::Key_S, ctrl},
+          {up, Qt::Key_S, ctrl, true},
+          {down, Qt::Key_S, ctrl, true},
+          {up, Qt::Key_Control, ctrl},
+          {up, Qt::Key_S, {}, true},
+          {down, Qt::Key_S, {}, true},
+          {up, Qt::Key_S, {}}},
+         KeyStroke{'S', 2},
+         KeyStroke{'S', 2}},
+        {"Ctrl+S pressed in another window",
+         {{up, Qt::Key_S, ctrl}},
+         std::nullopt,
+         KeyStroke{'S', 2}},
+        {"an auto-repeat release",
+         {{down, Qt::Key_S, ctrl}, {up, Qt::Key_S, ctrl, true}},
+         std::nullopt,
+         std::nullopt},
+        {"Ctrl and the keypad's *",
+         {{down, Qt::Key_Control, {}},
+          {down, Qt::Key_Asterisk, ctrl | Qt::KeypadModifier},
+          {up, Qt::Key_Control, ctrl},
+          {up, Qt::Key_Asterisk, Qt::KeypadModifier}},
+         KeyStroke{VK_MULTIPLY, 2},
+         KeyStroke{VK_MULTIPLY, 2}},
+    };
+    const auto same = [](const std::optional<KeyStroke>& a, const std::optional<KeyStroke>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->key == b->key && a->shift == b->shift));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyTracker seen;
+        KeyTracker any;
+        std::optional<KeyStroke> lastSeen, lastAny;
+        for (const Move& m : c.moves) {
+            QKeyEvent e(m.type, m.key, m.held, QString(), m.repeat);
+            if (m.type == down) {
+                seen.press(&e);
+                any.press(&e);
+            } else {
+                lastSeen = seen.release(&e);
+                lastAny = any.anyRelease(&e);
+            }
+        }
+        EXPECT_TRUE(same(lastSeen, c.seen));
+        EXPECT_TRUE(same(lastAny, c.any));
+        // Read once: the same release again went down elsewhere.
+        const Move& last = c.moves.back();
+        QKeyEvent again(up, last.key, last.held, QString(), last.repeat);
+        EXPECT_FALSE(seen.release(&again));
+    }
 }
 
 TEST(Keys, VirtualKeyTable) {

@@ -201,6 +201,13 @@ protected:
 
 // The sample's main window with the three secondary windows the start routine gives it;
 // whatever window a test leaves open is hidden at its end.
+// Hides every window of the program but main.
+inline void hideAllBut(const QWidget* main) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible())
+            w->hide();
+}
+
 class WithSampleSideWindows : public WithSampleMainWindow {
 protected:
     void SetUp() override {
@@ -210,9 +217,7 @@ protected:
         addSecondaryWindows(main);
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && w->isVisible())
-                w->hide();
+        hideAllBut(main);
         WithSampleMainWindow::TearDown();
     }
 };

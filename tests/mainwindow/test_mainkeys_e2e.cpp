@@ -11,8 +11,11 @@
 #include "outside/help/htmlhelp.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
+#include "search/frmthesaurus.h"
 
+#include <QKeySequence>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -280,5 +283,155 @@ TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
     EXPECT_FALSE(main->ppHistReq->isVisible());
     move({false, Qt::Key_Down, {}});
     EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(messages, QStringList());
+}
+
+namespace {
+
+// The flag a modifier key holds while it is down.
+Qt::KeyboardModifiers flagOf(Qt::Key modifier) {
+    switch (modifier) {
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    default:
+        return {};
+    }
+}
+
+// A chord as a hand plays it: the modifiers pressed in their order, the letter, then every
+// key let go in letGo's order. Each event carries the modifiers the keyboard reports with
+// it, those held just before it.
+std::vector<KeyMove> chordMoves(const std::vector<Qt::Key>& modifiers, Qt::Key letter,
+                                const std::vector<Qt::Key>& letGo) {
+    std::vector<KeyMove> moves;
+    Qt::KeyboardModifiers held;
+    for (Qt::Key m : modifiers) {
+        moves.push_back({true, m, held});
+        held |= flagOf(m);
+    }
+    moves.push_back({true, letter, held});
+    for (Qt::Key k : letGo) {
+        moves.push_back({false, k, held});
+        held &= ~flagOf(k);
+    }
+    return moves;
+}
+
+QString keyName(Qt::Key k) {
+    return QKeySequence(k).toString();
+}
+
+// The keyboard's side as a reader uses it: the article "Volcan" with its side windows.
+class ChordsScenario : public KeysScenario {
+protected:
+    void SetUp() override {
+        KeysScenario::SetUp();
+        if (HasFatalFailure())
+            return;
+        addSecondaryWindows(main);
+    }
+    void TearDown() override {
+        hideAllBut(main);
+        KeysScenario::TearDown();
+    }
+
+    // One key event where the keyboard is, a person's moment after the last one.
+    void play(const KeyMove& m, int afterMs) {
+        clock.advance(afterMs);
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = main.data();
+        QTest::simulateEvent(target, m.press, m.key, m.held, QString(), false);
+    }
+
+    // What the keys opened: the modal dialogs by their titles, the windows beside the
+    // article by theirs, the open menus by their names.
+    QStringList opened() const {
+        QStringList out = dialogs;
+        const QList<QWidget*> windows{main->m_secondWnd, frmPanier::instance(),
+                                      frmThesaurus::existing()};
+        for (QWidget* w : windows)
+            if (w && w->isVisible())
+                out << w->windowTitle().trimmed();
+        for (tlmDynMenu* menu : {main->ppAuthor, main->ppTool, main->ppNav, main->ppHist})
+            if (menu->isVisible())
+                out << menu->objectName();
+        return out;
+    }
+
+    // Back to the article alone: an open menu closed with Esc, the windows hidden.
+    void closeAll() {
+        if (hookedMenu()) {
+            play({true, Qt::Key_Escape, {}}, 100);
+            play({false, Qt::Key_Escape, {}}, 100);
+        }
+        hideAllBut(main);
+        QApplication::setActiveWindow(main);
+        dialogs.clear();
+    }
+
+    host::ManualClock clock{host::tickCount() + 1000};
+    host::ServiceOverride<host::Clock> useClock{clock};
+};
+
+} // namespace
+
+// Keys let go of in either order, the letter last as often as first: the chord acts as it
+// went down, with the modifiers held when its letter was pressed.
+TEST_F(ChordsScenario, AChordActsAsItWentDownWhicheverKeyIsLetGoFirst) {
+    const std::vector<Qt::Key> ctrl{Qt::Key_Control};
+    const std::vector<Qt::Key> ctrlShift{Qt::Key_Control, Qt::Key_Shift};
+    struct Chord {
+        std::vector<Qt::Key> modifiers; // in the order they go down
+        Qt::Key letter;
+        QString opens;
+    };
+    const auto playAll = [&](const std::vector<Chord>& chords) {
+        for (const Chord& c : chords) {
+            // Every order in which the keys can be let go of.
+            std::vector<Qt::Key> letGo = c.modifiers;
+            letGo.push_back(c.letter);
+            std::sort(letGo.begin(), letGo.end());
+            do {
+                QStringList order;
+                for (Qt::Key k : letGo)
+                    order << keyName(k);
+                Qt::KeyboardModifiers held;
+                for (Qt::Key m : c.modifiers)
+                    held |= flagOf(m);
+                SCOPED_TRACE(
+                    QKeySequence(QKeyCombination(held, c.letter)).toString().toStdString() +
+                    ", let go: " + order.join(QLatin1Char(' ')).toStdString());
+                ASSERT_EQ(opened(), QStringList());
+                for (const KeyMove& m : chordMoves(c.modifiers, c.letter, letGo))
+                    play(m, 25);
+                EXPECT_EQ(opened(), QStringList{c.opens});
+                closeAll();
+            } while (std::next_permutation(letGo.begin(), letGo.end()));
+        }
+    };
+    ASSERT_EQ(main->DocumentID(), 2001);
+    ASSERT_GE(main->ppAuthor->count(), 2);
+    playAll({
+        {ctrl, Qt::Key_S, QStringLiteral("Exportation")},
+        {ctrl, Qt::Key_A, QStringLiteral("Mes archives")},
+        {ctrlShift, Qt::Key_S, QStringLiteral("Sources")},
+        {ctrlShift, Qt::Key_A, QStringLiteral("ppAuthor")},
+        {{Qt::Key_Alt}, Qt::Key_O, QStringLiteral("ppTool")},
+    });
+
+    // "guerre" has several keywords: Ctrl+Shift+P brings their window back.
+    searchFor(main, QStringLiteral("guerre"));
+    frmThesaurus* keywordWindow = frmThesaurus::existing();
+    ASSERT_TRUE(keywordWindow && keywordWindow->isVisible());
+    closeAll();
+    playAll({
+        {ctrl, Qt::Key_P, QStringLiteral("Impression")},
+        {ctrlShift, Qt::Key_P, QStringLiteral("Préciser la recherche")},
+    });
     EXPECT_EQ(messages, QStringList());
 }

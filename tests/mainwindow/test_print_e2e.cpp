@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -176,8 +177,8 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
 }
 
 // "Exportation" put away with Ctrl+W and opened again over a photograph offers what the
-// window shows now: the article's "totalité" is no longer there to choose, and nothing is
-// written in the name of the article shown before.
+// window shows now: the article's "totalité" is no longer there to choose, the result list
+// is chosen in its place, and nothing is written in the name of the article shown before.
 TEST_F(PrintByHand, AnExportReopenedAfterCtrlWOffersWhatTheWindowShowsNow) {
     search(QStringLiteral("volcan"));
     ASSERT_EQ(main->DocumentID(), Volcano);
@@ -214,20 +215,73 @@ TEST_F(PrintByHand, AnExportReopenedAfterCtrlWOffersWhatTheWindowShowsNow) {
     const QString file = out.filePath(QStringLiteral("coulee.rtf"));
     files.saveAnswer = file;
     bool chosen = true;
+    bool listChosen = false;
     openExportation([&](frmExport* d) {
         clickShown(d->optExport[3]);
         chosen = d->optExport[3]->Value();
-        clickShown(d->cmdExport);
-        if (d->isVisible())
-            clickShown(d->cmdCancel);
+        listChosen = d->optExport[1]->Value();
+        clickShown(d->cmdCancel);
     });
     EXPECT_EQ(
         offered,
         (QMap<int, bool>{{1, true}, {2, false}, {3, false}, {6, false}, {7, false}, {10, false}}));
     EXPECT_FALSE(chosen);
+    EXPECT_TRUE(listChosen);
     EXPECT_TRUE(files.asked.isEmpty()) << files.asked.join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(file)) << rtfText(file).toStdString();
     EXPECT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+}
+
+// A photograph opened from the result list: "Outils", "Exporter" offers the list alone and
+// chooses it, so that "Exporter" is usable and writes the list.
+TEST_F(PrintByHand, OnAPhotographExporterWritesTheResultListItOffers) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    const QStringList titles = resultTitles(main);
+    clickResultRow(main, QStringLiteral("Coulée de lave"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    const QString file = out.filePath(QStringLiteral("liste.txt"));
+    files.saveAnswer = file;
+    QList<int> offered, chosen;
+    bool usable = false;
+    bool stayed = true;
+    host::ScriptedModalRunner exporting([&](QWidget* w) {
+        if (auto* d = qobject_cast<frmExport*>(w)) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            for (int k : {1, 2, 3, 6, 7, 10}) {
+                if (d->optExport[size_t(k)]->Enabled())
+                    offered << k;
+                if (d->optExport[size_t(k)]->Value())
+                    chosen << k;
+            }
+            usable = d->cmdExport->Enabled();
+            const QPointer<frmExport> dialog(d);
+            clickShown(d->cmdExport);
+            stayed = dialog && dialog->isVisible();
+            if (stayed)
+                clickShown(dialog->cmdCancel);
+            return 1;
+        }
+        return runner.run(w);
+    });
+    {
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        // "Exporter", the second row of "Outils".
+        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+    }
+    EXPECT_EQ(offered, QList<int>{1});
+    EXPECT_EQ(chosen, QList<int>{1});
+    EXPECT_TRUE(usable);
+    EXPECT_FALSE(stayed);
+    EXPECT_EQ(files.defaultSuffix, QStringLiteral("txt"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString text = QString::fromUtf8(written.readAll());
+    for (const QString& title : titles)
+        EXPECT_TRUE(text.contains(title)) << title.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Un volcan est un endroit")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 // "Imprimer" on a file name where a pipe stands says so once, at once, and never waits for

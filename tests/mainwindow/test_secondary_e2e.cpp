@@ -161,4 +161,86 @@ TEST_F(SideWindowsByHand, AWindowOpenedByAClickTakesTheKeyboardSoEscClosesIt) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+// « Afficher les médias de l'article » comes back whichever way the reader closes the gallery:
+// Esc, Ctrl+W (its Ctrl let go first or last) or the close button; a click on it opens the
+// gallery again.
+TEST_F(SideWindowsByHand, EveryWayOfClosingTheGalleryGivesItsButtonBack) {
+    RUN_ON_AN_X_DISPLAY();
+    frmSecond* gallery = main->m_mediaWnd;
+    showsAsOnADesktop(gallery);
+    // A key event where the keyboard is, with the modifiers held just before it.
+    const auto play = [](bool press, Qt::Key key, Qt::KeyboardModifiers held = {}) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_NE(target, nullptr) << "no window has the keyboard";
+        QTest::simulateEvent(target, press, key, held, QString(), false);
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"Esc",
+         [&] {
+             play(true, Qt::Key_Escape);
+             play(false, Qt::Key_Escape);
+         }},
+        {"Ctrl+W, W let go first",
+         [&] {
+             play(true, Qt::Key_Control);
+             play(true, Qt::Key_W, ctrl);
+             play(false, Qt::Key_W, ctrl);
+             // The window system hands the keyboard back to the main window, which gets
+             // the Ctrl's release.
+             if (!gallery->isVisible())
+                 QApplication::setActiveWindow(main);
+             play(false, Qt::Key_Control, ctrl);
+         }},
+        {"Ctrl+W, Ctrl let go first",
+         [&] {
+             play(true, Qt::Key_Control);
+             play(true, Qt::Key_W, ctrl);
+             play(false, Qt::Key_Control, ctrl);
+             play(false, Qt::Key_W);
+         }},
+        {"the close button",
+         [&] {
+             const QPoint at = gallery->titleBar.buttonRect(1).center();
+             QTest::mouseClick(gallery->windowHandle(), Qt::LeftButton, {}, at);
+         }},
+    };
+
+    // The strip lies under the navigator's list: closed, it lets the strip show. A double
+    // click on its first thumbnail opens the gallery and that medium.
+    if (main->frmNavig[1]->isVisible())
+        QTest::keyClick(main, Qt::Key_F9);
+    QApplication::setActiveWindow(main);
+    ASSERT_EQ(QApplication::activeWindow(), main.data());
+    const QPoint first = main->plMedia->CellOrigin(0) + QPoint(8, 8);
+    clickShown(main->plMedia, first);
+    dclickShown(main->plMedia, first);
+    ASSERT_TRUE(gallery->isVisible());
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    ASSERT_TRUE(ownVisible(main->cmdMedias));
+    EXPECT_FALSE(main->cmdMedias->Enabled());
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(gallery), 20000);
+        w.close();
+        EXPECT_FALSE(gallery->isVisible());
+        EXPECT_TRUE(ownVisible(main->cmdMedias));
+        EXPECT_TRUE(main->cmdMedias->Enabled());
+        // The button opens the gallery again, and is off while it is open. The click makes
+        // the main window the active one, as the window system does.
+        QApplication::setActiveWindow(main);
+        clickShown(main->cmdMedias);
+        ASSERT_TRUE(gallery->isVisible());
+        EXPECT_EQ(gallery->windowTitle(), QStringLiteral("Médias de l'article"));
+        EXPECT_FALSE(main->cmdMedias->Enabled());
+    }
+    EXPECT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 } // namespace

@@ -173,32 +173,38 @@ bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracke
     return false;
 }
 
+namespace {
+
+KeyAction strokeAction(const host::KeyStroke& k, KeySet set) {
+    if (set == KeySet::Plain) {
+        if (k.shift == host::kCtrlBit && k.key == 'W')
+            return KeyAction::Hide;
+        if (k.shift != 0)
+            return KeyAction::None;
+    }
+    if (k.key == host::VK_ESCAPE)
+        return KeyAction::Cancel;
+    if (k.key == host::VK_RETURN)
+        return KeyAction::Validate;
+    return KeyAction::None;
+}
+
+} // namespace
+
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
                     KeySet set) {
-    if (release->isAutoRepeat() || !keys.release(release))
+    const std::optional<host::KeyStroke> k = keys.release(release);
+    if (!k)
         return KeyAction::None;
-    const KeyAction action = releaseAction(release, set);
+    const KeyAction action = strokeAction(*k, set);
     if (action == KeyAction::Validate && qobject_cast<const tlmSimpleButton*>(focus))
         return KeyAction::None;
     return action;
 }
 
-KeyAction releaseAction(const QKeyEvent* release, KeySet set) {
-    if (release->isAutoRepeat())
-        return KeyAction::None;
-    const int vk = host::virtualKey(release);
-    if (set == KeySet::Plain) {
-        const int shift = host::shiftState(release->modifiers());
-        if (shift == 2 && vk == 'W')
-            return KeyAction::Hide;
-        if (shift != 0)
-            return KeyAction::None;
-    }
-    if (vk == host::VK_ESCAPE)
-        return KeyAction::Cancel;
-    if (vk == host::VK_RETURN)
-        return KeyAction::Validate;
-    return KeyAction::None;
+KeyAction releaseAction(const QKeyEvent* release, host::KeyTracker& keys, KeySet set) {
+    const std::optional<host::KeyStroke> k = keys.anyRelease(release);
+    return k ? strokeAction(*k, set) : KeyAction::None;
 }
 
 void paintOutline(QPainter& p, const QRect& client) {

@@ -109,8 +109,10 @@ enum class KeySet { Plain, AnyModifiers };
 KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
                     KeySet set = KeySet::Plain);
 // The same reading for the windows whose keys act on every release, wherever the press
-// went and whatever has the focus; an auto-repeat asks nothing.
-KeyAction releaseAction(const QKeyEvent* release, KeySet set = KeySet::Plain);
+// went and whatever has the focus (keys gives the modifiers of a press seen there); an
+// auto-repeat asks nothing.
+KeyAction releaseAction(const QKeyEvent* release, host::KeyTracker& keys,
+                        KeySet set = KeySet::Plain);
 // For a window that only hides on Esc and Ctrl+W and leaves Enter to its controls: hides it
 // and answers true (key consumed) when the release asks for it.
 bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracker& keys);

@@ -152,9 +152,17 @@ void frmAbout::showEvent(QShowEvent* e) {
     host::Form::showEvent(e);
 }
 
+bool frmAbout::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    return false;
+}
+
 bool frmAbout::formKeyUp(QKeyEvent* e) {
-    const int vk = host::virtualKey(e);
-    const int shift = host::shiftState(e->modifiers());
+    const std::optional<host::KeyStroke> k = m_keys.anyRelease(e);
+    if (!k)
+        return false;
+    const int vk = k->key;
+    const int shift = k->shift;
     if ((vk == host::VK_ESCAPE && shift == 0) || (vk == 'W' && shift == 2)) {
         unload();
         return true;

@@ -8,6 +8,7 @@
 // Esc, Ctrl+W and the caption's close button unload it.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,11 @@ public:
 
 protected:
     void onLoad() override;
+    bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    host::KeyTracker m_keys;
 };

@@ -191,11 +191,17 @@ void frmMessage::choose(int index) {
     hideForm();
 }
 
+bool frmMessage::formKeyDown(QKeyEvent* e) {
+    m_keys.press(e);
+    return false;
+}
+
 bool frmMessage::formKeyUp(QKeyEvent* e) {
-    if (e->isAutoRepeat())
+    const std::optional<host::KeyStroke> k = m_keys.anyRelease(e);
+    if (!k)
         return false;
-    const int vk = host::virtualKey(e);
-    const int shift = host::shiftState(e->modifiers());
+    const int vk = k->key;
+    const int shift = k->shift;
     if (shift == 2 && vk == 'W') {
         hideForm();
         return true;

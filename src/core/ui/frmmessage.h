@@ -11,6 +11,7 @@
 // question it shows apart, beside it.
 #include "core/ui/titlebar.h"
 #include "host/form.h"
+#include "host/keys.h"
 
 #include <QtGlobal>
 #include <array>
@@ -68,6 +69,7 @@ public:
 protected:
     void onLoad() override;
     void onUnload(bool& cancel) override;
+    bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -81,6 +83,7 @@ private:
 
     std::unique_ptr<CTimer> m_Timer;
     bool m_asking = false;
+    host::KeyTracker m_keys;
 
     friend qint32 ShowMessage(const QString&, qint32, const QString&, qint16&);
 };
