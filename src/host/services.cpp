@@ -83,6 +83,22 @@ QString userDocumentsFolder() {
     return QDir::homePath();
 }
 
+QString fileNameOf(const QString& title) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(title.size());
+    for (const QChar ch : title)
+        name += ch.category() == QChar::Other_Control || refused.contains(ch) ? QChar(u' ') : ch;
+    name = name.simplified();
+    while (name.startsWith(u'.'))
+        name = name.mid(1).trimmed();
+    // 255 bytes is the common limit of a name; room is left for the extension, and a name
+    // is never cut inside a character.
+    while (name.toUtf8().size() > 240)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name.trimmed();
+}
+
 namespace {
 
 // A dialog given a bare name or nothing would start in the working directory.
@@ -188,9 +204,17 @@ QPrinter& appPrinter() {
 }
 
 bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
+    // Printing to a file proposes the document name as a file name, cut at its last dot
+    // taken for an extension (« J.-S. Bach » would print to « J.pdf »), and reads it when the
+    // dialog is made: the dialog is made on the file name with its extension, and the
+    // printer keeps the title for the PDF it writes.
+    const QString title = printer.docName();
+    const QString name = fileNameOf(title);
+    printer.setDocName(name.isEmpty() ? QString() : name + QStringLiteral(".pdf"));
     // The dialog writes its choice into the printer only when accepted: a cancelled
     // dialog leaves the program's printer as it was.
     QPrintDialog dialog(&printer, parent);
+    printer.setDocName(title);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -201,6 +225,7 @@ bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
 
 bool PdfPrintSetup::setup(QWidget*, QPrinter& printer) {
     ++count;
+    docName = printer.docName();
     if (!answer)
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

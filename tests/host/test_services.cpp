@@ -3,6 +3,7 @@
 #include "host/services.h"
 #include "host/translations.h"
 #include "support/testing.h"
+#include "support/xdisplay.h"
 
 #include <QDialog>
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -245,6 +249,48 @@ TEST(SystemTexts, TheFileDialogWritesSizesAndDatesTheFrenchWay) {
     EXPECT_EQ(date.toStdString(), "15/12/2026 13:12");
     EXPECT_EQ(lastHead.toStdString(), "Dernière modification");
     EXPECT_GT(lastWidth, lastHeadWidth);
+}
+
+TEST(Services, ATitleProposedAsAFileNameKeepsItsWordsAndNoPathOrHiddenFile) {
+    const struct {
+        QString title, name;
+    } cases[] = {
+        {"Volcan", "Volcan"},
+        {"J.-S. Bach", "J.-S. Bach"},
+        {"Entrée/sortie", "Entrée sortie"},
+        {"Ressources : la mer", "Ressources la mer"},
+        {"../../etc/passwd", "etc passwd"},
+        {"...", ""},
+        {"  \t\n", ""},
+        {QString(300, QChar(u'é')), QString(120, QChar(u'é'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileNameOf(c.title).toStdString(), c.name.toStdString()) << c.title.toStdString();
+}
+
+// The print dialog's « Imprimer dans un fichier » proposes the printer's document name,
+// where Qt would cut a title at its last dot (« J.-S. Bach » as « J.pdf ») and propose
+// « print.pdf » without one; the printer keeps the title for the PDF. Qt proposes a file
+// on an X display only.
+TEST(Services, ThePrintDialogProposesTheTitleAsItsFile) {
+    RUN_ON_AN_X_DISPLAY();
+    const QString titles[] = {"J.-S. Bach", "Entrée/sortie"};
+    for (const QString& title : titles) {
+        QPrinter printer;
+        printer.setDocName(title);
+        QString proposed;
+        ScriptedModalRunner runner([&](QWidget* w) {
+            if (auto* field = w->findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposed = field->text();
+            return int(QDialog::Rejected);
+        });
+        ServiceOverride<ModalRunner> use(runner);
+        PrintSetup real;
+        EXPECT_FALSE(real.setup(nullptr, printer));
+        EXPECT_EQ(QFileInfo(proposed).fileName().toStdString(),
+                  (fileNameOf(title) + ".pdf").toStdString());
+        EXPECT_EQ(printer.docName(), title);
+    }
 }
 
 TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {
