@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("talmora"));
     QApplication::setOrganizationName(QStringLiteral("Talmora"));
     host::installFrenchSystemTexts(app);
+    host::installFrenchFormats();
     host::installDesignFonts();
     // Errors caught at the edge of an event handler are reported by the central handler.
     InstallCentralErrorHandler();

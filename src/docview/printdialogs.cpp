@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <functional>
 #include <span>
 #include <vector>
@@ -326,6 +327,8 @@ void frmPrint::DoPrint(qint32 kind) {
                       QStringLiteral("rien n'a été imprimé")))
         return;
     PrintExportTarget* to = target();
+    // What is printed names the PDF a file printing writes, and its file.
+    host::appPrinter().setDocName(to ? to->ProposedName(kind) : QString());
     // A cancelled setup leaves the dialog as it was, its choice with it.
     if (!host::printSetup().setup(this, host::appPrinter()))
         return;
@@ -376,13 +379,16 @@ void frmExport::onLoad() {
 
 QString frmExport::GetSaveFile(qint32 kind) {
     const bool list = kind == 1 || kind == 6;
+    const QString extension = list ? QStringLiteral("txt") : QStringLiteral("rtf");
+    const QString name = target() ? host::fileNameOf(target()->ProposedName(kind)) : QString();
     // The save dialog asks before a file is replaced; the file itself is left to the export,
     // which replaces it only once the new one is complete.
     return host::fileDialogs().saveFile(
-        this, QStringLiteral("Enregistrer sous"), QString(),
+        this, QStringLiteral("Enregistrer sous"),
+        name.isEmpty() ? QString() : name + QLatin1Char('.') + extension,
         list ? QStringLiteral("Fichiers Texte (*.txt);;Tous fichiers (*)")
              : QStringLiteral("Fichiers RTF (*.rtf);;Tous fichiers (*)"),
-        list ? QStringLiteral("txt") : QStringLiteral("rtf"));
+        extension);
 }
 
 void frmExport::cmdExport_Click() {

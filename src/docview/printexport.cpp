@@ -274,6 +274,29 @@ bool PrintExportCommands::IsPrintable(qint32 what) {
     }
 }
 
+QString PrintExportCommands::ProposedName(qint32 what) {
+    try {
+        switch (what) {
+        case 1:
+            return st.m_DocList ? st.m_DocList->Caption() : QString();
+        case 6:
+        case 7:
+        case 8:
+        case 9: {
+            // An archive not saved yet is the untitled folder the archives window names.
+            const auto root = archiveRoot();
+            const QString title = root ? root->Title() : QString();
+            return title.isEmpty() ? frmPanier::kUntitled : title;
+        }
+        default:
+            return st.m_Document ? st.m_Document->Title() : QString();
+        }
+    } catch (...) {
+        // A name is only a proposal: the dialog then proposes none.
+        return QString();
+    }
+}
+
 // ---- printing and export ----
 
 void PrintExportCommands::PrintExport(qint32 what, const QString& fileName) {

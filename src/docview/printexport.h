@@ -41,6 +41,9 @@ public:
     virtual ~PrintExportTarget() = default;
     virtual bool IsPrintable(qint32 what) = 0;
     virtual void PrintExport(qint32 what, const QString& fileName) = 0;
+    // The title of what what prints or exports, which the dialogs propose as its file's name
+    // and the printer gives its PDF: "" when it has none.
+    virtual QString ProposedName(qint32 /*what*/) { return QString(); }
 };
 
 // The main window's printing and export: the target it hands the dialogs it opens.
@@ -66,6 +69,7 @@ public:
 
     // Never fails: anything that cannot be asked counts as not available.
     bool IsPrintable(qint32 what) override;
+    QString ProposedName(qint32 what) override;
     // Errors are reported here, with the wait cursor for the whole call.
     void PrintExport(qint32 what, const QString& fileName) override;
     // Raises what fails: its caller reports.

@@ -10,10 +10,15 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 
 namespace host {
@@ -78,6 +83,22 @@ QString userDocumentsFolder() {
     return QDir::homePath();
 }
 
+QString fileNameOf(const QString& title) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(title.size());
+    for (const QChar ch : title)
+        name += ch.category() == QChar::Other_Control || refused.contains(ch) ? QChar(u' ') : ch;
+    name = name.simplified();
+    while (name.startsWith(u'.'))
+        name = name.mid(1).trimmed();
+    // 255 bytes is the common limit of a name; room is left for the extension, and a name
+    // is never cut inside a character.
+    while (name.toUtf8().size() > 240)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name.trimmed();
+}
+
 namespace {
 
 // A dialog given a bare name or nothing would start in the working directory.
@@ -89,6 +110,58 @@ QString startingPlace(const QString& path) {
     return QDir(userDocumentsFolder()).filePath(path);
 }
 
+// Qt's file list writes sizes and dates in the environment's locale (often C: « bytes »,
+// « Dec »), not in the program's: the size and date columns are written again in the
+// program's own.
+class ReaderFormats : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        enum { SizeColumn = 1, DateColumn = 3 };
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files ||
+            (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == DateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source))
+            return QIdentityProxyModel::data(index, role);
+        return QLocale().formattedDataSize(files->size(source));
+    }
+};
+
+// The list in the program's formats. In French its last column's head (« Dernière
+// modification ») is wider than the column Qt gives it: the column takes the width of its
+// head or of a date, whichever is wider, and the dialog grows by what it took.
+void writeTheReadersWay(QFileDialog& dialog) {
+    dialog.setProxyModel(new ReaderFormats(&dialog));
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    const int last = header->count() - 1;
+    if (last < 0)
+        return;
+    const QStyle* style = header->style();
+    const int margins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int head = header->fontMetrics().horizontalAdvance(
+                         header->model()->headerData(last, Qt::Horizontal).toString()) +
+                     margins + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                     margins;
+    const QDateTime sample(QDate(2000, 12, 28), QTime(23, 58));
+    const int date =
+        view->fontMetrics().horizontalAdvance(QLocale().toString(sample, QLocale::ShortFormat)) +
+        2 * margins;
+    const int wanted = std::max(head, date);
+    const int grown = wanted - header->sectionSize(last);
+    if (grown <= 0)
+        return;
+    header->resizeSection(last, wanted);
+    dialog.resize(dialog.sizeHint() + QSize(grown, 0));
+}
+
 } // namespace
 
 QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
@@ -98,6 +171,7 @@ QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QSt
     QFileDialog dialog(parent, caption, startingPlace(folder), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    writeTheReadersWay(dialog);
     if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -110,6 +184,7 @@ QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QSt
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    writeTheReadersWay(dialog);
     if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -129,9 +204,17 @@ QPrinter& appPrinter() {
 }
 
 bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
+    // Printing to a file proposes the document name as a file name, cut at its last dot
+    // taken for an extension (« J.-S. Bach » would print to « J.pdf »), and reads it when the
+    // dialog is made: the dialog is made on the file name with its extension, and the
+    // printer keeps the title for the PDF it writes.
+    const QString title = printer.docName();
+    const QString name = fileNameOf(title);
+    printer.setDocName(name.isEmpty() ? QString() : name + QStringLiteral(".pdf"));
     // The dialog writes its choice into the printer only when accepted: a cancelled
     // dialog leaves the program's printer as it was.
     QPrintDialog dialog(&printer, parent);
+    printer.setDocName(title);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -142,6 +225,7 @@ bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
 
 bool PdfPrintSetup::setup(QWidget*, QPrinter& printer) {
     ++count;
+    docName = printer.docName();
     if (!answer)
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

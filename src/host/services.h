@@ -123,6 +123,13 @@ private:
 // folder, else the home folder; never the folder the program was started from.
 QString userDocumentsFolder();
 
+// The file name a save or print dialog proposes for what is titled title, without its
+// extension: the title where a character that cannot stand in a file name here or on a
+// disk shared with another system (a slash, a colon, a control...) becomes a space, without
+// the leading dots that would hide the file, shortened to what every file system takes.
+// "" when nothing is left.
+QString fileNameOf(const QString& title);
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -177,7 +184,8 @@ public:
     virtual ~PrintSetup() = default;
     // The system's print setup dialog for printer, without page range or selection
     // choice. True when the user confirmed: printer then holds the chosen device and
-    // orientation. Cancelled: printer is as it was.
+    // orientation. Cancelled: printer is as it was. Printing to a file proposes the
+    // printer's document name (the title its PDF carries), made a file name.
     virtual bool setup(QWidget* parent, QPrinter& printer);
 };
 
@@ -189,6 +197,8 @@ public:
     bool answer = true;
     bool landscape = false;
     int count = 0;
+    // The printer's document name when the last dialog opened.
+    QString docName;
     bool setup(QWidget* parent, QPrinter& printer) override;
 };
 

@@ -37,6 +37,14 @@ public:
 
 } // namespace
 
+QLocale frenchLocale() {
+    return QLocale(QLocale::French, QLocale::France);
+}
+
+void installFrenchFormats() {
+    QLocale::setDefault(frenchLocale());
+}
+
 QTranslator* installFrenchSystemTexts(QCoreApplication& app) {
     auto* translator = new FrenchSystemTexts(&app);
     if (!translator->load(QStringLiteral("qtbase_fr"),

@@ -7,6 +7,7 @@
 #include "host/propertybag.h"
 #include "host/resources.h"
 #include "host/services.h"
+#include "host/translations.h"
 #include "host/units.h"
 #include "outside/library/documentlist.h"
 #include "outside/library/textfold.h"
@@ -57,7 +58,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Sorted rows follow French order, case ignored: "Émile" among the E's, not after "Zola".
 int compareSortKeys(const QString& a, const QString& b) {
     static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::French, QLocale::France)};
+        QCollator c{host::frenchLocale()};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();

@@ -15,6 +15,7 @@
 #include "host/form.h"
 #include "host/keys.h"
 #include "host/services.h"
+#include "host/translations.h"
 #include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmclassif.h"
 #include "mainwindow/menubar.h"
@@ -483,7 +484,7 @@ void MainKeys::searchToday() {
     step([this] { win.setNavMode(navmode::kEncyclopedia); });
     // The base is French: the month is written in French whatever the system's language.
     const QDate today = host::appClock().now().date();
-    searchFor(QLocale(QLocale::French, QLocale::France).toString(today, QStringLiteral("d MMMM")));
+    searchFor(host::frenchLocale().toString(today, QStringLiteral("d MMMM")));
 }
 
 void MainKeys::searchFor(const QString& text) {

@@ -228,7 +228,8 @@ bool frmPanier::saveArchive(bool& cancelled) {
         const QString box = txtTitle->text();
         if (saveAsksForAFile()) {
             const QString folder = dialogFolder();
-            const QString proposal = box.isEmpty() ? folder : QDir(folder).filePath(box);
+            const QString name = host::fileNameOf(box);
+            const QString proposal = name.isEmpty() ? folder : QDir(folder).filePath(name);
             const QString path = host::fileDialogs().saveFile(
                 this, QStringLiteral("Enregistrer sous"), proposal, kFilter, kSuffix);
             // Cancel: nothing written, nothing changed.

@@ -25,7 +25,7 @@ constexpr bool IsPlainMatchKind(qint32 kind) {
 // The caption of a result list of the keyword search: what was searched, a keyword's
 // text or the typed expression.
 inline QString ResultListCaption(const QString& what) {
-    return QStringLiteral("Liste des résultats correspondant à la requête: ") + what;
+    return QStringLiteral("Liste des résultats correspondant à la requête : ") + what;
 }
 
 // How a keyword search ended; the numbers are the library's.

@@ -35,6 +35,8 @@ public:
     QSet<int> printable;
     QList<int> asked;
     QList<std::pair<int, QString>> calls;
+    QString name;
+    QString ProposedName(qint32) override { return name; }
     bool IsPrintable(qint32 what) override {
         asked << what;
         return printable.contains(what);
@@ -260,6 +262,7 @@ TEST_F(PrintDialogs, ExporterAsksForATextOrRtfFileAndLeavesTheChosenFileToTheExp
     const Case cases[] = {{1, txt, "txt"}, {2, rtf, "rtf"}, {3, rtf, "rtf"},
                           {6, txt, "txt"}, {7, rtf, "rtf"}, {10, rtf, "rtf"}};
     target.printable = QSet<int>(kExportKinds.begin(), kExportKinds.end());
+    target.name = QStringLiteral("..Ténèbres/Lumière");
     for (const Case& c : cases) {
         // An earlier file of that name: the save dialog asked; it is the export's to replace.
         const QString path = dir.filePath(QStringLiteral("export%1.%2").arg(c.kind).arg(c.suffix));
@@ -276,7 +279,8 @@ TEST_F(PrintDialogs, ExporterAsksForATextOrRtfFileAndLeavesTheChosenFileToTheExp
         });
         EXPECT_EQ(files.saveFilter, c.filter) << c.kind;
         EXPECT_EQ(files.defaultSuffix, c.suffix) << c.kind;
-        EXPECT_EQ(files.proposedPath, QString()) << c.kind;
+        // What goes out is proposed under its title, made a file name.
+        EXPECT_EQ(files.proposedPath, QStringLiteral("Ténèbres Lumière.") + c.suffix) << c.kind;
         ASSERT_EQ(target.calls.size(), 1) << c.kind;
         EXPECT_EQ(target.calls[0], std::make_pair(c.kind, path)) << c.kind;
         ASSERT_TRUE(old.open(QIODevice::ReadOnly)) << c.kind;

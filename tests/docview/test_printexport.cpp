@@ -247,6 +247,29 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolder) {
     EXPECT_EQ(archiveParts(), all);
 }
 
+// The name the dialogs propose and the PDF carries: the document's title, the list's
+// caption, the archive's title.
+TEST_F(PrintExportSmall, WhatGoesOutIsNamedByItsTitle) {
+    main->showDocument(doc(Article));
+    const QString title = doc(Article)->Title();
+    ASSERT_FALSE(title.isEmpty());
+    for (qint32 what : {2, 3, 4, 5, 10, 12, 13})
+        EXPECT_EQ(main->parts().print.ProposedName(what), title) << what;
+    auto list = g_ContentBase->NewArchiveFolder();
+    list->AddDocument(doc(Bare17), -1);
+    list->SetCaption(QStringLiteral("Résultats : lave"));
+    main->SetDocList(list, QString(), 0);
+    EXPECT_EQ(main->parts().print.ProposedName(1), QStringLiteral("Résultats : lave"));
+    const auto root = archive();
+    root->AddDocument(doc(Article), -1);
+    for (qint32 what : {6, 7, 8, 9})
+        EXPECT_EQ(main->parts().print.ProposedName(what), frmPanier::kUntitled) << what;
+    root->SaveAs(out.filePath(QStringLiteral("Roches du monde.qz")));
+    for (qint32 what : {6, 7, 8, 9})
+        EXPECT_EQ(main->parts().print.ProposedName(what), QStringLiteral("Roches du monde"))
+            << what;
+}
+
 TEST_F(PrintExportSmall, SelectorsOfNoOptionAreNeverAvailable) {
     main->showDocument(doc(Article));
     archive()->AddDocument(doc(Article), -1);

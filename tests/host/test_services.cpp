@@ -3,6 +3,7 @@
 #include "host/services.h"
 #include "host/translations.h"
 #include "support/testing.h"
+#include "support/xdisplay.h"
 
 #include <QDialog>
 #include <QDir>
@@ -10,12 +11,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -191,6 +197,100 @@ TEST(SystemTexts, TheFileDialogsColumnsAndFolderTypeSpeakFrench) {
               (QStringList{QStringLiteral("Nom"), QStringLiteral("Taille"), QStringLiteral("Type"),
                            QStringLiteral("Dernière modification")}));
     EXPECT_EQ(folderType, QStringLiteral("Dossier"));
+}
+
+// The file list of the open and save dialogs reads sizes and dates from the environment's
+// locale (often C): the reader sees them the French way whatever the environment says, and
+// the last column's head whole.
+TEST(SystemTexts, TheFileDialogWritesSizesAndDatesTheFrenchWay) {
+    QTranslator* french = host::installFrenchSystemTexts(*QCoreApplication::instance());
+    ASSERT_NE(french, nullptr) << "qtbase_fr.qm is missing";
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("volcans.qz"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(2560, 'x'));
+    file.flush();
+    const QDateTime modified(QDate(2026, 12, 15), QTime(13, 12));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QString size, date, lastHead;
+    int lastWidth = 0, lastHeadWidth = 0;
+    ScriptedModalRunner runner([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        auto* view = dlg ? dlg->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!view)
+            return int(QDialog::Rejected);
+        // What the detail view shows: the model it reads, whatever stands between.
+        QAbstractItemModel* shown = view->model();
+        const auto row = [&] {
+            const QModelIndexList found =
+                shown->match(view->rootIndex().isValid() ? shown->index(0, 0, view->rootIndex())
+                                                         : shown->index(0, 0),
+                             Qt::DisplayRole, QStringLiteral("volcans.qz"), 1, Qt::MatchExactly);
+            return found.value(0);
+        };
+        EXPECT_EVENTUALLY(row().isValid() && !row().siblingAtColumn(3).data().toString().isEmpty(),
+                          20000);
+        size = row().siblingAtColumn(1).data().toString();
+        date = row().siblingAtColumn(3).data().toString();
+        lastHead = shown->headerData(3, Qt::Horizontal).toString();
+        lastWidth = view->header()->sectionSize(3);
+        lastHeadWidth = view->header()->fontMetrics().horizontalAdvance(lastHead);
+        return int(QDialog::Rejected);
+    });
+    ServiceOverride<ModalRunner> use(runner);
+    FileDialogs real;
+    real.openFile(nullptr, QStringLiteral("Ouvrir"), dir.path(),
+                  QStringLiteral("Dossiers CD-Talmora (*.qz)"));
+    QCoreApplication::removeTranslator(french);
+    delete french;
+    EXPECT_EQ(size.toStdString(), "2,50 Kio");
+    EXPECT_EQ(date.toStdString(), "15/12/2026 13:12");
+    EXPECT_EQ(lastHead.toStdString(), "Dernière modification");
+    EXPECT_GT(lastWidth, lastHeadWidth);
+}
+
+TEST(Services, ATitleProposedAsAFileNameKeepsItsWordsAndNoPathOrHiddenFile) {
+    const struct {
+        QString title, name;
+    } cases[] = {
+        {"Volcan", "Volcan"},
+        {"J.-S. Bach", "J.-S. Bach"},
+        {"Entrée/sortie", "Entrée sortie"},
+        {"Ressources : la mer", "Ressources la mer"},
+        {"../../etc/passwd", "etc passwd"},
+        {"...", ""},
+        {"  \t\n", ""},
+        {QString(300, QChar(u'é')), QString(120, QChar(u'é'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileNameOf(c.title).toStdString(), c.name.toStdString()) << c.title.toStdString();
+}
+
+// The print dialog's « Imprimer dans un fichier » proposes the printer's document name,
+// where Qt would cut a title at its last dot (« J.-S. Bach » as « J.pdf ») and propose
+// « print.pdf » without one; the printer keeps the title for the PDF. Qt proposes a file
+// on an X display only.
+TEST(Services, ThePrintDialogProposesTheTitleAsItsFile) {
+    RUN_ON_AN_X_DISPLAY();
+    const QString titles[] = {"J.-S. Bach", "Entrée/sortie"};
+    for (const QString& title : titles) {
+        QPrinter printer;
+        printer.setDocName(title);
+        QString proposed;
+        ScriptedModalRunner runner([&](QWidget* w) {
+            if (auto* field = w->findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposed = field->text();
+            return int(QDialog::Rejected);
+        });
+        ServiceOverride<ModalRunner> use(runner);
+        PrintSetup real;
+        EXPECT_FALSE(real.setup(nullptr, printer));
+        EXPECT_EQ(QFileInfo(proposed).fileName().toStdString(),
+                  (fileNameOf(title) + ".pdf").toStdString());
+        EXPECT_EQ(printer.docName(), title);
+    }
 }
 
 TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {

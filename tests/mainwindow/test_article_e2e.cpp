@@ -101,7 +101,7 @@ TEST_F(ArticleByHand, ASelectedWordIsDefinedOrSearched) {
     EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->DocList()->Caption(),
-              QStringLiteral("Liste des résultats correspondant à la requête: magma"));
+              QStringLiteral("Liste des résultats correspondant à la requête : magma"));
 }
 
 } // namespace

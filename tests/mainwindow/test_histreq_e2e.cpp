@@ -15,7 +15,7 @@ using namespace mainwindow_test;
 
 namespace {
 
-const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête: ");
+const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête : ");
 
 class RecentRequestsByHand : public WithSampleMainWindow {
 protected:

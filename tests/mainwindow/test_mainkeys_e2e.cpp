@@ -104,6 +104,11 @@ TEST_F(KeysScenario, AReaderDrivesTheWindowWithTheKeyboard) {
 
     key(Qt::Key_F1);
     EXPECT_EQ(helpTopic(), QStringLiteral("encyclopedie"));
+    // The page says where the reader starts: on « Accueil », not in this section.
+    const QString page = outside::htmlhelp::viewer()->currentText();
+    EXPECT_TRUE(page.contains(QStringLiteral("Au démarrage, le programme affiche la page Accueil")))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("ouverte au démarrage"))) << page.toStdString();
     // The help has a window of its own; the reader comes back to the main one.
     backToTheWindow();
 

@@ -26,6 +26,7 @@ using namespace printexport_test;
 using testing_support::pdfImageCount;
 using testing_support::pdfPageCount;
 using testing_support::pdfText;
+using testing_support::pdfTitle;
 
 namespace {
 
@@ -174,6 +175,51 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     }
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(fileBytes(file), first);
+}
+
+// What goes out is named by its title: the print dialog is handed it (a print to a file
+// proposes it, and the PDF carries it as its title), and the export's save dialog proposes
+// it as the file's name, for the article as for the archive; never « print.pdf » or nothing.
+TEST_F(PrintByHand, ThePdfAndTheFilesAreNamedByWhatGoesOut) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    printTo(out.filePath(QStringLiteral("article.pdf")));
+    EXPECT_EQ(setup.count, 1);
+    EXPECT_EQ(setup.docName.toStdString(), "Volcan");
+    EXPECT_EQ(pdfTitle(setup.pdfFile).toStdString(), "Volcan");
+
+    // "Exportation", "totalité": the save dialog proposes the title, in the documents folder.
+    files.saveAnswer = out.filePath(QStringLiteral("choisi.rtf"));
+    const auto exportChoosing = [&](int option) {
+        host::ScriptedModalRunner exporting([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmExport*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                click(dialog->optExport[size_t(option)]);
+                click(dialog->cmdExport);
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        frmExport::Open(&main->parts().print);
+    };
+    exportChoosing(3);
+    EXPECT_EQ(files.proposedPath.toStdString(), "Volcan.rtf");
+    EXPECT_TRUE(QFileInfo::exists(files.saveAnswer));
+
+    // The result list, « Liste », to a text file: named by the list's caption, which its
+    // first line writes the French way, a space before the colon.
+    files.saveAnswer = out.filePath(QStringLiteral("liste.txt"));
+    exportChoosing(1);
+    const QString caption = main->DocList()->Caption();
+    EXPECT_TRUE(
+        caption.startsWith(QStringLiteral("Liste des résultats correspondant à la requête : ")))
+        << caption.toStdString();
+    EXPECT_EQ(files.proposedPath, host::fileNameOf(caption) + QStringLiteral(".txt"));
+    EXPECT_FALSE(files.proposedPath.contains(QLatin1Char(':')));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(files.saveAnswer)).section(QLatin1Char('\n'), 0, 0),
+              caption);
 }
 
 // "Exportation" put away with Ctrl+W and opened again over a photograph offers what the

@@ -23,7 +23,7 @@ using namespace mainwindow_test;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête: ");
+const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête : ");
 
 // The sample reader whose modal windows (the forms window, the Internet question) are
 // shown and answered by `answer`, as a person would.

@@ -22,7 +22,7 @@ using namespace mainwindow_test;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête: ");
+const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête : ");
 
 class SearchInByHand : public WithSampleMainWindow {
 protected:

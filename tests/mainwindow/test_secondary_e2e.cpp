@@ -56,9 +56,10 @@ TEST_F(SideWindowsByHand, SummarySourcesAuthorAndGallery) {
     EXPECT_EQ(som->x(), main->frameGeometry().x());
     EXPECT_EQ(som->frameGeometry().y(), main->geometry().y() + 95);
     EXPECT_TRUE(som->lblArtInfos->isVisible());
-    EXPECT_TRUE(
-        som->lblArtInfos->text().startsWith(QStringLiteral("Cet article comporte 2000 mots")));
-    EXPECT_TRUE(som->lblArtInfos->text().endsWith(QStringLiteral("Soit environ 4 pages standard")));
+    // The figures are the article's own, counted from its text by the base's index (the
+    // sample declares none): not a round figure that the text does not bear out.
+    EXPECT_EQ(som->lblArtInfos->text().toStdString(),
+              "Cet article comporte 473 mots\nSoit une page standard");
     EXPECT_TRUE(som->mvText->ScrollingPane()->toPlainText().contains(
         QStringLiteral("Naissance d'un volcan")));
 

@@ -24,7 +24,7 @@ namespace {
 namespace navmode = domain::navmode;
 
 constexpr int kSlots = 20;
-const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête: ");
+const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête : ");
 const QString kYearMessage = QStringLiteral("L'année saisie est invalide.");
 const QString kYearTitle = QStringLiteral("Saisie de l'année incorrecte");
 

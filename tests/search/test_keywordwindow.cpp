@@ -299,7 +299,7 @@ TEST_F(KeywordWindow, ChoosingAKeywordShowsItsDocumentsWithTheHitsOfTheWholeSear
         EXPECT_EQ(docs, window->DocList());
         EXPECT_EQ(docs->Ids(), (QVector<qint32>{Religion, Nantes}));
         EXPECT_EQ(docs->Caption(), QStringLiteral("Liste des résultats correspondant à la "
-                                                  "requête: Guerres de religion"));
+                                                  "requête : Guerres de religion"));
         // The hits are those of the typed expression, over the keyword's documents.
         const auto hits = window->Hilites();
         ASSERT_NE(hits, nullptr);
@@ -327,7 +327,7 @@ TEST_F(KeywordWindow, ADoubleClickOnARowChoosesItAndHidesTheWindow) {
     EXPECT_TRUE(window->isLoaded());
     EXPECT_EQ(main->DocList(), window->DocList());
     EXPECT_EQ(window->DocList()->Caption(),
-              QStringLiteral("Liste des résultats correspondant à la requête: ") +
+              QStringLiteral("Liste des résultats correspondant à la requête : ") +
                   list->itemText(0).mid(1).section(QLatin1Char('\t'), 0, 0));
 }
 
@@ -335,7 +335,7 @@ TEST_F(KeywordWindow, CancellingTheChoiceGoesBackToTheFullTextList) {
     searchFor(QStringLiteral("guerre"));
     const auto fullTextCaption = main->DocList()->Caption();
     ASSERT_EQ(fullTextCaption,
-              QStringLiteral("Liste des résultats correspondant à la requête: guerre"));
+              QStringLiteral("Liste des résultats correspondant à la requête : guerre"));
     showActive();
     outside::TList* list = window->lstThesaurus;
 

@@ -33,7 +33,7 @@ namespace {
 
 namespace navmode = domain::navmode;
 
-const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête: ");
+const QString kListTitle = QStringLiteral("Liste des résultats correspondant à la requête : ");
 const QString kInternetQuestion =
     QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la recherche sur Internet ?");
 const QString kAllGroups = QStringLiteral("E;M;P;D;T;V;C;");

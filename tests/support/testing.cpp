@@ -131,6 +131,13 @@ int pdfPageCount(const QString& pdf) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QString pdfTitle(const QString& pdf) {
+    const QByteArray info = toolOutput("pdfinfo", {"-enc", "UTF-8", pdf});
+    const auto m = QRegularExpression("^Title:\\s+(.*)$", QRegularExpression::MultilineOption)
+                       .match(QString::fromUtf8(info));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
 QSizeF pdfPageSize(const QString& pdf) {
     const QByteArray info = toolOutput("pdfinfo", {pdf});
     const auto m = QRegularExpression("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts",

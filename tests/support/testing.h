@@ -65,9 +65,10 @@ QString builtProgram(const QString& relative);
 // first..last (0: from the first / to the last), pages separated by '\f'; pdfPageCount: the
 // number of pages, -1 when unreadable; pdfImageCount: the pictures it holds (masks not
 // counted), -1 when unreadable; pdfPageSize: the first page's size in points, empty when
-// unreadable.
+// unreadable; pdfTitle: the title of its document information, empty when it has none.
 QString pdfText(const QString& pdf, int first = 0, int last = 0);
 int pdfPageCount(const QString& pdf);
+QString pdfTitle(const QString& pdf);
 int pdfImageCount(const QString& pdf);
 QSizeF pdfPageSize(const QString& pdf);
 

@@ -3,6 +3,7 @@
 
 #include "host/fonts.h"
 #include "host/services.h"
+#include "host/translations.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Talmora-tests"));
     QApplication::setApplicationName(QStringLiteral("talmora"));
+    // Sizes, dates and numbers written as the reader sees them.
+    host::installFrenchFormats();
     // Captions measured in the fonts the reader draws with.
     host::installDesignFonts();
     // No test may block on a modal loop: a dialog that a test did not script is

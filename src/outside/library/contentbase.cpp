@@ -243,9 +243,13 @@ bool ContentBase::locate(qint32 key, QString& path) {
 qint32 ContentBase::RootDocumentId(qint32 kind) const {
     auto q = m_base->query("SELECT doc_id FROM root_document WHERE kind = ?1");
     q->bind(1, kind);
+    // Every page the program opens by its kind (the planisphere, the chronology...) is in a
+    // whole base: one missing says the base is incomplete, in the reader's words.
     if (!q->step())
         raise(code::InvalidArgument,
-              QStringLiteral("Sorte de document fixe inconnue : %1").arg(kind));
+              QStringLiteral("La base de contenu est incomplète : une de ses pages fixes "
+                             "manque (sorte %1). Réinstallez la base.")
+                  .arg(kind));
     return static_cast<qint32>(q->int64(0));
 }
 

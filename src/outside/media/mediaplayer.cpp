@@ -1,6 +1,7 @@
 #include "outside/media/mediaplayer.h"
 
 #include "host/colors.h"
+#include "host/translations.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaengine.h"
 #include "outside/media/riffheader.h"
@@ -370,8 +371,8 @@ void MediaPlayer::playEnded() {
     if (length > 0.0 && at + tolerance < length)
         say(QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite "
                            "est endommagée.")
-                .arg(name, QLocale(QLocale::French).toString(at, 'f', 1),
-                     QLocale(QLocale::French).toString(length, 'f', 1)));
+                .arg(name, host::frenchLocale().toString(at, 'f', 1),
+                     host::frenchLocale().toString(length, 'f', 1)));
     else if (header.cut && header.length <= 0.0)
         say(damagedMessage(name));
 }

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "host/keys.h"
+#include "host/translations.h"
 
 #include <QCollator>
 #include <QDrag>
@@ -307,7 +308,7 @@ void TList::setSortMode(int mode) {
 }
 
 void TList::sort() {
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    QCollator collator{host::frenchLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const QString key = QStringLiteral("sortkey");
     m_rows.sortSiblings([&](const TListRow& a, const TListRow& b) {

@@ -421,6 +421,9 @@ TEST_F(Library, FixedDocumentsAndTrees) {
     EXPECT_EQ(m_base->RootDocumentId(29), ChronoPage);
     EXPECT_EQ(m_base->RootDocumentId(28), Classif);
     EXPECT_EQ(codeOf([&] { m_base->RootDocumentId(77); }), code::InvalidArgument);
+    EXPECT_EQ(descriptionOf([&] { m_base->RootDocumentId(77); }),
+              "(103) La base de contenu est incomplète : une de ses pages fixes manque "
+              "(sorte 77). Réinstallez la base.");
     auto tree = m_base->GetKindTree(35);
     qint32 n = 0;
     tree->Count(n);
