@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "host/controls.h"
+#include "host/error.h"
 #include "host/form.h"
 #include "outside/library/contentbase.h"
 
@@ -13,8 +14,11 @@ QString ReadSetting(qint32 root, const QString& name, const QString& def) {
     const QString value = g_ContentBase->GetSetting(root, name);
     if (!value.isEmpty())
         return value;
+    // The default is the answer whether it could be stored or not: a settings file that
+    // cannot be written must not change what the reader's own choices give (the archive
+    // saved at the close, the tool tips).
     if (!def.isEmpty())
-        g_ContentBase->SaveSetting(root, name, def);
+        host::ignoringErrors([&] { g_ContentBase->SaveSetting(root, name, def); });
     return def;
 }
 

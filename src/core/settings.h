@@ -15,8 +15,8 @@ inline const QString kSettingLargeFonts = QStringLiteral("LargeFonts");
 
 // The stored value of name under root (outside::kUserRoot / kMachineRoot). An absent
 // or empty value gives def, and a non-empty def is then written back, so that only
-// the values read with a default are ever stored by reading. Without a content base:
-// def, nothing stored.
+// the values read with a default are ever stored by reading; a write-back that fails
+// still answers def. Without a content base: def, nothing stored.
 QString ReadSetting(qint32 root, const QString& name, const QString& def = QString());
 
 // Switches the tool tips of every control of form (host::formControls: not the inner

@@ -109,16 +109,19 @@ void frmMain::SaveHistReq() {
         save = ReadSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("1")) ==
                QLatin1String("1");
     });
+    QList<std::pair<QString, QString>> places;
     for (int n = 1; n <= kRecentSlots; ++n) {
+        const int i = n - 1;
+        QString value;
         host::ignoringErrors([&] {
-            const int i = n - 1;
-            QString value;
             if (save && i < ppHistReq->count() && !ppHistReq->Caption(i).isEmpty())
                 value =
                     QString::number(ppHistReq->Value(i)) + QLatin1Char(' ') + ppHistReq->Caption(i);
-            base->SaveSetting(outside::kUserRoot, slotName(n), value);
         });
+        places.append({slotName(n), value});
     }
+    // The twenty places in one write: each search stores them.
+    base->SaveSettings(outside::kUserRoot, places);
 }
 
 void frmMain::AddHistReq(const QString& text, qint32 kind) {
@@ -137,7 +140,11 @@ void frmMain::AddHistReq(const QString& text, qint32 kind) {
         cmdHistReq->setEnabled(true);
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);
+        return;
     }
+    // Stored at once, so that a run ended without its close keeps them; a settings file that
+    // cannot be written is no reason to interrupt a search.
+    host::ignoringErrors([this] { SaveHistReq(); });
 }
 
 void frmMain::connectSearchYear() {

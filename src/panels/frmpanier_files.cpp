@@ -56,8 +56,14 @@ bool frmPanier::savedAtTheEnd() const {
 }
 
 void frmPanier::setFile1(const QString& path) {
-    if (g_ContentBase)
-        g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
+    // A settings file that cannot be written is said, but the archive's own step went
+    // through: its file and its title stay what they are.
+    try {
+        if (g_ContentBase)
+            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
+    } catch (const host::Error& e) {
+        HandleDataError(e, nullptr, 0);
+    }
 }
 
 namespace {

@@ -41,6 +41,14 @@ struct ManualTimers {
         return true;
     }
     int interval() const { return live.empty() ? 0 : live.begin()->second; }
+    // The bar's value after each tick while the repeat runs, at most bound ticks: a repeat
+    // that never stops shows as a list that goes on, not as a test that never ends.
+    std::vector<int> valuesWhileRepeating(const Bar* bar, int bound = 100) {
+        std::vector<int> seen;
+        for (int i = 0; i < bound && tick(); ++i)
+            seen.push_back(bar->Value());
+        return seen;
+    }
 };
 
 // The grid's bar: 17 x 241, range 0..2, a page of 2, a 10-pixel thumb, every colour its own.
@@ -282,11 +290,9 @@ TEST(ScrollBar, HeldTrackPagesTowardThePointerAndLandsOnIt) {
     press(b, QPoint(8, 200));
     EXPECT_EQ(b->Value(), 10);
     EXPECT_EQ(timers.interval(), 200);
-    std::vector<int> seen;
-    while (timers.tick())
-        seen.push_back(b->Value());
     const std::vector<int> expected = {20, 30, 40, 50, 60, 70, 80, 90, 96};
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(timers.valuesWhileRepeating(b), expected);
+    EXPECT_TRUE(timers.live.empty()); // landed: the repeat stopped
     EXPECT_EQ(scrolls.count(), 10);
     release(b, QPoint(8, 200));
 
@@ -295,10 +301,8 @@ TEST(ScrollBar, HeldTrackPagesTowardThePointerAndLandsOnIt) {
     EXPECT_EQ(b->Value(), 86);
     drag(b, QPoint(8, 140)); // value under the pointer: 61
     ASSERT_EQ(b->ValueFromY(140), 61);
-    seen.clear();
-    while (timers.tick())
-        seen.push_back(b->Value());
-    EXPECT_EQ(seen, (std::vector<int>{76, 66, 61}));
+    EXPECT_EQ(timers.valuesWhileRepeating(b), (std::vector<int>{76, 66, 61}));
+    EXPECT_TRUE(timers.live.empty());
 }
 
 TEST(ScrollBar, ReleaseLetsThePageRepeatStopAtItsNextTick) {

@@ -256,9 +256,21 @@ TEST_F(DiscDialog, EveryWayOfClosingButValiderIsACancel) {
         {"Esc", [](frmDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
         {"Ctrl+W", [](frmDialog* d) { QTest::keyClick(d, Qt::Key_W, Qt::ControlModifier); }},
         {"close button", [](frmDialog* d) { d->close(); }},
+        {"a refused Valider, then Ctrl+W",
+         [](frmDialog* d) {
+             d->Advanced->setChecked(true);
+             d->Path->setText(QStringLiteral("/nulle/part"));
+             QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+             ASSERT_TRUE(d->isVisible());
+             QTest::keyClick(d, Qt::Key_W, Qt::ControlModifier);
+         }},
         {"nothing", nullptr},
     };
     for (const auto& c : cases) {
+        // Each after a request answered by a valid Valider: no close but another one answers
+        // as that one did.
+        reader.act = [](frmDialog* d) { QTest::mouseClick(d->cmdOk, Qt::LeftButton); };
+        ASSERT_EQ(ask(1, e), std::make_pair(e, false)) << c.name;
         reader.act = c.act;
         EXPECT_TRUE(ask(1, e).second) << c.name;
         // The dialog stays loaded, hidden, for the next request.

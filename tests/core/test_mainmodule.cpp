@@ -122,6 +122,14 @@ TEST(PlaceFormAtCursor, KeepsRightAndBottomInsideMainWindow) {
     h = 0;
     PlaceFormAtCursor(&dlg, w, h);
     EXPECT_EQ(dlg.pos(), QPoint(0, 10));
+
+    // A main window partly above the screen, whose bottom edge is nearer the screen's top
+    // than the dialog is tall: the dialog's top stops at the screen's top, never above it.
+    main.setGeometry(100, -250, 400, 300); // bottom edge at 50
+    dlg.resize(100, 80);
+    QCursor::setPos(150, 30);
+    PlaceFormAtCursor(&dlg);
+    EXPECT_EQ(dlg.pos(), QPoint(150, 0));
     setMainWindow(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaplayer.h"
 #include "shownmessages.h"
+#include "support/testing.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -188,12 +190,48 @@ TEST_F(Options, ValiderWithAutoSaveKeepsTheLastArchive) {
     EXPECT_EQ(main->button->toolTip(), QStringLiteral("Chercher"));
 }
 
+// Nowhere to store, or a settings folder that takes no file: one message, the dialog stays
+// open with the reader's choices, and nothing of them is stored nor applied.
 TEST_F(Options, AStoringFailureIsShownAndTheDialogStays) {
-    frmOptions* d = open();
-    g_ContentBase.reset(); // nowhere to store
-    QTest::mouseClick(d->cmdSave, Qt::LeftButton);
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(d->isLoaded());
+    enum Way { NoBase, ReadOnlyFolder };
+    for (Way way : {NoBase, ReadOnlyFolder}) {
+        SCOPED_TRACE(way == NoBase ? "no base" : "read-only folder");
+        messages.texts.clear();
+        messages.titles.clear();
+        ApplyToolTips(main, true);
+        frmOptions* d = open();
+        QPointer<frmOptions> alive(d);
+        d->optTooltip[1]->setValue(true);
+        d->optFont[1]->setValue(true);
+        std::shared_ptr<outside::ContentBase> base = g_ContentBase;
+        {
+            std::optional<testing_support::UnwritableSettingsFolder> refusing;
+            if (way == NoBase)
+                g_ContentBase.reset();
+            else
+                refusing.emplace();
+            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+        }
+        g_ContentBase = base;
+        ASSERT_EQ(messages.texts.size(), 1);
+        if (way == ReadOnlyFolder) {
+            EXPECT_TRUE(messages.texts[0].startsWith(
+                QStringLiteral("(105) Réglage non enregistré : le fichier des réglages ne peut "
+                               "pas être écrit : ")))
+                << messages.texts[0].toStdString();
+            EXPECT_EQ(messages.titles[0], QStringLiteral("Erreur 0x80040069"));
+        }
+        ASSERT_TRUE(alive && alive->isLoaded());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->optTooltip[1]->Value());
+        EXPECT_TRUE(d->optFont[1]->Value());
+        EXPECT_EQ(stored(QStringLiteral("ToolTips")), QStringLiteral("1"));
+        EXPECT_EQ(stored(QStringLiteral("LargeFonts")), QString());
+        EXPECT_EQ(main->button->toolTip(), QStringLiteral("Chercher"));
+        EXPECT_FALSE(main->fontLarge);
+        d->unload();
+        flushDeletes();
+    }
 }
 
 TEST_F(Options, EscAnnulerAndCloseStoreNothingButTheVolumeStays) {

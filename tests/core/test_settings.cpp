@@ -12,10 +12,8 @@ using outside::kUserRoot;
 
 namespace {
 
-// The stored settings as the next run finds them: what the run set is written first, as
-// the close does.
+// The stored settings as the next run finds them.
 QSettings stored() {
-    outside::flushSettings();
     return userSettings();
 }
 

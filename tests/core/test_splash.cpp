@@ -8,8 +8,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -76,6 +78,22 @@ TEST(Splash, FullBarIsOneHundredAndThreePixels) {
         // Rescaled to the resolution: same window and bar place in pixels.
         EXPECT_EQ(s->size(), QSize(393, 294)) << tpp;
         EXPECT_EQ(s->bar()->geometry(), QRect(160, 219, 103, 10)) << tpp;
+    }
+}
+
+// Centred across the screen, and raised 500 twips above its middle: 33 pixels at 15 twips a
+// pixel, 41 at 12.
+TEST(Splash, StandsRaisedAboveTheMiddleOfTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int tpp : {15, 12}) {
+        host::TwipsPerPixelOverride o(tpp, tpp);
+        Splash s;
+        s->setProgress(5);
+        const QRect at = s->geometry();
+        const double middleTop = screen.y() + (screen.height() - at.height()) / 2.0;
+        const double middleLeft = screen.x() + (screen.width() - at.width()) / 2.0;
+        EXPECT_NEAR(at.left(), middleLeft, 1) << tpp;
+        EXPECT_NEAR(middleTop - at.top(), 500.0 / tpp, 1) << tpp;
     }
 }
 

@@ -457,6 +457,26 @@ TEST(DynMenu, APressOnTheButtonOpensTheMenuWhichClosesBackToStateZero) {
     EXPECT_EQ(hookedMenu(), nullptr);
 }
 
+// A menu button that has the keyboard opens its menu by a press: the focus leaves the button
+// (for the menu, then for another control of the window) while the menu is open, and the
+// pressed look stays; closing the menu ends it.
+TEST(DynMenu, TheFocusLeavingTheButtonWhileItsMenuIsOpenKeepsThePressedLook) {
+    Scene s;
+    s.button->setFocus();
+    ASSERT_TRUE(s.button->hasFocus());
+    QTest::mouseMove(s.win(), s.onButton());
+    QTest::mousePress(s.win(), Qt::LeftButton, {}, s.onButton());
+    ASSERT_TRUE(s.menu->isVisible());
+    EXPECT_EQ(s.button->State(), 1);
+    s.text->setFocus();
+    EXPECT_FALSE(s.button->hasFocus());
+    EXPECT_TRUE(s.menu->isVisible());
+    EXPECT_EQ(s.button->State(), 1);
+    s.tap(Qt::Key_Escape);
+    EXPECT_FALSE(s.menu->isVisible());
+    EXPECT_EQ(s.button->State(), 0);
+}
+
 TEST(DynMenu, DragIntoTheMenuAndReleaseOnARowChoosesIt) {
     Scene s;
     QSignalSpy select(s.menu, &tlmDynMenu::ItemSelect);

@@ -2,17 +2,23 @@
 // window, and its volume slider finds the window's player.
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
+#include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
 #include "host/services.h"
+#include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/appmain.h"
+#include "mainwindow/endedbysigterm.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaplayer.h"
+#include "outside/tlist/tlist.h"
+#include "panels/frmpanier.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
@@ -161,4 +167,159 @@ TEST(OptionsAcrossRuns, TheReaderStartsWithTheArticleFontLastChosen) {
     ASSERT_EQ(zooms.size(), 3);
     EXPECT_EQ(zooms[1], zooms[0]);
     EXPECT_GT(zooms[2], zooms[0]);
+}
+
+namespace {
+
+// The reader started as a person starts it, its window shown and active.
+QPointer<frmMain> startReader() {
+    if (Main() != StartResult::Running)
+        return nullptr;
+    QPointer<frmMain> main = frmMain::instance();
+    if (main) {
+        QApplication::setActiveWindow(main);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    return main;
+}
+
+// F4 where the keyboard is; act plays the options dialog the key opens. Messages shown
+// meanwhile are added to messages.
+void pressF4(frmMain* main, const std::function<void(frmOptions*)>& act, QStringList& messages) {
+    int dialogs = 0;
+    host::ScriptedModalRunner runner([&](QWidget* w) {
+        if (auto* d = qobject_cast<frmOptions*>(w)) {
+            ++dialogs;
+            d->show();
+            QApplication::setActiveWindow(d);
+            act(d);
+        } else if (auto* m = qobject_cast<frmMessage*>(w)) {
+            messages << m->windowTitle() + QStringLiteral(" | ") + m->lbl->text();
+        } else {
+            messages << w->objectName();
+        }
+        return 1;
+    });
+    host::ServiceOverride<host::ModalRunner> use(runner);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : main, Qt::Key_F4);
+    EXPECT_EQ(dialogs, 1);
+}
+
+// The reader closed as a person closes it.
+void closeReader(QPointer<frmMain>& main) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible())
+            w->hide();
+    if (main)
+        main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList archiveRows(const frmPanier* p) {
+    QStringList out;
+    for (int r = 0; r < p->tlist->listCount(); ++r)
+        out << p->tlist->itemText(r).trimmed();
+    return out;
+}
+
+} // namespace
+
+// F4, « non » for the tool tips and « grande », Valider; « volcan » searched, filed in « Mes
+// archives » and saved to a file: then the reader is ended as a session's end ends it, by
+// SIGTERM, without its close. The next start finds the choices, the request and the archive.
+TEST(OptionsAcrossRuns, WhatTheReaderChoseOutlivesAnEndBySigterm) {
+    mainwindow_test::SampleReader reader;
+    const QString file = mainwindow_test::folderOfBothRuns() + QStringLiteral("/volcans.qz");
+    bool inChild = false;
+    ASSERT_NO_FATAL_FAILURE(mainwindow_test::runFirstPartInAChildEndedBySigterm(&inChild));
+    if (inChild) {
+        QPointer<frmMain> main = startReader();
+        ASSERT_TRUE(main);
+        QStringList messages;
+        pressF4(
+            main,
+            [](frmOptions* d) {
+                mainwindow_test::clickShown(d->optTooltip[1]);
+                mainwindow_test::clickShown(d->optFont[1]);
+                mainwindow_test::clickShown(d->cmdSave);
+            },
+            messages);
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+        mainwindow_test::clickShown(main->cmdPanierAdd[0]);
+        mainwindow_test::clickShown(main->cmdPanier);
+        frmPanier* panier = frmPanier::instance();
+        ASSERT_TRUE(panier->isVisible());
+        ASSERT_EQ(archiveRows(panier), QStringList{QStringLiteral("Volcan")});
+        host::ScriptedFileDialogs files;
+        host::ServiceOverride<host::FileDialogs> useFiles(files);
+        files.saveAnswer = file;
+        QApplication::setActiveWindow(panier);
+        panier->tlist->setFocus();
+        QTest::keyClick(panier->tlist, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QFile::exists(file));
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        mainwindow_test::readyToBeEnded();
+        return;
+    }
+
+    QPointer<frmMain> main = startReader();
+    ASSERT_TRUE(main);
+    QStringList messages;
+    pressF4(
+        main,
+        [](frmOptions* d) {
+            EXPECT_TRUE(d->optTooltip[1]->Value()); // « non »
+            EXPECT_TRUE(d->optFont[1]->Value());    // « grande »
+            EXPECT_TRUE(d->optSave[0]->Value());
+            mainwindow_test::clickShown(d->cmdCancel);
+        },
+        messages);
+    EXPECT_TRUE(main->FontLarge());
+    EXPECT_EQ(main->cmdPanier->toolTip(), QString());
+    ASSERT_EQ(main->ppHistReq->count(), 1);
+    EXPECT_EQ(main->ppHistReq->Caption(0), QStringLiteral("volcan"));
+    frmPanier* panier = frmPanier::instance();
+    EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
+    EXPECT_EQ(archiveRows(panier), QStringList{QStringLiteral("Volcan")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
+    closeReader(main);
+}
+
+// A settings folder that takes no file (read-only): Valider says that the choice was not
+// stored, and the dialog stays open with it; nothing changes in the reader.
+TEST(OptionsAcrossRuns, AChoiceTheSettingsFolderRefusesIsSaidAndTheDialogStays) {
+    mainwindow_test::SampleReader reader;
+    QPointer<frmMain> main = startReader();
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->cmdPanier->toolTip(), QStringLiteral("Déplier le dossier personnel"));
+    QStringList messages;
+    {
+        testing_support::UnwritableSettingsFolder readOnly;
+        pressF4(
+            main,
+            [&](frmOptions* d) {
+                mainwindow_test::clickShown(d->optTooltip[1]);
+                mainwindow_test::clickShown(d->optFont[1]);
+                mainwindow_test::clickShown(d->cmdSave);
+                ASSERT_EQ(messages.size(), 1);
+                EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
+                    "Erreur 0x80040069 | (105) Réglage non enregistré : le fichier des "
+                    "réglages ne peut pas être écrit : ")))
+                    << messages[0].toStdString();
+                // Still open, with the reader's choices.
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_TRUE(d->optTooltip[1]->Value());
+                EXPECT_TRUE(d->optFont[1]->Value());
+                mainwindow_test::clickShown(d->cmdCancel);
+            },
+            messages);
+    }
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(main->FontLarge());
+    EXPECT_EQ(main->cmdPanier->toolTip(), QStringLiteral("Déplier le dossier personnel"));
+    EXPECT_EQ(ReadSetting(outside::kUserRoot, kSettingToolTips), QStringLiteral("1"));
+    closeReader(main);
 }

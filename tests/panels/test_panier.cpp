@@ -508,6 +508,32 @@ TEST_F(ArchiveWindow, TheEndAsksBeforeASaveThatNeedsAFile) {
     }
 }
 
+// A settings folder that takes no file: the archive opens and saves all the same, with its
+// title; each time one message says that the last file will not be remembered.
+TEST_F(ArchiveWindow, AnArchiveOpensAndSavesWhereTheSettingsCannotBeWritten) {
+    const QString fixture = writeFixtureFile();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, "1");
+    frmPanier* p = window();
+    p->load(); // as the reader sees it: loaded before a message may be shown over it
+    Answers answers;
+    {
+        testing_support::UnwritableSettingsFolder readOnly;
+        files.openAnswer = fixture;
+        p->cmdOuvrir->CallClick();
+        EXPECT_EQ(p->txtTitle->text(), p->Folder()->Title());
+        EXPECT_EQ(p->tlist->listCount(), 9);
+        p->txtTitle->setText("copie");
+        files.saveAnswer = path("copie.qz");
+        EXPECT_TRUE(p->SaveFolder());
+        EXPECT_EQ(p->txtTitle->text(), "copie");
+        EXPECT_TRUE(QFile::exists(path("copie.qz")));
+    }
+    ASSERT_EQ(answers.texts.size(), 2) << answers.texts.join("|").toStdString();
+    for (const QString& said : answers.texts)
+        EXPECT_TRUE(said.startsWith("(105) Réglage non enregistré")) << said.toStdString();
+    EXPECT_EQ(file1(), "");
+}
+
 TEST_F(ArchiveWindow, AtStartUpBlanksOrAFileThatDoesNotOpenGiveAnEmptyArchiveSilently) {
     for (const QString& stored : {QString("   "), path("absent.qz"), path("")}) {
         SCOPED_TRACE(stored.toStdString());

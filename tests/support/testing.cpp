@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QThreadPool>
@@ -290,6 +292,31 @@ FileSizeLimit::~FileSizeLimit() {
     l.rlim_cur = static_cast<rlim_t>(m_oldLimit);
     setrlimit(RLIMIT_FSIZE, &l);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+UnwritableSettingsFolder::UnwritableSettingsFolder() {
+    const QSettings user(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talmora"),
+                         QStringLiteral("CD-Talmora"));
+    m_folder = QFileInfo(user.fileName()).absolutePath();
+    QDir().mkpath(m_folder);
+    if (::geteuid() != 0) {
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return;
+    }
+    m_aside = m_folder + QStringLiteral(".à-part");
+    QDir().rename(m_folder, m_aside);
+    QFile blocker(m_folder);
+    blocker.open(QIODevice::WriteOnly);
+}
+
+UnwritableSettingsFolder::~UnwritableSettingsFolder() {
+    if (m_aside.isEmpty()) {
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+        return;
+    }
+    QFile::remove(m_folder);
+    QDir().rename(m_aside, m_folder);
 }
 
 qint64 processorNs() {

@@ -51,6 +51,23 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// While it lives, the folder of the user's settings file (organisation "Talmora",
+// application "CD-Talmora", where QSettings keeps it) takes no new file: it is made
+// read-only, as a reader may find it. The superuser writes through permissions: for it a file
+// stands in the folder's place, which refuses every write the same way. The folder comes
+// back as it was at the end.
+class UnwritableSettingsFolder {
+public:
+    UnwritableSettingsFolder();
+    ~UnwritableSettingsFolder();
+    UnwritableSettingsFolder(const UnwritableSettingsFolder&) = delete;
+    UnwritableSettingsFolder& operator=(const UnwritableSettingsFolder&) = delete;
+
+private:
+    QString m_folder;
+    QString m_aside; // where the superuser's folder waits, "" when permissions hold
+};
+
 // Path of a file in the source tree.
 QString sourcePath(const QString& relative);
 

@@ -141,8 +141,6 @@ void ContentBase::warmPagesWhenIdle() {
 
 ContentBase::~ContentBase() {
     openBases().removeAll(this);
-    // The close: the settings set during the run are written, once.
-    flushSettings();
 }
 
 QList<const ContentBase*> ContentBase::OpenBases() {
@@ -176,16 +174,30 @@ QString ContentBase::GetSetting(qint32 root, const QString& name) const {
 }
 
 void ContentBase::SaveSetting(qint32 root, const QString& name, const QString& value) {
+    SaveSettings(root, {{name, value}});
+}
+
+void ContentBase::SaveSettings(qint32 root, const QList<std::pair<QString, QString>>& values) {
     if (root != kUserRoot && root != kMachineRoot)
         raise(code::InvalidArgument, QStringLiteral("Branche de réglages inconnue : &H%1")
                                          .arg(static_cast<quint32>(root), 8, 16, QLatin1Char('0')));
-    if (name.isEmpty())
-        raise(code::InvalidArgument, QStringLiteral("Nom de réglage vide"));
-    if (!setSettingValue(root, name, value))
+    for (const auto& value : values)
+        if (value.first.isEmpty())
+            raise(code::InvalidArgument, QStringLiteral("Nom de réglage vide"));
+    switch (setSettingValues(root, values)) {
+    case SettingRefusal::None:
+        return;
+    case SettingRefusal::NotRegular:
         raise(code::ArchiveFile,
               QStringLiteral("Réglage non enregistré : le fichier des réglages n'est pas un "
                              "fichier ordinaire : ") +
                   settingsFilePath(root));
+    case SettingRefusal::NotWritten:
+        raise(code::ArchiveFile,
+              QStringLiteral("Réglage non enregistré : le fichier des réglages ne peut pas être "
+                             "écrit : ") +
+                  settingsFilePath(root));
+    }
 }
 
 bool ContentBase::LocateDocumentData(qint32 docId, QString& path) {

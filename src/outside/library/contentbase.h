@@ -79,10 +79,13 @@ public:
     // kept in two separate INI files (settingsfile.h); a settings file that is not a
     // regular file reads as empty.
     QString GetSetting(qint32 root, const QString& name) const;
-    // Kept across runs: written when the base closes (flushSettings); the machine branch
-    // is written only where the system lets us.
-    // 105 when the settings file is not a regular file.
+    // Kept across runs: the file holds the value when the call returns, so a reader ended
+    // at any moment keeps it. 105 when the settings file is not a regular file or cannot be
+    // written (the machine branch most often cannot): nothing is kept, not even for the run.
     void SaveSetting(qint32 root, const QString& name, const QString& value);
+    // SaveSetting of several values of root in one write (the recent requests); none is
+    // kept when the write fails.
+    void SaveSettings(qint32 root, const QList<std::pair<QString, QString>>& values);
 
     // Relocation. path comes in as the viewer's title path and goes out as the path to
     // use; true (or "" out) = give up. When the title file is there: path := it and

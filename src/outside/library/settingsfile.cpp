@@ -343,15 +343,13 @@ struct Store {
     QString path;
     Stamp stamp;
     bool loaded = false;
-    QHash<QString, QString> values; // as read
-    QMap<QString, QString> pending; // set by the reader, not written yet
+    QHash<QString, QString> values; // as read, then as written
+    QMap<QString, QString> pending; // being written
 
     void refresh(const QString& now) {
         const Stamp s = stampOf(now);
         if (loaded && now == path && s == stamp)
             return;
-        if (now != path)
-            pending.clear(); // another file (tests move the settings): its own values
         path = now;
         stamp = s;
         loaded = true;
@@ -361,15 +359,25 @@ struct Store {
             values = readSettingsText(f);
     }
 
-    QString value(const QString& name) const {
-        const auto p = pending.constFind(name);
-        if (p != pending.constEnd())
-            return *p;
-        return values.value(name);
+    QString value(const QString& name) const { return values.value(name); }
+
+    // Writes the pending values: the file again, every line as it was but ours, which take
+    // their new values. Whatever the outcome, nothing stays pending; the values read take
+    // the new ones only once the file holds them.
+    bool write() {
+        const bool written = writePending();
+        pending.clear();
+        return written;
     }
 
-    // The file again, every line as it was but ours, which take their new values.
-    bool write() {
+    bool writePending() {
+        for (auto it = pending.begin(); it != pending.end();) {
+            const auto held = values.constFind(it.key());
+            if (held != values.constEnd() && *held == it.value())
+                it = pending.erase(it); // already in the file
+            else
+                ++it;
+        }
         if (pending.isEmpty())
             return true;
         if (!isRegularOrAbsent(path))
@@ -441,7 +449,6 @@ struct Store {
             return false;
         for (auto it = pending.cbegin(); it != pending.cend(); ++it)
             values.insert(it.key(), it.value());
-        pending.clear();
         stamp = stampOf(path);
         return true;
     }
@@ -521,35 +528,23 @@ QString settingValue(qint32 root, const QString& name) {
     return s.value(name);
 }
 
-bool setSettingValue(qint32 root, const QString& name, const QString& value) {
+SettingRefusal setSettingValues(qint32 root, const QList<std::pair<QString, QString>>& values) {
     const QString path = settingsFilePath(root);
     if (!isRegularOrAbsent(path))
-        return false;
+        return SettingRefusal::NotRegular;
     QMutexLocker locked(&storesLock());
     Store& s = storeOf(root);
     s.refresh(path);
-    s.pending.insert(name, value);
-    return true;
+    for (const auto& [name, value] : values)
+        s.pending.insert(name, value);
+    if (s.write())
+        return SettingRefusal::None;
+    qCWarning(lcSettings).noquote() << "réglages non enregistrés :" << path;
+    return isRegularOrAbsent(path) ? SettingRefusal::NotWritten : SettingRefusal::NotRegular;
 }
 
-bool flushSettings() {
-    QMutexLocker locked(&storesLock());
-    bool ok = true;
-    for (qint32 root : {kUserRoot, kMachineRoot}) {
-        Store& s = storeOf(root);
-        if (s.pending.isEmpty())
-            continue;
-        if (!s.write()) {
-            ok = false;
-            // The machine's file is most often not ours to write: kept for the run only.
-            if (root == kUserRoot)
-                qCWarning(lcSettings).noquote() << "réglages non enregistrés :" << s.path;
-            for (auto it = s.pending.cbegin(); it != s.pending.cend(); ++it)
-                s.values.insert(it.key(), it.value());
-            s.pending.clear();
-        }
-    }
-    return ok;
+bool setSettingValue(qint32 root, const QString& name, const QString& value) {
+    return setSettingValues(root, {{name, value}}) == SettingRefusal::None;
 }
 
 } // namespace outside

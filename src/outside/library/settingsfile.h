@@ -5,14 +5,18 @@
 // would wait for ever, at start-up.
 //
 // A settings file may hold anything, of any size: it is read once per run (again only
-// when another program replaced it), values over kMaxSettingBytes are passed over, and
-// the values the reader sets are kept until flushSettings() (the close) writes them, in
-// one pass that copies every other line as it was.
+// when another program replaced it) and values over kMaxSettingBytes are passed over.
+// What the reader sets is written at once, in one pass that copies every other line as it
+// was, into a new file that replaces the old one whole: a reader ended at any moment (a
+// session's end sends SIGTERM) leaves either the old file or the new one. Values set
+// together are written together.
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSettings>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QIODevice;
 
@@ -46,12 +50,19 @@ QByteArray settingLine(const QString& name, const QString& value);
 // file). Read from the run's copy of the file.
 QString settingValue(qint32 root, const QString& name);
 
-// Sets name under root for the run; written by flushSettings(). false (nothing kept) when
-// the file is not a regular file.
-bool setSettingValue(qint32 root, const QString& name, const QString& value);
+// Why values were not stored.
+enum class SettingRefusal {
+    None,       // stored
+    NotRegular, // something other than a regular file stands at the file's path
+    NotWritten, // the file could not be written (a folder refused, a full disc)
+};
 
-// Writes the values set since the last flush into their files, each file replaced whole
-// once complete; false when a file could not be written (the other still is).
-bool flushSettings();
+// Sets the values under root and writes them into root's file before returning, in one
+// write; values the file already holds cost none. Refused, nothing is kept: the file and
+// what the run reads stay as they were.
+SettingRefusal setSettingValues(qint32 root, const QList<std::pair<QString, QString>>& values);
+
+// setSettingValues of one value; false when it was refused.
+bool setSettingValue(qint32 root, const QString& name, const QString& value);
 
 } // namespace outside

@@ -613,8 +613,7 @@ TEST_F(Library, SettingsKeepUserAndMachineApart) {
     EXPECT_EQ(m_base->GetSetting(12345, "ToolTips"), "");
     EXPECT_EQ(codeOf([&] { m_base->SaveSetting(12345, "x", "y"); }), code::InvalidArgument);
 
-    // Two files, written at the close.
-    ASSERT_TRUE(flushSettings());
+    // Two files, written as the values were saved.
     QSettings user(QSettings::IniFormat, QSettings::UserScope, "Talmora", "CD-Talmora");
     QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "Talmora", "CD-Talmora");
     EXPECT_NE(user.fileName(), machine.fileName());

@@ -306,8 +306,7 @@ TEST_F(Relocation, MissingTitleAsksForTheDiscAndAdoptsTheChosenFolder) {
     EXPECT_EQ(path, moved.filePath("talmora.db"));
     EXPECT_EQ(m_base->DataPath(), moved.path() + "/");
     EXPECT_EQ(m_base->GetDocument(Volcano)->Title(), "Volcan");
-    // Remembered for the next run, written at the close.
-    ASSERT_TRUE(flushSettings());
+    // Remembered for the next run, in the file already.
     QSettings user(QSettings::IniFormat, QSettings::UserScope, "Talmora", "CD-Talmora");
     EXPECT_EQ(user.value("DataPath").toString(), moved.path() + "/");
 }

@@ -1,8 +1,10 @@
 // The settings files: read as QSettings reads them, once per run whatever they hold, and
-// written once, every line that is not ours copied as it was.
+// written as values are set, every line that is not ours copied as it was.
 #include "outside/library/contentbase.h"
+#include "outside/library/errors.h"
 #include "outside/library/settingsfile.h"
 #include "smallbase.h"
+#include "support/testing.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace outside;
 
@@ -113,11 +116,11 @@ ProcessIo processIo() {
 }
 
 // A settings file of many megabytes (values far over the size of a setting among
-// ordinary keys of other programs): the reader reads it once, asks and sets its settings
-// as often as a run does, and at the close writes its own keys, every other line kept
-// byte for byte and no long value read. Before, each access read and wrote the whole
-// file again: a run over such a file took minutes.
-TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOnceAtTheClose) {
+// ordinary keys of other programs): the reader reads it once, asks its settings as often as
+// a run does, and writes its own keys as it sets them, each burst in one write, every other
+// line kept byte for byte and no long value read. Before, each access read and wrote the
+// whole file again: a run over such a file took minutes.
+TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOncePerBurst) {
     QTemporaryDir dir;
     smallbase::build(dir.path());
     const QString path = fileOfRoot(kUserRoot);
@@ -148,20 +151,25 @@ TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOnceAtTheClose) {
             for (int n = 1; n <= 20; ++n)
                 base.GetSetting(kUserRoot, QStringLiteral("Recent %1").arg(n));
         }
+        // The twenty recent requests in one burst, then a switch, then the same switch again.
+        QList<std::pair<QString, QString>> recent;
         for (int n = 1; n <= 20; ++n)
-            base.SaveSetting(kUserRoot, QStringLiteral("Recent %1").arg(n),
-                             QStringLiteral("mot %1").arg(n));
+            recent.append({QStringLiteral("Recent %1").arg(n), QStringLiteral("mot %1").arg(n)});
+        base.SaveSettings(kUserRoot, recent);
         base.SaveSetting(kUserRoot, "ToolTips", "1");
+        base.SaveSetting(kUserRoot, "ToolTips", "1"); // already in the file: no write
         EXPECT_EQ(base.GetSetting(kUserRoot, "Recent 3"), "mot 3");
-        // Nothing written before the close.
-        EXPECT_TRUE(readAll(path) == big);
+        // In the file before the base closes.
+        QSettings stored(path, QSettings::IniFormat);
+        EXPECT_EQ(stored.value("ToolTips").toString(), "1");
+        EXPECT_EQ(stored.value("Recent 20").toString(), "mot 20");
     }
-    // The file read a few times in all (the test's own check among them) and written once:
-    // before, every one of the eighty settings asked or set read it whole, and every one
-    // set wrote it.
+    // The file read a few times in all (once for each write, which copies it, and the test's
+    // own checks among them) and written twice: before, every one of the eighty settings
+    // asked or set read it whole, and every one set wrote it.
     const ProcessIo ioAfter = processIo();
     EXPECT_LT(ioAfter.read - ioBefore.read, 10 * big.size());
-    EXPECT_LT(ioAfter.written - ioBefore.written, 2 * big.size());
+    EXPECT_LT(ioAfter.written - ioBefore.written, 3 * big.size());
 
     const QByteArray after = readAll(path);
     QSettings stored(path, QSettings::IniFormat);
@@ -180,13 +188,14 @@ TEST(SettingsFile, HugeFileIsReadOnceAndWrittenOnceAtTheClose) {
     EXPECT_EQ(afterRest.size(), rest.size());
     EXPECT_TRUE(afterRest == rest);
 
-    // The next run reads what the close wrote.
+    // The next run reads what the run wrote.
     ContentBase again(dir.path());
     EXPECT_EQ(again.GetSetting(kUserRoot, "Recent 7"), "mot 7");
     QFile::remove(path);
 }
 
-// Written by another program during the run: read again, the run's own values kept.
+// Written by another program during the run: read again, and what the run sets next is
+// written beside the other program's values.
 TEST(SettingsFile, FileReplacedDuringTheRunIsReadAgain) {
     QTemporaryDir dir;
     smallbase::build(dir.path());
@@ -196,14 +205,63 @@ TEST(SettingsFile, FileReplacedDuringTheRunIsReadAgain) {
     base.SaveSetting(kUserRoot, "ToolTips", "0");
     {
         QSettings other(path, QSettings::IniFormat);
+        EXPECT_EQ(other.value("ToolTips").toString(), "0"); // written as it was set
         other.setValue("AutoSave", "1");
         other.setValue("ToolTips", "1");
     }
     EXPECT_EQ(base.GetSetting(kUserRoot, "AutoSave"), "1");
-    EXPECT_EQ(base.GetSetting(kUserRoot, "ToolTips"), "0");
-    ASSERT_TRUE(flushSettings());
+    EXPECT_EQ(base.GetSetting(kUserRoot, "ToolTips"), "1");
+    base.SaveSetting(kUserRoot, "LargeFonts", "1");
     QSettings stored(path, QSettings::IniFormat);
     EXPECT_EQ(stored.value("AutoSave").toString(), "1");
-    EXPECT_EQ(stored.value("ToolTips").toString(), "0");
+    EXPECT_EQ(stored.value("ToolTips").toString(), "1");
+    EXPECT_EQ(stored.value("LargeFonts").toString(), "1");
+    QFile::remove(path);
+}
+
+// A value saved is in the file when the call returns; a file that cannot be written says so
+// (105) and keeps nothing, not even for the run; a value the file holds already costs no
+// write, so a folder that refuses writes refuses no value it already holds.
+TEST(SettingsFile, SavedValuesAreInTheFileOrRefused) {
+    QTemporaryDir dir;
+    smallbase::build(dir.path());
+    const QString path = fileOfRoot(kUserRoot);
+    QFile::remove(path);
+    ContentBase base(dir.path());
+    base.SaveSettings(kUserRoot, {{"ToolTips", "0"}, {"Recent 1", "10 volcan"}});
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Recent 1").toString(), "10 volcan");
+
+    enum Way { ReadOnlyFolder, FullDisc };
+    for (Way way : {ReadOnlyFolder, FullDisc}) {
+        SCOPED_TRACE(way == ReadOnlyFolder ? "a folder that may not be written" : "a full disc");
+        {
+            std::optional<testing_support::UnwritableSettingsFolder> folder;
+            std::optional<testing_support::FileSizeLimit> disc;
+            if (way == ReadOnlyFolder)
+                folder.emplace();
+            else
+                disc.emplace(0);
+            const QString said =
+                smallbase::descriptionOf([&] { base.SaveSetting(kUserRoot, "ToolTips", "1"); });
+            EXPECT_EQ(said, "(105) Réglage non enregistré : le fichier des réglages ne peut pas "
+                            "être écrit : " +
+                                path)
+                << said.toStdString();
+            EXPECT_EQ(smallbase::codeOf([&] {
+                          base.SaveSettings(kUserRoot, {{"Recent 1", ""}, {"Recent 2", "x"}});
+                      }),
+                      outside::code::ArchiveFile);
+        }
+        // Nothing kept: the run reads what the file holds.
+        EXPECT_EQ(base.GetSetting(kUserRoot, "ToolTips"), "0");
+        EXPECT_EQ(base.GetSetting(kUserRoot, "Recent 1"), "10 volcan");
+        EXPECT_EQ(base.GetSetting(kUserRoot, "Recent 2"), "");
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("ToolTips").toString(), "0");
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Recent 1").toString(), "10 volcan");
+    }
+    {
+        testing_support::FileSizeLimit full(0);
+        base.SaveSetting(kUserRoot, "ToolTips", "0"); // held already: nothing to write
+    }
     QFile::remove(path);
 }
