@@ -27,6 +27,13 @@ protected:
             t->hide();
         WithSampleMainWindow::TearDown();
     }
+    // The photos of a list, the kinds the filter's « Les photos » row keeps.
+    static qint32 photosOf(const outside::DocumentList& list) {
+        qint32 photos = 0;
+        for (qint32 i = 0; i < list.Count(); ++i)
+            photos += list.ItemType(i) >= 11 && list.ItemType(i) <= 13;
+        return photos;
+    }
 };
 
 TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
@@ -43,9 +50,7 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
     QTest::keyClick(main->txtSearch, Qt::Key_Return);
     const std::shared_ptr<outside::DocumentList> found = main->DocList();
     ASSERT_TRUE(found);
-    qint32 photos = 0;
-    for (qint32 i = 0; i < found->Count(); ++i)
-        photos += found->ItemType(i) >= 11 && found->ItemType(i) <= 13;
+    const qint32 photos = photosOf(*found);
     ASSERT_GT(photos, 0);
     ASSERT_LT(photos, found->Count());
 
@@ -101,9 +106,7 @@ TEST_F(FilterByHand, EnterOnARowAppliesItAndClosesTheWindow) {
     searchFor(main, QString::fromUtf8("découverte"));
     const std::shared_ptr<outside::DocumentList> found = main->DocList();
     ASSERT_TRUE(found);
-    qint32 photos = 0;
-    for (qint32 i = 0; i < found->Count(); ++i)
-        photos += found->ItemType(i) >= 11 && found->ItemType(i) <= 13;
+    const qint32 photos = photosOf(*found);
     ASSERT_GT(photos, 0);
     ASSERT_LT(photos, found->Count());
     mainwindow_test::clickShown(main->cmdFiltrer);
