@@ -290,18 +290,18 @@ bool DocumentDisplay::chooseMediaAndText(Request& r) {
                 return false;
         }
         if (!r.mainItem) {
-            // A commented picture: its sound, its thumbnail and its text.
-            if (!act(r, [&] {
-                    has = r.doc->HasMedia(mediarole::kCommentary) &&
-                          r.doc->HasMedia(mediarole::kText);
-                }))
+            // A commented picture: its sound, its thumbnail and its text. Without a text (a
+            // musical extract with no words of its own) the picture and its sound are the
+            // document, the picture filling the media area.
+            if (!act(r, [&] { has = r.doc->HasMedia(mediarole::kCommentary); }) ||
+                (has && !act(r, [&] { text = r.doc->HasMedia(mediarole::kText); })))
                 return false;
             if (has) {
                 if (!act(r, [&] { r.secondItem = r.doc->Media(mediarole::kCommentary); }) ||
                     !act(r, [&] { r.mainItem = r.doc->Media(mediarole::kThumbnail); }) ||
-                    !act(r, [&] { r.textContext = DocContextString(r.doc->ID(), 0); }))
+                    (text && !act(r, [&] { r.textContext = DocContextString(r.doc->ID(), 0); })))
                     return false;
-                r.shownAsText = true;
+                r.shownAsText = text;
             }
         }
     } else {

@@ -251,10 +251,12 @@ bool frmFiltre::formKeyUp(QKeyEvent* e) {
         unload();
         return true;
     case dialoglook::KeyAction::Validate: {
+        // Enter on a row is the row chosen and « Valider » at once: the filter applies and
+        // the window goes, as the reader who pressed it expects.
         const QPointer<frmFiltre> alive(this);
         host::ignoringErrors([this] { ApplySelectedRow(); });
         if (alive && !alive->isUnloading())
-            titleBar.TakeKeyboard(tlFiltres);
+            unload();
         return true;
     }
     case dialoglook::KeyAction::None:

@@ -705,6 +705,14 @@ bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, q
     const QPointer<outside::Medview> view(viewer);
     // Held here: the window may be gone after the forms window or the message.
     const host::RoleRef<KeywordWindowRole> role = m_role;
+    // The word was searched and found nothing: the list behind the forms window and the
+    // question is no longer the answer of an earlier search, rows and count alike.
+    m_DocList = nullptr;
+    m_Hilites = nullptr;
+    host::ignoringErrors([&] {
+        if (KeywordWindowRole* main = role.get())
+            main->SetDocList(nullptr, QString(), domain::listorigin::kKeywords);
+    });
     bool result = false;
     const int offersBefore = internetOffers();
     // The approximate forms only when the keyword index knew no keyword near the word.
@@ -750,6 +758,10 @@ void frmThesaurus::SearchAgain() {
         main->HideSideWindowsForKeywords();
     // As after a search: the hidden windows go before this one shows.
     host::doEvents();
-    if (self)
-        showForm();
+    if (!self)
+        return;
+    showForm();
+    // Asked for by the reader (the button, Ctrl+Shift+P): the next key, Échap or an arrow
+    // in the list, is the window's.
+    titleBar.TakeKeyboard(lstThesaurus);
 }

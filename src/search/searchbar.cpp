@@ -108,11 +108,17 @@ void SearchBar::cmdSearch_Click() {
     } else {
         host::ignoringErrors([this] { c.txtSearch.setFocus(); });
     }
-    host::ignoringErrors([this, &text] {
+    host::ignoringErrors([this, &text, ok] {
         c.txtSearch.setText(text);
         // The rewrite is a change of the box even when the text stays the same: the mode
         // change above may have disabled the Internet button.
         txtSearch_Change();
+        // The keyboard came back to the box (after « Non », a cancelled form), or never
+        // left it: the word is offered whole, as when the box gets the focus, so that the
+        // next one typed, after a click in the box or not, replaces it. The rewrite above
+        // had put the caret at its end.
+        if (!ok || c.txtSearch.hasFocus())
+            host::selectWholeText(&c.txtSearch);
     });
 }
 

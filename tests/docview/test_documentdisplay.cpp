@@ -13,12 +13,14 @@
 #include "host/services.h"
 #include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpiclist.h"
+#include "listcontrols/tlmpicture.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/graph/graphview.h"
 #include "outside/library/basewriter.h"
 #include "outside/library/library.h"
+#include "outside/media/mediaplayer.h"
 #include "outside/textengine/medview.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
@@ -296,8 +298,16 @@ TEST_F(SampleDisplay, EachTypeTakesItsRoad) {
          },
          [](frmMain& m) { EXPECT_FALSE(m.m_searchWnd->isVisible()); }},
         {"neither thumbnail nor text: not shown", 20, -1, 0, -1, -1, nullptr, nullptr, nullptr},
-        {"a thumbnail with nothing to play: not shown", 4008, -1, 0, -1, -1, nullptr, nullptr,
-         nullptr},
+        {"a musical extract without its text: its picture fills the media area, with its sound",
+         4008, -1, 4008, 4008, -1, "Air de flûte", nullptr,
+         [](frmMain& m) {
+             EXPECT_FALSE(ownVisible(m.frmArticle));
+             EXPECT_TRUE(ownVisible(m.picAMP));
+             EXPECT_GT(m.picAMP->width(), 200);
+             EXPECT_TRUE(m.wmpAMP->FileName().endsWith(QStringLiteral("flute.wav")))
+                 << m.wmpAMP->FileName().toStdString();
+             EXPECT_FALSE(m.cmdLegende->Enabled());
+         }},
         {"article: shown at its context", 2001, 2, 2001, 2001, 2, "Volcan", nullptr,
          [](frmMain& m) {
              EXPECT_TRUE(ownVisible(m.frmArticle));

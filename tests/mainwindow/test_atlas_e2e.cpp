@@ -262,6 +262,44 @@ TEST_F(AtlasByHand, CountriesPlacesLayersZoomSheetsAndTheMapsZones) {
 // The reader chose « carte affichée », which keeps the keyboard; the program then selects
 // « tous les toponymes ». A click on « carte affichée » marks it again, and the map's places
 // stay listed under it.
+// A zoomed map follows the hand that drags it: the part in view moves the other way, keeps
+// its size, stays inside the map, and the zone under the release opens nothing.
+TEST_F(AtlasByHand, AZoomedMapIsDraggedByHand) {
+    outside::FlashPlayer* map = main->swfAMP;
+    chooseSection(main, 6);
+    ASSERT_EQ(main->DocumentID(), kWorldMap);
+    QLineEdit* box = main->frmAtlas->txtAtlas();
+    clickShown(box);
+    QTest::keyClicks(box, QStringLiteral("Bri"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(title(), QStringLiteral("Brisac"));
+    const qint32 brisac = main->DocumentID();
+    const QRectF zoomed = map->ViewRect();
+    ASSERT_LT(zoomed.width(), map->MovieRect().width());
+    const qint32 entries = historyCount();
+
+    // Pressed in the middle of the map and dragged down and right, as a hand does.
+    const QPoint from = map->rect().center();
+    ASSERT_EQ(reachedBy(map, from), map);
+    QWindow* win = main->windowHandle();
+    const auto onWindow = [&](QPoint p) { return map->mapTo(main, p); };
+    QTest::mouseMove(win, onWindow(from));
+    QTest::mousePress(win, Qt::LeftButton, {}, onWindow(from));
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(win, onWindow(from + QPoint(6 * step, 4 * step)));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, onWindow(from + QPoint(60, 40)));
+
+    const QRectF dragged = map->ViewRect();
+    EXPECT_EQ(dragged.size(), zoomed.size());
+    EXPECT_LT(dragged.x(), zoomed.x()) << "the part left of the view did not come into it";
+    EXPECT_LT(dragged.y(), zoomed.y()) << "the part above the view did not come into it";
+    EXPECT_TRUE(map->MovieRect().contains(dragged));
+    EXPECT_EQ(main->DocumentID(), brisac);
+    EXPECT_EQ(title(), QStringLiteral("Brisac"));
+    EXPECT_EQ(historyCount(), entries);
+    EXPECT_EQ(main->cmdZoom->Value(), 3);
+}
+
 TEST_F(AtlasByHand, AClickOnTheMapOptionThatTheProgramUnselectedMarksIt) {
     tlmAtlas* panel = main->frmAtlas;
     tlmRadio* mapOption = panel->optAtlas(1);

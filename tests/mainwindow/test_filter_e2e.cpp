@@ -27,6 +27,13 @@ protected:
             t->hide();
         WithSampleMainWindow::TearDown();
     }
+    // The photos of a list, the kinds the filter's « Les photos » row keeps.
+    static qint32 photosOf(const outside::DocumentList& list) {
+        qint32 photos = 0;
+        for (qint32 i = 0; i < list.Count(); ++i)
+            photos += list.ItemType(i) >= 11 && list.ItemType(i) <= 13;
+        return photos;
+    }
 };
 
 TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
@@ -43,9 +50,7 @@ TEST_F(FilterByHand, ThePhotosRowLeavesThePhotosAndValiderCloses) {
     QTest::keyClick(main->txtSearch, Qt::Key_Return);
     const std::shared_ptr<outside::DocumentList> found = main->DocList();
     ASSERT_TRUE(found);
-    qint32 photos = 0;
-    for (qint32 i = 0; i < found->Count(); ++i)
-        photos += found->ItemType(i) >= 11 && found->ItemType(i) <= 13;
+    const qint32 photos = photosOf(*found);
     ASSERT_GT(photos, 0);
     ASSERT_LT(photos, found->Count());
 
@@ -92,6 +97,40 @@ TEST_F(FilterByHand, OpenedByAClickTheWindowTakesTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), filter->tlFiltres);
     keyWhereTheKeyboardIs(Qt::Key_Escape);
     EXPECT_TRUE(!filter || !filter->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
+// A row reached with the arrows and Entrée: the filter applies and the window closes, as
+// « Valider » would, with no click more to make.
+TEST_F(FilterByHand, EnterOnARowAppliesItAndClosesTheWindow) {
+    searchFor(main, QString::fromUtf8("découverte"));
+    const std::shared_ptr<outside::DocumentList> found = main->DocList();
+    ASSERT_TRUE(found);
+    const qint32 photos = photosOf(*found);
+    ASSERT_GT(photos, 0);
+    ASSERT_LT(photos, found->Count());
+    mainwindow_test::clickShown(main->cmdFiltrer);
+    const QPointer<frmFiltre> filter = frmFiltre::existing();
+    ASSERT_TRUE(filter && filter->isVisible());
+    const int row = filter->tlFiltres->findText(QStringLiteral("Les photos (%1)").arg(photos));
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(QApplication::focusWidget(), filter->tlFiltres);
+    for (int i = 0; i < row && filter->tlFiltres->listIndex() < row; ++i)
+        keyWhereTheKeyboardIs(Qt::Key_Down);
+    ASSERT_EQ(filter->tlFiltres->listIndex(), row);
+    ASSERT_EQ(main->DocList(), found);
+
+    keyWhereTheKeyboardIs(Qt::Key_Return);
+
+    EXPECT_TRUE(!filter || !filter->isVisible());
+    EXPECT_EQ(frmFiltre::existing(), nullptr);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Count(), photos);
+    EXPECT_EQ(main->tltList->ListCount(), photos);
+    const QString count =
+        photos == 1 ? QStringLiteral("1 résultat") : QStringLiteral("%1 résultats").arg(photos);
+    EXPECT_TRUE(main->lblResCount->text().endsWith(count))
+        << main->lblResCount->text().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 

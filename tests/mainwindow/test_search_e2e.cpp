@@ -6,24 +6,56 @@
 #include "core/domain.h"
 #include "core/ui/frmmessage.h"
 #include "listcontrols/tlmclassif.h"
+#include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
+#include "outside/media/mediaplayer.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
+#include "xdisplay.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace mainwindow_test;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Liste des résultats correspondant à la requête : ");
+
+// What the window shows a person: the document, its title, the result list, the node of
+// the classification, a page opened, a window asking something (a disc).
+struct Shown {
+    qint32 id;
+    QString title;
+    const outside::DocumentList* list;
+    const outside::Document* node;
+    qsizetype pages;
+    qsizetype asked;
+    bool operator==(const Shown&) const = default;
+};
+
+// A medium on a disc that is not at hand keeps the document shown without a word, as the
+// disc's own request decides: such a document is no row of the tables below.
+bool onADiscNotAtHand(const outside::Document& doc) {
+    for (int role = 1; role <= 9; ++role)
+        try {
+            if (doc.HasMedia(role))
+                (void)doc.Media(role)->FilePath();
+        } catch (const host::Error& e) {
+            if (e.number() == host::makeErrorNumber(outside::code::OtherDisc))
+                return true;
+        }
+    return false;
+}
 
 // The sample reader whose modal windows (the forms window, the Internet question) are
 // shown and answered by `answer`, as a person would.
@@ -50,12 +82,41 @@ protected:
         return out;
     }
 
-    // What the modal windows saw: forms offered (the selected one first), questions asked.
+    Shown shown() const {
+        return Shown{main->DocumentID(),    main->lblTitle->Caption(),
+                     main->DocList().get(), main->classif->Document().get(),
+                     pages.opened.size(),   windowsShown};
+    }
+    // Chosen as a list's row opens it, from a document that is none of it (a sources page or
+    // an article's part lands on its article, a chronology entry on the chronology's page):
+    // true when the window shows something else.
+    bool opensSomething(const std::shared_ptr<outside::Document>& doc) {
+        outside::ContentBase& base = *g_ContentBase;
+        qint32 lands = doc->ID();
+        const qint32 type = doc->Type();
+        if ((type == domain::doctype::kSources || domain::doctype::isArticlePart(type)) &&
+            doc->Parents()->Count() > 0)
+            lands = doc->Parents()->ItemID(0);
+        if (type == domain::doctype::kChronologyEntry)
+            lands = base.RootDocumentId(domain::doctype::kChronologyEntry);
+        if (main->DocumentID() == lands)
+            main->SetDocument(base.GetDocument(lands == 2001 ? 2002 : 2001), 1);
+        const Shown before = shown();
+        main->SetDocument(doc, 1);
+        return shown() != before;
+    }
+
+    // What the modal windows saw: forms offered (the selected one first), questions asked,
+    // windows shown; the pages opened.
     QStringList formsOffered;
     QString formSelected;
     QStringList questions;
+    qsizetype windowsShown = 0;
+    host::RecordingPageOpener pages;
+    host::ServiceOverride<host::PageOpener> usePages{pages};
     std::function<void(QWidget*)> answer;
     host::ScriptedModalRunner hand{[this](QWidget* w) {
+        ++windowsShown;
         w->show();
         if (auto* phon = qobject_cast<frmPhon*>(w)) {
             for (int i = 0; i < phon->tlist->listCount(); ++i)
@@ -71,6 +132,9 @@ protected:
         const int result =
             qobject_cast<host::Form*>(w) ? static_cast<host::Form*>(w)->modalResult() : 0;
         w->hide();
+        // The window system gives the keyboard back to the window the modal one stood over.
+        if (main && (!QApplication::activeWindow() || QApplication::activeWindow() == w))
+            QApplication::setActiveWindow(main);
         return result;
     }};
     host::ServiceOverride<host::ModalRunner> useHand{hand};
@@ -121,24 +185,61 @@ TEST_F(SearchByHand, AnExactKeywordShowsItsListAndTheHighlightedArticle) {
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("vulcain"));
 }
 
-// After a search the list has the keyboard; a click back into the box selects the word
-// searched, so the next word typed replaces it instead of being added to it.
+// After a search the list has the keyboard; after a search that found nothing the keyboard
+// comes back to the box from the question (or from the forms window and the question). Either
+// way a click back into the box selects the word searched, so the next word typed replaces it
+// instead of being added to it.
 TEST_F(SearchByHand, AClickBackIntoTheBoxSelectsTheLastWordSoTheNextOneReplacesIt) {
-    type(QStringLiteral("volcan"));
-    ASSERT_EQ(main->DocumentID(), 2001);
+    const auto no = [](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            mainwindow_test::clickShown(m->cmdMessage[0]);
+    };
+    const auto cancelFormsThenNo = [no](QWidget* w) {
+        if (auto* phon = qobject_cast<frmPhon*>(w))
+            mainwindow_test::clickShown(phon->cmdCancel);
+        no(w);
+    };
+    const struct {
+        const char* road;
+        QString searched;
+        std::function<void(QWidget*)> answer;
+        qsizetype questions;
+        qint32 documentBefore; // 0: whatever was shown before
+    } cases[] = {
+        {"a search that found", QStringLiteral("volcan"), nullptr, 0, 2001},
+        {"« Non » to the question", QStringLiteral("zzqxw"), no, 1, 0},
+        {"« Formes approchantes » › « Annuler », then « Non »", QStringLiteral("volquan"),
+         cancelFormsThenNo, 1, 0},
+    };
     QLineEdit* box = main->txtSearch;
-    ASSERT_NE(QApplication::focusWidget(), box);
-    // On the word itself, where the press puts the caret between two letters.
-    const QPoint onWord(4 + box->fontMetrics().horizontalAdvance(QStringLiteral("vol")),
-                        box->height() / 2);
-    mainwindow_test::clickShown(box, onWord);
-    ASSERT_EQ(QApplication::focusWidget(), box);
-    EXPECT_EQ(box->selectedText(), QStringLiteral("volcan"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("violon"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(box->text(), QStringLiteral("violon"));
-    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Violon"));
-    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        questions.clear();
+        formsOffered.clear();
+        answer = c.answer;
+        type(c.searched);
+        answer = nullptr;
+        ASSERT_EQ(questions.size(), c.questions) << questions.join(" | ").toStdString();
+        if (c.documentBefore != 0) {
+            ASSERT_EQ(main->DocumentID(), c.documentBefore);
+            ASSERT_NE(QApplication::focusWidget(), box);
+        }
+        ASSERT_EQ(box->text(), c.searched);
+        // On the word itself, where the press puts the caret between two letters.
+        const QPoint onWord(
+            4 + box->fontMetrics().horizontalAdvance(c.searched.left(c.searched.size() / 2)),
+            box->height() / 2);
+        mainwindow_test::clickShown(box, onWord);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), c.searched);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("violon"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("violon"));
+        EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Violon"));
+        EXPECT_EQ(questions.size(), c.questions) << questions.join(" | ").toStdString();
+        if (frmThesaurus* t = frmThesaurus::existing())
+            t->hide();
+    }
 }
 
 TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList) {
@@ -207,6 +308,39 @@ TEST_F(SearchByHand, CancellingAChoiceMadeOverTheEmptiedListGoesBackToIt) {
     EXPECT_TRUE(keywords->isVisible());
 }
 
+// « Préciser la recherche » clicked brings the keyword window back with the keyboard: Échap,
+// pressed where the keyboard is, closes it again.
+TEST_F(SearchByHand, PreciserLaRechercheClickedTakesTheKeyboard) {
+    RUN_ON_AN_X_DISPLAY();
+    const QPointer<frmThesaurus> keywords = frmThesaurus::instance();
+    showsAsOnADesktop(keywords);
+    type(QStringLiteral("guer"));
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keywords));
+    outside::TList* list = keywords->lstThesaurus;
+    const int hundredYears = keywordRow(list, QStringLiteral("Guerre de Cent Ans"));
+    ASSERT_GE(hundredYears, 0);
+    mainwindow_test::clickShown(list->viewport(), rowCentre(list, hundredYears));
+    ASSERT_TRUE(main->DocList());
+    ASSERT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("Guerre de Cent Ans"));
+    // Échap in the window the reader just clicked in.
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_FALSE(keywords->isVisible());
+    QApplication::setActiveWindow(main);
+    ASSERT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(main.data()), 20000);
+
+    clickOnWindow(main->cmdSearchAgain);
+
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(keywords.data()),
+                         20000);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->listIndex(), hundredYears);
+    keyWhereTheKeyboardIs(Qt::Key_Escape);
+    EXPECT_TRUE(!keywords || !keywords->isVisible());
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+}
+
 TEST_F(SearchByHand, AMisspeltWordOffersItsFormAndEnterSearchesIt) {
     answer = [](QWidget* w) {
         if (auto* phon = qobject_cast<frmPhon*>(w))
@@ -223,13 +357,21 @@ TEST_F(SearchByHand, AMisspeltWordOffersItsFormAndEnterSearchesIt) {
     EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("volcan"));
 }
 
-TEST_F(SearchByHand, AWordFoundNowhereAsksAboutTheInternetAndNoLeavesTheList) {
+// Behind the question the list no longer shows the rows and the count of the search before:
+// the word found nothing, and « Non » leaves the list empty and the keyboard in the box.
+TEST_F(SearchByHand, AWordFoundNowhereAsksAboutTheInternetOverAnEmptiedList) {
     type(QStringLiteral("volcan"));
-    const std::shared_ptr<outside::DocumentList> before = main->DocList();
-    ASSERT_TRUE(before);
-    answer = [](QWidget* w) {
-        if (auto* m = qobject_cast<frmMessage*>(w))
+    ASSERT_TRUE(main->DocList());
+    ASSERT_GT(main->tltList->ListCount(), 1);
+    ASSERT_FALSE(main->lblResCount->text().isEmpty());
+    qint32 rowsBehind = -1;
+    QString countBehind;
+    answer = [&](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
+            rowsBehind = main->tltList->ListCount();
+            countBehind = main->lblResCount->text();
             QTest::mouseClick(m->cmdMessage[0], Qt::LeftButton);
+        }
     };
 
     type(QStringLiteral("zzxqwv"));
@@ -238,7 +380,11 @@ TEST_F(SearchByHand, AWordFoundNowhereAsksAboutTheInternetAndNoLeavesTheList) {
     EXPECT_EQ(
         questions.first(),
         QStringLiteral("Aucun résultat trouvé, voulez-vous étendre la recherche sur Internet ?"));
-    EXPECT_EQ(main->DocList(), before);
+    EXPECT_EQ(rowsBehind, 0);
+    EXPECT_EQ(countBehind, QString());
+    EXPECT_TRUE(!main->DocList() || main->DocList()->Count() == 0);
+    EXPECT_EQ(main->tltList->ListCount(), 0);
+    EXPECT_EQ(main->lblResCount->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), main->txtSearch);
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("zzxqwv"));
 }
@@ -302,38 +448,10 @@ TEST_F(SearchByHand, AStarAfterAPhraseSearchesItsLastWordAsAPrefix) {
 
 } // namespace
 
-namespace {
-
-// What the window shows a person: the document, its title, the result list, the node of
-// the classification, a page opened, a window asking something (a disc).
-struct Shown {
-    qint32 id;
-    QString title;
-    const outside::DocumentList* list;
-    const outside::Document* node;
-    qsizetype pages;
-    qsizetype asked;
-    bool operator==(const Shown&) const = default;
-};
-
-} // namespace
-
 // Every row of a search's list opens something: a document of the base that has no display
-// of its own (the chronology's filter lists, the menus' rubric lists, a musical extract whose
-// sound goes with no text) is never a result.
+// of its own (the chronology's filter lists, the menus' rubric lists) is never a result.
 TEST_F(SearchByHand, EveryDocumentTypeASearchFindsOpensWhenChosen) {
-    host::RecordingPageOpener pages;
-    host::ServiceOverride<host::PageOpener> usePages{pages};
-    qsizetype asked = 0;
-    answer = [&asked](QWidget* w) {
-        ++asked;
-        QTest::keyClick(w, Qt::Key_Escape);
-    };
-    const auto shown = [&] {
-        return Shown{main->DocumentID(),    main->lblTitle->Caption(),
-                     main->DocList().get(), main->classif->Document().get(),
-                     pages.opened.size(),   asked};
-    };
+    answer = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
     outside::ContentBase& base = *g_ContentBase;
     int found = 0;
     for (int type = 0; type <= 53; ++type) {
@@ -358,28 +476,137 @@ TEST_F(SearchByHand, EveryDocumentTypeASearchFindsOpensWhenChosen) {
         bool listed = false;
         for (qint32 i = 0; results && i < results->Count() && !listed; ++i)
             listed = results->ItemID(i) == doc->ID();
-        if (!listed)
-            continue;
-        // A medium on a disc that is not at hand keeps the document shown without a word,
-        // as the disc's own request decides: no row of this table.
-        bool otherDisc = false;
-        for (int role = 1; role <= 9 && !otherDisc; ++role)
-            try {
-                if (doc->HasMedia(role))
-                    (void)doc->Media(role)->FilePath();
-            } catch (const host::Error& e) {
-                otherDisc = e.number() == host::makeErrorNumber(outside::code::OtherDisc);
-            }
-        if (otherDisc)
+        if (!listed || onADiscNotAtHand(*doc))
             continue;
         ++found;
-        // From an article that is none of them, as a result row opens it.
-        main->SetDocument(base.GetDocument(doc->ID() == 2001 ? 2002 : 2001), 1);
-        const Shown before = shown();
-        main->SetDocument(doc, 1);
-        EXPECT_NE(shown(), before) << "chosen, nothing opened";
+        EXPECT_TRUE(opensSomething(doc)) << "chosen, nothing opened";
     }
     EXPECT_GT(found, 10);
+}
+
+// Every row of every list of the base that names a document opens something when chosen, one
+// after the other as a reader goes down a list: the keyword lists, the section lists, the
+// classification's, the chronology's and the authors' lists, every document's links (the link
+// assistant's tabs), the media strips.
+TEST_F(SearchByHand, EveryRowOfEveryListOfTheBaseOpensSomethingWhenChosen) {
+    answer = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
+    outside::ContentBase& base = *g_ContentBase;
+    qint64 everyType = 0;
+    for (int type = 0; type <= 53; ++type)
+        everyType |= outside::typeBit(type);
+    const auto documents = base.SortedList(everyType);
+    ASSERT_TRUE(documents);
+    // Each document at each place once, with the first list that names it.
+    std::map<std::pair<qint32, qint32>, QString> rows;
+    const auto gather = [&](const std::shared_ptr<outside::DocumentList>& list,
+                            const QString& which) {
+        for (qint32 i = 0; list && i < list->Count(); ++i)
+            rows.try_emplace({list->ItemID(i), list->ItemContext(i)}, which);
+    };
+    for (qint32 d = 0; d < documents->Count(); ++d) {
+        const auto holder = documents->Item(d);
+        const QString named = QStringLiteral("« %1 » (%2)").arg(holder->Title()).arg(holder->ID());
+        gather(holder->Links(), QStringLiteral("the links of ") + named);
+        if (holder->HasMedia(outside::mediarole::kText))
+            gather(holder->Media(outside::mediarole::kText)->List(),
+                   QStringLiteral("the media strip of ") + named);
+    }
+    ASSERT_GT(rows.size(), 50u);
+    for (const auto& [row, which] : rows) {
+        const auto doc = base.GetDocument(row.first);
+        ASSERT_TRUE(doc) << row.first;
+        doc->SetContext(row.second);
+        if (onADiscNotAtHand(*doc))
+            continue;
+        EXPECT_TRUE(opensSomething(doc))
+            << "« " << doc->Title().toStdString() << " » (" << doc->ID() << ") of "
+            << which.toStdString() << ": chosen, nothing opened";
+    }
+}
+
+// « violon » lists « Air de flûte », a musical extract with a picture and a sound and no
+// text: its row opens its picture, filling the media area, with its sound ready to play.
+TEST_F(SearchByHand, AMusicalExtractWithoutTextOpensItsPictureAndItsSound) {
+    type(QStringLiteral("violon"));
+    ASSERT_EQ(main->lblTitle->Caption(), QStringLiteral("Violon"));
+    ASSERT_EQ(main->lblResCount->text(), QStringLiteral("1/3 résultats"));
+    ASSERT_EQ(resultTitles(main).indexOf(QStringLiteral("Air de flûte")), 2);
+
+    clickResultRow(main, QStringLiteral("Air de flûte"));
+
+    EXPECT_EQ(main->lblResCount->text(), QStringLiteral("3/3 résultats"));
+    EXPECT_EQ(main->DocumentID(), 4008);
+    EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Air de flûte"));
+    tlmPicture* picture = main->picAMP;
+    ASSERT_TRUE(picture->isVisible());
+    EXPECT_FALSE(main->frmArticle->isVisible());
+    // The media area takes the text's place, right of the list, and the picture is drawn in it
+    // at its own size.
+    const QRectF drawn = picture->pictureRect().translated(picture->pos());
+    EXPECT_GT(picture->width(), 200);
+    EXPECT_GT(drawn.width(), 100);
+    EXPECT_GE(drawn.left(), main->tltList->mapTo(main, QPoint(main->tltList->width(), 0)).x());
+    const QImage screen = main->grab().toImage();
+    const QPoint middle = drawn.center().toPoint();
+    EXPECT_NE(screen.pixelColor(middle), screen.pixelColor(picture->pos() + QPoint(1, 1)))
+        << "the middle of the picture shows the media area's ground";
+    EXPECT_TRUE(main->cmdPlaySon->isVisible());
+    EXPECT_TRUE(main->wmpAMP->FileName().endsWith(QStringLiteral("flute.wav")))
+        << main->wmpAMP->FileName().toStdString();
+}
+
+// A title longer than the list is wide ends with « … » inside the list's edge, not cut in the
+// middle of a letter: the last marks of the row are the three dots, on the line's foot.
+TEST_F(SearchByHand, ALongTitleEndsWithAnEllipsisInsideTheListsEdge) {
+    type(QStringLiteral("volcan"));
+    const QString title = QStringLiteral("Entretien avec une volcanologue (disque absent)");
+    const qint32 index = static_cast<qint32>(resultTitles(main).indexOf(title));
+    ASSERT_GE(index, 0);
+    main->tltList->setListIndex(index == 0 ? 1 : 0); // the row itself not selected
+    main->tltList->setListIndex(index);              // scrolled into view
+    main->tltList->setListIndex(index == 0 ? 1 : 0);
+    outside::TList* grid = main->tltList->ListInt();
+    const int row = grid->findText(title);
+    ASSERT_GE(row, 0);
+    QFont font = grid->font();
+    font.setBold(grid->cellBold(row, 0));
+    const QFontMetrics fm(font);
+    QWidget* view = grid->viewport();
+    // The text starts right of the row's picture.
+    const QPixmap picture = grid->itemPicture(row, 1);
+    const int textLeft =
+        2 + (picture.isNull() ? 1 : picture.deviceIndependentSize().toSize().width() + 3);
+    ASSERT_GT(textLeft + fm.horizontalAdvance(grid->itemText(row)), view->width())
+        << "the title fits";
+
+    const QImage shot = view->grab().toImage();
+    const int h = grid->rowHeight();
+    const int top = rowCentre(grid, row).y() - h / 2;
+    const QColor ground = shot.pixelColor(view->width() - 1, top + 1);
+    const auto ink = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                   std::abs(c.blue() - ground.blue()) >
+               90;
+    };
+    int right = -1;
+    for (int x = 0; x < view->width(); ++x)
+        for (int y = top; y < top + h; ++y)
+            if (ink(x, y))
+                right = x;
+    ASSERT_GE(right, 0) << "nothing drawn in the row";
+    EXPECT_LT(right, view->width() - 2) << "the text runs to the list's edge";
+    // Dots are low marks on the line's foot; a letter's body stands as high as an « x ».
+    const int dots = fm.horizontalAdvance(QString(QChar(0x2026)));
+    int highest = top + h, lowest = top - 1;
+    for (int x = right - dots + 2; x <= right; ++x)
+        for (int y = top; y < top + h; ++y)
+            if (ink(x, y)) {
+                highest = std::min(highest, y);
+                lowest = std::max(lowest, y);
+            }
+    EXPECT_LE(lowest - highest + 1, std::max(2, fm.xHeight() / 2))
+        << "marks " << lowest - highest + 1 << " px high at the end: no « … »";
 }
 
 // « catégories » and « mots clés » name the chronology's filter lists only: no list whose

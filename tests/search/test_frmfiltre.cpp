@@ -227,9 +227,15 @@ TEST_F(Filter, AListOfNoKindLeavesNoRowAndTheButton) {
     EXPECT_EQ(f->listFrame->height(), 0);
     EXPECT_EQ(f->Shape1->rect().height(), 1);
     EXPECT_EQ(f->btnOk->geometry().translated(-c.topLeft()), QRect(128, 52, 58, 17));
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    EXPECT_EQ(frmFiltre::existing(), nullptr);
+    flushDeletes();
+
+    // Enter with no row to apply only closes it, as « Valider » does.
+    f = reopen();
+    ASSERT_NE(f, nullptr);
     QTest::keyClick(f->tlFiltres, Qt::Key_Return);
     EXPECT_EQ(main->DocList()->Count(), 1);
-    QTest::mouseClick(f->btnOk, Qt::LeftButton);
     EXPECT_EQ(frmFiltre::existing(), nullptr);
 }
 
@@ -264,8 +270,9 @@ TEST_F(Filter, ChoosingARowFiltersTheMainWindowsList) {
 }
 
 // Enter applies the selected row at its release, wherever its press went, even on the
-// button; with a modifier it does nothing. Rows moved with the arrows apply only then.
-TEST_F(Filter, EnterAppliesTheSelectedRow) {
+// button, and closes the window as « Valider » does; with a modifier it does nothing. Rows
+// moved with the arrows apply only then.
+TEST_F(Filter, EnterAppliesTheSelectedRowAndCloses) {
     frmFiltre* f = openOn(ArticlesAndPhotos);
     ASSERT_NE(f, nullptr);
     const ListPtr all = main->DocList();
@@ -277,16 +284,23 @@ TEST_F(Filter, EnterAppliesTheSelectedRow) {
     QTest::keyClick(f->tlFiltres, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClick(f->tlFiltres, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(main->DocList(), all);
+    EXPECT_EQ(frmFiltre::existing(), f);
 
     QTest::keyRelease(f->tlFiltres, Qt::Key_Return); // no press seen
     EXPECT_EQ(main->DocList()->Count(), 12);
+    EXPECT_EQ(frmFiltre::existing(), nullptr);
+    flushDeletes();
 
+    f = openOn(ArticlesAndPhotos);
+    ASSERT_NE(f, nullptr);
     f->tlFiltres->setListIndex(2);
     f->btnOk->setFocus();
+    QPointer<tlmSimpleButton> button = f->btnOk;
     QTest::keyClick(f->btnOk, Qt::Key_Return);
     EXPECT_EQ(main->DocList()->Count(), 3);
-    EXPECT_EQ(frmFiltre::existing(), f);
-    EXPECT_EQ(f->btnOk->State(), 0); // never left pressed by the Enter the window took
+    EXPECT_EQ(frmFiltre::existing(), nullptr);
+    // Never taken for a click by the Enter the window took.
+    EXPECT_TRUE(!button || button->State() == 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 

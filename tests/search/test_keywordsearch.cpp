@@ -241,8 +241,8 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
          true, "guer", false, false, nullptr},
         {"nothing, a form taken", "volquan", true, true, "volcan", listOf("volcan"), 2, true, false,
          "volcan", true, false, nullptr},
-        {"nothing, the forms cancelled", "volquan", false, false, "volquan", before, 1, false,
-         false, "", true, true, nullptr},
+        {"nothing, the forms cancelled", "volquan", false, false, "volquan",
+         QStringLiteral("<aucune>"), -1, false, false, "", true, true, nullptr},
         {"nothing, ignored words only", "le la", true, false, "le la", before, 1, false, false, "",
          false, false, "Les mots « le », « la » sont trop courants"},
     };
@@ -358,7 +358,8 @@ TEST_F(KeywordSearch, ATakenFormThatFindsNothingIsOfferedTheInternetOnce) {
     EXPECT_EQ(formsOffered.value(0), QStringLiteral("volcanologie"));
     EXPECT_EQ(expr, QStringLiteral("volcanologie"));
     EXPECT_EQ(offers, QStringList{kOffer});
-    EXPECT_EQ(caption(), QStringLiteral("avant"));
+    // The list behind the offer is no longer the earlier search's.
+    EXPECT_EQ(caption(), QStringLiteral("<aucune>"));
     EXPECT_TRUE(otherMessages.isEmpty()) << otherMessages.join('|').toStdString();
 }
 

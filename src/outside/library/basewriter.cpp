@@ -430,14 +430,13 @@ void removeLeftovers(const QString& partPath) {
 const char* const BaseWriter::kShownSql =
     "(NOT EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 6) OR "
     "(document.type = 7 AND EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 8)) OR "
-    "EXISTS(SELECT 1 FROM media WHERE id IN (document.id * 16 + 5, document.id * 16 + 3)) OR "
-    "(EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 4) AND "
-    "EXISTS(SELECT 1 FROM media WHERE id = document.id * 16 + 1)))";
+    "EXISTS(SELECT 1 FROM media WHERE id IN (document.id * 16 + 5, document.id * 16 + 3, "
+    "document.id * 16 + 4)))";
 
 QChar BaseWriter::groupOfType(int type, bool shown) {
     if (type >= 17 && type <= 20)
         return QLatin1Char('E');
-    // A musical extract without its text has a thumbnail and a sound, but nothing to show.
+    // A thumbnail that comes with nothing to play or show is no medium to open.
     if (type >= 3 && type <= 16)
         return shown ? QLatin1Char('M') : QLatin1Char('X');
     if (type == 1 || (type >= 21 && type <= 23))

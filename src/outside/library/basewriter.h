@@ -152,7 +152,7 @@ public:
     static QChar groupOfType(int type, bool shown = true);
     // An SQL expression over a row of `document`: 0 for a thumbnail that comes with nothing
     // the display plays or shows (no interactive version of a type-7 piece, no main medium,
-    // no movie, no commentary with a text), 1 otherwise.
+    // no movie, no commentary sound), 1 otherwise.
     static const char* const kShownSql;
 
 private:

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
+#include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
@@ -146,6 +148,9 @@ void FlashPlayer::unload() {
     m_highlight = -1;
     m_caption.clear();
     m_pressed = -1;
+    m_leftDown = false;
+    m_panning = false;
+    unsetCursor();
 }
 
 void FlashPlayer::setMovie(const QString& movie) {
@@ -281,7 +286,19 @@ void FlashPlayer::setView(const QRectF& view) {
     if (view == m_view)
         return;
     m_view = view;
+    // A zoomed movie shows the hand that drags it.
+    if (canPan())
+        setCursor(m_panning ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    else
+        unsetCursor();
     update();
+}
+
+bool FlashPlayer::canPan() const {
+    if (!m_data || m_view.isNull())
+        return false;
+    const QRectF whole = m_data->whole();
+    return m_view.width() < whole.width() || m_view.height() < whole.height();
 }
 
 void FlashPlayer::Zoom(qint32 percent) {
@@ -593,6 +610,10 @@ void FlashPlayer::mousePressEvent(QMouseEvent* e) {
     e->accept();
     if (e->button() == Qt::LeftButton) {
         m_pressed = hotspotAt(e->position());
+        m_leftDown = true;
+        m_panning = false;
+        m_grabAt = e->position();
+        m_grabView = m_view;
     } else if (e->button() == Qt::RightButton && m_menu) {
         m_menuChoice = 0;
         const QPointer<FlashPlayer> alive(this);
@@ -603,12 +624,50 @@ void FlashPlayer::mousePressEvent(QMouseEvent* e) {
     }
 }
 
+// A zoomed movie follows the hand that drags it, within the movie: the part in view moves
+// the other way, as a sheet of paper under the hand.
+void FlashPlayer::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    if (!m_leftDown || !(e->buttons() & Qt::LeftButton) || !canPan() || m_grabView.isNull())
+        return;
+    const QPointF moved = e->position() - m_grabAt;
+    if (!m_panning && moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+        return;
+    const QRectF p = placement();
+    const double s = p.width() / m_grabView.width();
+    if (!(s > 0))
+        return;
+    m_panning = true;
+    const QRectF whole = m_data->whole();
+    QRectF view = m_grabView.translated(-moved.x() / s, -moved.y() / s);
+    // Along an axis the view does not fill, it stays where it was put.
+    if (view.width() < whole.width())
+        view.moveLeft(std::clamp(view.left(), 0.0, whole.width() - view.width()));
+    else
+        view.moveLeft(m_grabView.left());
+    if (view.height() < whole.height())
+        view.moveTop(std::clamp(view.top(), 0.0, whole.height() - view.height()));
+    else
+        view.moveTop(m_grabView.top());
+    setView(view);
+    setCursor(Qt::ClosedHandCursor);
+}
+
 void FlashPlayer::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     if (e->button() != Qt::LeftButton)
         return;
     const int pressed = m_pressed;
+    const bool panned = m_panning;
     m_pressed = -1;
+    m_leftDown = false;
+    m_panning = false;
+    if (panned) {
+        // The drag was the hand's: the zone under its release is not chosen.
+        if (canPan())
+            setCursor(Qt::OpenHandCursor);
+        return;
+    }
     if (pressed < 0 || hotspotAt(e->position()) != pressed)
         return;
     // The receiver may load another movie into this player, which frees the hotspot list:

@@ -132,6 +132,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
@@ -145,6 +146,8 @@ private:
     void setCaption(const QString& text);
     void runMenuCommand(int id);
     void setView(const QRectF& view);
+    // A view that shows a part of the movie only, which a drag can move.
+    bool canPan() const;
     // Movie units to the widget's pixels, for the present view, size and alignment.
     QRectF placement() const;
     QRectF toWidget(const QRectF& movieRect) const;
@@ -163,6 +166,12 @@ private:
     int m_highlight = -1; // hotspot id of the "step" rule
     QString m_caption;    // the "year" rule's text
     int m_pressed = -1;   // the hotspot under the left button's press
+    // A left press on a zoomed view: where it was and the view then; past a few pixels the
+    // drag moves the view and the release opens no zone.
+    bool m_leftDown = false;
+    bool m_panning = false;
+    QPointF m_grabAt;
+    QRectF m_grabView;
     QMenu* m_contextMenu = nullptr;
     int m_menuChoice = 0;
     host::ColorRef m_background = 0xFFFFFF;

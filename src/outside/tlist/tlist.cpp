@@ -23,6 +23,8 @@ const char* const kDragMime = "application/x-talmora-tlist-row";
 
 // Width of the +/- box column of a tree, pixels.
 constexpr int kButtonColumn = 12;
+// Room kept at a row's right end for the mark of a node with children of its own.
+constexpr int kRowMarkRoom = 10;
 
 } // namespace
 
@@ -604,16 +606,24 @@ void TList::paintEvent(QPaintEvent*) {
             x += 1;
         }
 
+        // A text longer than the part of its cell in view ends with « … » there, at the
+        // list's edge or before the row's mark, rather than cut in the middle of a letter.
+        const int shownRight = w - 2 - (row.rowFlag == 1 ? kRowMarkRoom : 0);
         int colLeft = 0;
         for (int c = 0; c < row.cells.size() && colLeft < w; ++c) {
             const int cw = columnWidth(c);
             const int textLeft = c == 0 ? x : colLeft + 3;
             const QRect cell(textLeft, y, std::max(0, colLeft + cw - textLeft - 2), m_rowHeight);
+            const QRect shown(textLeft, y,
+                              std::max(0, std::min(cell.right() + 1, shownRight) - textLeft),
+                              m_rowHeight);
             p.save();
             p.setClipRect(cell.intersected(QRect(0, m_headerHeight, w, h - m_headerHeight)));
             p.setFont(row.cellBold(c) ? bold : plain);
             p.setPen(text);
-            p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, row.cells[c]);
+            const QString elided =
+                p.fontMetrics().elidedText(row.cells[c], Qt::ElideRight, shown.width());
+            p.drawText(shown, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
             p.restore();
             colLeft += cw;
         }
