@@ -486,6 +486,7 @@ void frmMain::createLayouts() {
         },
         m_state, *m_navigator, *this);
     m_mediaArea->attach(*m_resizeLayout);
+    m_navigator->attach(*m_resizeLayout);
     m_initialLayout = std::make_unique<InitialLayout>(
         InitialLayout::Controls{
             .window = *this,

@@ -20,6 +20,7 @@
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
+#include "mainwindow/resizelayout.h"
 #include "mainwindow/typelayout.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
@@ -350,6 +351,10 @@ void NavigatorPane::RaiseNavigator(const Controls& c) {
 void NavigatorPane::FitBesidePane() {
     fitChronologyPage();
     fitTextFrame();
+    // The medium shown (a picture, a map, an animation, a video, a piece) lies right of the
+    // open pane as the text does; closing the pane gives it the media area back.
+    if (media)
+        media->PlaceMediaBesidePane();
 }
 
 int NavigatorPane::paneRight() const {
