@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/htmlhelp.h"
+#include "core/ui/sideplace.h"
 #include "core/windowhook.h"
 #include "docview/articlecommands.h"
 #include "docview/articleextras.h"
@@ -127,6 +128,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     connect(this, &frmMain::DiscChanged, this, [this] { m_state.m_ResultHilites = nullptr; });
     connectSearchYear();
     setMainWindow(this, [this] { return NavMode(); });
+    sideplace::setPageInSight([this] { return pageInSight(); });
     handRoles(true);
 }
 
@@ -709,6 +711,7 @@ frmMain::Parts frmMain::parts() {
 
 frmMain::~frmMain() {
     if (mainWindow() == this) {
+        sideplace::setPageInSight(nullptr);
         setMainWindow(nullptr);
         handRoles(false);
     }

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
+#include "core/ui/sideplace.h"
 #include "docview/documentdisplay.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -355,6 +356,8 @@ void NavigatorPane::FitBesidePane() {
     // open pane as the text does; closing the pane gives it the media area back.
     if (media)
         media->PlaceMediaBesidePane();
+    // The page moved under the side windows left open.
+    sideplace::followPage();
 }
 
 int NavigatorPane::paneRight() const {

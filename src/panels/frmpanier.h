@@ -245,5 +245,7 @@ private:
     void takeRead();
     // Between BeginUpdate and EndUpdate; a full archive was reported in that batch.
     bool m_updating = false;
+    // The reader asked for the window once: it has its place.
+    bool m_shownOnce = false;
     bool m_fullReported = false;
 };

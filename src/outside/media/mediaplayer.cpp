@@ -101,6 +101,7 @@ void MediaPlayer::setFileName(const QString& path) {
     m_errorCode = 0;
     m_errorDescription.clear();
     m_frame = QImage();
+    m_pictureSize = QSize();
     m_hasSource = false;
     m_stopHeld = false;
     dropWantedPlay();
@@ -125,6 +126,7 @@ void MediaPlayer::setFileName(const QString& path) {
         m_errorDescription = QStringLiteral("Impossible d'ouvrir le fichier : ") + path;
         return;
     }
+    m_pictureSize = aviPictureSize(path);
     // Set first: a backend may fail on the file while it takes the source.
     m_hasSource = true;
     session().setSource(file.absoluteFilePath());
@@ -336,9 +338,9 @@ void MediaPlayer::setDisplaySize(qint32 size) {
 }
 
 QRect MediaPlayer::videoRect() const {
-    if (m_frame.isNull())
+    QSize size = m_frame.isNull() ? m_pictureSize : m_frame.size();
+    if (size.isEmpty())
         return {};
-    QSize size = m_frame.size();
     switch (m_displaySize) {
     case 1:
         size /= 2;
@@ -369,7 +371,7 @@ void MediaPlayer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     const QRect target = videoRect();
-    if (!target.isEmpty()) {
+    if (!target.isEmpty() && !m_frame.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != m_frame.size());
         p.drawImage(target, m_frame);
     }

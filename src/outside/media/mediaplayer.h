@@ -106,7 +106,8 @@ public:
     QAudioOutput* audioOutput();
 
     // The video frame last decoded (null when none) and where the player paints it for
-    // the display size; black around it.
+    // the display size; black around it. Before the first frame, where it will paint it
+    // when the file's header gives the pictures' size (empty when it does not).
     const QImage& frame() const { return m_frame; }
     QRect videoRect() const;
 
@@ -164,6 +165,8 @@ private:
     QTimer* m_watch = nullptr;
     qint32 m_state = 0;
     QImage m_frame;
+    // The pictures' size the file's header gives, for the place of the frame to come.
+    QSize m_pictureSize;
 };
 
 } // namespace outside

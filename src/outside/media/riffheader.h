@@ -11,6 +11,7 @@
 // The bytes are outside input: any bytes give an answer, every size is checked against
 // the bytes really there, and nothing read is trusted beyond the numbers below.
 #include <QByteArrayView>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,5 +38,10 @@ struct RiffFacts {
 RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize);
 // The same for the file at path (its first kHeadBytes); nothing known when it cannot be read.
 RiffFacts readRiffFacts(const QString& path);
+
+// The size of an AVI's pictures as its main header gives it, before any frame is decoded;
+// empty for another file, or a size that is no picture's (none above 16384 pixels a side).
+QSize aviPictureSize(QByteArrayView head);
+QSize aviPictureSize(const QString& path);
 
 } // namespace outside
