@@ -97,14 +97,6 @@ RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize) {
     return out;
 }
 
-RiffFacts readRiffFacts(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = f.read(RiffFacts::kHeadBytes);
-    return readRiffFacts(head, f.size());
-}
-
 QSize aviPictureSize(QByteArrayView head) {
     QSize size;
     if (head.size() < 12 || head.first(4) != "RIFF" || head.sliced(8, 4) != "AVI ")
@@ -135,6 +127,14 @@ QSize aviPictureSize(const QString& path) {
         return {};
     const QByteArray head = f.read(RiffFacts::kHeadBytes);
     return aviPictureSize(QByteArrayView(head));
+}
+
+RiffFacts readRiffFacts(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(RiffFacts::kHeadBytes);
+    return readRiffFacts(head, f.size());
 }
 
 } // namespace outside

@@ -33,15 +33,15 @@ struct RiffFacts {
     bool cut = false;
 };
 
+// The size of an AVI's pictures as its main header gives it, before any frame is decoded;
+// empty for another file, or a size that is no picture's (none above 16384 pixels a side).
+QSize aviPictureSize(QByteArrayView head);
+QSize aviPictureSize(const QString& path);
+
 // head: the first bytes of a file (any number of them, any content); fileSize: the size
 // of the whole file.
 RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize);
 // The same for the file at path (its first kHeadBytes); nothing known when it cannot be read.
 RiffFacts readRiffFacts(const QString& path);
-
-// The size of an AVI's pictures as its main header gives it, before any frame is decoded;
-// empty for another file, or a size that is no picture's (none above 16384 pixels a side).
-QSize aviPictureSize(QByteArrayView head);
-QSize aviPictureSize(const QString& path);
 
 } // namespace outside
