@@ -40,6 +40,19 @@ protected:
     }
     int W() const { return main->width(); }
     int H() const { return main->height(); }
+    // Runs `run` in a window of 800 x 600, then in a maximised one, named by `size`; a fatal
+    // failure in the first stops there.
+    void inASmallAndAMaximisedWindow(const std::function<void(const char* size)>& run) {
+        main->showNormal();
+        resizeTo(800, 600);
+        run("800 x 600");
+        if (HasFatalFailure())
+            return;
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->isMaximized());
+        run("maximised");
+    }
     // The right edge of the open navigator's list and its bars, 0 while it is closed.
     int paneRight() const {
         if (!main->frmNavig[0]->isVisible())
@@ -275,23 +288,10 @@ TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack
          doctype::kTextPage},
         {QStringLiteral("dossier"), QStringLiteral("Dossier : les océans"), 22},
         {QStringLiteral("dumontel"), QStringLiteral("Claire Dumontel"), doctype::kAuthor}};
-    struct Size {
-        const char* name;
-        QSize size; // empty: maximised
-    };
-    const QList<Size> sizes = {{"800 x 600", QSize(800, 600)}, {"maximised", QSize()}};
-    for (const Size& size : sizes) {
-        if (size.size.isEmpty()) {
-            main->showMaximized();
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(main->isMaximized());
-        } else {
-            main->showNormal();
-            resizeTo(size.size.width(), size.size.height());
-        }
+    inASmallAndAMaximisedWindow([&](const char* size) {
         for (const Kind& kind : kinds) {
-            SCOPED_TRACE(::testing::Message() << size.name << ", " << kind.title.toStdString()
-                                              << ", " << W() << " x " << H());
+            SCOPED_TRACE(::testing::Message() << size << ", " << kind.title.toStdString() << ", "
+                                              << W() << " x " << H());
             mainwindow_test::searchFor(main, kind.word);
             ASSERT_TRUE(main->frmNavig[0]->isVisible());
             ASSERT_TRUE(main->Document());
@@ -329,7 +329,7 @@ TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack
             EXPECT_LT(back[0].x(), listRight);
             EXPECT_GT(back[0].x(), 218);
         }
-    }
+    });
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
@@ -419,23 +419,10 @@ TEST_F(LayoutByHand, AMediumBesideTheOpenListLiesRightOfItAndF9GivesItsPlaceBack
          },
          QStringLiteral("Les pays du monde"), m->swfAMP, m->swfAMP, movie, mediaArea},
     };
-    struct Size {
-        const char* name;
-        QSize size; // empty: maximised
-    };
-    const QList<Size> sizes = {{"800 x 600", QSize(800, 600)}, {"maximised", QSize()}};
-    for (const Size& size : sizes) {
-        if (size.size.isEmpty()) {
-            main->showMaximized();
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(main->isMaximized());
-        } else {
-            main->showNormal();
-            resizeTo(size.size.width(), size.size.height());
-        }
+    inASmallAndAMaximisedWindow([&](const char* size) {
         for (const Road& road : roads) {
             SCOPED_TRACE(::testing::Message()
-                         << size.name << ", " << road.name << ", " << W() << " x " << H());
+                         << size << ", " << road.name << ", " << W() << " x " << H());
             ASSERT_NO_FATAL_FAILURE(road.take());
             ASSERT_TRUE(main->Document());
             ASSERT_EQ(main->Document()->Title(), road.title);
@@ -463,6 +450,6 @@ TEST_F(LayoutByHand, AMediumBesideTheOpenListLiesRightOfItAndF9GivesItsPlaceBack
             QTest::keyClick(main, Qt::Key_F9);
             EXPECT_TRUE(main->frmNavig[0]->isVisible());
         }
-    }
+    });
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
