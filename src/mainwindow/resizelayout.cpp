@@ -264,7 +264,8 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
 }
 
 void ResizeLayout::PlaceMediaBesidePane() {
-    if (!c.window.isLoaded() || c.window.isMinimized())
+    // A window not shown yet keeps the places of its design: its first show lays it out.
+    if (!c.window.isLoaded() || !c.window.isVisible() || c.window.isMinimized())
         return;
     host::ignoringErrors([this] { placeMediaPlayers(c.window.width(), c.window.height()); });
 }
