@@ -302,12 +302,15 @@ inline int stackingRank(const QWidget* window) {
 }
 
 // A side window stands where its own rule put its frame's top-left corner (wanted, on the
-// screen), unless that frame would cover what the page shows first: then it covers none of it.
+// screen), unless that frame would cover what the page shows (what comes first, or what the
+// reader may want next): then it covers none of what comes first.
 inline void expectAtOrClearOfThePage(const QWidget* window, QPoint wanted) {
     const QRect frame = window->frameGeometry();
-    const QList<QRect> first = sideplace::pageInSight().first;
+    const sideplace::InSight page = sideplace::pageInSight();
+    const QList<QRect>& first = page.first;
+    const QList<QRect> shown = page.first + page.next;
     const QRect there(wanted, frame.size());
-    if (std::none_of(first.begin(), first.end(),
+    if (std::none_of(shown.begin(), shown.end(),
                      [&](const QRect& r) { return r.intersects(there); })) {
         // A centred frame may round either way.
         EXPECT_LE((frame.topLeft() - wanted).manhattanLength(), 2)
