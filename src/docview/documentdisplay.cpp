@@ -11,6 +11,7 @@
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/sideplace.h"
 #include "docview/articlecommands.h"
 #include "docview/articleextras.h"
 #include "docview/flashsync.h"
@@ -36,6 +37,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -136,6 +138,8 @@ void DocumentDisplay::show(const std::shared_ptr<outside::Document>& doc, Arriva
         return;
     // The commit: from here the window describes the new document.
     r.committed = true;
+    // However the display ends, the side windows left open make room for the new page.
+    const auto followed = qScopeGuard([] { sideplace::followPage(); });
     st.m_Document = r.doc;
     st.m_DocAnchor = r.doc->Context();
     st.m_DocNotDisplayed = false;

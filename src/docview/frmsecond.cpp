@@ -11,6 +11,7 @@
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/sideplace.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/lineshape.h"
@@ -564,7 +565,7 @@ void frmSecond::placeWindow() {
     }
     int w = int(host::pixelsToTwipsX(titleBar.SizeXLast() + 15));
     int h = int(host::pixelsToTwipsY(titleBar.SizeYLast()));
-    PlaceFormAtCursor(this, w, h);
+    sideplace::atCursor(this, w, h);
 }
 
 void frmSecond::SetTitle(const QString& title) {

@@ -120,6 +120,11 @@ void MediaArea::placePicture() {
     }
 }
 
+void MediaArea::placeVideoFrame() {
+    place->PlaceMediaControl(c.frmWMP, shown(c.frmWMP), 0, kVideoTop, 0, 0);
+    c.wmpAMP->setGeometry(0, 0, c.frmWMP->width(), c.frmWMP->height());
+}
+
 // The steps of one SetPicture, each on its own: a failure is passed over unless the failure
 // rule ends the whole operation (the players emptied); after that no step runs.
 class MediaArea::Steps {

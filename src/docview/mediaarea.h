@@ -80,6 +80,9 @@ public:
     // The players back to their empty state, the placeholder picture shown in the media area
     // and the play buttons idle.
     void emptyPlayers();
+    // The video frame back in the media area from the full screen (still shown, or still
+    // parked when it is hidden).
+    void placeVideoFrame();
     // The Flash player's hooked events: true when handled here.
     bool SWF_WindowProc(QEvent* event);
     // A command of the Flash player's context menu, after the player acted.

@@ -524,7 +524,10 @@ void MediaControls::SetWmpFullScreen(bool full) {
         frame->raise();
         wmp->setDisplaySize(kFitSize);
     } else {
+        // Back in the media area, right of the open result list.
         frame->setGeometry(0, kVideoTop, width, std::max(0, height - kVideoTop));
+        if (area)
+            area->placeVideoFrame();
         wmp->setGeometry(0, 0, frame->width(), frame->height());
         frame->lower();
         wmp->setDisplaySize(kDoubleSize);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/frmmessage.h"
+#include "core/ui/sideplace.h"
 #include "docview/printexport.h"
 #include "host/error.h"
 #include "host/resources.h"
@@ -223,7 +224,7 @@ void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWid
 
     titleBar.setResIcon(host::resBitmap(d.icon));
     ApplyToolTips(dialog);
-    PlaceFormAtCursor(dialog);
+    sideplace::atCursor(dialog);
 }
 
 // The kind of the first selected option in array order; 0 when none is.

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/htmlhelp.h"
+#include "core/ui/sideplace.h"
 #include "core/windowhook.h"
 #include "docview/articlecommands.h"
 #include "docview/articleextras.h"
@@ -128,6 +129,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     connect(this, &frmMain::DiscChanged, this, [this] { m_state.m_ResultHilites = nullptr; });
     connectSearchYear();
     setMainWindow(this, [this] { return NavMode(); });
+    sideplace::setPageInSight([this] { return pageInSight(); });
     handRoles(true);
 }
 
@@ -487,6 +489,7 @@ void frmMain::createLayouts() {
         },
         m_state, *m_navigator, *this);
     m_mediaArea->attach(*m_resizeLayout);
+    m_navigator->attach(*m_resizeLayout);
     m_initialLayout = std::make_unique<InitialLayout>(
         InitialLayout::Controls{
             .window = *this,
@@ -709,6 +712,7 @@ frmMain::Parts frmMain::parts() {
 
 frmMain::~frmMain() {
     if (mainWindow() == this) {
+        sideplace::setPageInSight(nullptr);
         setMainWindow(nullptr);
         handRoles(false);
     }

@@ -9,6 +9,7 @@
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
 #include "core/ui/optionsrole.h"
+#include "core/ui/sideplace.h"
 #include "host/form.h"
 #include "panels/panelroles.h"
 #include "search/searchroles.h"
@@ -409,6 +410,8 @@ private:
     void applyDesign();
     void connectSearchYear();
     void runShutdown();
+    // What a side window leaves in sight of the page, in screen coordinates.
+    sideplace::InSight pageInSight() const;
 
     MainState m_state;
     std::unique_ptr<DocumentDisplay> m_display;

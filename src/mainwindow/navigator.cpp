@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/mainstate.h"
 #include "core/mainwindowport.h"
+#include "core/ui/sideplace.h"
 #include "docview/documentdisplay.h"
 #include "host/error.h"
 #include "host/form.h"
@@ -20,6 +21,7 @@
 #include "listcontrols/tlmdynmenu.h"
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
+#include "mainwindow/resizelayout.h"
 #include "mainwindow/typelayout.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
@@ -350,6 +352,12 @@ void NavigatorPane::RaiseNavigator(const Controls& c) {
 void NavigatorPane::FitBesidePane() {
     fitChronologyPage();
     fitTextFrame();
+    // The medium shown (a picture, a map, an animation, a video, a piece) lies right of the
+    // open pane as the text does; closing the pane gives it the media area back.
+    if (media)
+        media->PlaceMediaBesidePane();
+    // The page moved under the side windows left open.
+    sideplace::followPage();
 }
 
 int NavigatorPane::paneRight() const {

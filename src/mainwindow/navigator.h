@@ -23,6 +23,7 @@
 
 class DocumentDisplay;
 class MainWindowPort;
+class ResizeLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -118,17 +119,19 @@ public:
     void LayoutNavigator();
     // The navigator's frames and drag bars in front of the document area's controls.
     void RaiseNavigator();
-    // The document area beside the open pane (the chronology page, the text's frame): see
-    // the definition.
+    // The document area beside the open pane (the chronology page, the text's frame, the
+    // medium shown): see the definition.
     void FitBesidePane();
+    // The right edge of the pane's shown parts, 0 when it is closed.
+    int paneRight() const;
+    // The window's layout, which places the media players, is made after the pane.
+    void attach(ResizeLayout& resizeLayout) { media = &resizeLayout; }
     // The same, before the pane is made: the window's design stacks its controls so.
     static void RaiseNavigator(const Controls& c);
 
 private:
     // 0 text view, 1 picture view, from the view button.
     int listKind() const;
-    // The right edge of the pane's shown parts, 0 when it is closed.
-    int paneRight() const;
     void fitChronologyPage();
     void fitTextFrame();
     void connectHandlers();
@@ -154,6 +157,7 @@ private:
     TypeLayout& layout;
     DocumentDisplay& display;
     MainWindowPort& win;
+    ResizeLayout* media = nullptr;
     // Receiver of the control connections: they end with the pane, before the window's
     // controls are destroyed.
     QObject m_receiver;

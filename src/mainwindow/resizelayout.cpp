@@ -233,8 +233,16 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
             PlaceFlash();
         } else {
             outside::FlashPlayer* swf = c.swfAMP;
+            // The media display puts a movie at the media area's left: the list opened or
+            // closed since moves that left.
+            const int left = mediaLeft(kMediaSide);
+            const bool moved = !swf->isHidden() && swf->x() != left;
+            if (moved)
+                setLeft(swf, left);
             setWidth(swf, std::max(0, W - kMediaSide - swf->x()));
             setHeight(swf, std::max(0, H - kMediaSide - swf->y()));
+            if (moved)
+                swf->setAlignMode(swf->AlignMode());
         }
     }
 
@@ -253,6 +261,20 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
     else
         PlaceMediaControl(video, shown, 0, kMediaTop, 0, 0);
     c.wmpAMP->resize(video->size());
+}
+
+void ResizeLayout::PlaceMediaBesidePane() {
+    // A window not shown yet keeps the places of its design: its first show lays it out.
+    if (!c.window.isLoaded() || !c.window.isVisible() || c.window.isMinimized())
+        return;
+    host::ignoringErrors([this] { placeMediaPlayers(c.window.width(), c.window.height()); });
+}
+
+// The open result list lies over the left column and beyond, in front of the document
+// area: a medium under it would be hidden in part, a quarter of a photo, the start of a
+// map. Closed, or no wider than the margin, it takes nothing from the media area.
+int ResizeLayout::mediaLeft(int margin) const {
+    return std::max(margin, nav.paneRight());
 }
 
 void ResizeLayout::PlaceFlash() {
@@ -281,15 +303,24 @@ void ResizeLayout::PlaceShockwave() {
     const int W = c.window.width();
     const int H = c.window.height();
     outside::ShockwavePlayer* swd = c.swdAMP;
+    // Centred in the room right of the open result list, and fitted to it at the piece's
+    // proportions where it is narrower than the piece; the whole width while it is closed.
+    const int edge = mediaLeft(0);
+    const int room = W - edge;
+    const bool fitted = edge > 0;
     if (st.m_Document->Type() == doctype::kInteractivePiece) {
-        setWidth(swd, std::clamp(W, 800, 954));
+        const int width = std::clamp(W, 800, 954);
+        setWidth(swd, fitted ? std::min(width, std::max(room, 0)) : width);
         setHeight(swd, swd->width() * 508.0 / 954.0);
+    } else if (fitted && room < 784) {
+        setWidth(swd, std::max(room, 0));
+        setHeight(swd, swd->width() * 514.0 / 784.0);
     } else {
         swd->resize(784, 514);
     }
-    const int x = std::max(0, host::roundHalfEven((W - swd->width()) / 2.0));
+    const int x = std::max(0, host::roundHalfEven((room - swd->width()) / 2.0));
     const int y = std::max(0, host::roundHalfEven((H - 96 - swd->height()) / 2.0));
-    swd->move(x, 96 + y);
+    swd->move(edge + x, 96 + y);
 }
 
 void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top,
@@ -302,6 +333,10 @@ void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, q
             control->hide();
         return;
     }
+    // The media area lies right of the open result list; a medium the reader put in full
+    // screen (placed from the window's top) covers the whole window, the list included.
+    if (top > 0)
+        left = mediaLeft(left);
     // Only a changed place is written: an outside player may redraw on any write.
     if (control->x() != left)
         setLeft(control, left);

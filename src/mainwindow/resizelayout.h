@@ -114,12 +114,21 @@ public:
     void PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top, qint32 right,
                            qint32 bottom) override;
 
+    // The media players again, for the result list just opened, closed or widened: while
+    // the list is open every medium lies right of it (see mediaLeft). Nothing moves before
+    // the window is loaded nor while it is minimised; a failure leaves the players where
+    // they are until the next resize.
+    void PlaceMediaBesidePane();
+
 private:
     void layOut();
     void placeTopBand(int W);
     void placeArchiveButtons(int W);
     void stretchDocumentArea(int W, int H);
     void placeMediaPlayers(int W, int H);
+    // The left edge of the media area, margin from the window's left edge: right of the open
+    // result list while it reaches further.
+    int mediaLeft(int margin) const;
 
     Controls c;
     MainState& st;

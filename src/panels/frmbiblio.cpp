@@ -8,6 +8,7 @@
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/htmlhelp.h"
+#include "core/ui/sideplace.h"
 #include "host/designslot.h"
 #include "host/error.h"
 #include "host/gdi.h"
@@ -319,7 +320,7 @@ void frmBiblio::showAssistant() {
     frmBiblio* f = instance();
     if (!f->isLoaded()) {
         f->load();
-        dialoglook::centreOnOwner(f);
+        sideplace::centredOnReader(f);
     }
     f->showForm();
     // Hidden, the window lost the activation and rolled up: asked for again, it comes

@@ -9,6 +9,7 @@
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/sideplace.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/keys.h"
@@ -402,7 +403,7 @@ void frmOnglet::DisplayList(const std::shared_ptr<outside::DocumentList>& plist,
             showForm();
             // Centred once shown, at the size its minimum gave it.
             if (!m_Placed)
-                dialoglook::centreOnOwner(this);
+                sideplace::centredOnReader(this);
             m_Placed = true;
             titleBar.TakeKeyboard(this);
             return;

@@ -10,6 +10,7 @@
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
+#include "core/ui/sideplace.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/resources.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -264,7 +266,13 @@ std::shared_ptr<outside::ArchiveFolder> frmPanier::Folder() {
     return m_Folder;
 }
 
+// Loaded at start-up, the window stood wherever the mouse was then, in the middle of the
+// page as often as not: the reader's first call puts it at the mouse he called it with, in
+// a place that leaves the page's first lines and medium in sight; the next ones keep it
+// where it is (the page it comes back over permitting).
 void frmPanier::Show() {
+    if (!std::exchange(m_shownOnce, true))
+        sideplace::atCursor(this);
     showForm();
     titleBar.TakeKeyboard();
 }

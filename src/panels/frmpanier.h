@@ -260,6 +260,8 @@ private:
     void takeRead();
     // Between BeginUpdate and EndUpdate; a full archive was reported in that batch.
     bool m_updating = false;
+    // The reader asked for the window once: it has its place.
+    bool m_shownOnce = false;
     bool m_fullReported = false;
     // "Non" to the question at the end: the archive goes unsaved.
     bool m_endUnsaved = false;

@@ -7,6 +7,7 @@
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
+#include "core/ui/sideplace.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/resources.h"
@@ -251,7 +252,7 @@ void frmDico::onLoad() {
     titleBar.setSizeY(kDesignHeight);
     titleBar.setResIcon(host::resBitmap(kIconResource));
     resize(kDesignWidth, kDesignHeight);
-    host::ignoringErrors([this] { PlaceFormAtCursor(this); });
+    host::ignoringErrors([this] { sideplace::atCursor(this); });
     dialoglook::setMainWindowOwner(this);
     m_keys.clear();
     layOut();
@@ -298,7 +299,7 @@ void frmDico::Define(const QString& expr) {
         Lookup(txtMot->text());
     if (isUnloading() || isVisible())
         return;
-    PlaceFormAtCursor(this);
+    sideplace::atCursor(this);
     if (lexiconState().unusable)
         unload();
     else

@@ -5,6 +5,7 @@
 #include "core/mainmodule.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
+#include "core/ui/sideplace.h"
 #include "host/error.h"
 #include "host/keys.h"
 #include "host/lineshape.h"
@@ -206,7 +207,7 @@ void frmFiltre::buildRows() {
     tlFiltres->setListIndex(selected);
 
     titleBar.setResIcon(host::resBitmap(kIconResource));
-    PlaceFormAtCursor(this);
+    sideplace::atCursor(this);
     ApplyToolTips(this);
 }
 

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/sideplace.h"
 #include "host/error.h"
 #include "host/gdi.h"
 #include "host/units.h"
@@ -193,7 +194,7 @@ void frmPhon::onLoad() {
     m_keys.clear();
     layOut();
     ApplyToolTips(this);
-    PlaceFormAtCursor(this);
+    sideplace::atCursor(this);
 }
 
 void frmPhon::onQueryUnload(bool& cancel, host::UnloadMode mode) {

@@ -4,6 +4,7 @@
 #include "core/mainmodule.h"
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
+#include "core/ui/sideplace.h"
 #include "host/error.h"
 #include "host/resources.h"
 
@@ -119,7 +120,7 @@ void frmSearchIn::onLoad() {
     cmdCancel->setGeometry(dialoglook::clientRect(this, 1890, 1605, 885, 255));
     titleBar.setResIcon(host::resBitmap(kIconResource));
     // Loaded once and never unloaded: this is the only time it goes to the cursor.
-    PlaceFormAtCursor(this);
+    sideplace::atCursor(this);
     ApplyToolTips(this);
 }
 

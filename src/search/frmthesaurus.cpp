@@ -10,6 +10,7 @@
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
+#include "core/ui/sideplace.h"
 #include "host/colors.h"
 #include "host/error.h"
 #include "host/lineshape.h"
@@ -27,7 +28,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -39,13 +39,8 @@ constexpr int kDesignWidth = 451;
 constexpr int kDesignHeight = 434;
 constexpr int kRolledUpMinWidth = 430;
 constexpr int kRolledUpHeight = 100;
-// Where it first stands on the main window: in the lower right corner of the document area,
-// a little in, right of the open navigator (at least of the navigation column) and below the
-// document's first lines, which start under the top band.
-constexpr int kNavigatorWidth = 218;
-constexpr int kTopBand = 77;
+// Where it is first wanted on the main window: in the lower right corner, a little in.
 constexpr int kOffset = 24;
-constexpr int kDocumentStart = 200;
 constexpr int kIconResource = 2007;
 
 constexpr int kLabelLeft = 21;
@@ -483,36 +478,19 @@ void frmThesaurus::resizeEvent(QResizeEvent* e) {
 
 // Left to itself a new window goes where the window system puts it, at worst the screen's
 // corner far from the reader. Once, at load (or at its first showing when the main window
-// was not shown yet), it is put in the main window's lower right corner: the result list at
-// the left and the document's first lines at the top stay in sight, and so they do when the
-// window rolls up into a strip at its top. A reader too small for that lets it reach past
-// its edge onto the screen; only the screen's edge brings it back over them. It keeps the
-// place the reader gives it while that is on the reader.
+// was not shown yet), it is wanted in the main window's lower right corner, and goes to the
+// nearest place inside the reader that leaves the document's first lines, its medium and
+// the result list in sight, as every side window does. It keeps the place the reader gives
+// it while that is on the reader.
 void frmThesaurus::placeBesideNavigator() {
     const QWidget* main = mainWindow();
     if (!main || !main->isVisible())
         return;
     m_placed = true;
     const QSize size = frameGeometry().size();
-    int clearLeft = kNavigatorWidth + kOffset;
-    if (const KeywordWindowRole* port = m_role.get()) {
-        const QRect navigator = port->NavigatorArea();
-        if (!navigator.isEmpty())
-            clearLeft = std::max(clearLeft, navigator.right() + 1 + kOffset / 2);
-    }
     const QPoint corner(main->width() - size.width() - kOffset,
                         main->height() - size.height() - kOffset);
-    const QPoint origin = main->mapToGlobal(
-        QPoint(std::max(corner.x(), clearLeft), std::max(corner.y(), kTopBand + kDocumentStart)));
-    QRect place(origin, size);
-    if (const QScreen* screen = main->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.moveRight(std::min(place.right(), room.right()));
-        place.moveBottom(std::min(place.bottom(), room.bottom()));
-        place.moveLeft(std::max(place.left(), room.left()));
-        place.moveTop(std::max(place.top(), room.top()));
-    }
-    move(place.topLeft());
+    sideplace::place(this, main->mapToGlobal(corner));
 }
 
 void frmThesaurus::showEvent(QShowEvent* e) {

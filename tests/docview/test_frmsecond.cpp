@@ -419,7 +419,8 @@ TEST_F(FrmSecondTest, AHiddenWindowOpensAtThePointerInsideTheMainWindow) {
         if (QCursor::pos() != c.cursor)
             GTEST_SKIP() << "the platform does not move the pointer";
         w->DisplayDocument(doc(Sources), 0);
-        EXPECT_EQ(w->pos(), c.expected);
+        // There, unless it would hide what the main window's page shows first.
+        mainwindow_test::expectAtOrClearOfThePage(w, c.expected);
         w->hideForm();
     }
     // A main window smaller than the window: never a negative corner.

@@ -7,6 +7,7 @@
 #include "core/library.h"
 #include "core/ui/frmdialog.h"
 #include "core/ui/frmmessage.h"
+#include "core/ui/sideplace.h"
 #include "docview/frmsecond.h"
 #include "host/form.h"
 #include "host/services.h"
@@ -39,6 +40,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -326,6 +328,29 @@ inline int stackingRank(const QWidget* window) {
         return 2;
     const Qt::WindowType type = window->windowType();
     return type == Qt::Tool || type == Qt::Dialog ? 1 : 0;
+}
+
+// A side window stands where its own rule put its frame's top-left corner (wanted, on the
+// screen), unless that frame would cover what the page shows (what comes first, or what the
+// reader may want next): then it covers none of what comes first.
+inline void expectAtOrClearOfThePage(const QWidget* window, QPoint wanted) {
+    const QRect frame = window->frameGeometry();
+    const sideplace::InSight page = sideplace::pageInSight();
+    const QList<QRect>& first = page.first;
+    const QList<QRect> shown = page.first + page.next;
+    const QRect there(wanted, frame.size());
+    if (std::none_of(shown.begin(), shown.end(),
+                     [&](const QRect& r) { return r.intersects(there); })) {
+        // A centred frame may round either way.
+        EXPECT_LE((frame.topLeft() - wanted).manhattanLength(), 2)
+            << "at " << frame.x() << "," << frame.y() << ", wanted " << wanted.x() << ","
+            << wanted.y();
+        return;
+    }
+    for (const QRect& r : first)
+        EXPECT_FALSE(r.intersects(frame))
+            << "over " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " at "
+            << frame.x() << "," << frame.y();
 }
 
 // What a click at `at` in w reaches, as the window system would deliver it: the control

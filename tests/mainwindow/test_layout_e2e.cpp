@@ -8,15 +8,24 @@
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
 #include "host/lineshape.h"
+#include "host/units.h"
 #include "listcontrols/tlmautocomplist.h"
+#include "listcontrols/tlmpicture.h"
 #include "outside/library/library.h"
+#include "outside/media/mediaplayer.h"
+#include "outside/media/shockwaveplayer.h"
+#include "search/frmfiltre.h"
+#include "support/testing.h"
 
 #include <QFrame>
 #include <QScreen>
 #include <QSet>
 #include <QTextBlock>
+#include <algorithm>
+#include <functional>
 
 namespace doctype = domain::doctype;
+namespace navmode = domain::navmode;
 
 namespace {
 
@@ -31,6 +40,19 @@ protected:
     }
     int W() const { return main->width(); }
     int H() const { return main->height(); }
+    // Runs `run` in a window of 800 x 600, then in a maximised one, named by `size`; a fatal
+    // failure in the first stops there.
+    void inASmallAndAMaximisedWindow(const std::function<void(const char* size)>& run) {
+        main->showNormal();
+        resizeTo(800, 600);
+        run("800 x 600");
+        if (HasFatalFailure())
+            return;
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->isMaximized());
+        run("maximised");
+    }
     // The right edge of the open navigator's list and its bars, 0 while it is closed.
     int paneRight() const {
         if (!main->frmNavig[0]->isVisible())
@@ -266,23 +288,10 @@ TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack
          doctype::kTextPage},
         {QStringLiteral("dossier"), QStringLiteral("Dossier : les océans"), 22},
         {QStringLiteral("dumontel"), QStringLiteral("Claire Dumontel"), doctype::kAuthor}};
-    struct Size {
-        const char* name;
-        QSize size; // empty: maximised
-    };
-    const QList<Size> sizes = {{"800 x 600", QSize(800, 600)}, {"maximised", QSize()}};
-    for (const Size& size : sizes) {
-        if (size.size.isEmpty()) {
-            main->showMaximized();
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(main->isMaximized());
-        } else {
-            main->showNormal();
-            resizeTo(size.size.width(), size.size.height());
-        }
+    inASmallAndAMaximisedWindow([&](const char* size) {
         for (const Kind& kind : kinds) {
-            SCOPED_TRACE(::testing::Message() << size.name << ", " << kind.title.toStdString()
-                                              << ", " << W() << " x " << H());
+            SCOPED_TRACE(::testing::Message() << size << ", " << kind.title.toStdString() << ", "
+                                              << W() << " x " << H());
             mainwindow_test::searchFor(main, kind.word);
             ASSERT_TRUE(main->frmNavig[0]->isVisible());
             ASSERT_TRUE(main->Document());
@@ -320,6 +329,127 @@ TEST_F(LayoutByHand, ATextBesideTheOpenListStartsRightOfItAndF9GivesItsPlaceBack
             EXPECT_LT(back[0].x(), listRight);
             EXPECT_GT(back[0].x(), 218);
         }
-    }
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A medium reached by a reader's road, beside the result list the road opens: a photo, a map,
+// an animation, a video and an interactive piece, in a small and a maximised window. Nothing
+// the medium shows lies under the list, a click at its left edge reaches it, and F9, which
+// closes the list, gives it back the media area of the window's size.
+TEST_F(LayoutByHand, AMediumBesideTheOpenListLiesRightOfItAndF9GivesItsPlaceBack) {
+    frmMain* m = main;
+    // What the medium shows, in the main window's pixels.
+    const auto inMain = [m](const QWidget* w, const QRectF& r) {
+        const QRect shown = r.toAlignedRect() & w->rect();
+        return QRect(w->mapTo(m, shown.topLeft()), shown.size());
+    };
+    const auto picture = [=] { return inMain(m->picAMP, m->picAMP->pictureRect()); };
+    const auto movie = [=] {
+        return inMain(m->swfAMP, m->swfAMP->MovieToWidget(m->swfAMP->ViewRect()));
+    };
+    const auto video = [=] { return inMain(m->wmpAMP, m->wmpAMP->videoRect()); };
+    const auto piece = [=] { return inMain(m->swdAMP, m->swdAMP->rect()); };
+    // The media area of the window's size, where the picture and the movies stand with the
+    // list closed; the video's frame spans the width; the piece is centred below y 96.
+    const auto mediaArea = [=] { return QRect(35, 130, m->width() - 70, m->height() - 165); };
+    const auto videoFrame = [=] { return QRect(0, 130, m->width(), m->height() - 130); };
+    const auto pieceArea = [=] {
+        const int w = std::clamp(m->width(), 800, 954);
+        const int h = host::roundHalfEven(w * 508.0 / 954.0);
+        return QRect(std::max(0, host::roundHalfEven((m->width() - w) / 2.0)),
+                     96 + std::max(0, host::roundHalfEven((m->height() - 96 - h) / 2.0)), w, h);
+    };
+    const auto toEncyclopedia = [&] {
+        if (m->NavMode() != navmode::kEncyclopedia)
+            mainwindow_test::chooseSection(m, 1);
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+        QString title;
+        QWidget* player; // what a click on the medium reaches
+        QWidget* placed; // what the layout places
+        std::function<QRect()> shows;
+        std::function<QRect()> area;
+    };
+    const QList<Road> roads = {
+        {"« volcan », the filter, « Les photos (2) », Valider",
+         [&] {
+             toEncyclopedia();
+             mainwindow_test::searchFor(m, QStringLiteral("volcan"));
+             mainwindow_test::clickShown(m->cmdFiltrer);
+             frmFiltre* filter = frmFiltre::existing();
+             ASSERT_TRUE(filter && filter->isVisible());
+             const int row = filter->tlFiltres->findText(QStringLiteral("Les photos (2)"));
+             ASSERT_GE(row, 0);
+             const int h = filter->tlFiltres->rowHeight();
+             mainwindow_test::clickShown(filter->tlFiltres->viewport(),
+                                         QPoint(40, row * h + h / 2));
+             mainwindow_test::clickShown(filter->btnOk);
+         },
+         QStringLiteral("Coulée de lave"), m->picAMP, m->picAMP, picture, mediaArea},
+        {"« houle »",
+         [&] {
+             toEncyclopedia();
+             mainwindow_test::searchFor(m, QStringLiteral("houle"));
+         },
+         QStringLiteral("La houle, du large au rivage"), m->swfAMP, m->swfAMP, movie, mediaArea},
+        {"« éruption »",
+         [&] {
+             toEncyclopedia();
+             mainwindow_test::searchFor(m, QStringLiteral("éruption"));
+         },
+         QStringLiteral("Éruption de nuit"), m->wmpAMP, m->frmWMP, video, videoFrame},
+        {"« voyage », its interactive piece",
+         [&] {
+             toEncyclopedia();
+             mainwindow_test::searchFor(m, QStringLiteral("voyage"));
+             mainwindow_test::clickResultRow(
+                 m, QStringLiteral("Atelier : bâtir un volcan couche après couche"));
+         },
+         QStringLiteral("Atelier : bâtir un volcan couche après couche"), m->swdAMP, m->swdAMP,
+         piece, pieceArea},
+        {"« Atlas historique » › « Cartes du monde » › « Les pays du monde »",
+         [&] {
+             mainwindow_test::chooseSection(m, 5);
+             mainwindow_test::clickMovieZone(m->swfAMP, QStringLiteral("qz:nav?x=2"));
+             if (!m->Document() || m->Document()->Title() != QStringLiteral("Les pays du monde"))
+                 mainwindow_test::clickResultRow(m, QStringLiteral("Les pays du monde"));
+         },
+         QStringLiteral("Les pays du monde"), m->swfAMP, m->swfAMP, movie, mediaArea},
+    };
+    inASmallAndAMaximisedWindow([&](const char* size) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(::testing::Message()
+                         << size << ", " << road.name << ", " << W() << " x " << H());
+            ASSERT_NO_FATAL_FAILURE(road.take());
+            ASSERT_TRUE(main->Document());
+            ASSERT_EQ(main->Document()->Title(), road.title);
+            ASSERT_TRUE(main->frmNavig[0]->isVisible());
+            QCoreApplication::processEvents();
+
+            const int listRight = paneRight();
+            ASSERT_GT(listRight, 0);
+            ASSERT_EVENTUALLY(!road.shows().isEmpty(), 30000);
+            const QRect shown = road.shows();
+            EXPECT_GE(shown.left(), listRight) << "the medium starts at x " << shown.left();
+            EXPECT_LE(shown.right(), W() - 1);
+            // A click at its left edge reaches the medium, not the list over it.
+            const QPoint edge(shown.left() + 2, shown.center().y());
+            QWidget* reached = mainwindow_test::reachedBy(main, edge);
+            EXPECT_TRUE(reached && (reached == road.player || road.player->isAncestorOf(reached)))
+                << "at x " << edge.x() << ": "
+                << (reached ? reached->objectName().toStdString() : std::string("nothing"));
+
+            // F9 closes the list: the medium has the media area again.
+            QTest::keyClick(main, Qt::Key_F9);
+            ASSERT_FALSE(main->frmNavig[0]->isVisible());
+            EXPECT_EQ(road.placed->geometry(), road.area());
+            // Open again for the next road, as the next search would.
+            QTest::keyClick(main, Qt::Key_F9);
+            EXPECT_TRUE(main->frmNavig[0]->isVisible());
+        }
+    });
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -675,10 +675,10 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
             QCoreApplication::processEvents();
             const QRect frame = w->frameGeometry();
             if (placement == Placed::AtPointer)
-                EXPECT_EQ(frame.topLeft(), pointer);
+                expectAtOrClearOfThePage(w, pointer);
             else
-                EXPECT_LE((frame.center() - main->frameGeometry().center()).manhattanLength(), 1)
-                    << frame.center().x() << "," << frame.center().y();
+                expectAtOrClearOfThePage(w, main->frameGeometry().center() -
+                                                QPoint(frame.width(), frame.height()) / 2);
             // The about box's version, clicked: the information tool is not there.
             if (auto* about = qobject_cast<frmAbout*>(w))
                 clickShown(about->lblVersion);

@@ -188,8 +188,10 @@ TEST_F(OngletByHand, AnArticlesLinksByTabRowsLinksPageAndArchives) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Assistant de Navigation "));
     EXPECT_EQ(w->lblTitle->Caption(), QStringLiteral("Volcan"));
     EXPECT_TRUE(w->lblTitle->isVisible());
-    const QPoint off = w->frameGeometry().center() - main->frameGeometry().center();
-    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+    // Centred on the reader, unless that hides the article's first lines.
+    expectAtOrClearOfThePage(
+        w, main->frameGeometry().center() -
+               QPoint(w->frameGeometry().width(), w->frameGeometry().height()) / 2);
 
     // The article's links by kind: no reading suggestions for an article of this type.
     EXPECT_EQ(shownTabs(), QStringList({"Documents liés", "Mots clés associés", "Thèmes associés",

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/ui/dialoglook.h"
 #include "core/ui/errorhandler.h"
+#include "core/ui/sideplace.h"
 #include "host/controls.h"
 #include "host/error.h"
 #include "host/gdi.h"
@@ -340,7 +341,7 @@ void frmOptions::onLoad() {
     moveKnob(trackLeft() + host::roundHalfEven(double(level) * travel() / kMaxLevel));
 
     titleBar.setResIcon(host::resBitmap(kIconResource));
-    PlaceFormAtCursor(this);
+    sideplace::atCursor(this);
     // The knob's own tool tip stays whatever the setting: it is no control of ours.
     ApplyToolTips(this);
 }

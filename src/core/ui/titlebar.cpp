@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,6 +36,12 @@ constexpr host::ColorRef kSysShadow = 0x80000010;
 constexpr host::ColorRef kSysFace = 0x8000000F;
 
 const char* const kThickFrameProperty = "talmoraThickFrame";
+
+// The title bar of each hooked window, for those who place the window.
+QHash<const QWidget*, tlmTitleBar*>& hookedBars() {
+    static QHash<const QWidget*, tlmTitleBar*> bars;
+    return bars;
+}
 
 // A Windows rectangle: right and bottom excluded.
 struct WinRect {
@@ -205,6 +212,7 @@ void tlmTitleBar::SubClass(QWidget* window) {
     if (m_hadThickFrame)
         window->setMouseTracking(true); // the sizing frame shows its cursors on hover
     windowhook::add(window, this);
+    hookedBars().insert(window, this);
     if (!m_minimized) {
         m_sizeXLast = window->width();
         m_sizeYLast = window->height();
@@ -218,6 +226,9 @@ void tlmTitleBar::UnSubClass() {
     if (!m_hooked)
         return;
     endPress();
+    // By value: a window already gone left its entry behind.
+    hookedBars().removeIf(
+        [this](QHash<const QWidget*, tlmTitleBar*>::iterator it) { return it.value() == this; });
     if (m_window) {
         windowhook::remove(m_window, this);
         if (m_cursorSet)
@@ -226,6 +237,11 @@ void tlmTitleBar::UnSubClass() {
     m_cursorSet = false;
     m_hooked = false;
     m_window = nullptr;
+}
+
+const tlmTitleBar* tlmTitleBar::of(const QWidget* window) {
+    const tlmTitleBar* bar = hookedBars().value(window);
+    return bar && bar->m_window == window ? bar : nullptr;
 }
 
 // ---- geometry ----

@@ -116,6 +116,8 @@ public:
     QSize maxTrackSize() const;
 
     QWidget* hookedWindow() const { return m_window; }
+    // The title bar that hooks window, nullptr when none does.
+    static const tlmTitleBar* of(const QWidget* window);
     // The button held down (1-based), 0 when none; and whether it shows pressed.
     int heldButton() const { return m_held ? m_pressIndex + 1 : 0; }
     bool pressedLook() const { return m_look == kLookPressed; }

@@ -183,6 +183,7 @@ void MediaPlayer::setFileName(const QString& path) {
     m_errorCode = 0;
     m_errorDescription.clear();
     m_frame = QImage();
+    m_pictureSize = QSize();
     m_hasSource = false;
     m_stopHeld = false;
     dropWantedPlay();
@@ -207,6 +208,7 @@ void MediaPlayer::setFileName(const QString& path) {
         m_errorDescription = QStringLiteral("Impossible d'ouvrir le fichier : ") + path;
         return;
     }
+    m_pictureSize = aviPictureSize(path);
     // Set first: a backend may fail on the file while it takes the source.
     m_hasSource = true;
     m_header = readRiffFacts(file.absoluteFilePath());
@@ -435,9 +437,9 @@ void MediaPlayer::setDisplaySize(qint32 size) {
 }
 
 QRect MediaPlayer::videoRect() const {
-    if (m_frame.isNull())
+    QSize size = m_frame.isNull() ? m_pictureSize : m_frame.size();
+    if (size.isEmpty())
         return {};
-    QSize size = m_frame.size();
     switch (m_displaySize) {
     case 1:
         size /= 2;
@@ -468,7 +470,7 @@ void MediaPlayer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     const QRect target = videoRect();
-    if (!target.isEmpty()) {
+    if (!target.isEmpty() && !m_frame.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != m_frame.size());
         p.drawImage(target, m_frame);
     } else if (m_loading) {

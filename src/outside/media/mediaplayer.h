@@ -118,7 +118,8 @@ public:
     bool Loading() const { return m_loading; }
 
     // The video frame last decoded (null when none) and where the player paints it for
-    // the display size; black around it.
+    // the display size; black around it. Before the first frame, where it will paint it
+    // when the file's header gives the pictures' size (empty when it does not).
     const QImage& frame() const { return m_frame; }
     QRect videoRect() const;
 
@@ -195,6 +196,8 @@ private:
     QTimer* m_loadingLook = nullptr; // while a play asked for has not started
     qint32 m_state = 0;
     QImage m_frame;
+    // The pictures' size the file's header gives, for the place of the frame to come.
+    QSize m_pictureSize;
 };
 
 } // namespace outside

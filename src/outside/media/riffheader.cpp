@@ -159,6 +159,38 @@ RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize) {
     return out;
 }
 
+QSize aviPictureSize(QByteArrayView head) {
+    QSize size;
+    if (head.size() < 12 || head.first(4) != "RIFF" || head.sliced(8, 4) != "AVI ")
+        return size;
+    constexpr quint32 kLargest = 16384;
+    eachChunk(head, 12, head.size(), [&](const Chunk& c) {
+        if (c.id != "LIST" || c.size < 4 || c.data + 4 > head.size() ||
+            head.sliced(c.data, 4) != "hdrl")
+            return true;
+        eachChunk(head, c.data + 4, c.data + qint64(c.size), [&](const Chunk& h) {
+            // The main header: the width ninth, the height tenth.
+            if (h.id != "avih" || h.size < 40 || h.data + 40 > head.size())
+                return true;
+            const quint32 width = u32At(head, h.data + 32);
+            const quint32 height = u32At(head, h.data + 36);
+            if (width > 0 && height > 0 && width <= kLargest && height <= kLargest)
+                size = QSize(int(width), int(height));
+            return false;
+        });
+        return false;
+    });
+    return size;
+}
+
+QSize aviPictureSize(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(RiffFacts::kHeadBytes);
+    return aviPictureSize(QByteArrayView(head));
+}
+
 RiffFacts readRiffFacts(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -13,6 +13,7 @@
 // the bytes really there, and nothing read is trusted beyond the numbers below. Only bytes
 // that are there can prove a file broken: a head that stops short proves nothing.
 #include <QByteArrayView>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,6 +43,11 @@ struct RiffFacts {
     // with a stream's chunk: no player can make a video of it.
     bool damaged = false;
 };
+
+// The size of an AVI's pictures as its main header gives it, before any frame is decoded;
+// empty for another file, or a size that is no picture's (none above 16384 pixels a side).
+QSize aviPictureSize(QByteArrayView head);
+QSize aviPictureSize(const QString& path);
 
 // head: the first bytes of a file (any number of them, any content); fileSize: the size
 // of the whole file.

@@ -931,6 +931,48 @@ qint32 Medview::Option20() const {
     return static_cast<qint32>(std::ceil(h)) * host::twipsPerPixelY();
 }
 
+int Medview::FirstLinesBottom(int lines) const {
+    int bottom = 0;
+    if (m_heading->isVisibleTo(this))
+        bottom = m_heading->geometry().bottom() + 1;
+    if (m_topicNumber == 0 || lines <= 0)
+        return bottom;
+    const QWidget* port = m_body->viewport();
+    const int top = m_body->y() + port->y();
+    const qreal scroll = m_body->verticalScrollBar()->value();
+    const QAbstractTextDocumentLayout* layout = m_body->m_doc->documentLayout();
+    // Lines side by side (the cells of a table's row) are one line to the reader.
+    int seen = 0;
+    qreal rowBottom = -1;
+    // From the block at the top of the view: what lies above it is out of sight.
+    for (QTextBlock b = m_body->cursorForPosition(QPoint(0, 0)).block(); b.isValid();
+         b = b.next()) {
+        const QRectF block = layout->blockBoundingRect(b);
+        if (block.top() - scroll >= port->height())
+            break;
+        const QTextLayout* text = b.layout();
+        if (!text || b.text().trimmed().isEmpty())
+            continue;
+        for (int i = 0; i < text->lineCount(); ++i) {
+            // A line counts once the reader sees its middle.
+            const QRectF line = text->lineAt(i).rect().translated(0, block.top() - scroll);
+            if (line.center().y() <= 0)
+                continue;
+            if (line.center().y() >= port->height())
+                return bottom;
+            if (line.top() >= rowBottom - 0.5) {
+                if (seen == lines)
+                    return bottom;
+                ++seen;
+            }
+            rowBottom = std::max(rowBottom, line.bottom());
+            bottom =
+                std::max(bottom, top + int(std::ceil(std::min<qreal>(rowBottom, port->height()))));
+        }
+    }
+    return bottom;
+}
+
 void Medview::layoutPanes() {
     const int w = width();
     int top = 0;

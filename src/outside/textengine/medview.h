@@ -136,6 +136,11 @@ public:
     // 1 the whole topic, 2 the selection: plain text and HTML to the clipboard.
     void Copy(int mode);
 
+    // How far down the viewer (its pixels) its first `lines` lines of text in view reach:
+    // the heading, when shown, then that many lines of the scrolling pane, blank ones
+    // passed over. The heading's bottom without a topic.
+    int FirstLinesBottom(int lines) const;
+
     qint32 ScrollX() const;
     qint32 ScrollY() const;
     void ScrollTo(qint32 x, qint32 y);

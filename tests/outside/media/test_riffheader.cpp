@@ -174,3 +174,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ElevenBytes", QByteArray("RIFF\x10\0\0\0AVI", 11), -1, false, 0.0, false},
         Case{"Empty", QByteArray(), -1, false, 0.0, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The pictures' size the main header gives (its ninth and tenth numbers), before any frame
+// is decoded: where the player will paint the first one.
+TEST(AviPictureSize, TheMainHeadersWidthAndHeight) {
+    const auto sized = [](quint32 width, quint32 height) {
+        return chunk("avih", u32(125000) + QByteArray(12, '\0') + u32(24) + QByteArray(12, '\0') +
+                                 u32(width) + u32(height) + QByteArray(16, '\0'));
+    };
+    const struct {
+        const char* why;
+        QByteArray file;
+        QSize size;
+    } cases[] = {
+        {"a video", avi(sized(160, 120) + list("strl", strh("vids", 1, 8, 24))), QSize(160, 120)},
+        {"no size", avi(sized(0, 120)), QSize()},
+        {"an unbelievable size", avi(sized(160, 0x10000000u)), QSize()},
+        {"a main header cut short", avi(sized(160, 120)).left(60), QSize()},
+        {"a sound", chunk("RIFF", QByteArray("WAVE") + chunk("data", QByteArray(40, 'x'))),
+         QSize()},
+        {"no file", QByteArray(), QSize()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(outside::aviPictureSize(QByteArrayView(c.file)), c.size);
+    }
+}

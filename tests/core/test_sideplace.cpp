@@ -1,0 +1,129 @@
+// Where a side window goes: the rule alone on a reader and a page of our own, then through a
+// window placed at the mouse over a main window that names what its page shows first.
+#include "core/globals.h"
+#include "core/ui/sideplace.h"
+#include "core/ui/titlebar.h"
+#include "support/testing.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScopeGuard>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A reader of 800 x 600 at (100, 50): its title band and first lines across the text, right
+// of the left column, and a picture in the media area.
+const QRect kReader(100, 50, 800, 600);
+const QRect kFirstLines(318, 127, 582, 110); // x 318..899, y 127..236
+const QRect kPicture(400, 300, 320, 240);    // x 400..719, y 300..539
+
+TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
+    const sideplace::InSight page{{kFirstLines, kPicture}, {}};
+    const struct {
+        const char* why;
+        sideplace::InSight inSight;
+        QPoint wanted;
+        QSize size;
+        int strip;
+        QPoint expected;
+    } cases[] = {
+        {"clear where wanted: stays", page, QPoint(120, 300), QSize(150, 200), 0, QPoint(120, 300)},
+        {"over the first lines: just below them", page, QPoint(750, 140), QSize(150, 200), 0,
+         QPoint(750, 237)},
+        {"below the lines but over the picture: right of it", page, QPoint(700, 140),
+         QSize(150, 200), 0, QPoint(720, 237)},
+        {"over the picture's left: left of it", page, QPoint(300, 320), QSize(150, 200), 0,
+         QPoint(250, 320)},
+        {"past the reader's right and bottom: back inside", page, QPoint(850, 500), QSize(150, 200),
+         0, QPoint(750, 450)},
+        {"left of the reader: inside it", page, QPoint(0, 400), QSize(150, 200), 0,
+         QPoint(100, 400)},
+        {"narrow enough: beside the lines in the left column", page, QPoint(600, 60),
+         QSize(150, 560), 0, QPoint(168, 60)},
+        // Wider than the left column and too tall for the room under the lines: no place
+        // leaves them in sight, the one that hides least of them does.
+        {"too large to miss them: hides the least", page, QPoint(600, 60), QSize(250, 560), 0,
+         QPoint(100, 60)},
+        // No place keeps the whole window off the picture: the strip it rolls up into does
+        // keep off it, and of those places the one where the window hides least.
+        {"the rolled strip clears first",
+         {{kPicture}, {}},
+         QPoint(300, 280),
+         QSize(400, 400),
+         100,
+         QPoint(100, 50)},
+        {"larger than the reader: its corner inside", page, QPoint(300, 300), QSize(900, 700), 0,
+         QPoint(100, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(sideplace::nearestClearPlace(kReader, c.wanted, c.size, c.strip, c.inSight),
+                  c.expected);
+    }
+}
+
+// What comes first before what comes next: the media strip in the left column is covered
+// rather than the first lines, where nothing leaves both in sight; where something does, it
+// is taken.
+TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
+    const QRect strip(100, 202, 218, 448); // the left column below y 202
+    const sideplace::InSight page{{kFirstLines}, {strip}};
+    // 200 x 461 fits nowhere clear of both: left of the lines, over as little of the strip
+    // as it can.
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 461), 0, page),
+              QPoint(118, 50));
+    // 200 x 400 fits below the lines, right of the strip.
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 400), 0, page),
+              QPoint(700, 237));
+}
+
+// The areas passed over: none, empty ones, one outside the reader.
+TEST(SideWindowPlace, AreasThatAreNotOnTheReaderChangeNothing) {
+    for (const QList<QRect>& areas :
+         {QList<QRect>{}, QList<QRect>{QRect()}, QList<QRect>{QRect(1000, 700, 50, 50)}})
+        EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(300, 200), QSize(100, 100), 0,
+                                               {areas, areas}),
+                  QPoint(300, 200));
+}
+
+// Through a window: placed at the mouse, over the first lines the main window names, it goes
+// below them; moved by the reader, the page's next change leaves it where he put it; left
+// where it was put, it makes room for the new page.
+TEST(SideWindowPlace, AWindowAtTheMouseFollowsThePageUntilTheReaderMovesIt) {
+    QWidget main;
+    main.setWindowFlags(Qt::FramelessWindowHint);
+    main.setGeometry(0, 0, 800, 600);
+    main.show();
+    setMainWindow(&main);
+    QList<QRect> page = {QRect(218, 77, 582, 110)};
+    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}}; });
+    const auto withdraw = qScopeGuard([] {
+        sideplace::setPageInSight(nullptr);
+        setMainWindow(nullptr);
+    });
+
+    QWidget side(&main, Qt::Tool | Qt::FramelessWindowHint);
+    side.resize(200, 150);
+    QCursor::setPos(500, 100);
+    sideplace::atCursor(&side);
+    EXPECT_EQ(side.pos(), QPoint(500, 187));
+    side.show();
+    EXPECT_EQ(side.pos(), QPoint(500, 187));
+
+    // A new page whose first lines reach lower: the window goes below them.
+    page = {QRect(218, 77, 582, 200)};
+    sideplace::followPage();
+    EXPECT_EVENTUALLY_EQ(side.pos(), QPoint(500, 277), 30000);
+
+    // Moved by the reader over the lines: his place holds.
+    side.move(450, 90);
+    page = {QRect(218, 77, 582, 120)};
+    sideplace::followPage();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(side.pos(), QPoint(450, 90));
+}
+
+} // namespace
