@@ -75,13 +75,12 @@ public:
     virtual DocPtr Document() const = 0;
     // frmMain::Document = doc.
     virtual void showDocument(const DocPtr& doc) = 0;
-    // frmMain::SetDocument(doc, origin).
-    virtual void showDocumentFrom(const DocPtr& doc, qint32 origin) = 0;
     virtual qint32 DocumentType() const = 0;
     virtual ListPtr DocList() const = 0;
     virtual void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) = 0;
-    // frmMain::ShowLinks: the link assistant on doc's list dl.
-    virtual void showLinks(const DocPtr& doc, const ListPtr& dl) = 0;
+    // The link assistant on dl, the links of doc, no row chosen (the port's
+    // ShowLinksInAssistant).
+    virtual void ShowLinksInAssistant(const ListPtr& dl, const DocPtr& doc) = 0;
     // The result list's text view selects row.
     virtual void selectResultRow(qint32 row) = 0;
     // The section button's caption.

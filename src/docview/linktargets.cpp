@@ -84,7 +84,7 @@ void LinkCommands::lnk(QString params) {
     const QString value = linkcmd::GetNextParam(params);
     const DocPtr doc = a.contentBase().GetDocument(linkcmd::toInt32(value));
     if (doc->HasLinks())
-        a.showLinks(doc, doc->Links());
+        a.ShowLinksInAssistant(doc->Links(), doc);
 }
 
 void LinkCommands::web(const QString& params) {
@@ -176,7 +176,7 @@ void LinkCommands::present(const linkcmd::DocPtr& item) {
     case domain::doctype::kFirstArticlePart:
     case domain::doctype::kLastArticlePart:
     case domain::doctype::kLinksPage:
-        step(skipping, [&] { a.showLinks(item, item->Links()); });
+        step(skipping, [&] { a.ShowLinksInAssistant(item->Links(), item); });
         return;
     // The rubrics' own types: the content knows them by number only.
     case 42:
@@ -245,7 +245,7 @@ void LinkCommands::rubricWithLinks(const linkcmd::DocPtr& item) {
     });
     step(skipping, [&] {
         if (item->HasMedia(outside::mediarole::kMovie))
-            a.showDocumentFrom(item, 0);
+            a.showDocument(item);
     });
 }
 

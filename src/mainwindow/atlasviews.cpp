@@ -36,7 +36,7 @@ void untrapped(const char* name, const std::function<void()>& body) {
                 HandleDataError(e, nullptr, 0);
             }
         },
-        QStringLiteral("frmMain.") + QLatin1String(name));
+        QLatin1String(name));
 }
 
 } // namespace
@@ -51,42 +51,41 @@ AtlasViews::AtlasViews(const Controls& controls, MainState& state, SideWindows& 
                          [this, i] {
                              // Every step ignores its own failure.
                              host::guarded([&] { cmdAtlasFrames_Click(i); },
-                                           QStringLiteral("frmMain.cmdAtlasFrames_Click"));
+                                           QStringLiteral("cmdAtlasFrames.Click"));
                          });
     }
     QObject::connect(c.cmdFichePays, &tlmControl::Click, r,
-                     [this] { untrapped("cmdFichePays_Click", [&] { cmdFichePays_Click(); }); });
+                     [this] { untrapped("cmdFichePays.Click", [&] { cmdFichePays_Click(); }); });
     QObject::connect(c.cmdFicheEconomie, &tlmControl::Click, r, [this] {
-        untrapped("cmdFicheEconomie_Click", [&] { cmdFicheEconomie_Click(); });
+        untrapped("cmdFicheEconomie.Click", [&] { cmdFicheEconomie_Click(); });
     });
     QObject::connect(c.cmdPlanisphere, &tlmControl::Click, r, [this] {
-        untrapped("cmdPlanisphere_Click", [&] { cmdPlanisphere_Click(); });
+        untrapped("cmdPlanisphere.Click", [&] { cmdPlanisphere_Click(); });
     });
     // Only the reader's clicks zoom: a value written by the display moves no view.
     QObject::connect(c.cmdZoom, &tlmZoom::UserChangedValue, r, [this](int oldValue, int newValue) {
-        untrapped("cmdZoom_UserChangedValue",
+        untrapped("cmdZoom.UserChangedValue",
                   [&] { cmdZoom_UserChangedValue(oldValue, newValue); });
     });
     QObject::connect(c.frmAtlas, &tlmAtlas::HotspotClicked, r, [this](const QString& command) {
-        untrapped("frmAtlas_HotspotClicked", [&] { frmAtlas_HotspotClicked(command); });
+        untrapped("frmAtlas.HotspotClicked", [&] { frmAtlas_HotspotClicked(command); });
     });
     QObject::connect(c.frmAtlas, &tlmAtlas::OptionClicked, r, [this](qint32 index) {
-        untrapped("frmAtlas_OptionClicked", [&] { frmAtlas_OptionClicked(index); });
+        untrapped("frmAtlas.OptionClicked", [&] { frmAtlas_OptionClicked(index); });
     });
     QObject::connect(c.frmAtlas, &tlmAtlas::TextChanged, r, [this](const QString& text) {
-        host::guarded([&] { frmAtlas_TextChanged(text); },
-                      QStringLiteral("frmMain.frmAtlas_TextChanged"));
+        host::guarded([&] { frmAtlas_TextChanged(text); }, QStringLiteral("frmAtlas.TextChanged"));
     });
     QObject::connect(c.frmAtlas, &tlmAtlas::TextValidated, r, [this](const QString& text) {
-        untrapped("frmAtlas_TextValidated", [&] { frmAtlas_TextValidated(text); });
+        untrapped("frmAtlas.TextValidated", [&] { frmAtlas_TextValidated(text); });
     });
     QObject::connect(c.ephAccueil, &tlmEphemeride::GoDocument, r,
                      [this](const std::shared_ptr<outside::Document>& pdoc) {
-                         untrapped("ephAccueil_GoDocument", [&] { ephAccueil_GoDocument(pdoc); });
+                         untrapped("ephAccueil.GoDocument", [&] { ephAccueil_GoDocument(pdoc); });
                      });
     QObject::connect(c.ephAccueil, &tlmEphemeride::LinksClicked, r,
                      [this](const std::shared_ptr<outside::Document>& pdoc) {
-                         untrapped("ephAccueil_LinksClicked",
+                         untrapped("ephAccueil.LinksClicked",
                                    [&] { ephAccueil_LinksClicked(pdoc); });
                      });
 }

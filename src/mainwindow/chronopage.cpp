@@ -1,4 +1,5 @@
 #include "mainwindow/chronopage.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
@@ -31,11 +32,11 @@ constexpr qint64 kArticleMask =
 
 } // namespace
 
-ChronoPage::ChronoPage(const Controls& controls, MainState& state, MainWindowPort& window)
+ChronoPage::ChronoPage(const MainControls& controls, MainState& state, MainWindowPort& window)
     : c(controls), st(state), win(window) {
     // No handler lets a failure out: it is reported once and the reader goes on.
     auto on = [this](auto* sender, auto signal, auto handler) {
-        m_connections.push_back(QObject::connect(sender, signal, &c.window, handler));
+        QObject::connect(sender, signal, &m_receiver, handler);
     };
     for (int i = 0; i < kFilterMenus; ++i) {
         tlmDynMenu* menu = c.ppChronoFilter[static_cast<size_t>(i)];
@@ -85,10 +86,7 @@ ChronoPage::ChronoPage(const Controls& controls, MainState& state, MainWindowPor
     });
 }
 
-ChronoPage::~ChronoPage() {
-    for (const QMetaObject::Connection& c : m_connections)
-        QObject::disconnect(c);
-}
+ChronoPage::~ChronoPage() = default;
 
 QString ChronoPage::pageTitle() const {
     const outside::ContentBase& base = st.contentBase();

@@ -6,13 +6,14 @@
 // The active filter lives in the timeline (FilterID); the window shows it as the chosen
 // menu row's current mark, the enabled stop button, the title's suffix and the filter's
 // entries in the secondary window.
-#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
 #include <array>
 #include <vector>
 
+struct MainControls;
 class MainWindowPort;
 class QWidget;
 class frmSecond;
@@ -29,24 +30,7 @@ class FlashPlayer;
 
 class ChronoPage {
 public:
-    // The window (the connections' context), the page's controls, the title and the
-    // tool row's strip and button, and the secondary window that lists a filter's entries.
-    struct Controls {
-        QWidget& window;
-        tlmTitle* lblTitle;
-        tlmSimpleButton* cmdChronologie;
-        outside::FlashPlayer* swfTL;
-        tlmAutoCompList* aclKeywords;
-        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
-        std::array<tlmDynMenu*, 6> ppChronoFilter;
-        tlmSimpleButton* cmdChronoStopFilter;
-        tlmSimpleButton* cmdChronoPrevious;
-        tlmSimpleButton* cmdChronoNext;
-        outside::ChronoView* qzChrono;
-        QPointer<frmSecond>& m_secondWnd;
-    };
-
-    ChronoPage(const Controls& controls, MainState& state, MainWindowPort& window);
+    ChronoPage(const MainControls& controls, MainState& state, MainWindowPort& window);
     ~ChronoPage();
 
     // Applies the filter document docId. Every step goes on after a failure of the one
@@ -86,8 +70,9 @@ private:
     // The title of the chronology page itself.
     QString pageTitle() const;
 
-    Controls c;
+    const MainControls& c;
     MainState& st;
     MainWindowPort& win;
-    std::vector<QMetaObject::Connection> m_connections;
+    // Receives the page's events; going first, it takes the connections with it.
+    QObject m_receiver;
 };

@@ -65,49 +65,10 @@ void startUpTurn() {
     host::doEvents();
 }
 
-// The navigator's controls, with what its stacking keeps in front of it or under it.
-NavigatorPane::Controls navigatorControls(frmMain& m) {
-    return NavigatorPane::Controls{
-        .window = m,
-        .imgCourbeG = m.imgCourbeG,
-        .cmdNavShow = m.cmdNavShow,
-        .imgNavShowDis = m.imgNavShowDis,
-        .cmdNavList = m.cmdNavList,
-        .lblRub = m.lblRub,
-        .cmdRub = m.cmdRub,
-        .aclList = m.aclList,
-        .ppRub = m.ppRub,
-        .cmdNavHist = m.cmdNavHist,
-        .Line1 = m.Line1,
-        .frmNavig = m.frmNavig,
-        .cmdFiltrer = m.cmdFiltrer,
-        .cmdNavig = m.cmdNavig,
-        .lblResCount = m.lblResCount,
-        .classif = m.classif,
-        .frmAtlas = m.frmAtlas,
-        .tltList = m.tltList,
-        .plList = m.plList,
-        .drgNavig = m.drgNavig,
-        .frmSearchIndent = m.frmSearchIndent,
-        .txtSearch = m.txtSearch,
-        .cmdSearch = m.cmdSearch,
-        .cmdHistReq = m.cmdHistReq,
-        .cmdChronoStopFilter = m.cmdChronoStopFilter,
-        .frmChronoMove = m.frmChronoMove,
-        .cmdDefinir = m.cmdDefinir,
-        .cmdPrint = m.cmdPrint,
-        .bUserForceNoHilite = m.bUserForceNoHilite,
-        .m_searchWnd = m.m_searchWnd,
-        .cmdChronoFilter = m.cmdChronoFilter,
-        .qzChrono = m.qzChrono,
-        .frmArticle = m.frmArticle,
-        .mvArticle = m.mvArticle,
-    };
-}
-
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : host::Form(parent) {
+frmMain::frmMain(QWidget* parent)
+    : host::Form(parent), MainControls(static_cast<host::Form&>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("CD-Talmora"));
     setAutoFillBackground(true);
@@ -118,7 +79,7 @@ frmMain::frmMain(QWidget* parent) : host::Form(parent) {
     setKeyPreview(true);
     createControls();
     // Stacked as the design has it before the looks are applied.
-    NavigatorPane::RaiseNavigator(navigatorControls(*this));
+    NavigatorPane::RaiseNavigator(*this);
     applyDesign();
     createDocumentView();
     createNavigation();
@@ -350,266 +311,34 @@ frmSecond* frmMain::adoptSecondWindow(frmSecond* wnd) {
 // them, are given the type layout and the resize layout the same way. These, the layouts, the
 // menus and the pages connect to no signal the document view's parts connect to.
 void frmMain::createNavigation() {
-    m_typeLayout = std::make_unique<TypeLayout>(
-        TypeLayout::Controls{
-            .window = *this,
-            .imgCourbeG = imgCourbeG,
-            .cmdNav = cmdNav,
-            .cmdNavHist = cmdNavHist,
-            .cmdHist = cmdHist,
-            .cmdFind = cmdFind,
-            .cmdTool = cmdTool,
-            .cmdPanierAdd = cmdPanierAdd,
-            .cmdPanier = cmdPanier,
-            .imgCourbeD = imgCourbeD,
-            .lblTitle = lblTitle,
-            .lblAuthor = lblAuthor,
-            .cmdAuthor = cmdAuthor,
-            .cmdDocLinks = cmdDocLinks,
-            .cmdSom = cmdSom,
-            .cmdSources = cmdSources,
-            .cmdChronologie = cmdChronologie,
-            .cmdMvZoom = cmdMvZoom,
-            .cmdMedZoom = cmdMedZoom,
-            .cmdLegende = cmdLegende,
-            .cmdPlay = cmdPlay,
-            .cmdStop = cmdStop,
-            .cmdInteractivite = cmdInteractivite,
-            .cmdPlaySon = cmdPlaySon,
-            .cmdAnalyse = cmdAnalyse,
-            .cmdPlayCommentaire = cmdPlayCommentaire,
-            .cmdPlayLabo = cmdPlayLabo,
-            .backCmdZoom = backCmdZoom,
-            .frmBackCmdFrames = frmBackCmdFrames,
-            .cmdFicheEconomie = cmdFicheEconomie,
-            .cmdFichePays = cmdFichePays,
-            .cmdAtlasFrames = cmdAtlasFrames,
-            .frmCmdHilites = frmCmdHilites,
-            .cmdHilitesOF = cmdHilitesOF,
-            .frmCmdnHilites = frmCmdnHilites,
-            .cmdHilitesMediaOF = cmdHilitesMediaOF,
-            .swfTL = swfTL,
-            .frmSearchYear = frmSearchYear,
-            .frmSelectKeyword = frmSelectKeyword,
-            .aclKeywords = aclKeywords,
-            .cmdChronoFilter = cmdChronoFilter,
-            .cmdChronoStopFilter = cmdChronoStopFilter,
-            .frmChronoMove = frmChronoMove,
-            .mvArticle = mvArticle,
-            .swfAMP = swfAMP,
-            .wmpAMP = wmpAMP,
-            .cmdPrint = cmdPrint,
-            .cmdDefinir = cmdDefinir,
-            .Lnform = Lnform,
-        },
-        m_state, *this);
-    m_navigator = std::make_unique<NavigatorPane>(navigatorControls(*this), m_state, *m_typeLayout,
+    m_typeLayout = std::make_unique<TypeLayout>(*this, m_state, *this);
+    m_navigator = std::make_unique<NavigatorPane>(*this, bUserForceNoHilite, m_state, *m_typeLayout,
                                                   *m_display, *this);
     m_typeLayout->attach(*m_navigator);
     m_display->attach(*m_typeLayout);
-    m_sections = std::make_unique<SectionModes>(
-        SectionModes::Controls{
-            .window = *this,
-            .imgCourbeG = imgCourbeG,
-            .cmdSection = cmdSection,
-            .cmdNavShow = cmdNavShow,
-            .cadreTxtSearch = cadreTxtSearch,
-            .frmSearchIndent = frmSearchIndent,
-            .txtSearch = txtSearch,
-            .cmdSearch = cmdSearch,
-            .cmdHistReq = cmdHistReq,
-            .lblRub = lblRub,
-            .cmdRub = cmdRub,
-            .aclList = aclList,
-            .frmNavig = frmNavig,
-            .cmdSearchAgain = cmdSearchAgain,
-            .cmdSearchInternet = cmdSearchInternet,
-            .cmdPlanisphere = cmdPlanisphere,
-            .frmResCount = frmResCount,
-            .cmdFiltrer = cmdFiltrer,
-            .lblResCount = lblResCount,
-            .Ln = Ln,
-            .classif = classif,
-            .frmAtlas = frmAtlas,
-            .tltList = tltList,
-            .drgNavig = drgNavig,
-            .m_searchWnd = m_searchWnd,
-            .m_secondWnd = m_secondWnd,
-        },
-        m_state, *m_navigator, *m_mediaArea, *this);
+    m_sections = std::make_unique<SectionModes>(*this, m_state, *m_navigator, *m_mediaArea, *this);
 }
 
 // The layouts that place the frame at start-up and on resize, after the navigator they move.
 void frmMain::createLayouts() {
-    m_resizeLayout = std::make_unique<ResizeLayout>(
-        ResizeLayout::Controls{
-            .window = *this,
-            .cmdTool = cmdTool,
-            .cmdPanierAdd = cmdPanierAdd,
-            .cmdPanier = cmdPanier,
-            .lblTitle = lblTitle,
-            .cmdDocLinks = cmdDocLinks,
-            .cmdSom = cmdSom,
-            .cmdSources = cmdSources,
-            .cmdChronologie = cmdChronologie,
-            .cmdMvZoom = cmdMvZoom,
-            .ppMvZoom = ppMvZoom,
-            .cmdMedZoom = cmdMedZoom,
-            .cmdLegende = cmdLegende,
-            .cmdPlay = cmdPlay,
-            .cmdStop = cmdStop,
-            .cmdInteractivite = cmdInteractivite,
-            .cmdPlaySon = cmdPlaySon,
-            .cmdAnalyse = cmdAnalyse,
-            .cmdPlayCommentaire = cmdPlayCommentaire,
-            .cmdPlayLabo = cmdPlayLabo,
-            .backCmdZoom = backCmdZoom,
-            .frmBackCmdFrames = frmBackCmdFrames,
-            .cmdFicheEconomie = cmdFicheEconomie,
-            .cmdFichePays = cmdFichePays,
-            .cmdAtlasFrames = cmdAtlasFrames,
-            .frmCmdHilites = frmCmdHilites,
-            .frmCmdnHilites = frmCmdnHilites,
-            .swfTL = swfTL,
-            .frmSearchYear = frmSearchYear,
-            .frmSelectKeyword = frmSelectKeyword,
-            .aclKeywords = aclKeywords,
-            .qzChrono = qzChrono,
-            .drgNavig = drgNavig,
-            .frmArticle = frmArticle,
-            .mvArticle = mvArticle,
-            .qzGraph = qzGraph,
-            .picAMP = picAMP,
-            .swfAMP = swfAMP,
-            .frmWMP = frmWMP,
-            .wmpAMP = wmpAMP,
-            .swdAMP = swdAMP,
-            .plMedia = plMedia,
-            .Lnform = Lnform,
-        },
-        m_state, *m_navigator, *this);
+    m_resizeLayout = std::make_unique<ResizeLayout>(*this, m_state, *m_navigator, *this);
     m_mediaArea->attach(*m_resizeLayout);
     m_navigator->attach(*m_resizeLayout);
     m_initialLayout = std::make_unique<InitialLayout>(
-        InitialLayout::Controls{
-            .window = *this,
-            .cmdNavShow = cmdNavShow,
-            .cmdPanierAdd = cmdPanierAdd,
-            .imgCourbeD = imgCourbeD,
-            .Line1 = Line1,
-            .ppHist = ppHist,
-            .lblTitle = lblTitle,
-            .lblAuthor = lblAuthor,
-            .cmdAuthor = cmdAuthor,
-            .cmdDocLinks = cmdDocLinks,
-            .cmdMedias = cmdMedias,
-            .cmdSom = cmdSom,
-            .cmdSources = cmdSources,
-            .cmdChronologie = cmdChronologie,
-            .cmdMvZoom = cmdMvZoom,
-            .cmdMedZoom = cmdMedZoom,
-            .cmdLegende = cmdLegende,
-            .cmdPlay = cmdPlay,
-            .cmdStop = cmdStop,
-            .cmdInteractivite = cmdInteractivite,
-            .cmdPlaySon = cmdPlaySon,
-            .cmdAnalyse = cmdAnalyse,
-            .cmdPlayCommentaire = cmdPlayCommentaire,
-            .cmdPlayLabo = cmdPlayLabo,
-            .backCmdZoom = backCmdZoom,
-            .frmBackCmdFrames = frmBackCmdFrames,
-            .cmdFrames = cmdFrames,
-            .cmdFicheEconomie = cmdFicheEconomie,
-            .cmdFichePays = cmdFichePays,
-            .cmdAtlasFrames = cmdAtlasFrames,
-            .frmCmdHilites = frmCmdHilites,
-            .frmCmdnHilites = frmCmdnHilites,
-            .swfTL = swfTL,
-            .frmSearchYear = frmSearchYear,
-            .shapeTxtSearchYear = shapeTxtSearchYear,
-            .frmSelectKeyword = frmSelectKeyword,
-            .aclKeywords = aclKeywords,
-            .cmdChronoFilter = cmdChronoFilter,
-            .ppChronoFilter = ppChronoFilter,
-            .cmdChronoStopFilter = cmdChronoStopFilter,
-            .frmChronoMove = frmChronoMove,
-            .cmdChronoPrevious = cmdChronoPrevious,
-            .cmdChronoNext = cmdChronoNext,
-            .qzChrono = qzChrono,
-            .frmNavig = frmNavig,
-            .cmdFiltrer = cmdFiltrer,
-            .cmdNavig = cmdNavig,
-            .classif = classif,
-            .frmAtlas = frmAtlas,
-            .tltList = tltList,
-            .plList = plList,
-            .drgNavig = drgNavig,
-            .frmArticle = frmArticle,
-            .qzGraph = qzGraph,
-            .picAMP = picAMP,
-            .swfAMP = swfAMP,
-            .frmWMP = frmWMP,
-            .wmpAMP = wmpAMP,
-            .swdAMP = swdAMP,
-            .plMedia = plMedia,
-            .lblCopyright = lblCopyright,
-            .Lnform = Lnform,
-            .m_SWFhWnd = m_SWFhWnd,
-            .m_SWFHook = m_SWFHook,
-        },
-        m_state, *m_navigator, *m_mediaArea);
+        *this, InitialLayout::FlashHookRecord{.window = m_SWFhWnd, .hook = m_SWFHook}, m_state,
+        *m_navigator, *m_mediaArea);
 }
 
 // The menus and the chronology and atlas pages, after the parts they call.
 void frmMain::createMenusAndPages() {
-    m_menuBar = std::make_unique<MenuBar>(
-        MenuBar::Controls{
-            .window = *this,
-            .cmdSection = cmdSection,
-            .txtSearch = txtSearch,
-            .cmdHistReq = cmdHistReq,
-            .cmdRub = cmdRub,
-            .ppRub = ppRub,
-            .cmdNav = cmdNav,
-            .cmdHist = cmdHist,
-            .cmdFind = cmdFind,
-            .cmdTool = cmdTool,
-            .ppNav = ppNav,
-            .ppHistReq = ppHistReq,
-            .ppHist = ppHist,
-            .ppFind = ppFind,
-            .ppTool = ppTool,
-            .cmdAuthor = cmdAuthor,
-            .ppAuthor = ppAuthor,
-            .cmdSources = cmdSources,
-            .cmdMvZoom = cmdMvZoom,
-            .ppMvZoom = ppMvZoom,
-            .frmArticle = frmArticle,
-            .m_searchWnd = m_searchWnd,
-        },
-        m_state,
-        MenuBar::Parts{.sections = *m_sections,
-                       .navigator = *m_navigator,
-                       .commands = *m_articleCommands,
-                       .display = *m_display,
-                       .print = *m_printExport},
-        *this);
-    m_chronoPage = std::make_unique<ChronoPage>(
-        ChronoPage::Controls{
-            .window = *this,
-            .lblTitle = lblTitle,
-            .cmdChronologie = cmdChronologie,
-            .swfTL = swfTL,
-            .aclKeywords = aclKeywords,
-            .cmdChronoFilter = cmdChronoFilter,
-            .ppChronoFilter = ppChronoFilter,
-            .cmdChronoStopFilter = cmdChronoStopFilter,
-            .cmdChronoPrevious = cmdChronoPrevious,
-            .cmdChronoNext = cmdChronoNext,
-            .qzChrono = qzChrono,
-            .m_secondWnd = m_secondWnd,
-        },
-        m_state, *this);
+    m_menuBar = std::make_unique<MenuBar>(*this, m_state,
+                                          MenuBar::Parts{.sections = *m_sections,
+                                                         .navigator = *m_navigator,
+                                                         .commands = *m_articleCommands,
+                                                         .display = *m_display,
+                                                         .print = *m_printExport},
+                                          *this);
+    m_chronoPage = std::make_unique<ChronoPage>(*this, m_state, *this);
     m_atlasViews = std::make_unique<AtlasViews>(
         AtlasViews::Controls{
             .cmdZoom = cmdZoom,
@@ -643,48 +372,13 @@ void frmMain::createSearchAndKeys() {
             .mvArticle = *mvArticle,
         },
         *this);
-    m_keys = std::make_unique<MainKeys>(
-        MainKeys::Controls{
-            .window = *this,
-            .cmdNavShow = cmdNavShow,
-            .cmdNavList = cmdNavList,
-            .txtSearch = txtSearch,
-            .cmdSearch = cmdSearch,
-            .cmdHistReq = cmdHistReq,
-            .cmdNav = cmdNav,
-            .cmdNavHist = cmdNavHist,
-            .cmdHist = cmdHist,
-            .cmdFind = cmdFind,
-            .cmdTool = cmdTool,
-            .cmdPanier = cmdPanier,
-            .cmdAuthor = cmdAuthor,
-            .cmdDocLinks = cmdDocLinks,
-            .cmdSom = cmdSom,
-            .cmdSources = cmdSources,
-            .cmdLegende = cmdLegende,
-            .cmdPlay = cmdPlay,
-            .cmdStop = cmdStop,
-            .cmdFrames = cmdFrames,
-            .frmCmdHilites = frmCmdHilites,
-            .cmdHilitesOF = cmdHilitesOF,
-            .frmCmdnHilites = frmCmdnHilites,
-            .cmdHilitesMediaOF = cmdHilitesMediaOF,
-            .cmdChronoStopFilter = cmdChronoStopFilter,
-            .qzChrono = qzChrono,
-            .cmdFiltrer = cmdFiltrer,
-            .cmdNavig = cmdNavig,
-            .classif = classif,
-            .ephAccueil = ephAccueil,
-            .frmArticle = frmArticle,
-            .mvArticle = mvArticle,
-        },
-        m_state,
-        MainKeys::Parts{.menus = *m_menuBar,
-                        .navigator = *m_navigator,
-                        .commands = *m_articleCommands,
-                        .side = *m_sideWindows,
-                        .search = *m_searchBar},
-        *this);
+    m_keys = std::make_unique<MainKeys>(*this, m_state,
+                                        MainKeys::Parts{.menus = *m_menuBar,
+                                                        .navigator = *m_navigator,
+                                                        .commands = *m_articleCommands,
+                                                        .side = *m_sideWindows,
+                                                        .search = *m_searchBar},
+                                        *this);
 }
 
 frmMain::Parts frmMain::parts() {
@@ -822,11 +516,6 @@ void frmMain::showDocument(const std::shared_ptr<outside::Document>& doc) {
 
 void frmMain::returnToDocument(const std::shared_ptr<outside::Document>& doc) {
     m_display->show(doc, DocumentDisplay::Arrival::Back);
-}
-
-void frmMain::SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin) {
-    Q_UNUSED(origin);
-    showDocument(doc);
 }
 
 std::shared_ptr<outside::Document> frmMain::GetDoc(double docId) const {

@@ -1,9 +1,10 @@
 #pragma once
 // The main window: the program's one top-level window. It is a façade: it keeps the
-// names that other windows call, the window variables and the controls of its design,
-// and hands the work to components in the folder that owns each piece (frame and
-// navigation here, the document view in docview/, the search in search/, panels and
-// archives in panels/). The state those pieces share is one MainState record.
+// names that other windows call, the window variables and the controls of its design (its
+// MainControls, which its parts in this folder read), and hands the work to components in
+// the folder that owns each piece (frame and navigation here, the document view in docview/, the
+// search in search/, panels and archives in panels/). The state those pieces share is one MainState
+// record.
 #include "core/domain.h"
 #include "core/mainmodule.h"
 #include "core/mainstate.h"
@@ -11,6 +12,7 @@
 #include "core/ui/optionsrole.h"
 #include "core/ui/sideplace.h"
 #include "host/form.h"
+#include "mainwindow/maincontrols.h"
 #include "panels/panelroles.h"
 #include "search/searchroles.h"
 
@@ -20,33 +22,12 @@
 #include <vector>
 
 class CTimer;
-class QAction;
 class QEvent;
 class QKeyEvent;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QResizeEvent;
 class WindowHook;
-class frmOnglet;
-class frmSearchIn;
 class frmSecond;
-class tlmAtlas;
-class tlmAutoCompList;
-class tlmBmpArrow;
-class tlmClassif;
-class tlmDragger;
-class tlmDynMenu;
-class tlmEphemeride;
-class tlmMaskPicture;
-class tlmPicList;
-class tlmPicture;
 class tlmResize;
-class tlmSimpleButton;
-class tlmTitle;
-class tlmVirtualList;
-class tlmZoom;
 class DocumentDisplay;
 class ArticleCommands;
 class ArticleExtras;
@@ -66,10 +47,6 @@ class SectionModes;
 class SideWindows;
 class TypeLayout;
 
-namespace host {
-class LineShape;
-}
-
 namespace outside {
 class ChronoView;
 class ContentBase;
@@ -86,6 +63,7 @@ class ShockwavePlayer;
 // Besides the port of its own parts, it plays the role each other window calls for and hands
 // it to that window when it makes it (handRoles).
 class frmMain : public host::Form,
+                public MainControls,
                 public MainWindowPort,
                 public SearchBarRole,
                 public KeywordWindowRole,
@@ -95,8 +73,6 @@ class frmMain : public host::Form,
                 public NeighbourRole,
                 public OptionsRole {
     Q_OBJECT
-    // Read by name by tests.
-    Q_PROPERTY(qint32 NavMode READ NavMode WRITE setNavMode)
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -130,8 +106,6 @@ public:
     std::shared_ptr<outside::Document> Document() const override { return m_state.m_Document; }
     void showDocument(const std::shared_ptr<outside::Document>& doc) override;
     void returnToDocument(const std::shared_ptr<outside::Document>& doc) override;
-    // Shows doc; origin (1 result list, 3 history arrows, 0 other) is not acted on.
-    void SetDocument(const std::shared_ptr<outside::Document>& doc, qint32 origin);
     // The shown document's id, -1 when no document is shown.
     qint32 DocumentID() const;
 
@@ -198,12 +172,6 @@ public:
     // ---- what the panels ask of the window (PanelRole) ----
     outside::Medview* ArticleViewer() const override { return mvArticle; }
 
-    // ---- window variables, handed over by the start routine; nullptr until then ----
-    QPointer<frmSearchIn> m_searchWnd;
-    QPointer<frmSecond> m_secondWnd;
-    QPointer<frmSecond> m_mediaWnd;
-    QPointer<frmSecond> m_somWnd;
-    QPointer<frmOnglet> m_OngletWnd;
     // Takes wnd as one of the window's secondary windows and returns it: what it asks of the
     // main window (the gallery's choices, its close, the viewer's menu, the documents it
     // opens, the font and the summary rectangle) reaches the parts that answer. Every
@@ -262,123 +230,6 @@ public:
 
     // The watch timer of a playing Flash movie, nullptr while none plays.
     std::unique_ptr<CTimer> tmrSWF;
-
-    // ---- controls (named as in the window's design; arrays carry their index) ----
-    tlmMaskPicture* imgCourbeG = nullptr;
-    tlmSimpleButton* cmdSection = nullptr;
-    tlmSimpleButton* cmdNavShow = nullptr;
-    QLabel* imgNavShowDis = nullptr;
-    std::array<tlmSimpleButton*, 2> cmdNavList{};
-    host::LineShape* cadreTxtSearch = nullptr;
-    QFrame* frmSearchIndent = nullptr;
-    QLineEdit* txtSearch = nullptr;
-    tlmSimpleButton* cmdSearch = nullptr;
-    tlmSimpleButton* cmdHistReq = nullptr;
-    tlmTitle* lblRub = nullptr;
-    tlmSimpleButton* cmdRub = nullptr;
-    tlmAutoCompList* aclList = nullptr;
-    tlmDynMenu* ppRub = nullptr;
-    tlmSimpleButton* cmdNav = nullptr;
-    std::array<tlmBmpArrow*, 2> cmdNavHist{};
-    tlmSimpleButton* cmdHist = nullptr;
-    tlmSimpleButton* cmdFind = nullptr;
-    tlmSimpleButton* cmdTool = nullptr;
-    std::array<tlmSimpleButton*, 2> cmdPanierAdd{};
-    tlmSimpleButton* cmdPanier = nullptr;
-    QLabel* imgCourbeD = nullptr;
-    host::LineShape* Line1 = nullptr;
-    tlmDynMenu* ppNav = nullptr;
-    tlmDynMenu* ppHistReq = nullptr;
-    tlmDynMenu* ppHist = nullptr;
-    tlmDynMenu* ppFind = nullptr;
-    tlmDynMenu* ppTool = nullptr;
-    tlmTitle* lblTitle = nullptr;
-    QLabel* lblAuthor = nullptr;
-    tlmSimpleButton* cmdAuthor = nullptr;
-    tlmDynMenu* ppAuthor = nullptr;
-    std::array<tlmSimpleButton*, 2> cmdDocLinks{};
-    tlmSimpleButton* cmdMedias = nullptr;
-    tlmSimpleButton* cmdSom = nullptr;
-    tlmSimpleButton* cmdSources = nullptr;
-    tlmSimpleButton* cmdChronologie = nullptr;
-    tlmSimpleButton* cmdMvZoom = nullptr;
-    tlmDynMenu* ppMvZoom = nullptr;
-    tlmSimpleButton* cmdMedZoom = nullptr;
-    tlmSimpleButton* cmdLegende = nullptr;
-    tlmSimpleButton* cmdPlay = nullptr;
-    tlmSimpleButton* cmdStop = nullptr;
-    tlmSimpleButton* cmdInteractivite = nullptr;
-    tlmSimpleButton* cmdPlaySon = nullptr;
-    tlmSimpleButton* cmdAnalyse = nullptr;
-    tlmSimpleButton* cmdPlayCommentaire = nullptr;
-    tlmSimpleButton* cmdPlayLabo = nullptr;
-    tlmSimpleButton* backCmdZoom = nullptr;
-    tlmZoom* cmdZoom = nullptr;
-    QFrame* frmBackCmdFrames = nullptr;
-    std::array<tlmSimpleButton*, 2> cmdFrames{};
-    QLabel* lblBackCmdFrames = nullptr;
-    tlmSimpleButton* cmdFicheEconomie = nullptr;
-    tlmSimpleButton* cmdFichePays = nullptr;
-    std::array<tlmSimpleButton*, 3> cmdAtlasFrames{};
-    tlmSimpleButton* cmdSciencesInternet = nullptr;
-    QFrame* frmCmdHilites = nullptr;
-    tlmSimpleButton* cmdHilitesOF = nullptr;
-    std::array<tlmSimpleButton*, 4> cmdHilites{};
-    QFrame* frmCmdnHilites = nullptr;
-    tlmSimpleButton* cmdHilitesMediaOF = nullptr;
-    outside::FlashPlayer* swfTL = nullptr;
-    QFrame* frmSearchYear = nullptr;
-    QLabel* lblSearchYear = nullptr;
-    host::LineShape* shapeTxtSearchYear = nullptr;
-    QLineEdit* txtSearchYear = nullptr;
-    tlmSimpleButton* cmdSearchYear = nullptr;
-    QFrame* frmSelectKeyword = nullptr;
-    QLabel* lblSelectKeyword = nullptr;
-    tlmAutoCompList* aclKeywords = nullptr;
-    std::array<tlmSimpleButton*, 6> cmdChronoFilter{};
-    std::array<tlmDynMenu*, 6> ppChronoFilter{};
-    tlmSimpleButton* cmdChronoStopFilter = nullptr;
-    QFrame* frmChronoMove = nullptr;
-    tlmSimpleButton* cmdChronoPrevious = nullptr;
-    tlmSimpleButton* cmdChronoNext = nullptr;
-    outside::ChronoView* qzChrono = nullptr;
-    std::array<QFrame*, 2> frmNavig{};
-    tlmSimpleButton* cmdSearchAgain = nullptr;
-    tlmSimpleButton* cmdSearchInternet = nullptr;
-    tlmSimpleButton* cmdPlanisphere = nullptr;
-    QFrame* frmResCount = nullptr;
-    tlmSimpleButton* cmdFiltrer = nullptr;
-    tlmSimpleButton* cmdNavig = nullptr;
-    QLabel* lblResCount = nullptr;
-    std::array<host::LineShape*, 8> Ln{};
-    tlmClassif* classif = nullptr;
-    tlmAtlas* frmAtlas = nullptr;
-    tlmVirtualList* tltList = nullptr;
-    tlmPicList* plList = nullptr;
-    std::array<tlmDragger*, 2> drgNavig{};
-    tlmEphemeride* ephAccueil = nullptr;
-    QFrame* frmArticle = nullptr;
-    outside::Medview* mvArticle = nullptr;
-    outside::GraphView* qzGraph = nullptr;
-    tlmPicture* picAMP = nullptr;
-    outside::FlashPlayer* swfAMP = nullptr;
-    QFrame* frmWMP = nullptr;
-    outside::MediaPlayer* wmpAMP = nullptr;
-    outside::ShockwavePlayer* swdAMP = nullptr;
-    tlmPicList* plMedia = nullptr;
-    QLabel* lblCopyright = nullptr;
-    tlmSimpleButton* cmdPrint = nullptr;
-    tlmSimpleButton* cmdDefinir = nullptr;
-    std::array<host::LineShape*, 7> Lnform{};
-    // The window's popup menus.
-    QMenu* mnuMV = nullptr;
-    QAction* mnuMV_Copy = nullptr;
-    QAction* mnuMV_Define = nullptr;
-    QAction* mnuMV_Search = nullptr;
-    QMenu* mnuWMP = nullptr;
-    std::array<QAction*, 3> mnuWMP_Zoom{};
-    QAction* mnuWMP_Sep = nullptr;
-    QAction* mnuWMP_FullScreen = nullptr;
 
 signals:
     // A disc change went through and the main window dropped its hit sets: a window

@@ -28,5 +28,5 @@ void frmMain::m_Tlm_AskForCD(qint16 numCD, QString& bStrPath, bool& Cancel) {
             if (m_secondWnd)
                 m_secondWnd->setHilites(nullptr);
         },
-        QStringLiteral("frmMain.m_Tlm_AskForCD"));
+        QStringLiteral("m_Tlm.AskForCD"));
 }

@@ -13,16 +13,7 @@
 bool frmMain::DoCommandHotspot(const QString& cmd,
                                const std::shared_ptr<outside::DocumentList>& dl) {
     MainLinkActions actions(
-        MainLinkActions::Controls{
-            .cmdRub = cmdRub,
-            .lblRub = lblRub,
-            .ppRub = ppRub,
-            .aclList = aclList,
-            .tltList = tltList,
-            .cmdSection = cmdSection,
-            .qzChrono = qzChrono,
-        },
-        MainLinkActions::Parts{.navigator = *m_navigator, .menus = *m_menuBar}, *this);
+        *this, MainLinkActions::Parts{.navigator = *m_navigator, .menus = *m_menuBar}, *this);
     return LinkCommands(actions).DoCommandHotspot(cmd, dl);
 }
 

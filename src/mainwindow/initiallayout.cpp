@@ -1,4 +1,5 @@
 #include "mainwindow/initiallayout.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
@@ -80,15 +81,15 @@ private:
     MediaArea& m;
 };
 
-InitialLayout::InitialLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
-                             MediaArea& mediaArea)
-    : c(controls), st(state), nav(navigator), media(mediaArea) {}
+InitialLayout::InitialLayout(const MainControls& controls, const FlashHookRecord& flashHook,
+                             MainState& state, NavigatorPane& navigator, MediaArea& mediaArea)
+    : c(controls), hookRecord(flashHook), st(state), nav(navigator), media(mediaArea) {}
 
 InitialLayout::~InitialLayout() = default;
 
 void InitialLayout::run() {
     // Designed at 15 twips a pixel; the window keeps the size the load handler gave it.
-    ScaleFormForDpi(&c.window, false);
+    ScaleFormForDpi(&c.form, false);
     placeRulesAndRows();
     buildChronoFilters();
     layOutNavigationColumn();
@@ -113,7 +114,7 @@ void InitialLayout::run() {
 }
 
 void InitialLayout::placeRulesAndRows() {
-    const int W = c.window.width();
+    const int W = c.form.width();
     c.Lnform[0]->setLine(kColumnRule, kTitleRule, W, kTitleRule);
     c.Lnform[1]->setLine(kColumnRule, kToolRule, W, kToolRule);
     c.Lnform[2]->setLine(kColumnRule, 20, kColumnRule, kHeadRule);
@@ -179,7 +180,7 @@ void InitialLayout::buildChronoFilters() {
         });
         // The width is measured in the window's own font, as the window's device context
         // has it, and not in the font the button draws its caption with.
-        const QFontMetrics metrics(c.window.font());
+        const QFontMetrics metrics(c.form.font());
         const auto& marker = c.ppHist->CurrentIndexPicture();
         for (int i = 0; i < 6; ++i) {
             tlmSimpleButton* button = c.cmdChronoFilter[static_cast<size_t>(i)];
@@ -317,7 +318,7 @@ void InitialLayout::placeMediaArea() {
 void InitialLayout::hookFlashPlayer() {
     if (!m_flashHook)
         m_flashHook = std::make_unique<FlashHook>(media);
-    c.m_SWFhWnd = c.swfAMP;
+    hookRecord.window = c.swfAMP;
     windowhook::add(c.swfAMP, m_flashHook.get());
-    c.m_SWFHook = m_flashHook.get();
+    hookRecord.hook = m_flashHook.get();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+struct MainControls;
 class MediaArea;
 class NavigatorPane;
 class QFrame;
@@ -37,78 +38,16 @@ class ShockwavePlayer;
 
 class InitialLayout {
 public:
-    // The window (its size and font) and the controls set up, with the window's record of
-    // the Flash player's hook, which the shutdown removes.
-    struct Controls {
-        QWidget& window;
-        tlmSimpleButton* cmdNavShow;
-        std::array<tlmSimpleButton*, 2> cmdPanierAdd;
-        QLabel* imgCourbeD;
-        host::LineShape* Line1;
-        tlmDynMenu* ppHist;
-        tlmTitle* lblTitle;
-        QLabel* lblAuthor;
-        tlmSimpleButton* cmdAuthor;
-        std::array<tlmSimpleButton*, 2> cmdDocLinks;
-        tlmSimpleButton* cmdMedias;
-        tlmSimpleButton* cmdSom;
-        tlmSimpleButton* cmdSources;
-        tlmSimpleButton* cmdChronologie;
-        tlmSimpleButton* cmdMvZoom;
-        tlmSimpleButton* cmdMedZoom;
-        tlmSimpleButton* cmdLegende;
-        tlmSimpleButton* cmdPlay;
-        tlmSimpleButton* cmdStop;
-        tlmSimpleButton* cmdInteractivite;
-        tlmSimpleButton* cmdPlaySon;
-        tlmSimpleButton* cmdAnalyse;
-        tlmSimpleButton* cmdPlayCommentaire;
-        tlmSimpleButton* cmdPlayLabo;
-        tlmSimpleButton* backCmdZoom;
-        QFrame* frmBackCmdFrames;
-        std::array<tlmSimpleButton*, 2> cmdFrames;
-        tlmSimpleButton* cmdFicheEconomie;
-        tlmSimpleButton* cmdFichePays;
-        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
-        QFrame* frmCmdHilites;
-        QFrame* frmCmdnHilites;
-        outside::FlashPlayer* swfTL;
-        QFrame* frmSearchYear;
-        host::LineShape* shapeTxtSearchYear;
-        QFrame* frmSelectKeyword;
-        tlmAutoCompList* aclKeywords;
-        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
-        std::array<tlmDynMenu*, 6> ppChronoFilter;
-        tlmSimpleButton* cmdChronoStopFilter;
-        QFrame* frmChronoMove;
-        tlmSimpleButton* cmdChronoPrevious;
-        tlmSimpleButton* cmdChronoNext;
-        outside::ChronoView* qzChrono;
-        std::array<QFrame*, 2> frmNavig;
-        tlmSimpleButton* cmdFiltrer;
-        tlmSimpleButton* cmdNavig;
-        tlmClassif* classif;
-        tlmAtlas* frmAtlas;
-        tlmVirtualList* tltList;
-        tlmPicList* plList;
-        std::array<tlmDragger*, 2> drgNavig;
-        QFrame* frmArticle;
-        outside::GraphView* qzGraph;
-        tlmPicture* picAMP;
-        outside::FlashPlayer* swfAMP;
-        QFrame* frmWMP;
-        outside::MediaPlayer* wmpAMP;
-        outside::ShockwavePlayer* swdAMP;
-        tlmPicList* plMedia;
-        QLabel* lblCopyright;
-        std::array<host::LineShape*, 7> Lnform;
-        QPointer<QWidget>& m_SWFhWnd;
-        WindowHook*& m_SWFHook;
+    // The window's record of the Flash player's hook, which the shutdown removes.
+    struct FlashHookRecord {
+        QPointer<QWidget>& window;
+        WindowHook*& hook;
     };
 
-    // navigator is laid out and closed; media sees the Flash player's events first.
-    InitialLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
-                  MediaArea& media);
+    // The window (its size and font) and its controls are set up; navigator is laid out and closed;
+    // media sees the Flash player's events first.
+    InitialLayout(const MainControls& controls, const FlashHookRecord& flashHook, MainState& state,
+                  NavigatorPane& navigator, MediaArea& media);
     ~InitialLayout();
 
     // Runs once, from the window's load handler, before the menu-bar popups are built and
@@ -126,7 +65,8 @@ private:
 
     class FlashHook;
 
-    Controls c;
+    const MainControls& c;
+    FlashHookRecord hookRecord;
     MainState& st;
     NavigatorPane& nav;
     MediaArea& media;

@@ -1,4 +1,5 @@
 #include "mainwindow/mainkeys.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmsimplebutton.h"
@@ -77,7 +78,7 @@ bool ownVisible(const QWidget* c) {
 
 } // namespace
 
-MainKeys::MainKeys(const Controls& controls, MainState& state, const Parts& keyParts,
+MainKeys::MainKeys(const MainControls& controls, MainState& state, const Parts& keyParts,
                    MainWindowPort& window)
     : c(controls), st(state), parts(keyParts), win(window) {}
 
@@ -182,7 +183,7 @@ bool MainKeys::plainKey(int keyCode) {
             step([this] { c.classif->setFolded(!c.classif->Folded()); });
             // The new width and the navigator laid out for it paint before the key's handling
             // ends; without it they wait until the handler returns.
-            step([this] { c.window.repaint(); });
+            step([this] { c.form.repaint(); });
         });
         return true;
     case VK_F(12):
@@ -423,17 +424,17 @@ void MainKeys::cycleWindowSize() {
     const Qt::WindowStates notNormal =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     QSize outer;
-    if (c.window.windowState() & notNormal) {
-        c.window.setWindowState(c.window.windowState() & ~notNormal);
+    if (c.form.windowState() & notNormal) {
+        c.form.setWindowState(c.form.windowState() & ~notNormal);
         outer = small;
-    } else if (c.window.frameGeometry().size() == small) {
+    } else if (c.form.frameGeometry().size() == small) {
         outer = QSize(kLargeWidth, kLargeHeight);
     } else {
-        c.window.setWindowState((c.window.windowState() & ~notNormal) | Qt::WindowMaximized);
+        c.form.setWindowState((c.form.windowState() & ~notNormal) | Qt::WindowMaximized);
         return;
     }
-    const QSize frame = c.window.frameGeometry().size() - c.window.geometry().size();
-    c.window.resize(outer - frame);
+    const QSize frame = c.form.frameGeometry().size() - c.form.geometry().size();
+    c.form.resize(outer - frame);
 }
 
 void MainKeys::switchAlmanac() {
@@ -500,12 +501,12 @@ bool MainKeys::focusTakesText() const {
     for (QWidget* w = focused(); w; w = w->parentWidget()) {
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<tlmAutoCompList*>(w))
             return true;
-        if (w == &c.window)
+        if (w == &c.form)
             break;
     }
     return false;
 }
 
 QWidget* MainKeys::focused() const {
-    return c.window.focusWidget();
+    return c.form.focusWidget();
 }

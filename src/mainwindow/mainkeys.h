@@ -16,6 +16,7 @@
 #include <QtGlobal>
 #include <array>
 
+struct MainControls;
 class ArticleCommands;
 class MainWindowPort;
 class MenuBar;
@@ -39,42 +40,6 @@ class Medview;
 
 class MainKeys {
 public:
-    // The window (its size and state, the focused control) and the controls the shortcuts
-    // click, open or read.
-    struct Controls {
-        QWidget& window;
-        tlmSimpleButton* cmdNavShow;
-        std::array<tlmSimpleButton*, 2> cmdNavList;
-        QLineEdit* txtSearch;
-        tlmSimpleButton* cmdSearch;
-        tlmSimpleButton* cmdHistReq;
-        tlmSimpleButton* cmdNav;
-        std::array<tlmBmpArrow*, 2> cmdNavHist;
-        tlmSimpleButton* cmdHist;
-        tlmSimpleButton* cmdFind;
-        tlmSimpleButton* cmdTool;
-        tlmSimpleButton* cmdPanier;
-        tlmSimpleButton* cmdAuthor;
-        std::array<tlmSimpleButton*, 2> cmdDocLinks;
-        tlmSimpleButton* cmdSom;
-        tlmSimpleButton* cmdSources;
-        tlmSimpleButton* cmdLegende;
-        tlmSimpleButton* cmdPlay;
-        tlmSimpleButton* cmdStop;
-        std::array<tlmSimpleButton*, 2> cmdFrames;
-        QFrame* frmCmdHilites;
-        tlmSimpleButton* cmdHilitesOF;
-        QFrame* frmCmdnHilites;
-        tlmSimpleButton* cmdHilitesMediaOF;
-        tlmSimpleButton* cmdChronoStopFilter;
-        outside::ChronoView* qzChrono;
-        tlmSimpleButton* cmdFiltrer;
-        tlmSimpleButton* cmdNavig;
-        tlmClassif* classif;
-        tlmEphemeride* ephAccueil;
-        QFrame* frmArticle;
-        outside::Medview* mvArticle;
-    };
     // The pieces of work whose choices the shortcuts make as the menus and buttons would.
     struct Parts {
         MenuBar& menus;
@@ -84,7 +49,7 @@ public:
         SearchBar& search;
     };
 
-    MainKeys(const Controls& controls, MainState& state, const Parts& parts,
+    MainKeys(const MainControls& controls, MainState& state, const Parts& parts,
              MainWindowPort& window);
     ~MainKeys();
 
@@ -134,7 +99,7 @@ private:
     bool focusTakesText() const;
     QWidget* focused() const;
 
-    Controls c;
+    const MainControls& c;
     MainState& st;
     Parts parts;
     MainWindowPort& win;

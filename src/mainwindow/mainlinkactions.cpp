@@ -1,4 +1,5 @@
 #include "mainwindow/mainlinkactions.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmtitle.h"
@@ -58,12 +59,6 @@ void MainLinkActions::showDocument(const DocPtr& doc) {
     win.showDocument(doc);
 }
 
-void MainLinkActions::showDocumentFrom(const DocPtr& doc, qint32 origin) {
-    // The origin is not acted on.
-    Q_UNUSED(origin);
-    win.showDocument(doc);
-}
-
 qint32 MainLinkActions::DocumentType() const {
     return win.DocumentType();
 }
@@ -76,7 +71,7 @@ void MainLinkActions::SetDocList(const ListPtr& dl, const QString& title, qint32
     win.SetDocList(dl, title, origin);
 }
 
-void MainLinkActions::showLinks(const DocPtr& doc, const ListPtr& dl) {
+void MainLinkActions::ShowLinksInAssistant(const ListPtr& dl, const DocPtr& doc) {
     win.ShowLinksInAssistant(dl, doc, -1);
 }
 

@@ -2,6 +2,7 @@
 // The link commands' actions on the real main window.
 #include "docview/linkcommands.h"
 
+struct MainControls;
 class MainWindowPort;
 class MenuBar;
 class NavigatorPane;
@@ -18,18 +19,6 @@ class ChronoView;
 
 class MainLinkActions : public LinkActions {
 public:
-    // What the commands drive besides the window's state: the rubric area, the sub-list,
-    // the result list, the section button and the chronology.
-    struct Controls {
-        tlmSimpleButton* cmdRub;
-        tlmTitle* lblRub;
-        tlmDynMenu* ppRub;
-        tlmAutoCompList* aclList;
-        tlmVirtualList* tltList;
-        tlmSimpleButton* cmdSection;
-        outside::ChronoView* qzChrono;
-    };
-
     // The window's parts the commands reach: the navigator (open or closed, its result
     // count), and the sections menu whose choice a command makes.
     struct Parts {
@@ -37,7 +26,7 @@ public:
         MenuBar& menus;
     };
 
-    MainLinkActions(const Controls& controls, const Parts& parts, MainWindowPort& window)
+    MainLinkActions(const MainControls& controls, const Parts& parts, MainWindowPort& window)
         : c(controls), parts(parts), win(window) {}
 
     outside::ContentBase& contentBase() override;
@@ -49,11 +38,10 @@ public:
     void selectSection(qint16 index, const QString& caption, qint32 value) override;
     DocPtr Document() const override;
     void showDocument(const DocPtr& doc) override;
-    void showDocumentFrom(const DocPtr& doc, qint32 origin) override;
     qint32 DocumentType() const override;
     ListPtr DocList() const override;
     void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) override;
-    void showLinks(const DocPtr& doc, const ListPtr& dl) override;
+    void ShowLinksInAssistant(const ListPtr& dl, const DocPtr& doc) override;
     void selectResultRow(qint32 row) override;
     QString sectionCaption() const override;
     void showRubricLabel(const QString& caption) override;
@@ -73,7 +61,7 @@ public:
     void reportError(const host::Error& error) override;
 
 private:
-    Controls c;
+    const MainControls& c;
     Parts parts;
     MainWindowPort& win;
 };

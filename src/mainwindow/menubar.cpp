@@ -1,4 +1,5 @@
 #include "mainwindow/menubar.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
@@ -77,7 +78,7 @@ constexpr qint32 kHistoryRows = 20;
 
 } // namespace
 
-MenuBar::MenuBar(const Controls& controls, MainState& state, const Parts& menuParts,
+MenuBar::MenuBar(const MainControls& controls, MainState& state, const Parts& menuParts,
                  MainWindowPort& window)
     : c(controls), st(state), parts(menuParts), win(window) {
     connectMenu(c.ppNav, "ppNav");
@@ -91,23 +92,24 @@ MenuBar::~MenuBar() = default;
 
 void MenuBar::connectMenu(tlmDynMenu* menu, const char* name) {
     const QString where = QString::fromLatin1(name) + QLatin1Char('.');
-    QObject::connect(menu, &tlmDynMenu::Show, &m_events, [this, menu, where] {
+    QObject::connect(menu, &tlmDynMenu::Show, &m_receiver, [this, menu, where] {
         host::guarded([&] { menu_Show(menu); }, where + QStringLiteral("Show"));
     });
-    QObject::connect(menu, &tlmDynMenu::Hide, &m_events, [this, menu, where] {
+    QObject::connect(menu, &tlmDynMenu::Hide, &m_receiver, [this, menu, where] {
         host::guarded([&] { menu_Hide(menu); }, where + QStringLiteral("Hide"));
     });
-    QObject::connect(menu, &tlmDynMenu::ItemSelect, &m_events,
+    QObject::connect(menu, &tlmDynMenu::ItemSelect, &m_receiver,
                      [this, menu, where](int index, const QString& caption, qint32 value) {
                          host::guarded([&] { menu_ItemSelect(menu, index, caption, value); },
                                        where + QStringLiteral("ItemSelect"));
                      });
     // The recent requests stand apart from the bar: Left and Right do nothing there.
     if (menu != c.ppHistReq)
-        QObject::connect(menu, &tlmDynMenu::ChangeMenu, &m_events, [this, menu, where](bool next) {
-            host::guarded([&] { menu_ChangeMenu(menu, next); },
-                          where + QStringLiteral("ChangeMenu"));
-        });
+        QObject::connect(menu, &tlmDynMenu::ChangeMenu, &m_receiver,
+                         [this, menu, where](bool next) {
+                             host::guarded([&] { menu_ChangeMenu(menu, next); },
+                                           where + QStringLiteral("ChangeMenu"));
+                         });
 }
 
 void MenuBar::InitPopupMenus() {
@@ -330,7 +332,7 @@ void MenuBar::ppTool_ItemSelect(qint32 value) {
         c.ppTool->hide();
         frmOptions::instance()->showModal();
         // The options may have switched the tool tips.
-        ApplyToolTips(&c.window);
+        ApplyToolTips(&c.form);
         break;
     case tool::kHelp:
         HtmlHelpShow();

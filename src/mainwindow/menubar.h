@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+struct MainControls;
 class ArticleCommands;
 class DocumentDisplay;
 class MainWindowPort;
@@ -25,32 +26,6 @@ struct MainState;
 
 class MenuBar {
 public:
-    // The window (its tool tips follow the options), the bar's buttons and menus, the menus
-    // beside it, and the scope prompt the search menu opens.
-    struct Controls {
-        QWidget& window;
-        tlmSimpleButton* cmdSection;
-        QLineEdit* txtSearch;
-        tlmSimpleButton* cmdHistReq;
-        tlmSimpleButton* cmdRub;
-        tlmDynMenu* ppRub;
-        tlmSimpleButton* cmdNav;
-        tlmSimpleButton* cmdHist;
-        tlmSimpleButton* cmdFind;
-        tlmSimpleButton* cmdTool;
-        tlmDynMenu* ppNav;
-        tlmDynMenu* ppHistReq;
-        tlmDynMenu* ppHist;
-        tlmDynMenu* ppFind;
-        tlmDynMenu* ppTool;
-        tlmSimpleButton* cmdAuthor;
-        tlmDynMenu* ppAuthor;
-        tlmSimpleButton* cmdSources;
-        tlmSimpleButton* cmdMvZoom;
-        tlmDynMenu* ppMvZoom;
-        QFrame* frmArticle;
-        QPointer<frmSearchIn>& m_searchWnd;
-    };
     // What the menus' choices hand on: a section's home page, the navigator, the
     // dictionary on the article's selection, the display of a history entry.
     struct Parts {
@@ -62,7 +37,8 @@ public:
         PrintExportCommands& print;
     };
 
-    MenuBar(const Controls& controls, MainState& state, const Parts& parts, MainWindowPort& window);
+    MenuBar(const MainControls& controls, MainState& state, const Parts& parts,
+            MainWindowPort& window);
     ~MenuBar();
 
     // Once, from the window's load, after the initial layout.
@@ -94,7 +70,7 @@ private:
     void ppHist_Fill();
     void ppFind_Fill();
 
-    Controls c;
+    const MainControls& c;
     MainState& st;
     Parts parts;
     MainWindowPort& win;
@@ -102,5 +78,5 @@ private:
     // arrives, and the history may have grown meanwhile.
     qint32 m_histCount = 0;
     // Receives the menus' events; going first, it takes the connections with it.
-    QObject m_events;
+    QObject m_receiver;
 };

@@ -1,4 +1,5 @@
 #include "mainwindow/navigator.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmdragger.h"
@@ -59,14 +60,16 @@ qint32 mapRow(const ListPtr& from, qint32 row, const ListPtr& to) {
 // Runs a handler of the window's design so that no error leaves it: the error is reported
 // under the handler's name.
 void handle(const char* name, const std::function<void()>& body) {
-    host::guarded(body, QStringLiteral("frmMain.") + QLatin1String(name));
+    host::guarded(body, QLatin1String(name));
 }
 
 } // namespace
 
-NavigatorPane::NavigatorPane(const Controls& controls, MainState& state, TypeLayout& typeLayout,
-                             DocumentDisplay& documentDisplay, MainWindowPort& window)
-    : c(controls), st(state), layout(typeLayout), display(documentDisplay), win(window) {
+NavigatorPane::NavigatorPane(const MainControls& controls, bool& forcedNoHilite, MainState& state,
+                             TypeLayout& typeLayout, DocumentDisplay& documentDisplay,
+                             MainWindowPort& window)
+    : c(controls), hitsForcedOff(forcedNoHilite), st(state), layout(typeLayout),
+      display(documentDisplay), win(window) {
     connectHandlers();
 }
 
@@ -75,47 +78,47 @@ NavigatorPane::~NavigatorPane() = default;
 void NavigatorPane::connectHandlers() {
     QObject* r = &m_receiver;
     QObject::connect(c.cmdNavig, &tlmSimpleButton::Click, r,
-                     [this] { handle("cmdNavig_Click", [&] { cmdNavig_Click(); }); });
+                     [this] { handle("cmdNavig.Click", [&] { cmdNavig_Click(); }); });
     QObject::connect(c.tltList, &tlmVirtualList::ItemClickQZ, r, [this](qint32 index, qint32) {
-        handle("tltList_ItemClickQZ", [&] { tltList_ItemClickQZ(index); });
+        handle("tltList.ItemClickQZ", [&] { tltList_ItemClickQZ(index); });
     });
     QObject::connect(c.plList, &tlmPicList::PreviewClick, r,
-                     [this] { handle("plList_PreviewClick", [&] { plList_PreviewClick(); }); });
+                     [this] { handle("plList.PreviewClick", [&] { plList_PreviewClick(); }); });
     for (int i = 0; i < 2; ++i) {
         QObject::connect(c.cmdNavList[i], &tlmSimpleButton::Click, r,
-                         [this, i] { handle("cmdNavList_Click", [&] { cmdNavList_Click(i); }); });
+                         [this, i] { handle("cmdNavList.Click", [&] { cmdNavList_Click(i); }); });
         QObject::connect(c.cmdNavHist[i], &tlmBmpArrow::Click, r,
-                         [this, i] { handle("cmdNavHist_Click", [&] { cmdNavHist_Click(i); }); });
+                         [this, i] { handle("cmdNavHist.Click", [&] { cmdNavHist_Click(i); }); });
     }
     QObject::connect(c.cmdNavShow, &tlmSimpleButton::Click, r,
-                     [this] { handle("cmdNavShow_Click", [&] { cmdNavShow_Click(); }); });
+                     [this] { handle("cmdNavShow.Click", [&] { cmdNavShow_Click(); }); });
     QObject::connect(c.imgCourbeG, &tlmMaskPicture::MouseMove, r,
-                     [this] { handle("imgCourbeG_MouseMove", [&] { imgCourbeG_MouseMove(); }); });
+                     [this] { handle("imgCourbeG.MouseMove", [&] { imgCourbeG_MouseMove(); }); });
     QObject::connect(c.cmdFiltrer, &tlmSimpleButton::Click, r,
-                     [this] { handle("cmdFiltrer_Click", [&] { cmdFiltrer_Click(); }); });
+                     [this] { handle("cmdFiltrer.Click", [&] { cmdFiltrer_Click(); }); });
     // The bar's bound setters report inside the setter: the layout that sets them reads the
     // widths this handler writes back, so the connection is direct. drgNavig(1)'s own
     // reports change nothing.
     QObject::connect(
         c.drgNavig[0], &tlmDragger::ChangeSize, r,
         [this](int, int top, int width, int) {
-            handle("drgNavig_ChangeSize", [&] { drgNavig_ChangeSize(width, top); });
+            handle("drgNavig.ChangeSize", [&] { drgNavig_ChangeSize(width, top); });
         },
         Qt::DirectConnection);
     QObject::connect(c.classif, &tlmClassif::FoldingChange, r,
-                     [this] { handle("classif_FoldingChange", [&] { classif_FoldingChange(); }); });
+                     [this] { handle("classif.FoldingChange", [&] { classif_FoldingChange(); }); });
     QObject::connect(c.classif, &tlmClassif::NewDocList, r, [this](const ListPtr& dl, bool chosen) {
-        handle("classif_NewDocList", [&] { classif_NewDocList(dl, chosen); });
+        handle("classif.NewDocList", [&] { classif_NewDocList(dl, chosen); });
     });
     QObject::connect(c.aclList, &tlmAutoCompList::ItemSelected, r, [this](qint32, qint32 index) {
-        handle("aclList_ItemSelected", [&] { aclList_ItemSelected(index); });
+        handle("aclList.ItemSelected", [&] { aclList_ItemSelected(index); });
     });
     QObject::connect(c.ppRub, &tlmDynMenu::ItemSelect, r,
                      [this](int, const QString& caption, qint32 value) {
-                         handle("ppRub_ItemSelect", [&] { ppRub_ItemSelect(caption, value); });
+                         handle("ppRub.ItemSelect", [&] { ppRub_ItemSelect(caption, value); });
                      });
     QObject::connect(c.cmdRub, &tlmSimpleButton::Click, r,
-                     [this] { handle("cmdRub_Click", [&] { cmdRub_Click(); }); });
+                     [this] { handle("cmdRub.Click", [&] { cmdRub_Click(); }); });
 }
 
 int NavigatorPane::listKind() const {
@@ -136,13 +139,13 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
     if (st.m_SearchOrigin != listorigin::kFilter) {
         if (frmFiltre* filter = frmFiltre::existing())
             filter->unload(host::UnloadMode::Code);
-        c.bUserForceNoHilite = false;
+        hitsForcedOff = false;
     }
     if (st.m_SearchOrigin != listorigin::kFilter && st.m_SearchOrigin != listorigin::kTree) {
         c.classif->setFolded(true);
         // The folded tree paints now: without it the open tree stays painted over the list
         // while the list is applied, its first document's display included.
-        c.window.repaint();
+        c.form.repaint();
     }
     const qint32 n = list ? list->Count() : 0;
     if (n == 0) {
@@ -330,7 +333,7 @@ void NavigatorPane::RaiseNavigator() {
 // The navigator lies over the left column and the edge of the document area, where pictures,
 // the media strip, players, the graph and the article frame also stand: shown, it comes to
 // the front of all of them, or the result list would be hidden under the document.
-void NavigatorPane::RaiseNavigator(const Controls& c) {
+void NavigatorPane::RaiseNavigator(const MainControls& c) {
     for (QWidget* f : std::initializer_list<QWidget*>{c.frmNavig[0], c.frmNavig[1], c.drgNavig[0],
                                                       c.drgNavig[1]})
         f->raise();
@@ -390,7 +393,7 @@ void NavigatorPane::fitChronologyPage() {
     c.frmChronoMove->setVisible(!besidePane);
     const int left = besidePane ? paneRight() : 0;
     QWidget* timeline = c.qzChrono;
-    timeline->setGeometry(left, timeline->y(), std::max(0, c.window.width() - left),
+    timeline->setGeometry(left, timeline->y(), std::max(0, c.form.width() - left),
                           timeline->height());
 }
 
@@ -411,7 +414,7 @@ void NavigatorPane::fitTextFrame() {
     m_textPushedTo = right > kHeaderWidth ? right : -1;
     if (left == frame->x())
         return;
-    const int W = c.window.width();
+    const int W = c.form.width();
     frame->move(left, frame->y());
     if (left < W) {
         frame->resize(W - left, frame->height());
@@ -473,7 +476,7 @@ void NavigatorPane::LayoutNavigator() {
         bar->resize(kHeaderWidth, bar->height());
     } else {
         const int low = tree + 250;
-        const int high = std::max(c.window.width(), low);
+        const int high = std::max(c.form.width(), low);
         for (int k = 0; k < 2; ++k) {
             if (kind == 0) {
                 bar->setminWidth(low);

@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 
+struct MainControls;
 class DocumentDisplay;
 class MainWindowPort;
 class ResizeLayout;
@@ -60,54 +61,12 @@ public:
     // Width of the navigator in the countries mode: the header's.
     static constexpr int kHeaderWidth = 218;
 
-    // The window (its width bounds the drag bar; a nested event loop may end it), the pane's
-    // controls, the window's hit switch the reader forced off (a new list forgets it), the
-    // scope prompt the pane hides, and what the navigator's stacking keeps in front of it.
-    struct Controls {
-        QWidget& window;
-        tlmMaskPicture* imgCourbeG;
-        tlmSimpleButton* cmdNavShow;
-        QLabel* imgNavShowDis;
-        std::array<tlmSimpleButton*, 2> cmdNavList;
-        tlmTitle* lblRub;
-        tlmSimpleButton* cmdRub;
-        tlmAutoCompList* aclList;
-        tlmDynMenu* ppRub;
-        std::array<tlmBmpArrow*, 2> cmdNavHist;
-        host::LineShape* Line1;
-        std::array<QFrame*, 2> frmNavig;
-        tlmSimpleButton* cmdFiltrer;
-        tlmSimpleButton* cmdNavig;
-        QLabel* lblResCount;
-        tlmClassif* classif;
-        tlmAtlas* frmAtlas;
-        tlmVirtualList* tltList;
-        tlmPicList* plList;
-        std::array<tlmDragger*, 2> drgNavig;
-        // The top band's search controls and the chronology's buttons stay in front of the
-        // pane; the article's "Dictionnaire" and "Imprimer" give way to it.
-        QFrame* frmSearchIndent;
-        QLineEdit* txtSearch;
-        tlmSimpleButton* cmdSearch;
-        tlmSimpleButton* cmdHistReq;
-        tlmSimpleButton* cmdChronoStopFilter;
-        QFrame* frmChronoMove;
-        tlmSimpleButton* cmdDefinir;
-        tlmSimpleButton* cmdPrint;
-        bool& bUserForceNoHilite;
-        QPointer<frmSearchIn>& m_searchWnd;
-        // The chronology page's filter row and timeline, which make room for the open pane.
-        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
-        outside::ChronoView* qzChrono;
-        // The text's frame and viewer, which start right of the open pane.
-        QFrame* frmArticle;
-        outside::Medview* mvArticle;
-    };
-
-    // layout gives the left corner that follows the pane; display shows the documents the
-    // history arrows bring back.
-    NavigatorPane(const Controls& controls, MainState& state, TypeLayout& layout,
-                  DocumentDisplay& display, MainWindowPort& window);
+    // The window (its width bounds the drag bar; a nested event loop may end it) and its
+    // controls; forcedNoHilite is the window's hit switch the reader forced off, which a new
+    // list forgets. layout gives the left corner that follows the pane; display shows the documents
+    // the history arrows bring back.
+    NavigatorPane(const MainControls& controls, bool& forcedNoHilite, MainState& state,
+                  TypeLayout& layout, DocumentDisplay& display, MainWindowPort& window);
     ~NavigatorPane();
 
     // The result list becomes the navigator's (nullptr empties it).
@@ -127,7 +86,7 @@ public:
     // The window's layout, which places the media players, is made after the pane.
     void attach(ResizeLayout& resizeLayout) { media = &resizeLayout; }
     // The same, before the pane is made: the window's design stacks its controls so.
-    static void RaiseNavigator(const Controls& c);
+    static void RaiseNavigator(const MainControls& c);
 
 private:
     // 0 text view, 1 picture view, from the view button.
@@ -152,7 +111,8 @@ private:
     void ppRub_ItemSelect(const QString& caption, qint32 value);
     void cmdRub_Click();
 
-    Controls c;
+    const MainControls& c;
+    bool& hitsForcedOff;
     MainState& st;
     TypeLayout& layout;
     DocumentDisplay& display;

@@ -1,4 +1,5 @@
 #include "mainwindow/resizelayout.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmdragger.h"
 #include "controls/tlmsimplebutton.h"
@@ -63,7 +64,7 @@ void flush(QWidget* a, const QWidget* b) {
 
 } // namespace
 
-ResizeLayout::ResizeLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
+ResizeLayout::ResizeLayout(const MainControls& controls, MainState& state, NavigatorPane& navigator,
                            MainWindowPort& window)
     : c(controls), st(state), nav(navigator), win(window) {}
 
@@ -74,10 +75,10 @@ ResizeLayout::~ResizeLayout() = default;
 // run the event loop in the middle of a frame drag.
 void ResizeLayout::onResize() {
     // Before its load handler the window holds its design only; minimised, it shows nothing.
-    if (!c.window.isLoaded() || c.window.isMinimized())
+    if (!c.form.isLoaded() || c.form.isMinimized())
         return;
     host::Error error;
-    const QString source = QStringLiteral("frmMain.Form_Resize");
+    const QString source = QStringLiteral("frmMain.Resize");
     try {
         layOut();
         return;
@@ -89,14 +90,13 @@ void ResizeLayout::onResize() {
         error =
             host::Error(host::makeErrorNumber(0xFFFF), QStringLiteral("Erreur inconnue"), source);
     }
-    QTimer::singleShot(0, &c.window, [error] {
-        host::ignoringErrors([&] { HandleDataError(error, nullptr, 0); });
-    });
+    QTimer::singleShot(
+        0, &c.form, [error] { host::ignoringErrors([&] { HandleDataError(error, nullptr, 0); }); });
 }
 
 void ResizeLayout::layOut() {
-    const int W = c.window.width();
-    const int H = c.window.height();
+    const int W = c.form.width();
+    const int H = c.form.height();
     placeTopBand(W);
     placeArchiveButtons(W);
     stretchDocumentArea(W, H);
@@ -265,9 +265,9 @@ void ResizeLayout::placeMediaPlayers(int W, int H) {
 
 void ResizeLayout::PlaceMediaBesidePane() {
     // A window not shown yet keeps the places of its design: its first show lays it out.
-    if (!c.window.isLoaded() || !c.window.isVisible() || c.window.isMinimized())
+    if (!c.form.isLoaded() || !c.form.isVisible() || c.form.isMinimized())
         return;
-    host::ignoringErrors([this] { placeMediaPlayers(c.window.width(), c.window.height()); });
+    host::ignoringErrors([this] { placeMediaPlayers(c.form.width(), c.form.height()); });
 }
 
 // The open result list lies over the left column and beyond, in front of the document
@@ -278,8 +278,8 @@ int ResizeLayout::mediaLeft(int margin) const {
 }
 
 void ResizeLayout::PlaceFlash() {
-    const int W = c.window.width();
-    const int H = c.window.height();
+    const int W = c.form.width();
+    const int H = c.form.height();
     const int wide = std::max(W, 0);
     const int high = std::max(H - 21, 0);
     // No room below the menu row: there is no ratio to keep.
@@ -300,8 +300,8 @@ void ResizeLayout::PlaceShockwave() {
     if (!st.m_Document)
         outside::raise(outside::code::InvalidArgument,
                        QStringLiteral("Aucun document n'est affiché"));
-    const int W = c.window.width();
-    const int H = c.window.height();
+    const int W = c.form.width();
+    const int H = c.form.height();
     outside::ShockwavePlayer* swd = c.swdAMP;
     // Centred in the room right of the open result list, and fitted to it at the piece's
     // proportions where it is narrower than the piece; the whole width while it is closed.
@@ -325,8 +325,8 @@ void ResizeLayout::PlaceShockwave() {
 
 void ResizeLayout::PlaceMediaControl(QWidget* control, bool show, qint32 left, qint32 top,
                                      qint32 right, qint32 bottom) {
-    const int W = c.window.width();
-    const int H = c.window.height();
+    const int W = c.form.width();
+    const int H = c.form.height();
     if (!show) {
         control->move(W + 1, H + 1);
         if (!control->isHidden())

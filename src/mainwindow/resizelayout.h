@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <array>
 
+struct MainControls;
 class MainWindowPort;
 class NavigatorPane;
 class QFrame;
@@ -42,56 +43,8 @@ class ShockwavePlayer;
 
 class ResizeLayout : public MediaPlacement {
 public:
-    // The window (its client size, whether it is loaded or minimised) and the controls the
-    // layout places.
-    struct Controls {
-        host::Form& window;
-        tlmSimpleButton* cmdTool;
-        std::array<tlmSimpleButton*, 2> cmdPanierAdd;
-        tlmSimpleButton* cmdPanier;
-        tlmTitle* lblTitle;
-        std::array<tlmSimpleButton*, 2> cmdDocLinks;
-        tlmSimpleButton* cmdSom;
-        tlmSimpleButton* cmdSources;
-        tlmSimpleButton* cmdChronologie;
-        tlmSimpleButton* cmdMvZoom;
-        tlmDynMenu* ppMvZoom;
-        tlmSimpleButton* cmdMedZoom;
-        tlmSimpleButton* cmdLegende;
-        tlmSimpleButton* cmdPlay;
-        tlmSimpleButton* cmdStop;
-        tlmSimpleButton* cmdInteractivite;
-        tlmSimpleButton* cmdPlaySon;
-        tlmSimpleButton* cmdAnalyse;
-        tlmSimpleButton* cmdPlayCommentaire;
-        tlmSimpleButton* cmdPlayLabo;
-        tlmSimpleButton* backCmdZoom;
-        QFrame* frmBackCmdFrames;
-        tlmSimpleButton* cmdFicheEconomie;
-        tlmSimpleButton* cmdFichePays;
-        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
-        QFrame* frmCmdHilites;
-        QFrame* frmCmdnHilites;
-        outside::FlashPlayer* swfTL;
-        QFrame* frmSearchYear;
-        QFrame* frmSelectKeyword;
-        tlmAutoCompList* aclKeywords;
-        outside::ChronoView* qzChrono;
-        std::array<tlmDragger*, 2> drgNavig;
-        QFrame* frmArticle;
-        outside::Medview* mvArticle;
-        outside::GraphView* qzGraph;
-        tlmPicture* picAMP;
-        outside::FlashPlayer* swfAMP;
-        QFrame* frmWMP;
-        outside::MediaPlayer* wmpAMP;
-        outside::ShockwavePlayer* swdAMP;
-        tlmPicList* plMedia;
-        std::array<host::LineShape*, 7> Lnform;
-    };
-
     // navigator is laid out again after the document area.
-    ResizeLayout(const Controls& controls, MainState& state, NavigatorPane& navigator,
+    ResizeLayout(const MainControls& controls, MainState& state, NavigatorPane& navigator,
                  MainWindowPort& window);
     ~ResizeLayout();
 
@@ -130,7 +83,7 @@ private:
     // result list while it reaches further.
     int mediaLeft(int margin) const;
 
-    Controls c;
+    const MainControls& c;
     MainState& st;
     NavigatorPane& nav;
     MainWindowPort& win;

@@ -1,4 +1,5 @@
 #include "mainwindow/sections.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmdragger.h"
 #include "controls/tlmmaskpicture.h"
@@ -48,16 +49,15 @@ void hideIfShown(host::Form* f) {
 
 } // namespace
 
-SectionModes::SectionModes(const Controls& controls, MainState& state, NavigatorPane& navigator,
+SectionModes::SectionModes(const MainControls& controls, MainState& state, NavigatorPane& navigator,
                            MediaArea& mediaArea, MainWindowPort& window)
     : c(controls), st(state), nav(navigator), media(mediaArea), win(window) {
-    m_sectionClick = QObject::connect(c.cmdSection, &tlmControl::Click, &c.window,
-                                      [this] { host::guarded([this] { cmdSection_Click(); }); });
+    QObject::connect(c.cmdSection, &tlmControl::Click, &m_receiver, [this] {
+        host::guarded([this] { cmdSection_Click(); }, QStringLiteral("cmdSection.Click"));
+    });
 }
 
-SectionModes::~SectionModes() {
-    QObject::disconnect(m_sectionClick);
-}
+SectionModes::~SectionModes() = default;
 
 bool SectionModes::isThematic(qint32 mode) {
     return navmode::isThematic(mode);

@@ -7,11 +7,12 @@
 // button's tip) and bitmaps m + 1001..1003 (the button's normal, hovered and pressed
 // pictures). Modes 0 and 10 have no tip and no pictures: their button is hidden and keeps
 // what the previous section gave it.
-#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QtGlobal>
 #include <array>
 
+struct MainControls;
 class MainWindowPort;
 class MediaArea;
 class NavigatorPane;
@@ -37,39 +38,8 @@ class LineShape;
 
 class SectionModes {
 public:
-    // The window (the connection's context), the top band's search and section controls,
-    // the navigator's frames, lists and rules, and the windows a switch hides.
-    struct Controls {
-        QWidget& window;
-        tlmMaskPicture* imgCourbeG;
-        tlmSimpleButton* cmdSection;
-        tlmSimpleButton* cmdNavShow;
-        host::LineShape* cadreTxtSearch;
-        QFrame* frmSearchIndent;
-        QLineEdit* txtSearch;
-        tlmSimpleButton* cmdSearch;
-        tlmSimpleButton* cmdHistReq;
-        tlmTitle* lblRub;
-        tlmSimpleButton* cmdRub;
-        tlmAutoCompList* aclList;
-        std::array<QFrame*, 2> frmNavig;
-        tlmSimpleButton* cmdSearchAgain;
-        tlmSimpleButton* cmdSearchInternet;
-        tlmSimpleButton* cmdPlanisphere;
-        QFrame* frmResCount;
-        tlmSimpleButton* cmdFiltrer;
-        QLabel* lblResCount;
-        std::array<host::LineShape*, 8> Ln;
-        tlmClassif* classif;
-        tlmAtlas* frmAtlas;
-        tlmVirtualList* tltList;
-        std::array<tlmDragger*, 2> drgNavig;
-        QPointer<frmSearchIn>& m_searchWnd;
-        QPointer<frmSecond>& m_secondWnd;
-    };
-
     // A switch stops the media and closes and lays out the navigator.
-    SectionModes(const Controls& controls, MainState& state, NavigatorPane& navigator,
+    SectionModes(const MainControls& controls, MainState& state, NavigatorPane& navigator,
                  MediaArea& media, MainWindowPort& window);
     ~SectionModes();
 
@@ -95,10 +65,11 @@ public:
     void showSectionButton(qint32 mode);
 
 private:
-    Controls c;
+    const MainControls& c;
     MainState& st;
     NavigatorPane& nav;
     MediaArea& media;
     MainWindowPort& win;
-    QMetaObject::Connection m_sectionClick;
+    // Receives the section button's click; going first, it takes the connection with it.
+    QObject m_receiver;
 };

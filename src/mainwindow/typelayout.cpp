@@ -1,4 +1,5 @@
 #include "mainwindow/typelayout.h"
+#include "mainwindow/maincontrols.h"
 
 #include "controls/tlmbmparrow.h"
 #include "controls/tlmmaskpicture.h"
@@ -122,7 +123,7 @@ template <class T, size_t N> void hideAll(const std::array<T*, N>& ws) {
 
 } // namespace
 
-TypeLayout::TypeLayout(const Controls& controls, MainState& state, MainWindowPort& window)
+TypeLayout::TypeLayout(const MainControls& controls, MainState& state, MainWindowPort& window)
     : c(controls), st(state), win(window) {}
 
 void TypeLayout::attach(NavigatorPane& navigator) {
@@ -181,7 +182,7 @@ void TypeLayout::apply(qint32 t) {
     const ColorRef accent = light ? kLightAccent : kDarkAccent;
     c.lblTitle->setBackColor(back);
     c.lblTitle->setForeColor(light ? 0x7D4123 : 0xB2742D);
-    setPaletteColour(&c.window, QPalette::Window, back);
+    setPaletteColour(&c.form, QPalette::Window, back);
     // Nothing recolours the hit switches: their design colours are each scheme's text.
     const B* scheme = light ? c.cmdHilitesOF : c.cmdHilitesMediaOF;
     const ColorRef text = scheme->ForeColor();
@@ -225,8 +226,8 @@ void TypeLayout::apply(qint32 t) {
 
     UpdateLeftCorner();
 
-    setPaletteColour(&c.window, QPalette::WindowText, accent);
-    const ColorRef lines = host::fromQColor(c.window.palette().color(QPalette::WindowText));
+    setPaletteColour(&c.form, QPalette::WindowText, accent);
+    const ColorRef lines = host::fromQColor(c.form.palette().color(QPalette::WindowText));
     for (host::LineShape* l : c.Lnform)
         l->setColor(lines);
 

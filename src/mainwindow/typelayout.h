@@ -15,6 +15,7 @@
 #include <QtGlobal>
 #include <array>
 
+struct MainControls;
 class MainWindowPort;
 class NavigatorPane;
 class QFrame;
@@ -39,61 +40,7 @@ class Medview;
 
 class TypeLayout : public TypeLooks {
 public:
-    // The window (its palette carries the scheme) and every control a type shows, hides or
-    // colours.
-    struct Controls {
-        QWidget& window;
-        tlmMaskPicture* imgCourbeG;
-        tlmSimpleButton* cmdNav;
-        std::array<tlmBmpArrow*, 2> cmdNavHist;
-        tlmSimpleButton* cmdHist;
-        tlmSimpleButton* cmdFind;
-        tlmSimpleButton* cmdTool;
-        std::array<tlmSimpleButton*, 2> cmdPanierAdd;
-        tlmSimpleButton* cmdPanier;
-        QLabel* imgCourbeD;
-        tlmTitle* lblTitle;
-        QLabel* lblAuthor;
-        tlmSimpleButton* cmdAuthor;
-        std::array<tlmSimpleButton*, 2> cmdDocLinks;
-        tlmSimpleButton* cmdSom;
-        tlmSimpleButton* cmdSources;
-        tlmSimpleButton* cmdChronologie;
-        tlmSimpleButton* cmdMvZoom;
-        tlmSimpleButton* cmdMedZoom;
-        tlmSimpleButton* cmdLegende;
-        tlmSimpleButton* cmdPlay;
-        tlmSimpleButton* cmdStop;
-        tlmSimpleButton* cmdInteractivite;
-        tlmSimpleButton* cmdPlaySon;
-        tlmSimpleButton* cmdAnalyse;
-        tlmSimpleButton* cmdPlayCommentaire;
-        tlmSimpleButton* cmdPlayLabo;
-        tlmSimpleButton* backCmdZoom;
-        QFrame* frmBackCmdFrames;
-        tlmSimpleButton* cmdFicheEconomie;
-        tlmSimpleButton* cmdFichePays;
-        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
-        QFrame* frmCmdHilites;
-        tlmSimpleButton* cmdHilitesOF;
-        QFrame* frmCmdnHilites;
-        tlmSimpleButton* cmdHilitesMediaOF;
-        outside::FlashPlayer* swfTL;
-        QFrame* frmSearchYear;
-        QFrame* frmSelectKeyword;
-        tlmAutoCompList* aclKeywords;
-        std::array<tlmSimpleButton*, 6> cmdChronoFilter;
-        tlmSimpleButton* cmdChronoStopFilter;
-        QFrame* frmChronoMove;
-        outside::Medview* mvArticle;
-        outside::FlashPlayer* swfAMP;
-        outside::MediaPlayer* wmpAMP;
-        tlmSimpleButton* cmdPrint;
-        tlmSimpleButton* cmdDefinir;
-        std::array<host::LineShape*, 7> Lnform;
-    };
-
-    TypeLayout(const Controls& controls, MainState& state, MainWindowPort& window);
+    TypeLayout(const MainControls& controls, MainState& state, MainWindowPort& window);
     ~TypeLayout();
 
     // The navigator, which calls this layout too, is made after it: given before any
@@ -126,7 +73,7 @@ private:
     void giveChronologyKeywords();
     void presetSoundButton(tlmSimpleButton* b);
 
-    Controls c;
+    const MainControls& c;
     MainState& st;
     MainWindowPort& win;
     NavigatorPane* nav = nullptr;

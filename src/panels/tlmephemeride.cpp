@@ -152,10 +152,10 @@ void tlmEphemeride::buildConstituents() {
 
     // No exception leaves a handler: a failure is reported once and the panel stays.
     connect(cmdPrevious, &tlmControl::Click, this, [this] {
-        host::guarded([this] { SetDocument(m_Index - 1); }, QStringLiteral("cmdPrevious_Click"));
+        host::guarded([this] { SetDocument(m_Index - 1); }, QStringLiteral("cmdPrevious.Click"));
     });
     connect(cmdNext, &tlmControl::Click, this, [this] {
-        host::guarded([this] { SetDocument(m_Index + 1); }, QStringLiteral("cmdNext_Click"));
+        host::guarded([this] { SetDocument(m_Index + 1); }, QStringLiteral("cmdNext.Click"));
     });
     connect(cmdLinks, &tlmControl::Click, this, [this] {
         host::guarded(
@@ -504,7 +504,7 @@ void tlmEphemeride::paintSurface(QPainter& p) {
 bool tlmEphemeride::eventFilter(QObject* watched, QEvent* e) {
     if (watched == lblDate && e->type() == QEvent::MouseButtonPress) {
         const int button = vbButton(static_cast<QMouseEvent*>(e)->button());
-        host::guarded([&] { DateMouseDown(button); }, QStringLiteral("lblDate_MouseDown"));
+        host::guarded([&] { DateMouseDown(button); }, QStringLiteral("lblDate.MouseDown"));
         return true;
     }
     const bool press = e->type() == QEvent::MouseButtonPress;

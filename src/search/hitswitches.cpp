@@ -17,10 +17,9 @@ void connectHitSwitches(const HitSwitchControls& c, MainWindowPort& window) {
     bool& force = c.bUserForceNoHilite;
     const auto wire = [&window, &force](tlmSimpleButton* toggle, const char* name) {
         QObject::connect(toggle, &tlmSimpleButton::Click, toggle, [&window, &force, toggle, name] {
-            host::guarded([&] { hitSwitch_Click(window, force, *toggle); },
-                          QStringLiteral("frmMain.") + QLatin1String(name));
+            host::guarded([&] { hitSwitch_Click(window, force, *toggle); }, QLatin1String(name));
         });
     };
-    wire(&c.cmdHilitesOF, "cmdHilitesOF_Click");
-    wire(&c.cmdHilitesMediaOF, "cmdHilitesMediaOF_Click");
+    wire(&c.cmdHilitesOF, "cmdHilitesOF.Click");
+    wire(&c.cmdHilitesMediaOF, "cmdHilitesMediaOF.Click");
 }

@@ -51,11 +51,6 @@ public:
             doc = d;
         calls << QStringLiteral("showDocument(%1@%2)").arg(idOf(d)).arg(d ? d->Context() : -1);
     }
-    void showDocumentFrom(const DocPtr& d, qint32 origin) override {
-        if (d)
-            doc = d;
-        calls << QStringLiteral("showDocumentFrom(%1,%2)").arg(idOf(d)).arg(origin);
-    }
     qint32 DocumentType() const override {
         return docType != -1 ? docType : doc ? doc->Type() : -1;
     }
@@ -64,8 +59,8 @@ public:
         list = dl;
         calls << QStringLiteral("SetDocList(%1,%2,%3)").arg(listOf(dl), title).arg(origin);
     }
-    void showLinks(const DocPtr& d, const ListPtr& dl) override {
-        calls << QStringLiteral("showLinks(%1,%2)").arg(idOf(d), listOf(dl));
+    void ShowLinksInAssistant(const ListPtr& dl, const DocPtr& d) override {
+        calls << QStringLiteral("ShowLinksInAssistant(%1,%2)").arg(listOf(dl), idOf(d));
     }
     void selectResultRow(qint32 row) override {
         calls << QStringLiteral("selectResultRow(%1)").arg(row);

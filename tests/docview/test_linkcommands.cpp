@@ -577,14 +577,7 @@ class MainLinkActionsTest : public mainwindow_test::WithSampleMainWindow {
 protected:
     // The actions as the main window makes them, on its own controls.
     MainLinkActions actionsOf(frmMain& m) {
-        return MainLinkActions({.cmdRub = m.cmdRub,
-                                .lblRub = m.lblRub,
-                                .ppRub = m.ppRub,
-                                .aclList = m.aclList,
-                                .tltList = m.tltList,
-                                .cmdSection = m.cmdSection,
-                                .qzChrono = m.qzChrono},
-                               {.navigator = m.parts().navigator, .menus = m.parts().menus}, m);
+        return MainLinkActions(m, {.navigator = m.parts().navigator, .menus = m.parts().menus}, m);
     }
 };
 

@@ -166,10 +166,10 @@ public:
     using RecordingActions::RecordingActions;
     bool failLinks = false;
     bool failDoclist = false;
-    void showLinks(const DocPtr& d, const ListPtr& dl) override {
+    void ShowLinksInAssistant(const ListPtr& dl, const DocPtr& d) override {
         if (failLinks)
             throw host::Error(109, QStringLiteral("Fonction non disponible dans cette version"));
-        RecordingActions::showLinks(d, dl);
+        RecordingActions::ShowLinksInAssistant(dl, d);
     }
     void SetDocList(const ListPtr& dl, const QString& title, qint32 origin) override {
         if (failDoclist)
@@ -195,7 +195,7 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
         {"a links document opens the link assistant",
          LinksDoc,
          false,
-         {QStringLiteral("showLinks(720,[100])")}},
+         {QStringLiteral("ShowLinksInAssistant([100],720)")}},
         {"a sub-list rubric with one child lists that child's links", OneChildRubric, true,
          QStringList{
              QStringLiteral("showRubricLabel(Rubrique 1)"), QStringLiteral("setSubList(null,1,1)"),
@@ -212,7 +212,7 @@ TEST_F(LinkTargetsTest, PresentsAnItemByItsType) {
                      QStringLiteral("setSubList(null,1,1)"),
                      QStringLiteral("SetDocList([100],") + sect +
                          QStringLiteral("Carte des volcans,10)"),
-                     QStringLiteral("showDocumentFrom(700,0)")} +
+                     QStringLiteral("showDocument(700@-1)")} +
              closing},
         {"a links page keeps its rubric out of the navigator pane", LinksPage, true,
          QStringList{QStringLiteral("showRubricLabel(Liens)"),
@@ -456,7 +456,7 @@ TEST_F(LinkTargetsTest, LnkOpensTheLinkAssistantOnlyOnADocumentWithLinks) {
     lnk(QStringLiteral("doc=") + QString::number(Volcan));
     EXPECT_TRUE(acts->calls.isEmpty());
     lnk(QStringLiteral("doc=") + QString::number(MapRubric));
-    EXPECT_EQ(acts->calls, QStringList{QStringLiteral("showLinks(700,[100])")});
+    EXPECT_EQ(acts->calls, QStringList{QStringLiteral("ShowLinksInAssistant([100],700)")});
 }
 
 TEST_F(LinkTargetsTest, WebFillsTheDocPageWithTheLinksParametersAndTheTitle) {

@@ -231,7 +231,7 @@ inline void openListEntry(frmMain* main, const QString& title) {
     ASSERT_TRUE(dl);
     for (qint32 i = 0; i < dl->Count(); ++i)
         if (dl->ItemTitle(i) == title) {
-            main->SetDocument(dl->Item(i), 1);
+            main->showDocument(dl->Item(i));
             return;
         }
     FAIL() << "no entry " << title.toStdString();

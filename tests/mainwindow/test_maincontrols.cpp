@@ -30,10 +30,6 @@
 
 using testing_support::grabImage;
 
-void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
-
 namespace {
 
 // How a control starts.
@@ -205,8 +201,6 @@ protected:
 host::ColorRef colorAt(QWidget* w, int x, int y) {
     return host::fromQColor(grabImage(w).pixelColor(x, y));
 }
-
-} // namespace
 
 TEST_F(MainControls, EveryControlAsTheDesignCreatesIt) {
     for (const Expected& e : kControls) {
@@ -979,3 +973,7 @@ TEST_F(MainControls, ToolTipsFollowTheSettingFromTheTags) {
     // The tag keeps the text for the next time.
     EXPECT_EQ(host::tag(main->cmdSearch), QStringLiteral("Lancer la recherche"));
 }
+
+// The tests stand in the namespace of their fixture, whose name the window's own record of
+// its controls also bears.
+} // namespace

@@ -229,7 +229,7 @@ TEST_F(MainKeysTest, KeysActByTheirExactModifiersAndAreConsumedOrPassedOn) {
         SCOPED_TRACE(c.name);
         // Each case from the article as the search left it.
         main->setNavMode(navmode::kEncyclopedia);
-        main->SetDocument(main->GetDoc(2001), 0);
+        main->showDocument(main->GetDoc(2001));
         focusOn(c.focus);
         c.before(main);
         if (HasFatalFailure())
@@ -758,7 +758,7 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         main->setNavMode(navmode::kEncyclopedia);
-        main->SetDocument(main->GetDoc(2001), 0);
+        main->showDocument(main->GetDoc(2001));
         main->m_searchWnd->hide();
         dialogs.clear();
         focusOn(Focus::Article);

@@ -177,7 +177,7 @@ void openTypeFromVoyage(frmMain* main, qint32 t) {
     ASSERT_TRUE(dl);
     for (qint32 i = 0; i < dl->Count(); ++i)
         if (dl->ItemType(i) == t) {
-            main->SetDocument(dl->Item(i), 1);
+            main->showDocument(dl->Item(i));
             return;
         }
     FAIL() << "no document of type " << t;

@@ -164,7 +164,7 @@ TEST_F(MenuBarByHand, AKeyReleasedOnTheHighlightedRowChoosesItHoweverQuickTheTap
     for (const auto& t : taps) {
         SCOPED_TRACE(t.name);
         main->setNavMode(navmode::kEncyclopedia);
-        main->SetDocument(main->GetDoc(2001), 0);
+        main->showDocument(main->GetDoc(2001));
         click(main->cmdNav);
         ASSERT_EQ(openMenu(), main->ppNav);
         // Down until "Art" is highlighted, a key every 100 ms.

@@ -100,9 +100,9 @@ protected:
         if (type == domain::doctype::kChronologyEntry)
             lands = base.RootDocumentId(domain::doctype::kChronologyEntry);
         if (main->DocumentID() == lands)
-            main->SetDocument(base.GetDocument(lands == 2001 ? 2002 : 2001), 1);
+            main->showDocument(base.GetDocument(lands == 2001 ? 2002 : 2001));
         const Shown before = shown();
-        main->SetDocument(doc, 1);
+        main->showDocument(doc);
         return shown() != before;
     }
 

@@ -159,8 +159,9 @@ TEST_F(Sections, EveryModeShowsWhatItsTableSaysAndEverySwitchResetsTheWindow) {
         // Unloaded at once, not at the next turn of the event loop.
         EXPECT_EQ(frmFiltre::existing(), nullptr);
         EXPECT_FALSE(filter && filter->isLoaded());
-        if (r.search)
+        if (r.search) {
             EXPECT_EQ(main->focusWidget(), main->txtSearch);
+        }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
