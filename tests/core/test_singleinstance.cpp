@@ -144,8 +144,9 @@ TEST(SingleInstance, ForeignThingsAtTheLockPathAreRefusedAtOnceWithTheirPath) {
         EXPECT_TRUE(o.refusal.contains(kind == FifoHelperLock ? blocking : path))
             << o.refusal.toStdString();
         EXPECT_TRUE(o.refusal.contains(QStringLiteral("upprimez"))) << o.refusal.toStdString();
-        if (kind == OtherMachine)
+        if (kind == OtherMachine) {
             EXPECT_TRUE(o.refusal.contains("une-autre-machine-")) << o.refusal.toStdString();
+        }
         // Once the thing named is removed, the reader starts.
         if (kind == Folder)
             ASSERT_TRUE(QDir(path).removeRecursively());

@@ -420,8 +420,9 @@ TEST_F(ArticleExtrasTest, EdgeMovesCloseTogetherAreDelayedWithARepaint) {
     QElapsedTimer waited;
     waited.start();
     QTest::qWait(10);
-    if (waited.elapsed() < ArticleExtras::kEdgeDelayMs)
+    if (waited.elapsed() < ArticleExtras::kEdgeDelayMs) {
         EXPECT_EQ(counter.moves, 2);
+    }
     ASSERT_EVENTUALLY_EQ(counter.moves, 3, 30000);
     EXPECT_GT(counter.paintsAfterMove, 0);
 

@@ -186,16 +186,18 @@ TEST_F(FrmSecondTest, EachDocumentTypeGivesItsWindow) {
                 EXPECT_EQ(w->WindowType(), c.type);
                 EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
                 EXPECT_EQ(w->Title(), QString::fromUtf8(c.title));
-                if (*c.title != '\0')
+                if (*c.title != '\0') {
                     EXPECT_TRUE(w->lblTitle->isVisibleTo(w));
+                }
                 EXPECT_EQ(w->ShownContext(), c.shownContext);
                 EXPECT_EQ(w->mvText->Zoom(), large ? c.zoomLarge : c.zoom);
                 EXPECT_EQ(w->titleBar.Autosize(), c.autosize);
                 const QSize least = tpp == 15 ? c.min15 : c.min12;
                 EXPECT_EQ(QSize(w->titleBar.SizeX(), w->titleBar.SizeY()), least);
                 EXPECT_EQ(w->titleBar.SizeXMin(), least.width());
-                if (c.widthFactor > 0)
+                if (c.widthFactor > 0) {
                     EXPECT_EQ(w->size(), QSize(c.widthFactor * least.width(), least.height()));
+                }
                 EXPECT_EQ(w->lblArtInfos->isVisibleTo(w), c.type == frmSecond::kSummary);
                 EXPECT_EQ(w->lblCopyright->isVisibleTo(w), c.type == frmSecond::kLegend);
                 // A legend's selection on its dark back, the other texts' beige.

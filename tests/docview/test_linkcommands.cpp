@@ -331,8 +331,9 @@ TEST_F(LinkCommandsTest, TheEdgeCasesOfTheCommandFormat) {
         rec.mode = 10;
         EXPECT_EQ(run(c.command), c.result);
         EXPECT_EQ(rec.calls, c.calls);
-        if (c.calls.value(0).startsWith(QLatin1String("reportError")))
+        if (c.calls.value(0).startsWith(QLatin1String("reportError"))) {
             EXPECT_EQ(rec.mode, 10); // a failed section change leaves the mode
+        }
     }
 }
 

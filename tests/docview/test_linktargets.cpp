@@ -473,9 +473,10 @@ TEST_F(LinkTargetsTest, WebFillsTheDocPageWithTheLinksParametersAndTheTitle) {
 }
 
 TEST_F(LinkTargetsTest, TheInterpreterHandsTheHeadsToTheirTargets) {
-    if (!LinkCommands(*acts).DoCommandHotspot(QStringLiteral("qz:atl?doc=999999"), nullptr))
+    if (!LinkCommands(*acts).DoCommandHotspot(QStringLiteral("qz:atl?doc=999999"), nullptr)) {
         EXPECT_EQ(acts->calls,
                   QStringList{QStringLiteral("reportError(%1)").arg(acts->errors.value(0).code())});
+    }
     EXPECT_FALSE(acts->calls.contains(QStringLiteral("setNavigator(1)")));
 
     acts->calls.clear();

@@ -400,8 +400,9 @@ TEST_F(MediaAreaTest, AMovieThatPlaysOnceLoadedStartsThePlayWatch) {
         main->parts().media.SetPicture(item(MovieThree), QString(), QString());
         ASSERT_EQ(main->swfAMP->Playing(), type == 5);
         EXPECT_EQ(main->tmrSWF != nullptr, type == 5);
-        if (main->tmrSWF)
+        if (main->tmrSWF) {
             EXPECT_EQ(main->tmrSWF->Interval(), 100);
+        }
     }
     main->parts().mediaControls.EndPlayWatch();
 }

@@ -245,14 +245,18 @@ TEST_F(InitLayout, TheWindowStandsOnItsPixelGrid) {
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
         const QRect g = p.control(*main)->geometry();
-        if (p.left >= 0)
+        if (p.left >= 0) {
             EXPECT_EQ(g.x(), p.left);
-        if (p.top >= 0)
+        }
+        if (p.top >= 0) {
             EXPECT_EQ(g.y(), p.top);
-        if (p.width >= 0)
+        }
+        if (p.width >= 0) {
             EXPECT_EQ(g.width(), p.width);
-        if (p.height >= 0)
+        }
+        if (p.height >= 0) {
             EXPECT_EQ(g.height(), p.height);
+        }
     }
 
     EXPECT_TRUE(main->classif->Folded());

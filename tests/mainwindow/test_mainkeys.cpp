@@ -769,8 +769,9 @@ TEST_F(MainKeysTest, KeysReachTheSearchAndToolsChoices) {
         EXPECT_FALSE(press(c.key, c.mods));
         placement = Placed::Anywhere;
         EXPECT_EQ(main->m_searchWnd->isVisible(), c.scope != 0);
-        if (c.scope)
+        if (c.scope) {
             EXPECT_EQ(main->m_searchWnd->WindowType(), c.scope);
+        }
         EXPECT_EQ(dialogs, c.dialogs);
     }
 

@@ -136,10 +136,12 @@ TEST_F(MenuBarTest, EachMenuIsPlacedAndBoundOnceAtLoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.menu->pos(), c.pos);
-        if (c.width >= 0)
+        if (c.width >= 0) {
             EXPECT_EQ(c.menu->width(), c.width);
-        if (c.button)
+        }
+        if (c.button) {
             EXPECT_EQ(c.button->PopupMenu(), c.menu);
+        }
         EXPECT_TRUE(c.menu->isHidden());
     }
     EXPECT_TRUE(main->ppAuthor->Autosize());
@@ -331,8 +333,9 @@ TEST_F(MenuBarTest, SearchChoicesSwitchSectionsOrOpenThePromptOnlyWhenThereIsOne
             panier->Folder()->Folder(0)->AddDocument(g_ContentBase->GetDocument(2001), -1);
         emit main->ppFind->ItemSelect(0, QString(), s.value);
         EXPECT_EQ(prompt->isVisible(), s.scope != 0);
-        if (s.scope)
+        if (s.scope) {
             EXPECT_EQ(prompt->WindowType(), s.scope);
+        }
         EXPECT_EQ(panier->isVisible(), s.archivesShown);
     }
     prompt->hideForm();

@@ -44,8 +44,9 @@ protected:
                 open = m;
             }
         }
-        if (open)
+        if (open) {
             EXPECT_EQ(hookedMenu(), open);
+        }
         return open;
     }
     static int rowOf(const tlmDynMenu* menu, const QString& caption) {
