@@ -31,9 +31,9 @@ SearchQuery SearchQuery::parse(const QString& expression) {
     // ignored (a phrase is cut), so that nothing a reader types costs much more than an
     // ordinary search.
     int words = 0;
-    // A phrase cut of its last word would find every document holding the rest: far more
-    // than was asked. Such a query is refused whole, and says why.
-    bool refused = false;
+    // A one-letter prefix would stand for a large part of the vocabulary, and the query
+    // without it finds far more than was asked (every document holding the other words):
+    // a query holding one is refused whole, and says why.
     auto keep = [&q, &words](SearchTerm t) {
         const bool repeated =
             std::any_of(q.m_terms.cbegin(), q.m_terms.cend(), [&](const SearchTerm& o) {
@@ -72,7 +72,6 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             }
             if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
                 q.m_shortPrefixes.append(expression.mid(i, after - i));
-                refused = refused || t.words.size() > 1;
                 t.words.removeLast();
                 t.prefix = false;
             }
@@ -98,11 +97,8 @@ SearchQuery SearchQuery::parse(const QString& expression) {
                 t.words.append(w.folded);
                 lastTyped = run.mid(w.start, w.length).toString();
             }
-        // A one-letter prefix would stand for a large part of the vocabulary: it is dropped,
-        // and a phrase that would lose it refuses the query.
         if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
             q.m_shortPrefixes.append(typed.toString());
-            refused = refused || t.words.size() > 1;
             t.words.removeLast();
             t.prefix = false;
         }
@@ -116,7 +112,7 @@ SearchQuery SearchQuery::parse(const QString& expression) {
         }
         keep(std::move(t));
     }
-    if (refused)
+    if (!q.m_shortPrefixes.isEmpty())
         q.m_terms.clear();
     return q;
 }

@@ -42,8 +42,8 @@ public:
     // At most this many words are kept (those of a phrase count one by one, a repeated
     // term once); the rest of the expression is ignored.
     static constexpr int kMaxWords = 16;
-    // A prefix ("vo*") has at least this many characters; a shorter one is dropped, and the
-    // query of a phrase ending in one ("choqua l"*, jean-p*) keeps no word at all.
+    // A prefix ("vo*") has at least this many characters: a query holding a shorter one
+    // (volcan x*, "choqua l"*, jean-p*) keeps no word at all, and says why.
     static constexpr int kMinPrefixLength = 2;
 
     static SearchQuery parse(const QString& expression);
