@@ -3,13 +3,19 @@
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
 #include "outside/library/rank.h"
+#include "outside/library/searchthread.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace outside {
@@ -371,11 +377,90 @@ bool HiliteSet::AtLast() const {
     return m_position >= static_cast<qint32>(m_hits.size()) - 1;
 }
 
-std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression,
-                                                   const QString& filter) {
+struct SearchRun::State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::shared_ptr<ListData> list;
+    std::exception_ptr error;
+    QEventLoop* loop = nullptr; // the waiting thread's, while it runs
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+};
+
+SearchRun::SearchRun() : m_state(std::make_shared<State>()) {}
+
+SearchRun::~SearchRun() = default;
+
+bool SearchRun::cancelled() const {
+    return m_state->cancelled->load();
+}
+
+void SearchRun::cancel() {
+    m_state->cancelled->store(true);
+    const std::lock_guard lock(m_state->mutex);
+    if (m_state->loop)
+        m_state->loop->quit();
+    m_state->ended.notify_all();
+}
+
+bool SearchRun::waitAnswering() {
+    // Short enough not to be seen, long enough for most searches: they end without the
+    // window's events run in between.
+    constexpr auto kGlance = std::chrono::milliseconds(40);
+    std::unique_lock lock(m_state->mutex);
+    m_state->ended.wait_for(lock, kGlance, [this] { return m_state->done || cancelled(); });
+    if (!m_state->done && !cancelled()) {
+        QEventLoop loop;
+        m_state->loop = &loop;
+        lock.unlock();
+        loop.exec();
+        lock.lock();
+        m_state->loop = nullptr;
+    }
+    return m_state->done && !cancelled();
+}
+
+std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression, const QString& filter,
+                                                   const SearchWait& wait) {
     const SearchQuery query = SearchQuery::parse(expression);
-    // Ranked as the list is read: only its first page is ordered now.
-    auto data = m_base->rankData().search(query, filter);
+    std::shared_ptr<ListData> data;
+    if (wait && !query.isEmpty()) {
+        SearchRun run;
+        const std::shared_ptr<SearchRun::State> state = run.m_state;
+        m_base->searchThread().post(
+            [state, query, filter](const std::function<BaseData&()>& base) {
+                std::shared_ptr<ListData> list;
+                std::exception_ptr error;
+                try {
+                    SearchThread::beforeSearch(*state->cancelled);
+                    if (!state->cancelled->load())
+                        list = base().rankData().search(query, filter);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                const std::lock_guard lock(state->mutex);
+                state->list = std::move(list);
+                state->error = error;
+                state->done = true;
+                if (state->loop)
+                    QMetaObject::invokeMethod(state->loop, &QEventLoop::quit, Qt::QueuedConnection);
+                state->ended.notify_all();
+            },
+            state->cancelled);
+        if (!wait(run)) {
+            run.cancel();
+            return nullptr;
+        }
+        const std::lock_guard lock(state->mutex);
+        if (state->error)
+            std::rethrow_exception(state->error);
+        data = state->list;
+    } else {
+        // Ranked as the list is read: only its first page is ordered now.
+        const std::atomic<bool> kept{false};
+        SearchThread::beforeSearch(kept);
+        data = m_base->rankData().search(query, filter);
+    }
     if (data->entries.isEmpty())
         raiseNothingFound(expression);
     // Any order: the hit set keeps a membership.
