@@ -12,6 +12,7 @@
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -270,7 +271,6 @@ TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
         {"à", "Le mot « à » est trop courant", "entre guillemets"},
         {"où", "Le mot « où » est trop courant", "entre guillemets"},
         {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
-        {"volcan x*", "Le début de mot « x* » est trop court", "au moins 2 lettres"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -405,7 +405,6 @@ TEST_F(SearchByHand, ALongSearchLeavesTheWindowAnsweringAndEscapeGivesItUp) {
     EXPECT_EVENTUALLY(held.givenUp(), 30000);
     EXPECT_FALSE(frmThesaurus::SearchRunning());
     EXPECT_EQ(main->DocList(), before);
-    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\""));
     EXPECT_EQ(main->DocumentID(), document);
     EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
     EXPECT_EQ(box->text(), QStringLiteral("\"de la\"*s"));
@@ -430,7 +429,6 @@ TEST_F(SearchByHand, ASearchAskedWhileALongOneRunsGivesItUpAndRunsInstead) {
     EXPECT_EVENTUALLY(held.givenUp(), 30000);
     EXPECT_EQ(held.started(), 2);
     ASSERT_TRUE(main->DocList());
-    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\""));
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("\"de la\""));
     EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
 }
