@@ -144,7 +144,6 @@ void RtfWriter::startParagraph(const QTextBlock& block) {
         m_body += "{\\pntext " + rtfEscape(list->itemText(block)) +
                   "\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnindent360{\\pntxta .}}";
     }
-    m_body += ' ';
 }
 
 void RtfWriter::setFormat(const Format& f) {
