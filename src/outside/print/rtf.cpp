@@ -1007,6 +1007,14 @@ void RtfReader::place() {
     if (m_table && !m_rowOpen && m_table->rows() >= kMaxRows)
         leaveTable();
     if (!m_table) {
+        // The paragraph mark before a row only ended the paragraph before it: a table is
+        // no paragraph's content, so the empty paragraph that mark began is not kept.
+        const QTextBlock here = m_cursor.block();
+        const QTextBlock before = here.previous();
+        if (here.length() == 1 && before.isValid() && !QTextCursor(before).currentTable() &&
+            QTextCursor(before).currentFrame() == m_cursor.currentFrame() && !here.textList() &&
+            here.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            m_cursor.deletePreviousChar();
         m_table = m_cursor.insertTable(1, columns);
         m_row = 0;
     } else if (!m_rowOpen) {
