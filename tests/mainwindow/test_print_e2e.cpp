@@ -18,11 +18,11 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextTable>
-#include <QTextList>
-#include <QTextDocument>
-#include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -239,13 +239,12 @@ TEST_F(PrintByHand, TheExportedArticleKeepsItsTableItsListAndItsNote) {
             row << table->cellAt(r, c).firstCursorPosition().block().text();
         rows << row;
     }
-    EXPECT_EQ(rows, (QList<QStringList>{
-                        {QStringLiteral("Éruption"), QStringLiteral("Lave"),
-                         QStringLiteral("Ce que l'on voit")},
-                        {QStringLiteral("Effusive"), QStringLiteral("fluide"),
-                         QStringLiteral("fontaines et coulées de lave")},
-                        {QStringLiteral("Explosive"), QStringLiteral("visqueuse"),
-                         QStringLiteral("panache de cendres, nuées brûlantes")}}));
+    EXPECT_EQ(rows, (QList<QStringList>{{QStringLiteral("Éruption"), QStringLiteral("Lave"),
+                                         QStringLiteral("Ce que l'on voit")},
+                                        {QStringLiteral("Effusive"), QStringLiteral("fluide"),
+                                         QStringLiteral("fontaines et coulées de lave")},
+                                        {QStringLiteral("Explosive"), QStringLiteral("visqueuse"),
+                                         QStringLiteral("panache de cendres, nuées brûlantes")}}));
     EXPECT_EQ(items, QStringList({QStringLiteral("les sismomètres écoutent les craquements de "
                                                  "la roche ;"),
                                   QStringLiteral("les satellites repèrent les déformations du "

@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QFont>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QStringList>
 #include <QTextFragment>
 #include <QTextList>
 #include <QTextTable>
@@ -281,7 +281,7 @@ void RtfWriter::writeBlocks(const QTextDocument& doc, int from, int to, bool toE
             f.underline = cf.fontUnderline();
             f.halfPoints = halfPointsOf(font);
             const auto align = cf.verticalAlignment();
-            f.raised = align == QTextCharFormat::AlignSuperScript  ? 1
+            f.raised = align == QTextCharFormat::AlignSuperScript ? 1
                        : align == QTextCharFormat::AlignSubScript ? -1
                                                                   : 0;
             if (cf.foreground().style() != Qt::NoBrush)
@@ -338,8 +338,8 @@ void RtfWriter::writeTable(const QTextTable& table, int from, int to, bool toEnd
             if (borders)
                 m_body += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                           "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-            m_body += "\\cellx" +
-                      QByteArray::number(kTableTwips * (c + cell.columnSpan()) / columns);
+            m_body +=
+                "\\cellx" + QByteArray::number(kTableTwips * (c + cell.columnSpan()) / columns);
         }
         m_body += '\n';
         for (int c = 0; c < columns; ++c) {
@@ -369,8 +369,8 @@ void RtfWriter::writeFootnote(const QTextDocumentFragment& note) {
     // The note's own paragraphs, in a group of their own: what is switched on inside
     // ends with it.
     const Format outside = m_format;
-    const bool started = m_started, pageBreak = m_pageBreak, pard = m_pard,
-               afterRow = m_afterRow, inCell = m_inCell, cellFresh = m_cellFresh;
+    const bool started = m_started, pageBreak = m_pageBreak, pard = m_pard, afterRow = m_afterRow,
+               inCell = m_inCell, cellFresh = m_cellFresh;
     m_body += "{\\footnote\\pard\\plain ";
     m_format = Format{};
     m_format.halfPoints = 24; // \plain's size
@@ -551,7 +551,7 @@ private:
     enum class Dest : uint8_t { Text, Colours, Skipped, Note, ListMark };
     struct State {
         bool bold = false, italic = false, underline = false;
-        int raised = 0; // 1 superscript, -1 subscript
+        int raised = 0;     // 1 superscript, -1 subscript
         int halfPoints = 0; // 0: the document's own size
         int colour = 0;
         int uc = 1;
@@ -1027,8 +1027,8 @@ void RtfReader::place() {
         m_column = 0;
     m_rowOpen = true;
     // Cells beyond those the row declares share its last one.
-    m_cursor = m_table->cellAt(m_row, std::min(m_column, m_table->columns() - 1))
-                   .lastCursorPosition();
+    m_cursor =
+        m_table->cellAt(m_row, std::min(m_column, m_table->columns() - 1)).lastCursorPosition();
     m_placed = true;
 }
 

@@ -7,12 +7,12 @@
 // that no character of a text becomes a control word or a group.
 #include <QByteArray>
 #include <QHash>
-#include <QTextDocumentFragment>
-#include <functional>
 #include <QString>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QVector>
 #include <QtGui/qrgb.h>
+#include <functional>
 
 class QFont;
 class QTextBlock;
@@ -61,7 +61,7 @@ public:
 private:
     struct Format {
         bool bold = false, italic = false, underline = false;
-        int raised = 0; // 1 superscript, -1 subscript
+        int raised = 0;      // 1 superscript, -1 subscript
         int halfPoints = -1; // -1: not written yet
         int colour = 0;      // index in the colour table, 0 the automatic colour
         bool operator==(const Format&) const = default;

@@ -203,8 +203,8 @@ TEST(RtfWriter, TablesPicturesAndPageBreaks) {
     EXPECT_EQ(outsideTables(back), QStringList({"avant", "après", "page deux"}));
     const QTextTable* table = firstTable(back);
     ASSERT_NE(table, nullptr) << rtf.toStdString();
-    EXPECT_EQ(tableCells(*table), (QList<QStringList>{{"année", "coulée", ""},
-                                                      {"1902", "grande\ncoulée", "x"}}));
+    EXPECT_EQ(tableCells(*table),
+              (QList<QStringList>{{"année", "coulée", ""}, {"1902", "grande\ncoulée", "x"}}));
     EXPECT_EQ(back.lastBlock().blockFormat().pageBreakPolicy(),
               QTextFormat::PageBreak_AlwaysBefore);
     EXPECT_EQ(back.lastBlock().previous().blockFormat().pageBreakPolicy(),
@@ -221,8 +221,7 @@ TEST(RtfWriter, RangesOfATable) {
     const QString plain = doc.toPlainText();
     const auto range = [&](const QString& first, const QString& last) {
         RtfWriter w;
-        w.addDocument(doc, int(plain.indexOf(first)),
-                      int(plain.indexOf(last) + last.size()));
+        w.addDocument(doc, int(plain.indexOf(first)), int(plain.indexOf(last) + last.size()));
         return w.toRtf();
     };
     const QByteArray inside = range("b2", "b2");
@@ -335,8 +334,8 @@ TEST(RtfReader, TablesAndNotesFromOtherWriters) {
     EXPECT_EQ(tableCells(*table), (QList<QStringList>{{"bc"}}));
     EXPECT_EQ(outsideTables(doc), QStringList({"a", "d"}));
 
-    for (const QByteArray rtf : {QByteArray("{\\rtf1 a\\cell b\\row c}"),
-                                 QByteArray("{\\rtf1 a\\row b\\intbl c}")}) {
+    for (const QByteArray rtf :
+         {QByteArray("{\\rtf1 a\\cell b\\row c}"), QByteArray("{\\rtf1 a\\row b\\intbl c}")}) {
         SCOPED_TRACE(rtf.toStdString());
         EXPECT_EQ(readBack(rtf).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')), "abc");
     }
