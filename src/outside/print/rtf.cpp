@@ -287,10 +287,9 @@ void RtfWriter::writeBlocks(const QTextDocument& doc, int from, int to, bool toE
             if (cf.foreground().style() != Qt::NoBrush)
                 f.colour = colourIndex(cf.foreground().color().rgb());
             if (!callHref.isEmpty()) {
-                // On paper a note call is a raised mark, not a link.
+                // On paper a note call is a mark, not a link.
                 f.underline = false;
                 f.colour = 0;
-                f.raised = 1;
             }
             if (!run.isEmpty() && !(f == runFormat))
                 flush();

@@ -48,8 +48,8 @@ public:
     // The paragraphs of doc between positions from and to (to < 0: its end), with their
     // bold, italic, underline, raised or lowered text, size and colour; tables as tables
     // (a range inside one cell as plain paragraphs), list items as list items; pictures
-    // are left out. A link noteOf knows as a note call is raised, and its note follows it
-    // as a footnote. Nothing when the range holds no paragraph.
+    // are left out. A link noteOf knows as a note call loses its link's underline and
+    // colour, and its note follows it as a footnote. Nothing when the range holds no paragraph.
     void addDocument(const QTextDocument& doc, int from = 0, int to = -1,
                      const NoteOfLink& noteOf = {});
     // The next paragraph starts a new page (none before the first one).
