@@ -30,10 +30,6 @@
 
 using testing_support::grabImage;
 
-void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
-
 namespace {
 
 // How a control starts.
