@@ -580,6 +580,25 @@ TEST_F(SearchByHand, ASearchAskedWhileALongOneRunsGivesItUpAndRunsInstead) {
     EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
 }
 
+// A person who closes the reader while a long search runs ends it: the search is given up,
+// and nothing of the closed windows is touched once it has let go.
+TEST_F(SearchByHand, ClosingTheReaderWhileALongSearchRunsGivesItUp) {
+    HeldRankings held;
+    const WhileRanking person(held, [&] {
+        main->close();
+        // Bounds the test without the search given up.
+        held.release();
+    });
+    type(QStringLiteral("\"de la\"*"));
+
+    EXPECT_TRUE(person.acted());
+    EXPECT_TRUE(held.givenUp());
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+}
+
 } // namespace
 
 // Every row of a search's list opens something: a document of the base that has no display
