@@ -70,10 +70,13 @@ void SearchBar::cmdSearch_Click() {
             m_searchAgain = true;
         return;
     }
+    // The reader closed while a search waited for its ranking takes this bar with its
+    // window: nothing of it is touched after that.
+    const QPointer<QLineEdit> box(&c.txtSearch);
     do {
         m_searchAgain = false;
         searchOnce();
-    } while (m_searchAgain);
+    } while (box && m_searchAgain);
 }
 
 void SearchBar::searchOnce() {
@@ -99,7 +102,10 @@ void SearchBar::searchOnce() {
 
     qint32 mode = win.NavMode();
     const QPointer<frmThesaurus> search = frmThesaurus::instance();
+    const QPointer<QLineEdit> box(&c.txtSearch);
     const bool ok = search->Search(&c.mvArticle, text, mode);
+    if (!box)
+        return;
     if (search && search->GivenUp()) {
         // Nothing shown changed, and the box keeps what the reader typed meanwhile.
         if (!m_searchAgain)

@@ -416,6 +416,8 @@ TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
         {"à", "Le mot « à » est trop courant", "entre guillemets"},
         {"où", "Le mot « où » est trop courant", "entre guillemets"},
         {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
+        // « magma » is no keyword: the full text is what refuses the prefix beside it.
+        {"magma x*", "Le début de mot « x* » est trop court", "au moins 2 lettres"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -575,6 +577,25 @@ TEST_F(SearchByHand, ASearchAskedWhileALongOneRunsGivesItUpAndRunsInstead) {
     EXPECT_EQ(held.started(), 2);
     ASSERT_TRUE(main->DocList());
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("\"de la\""));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+}
+
+// A person who closes the reader while a long search runs ends it: the search is given up,
+// and nothing of the closed windows is touched once it has let go.
+TEST_F(SearchByHand, ClosingTheReaderWhileALongSearchRunsGivesItUp) {
+    HeldRankings held;
+    const WhileRanking person(held, [&] {
+        main->close();
+        // Bounds the test without the search given up.
+        held.release();
+    });
+    type(QStringLiteral("\"de la\"*"));
+
+    EXPECT_TRUE(person.acted());
+    EXPECT_TRUE(held.givenUp());
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
     EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
 }
 

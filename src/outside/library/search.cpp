@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -447,7 +448,10 @@ std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression, co
                 state->ended.notify_all();
             },
             state->cancelled);
-        if (!wait(run)) {
+        // The pane may go with its window while the caller's events run: its hits then
+        // have nowhere to be shown, and the search is given up.
+        const QPointer<QObject> paneObject(m_pane ? m_pane->hitPaneObject() : nullptr);
+        if (!wait(run) || (m_pane && !paneObject)) {
             run.cancel();
             return nullptr;
         }
