@@ -82,7 +82,12 @@ public:
         Form* form = owningForm(w);
         if (!form || !form->keyPreview() || !form->isLoaded() || form->isUnloading())
             return false;
-        if (!form->previewKey(k))
+        // A handler may run events (a search that waits for its ranking does): the keys met
+        // there must not make this event's walk to the parents look like a new key.
+        const Seen seen = remember();
+        const bool consumed = form->previewKey(k);
+        recall(seen);
+        if (!consumed)
             return false;
         // Consumed: the control never sees it; the walk to the parents stops too.
         k->accept();
@@ -92,6 +97,22 @@ public:
     }
 
 private:
+    struct Seen {
+        const QEvent* event;
+        QEvent::Type type;
+        int key;
+        quint64 timestamp;
+        QPointer<QWidget> expectedNext;
+    };
+    Seen remember() const { return {m_event, m_type, m_key, m_timestamp, m_expectedNext}; }
+    void recall(const Seen& s) {
+        m_event = s.event;
+        m_type = s.type;
+        m_key = s.key;
+        m_timestamp = s.timestamp;
+        m_expectedNext = s.expectedNext;
+    }
+
     static Form* owningForm(QWidget* w) {
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (auto* f = qobject_cast<Form*>(p))
