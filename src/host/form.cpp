@@ -62,12 +62,24 @@ public:
             g_quitting = true;
             return false;
         }
-        if (t != QEvent::KeyPress && t != QEvent::KeyRelease)
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease) {
+            m_handled = {};
             return false;
+        }
         if (!watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         auto* k = static_cast<QKeyEvent*>(e);
+
+        // A handler that watches the whole application for a while (a search waiting for
+        // its ranking) puts its watcher before this filter in Qt's list, and Qt's walk of
+        // that list then comes to this filter a second time with the same delivery. A
+        // keyboard cannot release or press one key twice with nothing in between, so the
+        // same event at the same control, with no other event since, is that second call.
+        const Delivery delivery{e, t, k->key(), k->timestamp(), w};
+        if (m_handled.event && delivery == m_handled)
+            return false;
+        m_handled = {};
 
         const bool propagated = e == m_event && t == m_type && k->key() == m_key &&
                                 k->timestamp() == m_timestamp && w == m_expectedNext;
@@ -87,8 +99,10 @@ public:
         const Seen seen = remember();
         const bool consumed = form->previewKey(k);
         recall(seen);
-        if (!consumed)
+        if (!consumed) {
+            m_handled = delivery;
             return false;
+        }
         // Consumed: the control never sees it; the walk to the parents stops too.
         k->accept();
         m_event = nullptr;
@@ -113,6 +127,15 @@ private:
         m_expectedNext = s.expectedNext;
     }
 
+    struct Delivery {
+        const QEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 timestamp = 0;
+        const QWidget* receiver = nullptr;
+        bool operator==(const Delivery&) const = default;
+    };
+
     static Form* owningForm(QWidget* w) {
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (auto* f = qobject_cast<Form*>(p))
@@ -128,6 +151,7 @@ private:
     int m_key = 0;
     quint64 m_timestamp = 0;
     QPointer<QWidget> m_expectedNext;
+    Delivery m_handled;
 };
 
 // ---- Form ----
