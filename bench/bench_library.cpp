@@ -842,7 +842,7 @@ struct QueryCost {
     double cpuSeconds = -1;
     double peakMb = -1;
     int found = -1;
-    double wallSeconds = -1; // the window held, the search running on its thread
+    double wallSeconds = -1; // the search alone, on the thread that asked it
     qint64 textsRead = -1;
 };
 
@@ -861,29 +861,38 @@ QueryCost queryCost(const QString& expression) {
             parts[3].toDouble(), parts[4].toLongLong()};
 }
 
-// The longest the window's thread leaves its events unanswered while a search runs on it:
-// a fresh process's event loop, a 10 ms timer noting its longest interval, and posted to
-// it the search the search window runs (the keywords, then the full text in every group)
-// with the count and the titles of its first page. Prints the milliseconds.
+// The longest the window's thread leaves its events unanswered while a search runs: a fresh
+// process's event loop, a 10 ms timer noting its longest interval, and posted to it the
+// search the search window runs (the keywords, then the full text in every group, ranked on
+// the base's search thread while the window's events run) with the count and the titles of
+// its first page. Prints the milliseconds of the longest interval, then those of the whole
+// search.
 int windowHoldChild(const QString& dir, const QString& expression) {
     ContentBase fresh(dir);
     NoPane pane;
     KeywordSearchService service;
-    const auto run = [&] {
-        try {
-            const KeywordSearchResult r =
-                service.Run(fresh, &pane, expression, KeywordSearchService::AllGroups());
-            if (!r.list)
-                return;
-            const qint32 found = r.list->Count();
-            for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
-                benchmark::DoNotOptimize(r.list->ItemTitle(i));
-        } catch (const host::Error&) {
-        }
-    };
     QEventLoop loop;
     QElapsedTimer sinceTick;
     qint64 longestNs = 0;
+    double searchMs = 0;
+    const auto run = [&] {
+        QElapsedTimer searching;
+        searching.start();
+        try {
+            const KeywordSearchResult r =
+                service.Run(fresh, &pane, expression, KeywordSearchService::AllGroups(),
+                            [](outside::SearchRun& ranking) { return ranking.waitAnswering(); });
+            if (r.list) {
+                const qint32 found = r.list->Count();
+                for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
+                    benchmark::DoNotOptimize(r.list->ItemTitle(i));
+            }
+        } catch (const host::Error&) {
+        }
+        searchMs = searching.nsecsElapsed() / 1e6;
+        // Past the search: the interval that holds it ends at the next tick.
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    };
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -893,52 +902,81 @@ int windowHoldChild(const QString& dir, const QString& expression) {
     });
     tick.start();
     QTimer::singleShot(50, run);
-    QTimer::singleShot(120, &loop, [&] {
-        // Past the search: the interval that holds it has ended at the tick after it.
-        QTimer::singleShot(30, &loop, &QEventLoop::quit);
-    });
     loop.exec();
-    std::printf("%.3f\n", longestNs / 1e6);
+    std::printf("%.3f %.3f\n", longestNs / 1e6, searchMs);
     return 0;
 }
 
-// The window's longest unanswered interval for each search a reader may type that costs the
-// most: prefix phrases and a phrase of common words, and the commonest word alone; each in a
-// fresh process, the median of three. The aim is half a second.
+// Prefix phrases of common words and of short ones.
+const QStringList kPrefixPhrases = {QStringLiteral("\"de la\"*"), QStringLiteral("\"ni er\"*"),
+                                    QStringLiteral("\"er ni\"*")};
+
+// Eight prefix phrases of common words, searched one by one and in one query.
+const QStringList kEightPrefixPhrases = {QStringLiteral("de-la*"), QStringLiteral("de-le*"),
+                                         QStringLiteral("de-co*"), QStringLiteral("la-de*"),
+                                         QStringLiteral("le-de*"), QStringLiteral("et-de*"),
+                                         QStringLiteral("de-pa*"), QStringLiteral("les-de*")};
+
+// The window's longest unanswered interval for every search of the full text this bench
+// times, the eight prefix phrases together included; each in a fresh process, the median of
+// three. The searches it leaves out are named on a line of their own. The aim is 100 ms.
 void printWindowHolds() {
-    const QStringList expressions = {QStringLiteral("\"de la\"*"), QStringLiteral("\"de la\""),
-                                     QStringLiteral("\"ni er\"*"), QStringLiteral("\"er ni\"*"),
-                                     g_common};
+    QStringList expressions = {g_rare,
+                               g_common,
+                               g_twoPercent,
+                               twoWords(),
+                               kCommonPhrase,
+                               QLatin1Char('"') + g_twoPercent + QStringLiteral(" de\""),
+                               thirdTwoPercentPhrase(),
+                               rarePhrase(),
+                               kPrefixPhrase};
+    expressions += kPrefixPhrases;
+    expressions += kEightPrefixPhrases;
+    expressions += kEightPrefixPhrases.join(QLatin1Char(' '));
+    expressions += QStringLiteral("a* ").repeated(500);
+    expressions.removeDuplicates();
     for (const QString& e : expressions) {
-        std::vector<double> holds;
+        std::vector<double> holds, searches;
         for (int i = 0; i < (benchutil::once() ? 1 : 3); ++i) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--window-hold"), g_dir, e});
             if (!child.waitForFinished(600000) || child.exitCode() != 0)
                 break;
-            holds.push_back(QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble());
+            const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
+                                          .trimmed()
+                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (parts.size() != 2)
+                break;
+            holds.push_back(parts[0].toDouble());
+            searches.push_back(parts[1].toDouble());
         }
-        if (holds.empty())
+        const QString shown =
+            e.size() > 60 ? e.left(12) + QStringLiteral("... (%1 characters)").arg(e.size()) : e;
+        if (holds.empty()) {
+            std::printf("window_longest_hold %s: not measured (the child process failed)\n",
+                        qPrintable(shown));
             continue;
+        }
         std::sort(holds.begin(), holds.end());
-        std::printf("window_longest_hold %s: %.0f ms (most of %zu: %.0f ms; aim 500 ms; load "
-                    "%s)\n",
-                    qPrintable(e), holds[holds.size() / 2], holds.size(), holds.back(),
-                    qPrintable(benchutil::loadAverage()));
+        std::sort(searches.begin(), searches.end());
+        std::printf("window_longest_hold %s: %.0f ms (most of %zu: %.0f ms; the search %.0f ms; "
+                    "aim 100 ms; load %s)\n",
+                    qPrintable(shown), holds[holds.size() / 2], holds.size(), holds.back(),
+                    searches[searches.size() / 2], qPrintable(benchutil::loadAverage()));
     }
+    std::printf("window_longest_hold leaves out: the searches within a list (list_search_in_*, "
+                "« Rechercher dans... », on the window's thread), the approximate forms "
+                "(approx_forms_*) and the keyword lookups alone (keyword_lookup_*: they are "
+                "part of each search above)\n");
 }
 
 using benchutil::loadAverage;
 
-// Prefix phrases of common words and of short ones, each searched alone in a fresh process:
-// its processor time over every thread, the wall time the window waits for it (the search
-// runs on its thread), its peak memory and the texts it read to count the phrase, the
+// Each prefix phrase searched alone in a fresh process: its processor time over every
+// thread, its wall time, its peak memory and the texts it read to count the phrase, the
 // machine's load beside them. Their timed figures beside SQLite's are the rows
-// raw_/rank_prefix_phrase_* above.
-const QStringList kPrefixPhrases = {QStringLiteral("\"de la\"*"), QStringLiteral("\"ni er\"*"),
-                                    QStringLiteral("\"er ni\"*")};
-
+// raw_/rank_prefix_phrase_* above; what the window waits for them, window_longest_hold.
 void printPrefixPhraseCosts() {
     for (const QString& p : kPrefixPhrases) {
         const QueryCost c = queryCost(p);
@@ -957,10 +995,7 @@ void printPrefixPhraseCosts() {
 // are known), 3.8 to 5.1 s and 139 MB, 1.4 to 1.8 times the costliest phrase alone (2.6 to
 // 2.9 s); 769 documents both ways.
 void printManyPhrasesCost() {
-    const QStringList phrases = {QStringLiteral("de-la*"), QStringLiteral("de-le*"),
-                                 QStringLiteral("de-co*"), QStringLiteral("la-de*"),
-                                 QStringLiteral("le-de*"), QStringLiteral("et-de*"),
-                                 QStringLiteral("de-pa*"), QStringLiteral("les-de*")};
+    const QStringList& phrases = kEightPrefixPhrases;
     QueryCost costliest;
     QString costliestPhrase;
     for (const QString& p : phrases) {

@@ -62,12 +62,24 @@ public:
             g_quitting = true;
             return false;
         }
-        if (t != QEvent::KeyPress && t != QEvent::KeyRelease)
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease) {
+            m_handled = {};
             return false;
+        }
         if (!watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         auto* k = static_cast<QKeyEvent*>(e);
+
+        // A handler that watches the whole application for a while (a search waiting for
+        // its ranking) puts its watcher before this filter in Qt's list, and Qt's walk of
+        // that list then comes to this filter a second time with the same delivery. A
+        // keyboard cannot release or press one key twice with nothing in between, so the
+        // same event at the same control, with no other event since, is that second call.
+        const Delivery delivery{e, t, k->key(), k->timestamp(), w};
+        if (m_handled.event && delivery == m_handled)
+            return false;
+        m_handled = {};
 
         const bool propagated = e == m_event && t == m_type && k->key() == m_key &&
                                 k->timestamp() == m_timestamp && w == m_expectedNext;
@@ -82,8 +94,15 @@ public:
         Form* form = owningForm(w);
         if (!form || !form->keyPreview() || !form->isLoaded() || form->isUnloading())
             return false;
-        if (!form->previewKey(k))
+        // A handler may run events (a search that waits for its ranking does): the keys met
+        // there must not make this event's walk to the parents look like a new key.
+        const Seen seen = remember();
+        const bool consumed = form->previewKey(k);
+        recall(seen);
+        if (!consumed) {
+            m_handled = delivery;
             return false;
+        }
         // Consumed: the control never sees it; the walk to the parents stops too.
         k->accept();
         m_event = nullptr;
@@ -92,6 +111,31 @@ public:
     }
 
 private:
+    struct Seen {
+        const QEvent* event;
+        QEvent::Type type;
+        int key;
+        quint64 timestamp;
+        QPointer<QWidget> expectedNext;
+    };
+    Seen remember() const { return {m_event, m_type, m_key, m_timestamp, m_expectedNext}; }
+    void recall(const Seen& s) {
+        m_event = s.event;
+        m_type = s.type;
+        m_key = s.key;
+        m_timestamp = s.timestamp;
+        m_expectedNext = s.expectedNext;
+    }
+
+    struct Delivery {
+        const QEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 timestamp = 0;
+        const QWidget* receiver = nullptr;
+        bool operator==(const Delivery&) const = default;
+    };
+
     static Form* owningForm(QWidget* w) {
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (auto* f = qobject_cast<Form*>(p))
@@ -107,6 +151,7 @@ private:
     int m_key = 0;
     quint64 m_timestamp = 0;
     QPointer<QWidget> m_expectedNext;
+    Delivery m_handled;
 };
 
 // ---- Form ----

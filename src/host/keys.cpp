@@ -115,6 +115,22 @@ int vbButtons(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? 4 : 0);
 }
 
+bool RepeatWatch::repeats(const QKeyEvent* e) const {
+    if (!e)
+        return false;
+    if (e->isAutoRepeat())
+        return true;
+    // Events made by the program itself carry no moment.
+    return m_key != 0 && e->timestamp() != 0 && e->timestamp() == m_at && virtualKey(e) == m_key;
+}
+
+void RepeatWatch::released(const QKeyEvent* e) {
+    if (!e)
+        return;
+    m_key = virtualKey(e);
+    m_at = e->timestamp();
+}
+
 int KeyTracker::press(const QKeyEvent* e) {
     if (!e || e->isAutoRepeat())
         return 0;

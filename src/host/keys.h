@@ -65,6 +65,22 @@ struct KeyStroke {
     int shift = 0;
 };
 
+// Whether a press repeats a key held down. X11 repeats a held key as a release and a press of
+// the same moment, and Qt marks the pair as a repeat only when it finds the press already
+// queued behind the release, which a busy display often defeats: the pair then comes
+// unmarked. A press at the very moment its key was let go is a repeat all the same; no hand
+// presses a key again within the millisecond it let it go.
+class RepeatWatch {
+public:
+    bool repeats(const QKeyEvent* press) const;
+    // Every release of the window's keys, marked or not.
+    void released(const QKeyEvent* release);
+
+private:
+    int m_key = 0;
+    quint64 m_at = 0;
+};
+
 // "Act on a release only when its press reached this window": remembers the keys pressed
 // here, each with the modifiers held at its press. A person lets go of a chord in either
 // order, Ctrl a little before the S as often as after it, so the release is read with the

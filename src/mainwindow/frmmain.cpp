@@ -45,6 +45,7 @@
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
 #include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
 #include "search/hitswitches.h"
 #include "search/searchbar.h"
 
@@ -583,6 +584,8 @@ void frmMain::runShutdown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // A search waiting for its ranking ends with the reader rather than after it.
+    host::ignoringErrors([] { frmThesaurus::GiveUpWaitingSearch(); });
     host::ignoringErrors([this] {
         if (tmrSWF) {
             tmrSWF->setInterval(0);

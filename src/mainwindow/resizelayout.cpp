@@ -312,11 +312,18 @@ void ResizeLayout::PlaceShockwave() {
         const int width = std::clamp(W, 800, 954);
         setWidth(swd, fitted ? std::min(width, std::max(room, 0)) : width);
         setHeight(swd, swd->width() * 508.0 / 954.0);
-    } else if (fitted && room < 784) {
-        setWidth(swd, std::max(room, 0));
-        setHeight(swd, swd->width() * 514.0 / 784.0);
     } else {
-        swd->resize(784, 514);
+        // An animation's piece writes its caption along its bottom edge: it also fits the
+        // height below the band, so that a small window does not cut the caption off.
+        double scale = std::min(1.0, std::max(H - 96, 0) / 514.0);
+        if (fitted)
+            scale = std::min(scale, std::max(room, 0) / 784.0);
+        if (scale < 1.0) {
+            setWidth(swd, 784.0 * scale);
+            setHeight(swd, 514.0 * scale);
+        } else {
+            swd->resize(784, 514);
+        }
     }
     const int x = std::max(0, host::roundHalfEven((room - swd->width()) / 2.0));
     const int y = std::max(0, host::roundHalfEven((H - 96 - swd->height()) / 2.0));

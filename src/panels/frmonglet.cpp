@@ -520,7 +520,7 @@ bool frmOnglet::formKeyDown(QKeyEvent* e) {
     }
     if (key == Qt::Key_Insert) {
         // Held down, the chord files the tab once: its repeats would file it again and again.
-        if (mods == (kCtrl | kShift) && !e->isAutoRepeat())
+        if (mods == (kCtrl | kShift) && !m_repeats.repeats(e))
             cmdPanierAdd_Click();
         return true;
     }
@@ -528,6 +528,7 @@ bool frmOnglet::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmOnglet::formKeyUp(QKeyEvent* e) {
+    m_repeats.released(e);
     // The release counts even when the press went to another window.
     const std::optional<host::KeyStroke> k = m_keys.anyRelease(e);
     if (!k)

@@ -136,6 +136,7 @@ protected:
 private:
     host::RoleRef<PanelRole> m_role;
     host::KeyTracker m_keys;
+    host::RepeatWatch m_repeats;
     void createControls();
     void InitLayout();
     // The window's resize handler: the tab row, the list and the button follow the size.

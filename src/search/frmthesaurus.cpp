@@ -13,6 +13,7 @@
 #include "core/ui/sideplace.h"
 #include "host/colors.h"
 #include "host/error.h"
+#include "host/form.h"
 #include "host/lineshape.h"
 #include "host/resources.h"
 #include "host/services.h"
@@ -23,14 +24,17 @@
 #include "search/keywordsearch.h"
 #include "search/pageparams.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -575,7 +579,54 @@ outside::HitPane* paneOf(const outside::Medview* viewer) {
     return viewer ? viewer->ScrollingPane() : nullptr;
 }
 
+outside::SearchRun*& waitingRun() {
+    static outside::SearchRun* run = nullptr;
+    return run;
+}
+
+// Échap, wherever the keyboard is, gives up the search that waits for its ranking; the
+// key goes no further.
+class EscapeGivesUp : public QObject {
+public:
+    explicit EscapeGivesUp(outside::SearchRun& run) : m_run(run) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EscapeGivesUp() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_run.cancel();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    outside::SearchRun& m_run;
+};
+
+// The window answers while a search's ranking runs: it paints, takes keys and clicks, and
+// shows the busy pointer; Échap or a new search gives the search up.
+bool waitAnswering(outside::SearchRun& run) {
+    const host::WaitCursor busy;
+    const EscapeGivesUp escape(run);
+    outside::SearchRun* const outer = std::exchange(waitingRun(), &run);
+    const bool done = run.waitAnswering();
+    waitingRun() = outer;
+    return done;
+}
+
 } // namespace
+
+bool frmThesaurus::GiveUpWaitingSearch() {
+    outside::SearchRun* run = waitingRun();
+    if (!run)
+        return false;
+    run->cancel();
+    return true;
+}
 
 bool frmThesaurus::SearchRunning() {
     return searchRunningFlag();
@@ -607,6 +658,7 @@ bool frmThesaurus::retryingData(const QPointer<outside::Medview>& viewer,
 bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode) {
     mode = domain::scope::kEncyclopedia;
     m_UserChoice = false;
+    m_GivenUp = false;
     cmdSearch[1]->setEnabled(false);
     cmdSearch[2]->setEnabled(false);
     expr = expr.trimmed();
@@ -634,9 +686,13 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     KeywordSearchResult found;
     if (!retryingData(view, [&] {
             found = m_search.Documents(contentBase(), lookup, paneOf(view.data()), expr,
-                                       m_MediaviewFilter);
+                                       m_MediaviewFilter, waitAnswering);
         }))
         return keywordsFound;
+    if (found.outcome == KeywordOutcome::GivenUp) {
+        m_GivenUp = true;
+        return false;
+    }
 
     if (found.outcome != KeywordOutcome::Found)
         return offerOtherSearches(view.data(), expr, mode, found.outcome);

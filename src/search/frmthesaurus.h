@@ -80,6 +80,11 @@ public:
         RunningSearch(const RunningSearch&) = delete;
         RunningSearch& operator=(const RunningSearch&) = delete;
     };
+    // A search whose ranking runs off the window's thread is given up (Échap, or a new
+    // search asked meanwhile): false when none is waiting for its ranking.
+    static bool GiveUpWaitingSearch();
+    // The last Search was given up while its ranking ran: it changed nothing shown.
+    bool GivenUp() const { return m_GivenUp; }
 
     // The list of the last keyword, full-text or chosen-keyword search, and its hits.
     std::shared_ptr<outside::DocumentList> DocList() const { return m_DocList; }
@@ -155,6 +160,7 @@ private:
     std::shared_ptr<outside::KeywordMatches> m_Keywords;
     QPointer<outside::Medview> m_Viewer;
     bool m_UserChoice = false;
+    bool m_GivenUp = false;
     std::shared_ptr<outside::DocumentList> m_DocList;
     std::shared_ptr<outside::HiliteSet> m_Hilites;
     QString m_MediaviewFilter;

@@ -32,16 +32,18 @@ KeywordLookup KeywordSearchService::Lookup(outside::ContentBase& base, const QSt
 }
 
 FullTextMatch KeywordSearchService::FullText(outside::ContentBase& base, outside::HitPane* pane,
-                                             const QString& expr, const QString& filter) {
+                                             const QString& expr, const QString& filter,
+                                             const outside::SearchWait& wait) {
     const std::shared_ptr<outside::SearchObject> so = base.GetSearchObject(pane);
     FullTextMatch m;
     try {
-        m.list = so->Search(expr, filter);
+        m.list = so->Search(expr, filter, wait);
     } catch (const host::Error& e) {
         if (!isCode(e, outside::code::NothingFound))
             throw;
         return m;
     }
+    m.givenUp = !m.list;
     if (m.list)
         m.list->SetCaption(ResultListCaption(expr));
     m.hits = so->Hilites();
@@ -51,7 +53,8 @@ FullTextMatch KeywordSearchService::FullText(outside::ContentBase& base, outside
 KeywordSearchResult KeywordSearchService::Documents(outside::ContentBase& base,
                                                     const KeywordLookup& lookup,
                                                     outside::HitPane* pane, const QString& expr,
-                                                    const QString& filter) {
+                                                    const QString& filter,
+                                                    const outside::SearchWait& wait) {
     KeywordSearchResult r;
     r.keywords = lookup.keywords;
     const std::shared_ptr<outside::KeywordMatches>& keywords = lookup.keywords;
@@ -63,7 +66,11 @@ KeywordSearchResult KeywordSearchService::Documents(outside::ContentBase& base,
         r.caption = ResultListCaption(keywords->ItemTitle(0));
         return r;
     }
-    const FullTextMatch text = FullText(base, pane, expr, filter);
+    const FullTextMatch text = FullText(base, pane, expr, filter, wait);
+    if (text.givenUp) {
+        r.outcome = KeywordOutcome::GivenUp;
+        return r;
+    }
     if (text.list) {
         r.outcome = KeywordOutcome::Found;
         r.list = text.list;
@@ -92,6 +99,7 @@ KeywordSearchResult KeywordSearchService::Documents(outside::ContentBase& base,
 }
 
 KeywordSearchResult KeywordSearchService::Run(outside::ContentBase& base, outside::HitPane* pane,
-                                              const QString& expr, const QString& filter) {
-    return Documents(base, Lookup(base, expr), pane, expr, filter);
+                                              const QString& expr, const QString& filter,
+                                              const outside::SearchWait& wait) {
+    return Documents(base, Lookup(base, expr), pane, expr, filter, wait);
 }

@@ -3,6 +3,8 @@
 // the list, the hits and the keywords the reader is to be shown. How the search ended is
 // returned, nothing found and no keyword included; only the base's own failures (data to
 // locate again, a base that cannot be used) are thrown, for the caller's locate-and-retry.
+#include "outside/library/search.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -40,6 +42,9 @@ enum class KeywordOutcome : qint32 {
     UnusableExpression = 506,
     // Nothing found otherwise.
     NothingFound = 603,
+    // The reader gave the search up while its ranking ran (no number of the library's):
+    // nothing is to be shown or said.
+    GivenUp = -1,
 };
 
 // The keyword index's answer to an expression.
@@ -49,10 +54,12 @@ struct KeywordLookup {
     qint16 count = -1;                                 // the keywords found
 };
 
-// A full-text search: the list and its hits, both nullptr when the texts hold nothing.
+// A full-text search: the list and its hits, both nullptr when the texts hold nothing or
+// the search was given up.
 struct FullTextMatch {
     std::shared_ptr<outside::DocumentList> list;
     std::shared_ptr<outside::HiliteSet> hits;
+    bool givenUp = false;
 };
 
 // What a search found.
@@ -80,15 +87,17 @@ public:
     // its documents at once; otherwise the full text gives the list, offered with the
     // keywords when there are some; a full text that finds nothing leaves the one keyword's
     // documents, or the keywords over an emptied list, or nothing found.
+    // With a wait, the full text is ranked off this thread while wait runs (SearchObject).
     KeywordSearchResult Documents(outside::ContentBase& base, const KeywordLookup& lookup,
                                   outside::HitPane* pane, const QString& expr,
-                                  const QString& filter);
+                                  const QString& filter, const outside::SearchWait& wait = {});
     // Lookup, then Documents.
     KeywordSearchResult Run(outside::ContentBase& base, outside::HitPane* pane, const QString& expr,
-                            const QString& filter);
+                            const QString& filter, const outside::SearchWait& wait = {});
     // The full text of expr in the groups of filter; the list carries its caption.
     static FullTextMatch FullText(outside::ContentBase& base, outside::HitPane* pane,
-                                  const QString& expr, const QString& filter);
+                                  const QString& expr, const QString& filter,
+                                  const outside::SearchWait& wait = {});
 
     // Forgets the keyword index (the window unloaded).
     void Reset() { m_index = nullptr; }

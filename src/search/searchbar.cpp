@@ -62,9 +62,24 @@ SearchBar::~SearchBar() = default;
 void SearchBar::cmdSearch_Click() {
     // The pending-event points below (and the modal windows the search may open) let a
     // click, an Enter, a recent request or the article menu reach this handler again;
-    // a second search over the same state would interleave with this one.
-    if (frmThesaurus::SearchRunning())
+    // a second search over the same state would interleave with this one. A search that
+    // waits for its ranking is given up for the new one instead, which runs once the
+    // given-up one has let go of the state.
+    if (frmThesaurus::SearchRunning()) {
+        if (frmThesaurus::GiveUpWaitingSearch())
+            m_searchAgain = true;
         return;
+    }
+    // The reader closed while a search waited for its ranking takes this bar with its
+    // window: nothing of it is touched after that.
+    const QPointer<QLineEdit> box(&c.txtSearch);
+    do {
+        m_searchAgain = false;
+        searchOnce();
+    } while (box && m_searchAgain);
+}
+
+void SearchBar::searchOnce() {
     QString text = c.txtSearch.text().trimmed();
     if (text.isEmpty())
         return;
@@ -87,7 +102,16 @@ void SearchBar::cmdSearch_Click() {
 
     qint32 mode = win.NavMode();
     const QPointer<frmThesaurus> search = frmThesaurus::instance();
+    const QPointer<QLineEdit> box(&c.txtSearch);
     const bool ok = search->Search(&c.mvArticle, text, mode);
+    if (!box)
+        return;
+    if (search && search->GivenUp()) {
+        // Nothing shown changed, and the box keeps what the reader typed meanwhile.
+        if (!m_searchAgain)
+            host::ignoringErrors([this] { c.txtSearch.setFocus(); });
+        return;
+    }
 
     // The search is over: what is left only tidies the window up.
     if (ok) {

@@ -59,8 +59,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One search of the box's text (cmdSearch_Click).
+    void searchOnce();
+
     const SearchBarControls c;
     SearchBarRole& win;
     // The key code of the last key pressed in the box (the box's tag holds its tool tip).
     int m_lastKeyDown = 0;
+    // A search was asked while the last one waited for its ranking, and gave it up.
+    bool m_searchAgain = false;
 };

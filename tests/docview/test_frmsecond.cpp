@@ -20,12 +20,15 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -399,7 +402,10 @@ TEST_F(FrmSecondTest, ClosingHidesAndReenablesTheMediaButton) {
 }
 
 TEST_F(FrmSecondTest, AHiddenWindowOpensAtThePointerInsideTheMainWindow) {
-    main->setGeometry(100, 80, 900, 700);
+    // A main window wholly on the screen: a side window never leaves the screen either.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main->setGeometry(screen.x() + 20, screen.y() + 20, std::min(900, screen.width() - 40),
+                      std::min(700, screen.height() - 40));
     const QRect m = main->frameGeometry();
     frmSecond* w = newWindow();
     struct Case {
@@ -422,7 +428,7 @@ TEST_F(FrmSecondTest, AHiddenWindowOpensAtThePointerInsideTheMainWindow) {
             GTEST_SKIP() << "the platform does not move the pointer";
         w->DisplayDocument(doc(Sources), 0);
         // There, unless it would hide what the main window's page shows first.
-        mainwindow_test::expectAtOrClearOfThePage(w, c.expected);
+        mainwindow_test::expectAtOrClearOfThePage(w, c.expected, QSize(wide, high), 8);
         w->hideForm();
     }
     // A main window smaller than the window: never a negative corner.

@@ -308,6 +308,39 @@ TEST(Form, KeyPreviewThroughTheWindowSystemPath) {
     flushDeletes();
 }
 
+// A handler that waits (a search waiting for its ranking) may watch the whole application
+// for a while; the key it handles is still seen once, though Qt's list of application
+// watchers changed under it.
+TEST(Form, AKeyWhoseHandlerWatchesTheApplicationIsSeenOnce) {
+    struct Watcher : QObject {};
+    struct WatchingForm : ProbeForm {
+        using ProbeForm::ProbeForm;
+        bool formKeyDown(QKeyEvent* e) override {
+            return watchWhile([&] { return ProbeForm::formKeyDown(e); });
+        }
+        bool formKeyUp(QKeyEvent* e) override {
+            return watchWhile([&] { return ProbeForm::formKeyUp(e); });
+        }
+        bool watchWhile(const std::function<bool()>& handle) {
+            Watcher watcher;
+            qApp->installEventFilter(&watcher);
+            const bool consumed = handle();
+            qApp->removeEventFilter(&watcher);
+            return consumed;
+        }
+    };
+    auto* f = new WatchingForm("frmWatching");
+    auto* edit = new KeyEdit(f);
+    f->setKeyPreview(true);
+    f->showForm();
+    QTest::keyClick(edit, Qt::Key_J);
+    QTest::keyClick(edit, Qt::Key_J);
+    EXPECT_EQ(f->keys, QStringList({"down:74", "up:74", "down:74", "up:74"}));
+    EXPECT_EQ(f->acted, 2);
+    f->unload();
+    flushDeletes();
+}
+
 TEST(Form, ReleaseWithoutPressInTheFormIsNotActedOn) {
     auto* f = new ProbeForm("frmTrack");
     auto* edit = new KeyEdit(f);

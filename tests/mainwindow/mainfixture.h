@@ -333,16 +333,20 @@ inline int stackingRank(const QWidget* window) {
 // A side window stands where its own rule put its frame's top-left corner (wanted, on the
 // screen), unless that frame would cover what the page shows (what comes first, or what the
 // reader may want next): then it covers none of what comes first.
-inline void expectAtOrClearOfThePage(const QWidget* window, QPoint wanted) {
+// placed: the size the window was placed with, when it differs from the frame it shows now
+// (a window placed for its whole height may show rolled up); slack: how far the frame may
+// stand from wanted (a centred frame rounds either way; a frame held inside the reader's
+// inner edge stands a border's width in).
+inline void expectAtOrClearOfThePage(const QWidget* window, QPoint wanted, QSize placed = {},
+                                     int slack = 2) {
     const QRect frame = window->frameGeometry();
     const sideplace::InSight page = sideplace::pageInSight();
     const QList<QRect>& first = page.first;
     const QList<QRect> shown = page.first + page.next;
-    const QRect there(wanted, frame.size());
+    const QRect there(wanted, placed.isValid() ? placed : frame.size());
     if (std::none_of(shown.begin(), shown.end(),
                      [&](const QRect& r) { return r.intersects(there); })) {
-        // A centred frame may round either way.
-        EXPECT_LE((frame.topLeft() - wanted).manhattanLength(), 2)
+        EXPECT_LE((frame.topLeft() - wanted).manhattanLength(), slack)
             << "at " << frame.x() << "," << frame.y() << ", wanted " << wanted.x() << ","
             << wanted.y();
         return;

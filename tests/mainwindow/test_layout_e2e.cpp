@@ -453,3 +453,40 @@ TEST_F(LayoutByHand, AMediumBesideTheOpenListLiesRightOfItAndF9GivesItsPlaceBack
     });
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
+
+// « houle », Entrée, « Avec interactivité »: the animation's piece writes its caption along
+// its bottom edge, so the whole piece lies in the window, beside the open list and in the
+// media area F9 gives back, in a small and a maximised window alike.
+TEST_F(LayoutByHand, TheAnimationsPieceAndItsCaptionLieWhollyInTheWindow) {
+    inASmallAndAMaximisedWindow([&](const char* size) {
+        SCOPED_TRACE(::testing::Message() << size << ", " << W() << " x " << H());
+        if (main->NavMode() != navmode::kEncyclopedia)
+            mainwindow_test::chooseSection(main, 1);
+        mainwindow_test::searchFor(main, QStringLiteral("houle"));
+        ASSERT_TRUE(main->Document());
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("La houle, du large au rivage"));
+        if (!main->swdAMP->isVisible()) {
+            ASSERT_TRUE(main->cmdInteractivite->isVisible());
+            mainwindow_test::clickShown(main->cmdInteractivite);
+        }
+        ASSERT_EVENTUALLY(ownVisible(main->swdAMP), 30000);
+        const auto inWindow = [&](const char* list) {
+            SCOPED_TRACE(list);
+            const auto piece = [&] {
+                return QRect(main->swdAMP->mapTo(main, QPoint(0, 0)), main->swdAMP->size());
+            };
+            EXPECT_EVENTUALLY(main->rect().contains(piece()), 30000)
+                << ::testing::PrintToString(piece()) << " in "
+                << ::testing::PrintToString(main->rect());
+            EXPECT_GE(piece().top(), 96);
+            EXPECT_GE(piece().left(), paneRight());
+        };
+        ASSERT_TRUE(main->frmNavig[0]->isVisible());
+        inWindow("beside the open list");
+        QTest::keyClick(main, Qt::Key_F9);
+        ASSERT_FALSE(main->frmNavig[0]->isVisible());
+        inWindow("after F9");
+        QTest::keyClick(main, Qt::Key_F9);
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}

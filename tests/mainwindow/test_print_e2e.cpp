@@ -18,6 +18,11 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -72,6 +77,28 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
     }
     static void click(QWidget* w) { mainwindow_test::clickShown(w, w->rect().center()); }
+    // "Outils", "Exporter", then "totalité" clicked and "Exporter" with file chosen; false
+    // when "totalité" was not offered.
+    bool exportWholeByTheMenu(const QString& file) {
+        files.saveAnswer = file;
+        bool offered = false;
+        host::ScriptedModalRunner exporting([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmExport*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                offered = dialog->optExport[3]->Enabled();
+                if (offered) {
+                    clickShown(dialog->optExport[3]);
+                    clickShown(dialog->cmdExport);
+                }
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+        return offered;
+    }
     // "Imprimer", then "Imprimer" in the print dialog as it opens, the program's printer
     // pointed at file; messages holds what this print said.
     void printTo(const QString& file) {
@@ -175,6 +202,63 @@ TEST_F(PrintByHand, SelectedSentenceToPdfThenWholeArticleToRtf) {
     }
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(fileBytes(file), first);
+}
+
+// « Volcan » exported whole by the tool menu keeps what the page shows: its table as a
+// table, its bulleted list as a list, and its note call raised, the note's text with it as
+// a footnote.
+TEST_F(PrintByHand, TheExportedArticleKeepsItsTableItsListAndItsNote) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    const QString file = out.filePath(QStringLiteral("structure.rtf"));
+    ASSERT_TRUE(exportWholeByTheMenu(file));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QByteArray rtf = fileBytes(file);
+    const QString note = QStringLiteral(
+        "1. Les Romains plaçaient volontiers la forge de Vulcain sous une montagne qui fume : "
+        "le feu de la terre était celui de son atelier.");
+    EXPECT_EQ(rtf.count("{\\footnote"), 1) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(outside::rtfEscape(QStringLiteral("Les Romains plaçaient"))));
+
+    QTextDocument back;
+    QStringList footnotes;
+    outside::readRtf(rtf, back, &footnotes);
+    QList<QStringList> rows;
+    QStringList items;
+    const QTextTable* table = nullptr;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        if (const QTextTable* t = QTextCursor(b).currentTable())
+            table = table ? table : t;
+        if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc)
+            items << b.text();
+    }
+    ASSERT_NE(table, nullptr) << back.toPlainText().toStdString();
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columns(); ++c)
+            row << table->cellAt(r, c).firstCursorPosition().block().text();
+        rows << row;
+    }
+    EXPECT_EQ(rows, (QList<QStringList>{{QStringLiteral("Éruption"), QStringLiteral("Lave"),
+                                         QStringLiteral("Ce que l'on voit")},
+                                        {QStringLiteral("Effusive"), QStringLiteral("fluide"),
+                                         QStringLiteral("fontaines et coulées de lave")},
+                                        {QStringLiteral("Explosive"), QStringLiteral("visqueuse"),
+                                         QStringLiteral("panache de cendres, nuées brûlantes")}}));
+    EXPECT_EQ(items, QStringList({QStringLiteral("les sismomètres écoutent les craquements de "
+                                                 "la roche ;"),
+                                  QStringLiteral("les satellites repèrent les déformations du "
+                                                 "relief ;"),
+                                  QStringLiteral("les capteurs de gaz suivent le souffle du "
+                                                 "volcan.")}));
+    // The call right after « forge », raised and not underlined, and its note.
+    const QTextCursor call = back.find(QStringLiteral("forge1"));
+    ASSERT_FALSE(call.isNull()) << back.toPlainText().toStdString();
+    QTextCursor one(&back);
+    one.setPosition(call.selectionEnd());
+    EXPECT_EQ(one.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_FALSE(one.charFormat().fontUnderline());
+    EXPECT_EQ(footnotes, QStringList({note}));
 }
 
 // What goes out is named by its title: the print dialog is handed it (a print to a file
@@ -431,22 +515,7 @@ TEST_F(PrintByHand, AfterAClickInTheGraphTheNodeIsWhatGoesOut) {
 
     // "Outils", "Exporter", then "totalité" clicked and "Exporter" with a file chosen.
     const auto exportWhole = [&](const QString& rtf) {
-        files.saveAnswer = out.filePath(rtf);
-        host::ScriptedModalRunner exporting([&](QWidget* w) {
-            if (auto* dialog = qobject_cast<frmExport*>(w)) {
-                dialog->show();
-                QApplication::setActiveWindow(dialog);
-                offered[3] = dialog->optExport[3]->Enabled();
-                if (offered[3]) {
-                    clickShown(dialog->optExport[3]);
-                    clickShown(dialog->cmdExport);
-                }
-                return 1;
-            }
-            return runner.run(w);
-        });
-        host::ServiceOverride<host::ModalRunner> use(exporting);
-        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+        offered[3] = exportWholeByTheMenu(out.filePath(rtf));
     };
 
     // The node's text under its title, printed (with its credit line) and exported alike,

@@ -405,8 +405,11 @@ TEST_F(ResizeLayoutTest, ShockwavePlayerSizedByTypeAndCentredBelowTheStrip) {
         {"type 7 in 1200 x 900", Piece, {1200, 900}, {123, 244, 954, 508}},
         {"type 7 in 900 x 700: 479.25 high", Piece, {900, 700}, {0, 158, 900, 479}},
         {"type 7 in 700 x 500: 800 wide, beyond the edge", Piece, {700, 500}, {0, 96, 800, 426}},
+        // Its caption along its bottom edge stays in the window: fitted to the 404 px below the
+        // band, at its proportions.
+        {"another type in 700 x 500", Picture, {700, 500}, {42, 96, 616, 404}},
+        {"another type in 800 x 600", Picture, {800, 600}, {16, 96, 769, 504}},
         {"another type in 1000 x 700", Picture, {1000, 700}, {108, 141, 784, 514}},
-        {"another type in 700 x 500", Picture, {700, 500}, {0, 96, 784, 514}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
+#include "outside/library/searchthread.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
@@ -17,13 +18,19 @@
 #include "xdisplay.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using namespace mainwindow_test;
 
@@ -409,6 +416,8 @@ TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
         {"à", "Le mot « à » est trop courant", "entre guillemets"},
         {"où", "Le mot « où » est trop courant", "entre guillemets"},
         {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
+        // « magma » is no keyword: the full text is what refuses the prefix beside it.
+        {"magma x*", "Le début de mot « x* » est trop court", "au moins 2 lettres"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -444,6 +453,150 @@ TEST_F(SearchByHand, AStarAfterAPhraseSearchesItsLastWordAsAPrefix) {
     ASSERT_TRUE(main->DocList());
     EXPECT_GT(main->DocList()->Count(), phrase);
     EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\"*"));
+}
+
+// Holds the ranking of the first searches until let go or given up (a minute at most, to
+// bound a failure): a search of the small sample base that lasts as long as one of a large
+// base. The later searches run at once.
+class HeldRankings {
+public:
+    explicit HeldRankings(int held = 1) : m_held(held) {
+        outside::SearchThread::setBeforeSearchForTests([this](const std::atomic<bool>& givenUp) {
+            if (m_started.fetch_add(1) >= m_held)
+                return;
+            const QDeadlineTimer bound(60000);
+            while (!m_released && !givenUp && !bound.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (givenUp)
+                m_givenUp = true;
+        });
+    }
+    ~HeldRankings() { outside::SearchThread::setBeforeSearchForTests({}); }
+    HeldRankings(const HeldRankings&) = delete;
+    HeldRankings& operator=(const HeldRankings&) = delete;
+
+    int started() const { return m_started; }
+    // A held ranking saw its search given up.
+    bool givenUp() const { return m_givenUp; }
+    void release() { m_released = true; }
+
+private:
+    const int m_held;
+    std::atomic<int> m_started{0};
+    std::atomic<bool> m_released{false};
+    std::atomic<bool> m_givenUp{false};
+};
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What a person does while a search runs, done from the window's own events once the
+// search's ranking has begun (a timer of the window's thread: nothing else runs there).
+class WhileRanking {
+public:
+    WhileRanking(const HeldRankings& held, std::function<void()> act) {
+        m_tick.setInterval(5);
+        QObject::connect(&m_tick, &QTimer::timeout, [this, &held, act = std::move(act)] {
+            if (held.started() == 0 || m_acted)
+                return;
+            m_acted = true;
+            m_tick.stop();
+            act();
+        });
+        m_tick.start();
+    }
+    bool acted() const { return m_acted; }
+
+private:
+    QTimer m_tick;
+    bool m_acted = false;
+};
+
+// A search whose ranking takes long runs off the window's thread: meanwhile the window
+// paints, takes the keys typed and shows the busy pointer, and Échap gives the search up,
+// leaving the list and the article of the search before it and the box with what was typed.
+TEST_F(SearchByHand, ALongSearchLeavesTheWindowAnsweringAndEscapeGivesItUp) {
+    type(QStringLiteral("\"de la\""));
+    const std::shared_ptr<outside::DocumentList> before = main->DocList();
+    ASSERT_TRUE(before);
+    const qint32 document = main->DocumentID();
+    QLineEdit* box = main->txtSearch;
+    const PaintCounter painted(box);
+    const HeldRankings held;
+    const WhileRanking person(held, [&] {
+        EXPECT_TRUE(frmThesaurus::SearchRunning());
+        ASSERT_TRUE(QGuiApplication::overrideCursor());
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        const int paints = painted.paints;
+        box->update();
+        EXPECT_EVENTUALLY(painted.paints > paints, 30000);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+        EXPECT_EQ(box->text(), QStringLiteral("\"de la\"*s"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    type(QStringLiteral("\"de la\"*"));
+
+    EXPECT_TRUE(person.acted());
+    EXPECT_EVENTUALLY(held.givenUp(), 30000);
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+    EXPECT_EQ(main->DocList(), before);
+    EXPECT_EQ(main->DocumentID(), document);
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+    EXPECT_EQ(box->text(), QStringLiteral("\"de la\"*s"));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+
+    // The same search asked again runs to its list.
+    type(QStringLiteral("\"de la\"*"));
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\"*"));
+    EXPECT_GT(main->DocList()->Count(), before->Count());
+}
+
+// A person who types a new search while a long one runs gets the new one: the long one is
+// given up, and the list is the new search's.
+TEST_F(SearchByHand, ASearchAskedWhileALongOneRunsGivesItUpAndRunsInstead) {
+    const HeldRankings held;
+    const WhileRanking person(held, [&] { type(QStringLiteral("\"de la\"")); });
+    type(QStringLiteral("\"de la\"*"));
+
+    EXPECT_TRUE(person.acted());
+    EXPECT_EVENTUALLY(held.givenUp(), 30000);
+    EXPECT_EQ(held.started(), 2);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->txtSearch->text(), QStringLiteral("\"de la\""));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+}
+
+// A person who closes the reader while a long search runs ends it: the search is given up,
+// and nothing of the closed windows is touched once it has let go.
+TEST_F(SearchByHand, ClosingTheReaderWhileALongSearchRunsGivesItUp) {
+    HeldRankings held;
+    const WhileRanking person(held, [&] {
+        main->close();
+        // Bounds the test without the search given up.
+        held.release();
+    });
+    type(QStringLiteral("\"de la\"*"));
+
+    EXPECT_TRUE(person.acted());
+    EXPECT_TRUE(held.givenUp());
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
 }
 
 } // namespace

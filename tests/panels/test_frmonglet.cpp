@@ -311,6 +311,7 @@ TEST_F(LinkAssistant, KeysWalkTheEnabledTabs) {
         int from, to;
         bool consumed;
         int filed;
+        testing_support::Repeats how = testing_support::Repeats::Marked;
     };
     const KeyCase cases[] = {
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 0, 0, 1, true, 0},
@@ -324,13 +325,15 @@ TEST_F(LinkAssistant, KeysWalkTheEnabledTabs) {
         {"Ctrl+Insert is eaten", Qt::Key_Insert, Qt::ControlModifier, 0, 1, 1, true, 0},
         {"Ctrl+Shift+Insert files the tab", Qt::Key_Insert, ctrlShift, 0, 1, 1, true, 1},
         {"Ctrl+Shift+Insert held files it once", Qt::Key_Insert, ctrlShift, 3, 1, 1, true, 1},
+        {"Ctrl+Shift+Insert held, its repeats unmarked, files it once", Qt::Key_Insert, ctrlShift,
+         3, 1, 1, true, 1, testing_support::Repeats::UnmarkedPairs},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         wnd->cmdOnglet_Click(c.from);
         listKeys = 0;
         filings = 0;
-        testing_support::holdKey(wnd->tlist, Qt::Key(c.key), c.mods, c.repeats);
+        testing_support::holdKey(wnd->tlist, Qt::Key(c.key), c.mods, c.repeats, c.how);
         EXPECT_EQ(wnd->CurrentTab(), c.to);
         EXPECT_EQ(listKeys == 0, c.consumed);
         EXPECT_EQ(filings, c.filed);

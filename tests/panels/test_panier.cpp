@@ -121,13 +121,18 @@ TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
         int rowsLeft;
         int selected;
         bool asked;
+        testing_support::Repeats how = testing_support::Repeats::Marked;
     } cases[] = {
         {"document in a folder", 4, 0, host::ResultNo, 8, 4, false},
         {"document, Delete held", 4, 12, host::ResultNo, 8, 4, false},
         {"top document, Delete held", 7, 12, host::ResultNo, 8, 7, false},
+        {"document, Delete held, its repeats unmarked", 4, 12, host::ResultNo, 8, 4, false,
+         testing_support::Repeats::UnmarkedPairs},
         {"folder with its documents, Oui", 0, 0, host::ResultYes, 4, 0, true},
         {"folder with its documents, Non", 0, 0, host::ResultNo, 9, 0, true},
         {"folder, Delete held, Oui", 0, 12, host::ResultYes, 4, 0, true},
+        {"folder, Delete held, Non, its repeats unmarked", 0, 12, host::ResultNo, 9, 0, true,
+         testing_support::Repeats::UnmarkedPairs},
         {"empty folder", 7, 0, host::ResultNo, 9, 7, false},
         {"last row", 8, 0, host::ResultNo, 8, 7, false},
         {"refused by the archive", 8, 0, host::ResultNo, 9, 8, false},
@@ -147,7 +152,7 @@ TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
         const QStringList before = treeRows(*p);
         Answers answers;
         answers.answer = c.answer;
-        testing_support::holdKey(p->tlist, Qt::Key_Delete, Qt::NoModifier, c.repeats);
+        testing_support::holdKey(p->tlist, Qt::Key_Delete, Qt::NoModifier, c.repeats, c.how);
         EXPECT_EQ(answers.texts, c.asked ? QStringList{folderA} : QStringList{});
         EXPECT_EQ(p->tlist->listCount(), c.rowsLeft);
         EXPECT_EQ(p->tlist->listIndex(), c.selected);

@@ -241,8 +241,12 @@ bool FifoWatchdog::fired() {
     return m_fired;
 }
 
-void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats) {
+void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats, Repeats how) {
     const QPointer<QWidget> fixed = target;
+    const bool unmarked = how == Repeats::UnmarkedPairs;
+    // The display's moments, in milliseconds: the first repeat after the usual delay, then
+    // the usual rate; only the unmarked pairs need them.
+    quint64 at = 1000;
     const auto send = [&](QEvent::Type type, bool autoRepeat) {
         QWidget* to = target ? fixed.data() : QApplication::focusWidget();
         if (!target && !to)
@@ -250,11 +254,18 @@ void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repea
         if (!to)
             return;
         QKeyEvent e(type, key, mods, QString(), autoRepeat);
+        if (unmarked)
+            e.setTimestamp(at);
         QApplication::sendEvent(to, &e);
     };
     send(QEvent::KeyPress, false);
-    for (int i = 0; i < repeats; ++i)
-        send(QEvent::KeyPress, true);
+    for (int i = 0; i < repeats; ++i) {
+        at += i == 0 ? 660 : 40;
+        if (unmarked)
+            send(QEvent::KeyRelease, false);
+        send(QEvent::KeyPress, !unmarked);
+    }
+    at += 25;
     send(QEvent::KeyRelease, false);
 }
 

@@ -99,7 +99,12 @@ QPoint scrollBarHandleCentre(QScrollBar* bar);
 // release, each to target, or with target nullptr to wherever the keyboard is at that moment
 // (the focused control of the active window, else that window): a question opened by the
 // press gets the repeats and the release, as on a desktop.
-void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats);
+// How the repeats come: marked as auto-repeats, or as an X11 display sends them when the
+// toolkit missed the mark (a busy machine): each a release and a press of the same moment,
+// neither marked.
+enum class Repeats { Marked, UnmarkedPairs };
+void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats,
+             Repeats how = Repeats::Marked);
 
 // For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
 // writing (and closes it) again and again until destroyed, which releases any reader

@@ -7,6 +7,7 @@
 #include "outside/library/packedtext.h"
 #include "outside/library/regularfile.h"
 #include "outside/library/relpath.h"
+#include "outside/library/searchthread.h"
 #include "outside/library/sqlite.h"
 
 #include <QDir>
@@ -304,6 +305,7 @@ void BaseData::open(const QString& titlePath) {
 
 void BaseData::resetCaches() {
     ++m_generation;
+    m_searchThread.reset(); // its connection reads the old file
     m_statements.clear();
     m_rank.reset(); // its statements and registered function belong to the old connection
     m_rows.clear();
@@ -311,6 +313,24 @@ void BaseData::resetCaches() {
     m_chrono.reset();
     m_assistant.reset();
     m_dictionary.reset();
+}
+
+SearchThread& BaseData::searchThread() {
+    if (!m_searchThread)
+        m_searchThread = std::make_unique<SearchThread>(m_titlePath);
+    return *m_searchThread;
+}
+
+void BaseData::stopReadsWhen(std::function<bool()> stop) {
+    m_stopReads = std::move(stop);
+    // Asked every thousand steps of the machine: a fraction of a millisecond.
+    sqlite3_progress_handler(
+        m_db.handle(), 1000,
+        [](void* stopReads) {
+            const auto& f = *static_cast<std::function<bool()>*>(stopReads);
+            return f && f() ? 1 : 0;
+        },
+        &m_stopReads);
 }
 
 std::shared_ptr<const PackDictionary> BaseData::packDictionary(unsigned id) {

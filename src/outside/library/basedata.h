@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -19,6 +20,7 @@ class Statement;
 
 class RankData;
 class PackDictionary;
+class SearchThread;
 struct ChronoCache;
 struct AssistantData;
 
@@ -131,6 +133,13 @@ public:
     std::optional<quint32> sumSeed() const { return m_sumSeed; }
     // The ranking data of this base (rank.h), read as searches need it.
     RankData& rankData();
+    // The thread the searches run on while the window that asks them answers its events,
+    // with a connection of its own to this file; made at its first use, and gone (its
+    // searches given up) when the file is opened again.
+    SearchThread& searchThread();
+    // Every statement of this connection stops at its next step once stop says so (the
+    // read fails as interrupted); stop is asked on the thread that runs the statement.
+    void stopReadsWhen(std::function<bool()> stop);
     // The dictionary id the topics' frames name (packedtext.h); nullptr when the base
     // has no such dictionary. Read once per opening of the file.
     std::shared_ptr<const PackDictionary> packDictionary(unsigned id);
@@ -164,6 +173,8 @@ private:
     std::shared_ptr<ChronoCache> m_chrono;
     std::shared_ptr<const AssistantData> m_assistant;
     std::shared_ptr<const PackDictionary> m_dictionary;
+    std::function<bool()> m_stopReads;
+    std::unique_ptr<SearchThread> m_searchThread; // of the open file only
 };
 
 using BasePtr = std::shared_ptr<BaseData>;

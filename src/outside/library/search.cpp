@@ -3,13 +3,20 @@
 #include "outside/library/document.h"
 #include "outside/library/errors.h"
 #include "outside/library/rank.h"
+#include "outside/library/searchthread.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
 
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace outside {
@@ -31,9 +38,9 @@ SearchQuery SearchQuery::parse(const QString& expression) {
     // ignored (a phrase is cut), so that nothing a reader types costs much more than an
     // ordinary search.
     int words = 0;
-    // A phrase cut of its last word would find every document holding the rest: far more
-    // than was asked. Such a query is refused whole, and says why.
-    bool refused = false;
+    // A one-letter prefix would stand for a large part of the vocabulary, and the query
+    // without it finds far more than was asked (every document holding the other words):
+    // a query holding one is refused whole, and says why.
     auto keep = [&q, &words](SearchTerm t) {
         const bool repeated =
             std::any_of(q.m_terms.cbegin(), q.m_terms.cend(), [&](const SearchTerm& o) {
@@ -72,7 +79,6 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             }
             if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
                 q.m_shortPrefixes.append(expression.mid(i, after - i));
-                refused = refused || t.words.size() > 1;
                 t.words.removeLast();
                 t.prefix = false;
             }
@@ -98,11 +104,8 @@ SearchQuery SearchQuery::parse(const QString& expression) {
                 t.words.append(w.folded);
                 lastTyped = run.mid(w.start, w.length).toString();
             }
-        // A one-letter prefix would stand for a large part of the vocabulary: it is dropped,
-        // and a phrase that would lose it refuses the query.
         if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
             q.m_shortPrefixes.append(typed.toString());
-            refused = refused || t.words.size() > 1;
             t.words.removeLast();
             t.prefix = false;
         }
@@ -116,7 +119,7 @@ SearchQuery SearchQuery::parse(const QString& expression) {
         }
         keep(std::move(t));
     }
-    if (refused)
+    if (!q.m_shortPrefixes.isEmpty())
         q.m_terms.clear();
     return q;
 }
@@ -375,11 +378,93 @@ bool HiliteSet::AtLast() const {
     return m_position >= static_cast<qint32>(m_hits.size()) - 1;
 }
 
-std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression,
-                                                   const QString& filter) {
+struct SearchRun::State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::shared_ptr<ListData> list;
+    std::exception_ptr error;
+    QEventLoop* loop = nullptr; // the waiting thread's, while it runs
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+};
+
+SearchRun::SearchRun() : m_state(std::make_shared<State>()) {}
+
+SearchRun::~SearchRun() = default;
+
+bool SearchRun::cancelled() const {
+    return m_state->cancelled->load();
+}
+
+void SearchRun::cancel() {
+    m_state->cancelled->store(true);
+    const std::lock_guard lock(m_state->mutex);
+    if (m_state->loop)
+        m_state->loop->quit();
+    m_state->ended.notify_all();
+}
+
+bool SearchRun::waitAnswering() {
+    // Short enough not to be seen, long enough for most searches: they end without the
+    // window's events run in between.
+    constexpr auto kGlance = std::chrono::milliseconds(40);
+    std::unique_lock lock(m_state->mutex);
+    m_state->ended.wait_for(lock, kGlance, [this] { return m_state->done || cancelled(); });
+    if (!m_state->done && !cancelled()) {
+        QEventLoop loop;
+        m_state->loop = &loop;
+        lock.unlock();
+        loop.exec();
+        lock.lock();
+        m_state->loop = nullptr;
+    }
+    return m_state->done && !cancelled();
+}
+
+std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression, const QString& filter,
+                                                   const SearchWait& wait) {
     const SearchQuery query = SearchQuery::parse(expression);
-    // Ranked as the list is read: only its first page is ordered now.
-    auto data = m_base->rankData().search(query, filter);
+    std::shared_ptr<ListData> data;
+    if (wait && !query.isEmpty()) {
+        SearchRun run;
+        const std::shared_ptr<SearchRun::State> state = run.m_state;
+        m_base->searchThread().post(
+            [state, query, filter](const std::function<BaseData&()>& base) {
+                std::shared_ptr<ListData> list;
+                std::exception_ptr error;
+                try {
+                    SearchThread::beforeSearch(*state->cancelled);
+                    if (!state->cancelled->load())
+                        list = base().rankData().search(query, filter);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                const std::lock_guard lock(state->mutex);
+                state->list = std::move(list);
+                state->error = error;
+                state->done = true;
+                if (state->loop)
+                    QMetaObject::invokeMethod(state->loop, &QEventLoop::quit, Qt::QueuedConnection);
+                state->ended.notify_all();
+            },
+            state->cancelled);
+        // The pane may go with its window while the caller's events run: its hits then
+        // have nowhere to be shown, and the search is given up.
+        const QPointer<QObject> paneObject(m_pane ? m_pane->hitPaneObject() : nullptr);
+        if (!wait(run) || (m_pane && !paneObject)) {
+            run.cancel();
+            return nullptr;
+        }
+        const std::lock_guard lock(state->mutex);
+        if (state->error)
+            std::rethrow_exception(state->error);
+        data = state->list;
+    } else {
+        // Ranked as the list is read: only its first page is ordered now.
+        const std::atomic<bool> kept{false};
+        SearchThread::beforeSearch(kept);
+        data = m_base->rankData().search(query, filter);
+    }
     if (data->entries.isEmpty())
         raiseNothingFound(expression);
     // Any order: the hit set keeps a membership.

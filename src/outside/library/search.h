@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,8 +43,8 @@ public:
     // At most this many words are kept (those of a phrase count one by one, a repeated
     // term once); the rest of the expression is ignored.
     static constexpr int kMaxWords = 16;
-    // A prefix ("vo*") has at least this many characters; a shorter one is dropped, and the
-    // query of a phrase ending in one ("choqua l"*, jean-p*) keeps no word at all.
+    // A prefix ("vo*") has at least this many characters: a query holding a shorter one
+    // (volcan x*, "choqua l"*, jean-p*) keeps no word at all, and says why.
     static constexpr int kMinPrefixLength = 2;
 
     static SearchQuery parse(const QString& expression);
@@ -137,12 +138,41 @@ private:
 QVector<qint32> fullTextSearch(BaseData& base, const SearchQuery& query, const QString& filter,
                                bool ranked);
 
+// A search's ranking under way on the base's search thread, while the thread that asked
+// for it waits (SearchObject::Search).
+class SearchRun {
+public:
+    SearchRun();
+    ~SearchRun();
+    SearchRun(const SearchRun&) = delete;
+    SearchRun& operator=(const SearchRun&) = delete;
+
+    // Gives the search up: its list is dropped, and its reads of the base stop at their
+    // next step. On the waiting thread.
+    void cancel();
+    bool cancelled() const;
+    // Runs the calling thread's events (paints, keys, timers) until the ranking is done or
+    // given up; a ranking done within a glance is waited for without them. True when done.
+    bool waitAnswering();
+
+private:
+    friend class SearchObject;
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// How a search waits for its ranking, run on the base's search thread: given the run under
+// way, returns once it is done (true) or given up (false).
+using SearchWait = std::function<bool(SearchRun&)>;
+
 class SearchObject {
 public:
     SearchObject(BasePtr base, HitPane* pane) : m_base(std::move(base)), m_pane(pane) {}
     // The documents of the title that match; 603 ("Aucun document ne contient : ...")
-    // when none does or the expression has no usable word.
-    std::shared_ptr<DocumentList> Search(const QString& expression, const QString& filter);
+    // when none does or the expression has no usable word. With a wait, the ranking runs on
+    // the base's search thread while wait runs; nullptr when the search was given up.
+    std::shared_ptr<DocumentList> Search(const QString& expression, const QString& filter,
+                                         const SearchWait& wait = {});
     // The hits of the last Search (Nothing before).
     std::shared_ptr<HiliteSet> Hilites() const { return m_hilites; }
 

@@ -4,10 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <QTextTable>
 #include <algorithm>
 #include <string_view>
@@ -76,6 +78,15 @@ void appendEscaped(QByteArray& out, const QString& text) {
     }
 }
 
+// The table a block belongs to at the top of its document, null outside any.
+const QTextTable* outermostTable(const QTextBlock& block) {
+    const QTextTable* table = nullptr;
+    for (QTextFrame* f = QTextCursor(block).currentFrame(); f; f = f->parentFrame())
+        if (const auto* t = qobject_cast<const QTextTable*>(f))
+            table = t;
+    return table;
+}
+
 } // namespace
 
 QByteArray rtfEscape(const QString& text) {
@@ -94,19 +105,45 @@ RtfWriter::RtfWriter(const QString& fontFamily) {
     m_fontFamily = rtfEscape(family);
 }
 
-void RtfWriter::startParagraph(Break kind) {
+void RtfWriter::startParagraph(const QTextBlock& block) {
+    if (m_inCell) {
+        // Lists inside a cell are written as their text: a cell holds plain paragraphs.
+        if (!m_cellFresh)
+            m_body += "\\par ";
+        m_cellFresh = false;
+        return;
+    }
+    const QTextList* list = block.isValid() ? block.textList() : nullptr;
     if (m_started) {
-        if (m_pageBreak)
-            m_body += "\\par\n\\page\n";
-        else if (kind == Break::Line)
-            m_body += "\\line ";
-        else if (kind == Break::Cell)
-            m_body += "\\tab ";
-        else
+        if (!m_afterRow)
             m_body += "\\par\n";
+        if (m_pard || m_afterRow || list)
+            m_body += "\\pard ";
+        if (m_pageBreak)
+            m_body += "\\page\n";
+    } else if (list) {
+        m_body += "\\pard ";
     }
     m_started = true;
     m_pageBreak = false;
+    m_afterRow = false;
+    m_pard = list != nullptr;
+    if (!list)
+        return;
+    // The mark in {\pntext} is what a reader that knows no lists shows; the {\*\pn}
+    // group lets one that does number or bullet the item itself.
+    const QTextListFormat lf = list->format();
+    const int indent = 360 * (std::max(1, lf.indent()));
+    m_body += "\\fi-360\\li" + QByteArray::number(indent);
+    const bool bullet = lf.style() == QTextListFormat::ListDisc ||
+                        lf.style() == QTextListFormat::ListCircle ||
+                        lf.style() == QTextListFormat::ListSquare;
+    if (bullet) {
+        m_body += "{\\pntext\\u8226?\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\u8226?}}";
+    } else {
+        m_body += "{\\pntext " + rtfEscape(list->itemText(block)) +
+                  "\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnindent360{\\pntxta .}}";
+    }
 }
 
 void RtfWriter::setFormat(const Format& f) {
@@ -116,6 +153,8 @@ void RtfWriter::setFormat(const Format& f) {
         m_body += f.italic ? "\\i " : "\\i0 ";
     if (f.underline != m_format.underline)
         m_body += f.underline ? "\\ul " : "\\ulnone ";
+    if (f.raised != m_format.raised)
+        m_body += f.raised > 0 ? "\\super " : f.raised < 0 ? "\\sub " : "\\nosupersub ";
     if (f.halfPoints != m_format.halfPoints)
         m_body += "\\fs" + QByteArray::number(f.halfPoints) + ' ';
     if (f.colour != m_format.colour)
@@ -135,7 +174,7 @@ int RtfWriter::colourIndex(QRgb rgb) {
 }
 
 void RtfWriter::addBoldParagraph(const QString& text, const QFont& font) {
-    startParagraph(Break::Paragraph);
+    startParagraph(QTextBlock());
     Format f;
     f.bold = true;
     f.halfPoints = halfPointsOf(font);
@@ -143,7 +182,7 @@ void RtfWriter::addBoldParagraph(const QString& text, const QFont& font) {
     appendEscaped(m_body, text);
 }
 
-void RtfWriter::addDocument(const QTextDocument& doc, int from, int to) {
+void RtfWriter::addDocument(const QTextDocument& doc, int from, int to, const NoteOfLink& noteOf) {
     const int end = doc.characterCount() - 1; // the final paragraph mark is no content
     const bool toEnd = to < 0 || to >= end;
     if (toEnd)
@@ -151,7 +190,11 @@ void RtfWriter::addDocument(const QTextDocument& doc, int from, int to) {
     from = std::clamp(from, 0, end);
     if (from > to)
         return;
+    writeBlocks(doc, from, to, toEnd, noteOf);
+}
 
+void RtfWriter::writeBlocks(const QTextDocument& doc, int from, int to, bool toEnd,
+                            const NoteOfLink& noteOf) {
     // A run of one format: fragments of equal format are escaped together, so that no
     // character is cut between two of them.
     QString run;
@@ -163,33 +206,47 @@ void RtfWriter::addDocument(const QTextDocument& doc, int from, int to) {
         appendEscaped(m_body, run);
         run.clear();
     };
+    // The note call being written; its note follows its last character.
+    QString callHref;
+    QTextDocumentFragment callNote;
+    const auto endCall = [&] {
+        if (callHref.isEmpty())
+            return;
+        flush();
+        writeFootnote(callNote);
+        callHref.clear();
+    };
+
+    // A range inside one cell is a piece of text, not a table.
+    bool plain = m_inCell;
+    if (!plain) {
+        const QTextTable* table = outermostTable(doc.findBlock(from));
+        plain = table && table == outermostTable(doc.findBlock(to)) &&
+                table->cellAt(from) == table->cellAt(to);
+    }
 
     bool first = true;
-    const QTextTable* prevTable = nullptr;
-    int prevRow = -1, prevColumn = -1;
     for (QTextBlock b = doc.findBlock(from); b.isValid(); b = b.next()) {
         const int start = b.position();
         // A range that ends where a paragraph starts holds nothing of that paragraph.
         if (!first && (start > to || (start == to && !toEnd)))
             break;
 
-        const QTextTable* table = QTextCursor(b).currentTable();
-        int row = -1, column = -1;
-        if (table) {
-            const QTextTableCell cell = table->cellAt(start);
-            row = cell.row();
-            column = cell.column();
+        if (!plain) {
+            if (const QTextTable* table = outermostTable(b)) {
+                writeTable(*table, std::max(from, start), to, toEnd, noteOf);
+                first = false;
+                b = doc.findBlock(table->lastPosition() + 1).previous();
+                if (!b.isValid())
+                    break;
+                continue;
+            }
         }
-        Break kind = Break::Paragraph;
-        if (!first && table && table == prevTable && row == prevRow)
-            kind = column == prevColumn ? Break::Line : Break::Cell;
-        // A long paragraph cut for its layout goes out as the one paragraph it is.
+        // A long paragraph cut for its layout goes out as the one paragraph it is; a
+        // table within a cell goes out as the paragraphs of that cell.
         if (first || !b.blockFormat().boolProperty(kContinuesParagraph))
-            startParagraph(kind);
+            startParagraph(b);
         first = false;
-        prevTable = table;
-        prevRow = row;
-        prevColumn = column;
 
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
@@ -206,21 +263,134 @@ void RtfWriter::addDocument(const QTextDocument& doc, int from, int to) {
             if (text.isEmpty())
                 continue;
 
+            const QString href = cf.isAnchor() ? cf.anchorHref() : QString();
+            if (href != callHref)
+                endCall();
+            if (!href.isEmpty() && href != callHref && noteOf) {
+                QTextDocumentFragment note = noteOf(href);
+                if (!note.toPlainText().trimmed().isEmpty()) {
+                    callHref = href;
+                    callNote = std::move(note);
+                }
+            }
+
             Format f;
             const QFont font = cf.font();
             f.bold = font.weight() > QFont::Medium;
             f.italic = font.italic();
             f.underline = cf.fontUnderline();
             f.halfPoints = halfPointsOf(font);
+            const auto align = cf.verticalAlignment();
+            f.raised = align == QTextCharFormat::AlignSuperScript ? 1
+                       : align == QTextCharFormat::AlignSubScript ? -1
+                                                                  : 0;
             if (cf.foreground().style() != Qt::NoBrush)
                 f.colour = colourIndex(cf.foreground().color().rgb());
+            if (!callHref.isEmpty()) {
+                // On paper a note call is a mark, not a link.
+                f.underline = false;
+                f.colour = 0;
+            }
             if (!run.isEmpty() && !(f == runFormat))
                 flush();
             runFormat = f;
             run += text;
         }
+        endCall();
         flush();
     }
+}
+
+void RtfWriter::writeTable(const QTextTable& table, int from, int to, bool toEnd,
+                           const NoteOfLink& noteOf) {
+    // Cells share the width of a page's text evenly, as the article lays them out.
+    constexpr int kTableTwips = 9000;
+    const int columns = std::max(1, table.columns());
+    const bool borders = table.format().border() > 0;
+    const QTextDocument& doc = *table.document();
+    const auto holds = [&](int first, int last) {
+        return last >= from && (first < to || (first == to && toEnd));
+    };
+    for (int r = 0; r < table.rows(); ++r) {
+        bool inRange = false;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == r && cell.column() == c &&
+                holds(cell.firstPosition(), cell.lastPosition()))
+                inRange = true;
+        }
+        if (!inRange)
+            continue;
+        if (m_started && !m_afterRow)
+            m_body += "\\par\n";
+        if (m_pageBreak && m_started)
+            m_body += "\\pard\\page\\par\n";
+        m_started = true;
+        m_pageBreak = false;
+        m_body += "\\trowd\\trgaph108";
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.column() != c)
+                continue; // covered by the cell on its left
+            if (cell.rowSpan() > 1)
+                m_body += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+            if (borders)
+                m_body += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                          "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            m_body +=
+                "\\cellx" + QByteArray::number(kTableTwips * (c + cell.columnSpan()) / columns);
+        }
+        m_body += '\n';
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.column() != c)
+                continue;
+            m_body += "\\pard\\intbl ";
+            if (cell.row() == r && holds(cell.firstPosition(), cell.lastPosition())) {
+                m_inCell = true;
+                m_cellFresh = true;
+                const int cellTo = std::min(to, cell.lastPosition());
+                writeBlocks(doc, std::max(from, cell.firstPosition()), cellTo,
+                            cellTo == cell.lastPosition() || toEnd, noteOf);
+                m_inCell = false;
+            }
+            m_body += "\\cell ";
+        }
+        m_body += "\\row\n";
+        m_afterRow = true;
+        m_pard = true;
+    }
+}
+
+void RtfWriter::writeFootnote(const QTextDocumentFragment& note) {
+    QTextDocument doc;
+    QTextCursor(&doc).insertFragment(note);
+    // The note's own paragraphs, in a group of their own: what is switched on inside
+    // ends with it.
+    const Format outside = m_format;
+    const bool started = m_started, pageBreak = m_pageBreak, pard = m_pard, afterRow = m_afterRow,
+               inCell = m_inCell, cellFresh = m_cellFresh;
+    m_body += "{\\footnote\\pard\\plain ";
+    m_format = Format{};
+    m_format.halfPoints = 24; // \plain's size
+    m_started = m_pageBreak = m_pard = m_afterRow = m_inCell = false;
+    // Blank paragraphs around the note (its anchor's, the next one's) are none of it.
+    const QString text = doc.toPlainText();
+    int from = 0, to = int(text.size());
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
+    if (to > from)
+        writeBlocks(doc, from, to, false, {});
+    m_body += "}";
+    m_format = outside;
+    m_started = started;
+    m_pageBreak = pageBreak;
+    m_pard = pard;
+    m_afterRow = afterRow;
+    m_inCell = inCell;
+    m_cellFresh = cellFresh;
 }
 
 QByteArray RtfWriter::toRtf() const {
@@ -280,6 +450,18 @@ enum class Word {
     UnicodeSkip,
     Unicode,
     Binary,
+    Super,
+    Sub,
+    NoSuperSub,
+    Plain,
+    Footnote,
+    ListMark,
+    Pard,
+    InTable,
+    RowStart,
+    CellEdge,
+    Cell,
+    Row,
 };
 
 struct WordInfo {
@@ -301,7 +483,18 @@ const std::unordered_map<std::string_view, WordInfo>& words() {
         {"footerl", {Word::Skip}},
         {"footerr", {Word::Skip}},
         {"footerf", {Word::Skip}},
-        {"footnote", {Word::Skip}},
+        {"footnote", {Word::Footnote}},
+        {"pntext", {Word::ListMark}},
+        {"pard", {Word::Pard}},
+        {"intbl", {Word::InTable}},
+        {"trowd", {Word::RowStart}},
+        {"cellx", {Word::CellEdge}},
+        {"cell", {Word::Cell}},
+        {"row", {Word::Row}},
+        {"super", {Word::Super}},
+        {"sub", {Word::Sub}},
+        {"nosupersub", {Word::NoSuperSub}},
+        {"plain", {Word::Plain}},
         {"listtable", {Word::Skip}},
         {"listoverridetable", {Word::Skip}},
         {"revtbl", {Word::Skip}},
@@ -349,13 +542,15 @@ int hexValue(char c) {
 // kMaxDepth are only counted, and their text is dropped.
 class RtfReader {
 public:
-    RtfReader(const QByteArray& data, QTextDocument& doc) : m_data(data), m_cursor(&doc) {}
+    RtfReader(const QByteArray& data, QTextDocument& doc, QStringList* footnotes)
+        : m_data(data), m_cursor(&doc), m_footnotes(footnotes) {}
     void read(qsizetype start);
 
 private:
-    enum class Dest : uint8_t { Text, Colours, Skipped };
+    enum class Dest : uint8_t { Text, Colours, Skipped, Note, ListMark };
     struct State {
         bool bold = false, italic = false, underline = false;
+        int raised = 0;     // 1 superscript, -1 subscript
         int halfPoints = 0; // 0: the document's own size
         int colour = 0;
         int uc = 1;
@@ -363,6 +558,7 @@ private:
     };
     struct RunKey {
         bool bold = false, italic = false, underline = false;
+        int raised = 0;
         int halfPoints = 0;
         QRgb colour = 0;
         bool hasColour = false;
@@ -370,6 +566,9 @@ private:
     };
     static constexpr size_t kMaxDepth = 256;
     static constexpr int kMaxColours = 4096;
+    static constexpr int kMaxColumns = 63; // as many cells as a word processor's row holds
+    // Rows beyond it start a new table: each row costs as much as the table it joins.
+    static constexpr int kMaxRows = 256;
 
     State& state() { return m_stack.back(); }
     void openGroup();
@@ -382,6 +581,16 @@ private:
     void pageBreak();
     void flush();
     RunKey currentKey() const;
+    // Puts the cursor where the paragraph being read goes: its table cell, or after the
+    // table when it is in none.
+    void place();
+    void cell();
+    void row();
+    void leaveTable();
+    // The paragraph being read ends: a list item joins its list.
+    void endParagraph();
+    // The end of the text; the footnotes go out.
+    void finish();
 
     const QByteArray& m_data;
     qsizetype m_pos = 0;
@@ -394,6 +603,20 @@ private:
     bool m_colourSet = false;
     QString m_run;
     RunKey m_runKey;
+    // Paragraph properties: they last from \pard to \pard, whatever the groups.
+    bool m_inTable = false;
+    bool m_listItem = false;
+    QString m_listMark; // the item's mark, as {\pntext} writes it
+    QTextList* m_list = nullptr;
+    int m_listBlock = -1; // the last item's paragraph
+    // The table being read, the cells its current row declares, and where the text goes.
+    QTextTable* m_table = nullptr;
+    int m_rowCells = 0;
+    int m_row = 0, m_column = 0;
+    bool m_rowOpen = false;
+    bool m_placed = false; // the cursor is in the current cell
+    QStringList m_notes;
+    QStringList* m_footnotes;
 };
 
 void RtfReader::read(qsizetype start) {
@@ -407,7 +630,7 @@ void RtfReader::read(qsizetype start) {
             break;
         case '}':
             if (!closeGroup()) {
-                flush();
+                finish();
                 return;
             }
             break;
@@ -422,7 +645,7 @@ void RtfReader::read(qsizetype start) {
                 textChar(fromCp1252(uchar(c)));
         }
     }
-    flush();
+    finish();
 }
 
 void RtfReader::openGroup() {
@@ -548,16 +771,20 @@ void RtfReader::word(std::string_view name, bool hasParam, qint64 param) {
     default:
         break;
     }
-    if (s.dest != Dest::Text)
+    if (s.dest == Dest::Colours || s.dest == Dest::Skipped)
         return;
     if (m_ucSkip > 0) {
         --m_ucSkip; // a control word stands for one fallback character
         return;
     }
     const bool on = !hasParam || param != 0;
+    const bool text = s.dest == Dest::Text;
     switch (info.word) {
     case Word::Par:
-        paragraph();
+        if (text)
+            paragraph();
+        else
+            put(u'\n');
         break;
     case Word::Line:
         put(0x2028);
@@ -566,7 +793,8 @@ void RtfReader::word(std::string_view name, bool hasParam, qint64 param) {
         put(u'\t');
         break;
     case Word::Page:
-        pageBreak();
+        if (text)
+            pageBreak();
         break;
     case Word::Bold:
         s.bold = on;
@@ -579,6 +807,60 @@ void RtfReader::word(std::string_view name, bool hasParam, qint64 param) {
         break;
     case Word::UnderlineNone:
         s.underline = false;
+        break;
+    case Word::Super:
+        s.raised = on ? 1 : 0;
+        break;
+    case Word::Sub:
+        s.raised = on ? -1 : 0;
+        break;
+    case Word::NoSuperSub:
+        s.raised = 0;
+        break;
+    case Word::Plain:
+        s.bold = s.italic = s.underline = false;
+        s.raised = 0;
+        s.halfPoints = 0;
+        s.colour = 0;
+        break;
+    case Word::Footnote:
+        if (text) {
+            s.dest = Dest::Note;
+            m_notes.append(QString());
+        }
+        break;
+    case Word::ListMark:
+        if (text) {
+            s.dest = Dest::ListMark;
+            m_listItem = true;
+            m_listMark.clear();
+        }
+        break;
+    case Word::Pard:
+        if (text) {
+            m_inTable = false;
+            m_listItem = false;
+        }
+        break;
+    case Word::InTable:
+        if (text)
+            m_inTable = true;
+        break;
+    case Word::RowStart:
+        if (text)
+            m_rowCells = 0;
+        break;
+    case Word::CellEdge:
+        if (text)
+            m_rowCells = std::min(m_rowCells + 1, kMaxColumns);
+        break;
+    case Word::Cell:
+        if (text)
+            cell();
+        break;
+    case Word::Row:
+        if (text)
+            row();
         break;
     case Word::FontSize:
         s.halfPoints = hasParam && param > 0 ? int(std::min<qint64>(param, kMaxHalfPoints)) : 0;
@@ -613,7 +895,7 @@ void RtfReader::textChar(char16_t c) {
         }
         return;
     }
-    if (state().dest != Dest::Text)
+    if (state().dest == Dest::Skipped)
         return;
     if (m_ucSkip > 0) {
         --m_ucSkip;
@@ -629,6 +911,7 @@ RtfReader::RunKey RtfReader::currentKey() const {
     k.italic = s.italic;
     k.underline = s.underline;
     k.halfPoints = s.halfPoints;
+    k.raised = s.raised;
     if (s.colour > 0 && size_t(s.colour) < m_colours.size() && m_colours[s.colour].isValid()) {
         k.hasColour = true;
         k.colour = m_colours[s.colour].rgb();
@@ -637,8 +920,17 @@ RtfReader::RunKey RtfReader::currentKey() const {
 }
 
 void RtfReader::put(char16_t c) {
+    if (state().dest == Dest::Note || state().dest == Dest::ListMark) {
+        QString& to = state().dest == Dest::Note ? m_notes.last() : m_listMark;
+        if (c == 0x2028 || c == u'\t')
+            c = u' ';
+        if (c == u'\n' || !(isControl(c) || c == QChar::ObjectReplacementCharacter))
+            to += QChar(c);
+        return;
+    }
     if (c != u'\t' && (isControl(c) || c == QChar::ObjectReplacementCharacter))
         return; // shown as nothing, as the writer leaves them out
+    place();
     const RunKey key = currentKey();
     if (!(key == m_runKey)) {
         flush();
@@ -665,6 +957,9 @@ void RtfReader::flush() {
     f.setFontUnderline(m_runKey.underline);
     if (m_runKey.halfPoints > 0)
         f.setFontPointSize(m_runKey.halfPoints / 2.0);
+    if (m_runKey.raised != 0)
+        f.setVerticalAlignment(m_runKey.raised > 0 ? QTextCharFormat::AlignSuperScript
+                                                   : QTextCharFormat::AlignSubScript);
     if (m_runKey.hasColour)
         f.setForeground(QColor::fromRgb(m_runKey.colour));
     m_cursor.insertText(m_run, f);
@@ -672,11 +967,113 @@ void RtfReader::flush() {
 }
 
 void RtfReader::paragraph() {
+    place();
     flush();
+    endParagraph();
     m_cursor.insertBlock(QTextBlockFormat());
 }
 
+void RtfReader::endParagraph() {
+    if (!m_listItem)
+        return;
+    m_listItem = false;
+    if (m_inTable)
+        return; // a cell holds plain paragraphs
+    const QTextListFormat::Style style = !m_listMark.isEmpty() && m_listMark.at(0).isDigit()
+                                             ? QTextListFormat::ListDecimal
+                                             : QTextListFormat::ListDisc;
+    QTextBlock block = m_cursor.block();
+    if (m_list && m_list->format().style() == style && m_listBlock == block.blockNumber() - 1) {
+        m_list->add(block);
+    } else {
+        QTextListFormat f;
+        f.setStyle(style);
+        m_list = m_cursor.createList(f);
+    }
+    m_listBlock = block.blockNumber();
+}
+
+void RtfReader::place() {
+    if (!m_inTable) {
+        if (m_table)
+            leaveTable();
+        return;
+    }
+    if (m_placed)
+        return;
+    flush();
+    const int columns = std::max(1, m_rowCells);
+    if (m_table && !m_rowOpen && m_table->rows() >= kMaxRows)
+        leaveTable();
+    if (!m_table) {
+        // The paragraph mark before a row only ended the paragraph before it: a table is
+        // no paragraph's content, so the empty paragraph that mark began is not kept.
+        const QTextBlock here = m_cursor.block();
+        const QTextBlock before = here.previous();
+        if (here.length() == 1 && before.isValid() && !QTextCursor(before).currentTable() &&
+            QTextCursor(before).currentFrame() == m_cursor.currentFrame() && !here.textList() &&
+            here.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            m_cursor.deletePreviousChar();
+        m_table = m_cursor.insertTable(1, columns);
+        m_row = 0;
+    } else if (!m_rowOpen) {
+        m_table->appendRows(1);
+        m_row = m_table->rows() - 1;
+        if (columns > m_table->columns())
+            m_table->appendColumns(columns - m_table->columns());
+    }
+    if (!m_rowOpen)
+        m_column = 0;
+    m_rowOpen = true;
+    // Cells beyond those the row declares share its last one.
+    m_cursor =
+        m_table->cellAt(m_row, std::min(m_column, m_table->columns() - 1)).lastCursorPosition();
+    m_placed = true;
+}
+
+void RtfReader::cell() {
+    m_inTable = true; // a cell ends inside a table, whatever the paragraph said
+    place();
+    flush();
+    ++m_column;
+    m_placed = false;
+}
+
+void RtfReader::row() {
+    if (!m_rowOpen)
+        return;
+    flush();
+    m_rowOpen = false;
+    m_placed = false;
+}
+
+void RtfReader::leaveTable() {
+    flush();
+    m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_table = nullptr;
+    m_rowOpen = false;
+    m_placed = false;
+}
+
+void RtfReader::finish() {
+    flush();
+    endParagraph();
+    if (m_table)
+        leaveTable();
+    if (!m_footnotes)
+        return;
+    for (const QString& note : std::as_const(m_notes)) {
+        QStringList lines = note.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.trimmed();
+        lines.removeAll(QString());
+        if (!lines.isEmpty())
+            m_footnotes->append(lines.join(QLatin1Char('\n')));
+    }
+}
+
 void RtfReader::pageBreak() {
+    place();
     flush();
     QTextBlockFormat f;
     f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -688,7 +1085,7 @@ void RtfReader::pageBreak() {
 
 } // namespace
 
-void readRtf(const QByteArray& data, QTextDocument& doc) {
+void readRtf(const QByteArray& data, QTextDocument& doc, QStringList* footnotes) {
     qsizetype start = 0;
     if (data.startsWith("\xEF\xBB\xBF"))
         start = 3;
@@ -716,7 +1113,7 @@ void readRtf(const QByteArray& data, QTextDocument& doc) {
     // every run of text.
     QTextCursor edit(&doc);
     edit.beginEditBlock();
-    RtfReader(data, doc).read(start);
+    RtfReader(data, doc, footnotes).read(start);
     edit.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }

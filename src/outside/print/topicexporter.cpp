@@ -56,18 +56,22 @@ void TopicExporter::Export(const QString& fileName, const QString& title, MvPane
     const QTextDocument* body = scrolling->document();
     if (!title.isEmpty())
         w.addBoldParagraph(title, body->defaultFont());
+    // A note call takes its note with it, as its pop-up shows it.
+    const Medview* viewer = scrolling->viewer();
+    RtfWriter::NoteOfLink noteOf;
+    if (viewer)
+        noteOf = [viewer](const QString& href) { return viewer->NoteOf(href); };
     const QTextCursor selection = scrolling->textCursor();
     if (selection.hasSelection()) {
-        w.addDocument(*body, selection.selectionStart(), selection.selectionEnd());
+        w.addDocument(*body, selection.selectionStart(), selection.selectionEnd(), noteOf);
         return;
     }
     // With the heading at the top of the scrolling pane the other pane is empty: the
     // heading goes out once, with the body.
-    const Medview* viewer = scrolling->viewer();
     const MvPane* heading = viewer ? viewer->NonScrollingPane() : nullptr;
     if (heading && heading != scrolling && !heading->document()->toPlainText().trimmed().isEmpty())
-        w.addDocument(*heading->document());
-    w.addDocument(*body);
+        w.addDocument(*heading->document(), 0, -1, noteOf);
+    w.addDocument(*body, 0, -1, noteOf);
 }
 
 void TopicExporter::Commit() {

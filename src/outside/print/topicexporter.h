@@ -18,7 +18,8 @@ public:
     TopicExporter& operator=(const TopicExporter&) = delete;
 
     // Adds the topic of the scrolling pane's viewer (its heading and text, or only the
-    // pane's selection when it has one) under title (empty: no title paragraph). 105
+    // pane's selection when it has one) under title (empty: no title paragraph), each
+    // note it calls as a footnote. 105
     // when the file cannot be written, 103 without a pane.
     void Export(const QString& fileName, const QString& title, MvPane* scrolling);
     // Writes every file exported to and puts each in place of the old one; 105 when one

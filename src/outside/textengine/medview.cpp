@@ -1082,40 +1082,17 @@ void Medview::hotspotClicked(const QString& href, const QPoint& globalPos) {
 }
 
 void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
-    const auto notes = m_title->store().GetTopic(docId, kNotesTopic);
-    if (!notes)
+    const QTextDocumentFragment note = noteOf(docId, part);
+    if (note.isEmpty())
         return;
     auto* popup = new QTextEdit(this); // a pop-up window, owned by the viewer
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setWindowFlags(Qt::Popup);
     popup->setReadOnly(true);
     popup->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const auto discs = m_title->store().DiscFolders();
-    auto* doc = new TopicDocument(popup);
-    doc->setPictureFolder(m_title->folder(), discs);
-    doc->setDefaultFont(m_body->m_doc->defaultFont());
-    doc->setHtml(sanitizeTopicMarkup(notes->body));
-    // The note runs from its anchor to the next anchor of the notes.
-    const auto anchors = renderedAnchors(doc, docId, 0, doc->characterCount());
-    int from = 0, to = doc->characterCount() - 1;
-    for (int i = 0; i < anchors.size(); ++i) {
-        if (anchors[i].part == part) {
-            from = anchors[i].pos;
-            for (int j = i + 1; j < anchors.size(); ++j)
-                if (anchors[j].pos > from) {
-                    to = anchors[j].pos;
-                    break;
-                }
-            break;
-        }
-    }
-    QTextCursor c(doc);
-    c.setPosition(from);
-    c.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
-    const QTextDocumentFragment note = c.selection();
     auto* shown = new TopicDocument(popup);
-    shown->setPictureFolder(m_title->folder(), discs);
-    shown->setDefaultFont(doc->defaultFont());
+    shown->setPictureFolder(m_title->folder(), m_title->store().DiscFolders());
+    shown->setDefaultFont(m_body->m_doc->defaultFont());
     QTextCursor(shown).insertFragment(note);
     popup->setDocument(shown);
     popup->setPalette(m_body->palette());
@@ -1127,6 +1104,46 @@ void Medview::showNote(qint32 docId, int part, const QPoint& globalPos) {
         m_notePopup->close();
     m_notePopup = popup;
     popup->show();
+}
+
+QTextDocumentFragment Medview::noteOf(qint32 docId, int part) const {
+    if (!m_title)
+        return {};
+    const auto notes = m_title->store().GetTopic(docId, kNotesTopic);
+    if (!notes)
+        return {};
+    TopicDocument doc;
+    doc.setPictureFolder(m_title->folder(), m_title->store().DiscFolders());
+    doc.setDefaultFont(m_body->m_doc->defaultFont());
+    doc.setHtml(sanitizeTopicMarkup(notes->body));
+    // The note runs from its anchor to the next anchor of the notes.
+    const auto anchors = renderedAnchors(&doc, docId, 0, doc.characterCount());
+    int from = 0, to = doc.characterCount() - 1;
+    for (int i = 0; i < anchors.size(); ++i) {
+        if (anchors[i].part == part) {
+            from = anchors[i].pos;
+            for (int j = i + 1; j < anchors.size(); ++j)
+                if (anchors[j].pos > from) {
+                    to = anchors[j].pos;
+                    break;
+                }
+            break;
+        }
+    }
+    QTextCursor c(&doc);
+    c.setPosition(from);
+    c.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
+    return c.selection();
+}
+
+QTextDocumentFragment Medview::NoteOf(const QString& href) const {
+    if (hotspotKind(href) != HotspotKind::Context)
+        return {};
+    const qint32 address = hotspotAddress(href);
+    const int part = address & 0xFFF;
+    if (address < 0 || TopicStore::TopicKindOfPart(part) != kNotesTopic)
+        return {};
+    return noteOf(address >> 12, part);
 }
 
 void Medview::selectionStarted() {

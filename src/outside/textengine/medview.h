@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVector>
@@ -149,6 +150,10 @@ public:
     void setCopyOnKeyC(bool on) { m_copyOnKeyC = on; }
     bool copyOnKeyC() const { return m_copyOnKeyC; }
 
+    // The text of the note a link of the shown topic calls (href as the link holds it),
+    // as its pop-up shows it; empty when the link calls no note or the note is absent.
+    QTextDocumentFragment NoteOf(const QString& href) const;
+
     // Addresses of the shown topic (used by the library functions).
     bool scrollToAddress(MvPane* pane, qint32 address);
     qint32 addressAtTop(MvPane* pane) const;
@@ -189,6 +194,8 @@ private:
     void fitBodyWidth() const;
     void hotspotClicked(const QString& href, const QPoint& globalPos);
     void showNote(qint32 docId, int part, const QPoint& globalPos);
+    // The note of part among docId's notes: from its anchor to the next anchor.
+    QTextDocumentFragment noteOf(qint32 docId, int part) const;
     void selectionStarted();
     void wheelStep();
 

@@ -651,7 +651,7 @@ void TList::paintEvent(QPaintEvent*) {
 void TList::keyPressEvent(QKeyEvent* e) {
     int vk = host::virtualKey(e);
     if (vk != 0) {
-        const bool outer = std::exchange(m_keyRepeats, e->isAutoRepeat());
+        const bool outer = std::exchange(m_keyRepeats, m_repeats.repeats(e));
         emit keyDown(vk, host::shiftState(e->modifiers()));
         m_keyRepeats = outer;
         if (vk == 0) {
@@ -730,6 +730,7 @@ void TList::keyPressEvent(QKeyEvent* e) {
 }
 
 void TList::keyReleaseEvent(QKeyEvent* e) {
+    m_repeats.released(e);
     if (e->isAutoRepeat())
         return;
     int vk = host::virtualKey(e);

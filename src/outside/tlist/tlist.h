@@ -9,6 +9,7 @@
 // Coordinates in events and hit tests are pixels of the control's own area.
 // Mouse buttons are 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4.
 #include "host/colors.h"
+#include "host/keys.h"
 #include "outside/tlist/tlistrows.h"
 
 #include <QAbstractScrollArea>
@@ -263,6 +264,7 @@ private:
 
     bool m_redraw = true;
     bool m_keyRepeats = false;
+    host::RepeatWatch m_repeats;
     int m_scrollBars = 2;
     int m_rowHeight = 0;
     bool m_rowHeightSet = false;

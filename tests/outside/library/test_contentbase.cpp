@@ -703,10 +703,10 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         {QStringLiteral("a* ").repeated(500), {}},
         {QStringLiteral("ab* ").repeated(500), {"ab*"}},
         {pairs.join(' '), pairs.mid(0, 16)},
-        {"x* volcan", {"volcan"}},
-        {"1* 12*", {"12*"}},
+        {"x* volcan", {}},
+        {"1* 12*", {}},
         {"œ*", {"oe*"}},
-        // A phrase whose last word is a one-letter prefix is refused whole, never widened.
+        // A query holding a one-letter prefix is refused whole, never widened.
         {"jean-p*", {}},
         {"volcan jean-p*", {}},
         {"l'a*", {}},
@@ -723,7 +723,7 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         {"\"de la\" *", {"de la"}},
         {"\"de l\"*", {}},
         {"\"choqua l\"* volcan", {}},
-        {"\"l\"* volcan", {"volcan"}},
+        {"\"l\"* volcan", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());

@@ -1090,9 +1090,9 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
     }
 }
 
-// A phrase whose last word is a one-letter prefix finds in SQLite's index what the phrase
-// without that word does not: it is refused and says why, never searched widened.
-TEST_F(Phrases, AOneLetterPrefixEndingAPhraseIsRefusedNotWidened) {
+// A one-letter prefix, ending a phrase or beside a word, finds in SQLite's index what the
+// query without it does not: it is refused and says why, never searched widened.
+TEST_F(Phrases, AOneLetterPrefixIsRefusedNotWidened) {
     ContentBase base(s_dir->path());
     smallbase::QuietPane pane;
     auto search = base.GetSearchObject(&pane);
@@ -1105,6 +1105,9 @@ TEST_F(Phrases, AOneLetterPrefixEndingAPhraseIsRefusedNotWidened) {
         {"\"de l\"*", "(\"de l\"*)", "(\"de\")"},
         {"la-roche-l*", "(\"la roche l\"*)", "(\"la roche\")"},
         {"volcan \"roche l\"*", "(\"volcan\" AND \"roche l\"*)", "(\"volcan\" AND \"roche\")"},
+        {"volcan l*", "(\"volcan\" AND \"l\"*)", "(\"volcan\")"},
+        {"l* volcan", "(\"l\"* AND \"volcan\")", "(\"volcan\")"},
+        {"volcan \"l\"*", "(\"volcan\" AND \"l\"*)", "(\"volcan\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

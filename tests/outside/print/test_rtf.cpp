@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,39 @@ QStringList paragraphs(const QTextDocument& doc) {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
+}
+
+// The paragraphs that are in no table, blank ones left out.
+QStringList outsideTables(const QTextDocument& doc) {
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (!QTextCursor(b).currentTable() && !b.text().isEmpty())
+            out << b.text();
+    return out;
+}
+
+const QTextTable* firstTable(const QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (const QTextTable* t = QTextCursor(b).currentTable())
+            return t;
+    return nullptr;
+}
+
+// Each cell's paragraphs, one line each, row by row.
+QList<QStringList> tableCells(const QTextTable& table) {
+    QList<QStringList> rows;
+    for (int r = 0; r < table.rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            QStringList lines;
+            for (auto it = cell.begin(); !it.atEnd(); ++it)
+                lines << it.currentBlock().text();
+            row << lines.join(QLatin1Char('\n'));
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace
@@ -131,8 +167,8 @@ TEST(RtfWriter, FormattingComesBackThroughTheReader) {
     }
 }
 
-// Table cells are separated by tabs, each row a paragraph; pictures leave no trace; a
-// page break starts the next paragraph on a new page.
+// A table goes out as a table, row by row, and comes back as one, each cell with its
+// paragraphs; pictures leave no trace; a page break starts the next paragraph on a new page.
 TEST(RtfWriter, TablesPicturesAndPageBreaks) {
     QTextDocument doc;
     QTextCursor c(&doc);
@@ -158,15 +194,84 @@ TEST(RtfWriter, TablesPicturesAndPageBreaks) {
     const QByteArray rtf = w.toRtf();
     EXPECT_FALSE(rtf.contains("\\u-4?")) << "the picture's placeholder";
     EXPECT_EQ(rtf.count("\\page"), 1);
+    EXPECT_EQ(rtf.count("\\trowd"), 2) << rtf.toStdString();
+    EXPECT_EQ(rtf.count("\\cell "), 6) << rtf.toStdString();
+    EXPECT_EQ(rtf.count("\\row"), 2) << rtf.toStdString();
 
     QTextDocument back;
     readRtf(rtf, back);
-    EXPECT_EQ(paragraphs(back), QStringList({"avant", "année\tcoulée\t",
-                                             "1902\tgrande\u2028coulée\tx", "après", "page deux"}));
+    EXPECT_EQ(outsideTables(back), QStringList({"avant", "après", "page deux"}));
+    const QTextTable* table = firstTable(back);
+    ASSERT_NE(table, nullptr) << rtf.toStdString();
+    EXPECT_EQ(tableCells(*table),
+              (QList<QStringList>{{"année", "coulée", ""}, {"1902", "grande\ncoulée", "x"}}));
     EXPECT_EQ(back.lastBlock().blockFormat().pageBreakPolicy(),
               QTextFormat::PageBreak_AlwaysBefore);
     EXPECT_EQ(back.lastBlock().previous().blockFormat().pageBreakPolicy(),
               QTextFormat::PageBreak_Auto);
+}
+
+// A range inside one cell is a piece of text; a range over two rows takes those rows whole,
+// each cell cut to the range.
+TEST(RtfWriter, RangesOfATable) {
+    QTextDocument doc;
+    doc.setHtml("<p>avant</p><table><tr><td>a1</td><td>b1</td></tr>"
+                "<tr><td>a2</td><td>b2</td></tr><tr><td>a3</td><td>b3</td></tr></table>"
+                "<p>après</p>");
+    const QString plain = doc.toPlainText();
+    const auto range = [&](const QString& first, const QString& last) {
+        RtfWriter w;
+        w.addDocument(doc, int(plain.indexOf(first)), int(plain.indexOf(last) + last.size()));
+        return w.toRtf();
+    };
+    const QByteArray inside = range("b2", "b2");
+    EXPECT_FALSE(inside.contains("\\trowd")) << inside.toStdString();
+    EXPECT_EQ(readBack(inside), "b2");
+
+    QTextDocument back;
+    readRtf(range("1", "a2"), back);
+    const QTextTable* table = firstTable(back);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(tableCells(*table), (QList<QStringList>{{"1", "b1"}, {"a2", ""}}));
+}
+
+// A list item goes out with its mark and comes back as an item of its list; a note call
+// is raised and carries its note as a footnote.
+TEST(RtfWriter, ListsAndNotes) {
+    QTextDocument doc;
+    doc.setHtml("<p>Texte<a href=\"ctx:note\"><sup>1</sup></a> et "
+                "<a href=\"ctx:lien\">lien</a>.</p>"
+                "<ul><li>un</li><li>deux</li></ul><ol><li>premier</li></ol><p>fin</p>");
+    QTextDocument notes;
+    notes.setHtml("<p>1. La <i>note</i> {\\par}.</p>");
+    QStringList asked;
+    RtfWriter w;
+    w.addDocument(doc, 0, -1, [&](const QString& href) {
+        asked << href;
+        return href == "ctx:note" ? QTextDocumentFragment(&notes) : QTextDocumentFragment();
+    });
+    const QByteArray rtf = w.toRtf();
+    EXPECT_EQ(asked, QStringList({"ctx:note", "ctx:lien"}));
+    EXPECT_EQ(rtf.count("{\\footnote"), 1) << rtf.toStdString();
+    EXPECT_EQ(rtf.count("{\\pntext"), 3) << rtf.toStdString();
+
+    QTextDocument back;
+    QStringList footnotes;
+    readRtf(rtf, back, &footnotes);
+    EXPECT_EQ(paragraphs(back), QStringList({"Texte1 et lien.", "un", "deux", "premier", "fin"}));
+    EXPECT_EQ(footnotes, QStringList({"1. La note {\\par}."}));
+    QTextBlock b = back.begin();
+    const QTextCharFormat call = QTextCursor(back.find("1")).charFormat();
+    EXPECT_EQ(call.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_FALSE(call.fontUnderline());
+    b = b.next();
+    ASSERT_NE(b.textList(), nullptr);
+    EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(b.next().textList(), b.textList());
+    ASSERT_NE(b.next().next().textList(), nullptr);
+    EXPECT_EQ(b.next().next().textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(b.next().next().next().textList(), nullptr) << "after the list";
+    EXPECT_EQ(back.lastBlock().textList(), nullptr);
 }
 
 TEST(RtfReader, ReadsCodePageBytesAndSkipsTablesAndDestinations) {
@@ -216,6 +321,57 @@ TEST(RtfReader, ShowsOtherDataAsPlainText) {
         SCOPED_TRACE(c.data.toStdString());
         EXPECT_EQ(readBack(c.data), c.text);
     }
+}
+
+// Rows from other writers or broken ones: cells beyond those a row declares share its last
+// one, a cell or a row out of any table loses no text, columns and rows per table are
+// bounded, and a footnote within a footnote is part of it.
+TEST(RtfReader, TablesAndNotesFromOtherWriters) {
+    QTextDocument doc;
+    readRtf("{\\rtf1 a\\par\\trowd\\cellx1000\\pard\\intbl b\\cell c\\cell\\row\\pard d}", doc);
+    const QTextTable* table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(tableCells(*table), (QList<QStringList>{{"bc"}}));
+    EXPECT_EQ(outsideTables(doc), QStringList({"a", "d"}));
+
+    for (const QByteArray rtf :
+         {QByteArray("{\\rtf1 a\\cell b\\row c}"), QByteArray("{\\rtf1 a\\row b\\intbl c}")}) {
+        SCOPED_TRACE(rtf.toStdString());
+        EXPECT_EQ(readBack(rtf).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')), "abc");
+    }
+
+    QByteArray wide = "{\\rtf1\\trowd";
+    for (int c = 0; c < 100; ++c)
+        wide += "\\cellx" + QByteArray::number(100 * (c + 1));
+    wide += "\\pard\\intbl ";
+    for (int c = 0; c < 100; ++c)
+        wide += QByteArray::number(c) + "\\cell ";
+    wide += "\\row}";
+    readRtf(wide, doc);
+    table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_TRUE(table->cellAt(0, 62).firstCursorPosition().block().text().endsWith("9899"));
+
+    QByteArray tall = "{\\rtf1 ";
+    for (int r = 0; r < 300; ++r)
+        tall += "\\trowd\\cellx100\\pard\\intbl " + QByteArray::number(r) + "\\cell\\row ";
+    tall += "}";
+    readRtf(tall, doc);
+    QList<int> rows;
+    int cells = 0;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f)) {
+            rows << t->rows();
+            cells += t->rows() * t->columns();
+        }
+    EXPECT_EQ(rows, QList<int>({256, 44}));
+    EXPECT_EQ(cells, 300);
+
+    QStringList notes;
+    readRtf("{\\rtf1 a{\\footnote\\pard\\plain x{\\footnote y}\\par z}b{\\footnote}}", doc, &notes);
+    EXPECT_EQ(doc.toPlainText(), "ab");
+    EXPECT_EQ(notes, QStringList({"xy\nz"}));
 }
 
 // Groups nested 100,000 deep, closed or not: read in linear time, without a deep call

@@ -137,6 +137,27 @@ TEST_F(Exporter, TopicsOfOneFileFollowEachOtherOnNewPages) {
     EXPECT_EQ(paragraphsOf(other), QStringList({"Un autre texte, sans sommaire."}));
 }
 
+// A note call takes its note along as a footnote: that note only, as its pop-up shows it;
+// a link to another place takes nothing.
+TEST_F(Exporter, ANoteCallTakesItsNoteAsAFootnote) {
+    view.ShowContext("0x0000A000");
+    const QString out = file("notes.rtf");
+    {
+        TopicExporter exporter;
+        exporter.Export(out, "Volcan", pane());
+        exporter.Commit();
+    }
+    const QByteArray rtf = bytesOf(out);
+    EXPECT_EQ(rtf.count("{\\footnote"), 1) << rtf.toStdString();
+    QTextDocument doc;
+    QStringList footnotes;
+    readRtf(rtf, doc, &footnotes);
+    EXPECT_EQ(footnotes, QStringList({"Première note."}));
+    const QTextCursor call = doc.find("une note");
+    ASSERT_FALSE(call.isNull());
+    EXPECT_FALSE(call.charFormat().fontUnderline());
+}
+
 // Texts of the content that look like RTF stay text, in the title as in the topic.
 TEST_F(Exporter, ControlWordsInTextsStayLiteral) {
     const QString nasty = QStringLiteral("{\\field{\\*\\fldinst HYPERLINK \"x\"}} \\par }");
