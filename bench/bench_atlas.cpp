@@ -103,7 +103,7 @@ int mapFigures(const QString& sample) {
     frmMain* main = benchutil::openMainWindow(sample);
     auto shown = g_ContentBase->GetDocument(kMapA);
     shown->SetContext(1);
-    main->SetDocument(shown, 0);
+    main->showDocument(shown);
     QApplication::processEvents();
     if (main->DocumentID() != kMapA || main->swfAMP->TotalFrames() == 0) {
         std::fprintf(stderr, "bench_atlas : la carte %d de l'échantillon n'est pas affichée\n",

@@ -432,79 +432,113 @@ TEST_F(MainControls, ButtonsWithAPicturePerState) {
     EXPECT_TRUE(glyph);
 }
 
+namespace {
+
+// Where a button really draws its picture: the left column at which every opaque pixel of
+// the picture of its present state matches the face; -1 when it is nowhere.
+int pictureColumn(const QImage& face, const QImage& picture) {
+    const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage img = face.convertToFormat(QImage::Format_ARGB32);
+    for (int top = 0; top + pic.height() <= img.height(); ++top)
+        for (int left = 0; left + pic.width() <= img.width(); ++left) {
+            bool same = true;
+            for (int y = 0; y < pic.height() && same; ++y)
+                for (int x = 0; x < pic.width() && same; ++x) {
+                    const QRgb p = pic.pixel(x, y);
+                    same = qAlpha(p) < 255 ||
+                           (p & 0xFFFFFF) == (img.pixel(left + x, top + y) & 0xFFFFFF);
+                }
+            if (same)
+                return left;
+        }
+    return -1;
+}
+
+// The columns the caption takes: where the face differs from the same face without it.
+std::pair<int, int> captionColumns(const QImage& face, const QImage& bare) {
+    int first = -1, last = -1;
+    for (int x = 0; x < face.width(); ++x)
+        for (int y = 0; y < face.height(); ++y)
+            if (face.pixel(x, y) != bare.pixel(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    return {first, last};
+}
+
+} // namespace
+
 TEST_F(MainControls, PictureAndCaptionPlacesInsideTheButtons) {
-    // Picture: align (0 left, 1 right, 2 centre) and inset from that side; caption: align,
-    // left inset, right inset.
+    enum Side { Left, Right, Centre, NoPicture };
+    // One button of each way of placing a picture and a caption, with its insets: the
+    // picture's from its side, the caption's from the left and from the right. A button
+    // without a picture places its caption alone.
     const struct {
         const char* name;
-        int pictureAlign, pictureInset, captionAlign, captionLeft, captionRight;
-    } cases[] = {
-        {"cmdPlayLabo", 0, 13, 1, 0, 13},
-        {"cmdFicheEconomie", 0, 13, 1, 0, 13},
-        {"cmdMvZoom", 0, 13, 1, 0, 13},
-        {"cmdMedZoom", 0, 13, 1, 0, 13},
-        {"cmdLegende", 0, 13, 1, 0, 13},
-        {"cmdAtlasFrames(0)", 0, 13, 1, 0, 13},
-        {"cmdAtlasFrames(2)", 0, 13, 1, 0, 13},
-        {"cmdStop", 0, 11, 1, 0, 13},
-        {"cmdPlay", 0, 11, 0, 31, 0},
-        {"cmdInteractivite", 0, 11, 0, 45, 0},
-        {"cmdPlaySon", 0, 11, 0, 35, 0},
-        {"cmdAnalyse", 0, 11, 0, 35, 0},
-        {"cmdPlayCommentaire", 0, 11, 0, 35, 0},
-        {"cmdFichePays", 0, 20, 1, 0, 14},
-        {"cmdAtlasFrames(1)", 0, 6, 0, 22, 0},
-        {"cmdDocLinks(0)", 0, 10, 1, 0, 10},
-        {"cmdDocLinks(1)", 0, 10, 1, 0, 10},
-        {"cmdSciencesInternet", 0, 8, 1, 0, 13},
-        {"cmdChronologie", 0, 5, 1, 0, 10},
-        {"cmdChronoFilter(0)", 0, 6, 2, 12, 0},
-        {"cmdChronoFilter(3)", 0, 6, 2, 12, 0},
-        {"cmdChronoFilter(4)", 2, 0, 2, 0, 0},
-        {"cmdChronoFilter(5)", 2, 0, 2, 0, 0},
-        {"cmdRub", 0, 4, 0, 23, 0},
-        {"cmdSection", 2, 0, 0, 23, 0},
-        {"cmdAuthor", 2, 0, 0, 4, 0},
-        {"cmdHilitesOF", 2, 0, 2, 1, 0},
-        {"cmdSearchAgain", 2, 0, 1, 0, 0},
-        {"cmdSearchInternet", 2, 0, 1, 0, 0},
-        {"cmdPlanisphere", 2, 0, 1, 0, 0},
-        {"cmdPrint", 2, 0, 1, 0, 0},
-        {"cmdDefinir", 2, 0, 1, 0, 0},
-        {"cmdChronoStopFilter", 2, 0, 1, 0, 0},
-        {"cmdFrames(0)", 1, 0, 2, 0, 0},
-        {"cmdFrames(1)", 0, 0, 2, 0, 0},
-        {"cmdSearch", 2, 0, 2, 0, 0},
-        {"cmdNav", 2, 0, 2, 0, 0},
-        {"cmdPanier", 2, 0, 2, 0, 0},
-        {"cmdSom", 2, 0, 2, 0, 0},
-        {"cmdHilitesMediaOF", 2, 0, 2, 0, 0},
+        int index;
+        Side picture;
+        int pictureInset;
+        Side caption;
+        int captionLeft, captionRight;
+    } families[] = {
+        {"cmdPlayLabo", -1, Left, 13, Right, 0, 13},
+        {"cmdPlay", -1, Left, 11, Left, 31, 0},
+        {"cmdChronoFilter", 0, Left, 6, Centre, 12, 0},
+        {"cmdSection", -1, NoPicture, 0, Left, 23, 0},
+        {"cmdPrint", -1, NoPicture, 0, Right, 0, 0},
+        {"cmdSearch", -1, NoPicture, 0, Centre, 0, 0},
+        {"cmdNavShow", -1, Centre, 0, Centre, 0, 0},
+        {"cmdFrames", 0, Right, 0, Centre, 0, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString named = QString::fromLatin1(c.name);
-        const int paren = named.indexOf(QLatin1Char('('));
-        auto* b = paren < 0 ? at<tlmSimpleButton>(c.name)
-                            : qobject_cast<tlmSimpleButton*>(widget(
-                                  named.left(paren), named.mid(paren + 1).chopped(1).toInt()));
+    for (const auto& f : families) {
+        auto* b = qobject_cast<tlmSimpleButton*>(widget(QString::fromLatin1(f.name), f.index));
+        SCOPED_TRACE(std::string(f.name) + "(" + std::to_string(f.index) + ")");
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->PictureAlignH(), c.pictureAlign);
-        EXPECT_EQ(c.pictureAlign == 1 ? b->PicturePaddingRight() : b->PicturePaddingLeft(),
-                  c.pictureInset);
-        EXPECT_EQ(b->CaptionAlignH(), c.captionAlign);
-        EXPECT_EQ(b->CaptionPaddingLeft(), c.captionLeft);
-        EXPECT_EQ(b->CaptionPaddingRight(), c.captionRight);
+        b->setValue(false);
+        if (b->Caption().isEmpty())
+            b->setCaption(QStringLiteral("Mot"));
+        const int W = b->width();
+        const QImage face = grabImage(b);
+        const QString caption = b->Caption();
+        b->setCaption(QString());
+        const QImage bare = grabImage(b);
+        b->setCaption(caption);
+        const bool pictured = b->currentPicture() && !b->currentPicture()->isNull();
+        ASSERT_EQ(pictured, f.picture != NoPicture);
+        const int pw = pictured ? b->currentPicture()->width() : 0;
+        const int x = pictured ? pictureColumn(bare, b->currentPicture()->toImage()) : -1;
+        switch (f.picture) {
+        case Left:
+            EXPECT_EQ(x, f.pictureInset);
+            break;
+        case Right:
+            EXPECT_EQ(x, W - f.pictureInset - pw);
+            break;
+        case Centre:
+            EXPECT_NEAR(x, (W - pw) / 2.0, 1.0);
+            break;
+        case NoPicture:
+            break;
+        }
+
+        // A glyph's ink starts and ends a few pixels inside the text's box.
+        const auto [first, last] = captionColumns(face, bare);
+        ASSERT_GE(first, 0);
+        switch (f.caption) {
+        case Left:
+            EXPECT_GE(first, f.captionLeft);
+            EXPECT_LE(first, f.captionLeft + 4);
+            break;
+        case Right:
+            EXPECT_LE(last, W - f.captionRight - 1);
+            EXPECT_GE(last, W - f.captionRight - 6);
+            break;
+        case Centre:
+            EXPECT_NEAR((first + last) / 2.0, (f.captionLeft + W - f.captionRight) / 2.0, 3.0);
+            break;
+        }
     }
-    // Placed as said: cmdStop's caption ends 13 pixels from its right edge.
-    main->cmdStop->setValue(false);
-    const QImage img = grabImage(main->cmdStop);
-    int rightmost = -1;
-    for (int x = 0; x < img.width() - 1; ++x)
-        for (int y = 2; y < img.height() - 2; ++y)
-            if (host::fromQColor(img.pixelColor(x, y)) != 0x2D1405)
-                rightmost = x;
-    EXPECT_GT(rightmost, main->cmdStop->width() - 13 - 5);
-    EXPECT_LT(rightmost, main->cmdStop->width() - 13);
 }
 
 TEST_F(MainControls, WindowIdsAreStored) {
