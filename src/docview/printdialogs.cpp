@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,7 +33,7 @@ constexpr int kButtonHeight = 255;
 // An option of a dialog, in twips from its frame's top-left corner; group is the index of
 // its heading, whose text is the option's tag.
 struct OptionPlace {
-    int kind;
+    PrintPart kind;
     const char* caption;
     int group;
     int left, top, width;
@@ -55,41 +56,50 @@ struct Design {
     QPoint action, cancel;
     // Chosen at loading: the first enabled one of these, failing them the first enabled one
     // on screen.
-    std::span<const int> preferred;
+    std::span<const PrintPart> preferred;
 };
 
+// A dialog's options are an array indexed by the part each one gives.
+size_t indexOf(PrintPart kind) {
+    return size_t(kind);
+}
+PrintPart partAt(size_t index) {
+    return PrintPart(qint32(index));
+}
+
 constexpr OptionPlace kPrintOptions[] = {
-    {1, "Mode liste", 0, 180, 210, 1455},
-    {3, "En totalité", 1, 180, 825, 1455},
-    {2, "Sélection seulement", 1, 180, 1065, 2190},
-    {12, "Sommaire", 1, 180, 1305, 1530},
-    {10, "Sources", 1, 180, 1545, 1530},
-    {13, "Sommaire, article et sources", 1, 180, 1785, 2670},
-    {4, "Média plein écran", 2, 180, 2325, 1770},
-    {5, "Média et légende", 2, 180, 2565, 1725},
-    {6, "Liste", 3, 180, 3180, 1455},
-    {7, "Texte(s)", 3, 180, 3420, 1455},
-    {8, "Média(s)", 3, 180, 3660, 1455},
-    {9, "Texte(s) et média(s)", 3, 180, 3900, 2085},
+    {PrintPart::ResultList, "Mode liste", 0, 180, 210, 1455},
+    {PrintPart::WholeText, "En totalité", 1, 180, 825, 1455},
+    {PrintPart::Selection, "Sélection seulement", 1, 180, 1065, 2190},
+    {PrintPart::Summary, "Sommaire", 1, 180, 1305, 1530},
+    {PrintPart::Sources, "Sources", 1, 180, 1545, 1530},
+    {PrintPart::SummaryArticleAndSources, "Sommaire, article et sources", 1, 180, 1785, 2670},
+    {PrintPart::ShownMedium, "Média plein écran", 2, 180, 2325, 1770},
+    {PrintPart::MediumAndText, "Média et légende", 2, 180, 2565, 1725},
+    {PrintPart::ArchiveList, "Liste", 3, 180, 3180, 1455},
+    {PrintPart::ArchiveTexts, "Texte(s)", 3, 180, 3420, 1455},
+    {PrintPart::ArchiveMedia, "Média(s)", 3, 180, 3660, 1455},
+    {PrintPart::ArchiveTextsAndMedia, "Texte(s) et média(s)", 3, 180, 3900, 2085},
 };
 constexpr HeadingPlace kPrintHeadings[] = {{"NAVIGATEUR EN COURS", 0, 0},
                                            {"TEXTE AFFICHÉ", -15, 615},
                                            {"MÉDIA AFFICHÉ", 0, 2130},
                                            {"MES ARCHIVES", 0, 2970}};
 // The selection, else the whole text, else the media.
-constexpr int kPrintPreferred[] = {2, 3, 4};
+constexpr PrintPart kPrintPreferred[] = {PrintPart::Selection, PrintPart::WholeText,
+                                         PrintPart::ShownMedium};
 
 constexpr OptionPlace kExportOptions[] = {
-    {1, "liste de résultats", 0, 180, 225, 1785},
-    {2, "sélection", 1, 195, 795, 1455},
-    {3, "totalité", 1, 195, 1035, 1455},
-    {10, "sources", 1, 195, 1275, 1455},
-    {6, "liste", 2, 195, 1800, 1455},
-    {7, "texte", 2, 195, 2040, 1455},
+    {PrintPart::ResultList, "liste de résultats", 0, 180, 225, 1785},
+    {PrintPart::Selection, "sélection", 1, 195, 795, 1455},
+    {PrintPart::WholeText, "totalité", 1, 195, 1035, 1455},
+    {PrintPart::Sources, "sources", 1, 195, 1275, 1455},
+    {PrintPart::ArchiveList, "liste", 2, 195, 1800, 1455},
+    {PrintPart::ArchiveTexts, "texte", 2, 195, 2040, 1455},
 };
 constexpr HeadingPlace kExportHeadings[] = {
     {"NAVIGATEUR", 0, 0}, {"TEXTE AFFICHÉ", 0, 570}, {"MES ARCHIVES", 0, 1575}};
-constexpr int kExportPreferred[] = {2, 3};
+constexpr PrintPart kExportPreferred[] = {PrintPart::Selection, PrintPart::WholeText};
 
 const Design kPrintDesign{"frmPrint",
                           "Impression",
@@ -134,10 +144,11 @@ QWidget* buildDialog(host::Form* dialog, const Design& d, std::span<tlmRadio*> o
     look.marginH = 9;
     look.alignV = 2;
     for (const OptionPlace& o : d.options) {
-        tlmRadio* r = dialoglook::makeOption(frame, arrayName, o.kind, QString::fromUtf8(o.caption),
+        tlmRadio* r = dialoglook::makeOption(frame, arrayName, int(indexOf(o.kind)),
+                                             QString::fromUtf8(o.caption),
                                              headings[size_t(o.group)]->text(), look);
         r->setEnabled(false);
-        options[size_t(o.kind)] = r;
+        options[indexOf(o.kind)] = r;
     }
     return frame;
 }
@@ -172,9 +183,9 @@ tlmSimpleButton* makeButtons(host::Form* dialog, const QString& name, const QStr
 // and silent in deed.
 void offerOptions(std::span<tlmRadio* const> options, const Design& d, tlmSimpleButton* action,
                   PrintExportTarget* target) {
-    for (size_t kind = 0; kind < options.size(); ++kind)
-        if (tlmRadio* r = options[kind]) {
-            r->setEnabled(target && target->IsPrintable(qint32(kind)));
+    for (size_t index = 0; index < options.size(); ++index)
+        if (tlmRadio* r = options[index]) {
+            r->setEnabled(target && target->IsPrintable(partAt(index)));
             if (!r->Enabled() && r->Value())
                 r->setValue(false);
         }
@@ -185,12 +196,12 @@ void offerOptions(std::span<tlmRadio* const> options, const Design& d, tlmSimple
         return false;
     };
     if (!chosen()) {
-        std::vector<int> order(d.preferred.begin(), d.preferred.end());
+        std::vector<PrintPart> order(d.preferred.begin(), d.preferred.end());
         for (const OptionPlace& o : d.options)
             order.push_back(o.kind);
-        for (int kind : order)
-            if (options[size_t(kind)]->Enabled()) {
-                options[size_t(kind)]->setValue(true);
+        for (PrintPart kind : order)
+            if (options[indexOf(kind)]->Enabled()) {
+                options[indexOf(kind)]->setValue(true);
                 break;
             }
     }
@@ -208,9 +219,9 @@ void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWid
     frame->setGeometry(dialoglook::clientRect(dialog, d.frame.x(), d.frame.y(), d.frame.width(),
                                               d.frame.height()));
     for (const OptionPlace& o : d.options)
-        options[size_t(o.kind)]->setGeometry(twipsToPixelsX(o.left), twipsToPixelsY(o.top),
-                                             twipsToPixelsX(o.width),
-                                             twipsToPixelsY(kOptionHeight));
+        options[indexOf(o.kind)]->setGeometry(twipsToPixelsX(o.left), twipsToPixelsY(o.top),
+                                              twipsToPixelsX(o.width),
+                                              twipsToPixelsY(kOptionHeight));
     for (size_t i = 0; i < d.headings.size(); ++i) {
         headings[i]->adjustSize();
         headings[i]->move(twipsToPixelsX(d.headings[i].left), twipsToPixelsY(d.headings[i].top));
@@ -227,12 +238,12 @@ void loadDialog(host::Form* dialog, tlmTitleBar& titleBar, const Design& d, QWid
     sideplace::atCursor(dialog);
 }
 
-// The kind of the first selected option in array order; 0 when none is.
-qint32 firstSelected(std::span<tlmRadio* const> options) {
-    for (size_t kind = 0; kind < options.size(); ++kind)
-        if (options[kind] && options[kind]->Value())
-            return qint32(kind);
-    return 0;
+// The kind of the first selected option in array order; none when no option is.
+std::optional<PrintPart> firstSelected(std::span<tlmRadio* const> options) {
+    for (size_t index = 0; index < options.size(); ++index)
+        if (options[index] && options[index]->Value())
+            return partAt(index);
+    return std::nullopt;
 }
 
 } // namespace
@@ -242,7 +253,7 @@ qint32 firstSelected(std::span<tlmRadio* const> options) {
 PrintExportDialog::PrintExportDialog(QWidget* parent)
     : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {}
 
-bool PrintExportDialog::stillOffered(qint32 kind, const QString& caption,
+bool PrintExportDialog::stillOffered(PrintPart kind, const QString& caption,
                                      const QString& nothingDone) {
     PrintExportTarget* to = target();
     if (to && to->IsPrintable(kind))
@@ -315,16 +326,16 @@ void frmPrint::onLoad() {
 }
 
 void frmPrint::cmdPrint_Click() {
-    if (const qint32 kind = firstSelected(optPrint))
-        DoPrint(kind);
+    if (const auto kind = firstSelected(optPrint))
+        DoPrint(*kind);
 }
 
 void frmPrint::offerOptions() {
     ::offerOptions(optPrint, kPrintDesign, cmdPrint, target());
 }
 
-void frmPrint::DoPrint(qint32 kind) {
-    if (!stillOffered(kind, optPrint[size_t(kind)]->Caption(),
+void frmPrint::DoPrint(PrintPart kind) {
+    if (!stillOffered(kind, optPrint[indexOf(kind)]->Caption(),
                       QStringLiteral("rien n'a été imprimé")))
         return;
     PrintExportTarget* to = target();
@@ -378,8 +389,8 @@ void frmExport::onLoad() {
                target());
 }
 
-QString frmExport::GetSaveFile(qint32 kind) {
-    const bool list = kind == 1 || kind == 6;
+QString frmExport::GetSaveFile(PrintPart kind) {
+    const bool list = kind == PrintPart::ResultList || kind == PrintPart::ArchiveList;
     const QString extension = list ? QStringLiteral("txt") : QStringLiteral("rtf");
     const QString name = target() ? host::fileNameOf(target()->ProposedName(kind)) : QString();
     // The save dialog asks before a file is replaced; the file itself is left to the export,
@@ -393,12 +404,12 @@ QString frmExport::GetSaveFile(qint32 kind) {
 }
 
 void frmExport::cmdExport_Click() {
-    if (const qint32 kind = firstSelected(optExport))
-        DoExport(kind);
+    if (const auto kind = firstSelected(optExport))
+        DoExport(*kind);
 }
 
-void frmExport::DoExport(qint32 kind) {
-    if (!stillOffered(kind, optExport[size_t(kind)]->Caption(),
+void frmExport::DoExport(PrintPart kind) {
+    if (!stillOffered(kind, optExport[indexOf(kind)]->Caption(),
                       QStringLiteral("rien n'a été exporté")))
         return;
     PrintExportTarget* to = target();

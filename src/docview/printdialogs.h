@@ -12,6 +12,7 @@
 #include <array>
 
 class PrintExportTarget;
+enum class PrintPart : qint32;
 class QLabel;
 class tlmRadio;
 class tlmSimpleButton;
@@ -50,7 +51,7 @@ protected:
     virtual void offerOptions() = 0;
     // True when the target can still give kind; otherwise says so (the option by its caption,
     // then nothingDone), offers the options anew and returns false.
-    bool stillOffered(qint32 kind, const QString& caption, const QString& nothingDone);
+    bool stillOffered(PrintPart kind, const QString& caption, const QString& nothingDone);
 
     bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
@@ -72,7 +73,7 @@ public:
     // do.
     static void Open(PrintExportTarget* target);
 
-    // optPrint(1..10, 12, 13); the other indexes are null.
+    // Indexed by the PrintPart each option gives; the other indexes are null.
     std::array<tlmRadio*, 14> optPrint{};
     std::array<QLabel*, 4> Lbl{};
     tlmSimpleButton* cmdPrint = nullptr;
@@ -86,7 +87,7 @@ protected:
 
 private:
     void cmdPrint_Click();
-    void DoPrint(qint32 kind);
+    void DoPrint(PrintPart kind);
 };
 
 // The export dialog: one kept instance, which Ctrl+W only hides.
@@ -102,9 +103,9 @@ public:
     static void Open(PrintExportTarget* target);
 
     // The save dialog for selector kind: the chosen path, or "" when there is none.
-    QString GetSaveFile(qint32 kind);
+    QString GetSaveFile(PrintPart kind);
 
-    // optExport(1, 2, 3, 6, 7, 10); the other indexes are null.
+    // Indexed by the PrintPart each option gives; the other indexes are null.
     std::array<tlmRadio*, 11> optExport{};
     std::array<QLabel*, 3> Lbl{};
     tlmSimpleButton* cmdExport = nullptr;
@@ -120,5 +121,5 @@ protected:
 
 private:
     void cmdExport_Click();
-    void DoExport(qint32 kind);
+    void DoExport(PrintPart kind);
 };

@@ -69,6 +69,21 @@ bool graphPage(const PrintExportCommands::Controls& c) {
 // A step of the document run that failed and was reported: the call ends.
 struct Reported {};
 
+// The parts whose document run takes every archived document.
+bool runsOverTheArchive(PrintPart what) {
+    return what == PrintPart::ArchiveTexts || what == PrintPart::ArchiveMedia ||
+           what == PrintPart::ArchiveTextsAndMedia;
+}
+
+// What a document run takes of each document: its medium but for the parts of texts alone,
+// its text but for the parts of media alone.
+bool takesMedium(PrintPart what) {
+    return what != PrintPart::ArchiveTexts && what != PrintPart::Sources;
+}
+bool takesText(PrintPart what) {
+    return what != PrintPart::ShownMedium && what != PrintPart::ArchiveMedia;
+}
+
 } // namespace
 
 // ---- one call ----
@@ -90,6 +105,23 @@ struct PrintExportCommands::Call {
             exporter = std::make_unique<outside::TopicExporter>();
         return *exporter;
     }
+};
+
+// Runs the steps of a call: a step that fails is reported against the document it concerns,
+// in the viewer while there is one, and ends the call.
+class PrintExportCommands::Steps {
+public:
+    explicit Steps(outside::Medview* viewer) : viewer(viewer) {}
+
+    void operator()(const std::function<void()>& step) const {
+        if (!RunDataStep(current ? viewer : nullptr, current ? current->ID() : 0, step))
+            throw Reported{};
+    }
+
+    DocPtr current;
+
+private:
+    outside::Medview* viewer;
 };
 
 // What the reader sees before a run that brings other topics and media into the viewer
@@ -220,22 +252,22 @@ bool PrintExportCommands::printableText() const {
            (t == doctype::kHome && doc->HasMedia(mediarole::kText));
 }
 
-bool PrintExportCommands::IsPrintable(qint32 what) {
+bool PrintExportCommands::IsPrintable(PrintPart what) {
     try {
         const DocPtr& doc = st.m_Document;
         switch (what) {
-        case 1: {
+        case PrintPart::ResultList: {
             const auto& list = st.m_DocList;
             return list && list->Count() >= 1 && list->Count() < kMaxListEntries;
         }
-        case 2:
+        case PrintPart::Selection:
             // The heading pane's selection does not go out, nor one left in the viewer that
             // the graph hides: it belongs to another document.
             return printableText() && !graphPage(c) &&
                    c.mvArticle->ScrollingPane()->textCursor().hasSelection();
-        case 3:
+        case PrintPart::WholeText:
             return printableText();
-        case 4: {
+        case PrintPart::ShownMedium: {
             if (doc && graphPage(c))
                 return true; // the graph itself
             if (!doc || printableText())
@@ -249,22 +281,22 @@ bool PrintExportCommands::IsPrintable(qint32 what) {
                     return false;
             return true;
         }
-        case 5:
+        case PrintPart::MediumAndText:
             return doc && doc->HasMedia(mediarole::kText) &&
                    (doc->HasMedia(mediarole::kMovie) || doc->HasMedia(mediarole::kMain) ||
                     doc->HasMedia(mediarole::kThumbnail));
-        case 6:
-        case 7:
-        case 8:
-        case 9: {
+        case PrintPart::ArchiveList:
+        case PrintPart::ArchiveTexts:
+        case PrintPart::ArchiveMedia:
+        case PrintPart::ArchiveTextsAndMedia: {
             // Documents filed into folders go out as well as those at the root.
             const auto root = archiveRoot();
             return root && root->HasDocuments();
         }
-        case 10:
-        case 13:
+        case PrintPart::Sources:
+        case PrintPart::SummaryArticleAndSources:
             return shownAndEnabled(c.cmdSources);
-        case 12:
+        case PrintPart::Summary:
             return shownAndEnabled(c.cmdSom);
         default:
             return false;
@@ -274,15 +306,15 @@ bool PrintExportCommands::IsPrintable(qint32 what) {
     }
 }
 
-QString PrintExportCommands::ProposedName(qint32 what) {
+QString PrintExportCommands::ProposedName(PrintPart what) {
     try {
         switch (what) {
-        case 1:
+        case PrintPart::ResultList:
             return st.m_DocList ? st.m_DocList->Caption() : QString();
-        case 6:
-        case 7:
-        case 8:
-        case 9: {
+        case PrintPart::ArchiveList:
+        case PrintPart::ArchiveTexts:
+        case PrintPart::ArchiveMedia:
+        case PrintPart::ArchiveTextsAndMedia: {
             // An archive not saved yet is the untitled folder the archives window names.
             const auto root = archiveRoot();
             const QString title = root ? root->Title() : QString();
@@ -299,44 +331,44 @@ QString PrintExportCommands::ProposedName(qint32 what) {
 
 // ---- printing and export ----
 
-void PrintExportCommands::PrintExport(qint32 what, const QString& fileName) {
+void PrintExportCommands::PrintExport(PrintPart what, const QString& fileName) {
     host::WaitCursor wait;
     Call call;
     call.fileName = fileName;
     try {
         switch (what) {
-        case 1: {
+        case PrintPart::ResultList: {
             const outside::DocumentList& list = present(st.m_DocList);
             printOrExportList(call, list, list.Caption());
             break;
         }
-        case 2:
-        case 3:
+        case PrintPart::Selection:
+        case PrintPart::WholeText:
             shownTopic(call, what);
             break;
-        case 13:
+        case PrintPart::SummaryArticleAndSources:
             PrintArticle();
             break;
-        case 6: {
+        case PrintPart::ArchiveList: {
             const auto root = archiveRoot();
             const outside::ArchiveFolder& folder = present(root);
             printOrExportList(call, present(folder.AllDocuments()),
                               QStringLiteral("Contenu du dossier : ") + folder.Title());
             break;
         }
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
+        case PrintPart::ShownMedium:
+        case PrintPart::MediumAndText:
+        case PrintPart::ArchiveTexts:
+        case PrintPart::ArchiveMedia:
+        case PrintPart::ArchiveTextsAndMedia:
+        case PrintPart::Sources:
+        case PrintPart::Summary:
             documentRun(call, what);
             break;
         default:
             throw host::Error(kErrBadSelector,
                               QStringLiteral("PrintExport : sélecteur invalide [") +
-                                  QString::number(what) + QStringLiteral("]"));
+                                  QString::number(qint32(what)) + QStringLiteral("]"));
         }
         // Only a call that went through replaces the file.
         if (call.exporter)
@@ -356,16 +388,17 @@ void PrintExportCommands::printOrExportList(Call& call, const outside::DocumentL
         list.PrintList(&host::appPrinter(), title);
 }
 
-// 2 and 3: the topic in the viewer as it stands, at the screen's zoom.
-void PrintExportCommands::shownTopic(Call& call, qint32 what) {
+// The selection or the whole text: the topic in the viewer as it stands, at the screen's
+// zoom.
+void PrintExportCommands::shownTopic(Call& call, PrintPart what) {
     const outside::Document& doc = present(st.m_Document);
-    if (what == 3 && graphPage(c)) {
+    if (what == PrintPart::WholeText && graphPage(c)) {
         graphNodeText(call);
         return;
     }
     outside::MvPane* body = c.mvArticle->ScrollingPane();
     QString title = doc.Title();
-    if (what == 3) {
+    if (what == PrintPart::WholeText) {
         if (call.exporting())
             title.clear();
         qint32 result = 0;
@@ -381,24 +414,16 @@ void PrintExportCommands::shownTopic(Call& call, qint32 what) {
     }
 }
 
-// 3 on the graph page: the viewer, hidden, still holds the article shown before the graph;
-// the node's own text is brought into it for the call and goes out under its own title.
+// The whole text on the graph page: the viewer, hidden, still holds the article shown before the
+// graph; the node's own text is brought into it for the call and goes out under its own title.
 void PrintExportCommands::graphNodeText(Call& call) {
     ShownView shown(*this);
     const DocPtr d = st.m_Document;
-    DocPtr current;
-    const auto run = [&](const std::function<void()>& step) {
-        outside::Medview* viewer = current ? c.mvArticle : nullptr;
-        if (!RunDataStep(viewer, current ? current->ID() : 0, step))
-            throw Reported{};
-    };
+    Steps run(c.mvArticle);
     try {
         run([&] { shown.save(); });
-        run([&] {
-            c.mvArticle->setOption19(true);
-            c.mvArticle->setOption20(0);
-        });
-        current = d;
+        run([&] { headingIntoText(); });
+        run.current = d;
         QString context;
         run([&] { context = DocContextString(d->ID(), 0); });
         run([&] { CheckDataAvailable(c.mvArticle); });
@@ -414,7 +439,7 @@ void PrintExportCommands::graphNodeText(Call& call) {
                                               GetDocDisplayTitle(d));
             });
         }
-        current = nullptr;
+        run.current = nullptr;
         shown.restore(run);
     } catch (...) {
         shown.restoreQuietly();
@@ -422,130 +447,142 @@ void PrintExportCommands::graphNodeText(Call& call) {
     }
 }
 
-void PrintExportCommands::documentRun(Call& call, qint32 what) {
+// Printing the media and texts of a list of documents, one print job each; an export writes
+// their texts to the file, one after the other. The view is put back afterwards.
+void PrintExportCommands::documentRun(Call& call, PrintPart what) {
     ShownView shown(*this);
-    DocPtr current; // the document the failing step concerns
-    const auto run = [&](const std::function<void()>& step) {
-        outside::Medview* viewer = current ? c.mvArticle : nullptr;
-        if (!RunDataStep(viewer, current ? current->ID() : 0, step))
-            throw Reported{};
-    };
+    Steps run(c.mvArticle);
     const bool onGraph = graphPage(c);
     try {
-        // The documents.
         std::vector<DocPtr> docs;
-        run([&] {
-            docs.clear();
-            if (what == 7 || what == 8 || what == 9) {
-                // Every folder's documents, in the order of the archive's tree.
-                const auto all = present(archiveRoot()).AllDocuments();
-                for (qint32 i = 0; i < present(all).Count(); ++i)
-                    docs.push_back(all->Item(i));
-            } else if (what == 10) {
-                docs.push_back(present(st.m_Document).Children()->Item(0));
-            } else {
-                present(st.m_Document);
-                docs.push_back(st.m_Document);
-            }
-        });
+        run([&] { docs = documentsOf(what); });
         run([&] { media.StopPicture(); });
         run([&] { shown.save(); });
-        if (!shown.text) {
-            run([&] {
-                c.mvArticle->setOption19(true);
-                c.mvArticle->setOption20(0);
-            });
-        }
+        if (!shown.text)
+            run([&] { headingIntoText(); });
 
         for (const DocPtr& d : docs) {
-            current = d;
-            MediaPtr medium;
+            run.current = d;
             outside::PrintObject object;
-            if (what != 7 && what != 10) {
-                run([&] {
-                    medium.reset();
-                    object = {};
-                    if (d->Type() == 53) {
-                        c.qzGraph->SetDocument(d);
-                        object.widget = c.qzGraph;
-                        return;
-                    }
-                    // The graph page's medium is the graph, centred on its node.
-                    if (what == 4 && onGraph) {
-                        object.widget = c.qzGraph;
-                        return;
-                    }
-                    if (what == 4) {
-                        medium = d->Media(mediarole::kMovie);
-                        if (!medium)
-                            medium = d->Media(mediarole::kMain);
-                        // Neither a video nor an "other" file prints: the picture does.
-                        if (medium && (!medium->HasFile() || medium->Kind() == mediakind::kVideo ||
-                                       medium->Kind() == mediakind::kOther))
-                            medium.reset();
-                    }
-                    if (!medium)
-                        medium = d->Media(mediarole::kThumbnail);
-                    if (!medium)
-                        return;
-                    if (mediakind::isPicture(medium->Kind())) {
-                        if (const auto picture = medium->Picture())
-                            object.picture = picture->image;
-                    } else if (medium->Kind() == mediakind::kFlash && medium->HasFile()) {
-                        shown.movieReloaded = true;
-                        c.swfAMP->setMovie(medium->FilePath());
-                        c.swfAMP->setLoop(false);
-                        c.swfAMP->setPlaying(false);
-                        object.widget = c.swfAMP;
-                    }
-                });
-            }
-
-            outside::MvPane* heading = nullptr;
-            outside::MvPane* body = nullptr;
-            const qint32 part = what == 12 ? domain::docpart::kSummary : 0;
-            if (what != 4 && what != 8 && d->HasMedia(mediarole::kText)) {
-                QString context;
-                run([&] { context = DocContextString(d->ID(), part); });
-                run([&] { CheckDataAvailable(c.mvArticle); });
-                run([&] { c.mvArticle->ShowContext(context); });
-                if (call.exporting()) {
-                    const qint32 t = d->Type();
-                    const QString title = t == 17 || t == 18 ? QString() : d->Title();
-                    run([&] {
-                        call.topicExporter().Export(call.fileName, title,
-                                                    c.mvArticle->ScrollingPane());
-                    });
-                } else {
-                    body = c.mvArticle->ScrollingPane();
-                    heading = c.mvArticle->NonScrollingPane();
-                }
-            }
-
+            if (takesMedium(what))
+                run([&] { object = mediumOf(d, what, onGraph, shown); });
+            const bool withText = takesText(what) && d->HasMedia(mediarole::kText) &&
+                                  documentText(call, run, *d, what);
             // An export goes to its file only; a document with nothing to print passes.
-            if (call.exporting() || (object.isEmpty() && !heading && !body))
+            if (call.exporting() || (object.isEmpty() && !withText))
                 continue;
-            run([&] {
-                shown.printZoom = true;
-                c.mvArticle->setZoom(
-                    PrintZoom(c.ppMvZoom->Value(c.ppMvZoom->SelectedIndex()), st.m_ZoomBase[0]));
-                QPrinter& printer = host::appPrinter();
-                call.printJob().PrintDocument(heading, body, object, &printer,
-                                              printer.printerName(), d->Title(),
-                                              GetDocDisplayTitle(d));
-            });
-            run([&] {
-                article.SetMvZoom();
-                shown.printZoom = false;
-            });
+            printDocument(call, run, shown, d, object, withText);
         }
 
-        current = shown.currentId() != 0 ? shown.doc : nullptr;
+        run.current = shown.currentId() != 0 ? shown.doc : nullptr;
         shown.restore(run);
     } catch (...) {
         shown.restoreQuietly();
         throw;
     }
+}
+
+// The archive's documents, the shown article's sources, else the shown document.
+std::vector<DocPtr> PrintExportCommands::documentsOf(PrintPart what) const {
+    std::vector<DocPtr> docs;
+    if (runsOverTheArchive(what)) {
+        // Every folder's documents, in the order of the archive's tree.
+        const auto all = present(archiveRoot()).AllDocuments();
+        for (qint32 i = 0; i < present(all).Count(); ++i)
+            docs.push_back(all->Item(i));
+    } else if (what == PrintPart::Sources) {
+        docs.push_back(present(st.m_Document).Children()->Item(0));
+    } else {
+        present(st.m_Document);
+        docs.push_back(st.m_Document);
+    }
+    return docs;
+}
+
+// The heading at the top of the scrolling pane, for a viewer whose text is not on screen.
+void PrintExportCommands::headingIntoText() {
+    c.mvArticle->setOption19(true);
+    c.mvArticle->setOption20(0);
+}
+
+// What prints beside d's text: a graph, a picture or a movie's frame; empty when d has none.
+outside::PrintObject PrintExportCommands::mediumOf(const DocPtr& d, PrintPart what, bool onGraph,
+                                                   ShownView& shown) {
+    outside::PrintObject object;
+    if (d->Type() == doctype::kGraph) {
+        c.qzGraph->SetDocument(d);
+        object.widget = c.qzGraph;
+        return object;
+    }
+    // The graph page's medium is the graph, centred on its node.
+    if (what == PrintPart::ShownMedium && onGraph) {
+        object.widget = c.qzGraph;
+        return object;
+    }
+    MediaPtr medium;
+    if (what == PrintPart::ShownMedium) {
+        medium = d->Media(mediarole::kMovie);
+        if (!medium)
+            medium = d->Media(mediarole::kMain);
+        // Neither a video nor an "other" file prints: the picture does.
+        if (medium && (!medium->HasFile() || medium->Kind() == mediakind::kVideo ||
+                       medium->Kind() == mediakind::kOther))
+            medium.reset();
+    }
+    if (!medium)
+        medium = d->Media(mediarole::kThumbnail);
+    if (!medium)
+        return object;
+    if (mediakind::isPicture(medium->Kind())) {
+        if (const auto picture = medium->Picture())
+            object.picture = picture->image;
+    } else if (medium->Kind() == mediakind::kFlash && medium->HasFile()) {
+        shown.movieReloaded = true;
+        c.swfAMP->setMovie(medium->FilePath());
+        c.swfAMP->setLoop(false);
+        c.swfAMP->setPlaying(false);
+        object.widget = c.swfAMP;
+    }
+    return object;
+}
+
+// d's text, its summary for the summary part, brought into the viewer: an export writes it to
+// the file at once, a print takes it from the viewer's panes. True when it waits there to be
+// printed.
+bool PrintExportCommands::documentText(Call& call, const Steps& run, const outside::Document& d,
+                                       PrintPart what) {
+    const qint32 part = what == PrintPart::Summary ? domain::docpart::kSummary : 0;
+    QString context;
+    run([&] { context = DocContextString(d.ID(), part); });
+    run([&] { CheckDataAvailable(c.mvArticle); });
+    run([&] { c.mvArticle->ShowContext(context); });
+    if (!call.exporting())
+        return true;
+    const qint32 t = d.Type();
+    const QString title =
+        t == doctype::kArticle || t == doctype::kLiteraryArticle ? QString() : d.Title();
+    run([&] { call.topicExporter().Export(call.fileName, title, c.mvArticle->ScrollingPane()); });
+    return false;
+}
+
+// One document's print job, its text from the viewer when withText, at the print zoom.
+void PrintExportCommands::printDocument(Call& call, const Steps& run, ShownView& shown,
+                                        const DocPtr& d, const outside::PrintObject& object,
+                                        bool withText) {
+    outside::MvPane* heading = withText ? c.mvArticle->NonScrollingPane() : nullptr;
+    outside::MvPane* body = withText ? c.mvArticle->ScrollingPane() : nullptr;
+    run([&] {
+        shown.printZoom = true;
+        c.mvArticle->setZoom(
+            PrintZoom(c.ppMvZoom->Value(c.ppMvZoom->SelectedIndex()), st.m_ZoomBase[0]));
+        QPrinter& printer = host::appPrinter();
+        call.printJob().PrintDocument(heading, body, object, &printer, printer.printerName(),
+                                      d->Title(), GetDocDisplayTitle(d));
+    });
+    run([&] {
+        article.SetMvZoom();
+        shown.printZoom = false;
+    });
 }
 
 void PrintExportCommands::PrintArticle() {

@@ -1,12 +1,9 @@
 #pragma once
 // Printing and exporting what the reader has on screen: which parts are available
 // (IsPrintable), printing or exporting one of them (PrintExport), and the summary, text
-// and sources of the shown article as one print job (PrintArticle). The part is a
-// selector, the index of the print or export dialog's option:
-//   1 the result list, 2 the article's selection, 3 the whole article, 4 the shown
-//   medium alone, 5 medium and text, 6 the archive list, 7 the archive texts, 8 their
-//   media, 9 both, 10 the sources, 12 the summary, 13 summary, article and sources.
-// An empty file name prints on the program's printer, any other exports to that file.
+// and sources of the shown article as one print job (PrintArticle). The part is one of
+// PrintPart. An empty file name prints on the program's printer, any other exports to that
+// file.
 //
 // Topics go out through the article viewer: a run that shows other topics in it (the
 // summary, the sources, the archive's texts) puts the shown document's own topic back
@@ -16,6 +13,7 @@
 #include <QtGlobal>
 #include <array>
 #include <memory>
+#include <vector>
 
 class ArticleCommands;
 class FlashSync;
@@ -27,23 +25,43 @@ class tlmZoom;
 struct MainState;
 
 namespace outside {
+class Document;
 class DocumentList;
 class FlashPlayer;
 class GraphView;
 class Medview;
 class PrintJob;
+struct PrintObject;
 class TopicExporter;
 } // namespace outside
+
+// What goes out. Each value is the index of the print or export dialog's option that gives
+// it (11 has none); the export dialog offers the result list, the selection, the whole
+// article, the archive list, the archive texts and the sources.
+enum class PrintPart : qint32 {
+    ResultList = 1,
+    Selection = 2,   // the article's selection
+    WholeText = 3,   // the whole article, or the node's text on the links graph
+    ShownMedium = 4, // the shown medium alone, or the links graph
+    MediumAndText = 5,
+    ArchiveList = 6,
+    ArchiveTexts = 7, // the texts of every archived document
+    ArchiveMedia = 8,
+    ArchiveTextsAndMedia = 9,
+    Sources = 10,
+    Summary = 12,
+    SummaryArticleAndSources = 13, // one print job
+};
 
 // What the print and export dialogs ask of the window they print from.
 class PrintExportTarget {
 public:
     virtual ~PrintExportTarget() = default;
-    virtual bool IsPrintable(qint32 what) = 0;
-    virtual void PrintExport(qint32 what, const QString& fileName) = 0;
+    virtual bool IsPrintable(PrintPart what) = 0;
+    virtual void PrintExport(PrintPart what, const QString& fileName) = 0;
     // The title of what what prints or exports, which the dialogs propose as its file's name
     // and the printer gives its PDF: "" when it has none.
-    virtual QString ProposedName(qint32 /*what*/) { return QString(); }
+    virtual QString ProposedName(PrintPart /*what*/) { return QString(); }
 };
 
 // The main window's printing and export: the target it hands the dialogs it opens.
@@ -68,10 +86,10 @@ public:
     ~PrintExportCommands() override;
 
     // Never fails: anything that cannot be asked counts as not available.
-    bool IsPrintable(qint32 what) override;
-    QString ProposedName(qint32 what) override;
+    bool IsPrintable(PrintPart what) override;
+    QString ProposedName(PrintPart what) override;
     // Errors are reported here, with the wait cursor for the whole call.
-    void PrintExport(qint32 what, const QString& fileName) override;
+    void PrintExport(PrintPart what, const QString& fileName) override;
     // Raises what fails: its caller reports.
     void PrintArticle();
 
@@ -85,12 +103,22 @@ public:
 private:
     struct Call;
     class ShownView;
+    class Steps;
 
     bool printableText() const;
     void printOrExportList(Call& call, const outside::DocumentList& list, const QString& title);
-    void shownTopic(Call& call, qint32 what);
+    void shownTopic(Call& call, PrintPart what);
     void graphNodeText(Call& call);
-    void documentRun(Call& call, qint32 what);
+    void documentRun(Call& call, PrintPart what);
+    // The steps of a document run.
+    std::vector<std::shared_ptr<outside::Document>> documentsOf(PrintPart what) const;
+    void headingIntoText();
+    outside::PrintObject mediumOf(const std::shared_ptr<outside::Document>& d, PrintPart what,
+                                  bool onGraph, ShownView& shown);
+    bool documentText(Call& call, const Steps& run, const outside::Document& d, PrintPart what);
+    void printDocument(Call& call, const Steps& run, ShownView& shown,
+                       const std::shared_ptr<outside::Document>& d,
+                       const outside::PrintObject& object, bool withText);
 
     Controls c;
     MainState& st;

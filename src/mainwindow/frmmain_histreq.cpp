@@ -29,9 +29,9 @@ QString slotName(int n) {
     return QStringLiteral("Recent ") + QString::number(n);
 }
 
-// The navigation modes the window has: 0, 10, ..., 110.
+// The navigation modes the window has: every tenth from home to the chronology.
 bool isNavMode(qint32 mode) {
-    return mode >= 0 && mode <= 110 && mode % 10 == 0;
+    return mode >= domain::navmode::kHome && mode <= domain::navmode::kChronology && mode % 10 == 0;
 }
 
 struct StoredRequest {

@@ -39,7 +39,7 @@ void frmMain::Doc_GoContext(qint32 context, bool noScroll) {
                        QStringLiteral("La base documentaire n'est pas ouverte."));
     // A document the base lacks raises here: the caller decides what the reader sees.
     const std::shared_ptr<outside::Document> doc = m_state.m_Tlm->GetDocument(id);
-    if (doc->Type() == 25) {
+    if (doc->Type() == domain::doctype::kAuthor) {
         // An author's notice stands beside the article, which stays as it is.
         if (m_secondWnd)
             m_secondWnd->DisplayDocument(doc, 0);

@@ -49,23 +49,28 @@ constexpr int VK_F(int n) {
     return host::VK_F1 + n - 1;
 }
 
-// Help pages by navigation mode; the home page (0) and the authors' list (90) have none
-// of their own and open the contents.
+namespace navmode = domain::navmode;
+namespace scope = domain::scope;
+namespace tool = domain::tool;
+
+// Help pages by navigation mode; the home page and the sport section have none of their own
+// and open the contents.
 struct HelpPage {
     qint32 mode;
     qint32 context;
 };
-constexpr HelpPage kHelpPages[] = {{10, 2000}, {20, 2001}, {30, 2002}, {40, 2003},  {50, 2004},
-                                   {60, 2007}, {70, 2005}, {80, 2006}, {100, 2011}, {110, 2012}};
+constexpr HelpPage kHelpPages[] = {
+    {navmode::kEncyclopedia, 2000}, {navmode::kMediaLibrary, 2001},
+    {navmode::kArt, 2002},          {navmode::kMusic, 2003},
+    {navmode::kLibrary, 2004},      {navmode::kHistoricalAtlas, 2007},
+    {navmode::kSciences, 2005},     {navmode::kCountries, 2006},
+    {navmode::kAuthors, 2011},      {navmode::kChronology, 2012},
+};
 
 // Ctrl+L steps the zoom by this much and turns back at the two bounds.
 constexpr int kZoomStep = 25;
 constexpr int kZoomTop = 170;
 constexpr int kZoomBottom = 70;
-
-namespace navmode = domain::navmode;
-namespace scope = domain::scope;
-namespace tool = domain::tool;
 
 void step(const std::function<void()>& action) {
     host::ignoringErrors(action);

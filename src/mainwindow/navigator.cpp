@@ -190,7 +190,7 @@ void NavigatorPane::ApplyDocList(const std::shared_ptr<outside::DocumentList>& d
         const qint32 count = now ? now->Count() : 0;
         if (c.m_searchWnd && c.m_searchWnd->isVisible()) {
             const qint32 scope = c.m_searchWnd->WindowType();
-            if ((scope == 110 && count < 2) || scope == 130)
+            if ((scope == scope::kResults && count < 2) || scope == scope::kSources)
                 c.m_searchWnd->hide();
         }
     }
@@ -577,7 +577,7 @@ void NavigatorPane::aclList_ItemSelected(qint32 index) {
         if (!doc)
             return;
         const qint32 mode = win.NavMode();
-        if (mode >= 20 && mode <= 70) {
+        if (mode >= navmode::kMediaLibrary && mode <= navmode::kSciences) {
             const ListPtr themes = c.aclList->DocList();
             QString caption = themes ? themes->Caption() : QString();
             if (caption.isEmpty())

@@ -36,13 +36,13 @@ public:
     QList<int> asked;
     QList<std::pair<int, QString>> calls;
     QString name;
-    QString ProposedName(qint32) override { return name; }
-    bool IsPrintable(qint32 what) override {
-        asked << what;
-        return printable.contains(what);
+    QString ProposedName(PrintPart) override { return name; }
+    bool IsPrintable(PrintPart what) override {
+        asked << int(what);
+        return printable.contains(int(what));
     }
-    void PrintExport(qint32 what, const QString& fileName) override {
-        calls.append({what, fileName});
+    void PrintExport(PrintPart what, const QString& fileName) override {
+        calls.append({int(what), fileName});
     }
 };
 

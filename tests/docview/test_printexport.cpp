@@ -40,6 +40,9 @@ namespace doctype = domain::doctype;
 
 using DocPtr = std::shared_ptr<outside::Document>;
 
+constexpr PrintPart kArchiveParts[] = {PrintPart::ArchiveList, PrintPart::ArchiveTexts,
+                                       PrintPart::ArchiveMedia, PrintPart::ArchiveTextsAndMedia};
+
 // Points the program's printer at a PDF file, as the print setup does once confirmed.
 void printTo(const QString& pdf) {
     QFile::remove(pdf);
@@ -145,11 +148,11 @@ TEST_F(PrintExportSmall, ShownDocumentPartsByType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         setShown(c.id);
-        EXPECT_EQ(main->parts().print.IsPrintable(3), c.whole);
-        EXPECT_EQ(main->parts().print.IsPrintable(4), c.media);
-        EXPECT_EQ(main->parts().print.IsPrintable(5), c.mediaAndText);
+        EXPECT_EQ(main->parts().print.IsPrintable(PrintPart::WholeText), c.whole);
+        EXPECT_EQ(main->parts().print.IsPrintable(PrintPart::ShownMedium), c.media);
+        EXPECT_EQ(main->parts().print.IsPrintable(PrintPart::MediumAndText), c.mediaAndText);
         // Nothing selected.
-        EXPECT_FALSE(main->parts().print.IsPrintable(2));
+        EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::Selection));
     }
 }
 
@@ -160,10 +163,10 @@ TEST_F(PrintExportSmall, MediumAlonePrintsTheThumbnailInPlaceOfAFileOfAnotherKin
         SCOPED_TRACE(id);
         main->showDocument(doc(id));
         ASSERT_EQ(main->DocumentID(), id) << messages.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(main->parts().print.IsPrintable(4));
+        ASSERT_TRUE(main->parts().print.IsPrintable(PrintPart::ShownMedium));
         const QString pdf = out.filePath(QStringLiteral("media%1.pdf").arg(id));
         printTo(pdf);
-        main->parts().print.PrintExport(4, QString());
+        main->parts().print.PrintExport(PrintPart::ShownMedium, QString());
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(pdfPageCount(pdf), 1);
         EXPECT_EQ(pdfImageCount(pdf), 1);
@@ -174,9 +177,9 @@ TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
     main->showDocument(doc(Article));
     ASSERT_EQ(main->DocumentID(), Article)
         << messages.join(QLatin1Char('|')).toStdString() << discRequests;
-    EXPECT_FALSE(main->parts().print.IsPrintable(2));
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::Selection));
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Texte de"));
-    EXPECT_TRUE(main->parts().print.IsPrintable(2));
+    EXPECT_TRUE(main->parts().print.IsPrintable(PrintPart::Selection));
 
     // A selection in the heading alone does not go out.
     outside::MvPane* body = main->mvArticle->ScrollingPane();
@@ -188,33 +191,34 @@ TEST_F(PrintExportSmall, SelectionCountsInTheTextOnly) {
     c.select(QTextCursor::Document);
     heading->setTextCursor(c);
     ASSERT_TRUE(main->mvArticle->HasSelection());
-    EXPECT_FALSE(main->parts().print.IsPrintable(2));
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::Selection));
 
     // A document without a printable text: no selection part.
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Texte de"));
     setShown(Photo11);
-    EXPECT_FALSE(main->parts().print.IsPrintable(2));
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::Selection));
 }
 
 TEST_F(PrintExportSmall, SourcesAndSummaryFollowTheirButtons) {
     main->showDocument(doc(Article));
-    EXPECT_TRUE(main->parts().print.IsPrintable(10));
-    EXPECT_TRUE(main->parts().print.IsPrintable(12));
-    EXPECT_TRUE(main->parts().print.IsPrintable(13));
+    EXPECT_TRUE(main->parts().print.IsPrintable(PrintPart::Sources));
+    EXPECT_TRUE(main->parts().print.IsPrintable(PrintPart::Summary));
+    EXPECT_TRUE(main->parts().print.IsPrintable(PrintPart::SummaryArticleAndSources));
     main->cmdSources->setEnabled(false);
     main->cmdSom->hide();
-    EXPECT_FALSE(main->parts().print.IsPrintable(10));
-    EXPECT_FALSE(main->parts().print.IsPrintable(12));
-    EXPECT_FALSE(main->parts().print.IsPrintable(13));
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::Sources));
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::Summary));
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::SummaryArticleAndSources));
 
     main->showDocument(doc(Bare17));
     ASSERT_EQ(main->DocumentID(), Bare17);
-    for (qint32 what : {10, 12, 13})
-        EXPECT_FALSE(main->parts().print.IsPrintable(what)) << what;
+    for (PrintPart what :
+         {PrintPart::Sources, PrintPart::Summary, PrintPart::SummaryArticleAndSources})
+        EXPECT_FALSE(main->parts().print.IsPrintable(what)) << qint32(what);
 }
 
 TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
-    EXPECT_FALSE(main->parts().print.IsPrintable(1)); // no list
+    EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart::ResultList)); // no list
     for (auto [entries, printable] :
          {std::pair{0, false}, {1, true}, {4999, true}, {5000, false}}) {
         SCOPED_TRACE(entries);
@@ -223,7 +227,7 @@ TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
             list->AddDocument(doc(Bare17), -1);
         main->SetDocList(list, QString(), 0);
         ASSERT_EQ(main->DocList(), list);
-        EXPECT_EQ(main->parts().print.IsPrintable(1), printable);
+        EXPECT_EQ(main->parts().print.IsPrintable(PrintPart::ResultList), printable);
     }
 }
 
@@ -232,7 +236,7 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolder) {
     ASSERT_TRUE(root);
     const auto archiveParts = [&] {
         std::vector<bool> out;
-        for (qint32 what : {6, 7, 8, 9})
+        for (PrintPart what : kArchiveParts)
             out.push_back(main->parts().print.IsPrintable(what));
         return out;
     };
@@ -253,38 +257,41 @@ TEST_F(PrintExportSmall, WhatGoesOutIsNamedByItsTitle) {
     main->showDocument(doc(Article));
     const QString title = doc(Article)->Title();
     ASSERT_FALSE(title.isEmpty());
-    for (qint32 what : {2, 3, 4, 5, 10, 12, 13})
-        EXPECT_EQ(main->parts().print.ProposedName(what), title) << what;
+    for (PrintPart what : {PrintPart::Selection, PrintPart::WholeText, PrintPart::ShownMedium,
+                           PrintPart::MediumAndText, PrintPart::Sources, PrintPart::Summary,
+                           PrintPart::SummaryArticleAndSources})
+        EXPECT_EQ(main->parts().print.ProposedName(what), title) << qint32(what);
     auto list = g_ContentBase->NewArchiveFolder();
     list->AddDocument(doc(Bare17), -1);
     list->SetCaption(QStringLiteral("Résultats : lave"));
     main->SetDocList(list, QString(), 0);
-    EXPECT_EQ(main->parts().print.ProposedName(1), QStringLiteral("Résultats : lave"));
+    EXPECT_EQ(main->parts().print.ProposedName(PrintPart::ResultList),
+              QStringLiteral("Résultats : lave"));
     const auto root = archive();
     root->AddDocument(doc(Article), -1);
-    for (qint32 what : {6, 7, 8, 9})
-        EXPECT_EQ(main->parts().print.ProposedName(what), frmPanier::kUntitled) << what;
+    for (PrintPart what : kArchiveParts)
+        EXPECT_EQ(main->parts().print.ProposedName(what), frmPanier::kUntitled) << qint32(what);
     root->SaveAs(out.filePath(QStringLiteral("Roches du monde.qz")));
-    for (qint32 what : {6, 7, 8, 9})
+    for (PrintPart what : kArchiveParts)
         EXPECT_EQ(main->parts().print.ProposedName(what), QStringLiteral("Roches du monde"))
-            << what;
+            << qint32(what);
 }
 
 TEST_F(PrintExportSmall, SelectorsOfNoOptionAreNeverAvailable) {
     main->showDocument(doc(Article));
     archive()->AddDocument(doc(Article), -1);
     for (qint32 what : {0, 11, 14, -1, 1000})
-        EXPECT_FALSE(main->parts().print.IsPrintable(what)) << what;
+        EXPECT_FALSE(main->parts().print.IsPrintable(PrintPart(what))) << what;
 }
 
 TEST_F(PrintExportSmall, SummaryPrintsWithTheDocumentsPicture) {
     main->showDocument(doc(Illustrated));
     ASSERT_EQ(main->DocumentID(), Illustrated) << messages.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(main->parts().print.IsPrintable(12));
+    ASSERT_TRUE(main->parts().print.IsPrintable(PrintPart::Summary));
     const QString context = main->mvArticle->Context();
     const QString pdf = out.filePath(QStringLiteral("sommaire.pdf"));
     printTo(pdf);
-    main->parts().print.PrintExport(12, QString());
+    main->parts().print.PrintExport(PrintPart::Summary, QString());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sommaire de l'obsidienne."))) << text.toStdString();
@@ -317,13 +324,13 @@ protected:
         ASSERT_EQ(main->DocumentID(), id);
     }
     // Prints selector what into a new PDF; its path.
-    QString print(qint32 what, const QString& name = QStringLiteral("out.pdf")) {
+    QString print(PrintPart what, const QString& name = QStringLiteral("out.pdf")) {
         const QString pdf = out.filePath(name);
         printTo(pdf);
         main->parts().print.PrintExport(what, QString());
         return pdf;
     }
-    QString exportTo(qint32 what, const QString& name = QStringLiteral("out.rtf")) {
+    QString exportTo(PrintPart what, const QString& name = QStringLiteral("out.rtf")) {
         const QString file = out.filePath(name);
         main->parts().print.PrintExport(what, file);
         return file;
@@ -344,7 +351,7 @@ protected:
 TEST_F(PrintExportSample, WholeArticleWithTitleCreditAndPageNumbers) {
     show(Volcano);
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Sous nos pieds"));
-    const QString pdf = print(3);
+    const QString pdf = print(PrintPart::WholeText);
     expectNoMessage();
     const int pages = pdfPageCount(pdf);
     ASSERT_GE(pages, 1);
@@ -368,7 +375,7 @@ TEST_F(PrintExportSample, WholeArticleWithTitleCreditAndPageNumbers) {
 TEST_F(PrintExportSample, SelectionAlone) {
     show(Volcano);
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("chambre magmatique"));
-    const QString pdf = print(2);
+    const QString pdf = print(PrintPart::Selection);
     expectNoMessage();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("chambre magmatique"))) << text.toStdString();
@@ -382,7 +389,7 @@ TEST_F(PrintExportSample, SelectionAlone) {
 
 TEST_F(PrintExportSample, SummaryArticleAndSourcesEachFromANewPage) {
     show(Volcano);
-    const QString pdf = print(13);
+    const QString pdf = print(PrintPart::SummaryArticleAndSources);
     expectNoMessage();
     const int pages = pdfPageCount(pdf);
     ASSERT_GE(pages, 3);
@@ -406,7 +413,7 @@ TEST_F(PrintExportSample, SummaryArticleAndSourcesEachFromANewPage) {
 
 TEST_F(PrintExportSample, SourcesAlone) {
     show(Volcano);
-    const QString pdf = print(10);
+    const QString pdf = print(PrintPart::Sources);
     expectNoMessage();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Relevés de l'observatoire"))) << text.toStdString();
@@ -420,8 +427,8 @@ TEST_F(PrintExportSample, MediumAloneIsOnePicture) {
     for (qint32 id : {qint32(LavaFlow), qint32(GeologyMap)}) {
         SCOPED_TRACE(id);
         show(id);
-        ASSERT_TRUE(main->parts().print.IsPrintable(4));
-        const QString pdf = print(4, QStringLiteral("media%1.pdf").arg(id));
+        ASSERT_TRUE(main->parts().print.IsPrintable(PrintPart::ShownMedium));
+        const QString pdf = print(PrintPart::ShownMedium, QStringLiteral("media%1.pdf").arg(id));
         expectNoMessage();
         EXPECT_EQ(pdfPageCount(pdf), 1);
         EXPECT_EQ(pdfImageCount(pdf), 1);
@@ -457,8 +464,8 @@ TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
     };
     const QString before = buttons();
 
-    ASSERT_TRUE(main->parts().print.IsPrintable(4));
-    const QString pdf = print(4);
+    ASSERT_TRUE(main->parts().print.IsPrintable(PrintPart::ShownMedium));
+    const QString pdf = print(PrintPart::ShownMedium);
     expectNoMessage();
     EXPECT_EQ(pdfImageCount(pdf), 1);
 
@@ -472,16 +479,17 @@ TEST_F(PrintExportSample, MediumAloneOfAZoomedMapPutsTheMapBackAsItWas) {
 
 TEST_F(PrintExportSample, MediumAndCaption) {
     show(Violin);
-    ASSERT_TRUE(main->parts().print.IsPrintable(5));
-    const QString pdf = print(5);
+    ASSERT_TRUE(main->parts().print.IsPrintable(PrintPart::MediumAndText));
+    const QString pdf = print(PrintPart::MediumAndText);
     expectNoMessage();
     EXPECT_EQ(pdfImageCount(pdf), 1);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Une courte mélodie")));
 }
 
 TEST_F(PrintExportSample, ViewerComesBackToTheShownArticleAtItsScroll) {
-    for (qint32 what : {12, 13, 10}) {
-        SCOPED_TRACE(what);
+    for (PrintPart what :
+         {PrintPart::Summary, PrintPart::SummaryArticleAndSources, PrintPart::Sources}) {
+        SCOPED_TRACE(qint32(what));
         show(Ocean);
         show(Volcano);
         scrollHalfway();
@@ -506,7 +514,7 @@ TEST_F(PrintExportSample, PrintZoomByTheZoomMenu) {
         SCOPED_TRACE(value);
         main->ppMvZoom->setSelectedIndex(index);
         main->parts().commands.SetMvZoom();
-        const QString pdf = print(10, QStringLiteral("zoom%1.pdf").arg(index));
+        const QString pdf = print(PrintPart::Sources, QStringLiteral("zoom%1.pdf").arg(index));
         expectNoMessage();
         const double height = pdfWordHeight(pdf, QStringLiteral("Relevés"));
         ASSERT_GT(height, 0);
@@ -534,7 +542,7 @@ TEST_F(PrintExportSample, InvalidSelectorIsReportedAndNothingGoesOut) {
     host::ServiceOverride<host::ModalRunner> useWatch(watch);
     const QString pdf = out.filePath(QStringLiteral("none.pdf"));
     printTo(pdf);
-    main->parts().print.PrintExport(11, QString());
+    main->parts().print.PrintExport(PrintPart(11), QString());
     EXPECT_EQ(messages, QStringList{QStringLiteral("PrintExport : sélecteur invalide [11]")});
     EXPECT_TRUE(waitCursorDuringMessage);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -544,8 +552,10 @@ TEST_F(PrintExportSample, InvalidSelectorIsReportedAndNothingGoesOut) {
 TEST_F(PrintExportSample, MissingSourceIsReportedNotFollowed) {
     show(Volcano);
     const QString pdf = out.filePath(QStringLiteral("none.pdf"));
-    for (qint32 what : {1, 2, 3, 4, 5, 10, 12, 13}) {
-        SCOPED_TRACE(what);
+    for (PrintPart what : {PrintPart::ResultList, PrintPart::Selection, PrintPart::WholeText,
+                           PrintPart::ShownMedium, PrintPart::MediumAndText, PrintPart::Sources,
+                           PrintPart::Summary, PrintPart::SummaryArticleAndSources}) {
+        SCOPED_TRACE(qint32(what));
         messages.clear();
         main->state().m_Document = nullptr;
         main->state().m_DocList = nullptr;
@@ -562,7 +572,7 @@ TEST_F(PrintExportSample, MissingSourceIsReportedNotFollowed) {
 TEST_F(PrintExportSample, ExportOfTheWholeArticleHasNoTitleParagraph) {
     show(Volcano);
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("Sous nos pieds"));
-    const QString file = exportTo(3);
+    const QString file = exportTo(PrintPart::WholeText);
     expectNoMessage();
     const QStringList paragraphs = rtfText(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(paragraphs.size(), 3);
@@ -575,7 +585,7 @@ TEST_F(PrintExportSample, ExportOfTheWholeArticleHasNoTitleParagraph) {
 TEST_F(PrintExportSample, ExportOfTheSelectionUnderTheTitle) {
     show(Volcano);
     mainwindow_test::selectInViewer(main->mvArticle, QStringLiteral("chambre magmatique"));
-    const QString file = exportTo(2);
+    const QString file = exportTo(PrintPart::Selection);
     expectNoMessage();
     const QStringList paragraphs = rtfText(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(paragraphs,
@@ -588,7 +598,7 @@ TEST_F(PrintExportSample, ArchiveTextsGoIntoOneFileInOrder) {
     ASSERT_TRUE(root);
     for (qint32 id : {qint32(Volcano), qint32(LavaFlow), qint32(Ocean)})
         root->AddDocument(main->GetDoc(id), -1);
-    const QString file = exportTo(7);
+    const QString file = exportTo(PrintPart::ArchiveTexts);
     expectNoMessage();
     const QByteArray rtf = fileBytes(file);
     EXPECT_EQ(rtf.count("\\page"), 1) << rtf.toStdString();
@@ -606,8 +616,9 @@ TEST_F(PrintExportSample, ArchiveTextsGoIntoOneFileInOrder) {
     // (a type-20 article, a sources text) under their title.
     for (qint32 id : {qint32(Novel), qint32(Photosynthesis), qint32(VolcanoSources)})
         root->AddDocument(main->GetDoc(id), -1);
-    const QStringList paragraphs = rtfText(exportTo(7, QStringLiteral("titres.rtf")))
-                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList paragraphs =
+        rtfText(exportTo(PrintPart::ArchiveTexts, QStringLiteral("titres.rtf")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     expectNoMessage();
     const auto before = [&](const QString& start) {
         for (qsizetype i = 1; i < paragraphs.size(); ++i)
@@ -631,10 +642,10 @@ TEST_F(PrintExportSample, FailedExportLeavesTheOldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    for (qint32 what : {3, 1}) {
-        SCOPED_TRACE(what);
+    for (PrintPart what : {PrintPart::WholeText, PrintPart::ResultList}) {
+        SCOPED_TRACE(qint32(what));
         messages.clear();
-        if (what == 1)
+        if (what == PrintPart::ResultList)
             main->SetDocList(g_ContentBase->AuthorList(), QString(), 0);
         {
             testing_support::FileSizeLimit limit(16);
@@ -649,7 +660,7 @@ TEST_F(PrintExportSample, DataErrorInTheRunIsRetriedOnceTheDataIsFound) {
     show(Volcano);
     // The viewer lost its data file: the run locates it again and goes on.
     main->mvArticle->setTitlePath(QString());
-    const QString pdf = print(10);
+    const QString pdf = print(PrintPart::Sources);
     expectNoMessage();
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Relevés de l'observatoire")));
 }
@@ -657,7 +668,7 @@ TEST_F(PrintExportSample, DataErrorInTheRunIsRetriedOnceTheDataIsFound) {
 TEST_F(PrintExportSample, SummaryArticleAndSourcesReportWithoutRetry) {
     show(Volcano);
     main->mvArticle->setTitlePath(QString());
-    const QString pdf = print(13);
+    const QString pdf = print(PrintPart::SummaryArticleAndSources);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("Naissance d'un volcan")));
 }
@@ -670,7 +681,7 @@ TEST_F(PrintExportSample, RunEndedByAnErrorPutsTheViewBack) {
     frmPanier::instance()->Folder()->AddDocument(main->GetDoc(Ocean), -1);
     // A printer that cannot write its file.
     printTo(out.filePath(QStringLiteral("absent/dossier/sortie.pdf")));
-    main->parts().print.PrintExport(7, QString());
+    main->parts().print.PrintExport(PrintPart::ArchiveTexts, QString());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(main->mvArticle->Context(), context);
     EXPECT_EQ(main->mvArticle->ScrollY(), y);
