@@ -1151,140 +1151,224 @@ void BaseWriter::addWork(qint32 docId, int criterionIdx) {
     st.bind(1, docId).bind(2, criterionIdx).exec();
 }
 
-// Word counts where none was given, the full-text index and the vocabulary, in one pass
-// over the documents in id order. A batch of documents is read, then folded on every
-// thread while the previous batch is written: a few batches at most are in memory.
-void BaseWriter::indexTexts() {
+namespace {
+
+// The documents read in id order, a batch at a time, each with its title, its group and its
+// topics' texts.
+class BatchReader {
+public:
+    explicit BatchReader(sql::Database& db)
+        : m_docs(db.prepare((std::string("SELECT id, type, title, grp, word_count, ") +
+                             BaseWriter::kShownSql +
+                             " FROM document WHERE id > ?1 ORDER BY id LIMIT ?2")
+                                .c_str())),
+          m_topics(db.prepare("SELECT doc_id, kind, body, plain FROM topic WHERE doc_id BETWEEN "
+                              "?1 AND ?2 ORDER BY doc_id, kind")) {}
+
+    // The documents after the last batch; none once every document was read.
+    std::vector<IndexedDoc> next() {
+        std::vector<IndexedDoc> batch = readDocuments();
+        if (!batch.empty()) {
+            m_after = batch.back().id;
+            readTopics(batch);
+        }
+        return batch;
+    }
+
+private:
     // A folded document holds tens of kilobytes (its words, their places, its forms) and
     // three or four batches are in flight: batches of a thousand made a hundred megabytes
     // of the peak on an encyclopedia, for no gain in speed.
-    constexpr int kBatch = 256;
-    auto docs = m_db.prepare((std::string("SELECT id, type, title, grp, word_count, ") + kShownSql +
-                              " FROM document WHERE id > ?1 ORDER BY id LIMIT ?2")
-                                 .c_str());
-    auto topics = m_db.prepare("SELECT doc_id, kind, body, plain FROM topic WHERE doc_id BETWEEN "
-                               "?1 AND ?2 ORDER BY doc_id, kind");
-    auto readBatch = [&](qint64 after) {
+    static constexpr int kBatch = 256;
+
+    std::vector<IndexedDoc> readDocuments() {
         std::vector<IndexedDoc> batch;
-        docs.bind(1, after).bind(2, kBatch);
-        while (docs.step()) {
+        m_docs.bind(1, m_after).bind(2, kBatch);
+        while (m_docs.step()) {
             IndexedDoc d;
-            d.id = static_cast<qint32>(docs.int64(0));
-            d.group = docs.text(3);
+            d.id = static_cast<qint32>(m_docs.int64(0));
+            d.group = m_docs.text(3);
             if (d.group.isEmpty())
-                d.group = groupOfType(docs.integer(1), docs.integer(5) != 0);
-            d.title = docs.text(2);
-            d.countWords = docs.int64(4) == 0;
+                d.group = BaseWriter::groupOfType(m_docs.integer(1), m_docs.integer(5) != 0);
+            d.title = m_docs.text(2);
+            d.countWords = m_docs.int64(4) == 0;
             batch.push_back(std::move(d));
         }
-        docs.reset();
-        if (batch.empty())
-            return batch;
-        topics.bind(1, batch.front().id).bind(2, batch.back().id);
+        m_docs.reset();
+        return batch;
+    }
+
+    // The topics of the batch's documents, each given to its document.
+    void readTopics(std::vector<IndexedDoc>& batch) {
+        m_topics.bind(1, batch.front().id).bind(2, batch.back().id);
         size_t at = 0;
-        while (topics.step()) {
-            const qint64 id = topics.int64(0);
+        while (m_topics.step()) {
+            const qint64 id = m_topics.int64(0);
             while (batch[at].id < id)
                 ++at;
             IndexedDoc& d = batch[at];
-            if (topics.integer(1) == static_cast<int>(TopicKind::Text))
+            if (m_topics.integer(1) == static_cast<int>(TopicKind::Text))
                 d.textTopic = static_cast<int>(d.topics.size());
-            d.topics.push_back({topics.blob(2), topics.isNull(3) ? QByteArray() : topics.blob(3)});
+            d.topics.push_back(
+                {m_topics.blob(2), m_topics.isNull(3) ? QByteArray() : m_topics.blob(3)});
         }
-        topics.reset();
-        return batch;
-    };
-    const int threads = m_threads;
-    const auto tokenizer = WordCutter::find(m_db.handle());
-    if (!tokenizer || !WordCutter(tokenizer).valid())
-        writeFailure(0, QStringLiteral("découpeur de mots « unicode61 » indisponible"));
-    auto fold = [threads, dictionary = m_dictionary, tokenizer](std::vector<IndexedDoc> batch) {
-        parallelFor(static_cast<int>(batch.size()), threads,
-                    [&batch, &dictionary, &tokenizer](int i) {
-                        IndexedDoc& doc = batch[static_cast<size_t>(i)];
-                        foldDocument(doc, dictionary.get());
-                        cutDocument(doc, WordCutter(tokenizer));
-                    });
-        return batch;
-    };
+        m_topics.reset();
+    }
 
-    std::vector<VocabularyCount> vocabulary(kVocabularyShards);
-    std::vector<PostingShard> postings;
-    for (int i = 0; i < kPostingShards; ++i)
-        postings.emplace_back(spillPath(m_partPath, i), kPostingBudget / kPostingShards);
-    QHash<qint32, RankedDoc> ranked;
-    auto setWords = m_db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1");
-    // The vocabulary and the postings are counted in document order on threads of their
-    // own, beside the writes of the same batch.
-    std::future<void> counting;
-    auto write = [&](std::vector<IndexedDoc> folded) {
-        auto batch = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
-        if (counting.valid())
-            counting.get();
+    sql::Statement m_docs, m_topics;
+    qint64 m_after = -1;
+};
+
+// The tokenizer the index cuts its words with; a base cannot be written without it.
+std::shared_ptr<const WordCutter::Module> indexCutter(sql::Database& db) {
+    auto cutter = WordCutter::find(db.handle());
+    if (!cutter || !WordCutter(cutter).valid())
+        writeFailure(0, QStringLiteral("découpeur de mots « unicode61 » indisponible"));
+    return cutter;
+}
+
+// Each document of the batch folded and cut into words, on every thread.
+std::vector<IndexedDoc> foldBatch(std::vector<IndexedDoc> batch, int threads,
+                                  std::shared_ptr<const PackDictionary> dictionary,
+                                  std::shared_ptr<const WordCutter::Module> cutter) {
+    parallelFor(static_cast<int>(batch.size()), threads, [&batch, &dictionary, &cutter](int i) {
+        IndexedDoc& doc = batch[static_cast<size_t>(i)];
+        foldDocument(doc, dictionary.get());
+        cutDocument(doc, WordCutter(cutter));
+    });
+    return batch;
+}
+
+// The batch's forms of one shard of the vocabulary, counted in document order.
+void countVocabulary(VocabularyCount& counted, const std::vector<IndexedDoc>& batch, int shard) {
+    for (const IndexedDoc& d : batch)
+        for (int i = d.vocabShards[static_cast<size_t>(shard)];
+             i < d.vocabShards[static_cast<size_t>(shard) + 1]; ++i) {
+            const IndexedDoc::VocabWord& w = d.vocabWords[static_cast<size_t>(i)];
+            counted.add(QStringView(d.norms).mid(w.norm, w.normLength), w.hash, w.times,
+                        d.spellingRuns.data() + w.runs, w.runCount, d.surfaces);
+        }
+}
+
+// The batch's index words of one shard of the postings, gathered in document order.
+void gatherPostings(PostingShard& gathered, const std::vector<IndexedDoc>& batch, int shard) {
+    for (const IndexedDoc& d : batch)
+        for (int i = d.indexShards[static_cast<size_t>(shard)];
+             i < d.indexShards[static_cast<size_t>(shard) + 1]; ++i) {
+            const IndexedDoc::Word& w = d.indexWords[static_cast<size_t>(i)];
+            gathered.add(std::string_view(d.terms).substr(w.at, w.length), w.hash, d.id, w.body,
+                         w.title, d.positions.data() + w.places, d.rank.length);
+        }
+}
+
+// The vocabulary and the postings, counted in document order on a thread of their own,
+// beside the writes of the same batch; each batch waits for the one before.
+class WordCounts {
+public:
+    explicit WordCounts(const QString& partPath) : m_vocabulary(kVocabularyShards) {
+        for (int i = 0; i < kPostingShards; ++i)
+            m_postings.emplace_back(spillPath(partPath, i), kPostingBudget / kPostingShards);
+    }
+    WordCounts(const WordCounts&) = delete;
+    WordCounts& operator=(const WordCounts&) = delete;
+
+    void count(std::shared_ptr<const std::vector<IndexedDoc>> batch, int threads) {
+        wait();
         size_t words = 0;
         for (const IndexedDoc& d : *batch)
             words += d.vocabWords.size();
         // A small batch is counted on this one thread: threads would cost more than they save.
         const int shardThreads = words >= 65536 ? threads : 1;
-        counting = std::async(std::launch::async, [&vocabulary, &postings, batch, shardThreads] {
-            parallelFor(
-                kVocabularyShards + kPostingShards, shardThreads,
-                [&vocabulary, &postings, &batch](int shard) {
-                    if (shard >= kVocabularyShards) {
-                        shard -= kVocabularyShards;
-                        PostingShard& gathered = postings[static_cast<size_t>(shard)];
-                        for (const IndexedDoc& d : *batch)
-                            for (int i = d.indexShards[static_cast<size_t>(shard)];
-                                 i < d.indexShards[static_cast<size_t>(shard) + 1]; ++i) {
-                                const IndexedDoc::Word& w = d.indexWords[static_cast<size_t>(i)];
-                                gathered.add(std::string_view(d.terms).substr(w.at, w.length),
-                                             w.hash, d.id, w.body, w.title,
-                                             d.positions.data() + w.places, d.rank.length);
-                            }
-                        return;
-                    }
-                    VocabularyCount& counted = vocabulary[static_cast<size_t>(shard)];
-                    for (const IndexedDoc& d : *batch)
-                        for (int i = d.vocabShards[static_cast<size_t>(shard)];
-                             i < d.vocabShards[static_cast<size_t>(shard) + 1]; ++i) {
-                            const IndexedDoc::VocabWord& w = d.vocabWords[static_cast<size_t>(i)];
-                            counted.add(QStringView(d.norms).mid(w.norm, w.normLength), w.hash,
-                                        w.times, d.spellingRuns.data() + w.runs, w.runCount,
-                                        d.surfaces);
-                        }
+        m_counting = std::async(std::launch::async, [this, batch, shardThreads] {
+            // Every shard of either kind is a task of its own on the same threads.
+            std::vector<std::function<void()>> tasks;
+            for (int shard = 0; shard < kVocabularyShards; ++shard)
+                tasks.push_back([this, &batch, shard] {
+                    countVocabulary(m_vocabulary[static_cast<size_t>(shard)], *batch, shard);
                 });
+            for (int shard = 0; shard < kPostingShards; ++shard)
+                tasks.push_back([this, &batch, shard] {
+                    gatherPostings(m_postings[static_cast<size_t>(shard)], *batch, shard);
+                });
+            parallelFor(static_cast<int>(tasks.size()), shardThreads,
+                        [&tasks](int task) { tasks[static_cast<size_t>(task)](); });
         });
-        for (const IndexedDoc& d : *batch) {
-            ranked.insert(d.id, d.rank);
+    }
+
+    // The vocabulary's blocks, then text_word and text_posting.
+    void write(sql::Database& db, int threads, qint64 positionDocs, quint32 seed) {
+        wait();
+        VocabularyCount::write(db, m_vocabulary, threads);
+        // The forms' counts (tens of megabytes on an encyclopedia) make room for the merge.
+        m_vocabulary = std::vector<VocabularyCount>();
+        PostingShard::write(db, m_postings, threads, positionDocs, seed);
+    }
+
+private:
+    void wait() {
+        if (m_counting.valid())
+            m_counting.get();
+    }
+
+    std::vector<VocabularyCount> m_vocabulary;
+    std::vector<PostingShard> m_postings;
+    std::future<void> m_counting; // the last, so that it is waited for first
+};
+
+// Each document's word count where none was given, written as its batch comes; its length
+// and group letters kept for the rank data.
+class DocumentRows {
+public:
+    explicit DocumentRows(sql::Database& db)
+        : m_setWords(db.prepare("UPDATE document SET word_count = ?2 WHERE id = ?1")) {}
+
+    void write(const std::vector<IndexedDoc>& batch) {
+        for (const IndexedDoc& d : batch) {
+            m_ranked.insert(d.id, d.rank);
             if (d.countWords && d.textTopic >= 0) {
-                setWords.bind(1, d.id).bind(2, d.words);
-                setWords.exec();
+                m_setWords.bind(1, d.id).bind(2, d.words);
+                m_setWords.exec();
             }
         }
-    };
+    }
+    QHash<qint32, RankedDoc> takeRanked() { return std::move(m_ranked); }
 
+private:
+    QHash<qint32, RankedDoc> m_ranked;
+    sql::Statement m_setWords;
+};
+
+} // namespace
+
+// Word counts where none was given, the full-text index and the vocabulary, in one pass
+// over the documents in id order. A batch of documents is read, then folded on every
+// thread while the previous batch is counted and written: a few batches at most are in
+// memory.
+void BaseWriter::indexTexts() {
+    const int threads = m_threads;
+    BatchReader reader(m_db);
+    const auto cutter = indexCutter(m_db);
+    WordCounts counts(m_partPath);
+    DocumentRows rows(m_db);
+    // Each turn starts folding the batch just read, then counts and writes the one folded
+    // before (none at the first turn); the turn that reads nothing writes the last.
     std::future<std::vector<IndexedDoc>> folding;
-    qint64 after = -1;
     for (;;) {
-        std::vector<IndexedDoc> batch = readBatch(after);
-        if (!batch.empty())
-            after = batch.back().id;
+        std::vector<IndexedDoc> batch = reader.next();
         std::vector<IndexedDoc> folded;
         if (folding.valid())
             folded = folding.get();
         if (!batch.empty())
-            folding = std::async(std::launch::async, fold, std::move(batch));
-        write(std::move(folded));
+            folding = std::async(std::launch::async, foldBatch, std::move(batch), threads,
+                                 m_dictionary, cutter);
+        auto written = std::make_shared<const std::vector<IndexedDoc>>(std::move(folded));
+        counts.count(written, threads);
+        rows.write(*written);
         if (!folding.valid())
             break;
     }
-    if (counting.valid())
-        counting.get();
-    VocabularyCount::write(m_db, vocabulary, threads);
-    // The forms' counts (tens of megabytes on an encyclopedia) make room for the merge.
-    vocabulary = std::vector<VocabularyCount>();
-    PostingShard::write(m_db, postings, threads, m_positionDocs, m_seed);
-    writeRankData(m_db, std::move(ranked), m_seed);
+    counts.write(m_db, threads, m_positionDocs, m_seed);
+    writeRankData(m_db, rows.takeRanked(), m_seed);
 }
 
 void BaseWriter::finish() {
