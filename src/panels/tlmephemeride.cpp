@@ -163,7 +163,7 @@ void tlmEphemeride::buildConstituents() {
                 if (m_Document)
                     emit LinksClicked(m_Document);
             },
-            QStringLiteral("cmdLinks_Click"));
+            QStringLiteral("cmdLinks.Click"));
     });
     connect(picMedia, &tlmControl::DblClick, this, [this] { RaiseGoDocument(); });
 }

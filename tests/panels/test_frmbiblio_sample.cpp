@@ -75,8 +75,9 @@ TEST_F(BiblioSample, TheClassicsAGenreAPathAndADiscovery) {
     click(w->cmdAffiner);
     EXPECT_EQ(w->lblHistory->text(), first);
     for (const tlmSimpleButton* b : w->chkUnivers)
-        if (!b->isHidden())
+        if (!b->isHidden()) {
             EXPECT_NE(b->Caption(), first);
+        }
 
     click(w->cmdBackContent);
     click(w->cmdChoixAssist[2]);

@@ -117,8 +117,9 @@ TEST_F(LinkAssistant, InternetRowsOfTheLinksPageTitles) {
     for (int r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(wnd->tlist->itemDataExists(frmOnglet::kDocId, r), linksPage[r]);
-        if (linksPage[r])
+        if (linksPage[r]) {
             EXPECT_EQ(wnd->tlist->itemData(frmOnglet::kDocId, r).toInt(), -1);
+        }
         EXPECT_EQ(wnd->tlist->itemData(frmOnglet::kAbsIndex, r).toInt(), r);
     }
     // Not a links page itself: no extra row, and the button is hidden on this tab.

@@ -144,8 +144,9 @@ TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
         const QString name = QString::fromUtf8(c.name);
         if (name.startsWith("refused"))
             p->Folder()->RemoveDocument(1); // behind the window's back: row 8 names no entry
-        if (name.startsWith("empty folder"))
+        if (name.startsWith("empty folder")) {
             ASSERT_EQ(p->AddFolder(4, QStringLiteral("Vide")), 7);
+        }
         if (!name.startsWith("tree hidden"))
             p->Show();
         p->tlist->setListIndex(c.row);
@@ -489,8 +490,9 @@ TEST_F(ArchiveWindow, TheEndAsksBeforeASaveThatNeedsAFile) {
         EXPECT_EQ(answers.texts.contains(question), c.asked)
             << answers.texts.join('|').toStdString();
         EXPECT_EQ(modelRows(*p), rows);
-        if (saveTo == "fin.qz")
+        if (saveTo == "fin.qz") {
             EXPECT_EQ(p->Folder()->FileName(), path("fin.qz"));
+        }
         if (!c.ends) {
             // The reader goes on with the archive as it was, unsaved.
             EXPECT_TRUE(p->Folder()->Modified());

@@ -14,6 +14,7 @@
 #include "outside/textengine/medview.h"
 #include "panels/ephemeridefixture.h"
 #include "panels/tlmephemeride.h"
+#include "support/errorlog.h"
 #include "support/testing.h"
 
 #include <QFontMetrics>
@@ -304,6 +305,21 @@ TEST_F(Almanac, AnEntryWithoutMediaShowsNoPictureNorLegend) {
     EXPECT_TRUE(opened.isEmpty());
     QTest::mouseClick(panel->lblLegend, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(opened, (QList<qint32>{Video}));
+}
+
+// A failure in what the links button starts is reported once, under the button's name and
+// event as every handler of the window names its own, and the panel stays.
+TEST_F(Almanac, AFailureBehindTheLinksButtonIsReportedUnderItsName) {
+    auto panel = makePanel();
+    testing_support::ErrorLog log;
+    QObject::connect(panel.get(), &tlmEphemeride::LinksClicked,
+                     [](const std::shared_ptr<outside::Document>&) {
+                         throw host::Error(host::makeErrorNumber(29001), QStringLiteral("absent"));
+                     });
+    QTest::mouseClick(panel->cmdLinks, Qt::LeftButton, {}, QPoint(9, 9));
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_EQ(log.errors[0].source(), QStringLiteral("cmdLinks.Click"));
+    EXPECT_TRUE(panel->isVisible());
 }
 
 // A legend that fits is whole and centred with its icon; a longer one is cut to the room
