@@ -537,6 +537,9 @@ TEST_F(MainControls, PictureAndCaptionPlacesInsideTheButtons) {
         case Centre:
             EXPECT_NEAR((first + last) / 2.0, (f.captionLeft + W - f.captionRight) / 2.0, 3.0);
             break;
+        case NoPicture:
+            ADD_FAILURE() << "a caption always has a side";
+            break;
         }
     }
 }
