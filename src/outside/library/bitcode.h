@@ -142,8 +142,11 @@ public:
     // with them, and nothing follows it.
     bool atPaddedEnd() {
         fill();
+        // A whole register may be held at the end: the mask is made only for less than a byte.
+        if (m_p != m_end || m_held >= 8)
+            return false;
         const quint64 mask = (quint64(1) << m_held) - 1;
-        return m_p == m_end && m_held < 8 && (m_buf & mask) == mask;
+        return (m_buf & mask) == mask;
     }
 
 protected:

@@ -613,6 +613,33 @@ TEST(Postings, EveryListReadsBackAndACutOneIsRefused) {
     EXPECT_FALSE(decodePostings(ones.constData(), ones.size(), 10, back));
 }
 
+// Whether a reader stands at a writer's padded end, when what is left is whole bytes: it does
+// only where less than a byte of one bits is left.
+TEST(BitCode, OnlyLessThanAByteOfOneBitsIsAPaddedEnd) {
+    const struct {
+        QByteArray bytes;
+        int read; // bits read first
+        bool padded;
+    } cases[] = {
+        {QByteArray(8, '\xFF'), 0, false}, // 64 bits left: the whole register
+        {QByteArray(9, '\xFF'), 0, false}, {QByteArray(1, '\xFF'), 0, false},
+        {QByteArray(1, '\xFF'), 1, true},  {QByteArray(1, '\x7F'), 1, false},
+        {QByteArray(8, '\xFF'), 60, true}, {QByteArray(), 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString() + " after " + std::to_string(c.read));
+        const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.constData());
+        bitcode::Reader r(p, p + c.bytes.size());
+        for (int left = c.read; left > 0; left -= 30) {
+            quint32 v = 0;
+            ASSERT_TRUE(r.get(std::min(left, 30), v));
+        }
+        // Asking reads nothing: the second answer is the first.
+        EXPECT_EQ(r.atPaddedEnd(), c.padded);
+        EXPECT_EQ(r.atPaddedEnd(), c.padded);
+    }
+}
+
 // A block's counts that cannot be those of its postings are refused rather than read as
 // other counts: more postings listed than the block holds, a place past the block, one
 // place in both lists, a count past 32 bits. Lists of two postings, ids 5 and 9.
