@@ -15,18 +15,7 @@
 
 struct MainControls;
 class MainWindowPort;
-class QWidget;
-class frmSecond;
-class tlmAutoCompList;
-class tlmDynMenu;
-class tlmSimpleButton;
-class tlmTitle;
 struct MainState;
-
-namespace outside {
-class ChronoView;
-class FlashPlayer;
-} // namespace outside
 
 class ChronoPage {
 public:

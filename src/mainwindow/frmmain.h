@@ -48,16 +48,11 @@ class SideWindows;
 class TypeLayout;
 
 namespace outside {
-class ChronoView;
-class ContentBase;
 class Document;
 class DocumentList;
-class FlashPlayer;
-class GraphView;
 class HiliteSet;
 class MediaPlayer;
 class Medview;
-class ShockwavePlayer;
 } // namespace outside
 
 // Besides the port of its own parts, it plays the role each other window calls for and hands

@@ -8,33 +8,9 @@
 struct MainControls;
 class MediaArea;
 class NavigatorPane;
-class QFrame;
-class QLabel;
 class QWidget;
 class WindowHook;
-class tlmAtlas;
-class tlmAutoCompList;
-class tlmClassif;
-class tlmDragger;
-class tlmDynMenu;
-class tlmPicList;
-class tlmPicture;
-class tlmSimpleButton;
-class tlmTitle;
-class tlmVirtualList;
 struct MainState;
-
-namespace host {
-class LineShape;
-}
-
-namespace outside {
-class ChronoView;
-class FlashPlayer;
-class GraphView;
-class MediaPlayer;
-class ShockwavePlayer;
-} // namespace outside
 
 class InitialLayout {
 public:

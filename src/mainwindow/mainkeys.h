@@ -21,22 +21,11 @@ class ArticleCommands;
 class MainWindowPort;
 class MenuBar;
 class NavigatorPane;
-class QFrame;
 class QKeyEvent;
-class QLineEdit;
 class QWidget;
 class SearchBar;
 class SideWindows;
-class tlmBmpArrow;
-class tlmClassif;
-class tlmEphemeride;
-class tlmSimpleButton;
 struct MainState;
-
-namespace outside {
-class ChronoView;
-class Medview;
-} // namespace outside
 
 class MainKeys {
 public:

@@ -6,16 +6,6 @@ struct MainControls;
 class MainWindowPort;
 class MenuBar;
 class NavigatorPane;
-class QLabel;
-class tlmAutoCompList;
-class tlmDynMenu;
-class tlmSimpleButton;
-class tlmTitle;
-class tlmVirtualList;
-
-namespace outside {
-class ChronoView;
-}
 
 class MainLinkActions : public LinkActions {
 public:

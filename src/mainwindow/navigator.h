@@ -25,33 +25,11 @@ struct MainControls;
 class DocumentDisplay;
 class MainWindowPort;
 class ResizeLayout;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QWidget;
 class TypeLayout;
-class frmSearchIn;
-class tlmAtlas;
-class tlmAutoCompList;
-class tlmBmpArrow;
-class tlmClassif;
-class tlmDragger;
-class tlmDynMenu;
-class tlmMaskPicture;
-class tlmPicList;
-class tlmSimpleButton;
-class tlmTitle;
-class tlmVirtualList;
 struct MainState;
 
-namespace host {
-class LineShape;
-}
-
 namespace outside {
-class ChronoView;
 class DocumentList;
-class Medview;
 } // namespace outside
 
 class NavigatorPane {

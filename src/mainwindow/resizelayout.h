@@ -16,30 +16,8 @@
 struct MainControls;
 class MainWindowPort;
 class NavigatorPane;
-class QFrame;
 class QWidget;
-class tlmAutoCompList;
-class tlmDragger;
-class tlmDynMenu;
-class tlmPicture;
-class tlmPicList;
-class tlmSimpleButton;
-class tlmTitle;
 struct MainState;
-
-namespace host {
-class Form;
-class LineShape;
-} // namespace host
-
-namespace outside {
-class ChronoView;
-class FlashPlayer;
-class GraphView;
-class MediaPlayer;
-class Medview;
-class ShockwavePlayer;
-} // namespace outside
 
 class ResizeLayout : public MediaPlacement {
 public:

@@ -16,25 +16,9 @@ struct MainControls;
 class MainWindowPort;
 class MediaArea;
 class NavigatorPane;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QWidget;
-class frmSearchIn;
-class frmSecond;
 class tlmAtlas;
-class tlmAutoCompList;
-class tlmClassif;
-class tlmDragger;
-class tlmMaskPicture;
-class tlmSimpleButton;
-class tlmTitle;
 class tlmVirtualList;
 struct MainState;
-
-namespace host {
-class LineShape;
-}
 
 class SectionModes {
 public:

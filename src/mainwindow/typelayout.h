@@ -18,25 +18,8 @@
 struct MainControls;
 class MainWindowPort;
 class NavigatorPane;
-class QFrame;
-class QLabel;
-class QWidget;
-class tlmAutoCompList;
-class tlmBmpArrow;
-class tlmMaskPicture;
 class tlmSimpleButton;
-class tlmTitle;
 struct MainState;
-
-namespace host {
-class LineShape;
-}
-
-namespace outside {
-class FlashPlayer;
-class MediaPlayer;
-class Medview;
-} // namespace outside
 
 class TypeLayout : public TypeLooks {
 public:
