@@ -81,13 +81,9 @@ public:
             return false;
         m_handled = {};
 
-        const bool propagated = e == m_event && t == m_type && k->key() == m_key &&
-                                k->timestamp() == m_timestamp && w == m_expectedNext;
-        m_event = e;
-        m_type = t;
-        m_key = k->key();
-        m_timestamp = k->timestamp();
-        m_expectedNext = w->isWindow() ? nullptr : w->parentWidget();
+        const bool propagated = delivery == m_walk;
+        m_walk = delivery;
+        m_walk.receiver = w->isWindow() ? nullptr : w->parentWidget();
         if (propagated)
             return false;
 
@@ -96,44 +92,31 @@ public:
             return false;
         // A handler may run events (a search that waits for its ranking does): the keys met
         // there must not make this event's walk to the parents look like a new key.
-        const Seen seen = remember();
+        const Delivery walk = m_walk;
         const bool consumed = form->previewKey(k);
-        recall(seen);
+        m_walk = walk;
         if (!consumed) {
             m_handled = delivery;
             return false;
         }
         // Consumed: the control never sees it; the walk to the parents stops too.
         k->accept();
-        m_event = nullptr;
-        m_expectedNext = nullptr;
+        m_walk = {};
         return true;
     }
 
 private:
-    struct Seen {
-        const QEvent* event;
-        QEvent::Type type;
-        int key;
-        quint64 timestamp;
-        QPointer<QWidget> expectedNext;
-    };
-    Seen remember() const { return {m_event, m_type, m_key, m_timestamp, m_expectedNext}; }
-    void recall(const Seen& s) {
-        m_event = s.event;
-        m_type = s.type;
-        m_key = s.key;
-        m_timestamp = s.timestamp;
-        m_expectedNext = s.expectedNext;
-    }
-
+    // One key event at one control.
     struct Delivery {
         const QEvent* event = nullptr;
         QEvent::Type type = QEvent::None;
         int key = 0;
         quint64 timestamp = 0;
-        const QWidget* receiver = nullptr;
-        bool operator==(const Delivery&) const = default;
+        QPointer<QWidget> receiver;
+        bool operator==(const Delivery& o) const {
+            return event == o.event && type == o.type && key == o.key && timestamp == o.timestamp &&
+                   receiver == o.receiver;
+        }
     };
 
     static Form* owningForm(QWidget* w) {
@@ -146,11 +129,9 @@ private:
         return nullptr;
     }
 
-    const QEvent* m_event = nullptr;
-    QEvent::Type m_type = QEvent::None;
-    int m_key = 0;
-    quint64 m_timestamp = 0;
-    QPointer<QWidget> m_expectedNext;
+    // The step of Qt's walk to the parents expected next: this event at the last receiver's
+    // parent.
+    Delivery m_walk;
     Delivery m_handled;
 };
 
@@ -240,6 +221,18 @@ bool Form::previewKey(QKeyEvent* e) {
     guarded([&] { consumed = e->type() == QEvent::KeyPress ? formKeyDown(e) : formKeyUp(e); },
             objectName() + QStringLiteral(".Key"));
     return consumed;
+}
+
+void Form::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        guarded([this] { onActivate(); }, objectName() + QStringLiteral(".Activate"));
+}
+
+void Form::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (m_activateOnOwnFocus)
+        guarded([this] { onActivate(); }, objectName() + QStringLiteral(".Activate"));
 }
 
 void Form::closeEvent(QCloseEvent* e) {

@@ -80,6 +80,11 @@ public:
     void setKeyPreview(bool on);
     bool keyPreview() const { return m_keyPreview; }
 
+    // With it on, the form taking the focus itself (the window given the focus rather than
+    // one of its controls) runs onActivate() too, so the keyboard never rests on the bare
+    // window.
+    void setActivateOnOwnFocus(bool on) { m_activateOnOwnFocus = on; }
+
 signals:
     void loaded();
     void unloaded();
@@ -105,7 +110,13 @@ protected:
         Q_UNUSED(e);
         return false;
     }
+    // The activate handler: the window became the active window. A window that hands the
+    // keyboard to one of its controls whenever the reader comes to it does so here. It runs
+    // inside host::guarded.
+    virtual void onActivate() {}
 
+    void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -121,6 +132,7 @@ private:
     bool m_inUnloadHandlers = false;
     bool m_closeMeansHide = false;
     bool m_keyPreview = false;
+    bool m_activateOnOwnFocus = false;
     int m_modalResult = 0;
 };
 

@@ -71,6 +71,15 @@ protected:
             ++acted;
         return virtualKey(e) == consumeVk;
     }
+    void onActivate() override {
+        ++activations;
+        if (throwInActivate)
+            throw Error(makeErrorNumber(78), QStringLiteral("dans Activate"));
+    }
+
+public:
+    int activations = 0;
+    bool throwInActivate = false;
 };
 
 // A control that records the keys that reach it.
@@ -283,6 +292,39 @@ TEST(Form, KeyPreviewSeesKeysOnceBeforeTheControl) {
     EXPECT_EQ(f->keys, QStringList({"down:66", "up:66"}));
     EXPECT_TRUE(edit->seen.isEmpty());
     EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    f->unload();
+    flushDeletes();
+}
+
+// The activate handler runs when the window comes forward, and on the window's own focus only
+// when asked; an error in it is reported, never thrown into the event loop.
+TEST(Form, TheActivateHandlerRunsWhenTheWindowComesForward) {
+    QList<Error> seen;
+    setErrorSink([&](const Error& e) { seen << e; });
+    auto* f = new ProbeForm("frmActivate");
+    auto* edit = new QLineEdit(f);
+    f->setFocusPolicy(Qt::StrongFocus);
+    f->showForm();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->activations, 1);
+
+    for (const bool onOwnFocus : {false, true}) {
+        SCOPED_TRACE(onOwnFocus);
+        f->setActivateOnOwnFocus(onOwnFocus);
+        edit->setFocus();
+        const int before = f->activations;
+        f->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f);
+        EXPECT_EQ(f->activations, before + (onOwnFocus ? 1 : 0));
+    }
+
+    f->throwInActivate = true;
+    edit->setFocus();
+    EXPECT_NO_THROW(f->setFocus());
+    setErrorSink(nullptr);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].code(), 78);
     f->unload();
     flushDeletes();
 }
