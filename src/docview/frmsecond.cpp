@@ -96,6 +96,8 @@ frmSecond::frmSecond(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
     setObjectName(QStringLiteral("frmSecond"));
     // Closed by the user it hides; the main window's own windows stay for the run.
     setCloseMeansHide(true);
+    // Whenever the reader comes to the window, the keyboard goes to its list.
+    setActivateOnOwnFocus(true);
     // The window's background, and every key seen here before its controls.
     dialoglook::initDialog(this);
     setWindowTitle(QStringLiteral("Titre"));
@@ -462,22 +464,9 @@ void frmSecond::paintEvent(QPaintEvent* e) {
         Line1->paint(p);
 }
 
-void frmSecond::changeEvent(QEvent* e) {
-    host::Form::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        focusList();
-}
-
-void frmSecond::focusInEvent(QFocusEvent* e) {
-    host::Form::focusInEvent(e);
-    focusList();
-}
-
-void frmSecond::focusList() {
-    host::ignoringErrors([this] {
-        if (tlist->isVisible())
-            tlist->setFocus();
-    });
+void frmSecond::onActivate() {
+    if (tlist->isVisible())
+        tlist->setFocus();
 }
 
 void frmSecond::PlaceControls() {

@@ -169,8 +169,7 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
+    void onActivate() override;
 
 private:
     void createControls();
@@ -181,7 +180,6 @@ private:
     // A hidden window goes to its place: the summary rectangle, or the mouse pointer.
     void placeWindow();
     // The visible list takes the focus when the window is activated or focused.
-    void focusList();
     void SetTitle(const QString& title);
     void placeTitleBand();
     // The layout of the window's parts for its type (also after every size change).

@@ -276,24 +276,11 @@ bool PrintExportDialog::formKeyDown(QKeyEvent* e) {
 }
 
 bool PrintExportDialog::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-        ctrlW();
-        return true;
-    case dialoglook::KeyAction::Cancel:
-        if (!cmdCancel->Enabled())
-            return false;
-        cmdCancel_Click();
-        return true;
-    case dialoglook::KeyAction::Validate:
-        if (!actionButton()->Enabled())
-            return false;
-        actionClick();
-        return true;
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    return dialoglook::answerKey(
+        e, m_keys, focusWidget(),
+        {.hide = {[this] { ctrlW(); }, {}},
+         .cancel = {[this] { cmdCancel_Click(); }, [this] { return cmdCancel->Enabled(); }},
+         .validate = {[this] { actionClick(); }, [this] { return actionButton()->Enabled(); }}});
 }
 
 void PrintExportDialog::paintEvent(QPaintEvent* e) {

@@ -298,6 +298,8 @@ frmBiblio::frmBiblio(QWidget* parent, host::RoleRef<PanelRole> role)
     setObjectName(QStringLiteral("frmBiblio"));
     setWindowTitle(QStringLiteral("Assistant"));
     setKeyPreview(true);
+    // The reader's close only hides the window: its page and selection stay.
+    setCloseMeansHide(true);
     dialoglook::fillBackground(this, host::toQColor(kWindowBack));
     createControls();
 }
@@ -485,14 +487,6 @@ void frmBiblio::onLoad() {
     dialoglook::setMainWindowOwner(this);
     m_keys.clear();
     layOut();
-}
-
-void frmBiblio::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    // The reader's close only hides the window: its page and selection stay.
-    if (mode != host::UnloadMode::ControlMenu)
-        return;
-    cancel = true;
-    hideForm();
 }
 
 void frmBiblio::onUnload(bool& cancel) {

@@ -149,7 +149,6 @@ public:
 
 protected:
     void onLoad() override;
-    void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
     bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;

@@ -98,6 +98,8 @@ frmOnglet::frmOnglet(QWidget* parent, host::RoleRef<PanelRole> role)
     setWindowTitle(QStringLiteral("Assistant de Navigation "));
     // Closed by the reader it hides; the window lives for the run.
     setCloseMeansHide(true);
+    // Whenever the reader comes to the window, the keyboard goes to its list.
+    setActivateOnOwnFocus(true);
     // The window's background, and every key seen here before its controls.
     dialoglook::initDialog(this);
     for (int i = 0; i < kTabCount; ++i)
@@ -623,20 +625,7 @@ void frmOnglet::DrawTypeIcon(QPainter& p, const QPixmap& picture, int x, int y) 
     p.drawPixmap(QRect(x, top, w, h), picture);
 }
 
-void frmOnglet::changeEvent(QEvent* e) {
-    host::Form::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        focusList();
-}
-
-void frmOnglet::focusInEvent(QFocusEvent* e) {
-    host::Form::focusInEvent(e);
-    focusList();
-}
-
-void frmOnglet::focusList() {
-    host::ignoringErrors([this] {
-        if (tlist->isVisible())
-            tlist->setFocus();
-    });
+void frmOnglet::onActivate() {
+    if (tlist->isVisible())
+        tlist->setFocus();
 }

@@ -130,8 +130,7 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
+    void onActivate() override;
 
 private:
     host::RoleRef<PanelRole> m_role;
@@ -163,7 +162,6 @@ private:
     int nextTab(int step) const;
     // No tab applies: nothing of the previous document may stay to be opened or filed.
     void showNoTab();
-    void focusList();
     // The list's handlers.
     void tlist_Click(int button);
     // The rows' document: a theme by its id, any other by its index in m_List.

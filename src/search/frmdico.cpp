@@ -396,22 +396,17 @@ bool frmDico::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmDico::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-    case dialoglook::KeyAction::Cancel:
-        hideForm(); // both texts stay for the next opening
-        return true;
-    case dialoglook::KeyAction::Validate:
-        if (!cmdDefine->isEnabled())
-            break;
+    // Ctrl+W and Esc hide: both texts stay for the next opening.
+    const dialoglook::KeyAnswer hide{[this] { hideForm(); }, {}};
+    const auto define = [this] {
         cmdDefine_Click();
         if (isVisible())
             focusWord();
-        return true;
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    };
+    return dialoglook::answerKey(e, m_keys, focusWidget(),
+                                 {.hide = hide,
+                                  .cancel = hide,
+                                  .validate = {define, [this] { return cmdDefine->isEnabled(); }}});
 }
 
 void frmDico::layOut() {
@@ -450,8 +445,6 @@ void frmDico::showEvent(QShowEvent* e) {
     focusWord();
 }
 
-void frmDico::changeEvent(QEvent* e) {
-    host::Form::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        focusWord();
+void frmDico::onActivate() {
+    focusWord();
 }

@@ -221,24 +221,13 @@ bool frmPhon::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmPhon::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-        cmdCancel_Click(); // Ctrl+W cancels whatever the button's state
-        return true;
-    case dialoglook::KeyAction::Cancel:
-        if (!cmdCancel->Enabled())
-            return false;
-        cmdCancel_Click();
-        return true;
-    case dialoglook::KeyAction::Validate:
-        if (!cmdSearch->Enabled())
-            return false;
-        cmdSearch_Click();
-        return true;
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    const auto cancel = [this] { cmdCancel_Click(); };
+    // Ctrl+W cancels whatever the button's state.
+    return dialoglook::answerKey(
+        e, m_keys, focusWidget(),
+        {.hide = {cancel, {}},
+         .cancel = {cancel, [this] { return cmdCancel->Enabled(); }},
+         .validate = {[this] { cmdSearch_Click(); }, [this] { return cmdSearch->Enabled(); }}});
 }
 
 void frmPhon::layOut() {

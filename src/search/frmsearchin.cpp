@@ -165,18 +165,10 @@ bool frmSearchIn::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmSearchIn::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::keyAction(e, m_keys, focusWidget(), dialoglook::KeySet::AnyModifiers)) {
-    case dialoglook::KeyAction::Cancel:
-        cmdCancel_Click();
-        return true;
-    case dialoglook::KeyAction::Validate:
-        cmdSearchIn_Click();
-        return true;
-    case dialoglook::KeyAction::Hide:
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    return dialoglook::answerKey(e, m_keys, focusWidget(),
+                                 {.cancel = {[this] { cmdCancel_Click(); }, {}},
+                                  .validate = {[this] { cmdSearchIn_Click(); }, {}},
+                                  .set = dialoglook::KeySet::AnyModifiers});
 }
 
 bool frmSearchIn::eventFilter(QObject* watched, QEvent* event) {

@@ -121,6 +121,8 @@ frmThesaurus::frmThesaurus(QWidget* parent, host::RoleRef<KeywordWindowRole> rol
     : host::Form(parent, Qt::Tool | Qt::FramelessWindowHint), m_role(std::move(role)) {
     setObjectName(QStringLiteral("frmThesaurus"));
     setWindowTitle(QStringLiteral("Préciser la recherche "));
+    // The reader's close only hides the window; the program's unloads go through.
+    setCloseMeansHide(true);
     dialoglook::initDialog(this);
     createControls();
 }
@@ -437,14 +439,6 @@ void frmThesaurus::onLoad() {
     layOut();
 }
 
-void frmThesaurus::onQueryUnload(bool& cancel, host::UnloadMode mode) {
-    // The reader's close only hides the window; the program's unloads go through.
-    if (mode != host::UnloadMode::ControlMenu)
-        return;
-    cancel = true;
-    hideForm();
-}
-
 void frmThesaurus::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_Viewer = nullptr;
@@ -507,10 +501,8 @@ void frmThesaurus::showEvent(QShowEvent* e) {
     host::ignoringErrors([this] { lstThesaurus->setFocus(); });
 }
 
-void frmThesaurus::changeEvent(QEvent* e) {
-    host::Form::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        host::ignoringErrors([this] { lstThesaurus->setFocus(); });
+void frmThesaurus::onActivate() {
+    lstThesaurus->setFocus();
 }
 
 void frmThesaurus::layOut() {

@@ -129,14 +129,13 @@ public:
 
 protected:
     void onLoad() override;
-    void onQueryUnload(bool& cancel, host::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
     bool formKeyDown(QKeyEvent* e) override;
     bool formKeyUp(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    void onActivate() override;
 
 private:
     host::RoleRef<KeywordWindowRole> m_role;

@@ -160,17 +160,31 @@ QWidget* makeFrame(QWidget* dialog, const QString& name) {
     return frame;
 }
 
-bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracker& keys) {
-    switch (keyAction(release, keys, window->focusWidget())) {
+bool answerKey(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
+               const KeyAnswers& answers) {
+    const KeyAnswer* answer = nullptr;
+    switch (keyAction(release, keys, focus, answers.set)) {
     case KeyAction::Hide:
-    case KeyAction::Cancel:
-        window->hideForm();
-        return true;
-    case KeyAction::Validate:
-    case KeyAction::None:
+        answer = &answers.hide;
         break;
+    case KeyAction::Cancel:
+        answer = &answers.cancel;
+        break;
+    case KeyAction::Validate:
+        answer = &answers.validate;
+        break;
+    case KeyAction::None:
+        return false;
     }
-    return false;
+    if (!answer->step || (answer->offered && !answer->offered()))
+        return false;
+    answer->step();
+    return true;
+}
+
+bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracker& keys) {
+    const KeyAnswer hide{[window] { window->hideForm(); }, {}};
+    return answerKey(release, keys, window->focusWidget(), {.hide = hide, .cancel = hide});
 }
 
 namespace {

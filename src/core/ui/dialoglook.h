@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QColor;
 class QKeyEvent;
@@ -113,6 +114,20 @@ KeyAction keyAction(const QKeyEvent* release, host::KeyTracker& keys, const QWid
 // auto-repeat asks nothing.
 KeyAction releaseAction(const QKeyEvent* release, host::KeyTracker& keys,
                         KeySet set = KeySet::Plain);
+// What a dialog does at each action keyAction reads. An action with no step, or whose
+// `offered` answers false (its button is disabled), leaves its key to the control that has
+// it; an empty `offered` always offers.
+struct KeyAnswer {
+    std::function<void()> step;
+    std::function<bool()> offered;
+};
+struct KeyAnswers {
+    KeyAnswer hide{}, cancel{}, validate{};
+    KeySet set = KeySet::Plain;
+};
+// Reads the release as keyAction does and runs its answer; true when the key was taken.
+bool answerKey(const QKeyEvent* release, host::KeyTracker& keys, const QWidget* focus,
+               const KeyAnswers& answers);
 // For a window that only hides on Esc and Ctrl+W and leaves Enter to its controls: hides it
 // and answers true (key consumed) when the release asks for it.
 bool hideOnRelease(host::Form* window, const QKeyEvent* release, host::KeyTracker& keys);

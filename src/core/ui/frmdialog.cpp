@@ -297,20 +297,11 @@ bool frmDialog::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmDialog::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-        hideForm(); // a cancel: only Valider answers otherwise
-        return true;
-    case dialoglook::KeyAction::Cancel:
-        cmdCancel_Click();
-        return true;
-    case dialoglook::KeyAction::Validate:
-        cmdOk_Click();
-        return true;
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    // Ctrl+W hides, a cancel: only Valider answers otherwise.
+    return dialoglook::answerKey(e, m_keys, focusWidget(),
+                                 {.hide = {[this] { hideForm(); }, {}},
+                                  .cancel = {[this] { cmdCancel_Click(); }, {}},
+                                  .validate = {[this] { cmdOk_Click(); }, {}}});
 }
 
 void frmDialog::paintEvent(QPaintEvent* e) {

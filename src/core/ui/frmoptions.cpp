@@ -419,20 +419,11 @@ bool frmOptions::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmOptions::formKeyUp(QKeyEvent* e) {
-    switch (dialoglook::keyAction(e, m_keys, focusWidget())) {
-    case dialoglook::KeyAction::Hide:
-        hideForm(); // stays loaded with its choices, nothing stored
-        return true;
-    case dialoglook::KeyAction::Cancel:
-        cmdCancel_Click();
-        return true;
-    case dialoglook::KeyAction::Validate:
-        cmdSave_Click();
-        return true;
-    case dialoglook::KeyAction::None:
-        break;
-    }
-    return false;
+    // Ctrl+W hides: the window stays loaded with its choices, nothing stored.
+    return dialoglook::answerKey(e, m_keys, focusWidget(),
+                                 {.hide = {[this] { hideForm(); }, {}},
+                                  .cancel = {[this] { cmdCancel_Click(); }, {}},
+                                  .validate = {[this] { cmdSave_Click(); }, {}}});
 }
 
 void frmOptions::paintEvent(QPaintEvent* e) {
