@@ -40,9 +40,8 @@ const QString kNoMovie = QStringLiteral("a");
 
 FlashSync::FlashSync(const Controls& controls, MainState& state, MediaControls& mediaControls,
                      SideWindows& sideWindows, MainWindowPort& window)
-    : c(controls), st(state), media(mediaControls), side(sideWindows), win(window),
-      m_receiver(std::make_unique<QObject>()) {
-    QObject* r = m_receiver.get();
+    : c(controls), st(state), media(mediaControls), side(sideWindows), win(window) {
+    QObject* r = &m_receiver;
     // The player sends its command as a copy of its own, so a handler may load another
     // movie into the player that sent it.
     const auto onCommand = [this, r](outside::FlashPlayer* player, const QString& where,

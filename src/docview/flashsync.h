@@ -2,6 +2,7 @@
 // The movies kept in step with the shown document: the map region, layer and zoom of a
 // country map, the state of a home page's movie, the frame of a sheet; the timeline strip
 // of an animated map; the players' commands and the graph's reports.
+#include <QObject>
 #include <QString>
 #include <array>
 #include <memory>
@@ -50,5 +51,6 @@ private:
     MediaControls& media;
     SideWindows& side;
     MainWindowPort& win;
-    std::unique_ptr<QObject> m_receiver;
+    // The connections' receiver, last so that it goes first and takes them with it.
+    QObject m_receiver;
 };

@@ -180,7 +180,7 @@ void frmSecond::createControls() {
 
     const QString where = QStringLiteral("frmSecond");
     connect(tlist, &outside::TList::itemClick, this, [this, where](int row, int button) {
-        host::guarded([&] { tlist_ItemClick(row, button); }, where + ".tlist_ItemClick");
+        host::guarded([&] { tlist_ItemClick(row, button); }, where + ".tlist.ItemClick");
     });
     // Our list raises its cell click for the header only, which is no row.
     connect(tlist, &outside::TList::cellClick, this,
@@ -188,25 +188,25 @@ void frmSecond::createControls() {
                 if (cell.row() < 0)
                     return;
                 host::guarded([&] { tlist_ItemClick(cell.row(), button); },
-                              where + ".tlist_CellClick");
+                              where + ".tlist.CellClick");
             });
     connect(tlist, &outside::TList::keyPress, this, [this, where](int& keyAscii) {
-        host::guarded([&] { tlist_KeyPress(keyAscii); }, where + ".tlist_KeyPress");
+        host::guarded([&] { tlist_KeyPress(keyAscii); }, where + ".tlist.KeyPress");
     });
     for (int i = 0; i < 2; ++i)
         connect(cmdNavList[i], &tlmControl::Click, this, [this, i, where] {
-            host::guarded([&] { cmdNavList_Click(i); }, where + ".cmdNavList_Click");
+            host::guarded([&] { cmdNavList_Click(i); }, where + ".cmdNavList.Click");
         });
     connect(cmdBackDocPic, &tlmControl::Click, this, [this, where] {
-        host::guarded([&] { cmdBackDocPic_Click(); }, where + ".cmdBackDocPic_Click");
+        host::guarded([&] { cmdBackDocPic_Click(); }, where + ".cmdBackDocPic.Click");
     });
     connect(cmdPanierAdd, &tlmControl::Click, this, [this, where] {
-        host::guarded([&] { cmdPanierAdd_Click(); }, where + ".cmdPanierAdd_Click");
+        host::guarded([&] { cmdPanierAdd_Click(); }, where + ".cmdPanierAdd.Click");
     });
     connect(mvText, &outside::Medview::HotspotClick, this,
             [this, where](int kind, const QString& text, qint32 address, bool& handled) {
                 host::guarded([&] { mvText_HotspotClick(kind, text, address, handled); },
-                              where + ".mvText_HotspotClick");
+                              where + ".mvText.HotspotClick");
             });
     connect(mvText, &outside::Medview::TopicDisplayed, this, [this, where](int) {
         host::guarded(
@@ -214,18 +214,18 @@ void frmSecond::createControls() {
                 if (m_Hilites)
                     m_Hilites->Refresh();
             },
-            where + ".mvText_TopicDisplayed");
+            where + ".mvText.TopicDisplayed");
     });
     connect(mvText, &outside::Medview::MouseButton, this,
             [this, where](int button, int shift, int x, int y) {
                 host::guarded([&] { mvText_MouseButton(button, shift, x, y); },
-                              where + ".mvText_MouseButton");
+                              where + ".mvText.MouseButton");
             });
     connect(&titleBar, &tlmTitleBar::Click, this, [this, where](int n) {
-        host::guarded([&] { titleBar_Click(n); }, where + ".titleBar_Click");
+        host::guarded([&] { titleBar_Click(n); }, where + ".titleBar.Click");
     });
     connect(&titleBar, &tlmTitleBar::Resize, this, [this, where](int width, int height) {
-        host::guarded([&] { titleBar_Resize(width, height); }, where + ".titleBar_Resize");
+        host::guarded([&] { titleBar_Resize(width, height); }, where + ".titleBar.Resize");
     });
 }
 

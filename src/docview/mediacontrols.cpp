@@ -82,9 +82,8 @@ qint32 anchorPart(const MainState& st, int index) {
 
 MediaControls::MediaControls(const Controls& controls, MainState& state, SideWindows& sideWindows,
                              MainWindowPort& window)
-    : c(controls), st(state), side(sideWindows), win(window),
-      m_receiver(std::make_unique<QObject>()) {
-    QObject* r = m_receiver.get();
+    : c(controls), st(state), side(sideWindows), win(window) {
+    QObject* r = &m_receiver;
     const auto onClick = [this, r](tlmSimpleButton* button, const QString& where,
                                    void (MediaControls::*handler)()) {
         QObject::connect(button, &tlmControl::Click, r, [this, where, handler] {
@@ -412,7 +411,7 @@ void MediaControls::swfAMP_OnReadyStateChange(qint32 state) {
 void MediaControls::StartPlayWatch() {
     if (!c.tmrSWF) {
         c.tmrSWF = std::make_unique<CTimer>(&c.window);
-        QObject::connect(c.tmrSWF.get(), &CTimer::ThatTime, m_receiver.get(), [this] {
+        QObject::connect(c.tmrSWF.get(), &CTimer::ThatTime, &m_receiver, [this] {
             m_inTick = true;
             host::guarded([this] { tmrSWF_ThatTime(); }, QStringLiteral("tmrSWF.ThatTime"));
             m_inTick = false;

@@ -3,6 +3,7 @@
 // interactivity, the two sound buttons, the lab page), the media strip, the play watch
 // that keeps the buttons in step with a playing Flash movie, and the video player's
 // events (play states, its right-button menu, full screen).
+#include <QObject>
 #include <QtGlobal>
 #include <array>
 #include <memory>
@@ -107,7 +108,8 @@ private:
     SideWindows& side;
     MainWindowPort& win;
     // Receives the connected signals: they end with this object, before the controls go.
-    std::unique_ptr<QObject> m_receiver;
     // The play watch's tick is running: a watch ended then is released once it returns.
     bool m_inTick = false;
+    // The connections' receiver, last so that it goes first and takes them with it.
+    QObject m_receiver;
 };

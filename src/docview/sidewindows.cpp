@@ -25,8 +25,8 @@ constexpr qint32 kTopBand = 95;
 } // namespace
 
 SideWindows::SideWindows(const Controls& controls, MainState& state, MainWindowPort& window)
-    : c(controls), st(state), win(window), m_receiver(std::make_unique<QObject>()) {
-    QObject* r = m_receiver.get();
+    : c(controls), st(state), win(window) {
+    QObject* r = &m_receiver;
     const auto onClick = [&](tlmSimpleButton* button, const QString& where,
                              std::function<void()> body) {
         QObject::connect(button, &tlmControl::Click, r,

@@ -3,6 +3,7 @@
 // summary, the sources, the legend and the author in the secondary windows, the gallery
 // of the article's media, the link assistant and the personal archives, to which the
 // shown document can also be added; and the print dialog.
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -99,7 +100,8 @@ private:
     MainState& st;
     MainWindowPort& win;
     PrintExportTarget* m_printing = nullptr;
-    std::unique_ptr<QObject> m_receiver;
     qint32 m_MediasDocId = 0;
     bool m_MediaSelected = false;
+    // The connections' receiver, last so that it goes first and takes them with it.
+    QObject m_receiver;
 };

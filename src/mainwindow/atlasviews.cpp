@@ -43,9 +43,8 @@ void untrapped(const char* name, const std::function<void()>& body) {
 
 AtlasViews::AtlasViews(const Controls& controls, MainState& state, SideWindows& sideWindows,
                        MainWindowPort& window)
-    : c(controls), st(state), side(sideWindows), win(window),
-      m_receiver(std::make_unique<QObject>()) {
-    QObject* r = m_receiver.get();
+    : c(controls), st(state), side(sideWindows), win(window) {
+    QObject* r = &m_receiver;
     for (int i = 0; i < static_cast<int>(c.cmdAtlasFrames.size()); ++i) {
         QObject::connect(c.cmdAtlasFrames[static_cast<size_t>(i)], &tlmControl::Click, r,
                          [this, i] {

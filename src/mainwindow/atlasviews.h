@@ -2,6 +2,7 @@
 // The country map's controls (the three layer buttons, the two sheet buttons, the map's
 // zoom bar), the navigator's "Retour au planisphère" and atlas panel in "Les pays", and
 // the home page's almanac: what the main window does when the reader uses them.
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -60,5 +61,5 @@ private:
     MainState& st;
     SideWindows& side;
     MainWindowPort& win;
-    std::unique_ptr<QObject> m_receiver;
+    QObject m_receiver;
 };

@@ -174,16 +174,16 @@ void frmOnglet::createControls() {
     const QString where = objectName();
     for (int i = 0; i < kTabCount; ++i)
         connect(cmdOnglet[i], &tlmControl::Click, this, [this, i, where] {
-            host::guarded([&] { selectTabByReader(i); }, where + ".cmdOnglet_Click");
+            host::guarded([&] { selectTabByReader(i); }, where + ".cmdOnglet.Click");
         });
     connect(cmdPanierAdd, &tlmControl::Click, this, [this, where] {
-        host::guarded([this] { cmdPanierAdd_Click(); }, where + ".cmdPanierAdd_Click");
+        host::guarded([this] { cmdPanierAdd_Click(); }, where + ".cmdPanierAdd.Click");
     });
     connect(tlist, &outside::TList::itemClick, this, [this, where](int, int button) {
-        host::guarded([&] { tlist_Click(button); }, where + ".tlist_ItemClick");
+        host::guarded([&] { tlist_Click(button); }, where + ".tlist.ItemClick");
     });
     connect(tlist, &outside::TList::cellClick, this, [this, where](outside::TListCell, int button) {
-        host::guarded([&] { tlist_Click(button); }, where + ".tlist_CellClick");
+        host::guarded([&] { tlist_Click(button); }, where + ".tlist.CellClick");
     });
     connect(tlist, &outside::TList::mouseMove, this,
             [this](int button, int shift, int x, int y) { RowToolTip(button, shift, x, y); });

@@ -164,39 +164,40 @@ void frmPanier::createControls() {
 
     const QString where = objectName();
     connect(cmdNouveau, &tlmControl::Click, this, [this, where] {
-        host::guarded([this] { cmdNouveau_Click(); }, where + ".cmdNouveau");
+        host::guarded([this] { cmdNouveau_Click(); }, where + ".cmdNouveau.Click");
     });
-    connect(cmdOuvrir, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdOuvrir_Click(); }, where + ".cmdOuvrir"); });
+    connect(cmdOuvrir, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdOuvrir_Click(); }, where + ".cmdOuvrir.Click");
+    });
     connect(cmdSave, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { SaveFolder(); }, where + ".cmdSave"); });
+            [this, where] { host::guarded([this] { SaveFolder(); }, where + ".cmdSave.Click"); });
 
     connect(tlist, &outside::TList::keyDown, this, [this, where](int& keyCode, int shift) {
-        host::guarded([&] { tlist_KeyDown(keyCode, shift); }, where + ".tlist_KeyDown");
+        host::guarded([&] { tlist_KeyDown(keyCode, shift); }, where + ".tlist.KeyDown");
     });
     connect(tlist, &outside::TList::keyPress, this, [this, where](int& keyAscii) {
-        host::guarded([&] { tlist_KeyPress(keyAscii); }, where + ".tlist_KeyPress");
+        host::guarded([&] { tlist_KeyPress(keyAscii); }, where + ".tlist.KeyPress");
     });
     connect(tlist, &outside::TList::itemClick, this, [this, where](int row, int button) {
-        host::guarded([&] { tlist_ItemClick(row, button); }, where + ".tlist_ItemClick");
+        host::guarded([&] { tlist_ItemClick(row, button); }, where + ".tlist.ItemClick");
     });
     connect(tlist, &outside::TList::cellClick, this,
             [this, where](outside::TListCell cell, int button) {
                 host::guarded([&] { tlist_ItemClick(cell.gridRow - 1, button); },
-                              where + ".tlist_CellClick");
+                              where + ".tlist.CellClick");
             });
     connect(tlist, &outside::TList::dblClick, this, [this, where] {
-        host::guarded([this] { tlist_DblClick(); }, where + ".tlist_DblClick");
+        host::guarded([this] { tlist_DblClick(); }, where + ".tlist.DblClick");
     });
     connect(tlist, &outside::TList::mouseDown, this,
             [this](int button, int, int x, int y) { tlist_MouseDown(button, x, y); });
     connect(tlist, &outside::TList::mouseMove, this, [this, where](int button, int, int x, int y) {
-        host::guarded([&] { tlist_MouseMove(button, x, y); }, where + ".tlist_MouseMove");
+        host::guarded([&] { tlist_MouseMove(button, x, y); }, where + ".tlist.MouseMove");
     });
     // Where a drop would land; the tree shows it itself.
     connect(tlist, &outside::TList::dragOver, tlist, &outside::TList::dragOverFeedback);
     connect(tlist, &outside::TList::dragDrop, this, [this, where](int x, int y) {
-        host::guarded([&] { tlist_DragDrop(x, y); }, where + ".tlist_DragDrop");
+        host::guarded([&] { tlist_DragDrop(x, y); }, where + ".tlist.DragDrop");
     });
     // Whatever opens or closes a folder row (a click, a selection, another window's
     // collapse of the folder it filled, a search), its picture follows.
