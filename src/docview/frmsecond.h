@@ -169,6 +169,7 @@ protected:
     bool formKeyUp(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    // The visible list takes the focus when the window is activated or focused.
     void onActivate() override;
 
 private:
@@ -179,7 +180,6 @@ private:
     void SetWindowType(qint32 type);
     // A hidden window goes to its place: the summary rectangle, or the mouse pointer.
     void placeWindow();
-    // The visible list takes the focus when the window is activated or focused.
     void SetTitle(const QString& title);
     void placeTitleBand();
     // The layout of the window's parts for its type (also after every size change).

@@ -107,7 +107,6 @@ private:
     MediaArea* area = nullptr;
     SideWindows& side;
     MainWindowPort& win;
-    // Receives the connected signals: they end with this object, before the controls go.
     // The play watch's tick is running: a watch ended then is released once it returns.
     bool m_inTick = false;
     // The connections' receiver, last so that it goes first and takes them with it.
