@@ -9,6 +9,7 @@
 #include "docview/sidewindows.h"
 #include "host/error.h"
 #include "listcontrols/tlmvirtuallist.h"
+#include "mainwindow/maincontrols.h"
 #include "outside/library/library.h"
 #include "outside/library/types.h"
 #include "outside/media/flashplayer.h"
@@ -41,7 +42,7 @@ void untrapped(const char* name, const std::function<void()>& body) {
 
 } // namespace
 
-AtlasViews::AtlasViews(const Controls& controls, MainState& state, SideWindows& sideWindows,
+AtlasViews::AtlasViews(const MainControls& controls, MainState& state, SideWindows& sideWindows,
                        MainWindowPort& window)
     : c(controls), st(state), side(sideWindows), win(window) {
     QObject* r = &m_receiver;

@@ -5,42 +5,22 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
-#include <array>
 #include <memory>
 
 class MainWindowPort;
 class QObject;
 class SideWindows;
-class tlmAtlas;
-class tlmEphemeride;
-class tlmSimpleButton;
-class tlmVirtualList;
-class tlmZoom;
+struct MainControls;
 struct MainState;
 
 namespace outside {
 class Document;
-class FlashPlayer;
 } // namespace outside
 
 class AtlasViews {
 public:
-    // The map's buttons and zoom bar, the map player, the atlas panel and the text list of
-    // "Les pays", and the home page's almanac.
-    struct Controls {
-        tlmZoom* cmdZoom;
-        tlmSimpleButton* cmdFicheEconomie;
-        tlmSimpleButton* cmdFichePays;
-        std::array<tlmSimpleButton*, 3> cmdAtlasFrames;
-        tlmSimpleButton* cmdPlanisphere;
-        tlmAtlas* frmAtlas;
-        tlmVirtualList* tltList;
-        tlmEphemeride* ephAccueil;
-        outside::FlashPlayer* swfAMP;
-    };
-
     // side shows the links the almanac's "Liens" asks for.
-    AtlasViews(const Controls& controls, MainState& state, SideWindows& side,
+    AtlasViews(const MainControls& controls, MainState& state, SideWindows& side,
                MainWindowPort& window);
     ~AtlasViews();
 
@@ -57,7 +37,7 @@ public:
     void frmAtlas_TextValidated(const QString& text);
 
 private:
-    Controls c;
+    const MainControls& c;
     MainState& st;
     SideWindows& side;
     MainWindowPort& win;

@@ -340,19 +340,7 @@ void frmMain::createMenusAndPages() {
                                                          .print = *m_printExport},
                                           *this);
     m_chronoPage = std::make_unique<ChronoPage>(*this, m_state, *this);
-    m_atlasViews = std::make_unique<AtlasViews>(
-        AtlasViews::Controls{
-            .cmdZoom = cmdZoom,
-            .cmdFicheEconomie = cmdFicheEconomie,
-            .cmdFichePays = cmdFichePays,
-            .cmdAtlasFrames = cmdAtlasFrames,
-            .cmdPlanisphere = cmdPlanisphere,
-            .frmAtlas = frmAtlas,
-            .tltList = tltList,
-            .ephAccueil = ephAccueil,
-            .swfAMP = swfAMP,
-        },
-        m_state, *m_sideWindows, *this);
+    m_atlasViews = std::make_unique<AtlasViews>(*this, m_state, *m_sideWindows, *this);
 }
 
 // The search bar, the hit switches and the window's keys, made last: the keys call the parts

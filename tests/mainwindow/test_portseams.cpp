@@ -1,4 +1,4 @@
-// The atlas views built from their own controls over bare widgets, the main window replaced
+// The atlas views built over bare widgets, the main window replaced
 // by a recording port: what reaches the window from the atlas panel and the almanac.
 #include "controls/tlmsimplebutton.h"
 #include "controls/tlmzoom.h"
@@ -9,6 +9,7 @@
 #include "listcontrols/tlmpiclist.h"
 #include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/atlasviews.h"
+#include "mainwindow/maincontrols.h"
 #include "outside/media/flashplayer.h"
 #include "panels/tlmatlas.h"
 #include "panels/tlmephemeride.h"
@@ -63,19 +64,23 @@ protected:
                       .m_somWnd = somWnd},
                      state,
                      port};
-    AtlasViews views{
-        {.cmdZoom = &cmdZoom,
-         .cmdFicheEconomie = &cmdFicheEconomie,
-         .cmdFichePays = &cmdFichePays,
-         .cmdAtlasFrames = {&cmdAtlasFrames[0], &cmdAtlasFrames[1], &cmdAtlasFrames[2]},
-         .cmdPlanisphere = &cmdPlanisphere,
-         .frmAtlas = &frmAtlas,
-         .tltList = &tltList,
-         .ephAccueil = &ephAccueil,
-         .swfAMP = &swfAMP},
-        state,
-        side,
-        port};
+    host::Form form;
+    MainControls controls{form};
+    AtlasViews views{atlasControls(), state, side, port};
+
+    // The window's record with the atlas's controls in it; the views read no other.
+    const MainControls& atlasControls() {
+        controls.cmdZoom = &cmdZoom;
+        controls.cmdFicheEconomie = &cmdFicheEconomie;
+        controls.cmdFichePays = &cmdFichePays;
+        controls.cmdAtlasFrames = {&cmdAtlasFrames[0], &cmdAtlasFrames[1], &cmdAtlasFrames[2]};
+        controls.cmdPlanisphere = &cmdPlanisphere;
+        controls.frmAtlas = &frmAtlas;
+        controls.tltList = &tltList;
+        controls.ephAccueil = &ephAccueil;
+        controls.swfAMP = &swfAMP;
+        return controls;
+    }
 };
 
 // The panel's map commands go to the window's link commands as they are, with no list.
