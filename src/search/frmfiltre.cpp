@@ -118,10 +118,10 @@ frmFiltre::frmFiltre(QWidget* parent, host::RoleRef<ResultFilterRole> role)
 
     const QString where = QStringLiteral("frmFiltre");
     connect(btnOk, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { unload(); }, where + ".btnOk"); });
+            [this, where] { host::guarded([this] { unload(); }, where + ".btnOk.Click"); });
     connect(tlFiltres, &outside::TList::itemClick, this, [this, where](int row, int button) {
         if (row >= 0 && button == 1)
-            host::guarded([this] { ApplySelectedRow(); }, where + ".tlFiltres");
+            host::guarded([this] { ApplySelectedRow(); }, where + ".tlFiltres.ItemClick");
     });
 }
 

@@ -104,15 +104,18 @@ frmPhon::frmPhon(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::FramelessW
         b->setFont(dialoglook::font("Arial", 8.25));
 
     const QString where = QStringLiteral("frmPhon");
-    connect(cmdSearch, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdSearch_Click(); }, where + ".cmdSearch"); });
-    connect(cmdCancel, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel"); });
-    connect(tlist, &outside::TList::cellDblClick, this, [this, where](outside::TListCell) {
-        host::guarded([this] { cmdSearch_Click(); }, where + ".tlist");
+    connect(cmdSearch, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdSearch_Click(); }, where + ".cmdSearch.Click");
     });
-    connect(tlist, &outside::TList::dblClick, this,
-            [this, where] { host::guarded([this] { cmdSearch_Click(); }, where + ".tlist"); });
+    connect(cmdCancel, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel.Click");
+    });
+    connect(tlist, &outside::TList::cellDblClick, this, [this, where](outside::TListCell) {
+        host::guarded([this] { cmdSearch_Click(); }, where + ".tlist.CellDblClick");
+    });
+    connect(tlist, &outside::TList::dblClick, this, [this, where] {
+        host::guarded([this] { cmdSearch_Click(); }, where + ".tlist.DblClick");
+    });
     // The close button closed the window already (the close is refused and hides it).
     connect(&titleBar, &tlmTitleBar::Click, this, [this](int button) {
         if (button == 1)

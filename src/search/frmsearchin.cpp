@@ -76,10 +76,11 @@ frmSearchIn::frmSearchIn(QWidget* parent, host::RoleRef<ScopeSearchRole> role)
         b->setFont(buttonFont);
 
     connect(cmdSearchIn, &tlmControl::Click, this, [this] {
-        host::guarded([this] { cmdSearchIn_Click(); }, QStringLiteral("frmSearchIn.cmdSearchIn"));
+        host::guarded([this] { cmdSearchIn_Click(); },
+                      QStringLiteral("frmSearchIn.cmdSearchIn.Click"));
     });
     connect(cmdCancel, &tlmControl::Click, this, [this] {
-        host::guarded([this] { cmdCancel_Click(); }, QStringLiteral("frmSearchIn.cmdCancel"));
+        host::guarded([this] { cmdCancel_Click(); }, QStringLiteral("frmSearchIn.cmdCancel.Click"));
     });
 }
 

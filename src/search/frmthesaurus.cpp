@@ -219,10 +219,11 @@ void frmThesaurus::createControls() {
     const QString where = QStringLiteral("frmThesaurus");
     for (int i = 1; i <= 2; ++i)
         connect(cmdSearch[i], &tlmControl::Click, this, [this, i, where] {
-            host::guarded([this, i] { cmdSearch_Click(i); }, where + ".cmdSearch");
+            host::guarded([this, i] { cmdSearch_Click(i); }, where + ".cmdSearch.Click");
         });
     connect(lstThesaurus, &outside::TList::itemClick, this, [this, where](int row, int) {
-        host::guarded([this, row] { lstThesaurus_ItemClick(row); }, where + ".lstThesaurus");
+        host::guarded([this, row] { lstThesaurus_ItemClick(row); },
+                      where + ".lstThesaurus.ItemClick");
     });
     // Our list raises its cell click for the header only, which is no row: nothing is chosen
     // then, whatever the button.
@@ -231,14 +232,15 @@ void frmThesaurus::createControls() {
                 if (button != 1)
                     return;
                 host::guarded([this, cell] { lstThesaurus_ItemClick(cell.gridRow - 1); },
-                              where + ".lstThesaurus");
+                              where + ".lstThesaurus.CellClick");
             });
     connect(lstThesaurus, &outside::TList::keyPress, this, [this, where](int& keyAscii) {
         if (keyAscii != 13 && keyAscii != 32)
             return;
         const int row = lstThesaurus->listIndex();
         keyAscii = 0;
-        host::guarded([this, row] { lstThesaurus_ItemClick(row); }, where + ".lstThesaurus");
+        host::guarded([this, row] { lstThesaurus_ItemClick(row); },
+                      where + ".lstThesaurus.KeyPress");
     });
     // The clicks before the double click have chosen the row already.
     connect(lstThesaurus, &outside::TList::cellDblClick, this,

@@ -107,7 +107,7 @@ void dlgSplash::setUp() {
     m_BarWidth = host::roundHalfEven(tppx * double(kBarFull) / 15.0);
     m_Timer = std::make_unique<CTimer>();
     connect(m_Timer.get(), &CTimer::ThatTime, this, [this] {
-        host::guarded([this] { m_Timer_ThatTime(); }, QStringLiteral("dlgSplash.m_Timer"));
+        host::guarded([this] { m_Timer_ThatTime(); }, QStringLiteral("dlgSplash.m_Timer.ThatTime"));
     });
     m_Timer->setInterval(kTimerInterval);
     m_shapeWidth = 0;

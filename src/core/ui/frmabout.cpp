@@ -89,7 +89,7 @@ frmAbout::frmAbout(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Frameles
 
     connect(&titleBar, &tlmTitleBar::Click, this, [this](int n) {
         if (n == 1)
-            host::guarded([this] { unload(); }, QStringLiteral("frmAbout.titleBar"));
+            host::guarded([this] { unload(); }, QStringLiteral("frmAbout.titleBar.Click"));
     });
 }
 

@@ -123,17 +123,19 @@ frmDialog::frmDialog(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Framel
 
     const QString where = QStringLiteral("frmDialog");
     connect(cboDrive, &QComboBox::currentIndexChanged, this, [this, where](int index) {
-        host::guarded([this, index] { cboDrive_Click(index); }, where + ".cboDrive");
+        host::guarded([this, index] { cboDrive_Click(index); }, where + ".cboDrive.Click");
     });
     connect(Path, &QLineEdit::textChanged, this, [this, where](const QString& text) {
-        host::guarded([this, &text] { Path_Change(text); }, where + ".Path");
+        host::guarded([this, &text] { Path_Change(text); }, where + ".Path.Change");
     });
-    connect(Advanced, &QCheckBox::toggled, this,
-            [this, where] { host::guarded([this] { Advanced_Click(); }, where + ".Advanced"); });
+    connect(Advanced, &QCheckBox::toggled, this, [this, where] {
+        host::guarded([this] { Advanced_Click(); }, where + ".Advanced.Click");
+    });
     connect(cmdOk, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdOk_Click(); }, where + ".cmdOk"); });
-    connect(cmdCancel, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel"); });
+            [this, where] { host::guarded([this] { cmdOk_Click(); }, where + ".cmdOk.Click"); });
+    connect(cmdCancel, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel.Click");
+    });
 }
 
 frmDialog::~frmDialog() = default;

@@ -90,7 +90,7 @@ frmMessage::frmMessage(QWidget* parent) : host::Form(parent, Qt::Tool | Qt::Fram
             b, i == 1 ? dialoglook::ButtonRole::Accept : dialoglook::ButtonRole::Cancel,
             kDisabledBack);
         connect(b, &tlmControl::Click, this, [this, i] {
-            host::guarded([this, i] { choose(i); }, QStringLiteral("frmMessage.cmdMessage"));
+            host::guarded([this, i] { choose(i); }, QStringLiteral("frmMessage.cmdMessage.Click"));
         });
         cmdMessage[i] = b;
     }
@@ -175,7 +175,7 @@ void frmMessage::StartTimer() {
     if (!m_Timer) {
         m_Timer = std::make_unique<CTimer>();
         connect(m_Timer.get(), &CTimer::ThatTime, this, [this] {
-            host::guarded([this] { unload(); }, QStringLiteral("frmMessage.m_Timer"));
+            host::guarded([this] { unload(); }, QStringLiteral("frmMessage.m_Timer.ThatTime"));
         });
     }
     m_Timer->setInterval(kSelfCloseMs);

@@ -218,21 +218,26 @@ frmOptions::frmOptions(QWidget* parent, host::RoleRef<OptionsRole> role)
                                        dialoglook::ButtonRole::Cancel, kDisabledBack);
 
     const QString where = QStringLiteral("frmOptions");
-    connect(cmdSave, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdSave_Click(); }, where + ".cmdSave"); });
-    connect(cmdCancel, &tlmControl::Click, this,
-            [this, where] { host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel"); });
+    connect(cmdSave, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdSave_Click(); }, where + ".cmdSave.Click");
+    });
+    connect(cmdCancel, &tlmControl::Click, this, [this, where] {
+        host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel.Click");
+    });
+    // A double click on a picture chooses it as a click does.
     for (auto sig : {&frmOptionsPicture::Click, &frmOptionsPicture::DblClick}) {
-        connect(Image2, sig, this,
-                [this, where] { host::guarded([this] { Image2_Click(); }, where + ".Image2"); });
-        connect(Image3, sig, this,
-                [this, where] { host::guarded([this] { Image3_Click(); }, where + ".Image3"); });
+        connect(Image2, sig, this, [this, where] {
+            host::guarded([this] { Image2_Click(); }, where + ".Image2.Click");
+        });
+        connect(Image3, sig, this, [this, where] {
+            host::guarded([this] { Image3_Click(); }, where + ".Image3.Click");
+        });
     }
     connect(imgCursor, &frmOptionsPicture::MouseDown, this, [this, where](int button, double x) {
-        host::guarded([&] { imgCursor_MouseDown(button, x); }, where + ".imgCursor");
+        host::guarded([&] { imgCursor_MouseDown(button, x); }, where + ".imgCursor.MouseDown");
     });
     connect(imgCursor, &frmOptionsPicture::MouseMove, this, [this, where](int button, double x) {
-        host::guarded([&] { imgCursor_MouseMove(button, x); }, where + ".imgCursor");
+        host::guarded([&] { imgCursor_MouseMove(button, x); }, where + ".imgCursor.MouseMove");
     });
 }
 
