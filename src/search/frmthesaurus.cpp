@@ -718,6 +718,10 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     // shown first unfolded its tree): placed again beside them, once.
     if (firstShowing && self && isVisible())
         placeBesideNavigator();
+    // Shown for the reader's choice: the next key, an arrow in the list or Échap, is the
+    // window's, as when the reader asks for it again.
+    if (found.chooseKeyword && self && isVisible())
+        titleBar.TakeKeyboard(lstThesaurus);
     return shown || keywordsFound || found.chooseKeyword;
 }
 

@@ -348,6 +348,26 @@ TEST_F(SearchByHand, PreciserLaRechercheClickedTakesTheKeyboard) {
     EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
 }
 
+// The keyword window that a search brings up takes the keyboard, as on a desktop: the next
+// arrow, pressed where the keyboard is, moves in its list, and Échap closes it.
+TEST_F(SearchByHand, TheKeywordWindowASearchBringsUpTakesTheKeyboard) {
+    RUN_ON_AN_X_DISPLAY();
+    const QPointer<frmThesaurus> keywords = frmThesaurus::instance();
+    showsAsOnADesktop(keywords);
+    type(QStringLiteral("guerre"));
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    outside::TList* list = keywords->lstThesaurus;
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(keywords.data()),
+                         20000);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    const int before = list->listIndex();
+    mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Down);
+    EXPECT_NE(list->listIndex(), before);
+    mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Escape);
+    EXPECT_FALSE(keywords->isVisible());
+}
+
 TEST_F(SearchByHand, AMisspeltWordOffersItsFormAndEnterSearchesIt) {
     answer = [](QWidget* w) {
         if (auto* phon = qobject_cast<frmPhon*>(w))
