@@ -2,8 +2,10 @@
 // information tool.
 #include "controls/tlmpicscroller.h"
 #include "core/ui/frmabout.h"
+#include "host/error.h"
 #include "host/services.h"
 #include "shownmessages.h"
+#include "support/errorlog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,4 +197,16 @@ TEST_F(About, AToolThatWillNotStartIsUnavailableToo) {
     clickVersion();
     EXPECT_EQ(starter.started.size(), 1);
     EXPECT_EQ(boxes.boxTexts.size(), 1);
+}
+
+// A failure the label's click does not catch reaches the log under the event that ran it.
+TEST_F(About, AFailureOfTheVersionLabelsClickIsLoggedUnderItsEvent) {
+    open();
+    host::ScriptedModalRunner failing{
+        [](QWidget*) -> int { throw host::Error(5, QStringLiteral("boîte refusée")); }};
+    host::ServiceOverride<host::ModalRunner> useFailing{failing};
+    testing_support::ErrorLog log;
+    clickVersion();
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_EQ(log.errors[0].source(), QStringLiteral("frmAbout.lblVersion.Click"));
 }

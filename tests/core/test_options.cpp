@@ -7,12 +7,14 @@
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
+#include "host/error.h"
 #include "host/form.h"
 #include "host/services.h"
 #include "outside/library/contentbase.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaplayer.h"
 #include "shownmessages.h"
+#include "support/errorlog.h"
 #include "support/testing.h"
 
 #include <QCoreApplication>
@@ -46,9 +48,14 @@ public:
     }
     bool FontLarge() const override { return fontLarge; }
     void setFontLarge(bool large) override { fontLarge = large; }
-    outside::MediaPlayer* mediaPlayer() const override { return player; }
+    outside::MediaPlayer* mediaPlayer() const override {
+        if (playerFails)
+            throw host::Error(5, QStringLiteral("lecteur perdu"));
+        return player;
+    }
 
     QPointer<outside::MediaPlayer> player;
+    bool playerFails = false;
     tlmSimpleButton* button;
     bool fontLarge = false;
 };
@@ -333,6 +340,24 @@ TEST_F(Options, StepArrowsMoveTheKnobATenthAndSetTheVolume) {
     sendMouse(d->Image3, QEvent::MouseButtonRelease, 3, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(d->levelOfKnob(), 400);
     EXPECT_EQ(main->player->Volume(), -1600);
+}
+
+// A step that fails is logged under the gesture that made it: the click, then the double
+// click the window system adds to it.
+TEST_F(Options, AFailingVolumeStepIsLoggedUnderTheClickOrTheDoubleClick) {
+    main->player->setVolume(-2000);
+    frmOptions* d = open();
+    main->playerFails = true;
+    testing_support::ErrorLog log;
+    sendMouse(d->Image3, QEvent::MouseButtonPress, 3, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(d->Image3, QEvent::MouseButtonRelease, 3, Qt::LeftButton, Qt::NoButton);
+    sendMouse(d->Image3, QEvent::MouseButtonDblClick, 3, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(d->Image3, QEvent::MouseButtonRelease, 3, Qt::LeftButton, Qt::NoButton);
+    QStringList sources;
+    for (const host::Error& e : log.errors)
+        sources << e.source();
+    EXPECT_EQ(sources, (QStringList{QStringLiteral("frmOptions.Image3.Click"),
+                                    QStringLiteral("frmOptions.Image3.DblClick")}));
 }
 
 TEST_F(Options, StepDownNearTheLeftEndStopsThere) {

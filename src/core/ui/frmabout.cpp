@@ -174,7 +174,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblVersion && event->type() == QEvent::MouseButtonRelease) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::LeftButton && lblVersion->rect().contains(m->pos())) {
-            host::guarded([this] { StartSysInfo(); }, QStringLiteral("frmAbout.lblVersion"));
+            host::guarded([this] { StartSysInfo(); }, QStringLiteral("frmAbout.lblVersion.Click"));
             return true;
         }
     }

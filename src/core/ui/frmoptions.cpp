@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -225,12 +226,15 @@ frmOptions::frmOptions(QWidget* parent, host::RoleRef<OptionsRole> role)
         host::guarded([this] { cmdCancel_Click(); }, where + ".cmdCancel.Click");
     });
     // A double click on a picture chooses it as a click does.
-    for (auto sig : {&frmOptionsPicture::Click, &frmOptionsPicture::DblClick}) {
-        connect(Image2, sig, this, [this, where] {
-            host::guarded([this] { Image2_Click(); }, where + ".Image2.Click");
+    const std::pair<void (frmOptionsPicture::*)(), QString> events[] = {
+        {&frmOptionsPicture::Click, QStringLiteral(".Click")},
+        {&frmOptionsPicture::DblClick, QStringLiteral(".DblClick")}};
+    for (const auto& [sig, event] : events) {
+        connect(Image2, sig, this, [this, name = where + ".Image2" + event] {
+            host::guarded([this] { Image2_Click(); }, name);
         });
-        connect(Image3, sig, this, [this, where] {
-            host::guarded([this] { Image3_Click(); }, where + ".Image3.Click");
+        connect(Image3, sig, this, [this, name = where + ".Image3" + event] {
+            host::guarded([this] { Image3_Click(); }, name);
         });
     }
     connect(imgCursor, &frmOptionsPicture::MouseDown, this, [this, where](int button, double x) {
