@@ -3,8 +3,8 @@
 // them (frmMain derives from this record and creates each control in its design), and the
 // layouts, the navigator, the keys, the sections, the menus, the chronology page, the link
 // actions and the atlas views each keep a const reference to it and read the control they
-// need when they need it. A new control is one member here, one
-// design row and its looks; the parts that place or drive it then name it where they do.
+// need when they need it. A new control is one member here, one design row and its looks;
+// the parts that place or drive it then name it where they do.
 // The folders below keep their own narrow records of what they drive.
 #include "host/form.h"
 
