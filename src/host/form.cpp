@@ -226,13 +226,17 @@ bool Form::previewKey(QKeyEvent* e) {
 void Form::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        guarded([this] { onActivate(); }, objectName() + QStringLiteral(".Activate"));
+        runActivate();
 }
 
 void Form::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     if (m_activateOnOwnFocus)
-        guarded([this] { onActivate(); }, objectName() + QStringLiteral(".Activate"));
+        runActivate();
+}
+
+void Form::runActivate() {
+    guarded([this] { onActivate(); }, objectName() + QStringLiteral(".Activate"));
 }
 
 void Form::closeEvent(QCloseEvent* e) {

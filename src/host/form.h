@@ -124,6 +124,7 @@ protected:
 private:
     friend class KeyPreviewFilter;
     bool previewKey(QKeyEvent* e);
+    void runActivate();
     bool finishUnload();
     void runUnloadHandler(const std::function<void()>& handler, const char* what);
 
