@@ -1118,14 +1118,15 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
 }
 
 // A one-letter prefix, ending a phrase or beside a word, finds in SQLite's index what the
-// query without it does not: it is refused and says why, never searched widened.
-TEST_F(Phrases, AOneLetterPrefixIsRefusedNotWidened) {
+// query without it does not, and a star after no letter finds nothing there: each is refused
+// and says why, never searched widened.
+TEST_F(Phrases, APrefixOfFewerThanTwoLettersIsRefusedNotWidened) {
     ContentBase base(s_dir->path());
     smallbase::QuietPane pane;
     auto search = base.GetSearchObject(&pane);
     const struct {
         const char* typed;
-        const char* asTyped; // as SQLite's index reads it
+        const char* asTyped; // as SQLite's index reads it; nullptr: no word, nothing found
         const char* widened; // without its last word
     } cases[] = {
         {"\"volcan l\"*", "(\"volcan l\"*)", "(\"volcan\")"},
@@ -1135,13 +1136,22 @@ TEST_F(Phrases, AOneLetterPrefixIsRefusedNotWidened) {
         {"volcan l*", "(\"volcan\" AND \"l\"*)", "(\"volcan\")"},
         {"l* volcan", "(\"l\"* AND \"volcan\")", "(\"volcan\")"},
         {"volcan \"l\"*", "(\"volcan\" AND \"l\"*)", "(\"volcan\")"},
+        {"volcan *", nullptr, "(\"volcan\")"},
+        {"volcan ×*", nullptr, "(\"volcan\")"},
+        {"volcan _*", nullptr, "(\"volcan\")"},
+        {"* volcan", nullptr, "(\"volcan\")"},
+        {"volcan \"\"*", nullptr, "(\"volcan\")"},
+        {"volcan \"×\"*", nullptr, "(\"volcan\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const Reference asTyped = plainRanking(dbPath(), QString::fromUtf8(c.asTyped));
         const Reference widened = plainRanking(dbPath(), QString::fromUtf8(c.widened));
-        ASSERT_FALSE(asTyped.ids.empty());
-        EXPECT_TRUE(asTyped.ids != widened.ids || asTyped.scores != widened.scores);
+        ASSERT_FALSE(widened.ids.empty());
+        if (c.asTyped) {
+            const Reference asTyped = plainRanking(dbPath(), QString::fromUtf8(c.asTyped));
+            ASSERT_FALSE(asTyped.ids.empty());
+            EXPECT_TRUE(asTyped.ids != widened.ids || asTyped.scores != widened.scores);
+        }
         const SearchQuery query = SearchQuery::parse(QString::fromUtf8(c.typed));
         EXPECT_TRUE(query.isEmpty());
         EXPECT_TRUE(query.unusableReason().contains(QStringLiteral("au moins 2 lettres")))
