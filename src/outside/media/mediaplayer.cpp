@@ -363,10 +363,11 @@ void MediaPlayer::playEnded() {
     double tolerance = kEndTolerance;
     if (header.cut) {
         length = std::max(length, header.length);
-        // A whole file may end a little before the length it gives; one cut short has lost
-        // what follows its last frame, and only the last frame's own time is no loss.
+        // A whole file may end a little before the length it gives; one cut short ends where
+        // its data end, and a frame short of its length (a video's picture, a sound's block)
+        // is a frame lost, less the hundredth the backend rounds its times to.
         if (header.frameSeconds > 0.0)
-            tolerance = std::min(kEndTolerance, 1.5 * header.frameSeconds);
+            tolerance = std::clamp(header.frameSeconds - kTimeGrain, kTimeGrain, kEndTolerance);
     }
     const double at = m_session->position();
     const QString name = QFileInfo(m_fileName).fileName();
