@@ -230,7 +230,11 @@ RiffFacts readRiffFacts(const QString& path) {
 }
 
 RiffFacts readRiffFacts(QIODevice& device) {
-    const QByteArray head = device.read(RiffFacts::kHeadBytes);
+    // No more room than the device has bytes left: a short file costs what it holds.
+    qint64 want = RiffFacts::kHeadBytes;
+    if (!device.isSequential())
+        want = std::clamp<qint64>(device.size() - device.pos(), 0, want);
+    const QByteArray head = device.read(want);
     return readRiffFacts(head, device.size());
 }
 
