@@ -364,10 +364,14 @@ void MediaPlayer::playEnded() {
     if (header.cut) {
         length = std::max(length, header.length);
         // A whole file may end a little before the length it gives; one cut short ends where
-        // its data end, and a frame short of its length (a video's picture, a sound's block)
-        // is a frame lost, less the hundredth the backend rounds its times to.
+        // its whole frames end. Against the length it was made with, an end a frame short (a
+        // video's picture, a sound's block) is a frame lost, less the hundredth the backend
+        // rounds its times to; against the backend's own length alone, which counts a frame
+        // begun before the cut, only more than that frame is.
         if (header.frameSeconds > 0.0)
-            tolerance = std::clamp(header.frameSeconds - kTimeGrain, kTimeGrain, kEndTolerance);
+            tolerance = header.length > 0.0 ? std::clamp(header.frameSeconds - kTimeGrain,
+                                                         kTimeGrain, kEndTolerance)
+                                            : std::min(kEndTolerance, 1.5 * header.frameSeconds);
     }
     const double at = m_session->position();
     const QString name = QFileInfo(m_fileName).fileName();
