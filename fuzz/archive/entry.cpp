@@ -1,5 +1,5 @@
 // An archive file (*.qz) opened over the sample base: it is refused with 105 and leaves the
-// archive empty, or it is read, and then saved and read again into the same archive.
+// archive empty, or it is read, and then saved and read again into another archive alike.
 #include "entries.h"
 #include "samplebase.h"
 
@@ -7,8 +7,6 @@
 #include "outside/library/archivefolder.h"
 #include "outside/library/errors.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace fuzz {
@@ -29,18 +27,14 @@ QString shape(const outside::ArchiveFolder& f) {
 } // namespace
 
 void archive(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
-    const QString in = dir.filePath(QStringLiteral("in.qz"));
-    const QString out = dir.filePath(QStringLiteral("out.qz"));
-    {
-        QFile f(in);
-        check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "archive", "no temporary file");
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    // The bytes are read as a file's, and the archive saved as its bytes: a file written and
+    // synced per input would cost the target most of its time.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     auto base = sampleBase("archive");
     outside::ArchiveFolder root(base);
     try {
-        root.Open(in);
+        root.OpenRead(QStringLiteral("in.qz"), outside::ArchiveFolder::ReadBytes(bytes));
     } catch (const host::Error& e) {
         check(e.code() == outside::code::ArchiveFile, "archive", "a refusal other than 105");
         check(root.Count() == 0 && root.FolderCount() == 0 && root.Title().isEmpty() &&
@@ -49,11 +43,15 @@ void archive(const uint8_t* data, size_t size) {
         return;
     }
     const QString read = shape(root);
+    // As SaveAs writes it to out.qz, then read again into another archive.
+    const QByteArray saved = root.FileBytes(QStringLiteral("out"));
+    check(saved.size() <= outside::ArchiveFolder::kMaxFileBytes, "archive",
+          "an archive that was read is too large to be saved");
     try {
-        root.SaveAs(out);
         outside::ArchiveFolder again(base);
-        again.Open(out);
+        again.OpenRead(QStringLiteral("out.qz"), outside::ArchiveFolder::ReadBytes(saved));
         check(shape(again) == read, "archive", "saved and read again, the archive changed");
+        check(again.Title() == QStringLiteral("out"), "archive", "the title saved is not read");
     } catch (const host::Error& e) {
         std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
         fail("archive", "an archive that was read could not be saved and read again");

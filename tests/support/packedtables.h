@@ -4,6 +4,7 @@
 // index written back, as one who crafts a base would.
 #include "outside/library/checksum.h"
 #include "outside/library/packedrows.h"
+#include "outside/library/rankdata.h"
 #include "outside/library/sqlite.h"
 #include "outside/library/wordindex.h"
 
@@ -104,8 +105,8 @@ inline qint64 indexWordDocs(outside::sql::Database& db, const QString& term) {
     return -1;
 }
 
-// The index written anew from words (in byte order), every block's and piece's sum computed
-// from the base's own value: what is left to find damage is the structure.
+// The index written anew from words (in byte order), every block's and piece's sum and the
+// totals' computed from the base's own value: what is left to find damage is the structure.
 inline void writeIndexWordRows(outside::sql::Database& db, const std::vector<IndexWordRow>& words) {
     auto seed = db.prepare("SELECT value FROM meta WHERE key = 'sum_seed'");
     const quint32 sumSeed = seed.step() ? seed.text(0).toUInt() : 0;
@@ -118,6 +119,14 @@ inline void writeIndexWordRows(outside::sql::Database& db, const std::vector<Ind
     for (const IndexWordRow& w : words)
         table.add(w.term, w.docs, view(w.postings), view(w.positions));
     table.finish();
+    auto number = [&db](const char* sqlText) {
+        auto st = db.prepare(sqlText);
+        return st.step() ? st.int64(0) : qint64(0);
+    };
+    outside::writeRankTotals(
+        db, number("SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'text_rows'"),
+        number("SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'text_tokens'"),
+        number("SELECT count(*) FROM text_word"), sumSeed);
 }
 
 } // namespace testing_support

@@ -425,13 +425,16 @@ struct ArchiveFolder::FileContent {
 };
 
 std::shared_ptr<const ArchiveFolder::FileContent> ArchiveFolder::ReadFile(const QString& path) {
-    auto content = std::make_shared<FileContent>();
     QFile file(path);
-    if (path.isEmpty() || !openRegularFile(file, QIODevice::ReadOnly))
-        return content;
-    if (file.size() > kMaxFileBytes)
-        return content;
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (path.isEmpty() || !openRegularFile(file, QIODevice::ReadOnly) ||
+        file.size() > kMaxFileBytes)
+        return std::make_shared<FileContent>();
+    return ReadBytes(file.read(kMaxFileBytes + 1));
+}
+
+std::shared_ptr<const ArchiveFolder::FileContent>
+ArchiveFolder::ReadBytes(const QByteArray& bytes) {
+    auto content = std::make_shared<FileContent>();
     if (bytes.size() > kMaxFileBytes)
         return content;
     QJsonParseError error;
@@ -486,6 +489,11 @@ void ArchiveFolder::OpenRead(const QString& path,
     m_root->title = content->title.isNull() ? QString("") : content->title;
     m_root->file = path;
     m_root->modified = false;
+}
+
+QByteArray ArchiveFolder::FileBytes(const QString& title) const {
+    requireRoot("FileBytes");
+    return ArchiveWriter::file(*this, title);
 }
 
 void ArchiveFolder::writeFile(const QString& path, const QString& title) const {

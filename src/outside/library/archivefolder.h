@@ -84,6 +84,11 @@ public:
     // OpenRead then takes it in place of the whole archive as Open does.
     struct FileContent;
     static std::shared_ptr<const FileContent> ReadFile(const QString& path);
+    // The same for a file's bytes, already read.
+    static std::shared_ptr<const FileContent> ReadBytes(const QByteArray& bytes);
+    // The bytes SaveAs writes for the whole archive under title (any size: SaveAs refuses
+    // those over kMaxFileBytes).
+    QByteArray FileBytes(const QString& title) const;
     void OpenRead(const QString& path, const std::shared_ptr<const FileContent>& content);
     void Clear();
     void Save();

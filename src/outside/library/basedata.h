@@ -63,7 +63,7 @@ struct FileIdentity {
 
 // The content base's format this reader reads and the writer writes: the base's
 // `PRAGMA user_version` and its meta "format", contentFormatName().
-inline constexpr int kContentFormatVersion = 10;
+inline constexpr int kContentFormatVersion = 11;
 QString contentFormatName(int version = kContentFormatVersion);
 
 class BaseData {

@@ -1207,8 +1207,11 @@ private:
             while (batch[at].id < id)
                 ++at;
             IndexedDoc& d = batch[at];
-            if (m_topics.integer(1) == static_cast<int>(TopicKind::Text))
+            const int kind = m_topics.integer(1);
+            if (kind == static_cast<int>(TopicKind::Text))
                 d.textTopic = static_cast<int>(d.topics.size());
+            // The reader tells a topic row gone from a document that never had one by this.
+            d.rank.groups |= RankedDoc::kTopicBit << kind;
             d.topics.push_back(
                 {m_topics.blob(2), m_topics.isNull(3) ? QByteArray() : m_topics.blob(3)});
         }

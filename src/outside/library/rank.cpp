@@ -80,7 +80,8 @@ RankData::RankData(sql::Database& db, BaseData* base)
     : m_db(db), m_base(base), m_seed(base ? base->sumSeed() : std::nullopt) {}
 
 RankData::~RankData() {
-    for (sqlite3_stmt* st : {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_warmQuery})
+    for (sqlite3_stmt* st :
+         {m_chunkQuery, m_wordQuery, m_rangeQuery, m_listQuery, m_warmQuery, m_blockQuery})
         sqlite3_finalize(st);
 }
 
@@ -155,6 +156,20 @@ const RankedDoc& RankData::doc(qint32 id) {
     return *d;
 }
 
+bool RankData::holdsTopic(qint32 id, int kind) {
+    if (id < 0 || kind < 0 || kind > 2)
+        return false;
+    int rc = SQLITE_OK;
+    const RankedDoc* d = findDoc(id, rc);
+    if (!d) {
+        // Past the last chunk, or in none: a document the base lacks.
+        if (rc == SQLITE_CORRUPT)
+            return false;
+        fail(rc);
+    }
+    return (d->groups & (RankedDoc::kTopicBit << kind)) != 0;
+}
+
 int RankData::readList(qint64 offset, qint64 bytes, QByteArray& out) noexcept {
     if (!m_listQuery) {
         const int rc = sqlite3_prepare_v3(
@@ -191,6 +206,9 @@ struct RankData::TermRows {
 };
 
 namespace {
+
+// The documents a base holds at most: their ids fit a document address, 0 to 524287.
+constexpr qint64 kMaxDocuments = 524288;
 
 // The block of words that holds a word, or would: the last one whose first word is not
 // after it.
@@ -288,44 +306,58 @@ void RankData::loadTotals() {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db.handle(),
                                 "SELECT key, value FROM meta WHERE key IN ('text_rows', "
-                                "'text_tokens', 'text_sum')",
+                                "'text_tokens', 'text_blocks', 'text_sum')",
                                 -1, &st, nullptr);
-    qint64 rows = -1, tokens = -1, sum = -1;
+    qint64 rows = -1, tokens = -1, blocks = -1, sum = -1;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW)
             break;
         const std::string_view key = columnBytes(st, 0);
         bool ok = false;
         const qint64 v = QString::fromUtf8(columnBytes(st, 1)).toLongLong(&ok);
-        (key == "text_rows" ? rows : key == "text_tokens" ? tokens : sum) = ok ? v : -1;
+        (key == "text_rows"     ? rows
+         : key == "text_tokens" ? tokens
+         : key == "text_blocks" ? blocks
+                                : sum) = ok ? v : -1;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(rc);
-    if (rows < 0 || tokens < 0 || !m_seed ||
-        !matchesStoredChecksum(rankTotalsChecksum(*m_seed, rows, tokens), sum))
+    // Rows past the documents a base can hold are no count of them (ids 0 to 524287).
+    if (rows < 0 || rows > kMaxDocuments || tokens < 0 || blocks < 0 || !m_seed ||
+        !matchesStoredChecksum(rankTotalsChecksum(*m_seed, rows, tokens, blocks), sum))
         fail(SQLITE_CORRUPT);
     m_rows = rows;
     m_tokens = tokens;
+    m_blocks = blocks;
 }
 
 void RankData::visitWords(const std::string& term, bool prefix,
                           const std::function<bool(const WordEntry&)>& visit) {
+    // The blocks are numbered from 0 without a gap, as many as the totals say, and their words
+    // are of no more documents than the base holds: a block gone, or a list longer than the
+    // documents, leaves every sum sound.
+    loadTotals();
     sqlite3* h = m_db.handle();
     int rc = prepared(h, m_wordQuery, kWordBlockSql);
     if (rc == SQLITE_OK && prefix)
-        rc = prepared(h, m_rangeQuery,
-                      "SELECT first, words, sum FROM text_word WHERE block >= ?1 ORDER BY block");
+        rc = prepared(
+            h, m_rangeQuery,
+            "SELECT first, words, sum, block FROM text_word WHERE block >= ?1 ORDER BY block");
+    if (rc == SQLITE_OK && !prefix)
+        rc = prepared(h, m_blockQuery, "SELECT first FROM text_word WHERE block = ?1");
     if (rc != SQLITE_OK)
         fail(rc);
     std::string last; // the last word read: each block's first comes after it
     bool more = true;
-    // The words of the statement's block: false once past term (or its prefix), or when
-    // the visitor is done.
-    auto block = [&](sqlite3_stmt* st) {
+    // The words of the statement's block (number `number`): false once past term (or its
+    // prefix), or when the visitor is done.
+    auto block = [&](sqlite3_stmt* st, qint64 number) {
         const std::string_view first = columnBytes(st, 0);
         const std::string_view words = columnBytes(st, 1);
-        if (!m_seed || sqlite3_column_type(st, 2) != SQLITE_INTEGER ||
+        // A first word stored as bytes is found by no word, and would hide its block.
+        if (!m_seed || sqlite3_column_type(st, 0) != SQLITE_TEXT ||
+            sqlite3_column_type(st, 2) != SQLITE_INTEGER || number < 0 || number >= m_blocks ||
             !matchesStoredChecksum(wordBlockChecksum(*m_seed, first, words),
                                    sqlite3_column_int64(st, 2)) ||
             (!last.empty() && first <= last))
@@ -333,6 +365,8 @@ void RankData::visitWords(const std::string& term, bool prefix,
         WordBlockReader r(first, words);
         while (r.next()) {
             const std::string_view t = r.word().term;
+            if (r.word().docs > m_rows)
+                fail(SQLITE_CORRUPT);
             last.assign(t);
             if (t < term)
                 continue;
@@ -349,21 +383,49 @@ void RankData::visitWords(const std::string& term, bool prefix,
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
     };
+    // A word past the end of block `number - 1` (none: before every block) lies in block
+    // `number` when there is one: it must be there, and begin after the word.
+    auto beginsAfterTerm = [&](qint64 number) {
+        if (number >= m_blocks)
+            return;
+        sqlite3_bind_int64(m_blockQuery, 1, number);
+        const int step = sqlite3_step(m_blockQuery);
+        const bool sound = step == SQLITE_ROW &&
+                           sqlite3_column_type(m_blockQuery, 0) == SQLITE_TEXT &&
+                           columnBytes(m_blockQuery, 0) > std::string_view(term);
+        reset(m_blockQuery);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            fail(step);
+        if (!sound)
+            fail(SQLITE_CORRUPT);
+    };
     try {
         sqlite3_bind_text(m_wordQuery, 1, term.data(), static_cast<int>(term.size()),
                           SQLITE_STATIC);
         rc = sqlite3_step(m_wordQuery);
         if (rc == SQLITE_ROW && !prefix) {
-            block(m_wordQuery);
+            const qint64 number = sqlite3_column_int64(m_wordQuery, 3);
+            if (block(m_wordQuery, number))
+                beginsAfterTerm(number + 1);
             rc = SQLITE_DONE;
+        } else if (rc == SQLITE_DONE && !prefix) {
+            beginsAfterTerm(0);
         }
         // The block to read from: every block when the word comes first.
         const qint64 from = rc == SQLITE_ROW ? sqlite3_column_int64(m_wordQuery, 3) : 0;
         reset(m_wordQuery);
         if (prefix && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
             sqlite3_bind_int64(m_rangeQuery, 1, from);
-            while (more && (rc = sqlite3_step(m_rangeQuery)) == SQLITE_ROW)
-                more = block(m_rangeQuery);
+            qint64 next = from;
+            while (more && (rc = sqlite3_step(m_rangeQuery)) == SQLITE_ROW) {
+                const qint64 number = sqlite3_column_int64(m_rangeQuery, 3);
+                if (number != next++)
+                    fail(SQLITE_CORRUPT);
+                more = block(m_rangeQuery, number);
+            }
+            // Read to the last row: it must be the last block the totals count.
+            if (more && rc == SQLITE_DONE && next < m_blocks)
+                fail(SQLITE_CORRUPT);
             if (!more)
                 rc = SQLITE_DONE;
             reset(m_rangeQuery);
@@ -372,6 +434,8 @@ void RankData::visitWords(const std::string& term, bool prefix,
         reset(m_wordQuery);
         if (m_rangeQuery)
             reset(m_rangeQuery);
+        if (m_blockQuery)
+            reset(m_blockQuery);
         throw;
     }
     if (rc != SQLITE_DONE)
@@ -923,6 +987,11 @@ void RankData::phrasePositions(PhraseWork& w, quint32 phrase, const std::vector<
                 prefixBody.from[slotOf[j] + 1] += b.at[j].body;
             }
         }
+        // The words begun stand in a document no more often than it has words: counts past
+        // them would ask room for billions of positions.
+        for (size_t c = 0; c < candidates.size(); ++c)
+            if (prefixTitle.from[c + 1] + prefixBody.from[c + 1] > doc(candidates[c]).length)
+                fail(SQLITE_CORRUPT);
         for (size_t c = 0; c < candidates.size(); ++c) {
             prefixTitle.from[c + 1] += prefixTitle.from[c];
             prefixBody.from[c + 1] += prefixBody.from[c];

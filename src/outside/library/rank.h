@@ -33,7 +33,11 @@ class SearchQuery;
 struct RankedDoc {
     quint32 length = 0;    // tokens of the row in the index, all columns
     quint32 titleRank = 0; // place in the order of (sort key, id)
-    quint32 groups = 0;    // group letters, bit n = letter 'a' + n
+    quint32 groups = 0;    // group letters, bit n = letter 'a' + n; and the topics held
+    // The document holds its topic of kind k (0 text, 1 summary, 2 notes) when groups has
+    // the bit kTopicBit << k: a topic row missing where it says so is damage, not a document
+    // without that topic. A base written without them says nothing either way.
+    static constexpr quint32 kTopicBit = 1u << 29;
     // bm25's length part, k1 * (1 - b + b * length / mean length), computed once per
     // document read (the same operations as in the score, so the same bits); NaN: not yet.
     mutable double norm = std::numeric_limits<double>::quiet_NaN();
@@ -68,6 +72,9 @@ public:
     const RankedDoc* findDoc(qint32 id, int& rc) noexcept;
     // The same, raising 2002 (through the base's error handling) when it cannot be read.
     const RankedDoc& doc(qint32 id);
+    // Whether the base wrote a topic of this kind for the document (RankedDoc::kTopicBit);
+    // false for a document the ranking data lacks. Raises 2002 when it cannot be read.
+    bool holdsTopic(qint32 id, int kind);
 
     // What the first search of a base pays once, paid ahead: the tokenizer, the statements,
     // the index's totals, the table of folds. Never raises: a base that cannot be read says
@@ -174,6 +181,8 @@ private:
     std::vector<std::vector<RankedDoc>> m_chunks; // empty: not read yet
     qint64 m_rows = -1; // the index's rows and their tokens (bm25's N and mean length)
     qint64 m_tokens = 0;
+    qint64 m_blocks = 0; // text_word's rows, numbered 0 to m_blocks - 1
+    sqlite3_stmt* m_blockQuery = nullptr;
     // Where warmPages is: the table (-1: not begun) and the last key read in it.
     int m_warmTable = -1;
     qint64 m_warmId = -1;

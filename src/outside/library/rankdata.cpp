@@ -25,14 +25,27 @@ quint32 rankChunkChecksum(quint32 seed, qint32 chunk, const void* data) {
                     checksumStart(seed, chunk));
 }
 
-quint32 rankTotalsChecksum(quint32 seed, qint64 rows, qint64 tokens) {
+quint32 rankTotalsChecksum(quint32 seed, qint64 rows, qint64 tokens, qint64 blocks) {
     quint32 sum = checksumStart(seed, -1);
-    for (const qint64 n : {rows, tokens}) {
+    for (const qint64 n : {rows, tokens, blocks}) {
         char le[8];
         qToLittleEndian<qint64>(n, le);
         sum = checksum(le, sizeof le, sum);
     }
     return sum;
+}
+
+void writeRankTotals(sql::Database& db, qint64 rows, qint64 tokens, qint64 blocks, quint32 seed) {
+    auto meta = db.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)");
+    const std::pair<const char*, qint64> values[] = {
+        {"text_rows", rows},
+        {"text_tokens", tokens},
+        {"text_blocks", blocks},
+        {"text_sum", storedChecksum(rankTotalsChecksum(seed, rows, tokens, blocks))}};
+    for (const auto& [key, value] : values) {
+        meta.bind(1, QString::fromLatin1(key)).bind(2, QString::number(value)).exec();
+        meta.reset();
+    }
 }
 
 void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs, quint32 seed) {
@@ -50,15 +63,15 @@ void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs, quint32 see
     qint64 tokens = 0;
     for (const RankedDoc& d : docs)
         tokens += d.length;
-    auto meta = db.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)");
-    meta.bind(1, QStringLiteral("text_rows")).bind(2, QString::number(docs.size())).exec();
-    meta.reset();
-    meta.bind(1, QStringLiteral("text_tokens")).bind(2, QString::number(tokens)).exec();
-    meta.reset();
-    meta.bind(1, QStringLiteral("text_sum"))
-        .bind(2, QString::number(storedChecksum(
-                     rankTotalsChecksum(seed, static_cast<qint64>(docs.size()), tokens))))
-        .exec();
+    // The blocks of words are counted too: a row of text_word gone leaves no sum to fail,
+    // only a number missing from their run.
+    qint64 blocks = 0;
+    {
+        auto st = db.prepare("SELECT count(*) FROM text_word");
+        if (st.step())
+            blocks = st.int64(0);
+    }
+    writeRankTotals(db, static_cast<qint64>(docs.size()), tokens, blocks, seed);
 
     QHash<qint32, QByteArray> chunks;
     for (auto it = docs.cbegin(); it != docs.cend(); ++it) {

@@ -19,8 +19,12 @@ void writeRankData(sql::Database& db, QHash<qint32, RankedDoc> docs, quint32 see
 // The checksum of a chunk of rank_doc (its kChunk * kDocBytes bytes at data), from
 // checksumStart(seed, chunk).
 quint32 rankChunkChecksum(quint32 seed, qint32 chunk, const void* data);
-// The checksum of the index's totals (meta "text_rows" and "text_tokens"), kept in meta
-// "text_sum": from checksumStart(seed, -1), each number in 8 bytes little-endian.
-quint32 rankTotalsChecksum(quint32 seed, qint64 rows, qint64 tokens);
+// The checksum of the index's totals (meta "text_rows", "text_tokens" and "text_blocks",
+// the rows of text_word), kept in meta "text_sum": from checksumStart(seed, -1), each number
+// in 8 bytes little-endian.
+quint32 rankTotalsChecksum(quint32 seed, qint64 rows, qint64 tokens, qint64 blocks);
+// The totals of the index written in meta, with their checksum: what a base crafted anew
+// must say too.
+void writeRankTotals(sql::Database& db, qint64 rows, qint64 tokens, qint64 blocks, quint32 seed);
 
 } // namespace outside

@@ -1,12 +1,12 @@
--- Content base of CD-Talmora (talmora.db), format talmora-content/10.
+-- Content base of CD-Talmora (talmora.db), format talmora-content/11.
 -- Written once by outside::BaseWriter, opened read-only by outside::ContentBase.
 -- Every text key used for ordering or prefix search is folded by outside::foldText
 -- (lower case, accents removed, oe/ae ligatures spelt out, blanks collapsed).
 
-PRAGMA user_version = 10;
+PRAGMA user_version = 11;
 
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
--- 'format' = 'talmora-content/10', 'title', 'dico_folder' (default of the machine "Index"
+-- 'format' = 'talmora-content/11', 'title', 'dico_folder' (default of the machine "Index"
 -- setting, relative to the data folder), 'disc_label_N', 'sum_seed' (the base's own value
 -- every checksum below starts from, outside/library/checksum.h: a row or piece of another
 -- base, or read in another's place, fails its sum), ...
@@ -159,12 +159,13 @@ CREATE TABLE disc(number INTEGER PRIMARY KEY CHECK (number BETWEEN 1 AND 6),
   label TEXT NOT NULL, subdir TEXT NOT NULL);
 
 -- Ranking of the full-text search (outside/library/rank.h), written after the index; the
--- meta keys 'text_rows' and 'text_tokens' give the index's rows and their tokens, and
--- 'text_sum' their checksum (outside/library/rankdata.h).
+-- meta keys 'text_rows' and 'text_tokens' give the index's rows and their tokens,
+-- 'text_blocks' the rows of text_word (numbered 0 to text_blocks - 1: one missing is
+-- damage), and 'text_sum' their checksum (outside/library/rankdata.h).
 CREATE TABLE rank_doc(                   -- documents chunk * 1024 .. chunk * 1024 + 1023
   chunk INTEGER PRIMARY KEY,
   data  BLOB NOT NULL,                   -- 12 bytes per id, little-endian: tokens of its row
                                          -- (title, body and group letter), title rank
                                          -- (order of sort_key, id), group letters (bit n =
-                                         -- letter 'a' + n)
+                                         -- letter 'a' + n) and topics held (bit 29 + kind)
   sum   INTEGER NOT NULL);               -- of data, from the chunk's number

@@ -38,9 +38,10 @@ SearchQuery SearchQuery::parse(const QString& expression) {
     // ignored (a phrase is cut), so that nothing a reader types costs much more than an
     // ordinary search.
     int words = 0;
-    // A one-letter prefix would stand for a large part of the vocabulary, and the query
-    // without it finds far more than was asked (every document holding the other words):
-    // a query holding one is refused whole, and says why.
+    // A prefix of one letter, or a star after none (`*`, `×*`: no word to begin), would
+    // stand for a large part of the vocabulary, and the query without it finds far more than
+    // was asked (every document holding the other words): a query holding one is refused
+    // whole, and says why.
     auto keep = [&q, &words](SearchTerm t) {
         const bool repeated =
             std::any_of(q.m_terms.cbegin(), q.m_terms.cend(), [&](const SearchTerm& o) {
@@ -77,9 +78,10 @@ SearchQuery SearchQuery::parse(const QString& expression) {
                 t.prefix = true;
                 ++after;
             }
-            if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+            if (t.prefix && (t.words.isEmpty() || t.words.back().size() < kMinPrefixLength)) {
                 q.m_shortPrefixes.append(expression.mid(i, after - i));
-                t.words.removeLast();
+                if (!t.words.isEmpty())
+                    t.words.removeLast();
                 t.prefix = false;
             }
             if (!t.words.isEmpty())
@@ -104,9 +106,10 @@ SearchQuery SearchQuery::parse(const QString& expression) {
                 t.words.append(w.folded);
                 lastTyped = run.mid(w.start, w.length).toString();
             }
-        if (t.prefix && !t.words.isEmpty() && t.words.back().size() < kMinPrefixLength) {
+        if (t.prefix && (t.words.isEmpty() || t.words.back().size() < kMinPrefixLength)) {
             q.m_shortPrefixes.append(typed.toString());
-            t.words.removeLast();
+            if (!t.words.isEmpty())
+                t.words.removeLast();
             t.prefix = false;
         }
         if (t.words.isEmpty())

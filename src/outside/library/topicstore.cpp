@@ -5,6 +5,7 @@
 #include "outside/library/htmltext.h"
 #include "outside/library/packedrows.h"
 #include "outside/library/packedtext.h"
+#include "outside/library/rank.h"
 #include "outside/library/sqlite.h"
 
 #include <algorithm>
@@ -32,20 +33,35 @@ int TopicStore::TopicKindOfPart(int part) {
     return 0;
 }
 
+namespace {
+
+[[noreturn]] void unreadableText(qint32 docId) {
+    raise(code::NotATitle,
+          QStringLiteral("Texte du document %1 illisible : la base de contenu est endommagée.")
+              .arg(docId));
+}
+
+} // namespace
+
+void TopicStore::checkAbsent(qint32 docId, int topicKind) const {
+    // The ranking data says which topics the writer gave the document: one it gave whose row
+    // is gone is damage, never a document without that topic.
+    if (m_base->rankData().holdsTopic(docId, topicKind))
+        unreadableText(docId);
+}
+
 std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
     auto q = m_base->query("SELECT heading, body, plain, typeof(heading) = 'text' FROM topic "
                            "WHERE doc_id = ?1 AND kind = ?2");
     q->bind(1, docId).bind(2, topicKind);
-    if (!q->step())
+    if (!q->step()) {
+        checkAbsent(docId, topicKind);
         return std::nullopt;
+    }
     Topic t;
     t.docId = docId;
     t.kind = topicKind;
-    auto damaged = [docId] {
-        raise(code::NotATitle, QStringLiteral("Texte du document %1 illisible : la base de "
-                                              "contenu est endommagée.")
-                                   .arg(docId));
-    };
+    auto damaged = [docId] { unreadableText(docId); };
     auto unpacked = [&](int column) {
         const QByteArray packed = q->blob(column);
         const unsigned needs = packDictionaryId(packed);
@@ -75,7 +91,10 @@ std::optional<Topic> TopicStore::GetTopic(qint32 docId, int topicKind) const {
 bool TopicStore::HasTopic(qint32 docId, int topicKind) const {
     auto q = m_base->query("SELECT 1 FROM topic WHERE doc_id = ?1 AND kind = ?2");
     q->bind(1, docId).bind(2, topicKind);
-    return q->step();
+    if (q->step())
+        return true;
+    checkAbsent(docId, topicKind);
+    return false;
 }
 
 const QVector<Anchor>& TopicStore::anchorsOf(qint32 docId) const {

@@ -52,6 +52,7 @@ public:
                                    static_cast<quint32>(offset & 0x0FFFFFFF));
     }
 
+    // A topic the base says the document holds, whose row is gone, raises 2002 in both.
     std::optional<Topic> GetTopic(qint32 docId, int topicKind) const;
     bool HasTopic(qint32 docId, int topicKind) const;
     // Offset of an anchor in its topic's plain text; -1 when absent.
@@ -67,6 +68,8 @@ public:
     QHash<int, QString> DiscFolders() const;
 
 private:
+    // Raises 2002 when the document should hold the topic its row lacks.
+    void checkAbsent(qint32 docId, int topicKind) const;
     // The anchors of docId by part; a block that does not read raises 2002. The last
     // document's are kept: an article's list asks for the place of each of its media.
     const QVector<Anchor>& anchorsOf(qint32 docId) const;

@@ -363,10 +363,15 @@ void MediaPlayer::playEnded() {
     double tolerance = kEndTolerance;
     if (header.cut) {
         length = std::max(length, header.length);
-        // A whole file may end a little before the length it gives; one cut short has lost
-        // what follows its last frame, and only the last frame's own time is no loss.
+        // A whole file may end a little before the length it gives; one cut short ends where
+        // its whole frames end. Against the length it was made with, an end a frame short (a
+        // video's picture, a sound's block) is a frame lost, less the hundredth the backend
+        // rounds its times to; against the backend's own length alone, which counts a frame
+        // begun before the cut, only more than that frame is.
         if (header.frameSeconds > 0.0)
-            tolerance = std::min(kEndTolerance, 1.5 * header.frameSeconds);
+            tolerance = header.length > 0.0 ? std::clamp(header.frameSeconds - kTimeGrain,
+                                                         kTimeGrain, kEndTolerance)
+                                            : std::min(kEndTolerance, 1.5 * header.frameSeconds);
     }
     const double at = m_session->position();
     const QString name = QFileInfo(m_fileName).fileName();

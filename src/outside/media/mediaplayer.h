@@ -101,6 +101,8 @@ public:
     void setLoadPatienceMs(int ms) { m_loadPatienceMs = ms; }
     // How far before the file's length an end still counts as its end, in seconds.
     static constexpr double kEndTolerance = 0.5;
+    // The backend's times are trusted to a hundredth of a second.
+    static constexpr double kTimeGrain = 0.01;
 
     // The player's numbered options (1021, 23, 1014), kept only.
     bool option(qint32 id) const { return m_options.value(id); }

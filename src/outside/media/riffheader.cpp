@@ -114,6 +114,33 @@ bool framesListOpener(QByteArrayView id) {
     return what == "dc" || what == "db" || what == "wb" || what == "pc" || what == "tx";
 }
 
+// A WAVE file's facts: its format chunk's bytes a second and block size, and its data
+// chunk, walked to the file's end whatever the RIFF size says. Without a data chunk in the
+// head, the RIFF size is all there is to judge the file by.
+void readWave(QByteArrayView head, qint64 fileSize, RiffFacts& out) {
+    double bytesPerSecond = 0.0, blockBytes = 0.0;
+    qint64 dataBytes = -1;
+    eachChunk(head, 12, fileSize, [&](const Chunk& c) {
+        // The format: its tag, channels and samples a second, then the bytes a second at 8
+        // and the block's at 12.
+        if (c.id == "fmt " && bytesPerSecond == 0.0 && c.size >= 14 && c.data + 14 <= head.size()) {
+            bytesPerSecond = u32At(head, c.data + 8);
+            blockBytes = qFromLittleEndian<quint16>(head.data() + c.data + 12);
+        } else if (c.id == "data" && dataBytes < 0) {
+            dataBytes = c.size;
+            out.cut = c.data + qint64(c.size) > fileSize;
+        }
+        return bytesPerSecond == 0.0 || dataBytes < 0;
+    });
+    if (dataBytes < 0)
+        out.cut = 8 + qint64(u32At(head, 4)) > fileSize;
+    if (bytesPerSecond > 0.0) {
+        if (dataBytes >= 0)
+            out.length = secondsOf(double(dataBytes), 1.0, bytesPerSecond);
+        out.frameSeconds = believableFrame(blockBytes / bytesPerSecond);
+    }
+}
+
 } // namespace
 
 RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize) {
@@ -122,6 +149,10 @@ RiffFacts readRiffFacts(QByteArrayView head, qint64 fileSize) {
         return out;
     out.riff = true;
     fileSize = std::max<qint64>(fileSize, head.size());
+    if (head.sliced(8, 4) == "WAVE") {
+        readWave(head, fileSize, out);
+        return out;
+    }
     const qint64 riffEnd = 8 + qint64(u32At(head, 4));
     out.cut = riffEnd > fileSize;
     const bool avi = head.sliced(8, 4) == "AVI ";
@@ -199,7 +230,11 @@ RiffFacts readRiffFacts(const QString& path) {
 }
 
 RiffFacts readRiffFacts(QIODevice& device) {
-    const QByteArray head = device.read(RiffFacts::kHeadBytes);
+    // No more room than the device has bytes left: a short file costs what it holds.
+    qint64 want = RiffFacts::kHeadBytes;
+    if (!device.isSequential())
+        want = std::clamp<qint64>(device.size() - device.pos(), 0, want);
+    const QByteArray head = device.read(want);
     return readRiffFacts(head, device.size());
 }
 

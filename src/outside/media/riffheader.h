@@ -2,7 +2,9 @@
 // What the first bytes of a RIFF file (a video in AVI, a sound in WAVE) say of the whole
 // file, read without any media framework: the length the header declares, whether the data
 // end before the size the header declares, and whether the headers or the start of the
-// frames are broken.
+// frames are broken. A sound's length is its data's size over the bytes a second its format
+// gives, and it is cut when its data chunk runs past the file's end: a RIFF size that says
+// otherwise (writers leave it wrong) is not believed.
 //
 // A framework that meets a file cut short (a copy broken off, a disc read to its half)
 // plays what is there and calls that the whole: without the index at the file's end, an
@@ -30,13 +32,14 @@ struct RiffFacts {
     // The bytes open a RIFF file.
     bool riff = false;
     // The length the header declares, in seconds (0 unknown): the video stream's own
-    // length, else the main header's frame count times its time per frame.
+    // length, else the main header's frame count times its time per frame; a sound's data
+    // bytes over its bytes a second.
     double length = 0.0;
-    // The time of one video frame the header declares, in seconds (0 unknown): the video
-    // stream's scale / rate, else the main header's time per frame.
+    // The time of one frame the header declares, in seconds (0 unknown): the video stream's
+    // scale / rate, else the main header's time per frame; a sound's block of samples.
     double frameSeconds = 0.0;
     // The file ends before the size its header (the RIFF chunk, or the data's list)
-    // declares.
+    // declares; a sound's, before its data chunk's end.
     bool cut = false;
     // An AVI whose headers are not where every AVI has them (its header list first, with
     // the main header first in it and a stream list), or whose frames list does not begin

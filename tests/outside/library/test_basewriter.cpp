@@ -62,8 +62,8 @@ TEST(BaseWriter, WritesAFinishedBaseInPlace) {
     }
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(path + ".part"));
-    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "10");
-    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/10");
+    EXPECT_EQ(scalar(path, "PRAGMA user_version"), "11");
+    EXPECT_EQ(scalar(path, "SELECT value FROM meta WHERE key='format'"), "talmora-content/11");
     EXPECT_EQ(scalar(path, "SELECT sort_key FROM document WHERE id=7"), "le coeur");
     // Stored once, packed: the plain text is the body's own, derived when read.
     EXPECT_EQ(scalar(path, "SELECT plain IS NULL FROM topic WHERE doc_id=7"), "1");

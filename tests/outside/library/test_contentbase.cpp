@@ -720,7 +720,8 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         // A star after a phrase's closing quote makes its last word a prefix.
         {"\"de la\"*", {"de la*"}},
         {"\"de la\"* volcan", {"de la*", "volcan"}},
-        {"\"de la\" *", {"de la"}},
+        // A star after no letter begins no word: refused as a one-letter prefix is.
+        {"\"de la\" *", {}},
         {"\"de l\"*", {}},
         {"\"choqua l\"* volcan", {}},
         {"\"l\"* volcan", {}},
@@ -749,6 +750,8 @@ TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
         {"volcan choqua-l*", {"Le début de mot « choqua-l* » est trop court", "2 lettres"}},
         {"de a*", {"« de » est trop courant", "« a* » est trop court", "au moins 2 lettres"}},
         {"%2* %1*", {"Les débuts de mot « %2* », « %1* » sont trop courts", "2 lettres"}},
+        {"panax ×*", {"Le début de mot « ×* » est trop court", "au moins 2 lettres"}},
+        {"\"panax\" \"\"*", {"Le début de mot « \"\"* » est trop court", "au moins 2 lettres"}},
         {"de volcan", {}},
         {"dû", {}},
         {"à", {"Le mot « à » est trop courant", "guillemets"}},

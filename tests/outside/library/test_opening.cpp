@@ -81,10 +81,10 @@ TEST(Opening, MissingTruncatedOrForeignBaseGives104InFrench) {
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);
              execOn(d + "/talmora.db",
-                    "PRAGMA user_version = 9; UPDATE meta SET value = 'talmora-content/9' "
+                    "PRAGMA user_version = 10; UPDATE meta SET value = 'talmora-content/10' "
                     "WHERE key = 'format';");
          },
-         "au format talmora-content/9, et ce lecteur lit le format talmora-content/10"},
+         "au format talmora-content/10, et ce lecteur lit le format talmora-content/11"},
         {"a newer version of the format, named",
          [&](const QString& d) {
              writeFile(d + "/talmora.db", bytes);

@@ -1118,14 +1118,15 @@ TEST_F(Phrases, CountedFromPositionsGiveBm25sHitsAndBits) {
 }
 
 // A one-letter prefix, ending a phrase or beside a word, finds in SQLite's index what the
-// query without it does not: it is refused and says why, never searched widened.
-TEST_F(Phrases, AOneLetterPrefixIsRefusedNotWidened) {
+// query without it does not, and a star after no letter finds nothing there: each is refused
+// and says why, never searched widened.
+TEST_F(Phrases, APrefixOfFewerThanTwoLettersIsRefusedNotWidened) {
     ContentBase base(s_dir->path());
     smallbase::QuietPane pane;
     auto search = base.GetSearchObject(&pane);
     const struct {
         const char* typed;
-        const char* asTyped; // as SQLite's index reads it
+        const char* asTyped; // as SQLite's index reads it; nullptr: no word, nothing found
         const char* widened; // without its last word
     } cases[] = {
         {"\"volcan l\"*", "(\"volcan l\"*)", "(\"volcan\")"},
@@ -1135,13 +1136,22 @@ TEST_F(Phrases, AOneLetterPrefixIsRefusedNotWidened) {
         {"volcan l*", "(\"volcan\" AND \"l\"*)", "(\"volcan\")"},
         {"l* volcan", "(\"l\"* AND \"volcan\")", "(\"volcan\")"},
         {"volcan \"l\"*", "(\"volcan\" AND \"l\"*)", "(\"volcan\")"},
+        {"volcan *", nullptr, "(\"volcan\")"},
+        {"volcan ×*", nullptr, "(\"volcan\")"},
+        {"volcan _*", nullptr, "(\"volcan\")"},
+        {"* volcan", nullptr, "(\"volcan\")"},
+        {"volcan \"\"*", nullptr, "(\"volcan\")"},
+        {"volcan \"×\"*", nullptr, "(\"volcan\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const Reference asTyped = plainRanking(dbPath(), QString::fromUtf8(c.asTyped));
         const Reference widened = plainRanking(dbPath(), QString::fromUtf8(c.widened));
-        ASSERT_FALSE(asTyped.ids.empty());
-        EXPECT_TRUE(asTyped.ids != widened.ids || asTyped.scores != widened.scores);
+        ASSERT_FALSE(widened.ids.empty());
+        if (c.asTyped) {
+            const Reference asTyped = plainRanking(dbPath(), QString::fromUtf8(c.asTyped));
+            ASSERT_FALSE(asTyped.ids.empty());
+            EXPECT_TRUE(asTyped.ids != widened.ids || asTyped.scores != widened.scores);
+        }
         const SearchQuery query = SearchQuery::parse(QString::fromUtf8(c.typed));
         EXPECT_TRUE(query.isEmpty());
         EXPECT_TRUE(query.unusableReason().contains(QStringLiteral("au moins 2 lettres")))
@@ -1803,8 +1813,9 @@ int codeOfReadingAnchors(const QString& dir, qint32 docId, QString& description)
 // base lacks; a well-formed list of ids past the documents, read at another word's
 // documents; zeroed positions, whether a phrase reads them to their end or stops before;
 // a piece in another's place or the blocks of another base; a block of anchors gone; a
-// document found by the index whose row is gone: each is damage (2002), never another
-// answer.
+// document found by the index whose row is gone; a list of more documents than the base
+// holds; a word counted in a document more often than the document has words; a topic gone
+// that the document held: each is damage (2002), never another answer.
 TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
     QTemporaryDir other;
     {
@@ -1833,7 +1844,7 @@ TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
             list.push_back({id, 1, 0});
         return list;
     };
-    enum Read { Searched, Anchors };
+    enum Read { Searched, Anchors, Topic };
     const struct {
         const char* what;
         std::function<void(const QString&)> damage;
@@ -1939,6 +1950,22 @@ TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
         // The documents of "basalte" (every 97th from 105).
         {"the rows of documents the index finds gone",
          bySql("DELETE FROM document WHERE id >= 100 AND (id - 100) % 97 = 5"), "basalte"},
+        // Every id up to the last document's, each read well and the last one a document,
+        // read at the documents of "volcan": more documents than the base holds.
+        {"a list of more documents than the base holds, to its last document",
+         [&](const QString& p) { setPostings(p, "laine", ofIds(0, 100 + kDocs)); }, "laine volcan"},
+        // A prefix phrase gathers the positions of the words it begins in each document: a
+        // count past the document's words asks room for billions of them.
+        {"a word counted in its documents more often than they have words",
+         [](const QString& p) {
+             std::vector<Posting> list = postingsOf(p, "la");
+             for (Posting& posting : list)
+                 posting.body = 1u << 30;
+             setPostings(p, "la", list);
+         },
+         "\"de la\"*"},
+        {"a topic of the document gone", bySql("DELETE FROM topic WHERE doc_id = 105 AND kind = 0"),
+         nullptr, Topic},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1953,11 +1980,127 @@ TEST_F(Phrases, DamageWithItsSumsComputedAgainIsSaidByTheStructure) {
                                    ? 100 + kDocs - 1
                                    : kAnchored;
             EXPECT_EQ(codeOfReadingAnchors(dir.path(), doc, description), 2002);
+        } else if (c.read == Topic) {
+            for (const bool asked : {false, true})
+                EXPECT_EQ(smallbase::codeOf([&] {
+                              try {
+                                  ContentBase base(dir.path());
+                                  if (asked)
+                                      base.Topics()->HasTopic(105, 0);
+                                  else
+                                      base.Topics()->GetTopic(105, 0);
+                              } catch (const host::Error& e) {
+                                  description = e.description();
+                                  throw;
+                              }
+                          }),
+                          2002)
+                    << asked;
         } else {
             EXPECT_EQ(codeOfOpeningAndSearching(dir.path(), c.expression, description), 2002);
         }
         EXPECT_TRUE(description.contains(QStringLiteral("endommagé"))) << qPrintable(description);
     }
+    // A topic the writer never gave a document is none, not damage.
+    ContentBase base(s_dir->path());
+    EXPECT_FALSE(base.Topics()->GetTopic(100, 1));
+    EXPECT_FALSE(base.Topics()->HasTopic(100, 1));
+    EXPECT_TRUE(base.Topics()->HasTopic(103, 1));
+}
+
+// The blocks of words carry their sums, but a block gone leaves none to fail, and a first
+// word stored as bytes is found by no word: the words of the block, the first's and the
+// last's alike, would be said « Aucun document ». The blocks are counted and numbered: each
+// is damage (2002), whether the word is searched whole or as a prefix.
+TEST(WordBlocks, ABlockGoneOrFoundByNoWordIsDamage) {
+    QTemporaryDir built;
+    const QString sound = built.path() + QStringLiteral("/talmora.db");
+    // A word of its own in each article: blocks enough for a first, a middle and a last one.
+    writeArticles(sound, 1500, [](int i) {
+        QString own = QStringLiteral("mot");
+        for (int n = i + 1; n > 0; n /= 26)
+            own += QChar(u'a' + n % 26);
+        return QStringLiteral("<p>La roche %1.</p>").arg(own);
+    });
+    // Each block's number, its first word and its last of two letters or more and not too
+    // common (others are refused, searched whole or as a prefix).
+    struct Block {
+        qint64 number;
+        std::string first, last;
+    };
+    std::vector<Block> blocks;
+    {
+        sql::Database db;
+        db.open(sound, true, {});
+        for (auto st = db.prepare("SELECT block, first, words FROM text_word ORDER BY block");
+             st.step();) {
+            const QByteArray first = st.blob(1), words = st.blob(2);
+            WordBlockReader r(std::string_view(first.constData(), size_t(first.size())),
+                              std::string_view(words.constData(), size_t(words.size())));
+            Block b{st.int64(0), {}, {}};
+            while (r.next())
+                if (const std::string_view t = r.word().term;
+                    t.size() >= 2 &&
+                    !isStopWord(QString::fromUtf8(t.data(), qsizetype(t.size())))) {
+                    if (b.first.empty())
+                        b.first.assign(r.word().term);
+                    b.last.assign(r.word().term);
+                }
+            ASSERT_FALSE(b.first.empty());
+            blocks.push_back(b);
+        }
+    }
+    ASSERT_GE(blocks.size(), 3u);
+    const struct {
+        const char* what;
+        QString damage;
+        std::vector<std::string> words; // each searched whole, then as a prefix
+    } cases[] = {
+        {"the first block gone",
+         QStringLiteral("DELETE FROM text_word WHERE block = 0"),
+         {blocks.front().first, blocks.front().last}},
+        {"a block in the middle gone",
+         QStringLiteral("DELETE FROM text_word WHERE block = %1").arg(blocks[1].number),
+         {blocks[1].first, blocks[1].last}},
+        {"the last block gone",
+         QStringLiteral("DELETE FROM text_word WHERE block = %1").arg(blocks.back().number),
+         {blocks.back().first, blocks.back().last}},
+        {"every first word stored as bytes",
+         QStringLiteral("UPDATE text_word SET first = CAST(first AS BLOB)"),
+         {blocks.front().first, blocks[1].last, blocks.back().last}},
+        {"one first word stored as bytes",
+         QStringLiteral("UPDATE text_word SET first = CAST(first AS BLOB) WHERE block = %1")
+             .arg(blocks[1].number),
+         {blocks[1].first, blocks[1].last}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/talmora.db");
+        ASSERT_TRUE(QFile::copy(sound, path));
+        {
+            sql::Database db;
+            db.open(path, false, {});
+            db.execScript(c.damage.toUtf8().constData());
+        }
+        for (const std::string& word : c.words)
+            for (const char* star : {"", "*"}) {
+                const std::string expression = word + star;
+                SCOPED_TRACE(expression);
+                QString description;
+                EXPECT_EQ(codeOfOpeningAndSearching(dir.path(), expression.c_str(), description),
+                          2002);
+                EXPECT_TRUE(description.contains(QStringLiteral("endommagé")))
+                    << qPrintable(description);
+            }
+    }
+    // Sound, each of those words finds its article.
+    ContentBase base(built.path());
+    smallbase::QuietPane pane;
+    auto search = base.GetSearchObject(&pane);
+    for (const Block& b : blocks)
+        for (const std::string& word : {b.first, b.last})
+            EXPECT_GE(search->Search(QString::fromStdString(word), QString())->Count(), 1) << word;
 }
 
 // The tables beside the index carry their sums too: the documents' ranking data (another

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QString>
+#include <QtEndian>
 #include <string>
 
 namespace samplemedia {
@@ -47,6 +48,7 @@ inline QString sound() {
 //   CutToHalf, CutToNinetyPercent, CutIntoItsFrames
 //                              the file cut to its half, to 90 %, or 64 bytes into its frames
 //                              (the index at its end lost with it);
+//   CutBeforeItsLastFrame      cut where its last frame's chunk begins, its index lost;
 //   CutToHalfWithoutAnyLength  cut to its half, and the lengths its headers declare zeroed.
 inline QByteArray damagedVideo(const QByteArray& bytes, const std::string& how) {
     QByteArray out = bytes;
@@ -63,7 +65,16 @@ inline QByteArray damagedVideo(const QByteArray& bytes, const std::string& how) 
         out.replace(headers, frames - 12 - headers, QByteArray(frames - 12 - headers, '\0'));
         return out;
     }
-    if (how == "CutIntoItsFrames")
+    if (how == "CutBeforeItsLastFrame") {
+        // The frames list's chunks walked to the index: the last one begins where it is cut.
+        qsizetype last = frames;
+        for (qsizetype at = frames; at + 8 <= index;) {
+            last = at;
+            const quint32 size = qFromLittleEndian<quint32>(out.constData() + at + 4);
+            at += 8 + qsizetype(size) + (size & 1);
+        }
+        out.truncate(last);
+    } else if (how == "CutIntoItsFrames")
         out.truncate(frames + 64);
     else if (how == "CutToNinetyPercent")
         out.truncate(out.size() * 9 / 10);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -419,8 +420,9 @@ TEST_F(ScriptedPlayer, AStartThatNeverComesIsJudgedByTheFilesHeader) {
     }
 }
 
-// A file cut short ends before the length its header gives by more than its last frame's
-// time: said, though by less than the half second a whole file may fall short by.
+// A file cut short ends before the length its header gives by a frame or more: said, though
+// by less than the half second a whole file may fall short by; by less than a frame, no
+// frame was lost.
 TEST_F(ScriptedPlayer, AnEndShortOfTheDeclaredLengthIsSaidForACutFile) {
     const struct {
         std::string how;
@@ -431,14 +433,73 @@ TEST_F(ScriptedPlayer, AnEndShortOfTheDeclaredLengthIsSaidForACutFile) {
         {"CutToNinetyPercent", 2.75, 2.62,
          QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,6 s sur 3,0 s : la "
                         "suite est endommagée.")},
-        // Its last frame (an eighth of a second) still plays: nothing is lost.
+        // Short by less than a frame (an eighth of a second): no frame is lost.
         {"CutToNinetyPercent", 2.75, 2.9, QString()},
+        {"CutBeforeItsLastFrame", 2.875, 2.88,
+         QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,9 s sur 3,0 s : la "
+                        "suite est endommagée.")},
         {"Whole", 3.0, 2.62, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how + " " + std::to_string(c.endsAt));
         const QString path = writeVideo(dir, c.how);
         ASSERT_FALSE(path.isEmpty());
+        MediaPlayer player;
+        QSignalSpy errors(&player, &MediaPlayer::Error);
+        player.setAutoStart(true);
+        player.setFileName(path);
+        auto* s = engine.last();
+        ASSERT_TRUE(s && s->started());
+        s->length = c.length;
+        s->setPosition(c.endsAt);
+        s->finish();
+        EXPECT_EQ(errors.size(), c.said.isEmpty() ? 0 : 1);
+        EXPECT_EQ(player.ErrorDescription(), c.said);
+        EXPECT_EQ(player.PlayState(), 0);
+    }
+}
+
+// A sound has its length from its format and its data, and is cut when its data chunk runs
+// past the file's end: a sound cut short is said as far as it played, as a video is; a whole
+// one whose RIFF size says more than the file holds is whole.
+TEST_F(ScriptedPlayer, ASoundIsJudgedByItsDataChunk) {
+    // 3 s: 8,000 bytes a second in blocks of one byte.
+    auto wave = [](quint32 riffSize, qsizetype kept) {
+        auto u32 = [](quint32 v) {
+            QByteArray out(4, '\0');
+            qToLittleEndian(v, out.data());
+            return out;
+        };
+        QByteArray out = QByteArray("RIFF") + u32(riffSize) + "WAVE" + "fmt " + u32(16) +
+                         QByteArray("\x01\0\x01\0", 4) + u32(8000) + u32(8000) +
+                         QByteArray("\x01\0\x08\0", 4) + "data" + u32(24000) +
+                         QByteArray(24000, '\x80');
+        return out.first(kept < 0 ? out.size() : kept);
+    };
+    const qsizetype whole = 44 + 24000;
+    const struct {
+        const char* how;
+        QByteArray bytes;
+        double length; // what the backend makes of the file
+        double endsAt;
+        QString said;
+    } cases[] = {
+        {"cut to 90 %", wave(whole - 8, whole * 9 / 10), 2.69, 2.69,
+         QStringLiteral("Le fichier « son.wav » n'a pu être lu que jusqu'à 2,7 s sur 3,0 s : la "
+                        "suite est endommagée.")},
+        {"whole, its RIFF size saying more", wave(whole + 1000, -1), 3.0, 3.0, QString()},
+        {"whole, its RIFF size saying less", wave(100, -1), 3.0, 3.0, QString()},
+        {"whole", wave(whole - 8, -1), 3.0, 3.0, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("son.wav"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
         MediaPlayer player;
         QSignalSpy errors(&player, &MediaPlayer::Error);
         player.setAutoStart(true);

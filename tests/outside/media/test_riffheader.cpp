@@ -58,6 +58,19 @@ QByteArray sampleHeaders() {
            list("strl", strh("vids", 1, 8, 24));
 }
 
+// A sound of 3 s: 8,000 bytes a second in blocks of one byte.
+QByteArray wave() {
+    const QByteArray format =
+        QByteArray("\x01\0\x01\0", 4) + u32(8000) + u32(8000) + QByteArray("\x01\0\x08\0", 4);
+    return chunk("RIFF", QByteArray("WAVE") + chunk("fmt ", format) +
+                             chunk("data", QByteArray(24000, '\x80')));
+}
+
+// The file with its RIFF size set to size.
+QByteArray withRiffSize(QByteArray file, quint32 size) {
+    return file.replace(4, 4, u32(size));
+}
+
 // The file with the size of the list of type set to size.
 QByteArray withSizeAt(QByteArray file, const char* type, quint32 size) {
     return file.replace(file.indexOf(type) - 4, 4, u32(size));
@@ -167,6 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FramesListOfAnIndexFirst", avi(sampleHeaders(), 1000, "ix00"), -1, true, 3.0, false},
         Case{"FramesListCutBeforeItsFirstChunk", avi(sampleHeaders()),
              avi(sampleHeaders()).indexOf("movi") + 2, true, 3.0, true},
+        Case{"ASoundWhole", wave(), -1, true, 3.0, false, false, 1.0 / 8000},
+        Case{"ASoundCutSaysTheLengthItWasMadeWith", wave(), wave().size() * 9 / 10, true, 3.0,
+             true},
+        Case{"ASoundWholeWhoseRiffSizeSaysMore", withRiffSize(wave(), 90000), -1, true, 3.0, false},
+        Case{"ASoundWholeWhoseRiffSizeSaysLess", withRiffSize(wave(), 4), -1, true, 3.0, false},
+        Case{"ASoundCutInItsFormat", wave(), 30, true, 0.0, true},
         Case{"ASoundIsNoVideo",
              chunk("RIFF", QByteArray("WAVE") + chunk("data", QByteArray(40, 0))), -1, true, 0.0,
              false},
