@@ -62,6 +62,11 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     ASSERT_TRUE(wmp->isEnabled());
     EXPECT_TRUE(ownVisible(main->frmWMP));
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
+    // Right of the open result list.
+    const QRect placed = main->frmWMP->geometry();
+    ASSERT_TRUE(ownVisible(main->frmNavig[1]));
+    EXPECT_GE(placed.left(),
+              main->frmNavig[1]->mapTo(main, QPoint(main->frmNavig[1]->width(), 0)).x());
     EXPECT_EQ(wmp->DisplaySize(), 2);
     // It plays: "Pause" on the button, and frames reach the screen.
     ASSERT_EVENTUALLY_EQ(wmp->PlayState(), 2, 30000);
@@ -78,6 +83,8 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     // The full-screen video covers the buttons: the same menu row brings them back.
     chooseInVideoMenu(QStringLiteral("Plein écran"));
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
+    EXPECT_EQ(main->frmWMP->geometry().left(), placed.left());
+    EXPECT_EQ(main->frmWMP->geometry().width(), placed.width());
 
     mainwindow_test::clickShown(main->cmdStop);
     EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 0, 30000);
