@@ -68,7 +68,7 @@ bool SingleInstance::acquire() {
     // lock: a FIFO there would keep it waiting for ever, a folder would never go.
     for (const QString& p : {path, path + QStringLiteral(".rmlock")})
         if (!absentOrRegular(p))
-            return refuse(QStringLiteral("CD-Talmora ne peut pas démarrer : « %1 » n'est pas "
+            return refuse(QStringLiteral("CD-Talmora ne peut pas démarrer : « %1 » n'est pas "
                                          "un fichier de verrou ordinaire (dossier, tube ou "
                                          "lien). Supprimez-le, puis relancez CD-Talmora.")
                               .arg(QDir::toNativeSeparators(p)));
@@ -77,7 +77,7 @@ bool SingleInstance::acquire() {
     const QString host = lockHost(path);
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return refuse(QStringLiteral("CD-Talmora ne peut pas démarrer : le fichier de verrou "
-                                     "« %1 » a été posé par CD-Talmora sur l'ordinateur « %2 ». "
+                                     "« %1 » a été posé par CD-Talmora sur l'ordinateur « %2 ». "
                                      "Si CD-Talmora ne fonctionne plus sur cet ordinateur, "
                                      "supprimez ce fichier, puis relancez CD-Talmora.")
                           .arg(QDir::toNativeSeparators(path), host));
@@ -85,7 +85,7 @@ bool SingleInstance::acquire() {
         return true;
     if (m_lock->error() != QLockFile::LockFailedError)
         return refuse(QStringLiteral("CD-Talmora ne peut pas démarrer : impossible de créer le "
-                                     "fichier de verrou « %1 ». Vérifiez que le dossier « %2 » "
+                                     "fichier de verrou « %1 ». Vérifiez que le dossier « %2 » "
                                      "existe et vous est accessible en écriture.")
                           .arg(QDir::toNativeSeparators(path),
                                QDir::toNativeSeparators(QFileInfo(path).absolutePath())));

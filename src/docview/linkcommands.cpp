@@ -45,7 +45,7 @@ host::Error commandNotFollowed(const host::Error& e, const QString& strCmd) {
         shown = shown.left(kShownCommandLength) + QChar(u'…');
     return host::Error(
         e.number(),
-        QStringLiteral("La commande « %1 » de ce document ne peut pas être suivie.").arg(shown),
+        QStringLiteral("La commande « %1 » de ce document ne peut pas être suivie.").arg(shown),
         e.source());
 }
 

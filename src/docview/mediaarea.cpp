@@ -192,7 +192,7 @@ void MediaArea::showPicture(Steps& step, outside::MediaItem& item) {
         if (!picture && !path.isEmpty() && QFileInfo(path).isFile())
             host::ignoringErrors([&] {
                 ShowErrorMessage(outside::MediaPlayer::kErrCannotOpen,
-                                 QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
+                                 QStringLiteral("L'image « %1 » ne peut pas être lue : elle "
                                                 "est endommagée ou d'un format inconnu.")
                                      .arg(QFileInfo(path).fileName()));
             });

@@ -260,7 +260,7 @@ bool PrintExportDialog::stillOffered(PrintPart kind, const QString& caption,
         return true;
     // The window changed since the options were offered: what it shows now is not what the
     // option meant, and nothing goes out in its place.
-    ShowMessage(QStringLiteral("« %1 » ne s'applique plus à ce qui est affiché : %2.")
+    ShowMessage(QStringLiteral("« %1 » ne s'applique plus à ce qui est affiché : %2.")
                     .arg(caption, nothingDone));
     offerOptions();
     return false;

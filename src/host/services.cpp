@@ -9,13 +9,16 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeView>
@@ -132,34 +135,114 @@ public:
     }
 };
 
-// The list in the program's formats. In French its last column's head (« Dernière
-// modification ») is wider than the column Qt gives it: the column takes the width of its
-// head or of a date, whichever is wider, and the dialog grows by what it took.
+// The widest type the list may show before the reader goes anywhere: a folder's, those of
+// the files its filters name, and what a file of another name is taken for by its content.
+int widestType(QFileDialog& dialog, const QTreeView& view) {
+    QStringList types;
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+        if (const QAbstractFileIconProvider* provider = files->iconProvider())
+            types << provider->type(QFileInfo(QDir::tempPath()));
+    const QMimeDatabase mimes;
+    for (const QString& filter : dialog.nameFilters()) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const qsizetype close = filter.lastIndexOf(u')');
+        if (open < 0 || close < open)
+            continue;
+        const QStringList patterns =
+            filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+        for (const QString& pattern : patterns)
+            if (pattern.startsWith(QLatin1String("*.")) && !pattern.mid(1).contains(u'*') &&
+                !pattern.contains(u'?'))
+                types << mimes
+                             .mimeTypeForFile(QStringLiteral("x") + pattern.mid(1),
+                                              QMimeDatabase::MatchExtension)
+                             .comment();
+    }
+    for (const char* fallback : {"text/plain", "application/octet-stream"})
+        types << mimes.mimeTypeForName(QLatin1String(fallback)).comment();
+    const int margins =
+        2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    int widest = 0;
+    for (const QString& type : types)
+        widest = std::max(widest, view.fontMetrics().horizontalAdvance(type) + margins);
+    return widest;
+}
+
+// Laid out at its first show, the dialog grows until every column lies in sight, with room
+// for the scroll bar a longer folder brings.
+class GrowToTheColumns : public QObject {
+public:
+    GrowToTheColumns(QFileDialog* dialog, QTreeView* view, QList<int> wanted)
+        : QObject(dialog), m_view(view), m_wanted(std::move(wanted)) {
+        dialog->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show)
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        dialog->removeEventFilter(this);
+        // The splitter shares what the dialog gains with the sidebar: a few rounds.
+        for (int round = 0; round < 4; ++round) {
+            const int missing = needed() - m_view->viewport()->width();
+            if (missing <= 0)
+                break;
+            dialog->resize(dialog->width() + missing, dialog->height());
+        }
+        return false;
+    }
+
+private:
+    int needed() const {
+        const QHeaderView* header = m_view->header();
+        int sum = 0;
+        for (int col = 0; col < header->count(); ++col)
+            if (!header->isSectionHidden(col))
+                sum += std::max(header->sectionSize(col), m_wanted.value(col));
+        if (!m_view->verticalScrollBar()->isVisible())
+            sum += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+        return sum;
+    }
+
+    QTreeView* m_view;
+    QList<int> m_wanted;
+};
+
+// The list in the program's formats, each column wide enough for its head (drawn bold when
+// highlighted, and with room for the sort mark), the type column for the types it shows at
+// first and the date column for a date; the dialog then shows every column.
 void writeTheReadersWay(QFileDialog& dialog) {
     dialog.setProxyModel(new ReaderFormats(&dialog));
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         return;
     QHeaderView* header = view->header();
-    const int last = header->count() - 1;
-    if (last < 0)
+    const int count = header->count();
+    if (count <= 0)
         return;
     const QStyle* style = header->style();
     const int margins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int head = header->fontMetrics().horizontalAdvance(
-                         header->model()->headerData(last, Qt::Horizontal).toString()) +
-                     margins + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
-                     margins;
-    const QDateTime sample(QDate(2000, 12, 28), QTime(23, 58));
-    const int date =
-        view->fontMetrics().horizontalAdvance(QLocale().toString(sample, QLocale::ShortFormat)) +
-        2 * margins;
-    const int wanted = std::max(head, date);
-    const int grown = wanted - header->sectionSize(last);
-    if (grown <= 0)
-        return;
-    header->resizeSection(last, wanted);
-    dialog.resize(dialog.sizeHint() + QSize(grown, 0));
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics headFont(bold);
+    enum { TypeColumn = 2, DateColumn = 3 };
+    QList<int> wanted;
+    for (int col = 0; col < count; ++col) {
+        const QString head = header->model()->headerData(col, Qt::Horizontal).toString();
+        int width = headFont.horizontalAdvance(head) + margins + mark + margins;
+        if (col == TypeColumn)
+            width = std::max(width, widestType(dialog, *view));
+        if (col == DateColumn) {
+            const QDateTime sample(QDate(2000, 12, 28), QTime(23, 58));
+            width = std::max(width, view->fontMetrics().horizontalAdvance(
+                                        QLocale().toString(sample, QLocale::ShortFormat)) +
+                                        2 * margins);
+        }
+        width = std::max(width, header->sectionSize(col));
+        header->resizeSection(col, width);
+        wanted << width;
+    }
+    new GrowToTheColumns(&dialog, view, wanted);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "docview/printexport.h"
 #include "host/error.h"
 #include "host/resources.h"
+#include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/navigator.h"
 #include "mainwindow/sections.h"
@@ -300,6 +301,9 @@ void MenuBar::ppFind_ItemSelect(qint32 value) {
     case scope::kByAuthor:
         ppNav_ItemSelect(navmode::kAuthors);
         parts.navigator.setNavigator(true);
+        // The section has no search box: the authors' box is where the reader types next.
+        if (c.aclList->isVisible())
+            host::ignoringErrors([this] { c.aclList->setFocus(); });
         break;
     case scope::kResults:
     case scope::kDocument:

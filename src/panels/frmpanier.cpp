@@ -552,7 +552,7 @@ bool frmPanier::mayDeleteFolder(int row) {
     // A folder goes with everything in it, which no key brings back: asked first.
     const QString name = tlist->itemText(row).trimmed();
     const QString question =
-        QStringLiteral("Voulez-vous supprimer le dossier « %1 » et les documents qu'il contient ?")
+        QStringLiteral("Voulez-vous supprimer le dossier « %1 » et les documents qu'il contient ?")
             .arg(name);
     if (ShowMessage(question, MsgYesNo, QString(), 1) != host::ResultYes)
         return false;

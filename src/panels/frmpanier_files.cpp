@@ -323,7 +323,7 @@ bool frmPanier::mayQuit() {
     if (!savedAtTheEnd() || !saveAsksForAFile())
         return true;
     const QString question =
-        QStringLiteral("Voulez-vous enregistrer le dossier « %1 » de Mes archives avant de "
+        QStringLiteral("Voulez-vous enregistrer le dossier « %1 » de Mes archives avant de "
                        "quitter ?")
             .arg(txtTitle->text().isEmpty() ? kUntitled : txtTitle->text());
     switch (ShowMessage(question, MsgYesNoCancel, QString(), 1)) {

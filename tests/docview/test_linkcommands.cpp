@@ -354,7 +354,7 @@ TEST_F(LinkCommandsTest, AFailedSectionChangeShowsItsErrorInFrench) {
     ASSERT_EQ(rec.errors.size(), 2);
     EXPECT_TRUE(rec.errors[0].description().contains(QStringLiteral("1620")));
     EXPECT_EQ(rec.errors[1].description(),
-              QStringLiteral("La commande « qz:cmd?nav=abc » de ce document ne peut pas être "
+              QStringLiteral("La commande « qz:cmd?nav=abc » de ce document ne peut pas être "
                              "suivie."));
 }
 
@@ -363,7 +363,7 @@ TEST_F(LinkCommandsTest, AFailedSectionChangeShowsItsErrorInFrench) {
 TEST_F(LinkCommandsTest, ABadValueNamesTheCommandThatCouldNotBeFollowed) {
     const QString longCommand = QStringLiteral("qz:nav?doc=") + QString(200, QLatin1Char('x'));
     const auto box = [](const QString& shown) {
-        return QStringLiteral("La commande « %1 » de ce document ne peut pas être suivie.")
+        return QStringLiteral("La commande « %1 » de ce document ne peut pas être suivie.")
             .arg(shown);
     };
     struct Case {

@@ -468,7 +468,7 @@ TEST_F(PrintDialogs, AnOptionThatNoLongerAppliesIsSaidAndNothingGoesOut) {
         EXPECT_EQ(selected(d->optExport), QList<int>{1});
     });
     EXPECT_EQ(said, QStringList{QStringLiteral(
-                        "« totalité » ne s'applique plus à ce qui est affiché : rien n'a été "
+                        "« totalité » ne s'applique plus à ce qui est affiché : rien n'a été "
                         "exporté.")});
     EXPECT_TRUE(files.asked.isEmpty());
     EXPECT_TRUE(target.calls.isEmpty());
@@ -482,7 +482,7 @@ TEST_F(PrintDialogs, AnOptionThatNoLongerAppliesIsSaidAndNothingGoesOut) {
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(selected(d->optPrint), QList<int>{3});
     });
-    EXPECT_EQ(said, QStringList{QStringLiteral("« Sélection seulement » ne s'applique plus à ce "
+    EXPECT_EQ(said, QStringList{QStringLiteral("« Sélection seulement » ne s'applique plus à ce "
                                                "qui est affiché : rien n'a été imprimé.")});
     EXPECT_EQ(setup.count, 0);
     EXPECT_TRUE(target.calls.isEmpty());

@@ -17,8 +17,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -249,6 +253,98 @@ TEST(SystemTexts, TheFileDialogWritesSizesAndDatesTheFrenchWay) {
     EXPECT_EQ(date.toStdString(), "15/12/2026 13:12");
     EXPECT_EQ(lastHead.toStdString(), "Dernière modification");
     EXPECT_GT(lastWidth, lastHeadWidth);
+}
+
+// The open and save dialogs as they first come up, in French: each column in sight with its
+// head whole, and the type of a folder and of a file the filter lists written whole.
+TEST(SystemTexts, TheFileDialogsShowEveryHeadAndTypeWholeAtTheirFirstSize) {
+    QTranslator* french = host::installFrenchSystemTexts(*QCoreApplication::instance());
+    ASSERT_NE(french, nullptr) << "qtbase_fr.qm is missing";
+    const auto removeFrench = qScopeGuard([french] {
+        QCoreApplication::removeTranslator(french);
+        delete french;
+    });
+    const struct {
+        const char* name;
+        bool save;
+        const char* filter;
+        const char* file;
+        const char* content;
+    } cases[] = {
+        {"open an archive", false, "Dossiers CD-Talmora (*.qz);;Tous fichiers (*)", "volcans.qz",
+         "{\"format\":\"archives\",\"title\":\"Volcans\",\"documents\":[]}\n"},
+        {"export a list", true, "Fichiers Texte (*.txt);;Tous fichiers (*)", "liste.txt",
+         "Volcan\nOcéan\n"},
+        {"export an article", true, "Fichiers RTF (*.rtf);;Tous fichiers (*)", "volcan.rtf",
+         "{\\rtf1 Volcan}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Éruptions et coulées de lave")));
+        QFile file(QDir(dir.path()).filePath(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(c.content));
+        file.close();
+        int checked = 0;
+        ScriptedModalRunner runner([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            auto* view = dlg ? dlg->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (!view)
+                return int(QDialog::Rejected);
+            dlg->setViewMode(QFileDialog::Detail);
+            dlg->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
+            QAbstractItemModel* shown = view->model();
+            const auto row = [&](const QString& name) {
+                const QModelIndexList found =
+                    shown->match(shown->index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1,
+                                 Qt::MatchExactly);
+                return found.value(0);
+            };
+            const QStringList names{QString::fromUtf8(c.file),
+                                    QStringLiteral("Éruptions et coulées de lave")};
+            for (const QString& name : names)
+                EXPECT_EVENTUALLY(row(name).isValid() &&
+                                      !row(name).siblingAtColumn(2).data().toString().isEmpty(),
+                                  20000);
+            QCoreApplication::processEvents();
+            QHeaderView* header = view->header();
+            const QStyle* style = view->style();
+            const int headMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            QFont bold = header->font();
+            bold.setBold(true);
+            for (int col = 0; col < header->count(); ++col) {
+                const QString head = shown->headerData(col, Qt::Horizontal).toString();
+                SCOPED_TRACE(head.toStdString());
+                // In sight without scrolling, and wide enough for its head even when it is
+                // drawn bold.
+                EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col),
+                          header->viewport()->width());
+                EXPECT_GE(header->sectionSize(col),
+                          QFontMetrics(bold).horizontalAdvance(head) + 2 * headMargin);
+            }
+            const int cellMargin =
+                2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            for (const QString& name : names) {
+                const QString type = row(name).siblingAtColumn(2).data().toString();
+                SCOPED_TRACE(type.toStdString());
+                EXPECT_GE(view->visualRect(row(name).siblingAtColumn(2)).width(),
+                          view->fontMetrics().horizontalAdvance(type) + cellMargin);
+            }
+            ++checked;
+            return int(QDialog::Rejected);
+        });
+        ServiceOverride<ModalRunner> use(runner);
+        FileDialogs real;
+        if (c.save)
+            real.saveFile(nullptr, QStringLiteral("Enregistrer sous"), dir.path(),
+                          QString::fromUtf8(c.filter), QStringLiteral("txt"));
+        else
+            real.openFile(nullptr, QStringLiteral("Ouvrir"), dir.path(),
+                          QString::fromUtf8(c.filter));
+        EXPECT_EQ(checked, 1);
+    }
 }
 
 TEST(Services, ATitleProposedAsAFileNameKeepsItsWordsAndNoPathOrHiddenFile) {

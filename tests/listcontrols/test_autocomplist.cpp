@@ -460,11 +460,20 @@ TEST(AutoCompList, LeavingBeforeThePauseStopsTheCountdown) {
         const char* name;
         std::function<void(Box&)> leave;
         bool boxKeepsTheKeyboard;
+        bool captionBack; // leaving the box put its caption back
     } cases[] = {
-        {"Esc", [](Box& b) { b.key(Qt::Key_Escape); }, true},
-        {"the focus moved elsewhere", [](Box& b) { b.other->setFocus(); }, false},
-        {"a new binding", [](Box& b) { b.box->setDocList(b.words); }, true},
-        {"the box hidden", [](Box& b) { b.box->hide(); }, false},
+        {"Esc", [](Box& b) { b.key(Qt::Key_Escape); }, true, true},
+        {"the focus moved elsewhere", [](Box& b) { b.other->setFocus(); }, false, true},
+        {"a new binding", [](Box& b) { b.box->setDocList(b.words); }, true, true},
+        {"the box hidden", [](Box& b) { b.box->hide(); }, false, true},
+        // With nothing else to take it, the keyboard stays with the hidden box: only the
+        // hide itself stops the countdown, whose step would open the list out of sight.
+        {"the box hidden, nothing else to take the keyboard",
+         [](Box& b) {
+             b.other->setFocusPolicy(Qt::NoFocus);
+             b.box->hide();
+         },
+         true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,7 +487,8 @@ TEST(AutoCompList, LeavingBeforeThePauseStopsTheCountdown) {
         EXPECT_FALSE(b.box->isDropped());
         EXPECT_EQ(b.box->height(), 19);
         EXPECT_EQ(b.text()->hasFocus(), c.boxKeepsTheKeyboard);
-        EXPECT_EQ(b.text()->text(), caption);
+        if (c.captionBack)
+            EXPECT_EQ(b.text()->text(), caption);
         EXPECT_EQ(b.listIndex(), -1);
         EXPECT_EQ(selected.count(), 0);
     }

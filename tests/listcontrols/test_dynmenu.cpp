@@ -363,6 +363,23 @@ TEST(DynMenu, ModifiersHeldWhenTheMenuOpenedAreNoKeysTypedInIt) {
     }
 }
 
+// A Ctrl pressed in the menu closes it at the next key, and is let go once the menu is gone
+// (here while the menu opens again, as a shortcut would reopen it): that opening is a new
+// one, whose first key is the menu's.
+TEST(DynMenu, ACtrlPressedInAnEarlierOpeningIsNoKeyOfTheNext) {
+    Scene s;
+    s.open();
+    s.press(Qt::Key_Control);
+    s.press(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_FALSE(s.menu->isVisible());
+    s.open();
+    s.release(Qt::Key_Down, Qt::ControlModifier);
+    s.release(Qt::Key_Control);
+    s.tap(Qt::Key_Down);
+    EXPECT_TRUE(s.menu->isVisible());
+    EXPECT_EQ(s.menu->SelectedIndex(), 0);
+}
+
 TEST(DynMenu, NoOtherWidgetReceivesAKeyWhileTheMenuIsOpen) {
     Scene s;
     int shortcuts = 0;

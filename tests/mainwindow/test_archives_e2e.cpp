@@ -704,7 +704,7 @@ TEST_F(ArchivesByHand, EnterOnTheQuestionOfNouveauOnADesktopSavesTheArchive) {
 namespace {
 
 const QString kQuitQuestion = QStringLiteral(
-    "Voulez-vous enregistrer le dossier « Dossier Sans Titre » de Mes archives avant de quitter "
+    "Voulez-vous enregistrer le dossier « Dossier Sans Titre » de Mes archives avant de quitter "
     "?");
 
 // Where a person clicks to reach tree row `row` (an index of the tree): its place among the
@@ -885,7 +885,7 @@ TEST_F(ArchivesByHand, HeldKeysActOnceAndAFolderGoesOnlyAfterAQuestion) {
 
     // The folder chosen, Delete held: asked once; « Non » keeps it.
     const QString question =
-        QStringLiteral("Voulez-vous supprimer le dossier « %1 » et les documents qu'il contient ?")
+        QStringLiteral("Voulez-vous supprimer le dossier « %1 » et les documents qu'il contient ?")
             .arg(root->Folder(0)->Name());
     clickShown(tree->viewport(), treeRowCentre(tree, 0));
     ASSERT_EQ(tree->listIndex(), 0);

@@ -62,6 +62,11 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     ASSERT_TRUE(wmp->isEnabled());
     EXPECT_TRUE(ownVisible(main->frmWMP));
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
+    // Right of the open result list.
+    const QRect placed = main->frmWMP->geometry();
+    ASSERT_TRUE(ownVisible(main->frmNavig[1]));
+    EXPECT_GE(placed.left(),
+              main->frmNavig[1]->mapTo(main, QPoint(main->frmNavig[1]->width(), 0)).x());
     EXPECT_EQ(wmp->DisplaySize(), 2);
     // It plays: "Pause" on the button, and frames reach the screen.
     ASSERT_EVENTUALLY_EQ(wmp->PlayState(), 2, 30000);
@@ -78,6 +83,8 @@ TEST_F(MediaByHand, AVideoPlaysPausesGoesFullScreenAndStops) {
     // The full-screen video covers the buttons: the same menu row brings them back.
     chooseInVideoMenu(QStringLiteral("Plein écran"));
     EXPECT_EQ(main->frmWMP->geometry().top(), 130);
+    EXPECT_EQ(main->frmWMP->geometry().left(), placed.left());
+    EXPECT_EQ(main->frmWMP->geometry().width(), placed.width());
 
     mainwindow_test::clickShown(main->cmdStop);
     EXPECT_EVENTUALLY_EQ(wmp->PlayState(), 0, 30000);
@@ -125,7 +132,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     ASSERT_EVENTUALLY_EQ(messages.size(), 1, 30000);
     QTest::qWait(300);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « ")))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier « ")))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("eruption.avi"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(unreadable)) << messages[0].toStdString();
@@ -152,7 +159,7 @@ TEST_F(BrokenMediaByHand, AMediumThatCannotBeDecodedIsSaidOnceAndTheButtonsStop)
     ASSERT_EVENTUALLY(!messages.isEmpty(), 30000);
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     // Named by its file, as the video is, not by the base's folders.
-    EXPECT_EQ(messages[0], QStringLiteral("L'image « coulee.png » ne peut pas être lue : elle est "
+    EXPECT_EQ(messages[0], QStringLiteral("L'image « coulee.png » ne peut pas être lue : elle est "
                                           "endommagée ou d'un format inconnu."));
 }
 
@@ -280,7 +287,7 @@ TEST_F(SlowVideoByHand, ABusyStartIsTriedAgainAndAFailureSaidIsNotKept) {
     // This play's one retry is used: the next failure is said, once, by the file's name.
     session->fail(QStringLiteral("Internal data stream error"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 30000)) << messages.size();
-    EXPECT_EQ(messages[0], QStringLiteral("Le fichier « eruption.avi » ne peut pas être lu : il "
+    EXPECT_EQ(messages[0], QStringLiteral("Le fichier « eruption.avi » ne peut pas être lu : il "
                                           "est endommagé ou d'un format inconnu."));
     EXPECT_FALSE(main->cmdPlay->Value());
     EXPECT_FALSE(main->cmdStop->Enabled());
@@ -387,7 +394,7 @@ TEST_F(SlowVideoByHand, AFailureSaidWhileAQuestionWaitsLeavesTheQuestionToTheRea
     EXPECT_TRUE(shownWhileAsked.contains(question))
         << shownWhileAsked.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownWhileAsked.contains(QStringLiteral(
-        "Le fichier « eruption.avi » ne peut pas être lu : il est endommagé ou d'un format "
+        "Le fichier « eruption.avi » ne peut pas être lu : il est endommagé ou d'un format "
         "inconnu.")))
         << shownWhileAsked.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(answeredOn, question);

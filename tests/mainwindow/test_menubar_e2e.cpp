@@ -6,8 +6,13 @@
 #include "controls/tlmsimplebutton.h"
 #include "core/domain.h"
 #include "host/services.h"
+#include "listcontrols/tlmautocomplist.h"
 #include "listcontrols/tlmdynmenu.h"
+#include "support/testing.h"
+#include "xdisplay.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -101,6 +106,29 @@ TEST_F(MenuBarByHand, EachBarMenuOpensByMouseAndLeftAndRightWalkTheRing) {
     // Nothing chosen on the way.
     EXPECT_EQ(main->DocumentID(), 2001);
     EXPECT_EQ(main->NavMode(), navmode::kEncyclopedia);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// « Rechercher » › « par auteur » opens the authors' box with the navigator, and the letters
+// the reader types next go into it, as on a desktop where the closed menu gives the keyboard
+// back to the window.
+TEST_F(MenuBarByHand, ParAuteurGivesTheKeyboardToTheAuthorsBox) {
+    RUN_ON_AN_X_DISPLAY();
+    click(main->cmdFind);
+    ASSERT_EQ(openMenu(), main->ppFind);
+    const int row = rowOf(main->ppFind, QStringLiteral("par auteur"));
+    ASSERT_GE(row, 0);
+    clickMenuRow(main->ppFind, row);
+    ASSERT_EQ(openMenu(), nullptr);
+    ASSERT_EQ(main->NavMode(), navmode::kAuthors);
+    ASSERT_TRUE(main->aclList->isVisible());
+
+    QLineEdit* box = main->aclList->textBox();
+    EXPECT_EVENTUALLY_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box), 20000);
+    for (Qt::Key k : {Qt::Key_V, Qt::Key_E, Qt::Key_R})
+        keyWhereTheKeyboardIs(k);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("ver"), Qt::CaseInsensitive))
+        << box->text().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

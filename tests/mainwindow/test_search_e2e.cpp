@@ -431,13 +431,13 @@ TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
         QString says;
         QString advice;
     } cases[] = {
-        {"de", "Le mot « de » est trop courant", "entre guillemets"},
-        {"la", "Le mot « la » est trop courant", "entre guillemets"},
-        {"à", "Le mot « à » est trop courant", "entre guillemets"},
-        {"où", "Le mot « où » est trop courant", "entre guillemets"},
-        {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
+        {"de", "Le mot « de » est trop courant", "entre guillemets"},
+        {"la", "Le mot « la » est trop courant", "entre guillemets"},
+        {"à", "Le mot « à » est trop courant", "entre guillemets"},
+        {"où", "Le mot « où » est trop courant", "entre guillemets"},
+        {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
         // « magma » is no keyword: the full text is what refuses the prefix beside it.
-        {"magma x*", "Le début de mot « x* » est trop court", "au moins 2 lettres"},
+        {"magma x*", "Le début de mot « x* » est trop court", "au moins 2 lettres"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace panels_test;
@@ -112,7 +113,7 @@ TEST_F(ArchiveWindow, RowFunctionsOnALoadedArchiveWithANestedFolder) {
 // one row goes, a folder that holds something after a "Oui" only.
 TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
     const QString folderA =
-        QStringLiteral("Voulez-vous supprimer le dossier « A » et les documents qu'il contient ?");
+        QStringLiteral("Voulez-vous supprimer le dossier « A » et les documents qu'il contient ?");
     const struct {
         const char* name;
         int row;
@@ -164,6 +165,45 @@ TEST_F(ArchiveWindow, DeleteChangesTheArchiveFirstAndTheTreeOnlyOnSuccess) {
         }
         p->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The question before a folder goes, laid out as the message box wraps its text at every
+// width up to the box's own: a guillemet never ends a line nor starts one, away from the name
+// it frames, whatever the name's length puts at the line's end.
+TEST_F(ArchiveWindow, TheDeleteQuestionKeepsEachGuillemetWithTheFoldersName) {
+    frmPanier* p = loadFixture();
+    p->Show();
+    p->tlist->setListIndex(0);
+    QString text;
+    QFont font;
+    int boxWidth = 0;
+    host::ScriptedModalRunner runner([&](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
+            text = m->lbl->text();
+            font = m->lbl->font();
+            boxWidth = m->lbl->contentsRect().width();
+            m->ReturnValue = host::ResultNo;
+        }
+        return 1;
+    });
+    host::ServiceOverride<host::ModalRunner> use(runner);
+    QTest::keyClick(p->tlist, Qt::Key_Delete);
+    ASSERT_TRUE(text.contains(QStringLiteral("dossier"))) << text.toStdString();
+    ASSERT_GT(boxWidth, 100);
+    for (int width = 60; width <= boxWidth; ++width) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
+            EXPECT_FALSE(shown.endsWith(QChar(u'«')) || shown.startsWith(QChar(u'»')))
+                << width << " px: " << shown.toStdString();
+        }
+        layout.endLayout();
     }
 }
 
@@ -441,7 +481,7 @@ TEST_F(ArchiveWindow, AnArchiveEmptiedOnPurposeIsWrittenEmpty) {
 // asks nothing.
 TEST_F(ArchiveWindow, TheEndAsksBeforeASaveThatNeedsAFile) {
     const QString question = QStringLiteral(
-        "Voulez-vous enregistrer le dossier « Dossier Sans Titre » de Mes archives avant de "
+        "Voulez-vous enregistrer le dossier « Dossier Sans Titre » de Mes archives avant de "
         "quitter ?");
     const struct {
         const char* name;

@@ -244,7 +244,7 @@ TEST_F(KeywordSearch, EachRoadEndsInItsOutcome) {
         {"nothing, the forms cancelled", "volquan", false, false, "volquan",
          QStringLiteral("<aucune>"), -1, false, false, "", true, true, nullptr},
         {"nothing, ignored words only", "le la", true, false, "le la", before, 1, false, false, "",
-         false, false, "Les mots « le », « la » sont trop courants"},
+         false, false, "Les mots « le », « la » sont trop courants"},
     };
     for (const auto& r : rows) {
         startOver();

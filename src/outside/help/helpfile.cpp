@@ -128,8 +128,8 @@ void HelpFileWriter::addTopic(const QString& name, std::optional<qint32> ctx, co
             st.bindNull(2);
         if (st.step())
             raise(code::InvalidArgument,
-                  QStringLiteral("Page d'aide « %1 » : nom ou numéro de contexte déjà pris par "
-                                 "« %2 »")
+                  QStringLiteral("Page d'aide « %1 » : nom ou numéro de contexte déjà pris par "
+                                 "« %2 »")
                       .arg(name, st.text(0)));
     }
     auto st = m_db->prepare("INSERT INTO topic(name, ctx, html) VALUES (?1, ?2, ?3)");
@@ -149,7 +149,7 @@ void HelpFileWriter::addResource(const QString& name, const QByteArray& data) {
         st.bind(1, name);
         if (st.step())
             raise(code::InvalidArgument,
-                  QStringLiteral("Ressource d'aide « %1 » en double").arg(name));
+                  QStringLiteral("Ressource d'aide « %1 » en double").arg(name));
     }
     auto st = m_db->prepare("INSERT INTO resource(name, data) VALUES (?1, ?2)");
     st.bind(1, name).bindBlob(2, data).exec();

@@ -543,7 +543,7 @@ QString BaseWriter::checkedRelativePath(const QString& path, const QString& what
     if (!p)
         throw host::Error(
             host::makeErrorNumber(103),
-            QStringLiteral("(103) %1 : le chemin « %2 » sort de son dossier.").arg(what, path));
+            QStringLiteral("(103) %1 : le chemin « %2 » sort de son dossier.").arg(what, path));
     return *p;
 }
 
@@ -571,7 +571,7 @@ void BaseWriter::addDocument(const DocumentRecord& doc) {
     if (doc.value0 < -32768 || doc.value0 > 32767)
         invalid(docLabel(doc.id) + QStringLiteral(" : valeur %1 hors de 16 bits").arg(doc.value0));
     if (doc.group.size() > 1)
-        invalid(docLabel(doc.id) + QStringLiteral(" : groupe « %1 » invalide").arg(doc.group));
+        invalid(docLabel(doc.id) + QStringLiteral(" : groupe « %1 » invalide").arg(doc.group));
     const QString key = doc.sortKey.isEmpty()
                             ? sortKeyFor(doc.type, doc.title, doc.part0.value_or(QString()),
                                          doc.part1.value_or(QString()))
@@ -1141,7 +1141,7 @@ void BaseWriter::addCriterion(int idx, const QString& name, const QString& crite
     try {
         st.exec();
     } catch (const host::Error&) {
-        invalid(QStringLiteral("critère %1 « %2 » invalide ou déjà présent").arg(idx).arg(name));
+        invalid(QStringLiteral("critère %1 « %2 » invalide ou déjà présent").arg(idx).arg(name));
     }
 }
 
@@ -1226,7 +1226,7 @@ private:
 std::shared_ptr<const WordCutter::Module> indexCutter(sql::Database& db) {
     auto cutter = WordCutter::find(db.handle());
     if (!cutter || !WordCutter(cutter).valid())
-        writeFailure(0, QStringLiteral("découpeur de mots « unicode61 » indisponible"));
+        writeFailure(0, QStringLiteral("découpeur de mots « unicode61 » indisponible"));
     return cutter;
 }
 

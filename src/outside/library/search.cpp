@@ -136,7 +136,7 @@ QString SearchQuery::unusableReason() const {
         for (const QString& item : items)
             if (!seen.contains(item.toLower())) {
                 seen.append(item.toLower());
-                shown.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
+                shown.append(QStringLiteral("« ") + item + QStringLiteral(" »"));
             }
         return (shown.size() == 1 ? one : several).arg(shown.join(QStringLiteral(", ")));
     };
@@ -151,7 +151,7 @@ QString SearchQuery::unusableReason() const {
     // The typed text goes in last, alone: a "%2" typed stays as typed.
     const QString letters = QStringLiteral(" : tapez au moins ") +
                             QString::number(kMinPrefixLength) +
-                            QStringLiteral(" lettres avant l'étoile (« vol* »).");
+                            QStringLiteral(" lettres avant l'étoile (« vol* »).");
     if (!m_shortPrefixes.isEmpty())
         says.append(said(m_shortPrefixes,
                          QStringLiteral("Le début de mot %1 est trop court") + letters,

@@ -35,7 +35,7 @@ const QString kLoadingText = QStringLiteral("Chargement…");
 constexpr host::ColorRef kLoadingColor = 0x949494;
 
 QString damagedMessage(const QString& name) {
-    return QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou d'un "
+    return QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou d'un "
                           "format inconnu.")
         .arg(name);
 }
@@ -338,8 +338,8 @@ void MediaPlayer::failed(bool decoding) {
     if (decoding)
         say(damagedMessage(name));
     else
-        say(QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le moment : la lecture "
-                           "n'a pas pu démarrer. Cliquez sur « Lecture » pour réessayer.")
+        say(QStringLiteral("Le fichier « %1 » ne peut pas être lu pour le moment : la lecture "
+                           "n'a pas pu démarrer. Cliquez sur « Lecture » pour réessayer.")
                 .arg(name));
 }
 
@@ -376,7 +376,7 @@ void MediaPlayer::playEnded() {
     const double at = m_session->position();
     const QString name = QFileInfo(m_fileName).fileName();
     if (length > 0.0 && at + tolerance < length)
-        say(QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite "
+        say(QStringLiteral("Le fichier « %1 » n'a pu être lu que jusqu'à %2 s sur %3 s : la suite "
                            "est endommagée.")
                 .arg(name, host::frenchLocale().toString(at, 'f', 1),
                      host::frenchLocale().toString(length, 'f', 1)));

@@ -82,7 +82,7 @@ std::optional<Piece> parsePiece(const QByteArray& json, const QString& folderPat
     }
     const QJsonValue loop = o.value(QStringLiteral("loop"));
     if (!loop.isUndefined() && !loop.isBool()) {
-        refuse(error, QStringLiteral("« loop » n'est pas un booléen"));
+        refuse(error, QStringLiteral("« loop » n'est pas un booléen"));
         return std::nullopt;
     }
     piece.loop = loop.toBool(false);

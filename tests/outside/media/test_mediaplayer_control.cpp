@@ -94,7 +94,7 @@ TEST_F(ScriptedPlayer, FollowsThePlaybackAndItsFailures) {
     EXPECT_TRUE(player.HasError());
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(player.ErrorDescription(),
-              QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou "
+              QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou "
                              "d'un format inconnu."));
     EXPECT_EQ(playstates::of(changes), (Changes{{0, 2}, {2, 1}, {1, 2}, {2, 0}, {0, 2}, {2, 0}}));
 
@@ -218,10 +218,10 @@ TEST_F(ScriptedPlayer, AFailureIsSaidOnlyWhenTheRetryFailsTooAndIsNotKept) {
         QString said;
     } cases[] = {
         {"busy", false,
-         QStringLiteral("Le fichier « clip.avi » ne peut pas être lu pour le moment : la lecture "
-                        "n'a pas pu démarrer. Cliquez sur « Lecture » pour réessayer.")},
+         QStringLiteral("Le fichier « clip.avi » ne peut pas être lu pour le moment : la lecture "
+                        "n'a pas pu démarrer. Cliquez sur « Lecture » pour réessayer.")},
         {"undecodable", true,
-         QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou d'un "
+         QStringLiteral("Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou d'un "
                         "format inconnu.")},
     };
     for (const auto& c : cases) {
@@ -377,7 +377,7 @@ QString writeVideo(const QTemporaryDir& dir, const std::string& how) {
 }
 
 const QString kDamaged = QStringLiteral(
-    "Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou d'un format inconnu.");
+    "Le fichier « clip.avi » ne peut pas être lu : il est endommagé ou d'un format inconnu.");
 
 } // namespace
 
@@ -431,7 +431,7 @@ TEST_F(ScriptedPlayer, AnEndShortOfTheDeclaredLengthIsSaidForACutFile) {
         QString said;
     } cases[] = {
         {"CutToNinetyPercent", 2.75, 2.62,
-         QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,6 s sur 3,0 s : la "
+         QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,6 s sur 3,0 s : la "
                         "suite est endommagée.")},
         // Short by less than a frame (an eighth of a second): no frame is lost.
         {"CutToNinetyPercent", 2.75, 2.9, QString()},

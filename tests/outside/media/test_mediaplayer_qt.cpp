@@ -162,7 +162,7 @@ TEST_F(QtMediaPlayer, UndecodableFileStopsWithoutHanging) {
     EXPECT_TRUE(changes.isEmpty() || changes.last().at(1).toInt() == 0);
     EXPECT_EQ(player.ErrorCode(), static_cast<qint32>(0xC00D1197u));
     EXPECT_EQ(player.ErrorDescription(),
-              QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
+              QStringLiteral("Le fichier « %1 » ne peut pas être lu : il est endommagé ou "
                              "d'un format inconnu.")
                   .arg(QFileInfo(path).fileName()));
     // Another try reads the file afresh, and says it again.
@@ -212,10 +212,10 @@ TEST_F(QtMediaPlayer, DataDamagedInsideAValidContainerAreSaid) {
     const QByteArray bytes = sample.readAll();
     ASSERT_GT(bytes.lastIndexOf("idx1"), bytes.size() / 2);
     const QString cutShort =
-        QStringLiteral("Le fichier « abimee.avi » n'a pu être lu que jusqu'à ");
+        QStringLiteral("Le fichier « abimee.avi » n'a pu être lu que jusqu'à ");
     const QString ofThreeSeconds = QStringLiteral(" sur 3,0 s : la suite est endommagée.");
     const QString damaged = QStringLiteral(
-        "Le fichier « abimee.avi » ne peut pas être lu : il est endommagé ou d'un format inconnu.");
+        "Le fichier « abimee.avi » ne peut pas être lu : il est endommagé ou d'un format inconnu.");
     const struct {
         std::string how;
         QString starts, ends;
