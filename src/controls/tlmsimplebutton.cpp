@@ -644,6 +644,7 @@ void tlmSimpleButton::mouseDoubleClickEvent(QMouseEvent*) {
 void tlmSimpleButton::keyPressEvent(QKeyEvent* e) {
     const int vk = host::virtualKey(e);
     if (Enabled() && (vk == host::VK_SPACE || vk == host::VK_RETURN)) {
+        m_keys.press(e);
         setState(StatePressed);
         e->accept();
         return;
@@ -655,12 +656,16 @@ void tlmSimpleButton::keyReleaseEvent(QKeyEvent* e) {
     const int vk = host::virtualKey(e);
     if (Enabled() && (vk == host::VK_SPACE || vk == host::VK_RETURN)) {
         e->accept();
+        // A key held on from a window that took its press (a dialog that closed on Enter)
+        // clicks nothing, and a held key clicks once.
+        const std::optional<host::KeyStroke> stroke = m_keys.release(e);
         if (e->isAutoRepeat())
             return;
-        if (m_toggle)
+        if (stroke && m_toggle)
             setValue(!m_value);
         setState(StateNormal);
-        emit Click();
+        if (stroke)
+            emit Click();
         return;
     }
     tlmControl::keyReleaseEvent(e);
@@ -673,6 +678,8 @@ void tlmSimpleButton::focusInEvent(QFocusEvent* e) {
 }
 
 void tlmSimpleButton::focusOutEvent(QFocusEvent* e) {
+    // A key pressed here and let go elsewhere is no press for a later release here.
+    m_keys.clear();
     if (!menuShown())
         setState(StateNormal);
     tlmControl::focusOutEvent(e);

@@ -8,6 +8,7 @@
 // and a picture, chosen by ApplyState; the frame, the picture and the fitted caption are drawn
 // over the back colour.
 #include "controls/tlmcontrol.h"
+#include "host/keys.h"
 
 #include <QFont>
 #include <array>
@@ -281,6 +282,8 @@ private:
     QString m_caption, m_captionToggle, m_fitted, m_fittedToggle;
     bool m_toggle = false, m_transparent = false, m_value = false, m_onglet = false;
     bool m_pressFlag = false;
+    // Space and Enter pressed on the focused button, for their release.
+    host::KeyTracker m_keys;
     QFont m_font, m_fontToggle;
     bool m_fontToggleFollows = true;
     int m_captionAlignH = 2, m_captionAlignV = 2, m_pictureAlignH = 2, m_pictureAlignV = 2;

@@ -64,6 +64,9 @@ public:
     // Loads the form if needed, then shows it modally through the modal dialog
     // runner (host/services.h), so that tests answer without a nested loop.
     // Returns the runner's answer: by default modalResult() once the form is hidden.
+    // The window that had the keyboard when it was shown gets it back, on the control that
+    // had it, when it is still on screen: a window system hands it to whichever window it
+    // likes once the modal form goes, often the program's main window.
     int showModal();
     int modalResult() const { return m_modalResult; }
     void setModalResult(int r) { m_modalResult = r; }

@@ -132,32 +132,46 @@ void RepeatWatch::released(const QKeyEvent* e) {
 }
 
 int KeyTracker::press(const QKeyEvent* e) {
-    if (!e || e->isAutoRepeat())
+    if (!e)
         return 0;
     const int vk = virtualKey(e);
-    if (vk)
+    if (m_repeats.repeats(e)) {
+        if (vk && !m_down.contains(vk))
+            m_repeating.insert(vk);
+        return 0;
+    }
+    if (vk) {
         m_down.insert(vk, shiftState(e->modifiers()));
+        m_repeating.remove(vk);
+    }
     return vk;
 }
 
-std::optional<KeyStroke> KeyTracker::release(const QKeyEvent* e) {
-    if (!e || e->isAutoRepeat())
+std::optional<KeyStroke> KeyTracker::take(const QKeyEvent* e, bool fromAnywhere) {
+    if (!e)
         return std::nullopt;
+    m_repeats.released(e);
     const int vk = virtualKey(e);
-    const auto it = m_down.constFind(vk);
-    if (!vk || it == m_down.constEnd())
+    if (e->isAutoRepeat() || !vk)
         return std::nullopt;
-    const KeyStroke stroke{vk, it.value()};
-    m_down.erase(it);
-    return stroke;
+    const bool repeating = m_repeating.remove(vk);
+    const auto it = m_down.constFind(vk);
+    if (it != m_down.constEnd()) {
+        const KeyStroke stroke{vk, it.value()};
+        m_down.erase(it);
+        return stroke;
+    }
+    if (!fromAnywhere || repeating)
+        return std::nullopt;
+    return KeyStroke{vk, shiftState(e->modifiers())};
+}
+
+std::optional<KeyStroke> KeyTracker::release(const QKeyEvent* e) {
+    return take(e, false);
 }
 
 std::optional<KeyStroke> KeyTracker::anyRelease(const QKeyEvent* e) {
-    if (!e || e->isAutoRepeat() || !virtualKey(e))
-        return std::nullopt;
-    if (std::optional<KeyStroke> seen = release(e))
-        return seen;
-    return KeyStroke{virtualKey(e), shiftState(e->modifiers())};
+    return take(e, true);
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 // Keys as the behaviour is written: Windows virtual-key numbers.
 #include <QHash>
+#include <QSet>
 #include <Qt>
 #include <optional>
 
@@ -85,24 +86,37 @@ private:
 // here, each with the modifiers held at its press. A person lets go of a chord in either
 // order, Ctrl a little before the S as often as after it, so the release is read with the
 // modifiers of its press, never with those still held when it comes.
-// Auto-repeat presses and releases are ignored.
+// A held key acts once: its repeats, marked or not (RepeatWatch), are no press, and the
+// releases of a key whose repeats came here read nothing, so that a key held in a window
+// that took its press, or held on into this one, never acts at each repeat here. Every
+// release of the window's keys goes through release() or anyRelease(), the repeats' too.
 class KeyTracker {
 public:
-    // Records a press; returns the virtual key (0 for auto-repeat or unmapped keys).
+    // Records a press; returns the virtual key (0 for a repeat or an unmapped key).
     int press(const QKeyEvent* e);
     // The release of a key whose press was recorded here (forgotten now), with the modifiers
     // of that press; nothing for a key that went down elsewhere, once only.
     std::optional<KeyStroke> release(const QKeyEvent* e);
     // For the windows that act on every release, wherever the key went down: with the
     // modifiers of its press when the press came here, else with those held at the release.
-    // Nothing for an auto-repeat or a key without a virtual-key number.
+    // Nothing for a repeat, a key whose repeats came here, or a key without a virtual-key
+    // number.
     std::optional<KeyStroke> anyRelease(const QKeyEvent* e);
-    void clear() { m_down.clear(); }
+    void clear() {
+        m_down.clear();
+        m_repeating.clear();
+    }
     bool isDown(int vk) const { return m_down.contains(vk); }
 
 private:
+    std::optional<KeyStroke> take(const QKeyEvent* e, bool fromAnywhere);
+
     // Virtual key -> modifier state at its press.
     QHash<int, int> m_down;
+    // Keys whose repeats came here without their press: held on from elsewhere, or held on
+    // after their first release here acted.
+    QSet<int> m_repeating;
+    RepeatWatch m_repeats;
 };
 
 } // namespace host

@@ -216,10 +216,15 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QKeyEvent*>(event);
         // A held key's repeats are no new press: a key held down while the focus came here
         // was pressed elsewhere.
-        if (!e->isAutoRepeat())
+        const bool repeat = m_repeats.repeats(e);
+        if (!repeat)
             host::guarded([this, e] { txtSearch_KeyDown(host::virtualKey(e)); },
                           QStringLiteral("txtSearch.KeyDown"));
         if (isEnterKey(e)) {
+            // Held down, Enter searched at its press: its repeats would search again and
+            // again, and ask again each question a search that found nothing asks.
+            if (repeat)
+                return true;
             int keyAscii = host::VK_RETURN;
             host::guarded([this, &keyAscii] { txtSearch_KeyPress(keyAscii); },
                           QStringLiteral("txtSearch.KeyPress"));
@@ -231,6 +236,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
+        m_repeats.released(e);
         if (e->isAutoRepeat())
             break;
         const int released = host::virtualKey(e);

@@ -2,6 +2,8 @@
 // The main window's search bar: the box txtSearch and its buttons "chercher",
 // "Préciser la recherche" and "Rechercher sur Internet", and the start of every keyword
 // search from the main window.
+#include "host/keys.h"
+
 #include <QObject>
 #include <QString>
 
@@ -66,6 +68,8 @@ private:
     SearchBarRole& win;
     // The key code of the last key pressed in the box (the box's tag holds its tool tip).
     int m_lastKeyDown = 0;
+    // A held Enter searches once: its repeats, marked or not, are no new request.
+    host::RepeatWatch m_repeats;
     // A search was asked while the last one waited for its ranking, and gave it up.
     bool m_searchAgain = false;
 };

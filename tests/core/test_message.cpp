@@ -186,6 +186,65 @@ TEST_F(Message, EnterAndEscOnADesktopAnswerAsTheTableSays) {
     }
 }
 
+// A message raised by a key's press, the key still down: its release, after repeats or not,
+// is no answer; the window answers only the keys pressed in it.
+TEST_F(Message, AKeyAnswersOnlyWhenItWasPressedInTheWindow) {
+    enum class When {
+        InTheWindow,
+        InTheWindowHeld,
+        BeforeItShowed,
+        BeforeAndHeldMarked,
+        BeforeAndHeldUnmarked
+    };
+    const struct {
+        Qt::Key key;
+        const char* name;
+        qint32 answer;
+    } keys[] = {{Qt::Key_Return, "Enter", 6},
+                {Qt::Key_Escape, "Esc", 7},
+                {Qt::Key_O, "O", 6},
+                {Qt::Key_N, "N", 7}};
+    const struct {
+        When when;
+        const char* name;
+    } whens[] = {{When::InTheWindow, "pressed in the window"},
+                 {When::InTheWindowHeld, "pressed in the window, held (unmarked repeats)"},
+                 {When::BeforeItShowed, "pressed before it showed"},
+                 {When::BeforeAndHeldMarked, "pressed before, held (marked repeats)"},
+                 {When::BeforeAndHeldUnmarked, "pressed before, held (unmarked repeats)"}};
+    QWidget opener;
+    opener.setFocusPolicy(Qt::StrongFocus);
+    opener.show();
+    for (const auto& k : keys) {
+        for (const auto& w : whens) {
+            SCOPED_TRACE(std::string(k.name) + ", " + w.name);
+            const bool before = w.when != When::InTheWindow && w.when != When::InTheWindowHeld;
+            if (before)
+                QTest::keyPress(&opener, k.key);
+            Reader reader;
+            reader.act = [&](frmMessage* m) {
+                QWidget* focus = QApplication::focusWidget();
+                QWidget* there = focus && focus->window() == m ? focus : m;
+                using testing_support::Repeats;
+                if (!before) {
+                    testing_support::holdKey(there, k.key, Qt::NoModifier,
+                                             w.when == When::InTheWindowHeld ? 12 : 0,
+                                             Repeats::UnmarkedPairs);
+                    return;
+                }
+                testing_support::holdOnKeyPressedElsewhere(
+                    there, k.key, Qt::NoModifier, w.when == When::BeforeItShowed ? 0 : 12,
+                    w.when == When::BeforeAndHeldUnmarked ? Repeats::UnmarkedPairs
+                                                          : Repeats::Marked);
+            };
+            EXPECT_EQ(ShowMessage(QStringLiteral("Question ?"), MsgYesNo, QString(), 1),
+                      before ? 0 : k.answer);
+            EXPECT_EQ(reader.hiddenAfter, !before);
+            flushDeletes();
+        }
+    }
+}
+
 TEST_F(Message, ButtonSetsGiveCaptionsToolTipsAndPlaces) {
     const QString accept = QStringLiteral("Valider votre choix et fermer la fenêtre");
     const QString cancel = QStringLiteral("Annuler et fermer la fenêtre");

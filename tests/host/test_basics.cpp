@@ -230,6 +230,66 @@ TEST(Keys, AReleaseIsReadWithTheModifiersOfItsPress) {
     }
 }
 
+// A key held down comes as its press, repeats, then its release. The repeats come marked
+// (presses alone, or a release and a press, as an X display marks them) or, on a busy display,
+// unmarked: a release and a press of the same moment. However they come, a window that saw
+// the press reads one release; one that did not reads none (at most one for the windows that
+// read every release, which cannot tell an unmarked first repeat from a lone release).
+TEST(Keys, AHeldKeyIsReadOnceHoweverItsRepeatsCome) {
+    enum class How { MarkedPresses, MarkedPairs, UnmarkedPairs };
+    const struct {
+        const char* name;
+        How how;
+        bool pressedHere;
+        int seen, anyAtMost;
+    } cases[] = {
+        {"marked presses, pressed here", How::MarkedPresses, true, 1, 1},
+        {"marked pairs, pressed here", How::MarkedPairs, true, 1, 1},
+        {"unmarked pairs, pressed here", How::UnmarkedPairs, true, 1, 1},
+        {"marked presses, pressed elsewhere", How::MarkedPresses, false, 0, 0},
+        {"marked pairs, pressed elsewhere", How::MarkedPairs, false, 0, 0},
+        {"unmarked pairs, pressed elsewhere", How::UnmarkedPairs, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyTracker seen, any;
+        int seenActs = 0, anyActs = 0;
+        quint64 at = 1000;
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, Qt::Key_Insert, Qt::NoModifier, QString(), repeat);
+            e.setTimestamp(at);
+            if (type == QEvent::KeyPress) {
+                seen.press(&e);
+                any.press(&e);
+                return;
+            }
+            seenActs += seen.release(&e).has_value();
+            anyActs += any.anyRelease(&e).has_value();
+        };
+        if (c.pressedHere)
+            send(QEvent::KeyPress, false);
+        for (int i = 0; i < 20; ++i) {
+            at += i == 0 ? 660 : 40;
+            if (c.how != How::MarkedPresses)
+                send(QEvent::KeyRelease, c.how == How::MarkedPairs);
+            send(QEvent::KeyPress, c.how != How::UnmarkedPairs);
+        }
+        at += 25;
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(seenActs, c.seen);
+        EXPECT_LE(anyActs, c.anyAtMost);
+        if (c.pressedHere)
+            EXPECT_EQ(anyActs, 1);
+
+        // The key pressed again, by a person this time: read again.
+        at += 300;
+        send(QEvent::KeyPress, false);
+        at += 100;
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(seenActs, c.seen + 1);
+    }
+}
+
 TEST(Keys, VirtualKeyTable) {
     const struct {
         int qt;

@@ -838,10 +838,96 @@ TEST_F(ArchivesByHand, AnArchiveEmptiedOnPurposeStaysEmptyAtTheNextRun) {
     EXPECT_TRUE(rowTexts(panier).isEmpty()) << rowTexts(panier).join('|').toStdString();
 }
 
+// With a settings folder that takes no file, « Ouvrir » and a file chosen by Enter: the
+// message that the file will not be remembered comes while Enter is down, and the key's
+// release, which the message did not see go down, leaves it up until it is read.
+TEST_F(ArchivesByHand, TheMessageOfASettingNotKeptWaitsForTheReader) {
+    const QString file = dir.filePath(QStringLiteral("oceans.qz"));
+    start();
+    search(QString::fromUtf8("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    clickAdd();
+    clickShown(main->cmdPanier);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->isVisible());
+    QApplication::setActiveWindow(panier);
+    files.saveAnswer = file;
+    clickShown(panier->cmdSave);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    PersonAtTheMessages person;
+    bool stayed = false;
+    person.acts = {[&](frmMessage* m) {
+        testing_support::holdOnKeyPressedElsewhere(m, Qt::Key_Return, {}, 0);
+        stayed = m->isVisible();
+        if (stayed)
+            clickShown(m->cmdMessage[1]);
+    }};
+    {
+        testing_support::UnwritableSettingsFolder readOnly;
+        files.openAnswer = file;
+        clickShown(panier->cmdOuvrir);
+    }
+    ASSERT_EQ(person.texts.size(), 1) << person.texts.join('|').toStdString();
+    EXPECT_TRUE(person.texts.first().startsWith(QStringLiteral("(105) Réglage non enregistré")))
+        << person.texts.first().toStdString();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(rowTexts(panier), QStringList{QString::fromUtf8("Océan")});
+}
+
+// Enter held in the open dialog of « Mes archives »: the dialog takes the press and closes on
+// it, and the key's repeats and release go on to the main window's add button, which kept the
+// keyboard since it was clicked. The archive opened stays as it is in its file: the button
+// clicks at no key it did not see go down.
+TEST_F(ArchivesByHand, EnterHeldInTheOpenDialogFilesNothingMore) {
+    using testing_support::Repeats;
+    const QString file = dir.filePath(QStringLiteral("oceans.qz"));
+    start();
+    g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+    search(QString::fromUtf8("océan"));
+    ASSERT_EQ(main->DocumentID(), Ocean);
+    clickAdd();
+    clickShown(main->cmdPanier);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->isVisible());
+    QApplication::setActiveWindow(panier);
+    files.saveAnswer = file;
+    clickShown(panier->cmdSave);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QByteArray saved = fileBytes(file);
+
+    for (Repeats how : {Repeats::Marked, Repeats::UnmarkedPairs}) {
+        SCOPED_TRACE(how == Repeats::Marked ? "marked repeats" : "unmarked repeats");
+        panier->hide();
+        QApplication::setActiveWindow(main);
+        search(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickAdd();
+        tlmSimpleButton* add = main->cmdPanierAdd[0];
+        ASSERT_EQ(QApplication::focusWidget(), add);
+        clickShown(main->cmdPanier);
+        ASSERT_TRUE(panier->isVisible());
+        QApplication::setActiveWindow(panier);
+        ASSERT_EQ(rowTexts(panier),
+                  (QStringList{QString::fromUtf8("Océan"), QStringLiteral("Volcan")}));
+        // « Volcan » is not kept: « Non » to the question, then the file chosen by Enter.
+        PersonAtTheMessages person;
+        person.acts = {clickAnswer(QStringLiteral("Non"))};
+        files.openAnswer = file;
+        clickShown(panier->cmdOuvrir);
+        ASSERT_EQ(rowTexts(panier), QStringList{QString::fromUtf8("Océan")});
+        testing_support::holdOnKeyPressedElsewhere(add, Qt::Key_Return, {}, 16, how);
+        EXPECT_EQ(rowTexts(panier), QStringList{QString::fromUtf8("Océan")});
+        EXPECT_EQ(fileBytes(file), saved);
+    }
+}
+
 // Keys held down as a person holds them (auto-repeat presses before the release): Ctrl+Shift+
 // Insert in the link assistant files « Volcan »'s links once; in « Mes archives », Delete held
 // on a document deletes it alone, and on the folder of those links asks first, once.
 TEST_F(ArchivesByHand, HeldKeysActOnceAndAFolderGoesOnlyAfterAQuestion) {
+    // The questions take the keyboard and give it back as on a desktop.
+    RUN_ON_AN_X_DISPLAY();
     start();
     g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
     main->m_OngletWnd = new frmOnglet(main, *main);
@@ -896,18 +982,22 @@ TEST_F(ArchivesByHand, HeldKeysActOnceAndAFolderGoesOnlyAfterAQuestion) {
     EXPECT_EQ(tree->listCount(), links + 2);
     EXPECT_EQ(root->FolderCount(), 1);
 
-    // Delete again, « Oui » by its key: the folder goes with its documents, « Volcan » stays.
+    // Delete again where the question left the keyboard, with nothing clicked: « Mes
+    // archives » has it back, on the tree. « Oui » by its key: the folder goes with its
+    // documents, « Volcan » stays; Delete once more takes the next row, « Volcan ».
     person.texts.clear();
     person.acts = {keyAnswer(Qt::Key_O)};
-    // Back in « Mes archives », whose click activates it as a desktop does, once what the
-    // question's close stirred up has run.
-    QCoreApplication::processEvents();
-    QApplication::setActiveWindow(panier);
-    clickShown(tree->viewport(), treeRowCentre(tree, 0));
     ASSERT_EQ(tree->listIndex(), 0);
-    ASSERT_EQ(QApplication::focusWidget(), tree);
-    testing_support::holdKey(nullptr, Qt::Key_Delete, Qt::NoModifier, 0);
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(panier), 20000);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    keyWhereTheKeyboardIs(Qt::Key_Delete);
     EXPECT_EQ(person.texts, QStringList{question});
     EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
     EXPECT_EQ(root->FolderCount(), 0);
+    EXPECT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(panier), 20000);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    keyWhereTheKeyboardIs(Qt::Key_Delete);
+    EXPECT_EQ(person.texts, QStringList{question});
+    EXPECT_TRUE(rowTexts(panier).isEmpty()) << rowTexts(panier).join('|').toStdString();
+    EXPECT_EQ(root->DocumentCount(), 0);
 }

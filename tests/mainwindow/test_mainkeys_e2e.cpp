@@ -12,6 +12,7 @@
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
 #include <QKeySequence>
 #include <QTest>
@@ -200,6 +201,39 @@ TEST_F(KeysScenario, InsertAndDeleteInATextBoxOnlyEditItsText) {
     EXPECT_EQ(main->qzChrono->FilterID(), filter);
     EXPECT_TRUE(main->cmdChronoStopFilter->Enabled());
     EXPECT_EQ(main->lblTitle->Caption(), QStringLiteral("Chronologie - Guerre de Cent Ans"));
+    EXPECT_EQ(messages, QStringList());
+}
+
+// A key held down acts once, however the display sends its repeats: Insert files the shown
+// document once, a shortcut that opens a dialog opens it once.
+TEST_F(KeysScenario, AKeyHeldDownActsOnce) {
+    using testing_support::Repeats;
+    ASSERT_EQ(main->DocumentID(), 2001);
+    const QString title = main->Document()->Title();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString dialog; // empty: Insert, which files the document
+    } keys[] = {
+        {"Insert", Qt::Key_Insert, {}, QString()},
+        {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, QStringLiteral("Impression")},
+        {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, QStringLiteral("Exportation")},
+        {"F2", Qt::Key_F2, {}, QStringLiteral("Au sujet de CD-Talmora")},
+    };
+    QWidget* article = main->mvArticle->ScrollingPane()->viewport();
+    for (Repeats how : {Repeats::Marked, Repeats::UnmarkedPairs}) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(k.name) +
+                         (how == Repeats::Marked ? ", marked repeats" : ", unmarked repeats"));
+            clickShown(article, QPoint(article->width() - 30, 5));
+            const qsizetype filed = archiveRows().count(title);
+            dialogs.clear();
+            testing_support::holdKey(nullptr, k.key, k.mods, 25, how);
+            EXPECT_EQ(archiveRows().count(title), filed + (k.dialog.isEmpty() ? 1 : 0));
+            EXPECT_EQ(dialogs, k.dialog.isEmpty() ? QStringList() : QStringList{k.dialog});
+        }
+    }
     EXPECT_EQ(messages, QStringList());
 }
 

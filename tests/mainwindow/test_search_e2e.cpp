@@ -416,6 +416,26 @@ TEST_F(SearchByHand, AWordFoundNowhereAsksAboutTheInternetOverAnEmptiedList) {
     EXPECT_EQ(main->txtSearch->text(), QStringLiteral("zzxqwv"));
 }
 
+// Enter held in the search box searches once, however the display sends its repeats: a word
+// found nowhere asks its question once, answered « Non » at once.
+TEST_F(SearchByHand, EnterHeldInTheSearchBoxSearchesOnce) {
+    using testing_support::Repeats;
+    answer = [](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            QTest::mouseClick(m->cmdMessage[0], Qt::LeftButton);
+    };
+    for (Repeats how : {Repeats::Marked, Repeats::UnmarkedPairs}) {
+        SCOPED_TRACE(how == Repeats::Marked ? "marked repeats" : "unmarked repeats");
+        questions.clear();
+        main->txtSearch->setFocus();
+        main->txtSearch->selectAll();
+        QTest::keyClicks(main->txtSearch, QStringLiteral("zzkqv"));
+        testing_support::holdKey(main->txtSearch, Qt::Key_Return, {}, 12, how);
+        EXPECT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+        EXPECT_TRUE(pages.opened.isEmpty());
+    }
+}
+
 // A word in nearly every article, or a prefix of one letter, is set aside on purpose: the
 // reader is told so and what to type, not that nothing was found.
 TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {

@@ -241,7 +241,10 @@ bool FifoWatchdog::fired() {
     return m_fired;
 }
 
-void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats, Repeats how) {
+namespace {
+
+void sendHeldKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats, Repeats how,
+                 bool pressHere) {
     const QPointer<QWidget> fixed = target;
     const bool unmarked = how == Repeats::UnmarkedPairs;
     // The display's moments, in milliseconds: the first repeat after the usual delay, then
@@ -258,7 +261,8 @@ void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repea
             e.setTimestamp(at);
         QApplication::sendEvent(to, &e);
     };
-    send(QEvent::KeyPress, false);
+    if (pressHere)
+        send(QEvent::KeyPress, false);
     for (int i = 0; i < repeats; ++i) {
         at += i == 0 ? 660 : 40;
         if (unmarked)
@@ -267,6 +271,17 @@ void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repea
     }
     at += 25;
     send(QEvent::KeyRelease, false);
+}
+
+} // namespace
+
+void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats, Repeats how) {
+    sendHeldKey(target, key, mods, repeats, how, true);
+}
+
+void holdOnKeyPressedElsewhere(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods,
+                               int repeats, Repeats how) {
+    sendHeldKey(target, key, mods, repeats, how, false);
 }
 
 QPoint scrollBarHandleCentre(QScrollBar* bar) {

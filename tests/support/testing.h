@@ -105,6 +105,10 @@ QPoint scrollBarHandleCentre(QScrollBar* bar);
 enum class Repeats { Marked, UnmarkedPairs };
 void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repeats,
              Repeats how = Repeats::Marked);
+// The rest of a key held down whose press went elsewhere (a window that closed on it, or
+// raised a question on it): its repeats and its release, as holdKey sends them.
+void holdOnKeyPressedElsewhere(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods,
+                               int repeats, Repeats how = Repeats::Marked);
 
 // For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
 // writing (and closes it) again and again until destroyed, which releases any reader

@@ -197,7 +197,9 @@ bool frmMessage::formKeyDown(QKeyEvent* e) {
 }
 
 bool frmMessage::formKeyUp(QKeyEvent* e) {
-    const std::optional<host::KeyStroke> k = m_keys.anyRelease(e);
+    // A key whose press raised the message, or came before it, is no answer: its release
+    // would choose before the reader saw the question.
+    const std::optional<host::KeyStroke> k = m_keys.release(e);
     if (!k)
         return false;
     const int vk = k->key;
@@ -251,6 +253,8 @@ void frmMessage::resizeEvent(QResizeEvent* e) {
 
 void frmMessage::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
+        // Keys pressed for an earlier message are no press for this one.
+        m_keys.clear();
         dialoglook::centreOnScreen(this);
         layoutButtons();
         // The keyboard goes to the window, not to its first button: on a desktop the
