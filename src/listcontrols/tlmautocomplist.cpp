@@ -146,6 +146,7 @@ tlmAutoCompList::~tlmAutoCompList() {
     // The children are taken apart after this body, the focused text box among them, and
     // the application reports that focus change: what is left of the box must not hear it.
     disconnect(m_focusConnection);
+    qApp->removeEventFilter(this);
     // Released with the control: a pending completion step never runs on a dead box.
     delete m_timer;
     m_timer = nullptr;
@@ -338,6 +339,12 @@ void tlmAutoCompList::SetDropped(bool open) {
     if (open && !m_list->DocList())
         return;
     m_open = open;
+    // While the list is open, a press anywhere else in the program closes it: a click on
+    // a control that takes no focus (a title, a picture) would leave it open otherwise.
+    if (open)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     if (open) {
         m_frame->show();
         resize(width(), m_maxSize);
@@ -458,6 +465,13 @@ void tlmAutoCompList::goBackToCommitted() {
         m_text->setText(committed);
 }
 
+void tlmAutoCompList::giveUp() {
+    // The reader gave up the typed text: no step may reopen the list for it.
+    stopCountdown();
+    SetDropped(false);
+    goBackToCommitted();
+}
+
 bool tlmAutoCompList::textKeyDown(int key) {
     const qint32 k = m_list->ListIndex();
     switch (key) {
@@ -479,10 +493,7 @@ bool tlmAutoCompList::textKeyDown(int key) {
         commitByEnter();
         return true;
     case host::VK_ESCAPE:
-        // The reader gave up the typed text: no step may reopen the list for it.
-        stopCountdown();
-        SetDropped(false);
-        goBackToCommitted();
+        giveUp();
         return true;
     default:
         return false;
@@ -508,13 +519,8 @@ void tlmAutoCompList::onListItemClick(qint32 index, qint32 documentId) {
 
 void tlmAutoCompList::onFocusChanged(QWidget* old, QWidget* now) {
     const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
-    if (inside(old) && !inside(now)) {
-        host::guarded([&] {
-            stopCountdown();
-            SetDropped(false);
-            goBackToCommitted();
-        });
-    }
+    if (inside(old) && !inside(now))
+        host::guarded([&] { giveUp(); });
 }
 
 void tlmAutoCompList::mousePressEvent(QMouseEvent* e) {
@@ -525,6 +531,12 @@ void tlmAutoCompList::mousePressEvent(QMouseEvent* e) {
 }
 
 bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (m_open && target != this && !isAncestorOf(target))
+            host::guarded([&] { giveUp(); });
+        return false;
+    }
     if (watched == m_text) {
         if (e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);

@@ -99,6 +99,8 @@ private:
     bool textKeyDown(int key);
     void commitByEnter();
     void goBackToCommitted();
+    // Closes the list and leaves the box at its last committed entry, as Esc does.
+    void giveUp();
     void putBackCaption();
     void onListItemClick(qint32 index, qint32 documentId);
     void onFocusChanged(QWidget* old, QWidget* now);

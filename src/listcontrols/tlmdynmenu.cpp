@@ -9,6 +9,7 @@
 #include "host/services.h"
 #include "host/translations.h"
 #include "host/units.h"
+#include "listcontrols/rowstep.h"
 #include "outside/library/documentlist.h"
 #include "outside/library/textfold.h"
 
@@ -370,11 +371,14 @@ bool tlmDynMenu::FilterKeyboard(int& keyCode, bool alt, bool keyUp) {
             setSelectedIndex(m_reverseOrder ? 0 : n - 1);
             return true;
         case host::VK_UP:
-            setSelectedIndex(m_reverseOrder ? s + 1 : s - 1);
+        case host::VK_DOWN: {
+            // From no highlight, an arrow lands on the first row it meets on screen: Up on
+            // the bottom row, Down on the top one, whichever end row 0 is drawn at.
+            const int step = (keyCode == host::VK_DOWN) == m_reverseOrder ? -1 : 1;
+            if (n > 0)
+                setSelectedIndex(steppedRow(s, step, n));
             return true;
-        case host::VK_DOWN:
-            setSelectedIndex(m_reverseOrder ? s - 1 : s + 1);
-            return true;
+        }
         case host::VK_SPACE:
         case host::VK_RETURN:
             return true; // chosen on the release

@@ -478,12 +478,18 @@ void tlmVirtualList::onGridCellClick(const outside::TListCell& cell, int button)
         emit GridCellClick(cell, 1);
 }
 
+// A key moving up stops on the first entry: walked past it to no row, the list would leave
+// Enter nothing to open.
+qint32 tlmVirtualList::notAboveTheFirst(qint32 i) const {
+    return ListCount() > 0 ? std::max<qint32>(i, 0) : i;
+}
+
 void tlmVirtualList::onGridKeyDown(int& key, int) {
     const double h = gridHeightTwips();
     const double r = m_rowHeight;
     switch (key) {
     case 38: // Up
-        setListIndex(ListIndex() - 1);
+        setListIndex(notAboveTheFirst(ListIndex() - 1));
         key = 0;
         break;
     case 40: // Down
@@ -495,7 +501,7 @@ void tlmVirtualList::onGridKeyDown(int& key, int) {
         key = 0;
         break;
     case 33: // Page Up
-        setListIndex(host::roundHalfEven(ListIndex() - (h + r - 1) / r));
+        setListIndex(notAboveTheFirst(host::roundHalfEven(ListIndex() - (h + r - 1) / r)));
         key = 0;
         break;
     case 13: {

@@ -125,6 +125,7 @@ private:
     void setRow(qint32 entry, int gridRow);
     void fillRows(qint32 first, int count, int gridRow, qint32 t);
     void syncGridSelection();
+    qint32 notAboveTheFirst(qint32 i) const;
     void onGridItemClick(int row, int flag);
     void onGridCellClick(const outside::TListCell& cell, int button);
     void onGridKeyDown(int& key, int shift);

@@ -541,8 +541,10 @@ void frmMain::setResultHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
 }
 
 void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
+    // The set given up takes its highlights with it, also when another replaces it: left
+    // on, they would come back with its article while another search is in force.
     const std::shared_ptr<outside::HiliteSet> held = m_state.m_Hilites;
-    if (held && !hil)
+    if (held && held != hil)
         held->SetVisible(false);
     m_state.m_Hilites = hil;
     bool on = hil != nullptr;

@@ -198,6 +198,28 @@ TEST_F(DiscDialog, ADriveWithoutADiscIsRefusedAndTheEarlierChoiceComesBack) {
     EXPECT_EQ(after, kF);
 }
 
+// Each request lists the drives afresh and chooses the one of its path, also when the box
+// holds that path already from the request before.
+TEST_F(DiscDialog, EveryRequestChoosesTheDriveOfItsPath) {
+    const QString e = volumes.path("e") + "/tlm/", f = volumes.path("f") + "/tlm/";
+    const struct {
+        QString path;
+        int drive;
+    } requests[] = {{e, kE}, {e, kE}, {f, kF}, {f, kF}, {QString(), -1}, {QString(), -1}};
+    QList<int> chosen;
+    reader.act = [&](frmDialog* d) {
+        chosen << d->cboDrive->currentIndex();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    };
+    QList<int> expected;
+    for (const auto& r : requests) {
+        ask(1, r.path);
+        expected << r.drive;
+    }
+    EXPECT_EQ(chosen, expected);
+    EXPECT_TRUE(reader.messages.isEmpty());
+}
+
 TEST_F(DiscDialog, TypingAPathSelectsItsDriveSilently) {
     int chosen = -1;
     QString path;

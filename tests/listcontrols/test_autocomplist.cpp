@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -450,6 +451,40 @@ TEST(AutoCompList, LeavingTheBoxClosesAndGoesBack) {
     EXPECT_FALSE(b.box->isDropped());
     EXPECT_EQ(b.listIndex(), -1);
     EXPECT_EQ(b.text()->text(), "Choisissez parmi les 25 choix");
+}
+
+// A click on a part of the window that takes no keyboard (a title) closes the list as Esc
+// does; a click in the box itself leaves it open.
+TEST(AutoCompList, AClickOutsideClosesTheListAsEscDoes) {
+    const struct {
+        const char* name;
+        bool onTheTitle;
+        bool open;
+        QString text;
+    } cases[] = {
+        {"on the title", true, false, "Choisissez parmi les 25 choix"},
+        {"in the box", false, true, "Groseille"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box b;
+        auto* title = new QLabel(QStringLiteral("Chronologie"), &b.window);
+        title->setGeometry(10, 200, 150, 20);
+        title->show();
+        b.text()->clear();
+        b.type("gr");
+        b.timers.elapse();
+        ASSERT_TRUE(b.box->isDropped());
+        ASSERT_EQ(b.text()->text(), "Groseille");
+        if (c.onTheTitle)
+            QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(20, 10));
+        else
+            QTest::mouseClick(b.text(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(b.box->isDropped(), c.open);
+        EXPECT_EQ(b.text()->text(), c.text);
+        EXPECT_EQ(b.box->committedIndex(), -1);
+        EXPECT_FALSE(b.timers.countdownRunning());
+    }
 }
 
 // The reader leaves the box before the pause is over: no step follows, the list stays

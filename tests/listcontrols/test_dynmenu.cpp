@@ -103,11 +103,11 @@ TEST(DynMenu, ArrowsStepAndWrapInVisualOrder) {
     const Case cases[] = {
         {false, -1, Qt::Key_Down, 0},    {false, 0, Qt::Key_Down, 1},
         {false, 3, Qt::Key_Down, 0},     {false, 0, Qt::Key_Up, 3},
-        {false, -1, Qt::Key_Up, 2},      {false, 2, Qt::Key_Home, 0},
+        {false, -1, Qt::Key_Up, 3},      {false, 2, Qt::Key_Home, 0},
         {false, 1, Qt::Key_End, 3},      {false, 1, Qt::Key_PageUp, 0},
         {false, 1, Qt::Key_PageDown, 3}, {true, -1, Qt::Key_Up, 0},
         {true, 3, Qt::Key_Up, 0},        {true, 0, Qt::Key_Down, 3},
-        {true, -1, Qt::Key_Down, 2},     {true, 1, Qt::Key_Home, 3},
+        {true, -1, Qt::Key_Down, 3},     {true, 1, Qt::Key_Home, 3},
         {true, 2, Qt::Key_End, 0},
     };
     for (const Case& c : cases) {
@@ -303,7 +303,7 @@ TEST(DynMenu, ChangeMenuHandsTheKeyboardToTheNeighbour) {
     EXPECT_EQ(hookedMenu(), menu2);
     EXPECT_EQ(other->State(), 1);
     s.tap(Qt::Key_Down);
-    EXPECT_EQ(menu2->SelectedIndex(), 0);
+    EXPECT_EQ(menu2->SelectedIndex(), 1); // its top row: row 0 is drawn at the bottom
     EXPECT_EQ(s.menu->SelectedIndex(), -1);
     menu2->hide();
     EXPECT_EQ(other->State(), 0);

@@ -275,9 +275,42 @@ TEST(VirtualList, KeysMoveTheSelectionThroughTheWindow) {
     EXPECT_EQ(vl->ListIndex(), 7);
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ(vl->ListIndex(), 6);
-    vl->setListIndex(0);
-    QTest::keyClick(grid, Qt::Key_Up);
-    EXPECT_EQ(vl->ListIndex(), -1);
+}
+
+// Up or Page Up held walks to the first entry and stays there: Enter still has a row to
+// open, in a list shown whole as in a windowed one.
+TEST(VirtualList, UpHeldStopsOnTheFirstEntry) {
+    const struct {
+        const char* name;
+        listbase::Hub hub;
+        qint32 from;
+        Qt::Key key;
+    } cases[] = {
+        {"whole, Up", listbase::Hub150, 3, Qt::Key_Up},
+        {"whole, Page Up", listbase::Hub150, 10, Qt::Key_PageUp},
+        {"windowed, Up", listbase::Hub1000, 3, Qt::Key_Up},
+        {"windowed, Page Up", listbase::Hub1000, 10, Qt::Key_PageUp},
+        {"windowed, Page Up from further down", listbase::Hub1000, 500, Qt::Key_PageUp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = listbase::links(c.hub);
+        auto vl = makeList();
+        vl->show();
+        vl->setAutoSelect(false);
+        vl->setDocList(list);
+        vl->setListIndex(c.from);
+        QSignalSpy qz(vl.get(), &tlmVirtualList::ItemClickQZ);
+        for (int i = 0; i < 80; ++i)
+            QTest::keyPress(vl->ListInt(), c.key); // held: presses, no release
+        EXPECT_EQ(vl->ListIndex(), 0);
+        EXPECT_EQ(vl->ListInt()->listIndex(), 0);
+        EXPECT_EQ(vl->topIndex(), 0);
+        QTest::keyClick(vl->ListInt(), Qt::Key_Return);
+        ASSERT_EQ(qz.count(), 1);
+        EXPECT_EQ(qz[0][0].toInt(), 0);
+        EXPECT_EQ(qz[0][1].toInt(), list->ItemID(0));
+    }
 }
 
 TEST(VirtualList, EnterRaisesTheSelectedEntryAndNothingWithoutOne) {

@@ -8,8 +8,10 @@
 #include "listcontrols/tlmpiclist.h"
 #include "mainfixture.h"
 #include "outside/library/library.h"
+#include "outside/library/textfold.h"
 #include "outside/textengine/medview.h"
 #include "search/frmthesaurus.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -142,5 +144,48 @@ TEST_F(ArticleByHand, ANoteCallShowsTheNoteAndTheHistoryKeepsTheArticle) {
     EXPECT_EQ(main->Document()->Title(), QStringLiteral("Volcan"));
     EXPECT_TRUE(pane()->toPlainText().contains(QStringLiteral("est un endroit de l'écorce")))
         << pane()->toPlainText().left(300).toStdString();
+    EXPECT_EQ(messages, QStringList());
+}
+
+namespace {
+
+class HitsByHand : public WithSampleVolcanInTheDefaultWindow {
+protected:
+    outside::MvPane* pane() const { return main->mvArticle->ScrollingPane(); }
+    // The words the article shows highlighted, folded.
+    QStringList highlighted() const {
+        QStringList words;
+        for (int i = 0; i < pane()->hits().size(); ++i)
+            words << outside::foldText(pane()->hitCursor(i).selectedText());
+        return words;
+    }
+};
+
+} // namespace
+
+// Back at the article of an older search, the highlights are those of the search in force,
+// and the hit switch and F8 follow them.
+TEST_F(HitsByHand, AnOlderSearchsHighlightsStayOffAfterTheNextSearch) {
+    QTest::keyClick(main, Qt::Key_F9);
+    searchFor(main, QStringLiteral("océan"));
+    const qint32 ocean = main->DocumentID();
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Océan"));
+    ASSERT_TRUE(highlighted().contains(QStringLiteral("ocean")));
+    QTest::keyClick(main, Qt::Key_F9);
+    searchFor(main, QStringLiteral("lave"));
+    ASSERT_NE(main->DocumentID(), ocean);
+    QTest::keyClick(main, Qt::Key_F9);
+
+    clickShown(main->cmdNavHist[0]);
+    ASSERT_EVENTUALLY_EQ(main->DocumentID(), ocean, 30000);
+    QApplication::processEvents();
+    EXPECT_FALSE(highlighted().contains(QStringLiteral("ocean")))
+        << highlighted().join(' ').toStdString();
+    const std::shared_ptr<outside::HiliteSet> inForce = main->Hilites();
+    ASSERT_TRUE(inForce);
+    const bool lit = !pane()->hits().isEmpty();
+    EXPECT_EQ(main->cmdHilitesOF->Enabled(), lit);
+    EXPECT_EQ(main->cmdHilitesOF->Value(), lit);
+    EXPECT_EQ(inForce->Visible(), lit);
     EXPECT_EQ(messages, QStringList());
 }

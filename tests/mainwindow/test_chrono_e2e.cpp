@@ -576,3 +576,27 @@ TEST_F(ChronoEndToEnd, TheKeywordBoxLeftBeforeItsPauseLetsTheKeyboardGo) {
         EXPECT_EQ(main->qzChrono->FilterID(), -1);
     }
 }
+
+// The keyword box's list open on a browsed entry, the reader clicks the chronology's title:
+// the list closes as Esc closes it, the prompt comes back and nothing is chosen.
+TEST_F(ChronoEndToEnd, AClickOnTheTitleClosesTheKeywordList) {
+    tlmAutoCompList* keywords = main->aclKeywords;
+    QLineEdit* box = keywords->textBox();
+    QSignalSpy chosen(keywords, &tlmAutoCompList::ItemSelected);
+    mainwindow_test::chooseSection(main, 2);
+    ASSERT_EQ(main->DocumentType(), doctype::kChronologyEntry);
+    letEventsRun();
+    const QString prompt = box->text();
+    mainwindow_test::clickShown(box, QPoint(box->width() / 3, box->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("gu"));
+    ASSERT_EVENTUALLY_EQ(box->text(), QStringLiteral("Guerre de Cent Ans"), 30000);
+    ASSERT_TRUE(keywords->isDropped());
+
+    mainwindow_test::clickShown(main->lblTitle);
+    EXPECT_FALSE(keywords->isDropped());
+    EXPECT_EQ(keywords->height(), keywords->MinSize());
+    EXPECT_EQ(box->text(), prompt);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(main->qzChrono->FilterID(), -1);
+}

@@ -10,6 +10,7 @@
 #include "outside/media/mediaplayer.h"
 #include "outside/media/shockwaveplayer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
@@ -165,4 +166,37 @@ TEST_F(DiscByHand, APiecesPlayButtonIsReleasedAfterACancelledRequest) {
     EXPECT_FALSE(main->cmdPlay->Value()) << "« Lecture » still pressed";
     EXPECT_TRUE(main->cmdPlay->Enabled()) << "« Lecture » greyed";
     EXPECT_FALSE(main->cmdStop->Enabled());
+}
+
+// The copy moves twice: the second request shows the folder the first one was given, the
+// text its path box already holds, and still chooses the drive that holds it.
+TEST_F(DiscByHand, EveryRequestChoosesTheDriveOfThePathItShows) {
+    drives.list << DriveInfo{copy.path(), false, QString(), QStringLiteral("TALMORA")};
+    QString movedTo; // where the reader says the data now is, as the box writes a folder
+    QStringList chosen;
+    host::ScriptedModalRunner reader([&](QWidget* w) {
+        auto* d = qobject_cast<frmDialog*>(w);
+        if (!d)
+            return 0;
+        d->show();
+        chosen << d->cboDrive->currentText();
+        clickShown(d->Advanced);
+        d->Path->selectAll();
+        QTest::keyClicks(d->Path, movedTo);
+        QTest::keyClick(d->Path, Qt::Key_Return);
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> useReader(reader);
+    takeDiscOut();
+    movedTo = copy.filePath(QStringLiteral("ailleurs/"));
+    searchFor(main, QStringLiteral("océan"));
+    ASSERT_EQ(chosen.size(), 1);
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Océan"));
+
+    ASSERT_TRUE(QDir(copy.path()).rename(QStringLiteral("ailleurs"), QStringLiteral("encore")));
+    movedTo = copy.filePath(QStringLiteral("encore/"));
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Volcan"));
+    const QString drive = copy.path() + QStringLiteral("[talmora]");
+    EXPECT_EQ(chosen, (QStringList{drive, drive}));
 }

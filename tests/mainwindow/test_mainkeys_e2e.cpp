@@ -1,6 +1,7 @@
 // The main window's keys as a reader uses them on the real window over the sample base,
 // every step a key event: a search, the zoom, the archives, the history and sections menus
 // walked with the keyboard, the help of each section, printing and the about box.
+#include "controls/tlmbmparrow.h"
 #include "controls/tlmtitle.h"
 #include "core/domain.h"
 #include "core/ui/htmlhelp.h"
@@ -250,22 +251,39 @@ struct KeyMove {
 } // namespace
 
 // A menu opened by a shortcut with Ctrl opens while Ctrl is still held; Ctrl let go then is
-// no key typed in the menu: Down moves its highlight, as in the menu opened by F3.
+// no key typed in the menu: Down moves its highlight, as in the menu opened by F3. Down from
+// no highlight lands on the top row: the newest of three recent requests, the first author.
 TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
+    for (const QString& request : {QStringLiteral("houle"), QStringLiteral("lave")}) {
+        main->txtSearch->setFocus();
+        main->txtSearch->selectAll();
+        QTest::keyClicks(main->txtSearch, request);
+        QTest::keyClick(main->txtSearch, Qt::Key_Return);
+    }
+    ASSERT_EQ(main->ppHistReq->count(), 3);
+    // Back to « Volcan », whose two authors fill the author menu.
+    for (int back = 0; back < 4 && main->DocumentID() != 2001; ++back)
+        clickShown(main->cmdNavHist[0]);
+    ASSERT_EQ(main->DocumentID(), 2001);
+    const qint32 shown = main->DocumentID();
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const QString newest = QStringLiteral("lave");
+    const QString firstAuthor = main->ppAuthor->Caption(0);
     const struct {
         const char* name;
         std::vector<KeyMove> chord;
         tlmDynMenu* menu;
+        const QString& firstDown;
     } roads[] = {
-        {"F3", {{true, Qt::Key_F3, {}}, {false, Qt::Key_F3, {}}}, main->ppHistReq},
+        {"F3", {{true, Qt::Key_F3, {}}, {false, Qt::Key_F3, {}}}, main->ppHistReq, newest},
         {"Ctrl+H",
          {{true, Qt::Key_Control, {}},
           {true, Qt::Key_H, ctrl},
           {false, Qt::Key_H, ctrl},
           {false, Qt::Key_Control, ctrl}},
-         main->ppHistReq},
+         main->ppHistReq,
+         newest},
         {"Ctrl+Shift+A, Ctrl let go last",
          {{true, Qt::Key_Control, {}},
           {true, Qt::Key_Shift, ctrl},
@@ -273,7 +291,8 @@ TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
           {false, Qt::Key_A, ctrlShift},
           {false, Qt::Key_Shift, ctrlShift},
           {false, Qt::Key_Control, ctrl}},
-         main->ppAuthor},
+         main->ppAuthor,
+         firstAuthor},
         {"Ctrl+Shift+A, Shift let go last",
          {{true, Qt::Key_Control, {}},
           {true, Qt::Key_Shift, ctrl},
@@ -281,10 +300,10 @@ TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
           {false, Qt::Key_A, ctrlShift},
           {false, Qt::Key_Control, ctrlShift},
           {false, Qt::Key_Shift, Qt::ShiftModifier}},
-         main->ppAuthor},
+         main->ppAuthor,
+         firstAuthor},
     };
     ASSERT_GE(main->ppAuthor->count(), 2);
-    ASSERT_GE(main->ppHistReq->count(), 1);
     host::ManualClock clock(host::tickCount() + 1000);
     host::ServiceOverride<host::Clock> useClock(clock);
     const auto move = [&](const KeyMove& m) {
@@ -307,7 +326,7 @@ TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
         move({true, Qt::Key_Down, {}});
         move({false, Qt::Key_Down, {}});
         EXPECT_TRUE(road.menu->isVisible());
-        EXPECT_EQ(road.menu->SelectedIndex(), 0);
+        EXPECT_EQ(road.menu->Caption(road.menu->SelectedIndex()), road.firstDown);
         move({true, Qt::Key_Escape, {}});
         move({false, Qt::Key_Escape, {}});
         EXPECT_FALSE(road.menu->isVisible());
@@ -321,7 +340,22 @@ TEST_F(KeysScenario, TheCtrlOfTheShortcutThatOpenedAMenuDoesNotCloseIt) {
     move({true, Qt::Key_Down, {}});
     EXPECT_FALSE(main->ppHistReq->isVisible());
     move({false, Qt::Key_Down, {}});
-    EXPECT_EQ(main->DocumentID(), 2001);
+    EXPECT_EQ(main->DocumentID(), shown);
+
+    // Ctrl+H, Down, Enter: the newest request runs again.
+    main->txtSearch->setFocus();
+    for (const KeyMove& m : roads[1].chord)
+        move(m);
+    ASSERT_TRUE(main->ppHistReq->isVisible());
+    move({true, Qt::Key_Down, {}});
+    move({false, Qt::Key_Down, {}});
+    move({true, Qt::Key_Return, {}});
+    move({false, Qt::Key_Return, {}});
+    EXPECT_FALSE(main->ppHistReq->isVisible());
+    EXPECT_EQ(main->txtSearch->text(), newest);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(),
+              QStringLiteral("Liste des résultats correspondant à la requête : ") + newest);
     EXPECT_EQ(messages, QStringList());
 }
 

@@ -132,7 +132,7 @@ TEST_F(MainOverBase, SetDocListHoldsTheOriginDuringTheApplyAndCaptionsOnlyWithAT
     }
 }
 
-TEST_F(MainOverBase, DroppingTheHitSetSwitchesItOffButANewSetLeavesTheOldOne) {
+TEST_F(MainOverBase, DroppingOrReplacingTheHitSetSwitchesTheOldOneOff) {
     main->load();
     auto first = someHits();
     auto second = someHits();
@@ -140,7 +140,7 @@ TEST_F(MainOverBase, DroppingTheHitSetSwitchesItOffButANewSetLeavesTheOldOne) {
     EXPECT_EQ(main->Hilites(), first);
     first->SetVisible(true);
     main->setHilites(second);
-    EXPECT_TRUE(first->Visible());
+    EXPECT_FALSE(first->Visible());
     EXPECT_EQ(main->Hilites(), second);
     second->SetVisible(true);
     main->setHilites(nullptr);

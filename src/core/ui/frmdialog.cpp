@@ -264,6 +264,15 @@ void frmDialog::cboDrive_Click(int index) {
         Path->setText(underRoot(head, QStringLiteral("tlm/")));
 }
 
+void frmDialog::showPath(const QString& path) {
+    // The drive list was just filled again with nothing chosen: a path the box already
+    // holds changes no text, and its drive must still be chosen.
+    if (Path->text() == path)
+        Path_Change(path);
+    else
+        Path->setText(path);
+}
+
 void frmDialog::Path_Change(const QString& text) {
     const int i = driveIndexOf(text);
     if (i < 0)
@@ -335,7 +344,7 @@ void AskForDisk(qint16 numCD, QString& path, bool& cancel) {
     ignored.run([&] { d->setDiskNumber(numCD); });
     // The drives of now: the disc asked for may have come in since the last request.
     ignored.run([&] { d->FillDriveList(); });
-    ignored.run([&] { d->Path->setText(path); });
+    ignored.run([&] { d->showPath(path); });
     ignored.run([&] { d->Advanced->setChecked(false); });
     ignored.run([&] {
         if (dlgSplash* splash = dlgSplash::loadedInstance())

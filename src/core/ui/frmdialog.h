@@ -42,6 +42,9 @@ public:
     // there.
     void refillDrives();
 
+    // Puts a request's path in the box and chooses the drive that holds it.
+    void showPath(const QString& path);
+
     // The mount point of a drive entry, "" for none.
     QString driveRoot(int index) const;
 
