@@ -670,7 +670,10 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
                 clickOnWindow(box);
             if (!row.typed.isEmpty()) {
                 ASSERT_EQ(QApplication::focusWidget(), box);
-                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_A, Qt::ControlModifier);
+                // Ctrl+A is the reader's « Mes archives »: the words are selected as a
+                // person does it in a line, from its start.
+                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Home);
+                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_End, Qt::ShiftModifier);
                 QTest::keyClicks(QApplication::focusWidget(), row.typed);
             }
             boxThen = box->text();
@@ -686,7 +689,11 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
             EXPECT_NE(opened, -1);
         if (!row.typed.isEmpty()) {
             EXPECT_EQ(box->text(), boxThen);
-            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(QApplication::focusWidget(), box)
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->objectName().toStdString() + " in " +
+                              QApplication::focusWidget()->window()->objectName().toStdString()
+                        : "nothing");
             // The rest of the typing, Enter, searches what was typed.
             mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Return);
             ASSERT_TRUE(main->DocList());
