@@ -12,6 +12,7 @@
 #include "outside/textengine/medview.h"
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
+#include "search/frmthesaurus.h"
 #include "search/searchbar.h"
 
 #include <QTextCursor>
@@ -39,6 +40,11 @@ void frmMain::SearchIn(qint32& mode, QString& expr) {
     expr = expr.trimmed();
     if (expr.isEmpty())
         return;
+    // A search of the box still waiting for its ranking would show its list over this
+    // one's: it is given up first, as a new search of the box gives it up.
+    if (frmThesaurus::SearchRunning())
+        frmThesaurus::GiveUpWaitingSearch();
+    const frmThesaurus::RunningSearch running;
 
     if (mode == domain::scope::kResults) {
         outside::Medview* viewer = mvArticle;

@@ -24,6 +24,7 @@
 #include "search/keywordsearch.h"
 #include "search/pageparams.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -343,14 +344,27 @@ void frmThesaurus::lstThesaurus_ItemClick(int index) {
 
 void frmThesaurus::cmdSearch_Click(int index) {
     if (index == 1) {
+        // A search under way owns the state this one would write.
+        if (SearchRunning())
+            return;
         cmdSearch[2]->setEnabled(false);
-        if (lstThesaurus->listIndex() != -1) {
+        if (const int chosen = lstThesaurus->listIndex(); chosen != -1) {
+            const RunningSearch running;
+            const QPointer<frmThesaurus> self(this);
             lstThesaurus->setListIndex(-1);
             if (!RunDataStep(m_Viewer, 0, [&] { CheckDataAvailable(m_Viewer); }))
                 return;
             bool found = false;
-            if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }))
+            m_GivenUp = false;
+            if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }) ||
+                !self)
                 return;
+            if (m_GivenUp) {
+                // Nothing shown changed: the choice is still the one shown.
+                lstThesaurus->setListIndex(chosen);
+                cmdSearch[2]->setEnabled(true);
+                return;
+            }
             KeywordWindowRole* main = m_role.get();
             if (!found) {
                 // The keywords were offered over an emptied list, the texts holding the
@@ -579,7 +593,8 @@ outside::SearchRun*& waitingRun() {
 }
 
 // Échap, wherever the keyboard is, gives up the search that waits for its ranking; the
-// key goes no further.
+// key goes no further. A modal window in front (a message, « À propos », the options
+// opened meanwhile) answers its own Échap first: the search goes on behind it.
 class EscapeGivesUp : public QObject {
 public:
     explicit EscapeGivesUp(outside::SearchRun& run) : m_run(run) {
@@ -590,7 +605,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            !QApplication::activeModalWidget()) {
             m_run.cancel();
             return true;
         }
@@ -601,15 +617,40 @@ private:
     outside::SearchRun& m_run;
 };
 
+// Counts the searches begun: a search whose wait ended under a loop that outlasted it (a
+// window opened meanwhile) finds on its way back whether another began since.
+quint64& searchesBegun() {
+    static quint64 begun = 0;
+    return begun;
+}
+
 // The window answers while a search's ranking runs: it paints, takes keys and clicks, and
-// shows the busy pointer; Échap or a new search gives the search up.
+// shows the busy pointer; Échap or a new search gives the search up. All of that ends with
+// the ranking, even when a window opened meanwhile still runs its own loop above this one:
+// the pointer is the reader's again, Échap is that window's, and a new search may begin.
+// One that does makes this one's answer stale: it is then given up on the way back.
 bool waitAnswering(outside::SearchRun& run) {
-    const host::WaitCursor busy;
-    const EscapeGivesUp escape(run);
+    std::optional<host::WaitCursor> busy(std::in_place);
+    auto escape = std::make_unique<EscapeGivesUp>(run);
     outside::SearchRun* const outer = std::exchange(waitingRun(), &run);
-    const bool done = run.waitAnswering();
-    waitingRun() = outer;
-    return done;
+    const quint64 begun = searchesBegun();
+    const bool running = searchRunningFlag();
+    bool ended = false;
+    const bool done = run.waitAnswering([&] {
+        ended = true;
+        busy.reset();
+        escape.reset();
+        waitingRun() = outer;
+        searchRunningFlag() = false;
+    });
+    if (!ended) {
+        waitingRun() = outer;
+        return done;
+    }
+    const bool stale = searchesBegun() != begun;
+    if (!stale)
+        searchRunningFlag() = running;
+    return done && !stale;
 }
 
 } // namespace
@@ -626,12 +667,13 @@ bool frmThesaurus::SearchRunning() {
     return searchRunningFlag();
 }
 
-frmThesaurus::RunningSearch::RunningSearch() {
+frmThesaurus::RunningSearch::RunningSearch() : m_outer(searchRunningFlag()) {
     searchRunningFlag() = true;
+    ++searchesBegun();
 }
 
 frmThesaurus::RunningSearch::~RunningSearch() {
-    searchRunningFlag() = false;
+    searchRunningFlag() = m_outer;
 }
 
 qint32 frmThesaurus::Found() const {
@@ -769,8 +811,11 @@ bool frmThesaurus::offerOtherSearches(outside::Medview* viewer, QString& expr, q
 }
 
 bool frmThesaurus::FullText(outside::Medview* viewer, const QString& expr) {
-    const FullTextMatch m =
-        KeywordSearchService::FullText(contentBase(), paneOf(viewer), expr, m_MediaviewFilter);
+    // Ranked off the window's thread, as the box's searches are: the window answers, and
+    // Échap gives it up.
+    const FullTextMatch m = KeywordSearchService::FullText(contentBase(), paneOf(viewer), expr,
+                                                           m_MediaviewFilter, waitAnswering);
+    m_GivenUp = m.givenUp;
     if (!m.list)
         return false;
     m_DocList = m.list;

@@ -64,14 +64,18 @@ public:
     bool Search(outside::Medview* viewer, QString& expr, qint32& mode);
     // Full-text search of expr in the viewer's title with MediaviewFilter: sets DocList
     // (with its caption) and Hilites. True when the searcher returned a list; false, and
-    // nothing set, when the texts hold nothing. The base's failures reach the caller.
+    // nothing set, when the texts hold nothing or the reader gave the ranking up (GivenUp).
+    // The base's failures reach the caller.
     bool FullText(outside::Medview* viewer, const QString& expr);
     // Shows the keyword window of the last search again, as the reader left it.
     void SearchAgain();
 
     // A search from the main window (its button, Enter, a recent request, the article's
-    // menu) or SearchAgain is running: the pending-event points inside it must not start
-    // another over the same state. Held by RunningSearch.
+    // menu, « Rechercher dans… ») or SearchAgain is running: the pending-event points
+    // inside it must not start another over the same state. Held by RunningSearch, and
+    // let go as soon as its ranking has ended, whatever loop then still runs above it (a
+    // window opened meanwhile): a search begun after that makes its answer stale, and it is
+    // given up.
     static bool SearchRunning();
     class RunningSearch {
     public:
@@ -79,6 +83,9 @@ public:
         ~RunningSearch();
         RunningSearch(const RunningSearch&) = delete;
         RunningSearch& operator=(const RunningSearch&) = delete;
+
+    private:
+        const bool m_outer;
     };
     // A search whose ranking runs off the window's thread is given up (Échap, or a new
     // search asked meanwhile): false when none is waiting for its ranking.

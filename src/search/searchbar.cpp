@@ -41,6 +41,7 @@ SearchBar::SearchBar(const SearchBarControls& controls, SearchBarRole& window)
     QObject::connect(&c.txtSearch, &QLineEdit::textChanged, this, [this] {
         host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));
     });
+    QObject::connect(&c.txtSearch, &QLineEdit::textEdited, this, [this] { ++m_edits; });
     c.txtSearch.installEventFilter(this);
     // The whole text is selected when the box gets the focus (txtSearch_GotFocus), also by a
     // click: the next word typed replaces the last one searched.
@@ -80,7 +81,10 @@ void SearchBar::cmdSearch_Click() {
 }
 
 void SearchBar::searchOnce() {
-    QString text = c.txtSearch.text().trimmed();
+    // The recent request keeps the words as they were typed for this search, whatever the
+    // box holds by its end.
+    const QString asTyped = c.txtSearch.text();
+    QString text = asTyped.trimmed();
     if (text.isEmpty())
         return;
     const frmThesaurus::RunningSearch running;
@@ -103,12 +107,16 @@ void SearchBar::searchOnce() {
     qint32 mode = win.NavMode();
     const QPointer<frmThesaurus> search = frmThesaurus::instance();
     const QPointer<QLineEdit> box(&c.txtSearch);
+    const quint64 editsBefore = m_edits;
     const bool ok = search->Search(&c.mvArticle, text, mode);
     if (!box)
         return;
+    // The reader typed the next search while this one ran: the box and the keyboard are
+    // left to the typing, whatever this one shows.
+    const bool typedMeanwhile = m_edits != editsBefore;
     if (search && search->GivenUp()) {
         // Nothing shown changed, and the box keeps what the reader typed meanwhile.
-        if (!m_searchAgain)
+        if (!m_searchAgain && !typedMeanwhile)
             host::ignoringErrors([this] { c.txtSearch.setFocus(); });
         return;
     }
@@ -119,18 +127,32 @@ void SearchBar::searchOnce() {
         // painted now: without it the old screen stays until the rest of the handler ends.
         host::ignoringErrors([this] { c.txtSearch.window()->repaint(); });
         host::ignoringErrors(
-            [this] { win.AddHistReq(c.txtSearch.text(), domain::navmode::kEncyclopedia); });
+            [this, &asTyped] { win.AddHistReq(asTyped, domain::navmode::kEncyclopedia); });
         host::ignoringErrors([this, &search] {
             if (search)
                 c.cmdSearchAgain.setEnabled(search->UserChoice());
         });
-        host::ignoringErrors([this] {
-            const frmThesaurus* keywords = frmThesaurus::existing();
-            if (!(keywords && keywords->isVisible()) && c.tltList.isVisible())
-                c.tltList.setFocus();
-        });
-    } else {
+        if (!typedMeanwhile)
+            host::ignoringErrors([this] {
+                const frmThesaurus* keywords = frmThesaurus::existing();
+                if (!(keywords && keywords->isVisible()) && c.tltList.isVisible())
+                    c.tltList.setFocus();
+            });
+    } else if (!typedMeanwhile) {
         host::ignoringErrors([this] { c.txtSearch.setFocus(); });
+    }
+    if (typedMeanwhile) {
+        host::ignoringErrors([this] {
+            txtSearch_Change();
+            // What the search showed may have taken the keyboard: it goes back to the
+            // typing, the caret where it was, nothing selected.
+            if (!c.txtSearch.hasFocus()) {
+                const int caret = c.txtSearch.cursorPosition();
+                c.txtSearch.setFocus();
+                c.txtSearch.setCursorPosition(caret);
+            }
+        });
+        return;
     }
     host::ignoringErrors([this, &text, ok] {
         c.txtSearch.setText(text);

@@ -72,4 +72,7 @@ private:
     host::RepeatWatch m_repeats;
     // A search was asked while the last one waited for its ranking, and gave it up.
     bool m_searchAgain = false;
+    // The reader's edits of the box (typed, pasted, cut): a search that ends finds whether
+    // the next one was being typed meanwhile.
+    quint64 m_edits = 0;
 };

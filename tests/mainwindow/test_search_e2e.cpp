@@ -8,11 +8,13 @@
 #include "listcontrols/tlmclassif.h"
 #include "listcontrols/tlmpicture.h"
 #include "mainfixture.h"
+#include "mainwindow/menubar.h"
 #include "outside/library/library.h"
 #include "outside/library/searchthread.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/tlist/tlist.h"
 #include "search/frmphon.h"
+#include "search/frmsearchin.h"
 #include "search/frmthesaurus.h"
 #include "support/testing.h"
 #include "xdisplay.h"
@@ -637,6 +639,222 @@ TEST_F(SearchByHand, ClosingTheReaderWhileALongSearchRunsGivesItUp) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(main);
     EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+}
+
+// The last recent request, "" when there is none.
+QString lastRecentRequest(const frmMain* main) {
+    const int n = main->ppHistReq->count();
+    return n > 0 ? main->ppHistReq->Caption(n - 1) : QString();
+}
+
+bool keyboardInResultList(const frmMain* main) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == main->tltList || main->tltList->isAncestorOf(focus));
+}
+
+// What a person does while a search runs, then the search ends: the typing of the next
+// search is the reader's (the box keeps it, and the keyboard stays there); otherwise the box
+// shows the words searched and the keyboard goes to the list. The recent request is the
+// words searched, whatever the box holds.
+TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
+    RUN_ON_AN_X_DISPLAY();
+    struct Row {
+        const char* name;
+        bool clickInTheBox;
+        QString typed; // the next search, typed over the whole box
+        bool openARow; // a row of the list shown opened
+    };
+    const Row rows[] = {
+        {"typed on in the box", false, QStringLiteral("volcan"), false},
+        {"clicked in the box, then typed", true, QStringLiteral("volcan"), false},
+        {"clicked in the box only", true, QString(), false},
+        {"an article of the list opened", false, QString(), true},
+    };
+    const QString searched = QStringLiteral("\"de la\"*");
+    QLineEdit* box = main->txtSearch;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type(QStringLiteral("\"de la\""));
+        ASSERT_TRUE(main->DocList());
+        const QStringList titles = mainwindow_test::resultTitles(main);
+        ASSERT_GE(titles.size(), 2);
+        qint32 opened = -1;
+        QString boxThen;
+        HeldRankings held;
+        const WhileRanking person(held, [&] {
+            if (row.openARow) {
+                mainwindow_test::clickResultRow(main, titles[1]);
+                opened = main->DocumentID();
+            }
+            if (row.clickInTheBox)
+                clickOnWindow(box);
+            if (!row.typed.isEmpty()) {
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                // Ctrl+A is the reader's « Mes archives »: the words are selected as a
+                // person does it in a line, from its start.
+                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Home);
+                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_End, Qt::ShiftModifier);
+                QTest::keyClicks(QApplication::focusWidget(), row.typed);
+            }
+            boxThen = box->text();
+            // The search ends while the reader is at it.
+            held.release();
+        });
+        type(searched);
+        ASSERT_TRUE(person.acted());
+        ASSERT_TRUE(main->DocList());
+        EXPECT_EQ(main->DocList()->Caption(), kCaption + searched);
+        EXPECT_EQ(lastRecentRequest(main), searched);
+        if (row.openARow)
+            EXPECT_NE(opened, -1);
+        if (!row.typed.isEmpty()) {
+            EXPECT_EQ(box->text(), boxThen);
+            EXPECT_EQ(QApplication::focusWidget(), box)
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->objectName().toStdString() + " in " +
+                              QApplication::focusWidget()->window()->objectName().toStdString()
+                        : "nothing");
+            // The rest of the typing, Enter, searches what was typed.
+            mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Return);
+            ASSERT_TRUE(main->DocList());
+            EXPECT_EQ(main->DocList()->Caption(), kCaption + row.typed);
+            EXPECT_EQ(lastRecentRequest(main), row.typed);
+        } else {
+            EXPECT_EQ(box->text(), searched);
+            EXPECT_TRUE(keyboardInResultList(main))
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->objectName().toStdString()
+                        : "nothing");
+        }
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+        questions.clear();
+        clickOnWindow(box);
+    }
+}
+
+// A window with a loop of its own opened while a search runs (« À propos », F2) neither holds
+// the answer back nor throws it away: once the ranking ends the pointer is the reader's
+// again and no search is said to run; Échap closes the window, before the ranking's end or
+// after it, and is never taken for a give-up; the search's list is shown.
+TEST_F(SearchByHand, AWindowOpenedDuringASearchNeitherHoldsNorDropsItsAnswer) {
+    RUN_ON_AN_X_DISPLAY();
+    host::ModalRunner realLoop;
+    const host::ServiceOverride<host::ModalRunner> useRealLoop{realLoop};
+    for (const bool escapeBeforeTheEnd : {true, false}) {
+        SCOPED_TRACE(escapeBeforeTheEnd ? "Échap while the ranking runs" : "Échap after it");
+        type(QStringLiteral("\"de la\""));
+        const std::shared_ptr<outside::DocumentList> before = main->DocList();
+        ASSERT_TRUE(before);
+        HeldRankings held;
+        QPointer<QWidget> about;
+        bool closedByEscape = false;
+        // Acts from inside the window's own loop, once it is up.
+        QTimer inTheWindow;
+        inTheWindow.setInterval(5);
+        QObject::connect(&inTheWindow, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            inTheWindow.stop();
+            about = modal;
+            if (escapeBeforeTheEnd) {
+                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Escape);
+                closedByEscape = !modal->isVisible();
+                EXPECT_FALSE(held.givenUp());
+                held.release();
+            } else {
+                held.release();
+                EXPECT_EVENTUALLY(!QGuiApplication::overrideCursor(), 30000);
+                EXPECT_EVENTUALLY(!frmThesaurus::SearchRunning(), 30000);
+                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Escape);
+                closedByEscape = !modal->isVisible();
+            }
+            // Bounds the test when Échap went elsewhere.
+            if (!closedByEscape)
+                modal->hide();
+        });
+        const WhileRanking person(held, [&] {
+            inTheWindow.start();
+            mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_F2);
+        });
+        type(QStringLiteral("\"de la\"*"));
+
+        ASSERT_TRUE(person.acted());
+        EXPECT_TRUE(about);
+        EXPECT_TRUE(closedByEscape);
+        EXPECT_FALSE(held.givenUp());
+        ASSERT_TRUE(main->DocList());
+        EXPECT_NE(main->DocList(), before);
+        EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\"*"));
+        EXPECT_FALSE(QGuiApplication::overrideCursor());
+        EXPECT_FALSE(frmThesaurus::SearchRunning());
+        QApplication::setActiveWindow(main);
+        clickOnWindow(main->txtSearch);
+    }
+}
+
+// « Rechercher dans… » asked while a search of the box waits gives that search up: its list,
+// which would have come after, does not cover the one asked last.
+TEST_F(SearchByHand, RechercherDansDuringASearchGivesItUpAndItsListStays) {
+    RUN_ON_AN_X_DISPLAY();
+    main->m_searchWnd = new frmSearchIn(main, *main);
+    const QPointer<frmSearchIn> prompt = main->m_searchWnd;
+    type(QStringLiteral("volcan"));
+    ASSERT_TRUE(main->DocList());
+    const QString volcanCaption = main->DocList()->Caption();
+    HeldRankings held;
+    const WhileRanking person(held, [&] {
+        main->parts().menus.ppFind_ItemSelect(domain::scope::kResults);
+        ASSERT_TRUE(prompt && prompt->isVisible());
+        QTest::keyClicks(prompt->txtSearch, QStringLiteral("pacifique"));
+        QTest::keyClick(prompt->txtSearch, Qt::Key_Return);
+        // Bounds the test when the search was not given up.
+        held.release();
+    });
+    type(QStringLiteral("\"de la\"*"));
+
+    ASSERT_TRUE(person.acted());
+    EXPECT_TRUE(held.givenUp());
+    ASSERT_TRUE(main->DocList());
+    EXPECT_EQ(main->DocList()->Caption(),
+              QStringLiteral("Recherche \"pacifique\" dans la liste: ") + volcanCaption);
+    EXPECT_EQ(main->DocList()->Count(), 2);
+    EXPECT_FALSE(frmThesaurus::SearchRunning());
+    if (prompt)
+        prompt->hide();
+}
+
+// « Annuler la précision » ranks the whole expression as the box's searches do, off the
+// window's thread: the window answers meanwhile and Échap gives it up, leaving the chosen
+// keyword's list; clicked again, it shows the whole expression's list.
+TEST_F(SearchByHand, AnnulerLaPrecisionRanksOffTheWindowsThread) {
+    type(QStringLiteral("guerre"));
+    const QPointer<frmThesaurus> keywords = frmThesaurus::existing();
+    ASSERT_TRUE(keywords && keywords->isVisible());
+    outside::TList* list = keywords->lstThesaurus;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+    const std::shared_ptr<outside::DocumentList> chosen = main->DocList();
+    ASSERT_TRUE(chosen);
+    ASSERT_NE(chosen->Caption(), kCaption + QStringLiteral("guerre"));
+    {
+        HeldRankings held;
+        const WhileRanking person(held, [&] {
+            EXPECT_TRUE(QGuiApplication::overrideCursor());
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(keywords),
+                            Qt::Key_Escape);
+        });
+        QTest::mouseClick(keywords->cmdSearch[1], Qt::LeftButton);
+        EXPECT_TRUE(person.acted());
+        EXPECT_TRUE(held.givenUp());
+        held.release();
+    }
+    EXPECT_EQ(main->DocList(), chosen);
+    EXPECT_EQ(list->listIndex(), 0);
+    QTest::mouseClick(keywords->cmdSearch[1], Qt::LeftButton);
+    ASSERT_TRUE(main->DocList());
+    EXPECT_NE(main->DocList(), chosen);
+    EXPECT_EQ(list->listIndex(), -1);
 }
 
 } // namespace

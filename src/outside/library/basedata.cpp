@@ -317,8 +317,18 @@ void BaseData::resetCaches() {
 
 SearchThread& BaseData::searchThread() {
     if (!m_searchThread)
-        m_searchThread = std::make_unique<SearchThread>(m_titlePath);
+        m_searchThread = std::make_unique<SearchThread>(m_titlePath, m_identity);
     return *m_searchThread;
+}
+
+void BaseData::warmSearchesWhenIdle() {
+    searchThread().warmWhenIdle();
+}
+
+void BaseData::resetStatements() {
+    sqlite3* db = m_db.handle();
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        sqlite3_reset(st);
 }
 
 void BaseData::stopReadsWhen(std::function<bool()> stop) {

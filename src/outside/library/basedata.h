@@ -84,6 +84,8 @@ public:
     // True when the file at the title path is no longer the one this base opened: renamed
     // over, rewritten or removed since. The reader then opens it again.
     bool replacedOnDisc() const;
+    // The file this base opened, as it was when it was opened; nullopt before.
+    std::optional<FileIdentity> identity() const { return m_identity; }
     // Counts the openings: a cache kept outside this object, keyed on a base, is stale
     // once the generation it was built for has passed.
     quint64 generation() const { return m_generation; }
@@ -140,6 +142,11 @@ public:
     // Every statement of this connection stops at its next step once stop says so (the
     // read fails as interrupted); stop is asked on the thread that runs the statement.
     void stopReadsWhen(std::function<bool()> stop);
+    // Puts every statement of this connection back to its start, those a stopped read left
+    // in the middle included: the connection and what it read stay in use.
+    void resetStatements();
+    // The search thread's reads ahead (SearchThread::warmWhenIdle) on its own connection.
+    void warmSearchesWhenIdle();
     // The dictionary id the topics' frames name (packedtext.h); nullptr when the base
     // has no such dictionary. Read once per opening of the file.
     std::shared_ptr<const PackDictionary> packDictionary(unsigned id);

@@ -125,6 +125,11 @@ ContentBase::ContentBase(const QString& location, QObject* parent)
 void ContentBase::WarmUpWhenIdle() {
     QTimer::singleShot(0, this, [this] {
         m_base->rankData().warmUp();
+        // The box's searches run on the search thread's connection: it is warmed too.
+        try {
+            m_base->warmSearchesWhenIdle();
+        } catch (...) {
+        }
         warmPagesWhenIdle();
     });
 }

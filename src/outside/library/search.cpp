@@ -16,7 +16,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace outside {
@@ -388,7 +390,34 @@ struct SearchRun::State {
     std::shared_ptr<ListData> list;
     std::exception_ptr error;
     QEventLoop* loop = nullptr; // the waiting thread's, while it runs
+    // The waiting thread's: the wait is over, and what it had set up for itself is gone.
+    bool over = false;
+    std::function<void()> onOver;
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    // Set when the base was opened again under the search, which then ran on a file gone.
+    std::shared_ptr<std::atomic<bool>> cut = std::make_shared<std::atomic<bool>>(false);
+
+    // On the waiting thread, once.
+    void end() {
+        over = true;
+        if (const std::function<void()> f = std::exchange(onOver, {}))
+            f();
+    }
+    // The wait is over for the waiting thread at its next event, in whichever loop runs
+    // then; the loop of the wait itself quits. Under mutex.
+    void endSoon() {
+        if (!loop)
+            return;
+        QEventLoop* const l = loop;
+        QMetaObject::invokeMethod(
+            l,
+            [this, l] {
+                if (!over)
+                    end();
+                l->quit();
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 SearchRun::SearchRun() : m_state(std::make_shared<State>()) {}
@@ -400,19 +429,21 @@ bool SearchRun::cancelled() const {
 }
 
 void SearchRun::cancel() {
-    m_state->cancelled->store(true);
     const std::lock_guard lock(m_state->mutex);
-    if (m_state->loop)
-        m_state->loop->quit();
+    if (m_state->over)
+        return;
+    m_state->cancelled->store(true);
+    m_state->endSoon();
     m_state->ended.notify_all();
 }
 
-bool SearchRun::waitAnswering() {
+bool SearchRun::waitAnswering(const std::function<void()>& ended) {
     // Short enough not to be seen, long enough for most searches: they end without the
     // window's events run in between.
     constexpr auto kGlance = std::chrono::milliseconds(40);
     std::unique_lock lock(m_state->mutex);
     m_state->ended.wait_for(lock, kGlance, [this] { return m_state->done || cancelled(); });
+    m_state->onOver = ended;
     if (!m_state->done && !cancelled()) {
         QEventLoop loop;
         m_state->loop = &loop;
@@ -421,7 +452,13 @@ bool SearchRun::waitAnswering() {
         lock.lock();
         m_state->loop = nullptr;
     }
-    return m_state->done && !cancelled();
+    const bool done = m_state->done && !cancelled();
+    m_state->over = true;
+    lock.unlock();
+    // Ended within the glance: nothing ran meanwhile.
+    if (const std::function<void()> f = std::exchange(m_state->onOver, {}))
+        f();
+    return done;
 }
 
 std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression, const QString& filter,
@@ -446,15 +483,22 @@ std::shared_ptr<DocumentList> SearchObject::Search(const QString& expression, co
                 state->list = std::move(list);
                 state->error = error;
                 state->done = true;
-                if (state->loop)
-                    QMetaObject::invokeMethod(state->loop, &QEventLoop::quit, Qt::QueuedConnection);
+                state->endSoon();
                 state->ended.notify_all();
             },
-            state->cancelled);
+            state->cancelled, state->cut);
         // The pane may go with its window while the caller's events run: its hits then
         // have nowhere to be shown, and the search is given up.
         const QPointer<QObject> paneObject(m_pane ? m_pane->hitPaneObject() : nullptr);
-        if (!wait(run) || (m_pane && !paneObject)) {
+        const bool done = wait(run);
+        if (state->cut->load() && !(m_pane && !paneObject))
+            // Not the reader's give-up: the caller's locate-and-retry runs it again on the
+            // file opened now, or says why it cannot.
+            raise(code::NotATitle,
+                  QStringLiteral("La recherche a été interrompue : la base documentaire a été "
+                                 "ouverte de nouveau : ") +
+                      m_base->titlePath());
+        if (!done || (m_pane && !paneObject)) {
             run.cancel();
             return nullptr;
         }

@@ -148,12 +148,15 @@ public:
     SearchRun& operator=(const SearchRun&) = delete;
 
     // Gives the search up: its list is dropped, and its reads of the base stop at their
-    // next step. On the waiting thread.
+    // next step. On the waiting thread; nothing once the wait has ended (the waiting
+    // thread has seen the ranking done).
     void cancel();
     bool cancelled() const;
     // Runs the calling thread's events (paints, keys, timers) until the ranking is done or
     // given up; a ranking done within a glance is waited for without them. True when done.
-    bool waitAnswering();
+    // ended runs on the waiting thread as soon as the wait is over, from whatever event
+    // loop runs then (a window opened meanwhile may hold this frame for long after).
+    bool waitAnswering(const std::function<void()>& ended = {});
 
 private:
     friend class SearchObject;
