@@ -332,12 +332,20 @@ bool frmPanier::saveArchive(bool& cancelled) {
 bool frmPanier::mayDropArchive(const QString& question) {
     if (archiveIsEmpty() || !m_Folder->Modified())
         return true;
-    if (ShowMessage(question, MsgYesNo, QString(), 1) != host::ResultYes)
+    // Asked as the quit question is: only « Non » drops the archive unsaved.
+    switch (ShowMessage(question, MsgYesNoCancel, QString(), 1)) {
+    case host::ResultNo:
         return true;
-    // "Oui" then Cancel in the save dialog cancels the whole New or Open: the reader asked
-    // to keep this archive, and it was not saved.
-    bool cancelled = false;
-    return saveArchive(cancelled) && !cancelled;
+    case host::ResultYes: {
+        // "Oui" then Cancel in the save dialog cancels the whole New or Open: the reader
+        // asked to keep this archive, and it was not saved.
+        bool cancelled = false;
+        return saveArchive(cancelled) && !cancelled;
+    }
+    default:
+        // « Annuler », Échap, Ctrl+W, the question's close button: nothing changes.
+        return false;
+    }
 }
 
 void frmPanier::cmdNouveau_Click() {
