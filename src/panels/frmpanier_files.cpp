@@ -97,12 +97,13 @@ void frmPanier::keepWorkingCopy() {
     }
     // "File1" names the copy: the next start reopens it as it reopens a file, and whatever
     // forgets the last file (the options' "AutoSave" off, "Nouveau") forgets the copy too.
+    // Named before the copy is written: a copy on disc is never one the next start misses.
     const QString path = workingCopyPath();
     host::ignoringErrors([&] {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        m_Folder->SaveCopy(path, txtTitle->text());
         if (g_ContentBase && g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1) != path)
             g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_Folder->SaveCopy(path, txtTitle->text());
     });
 }
 
