@@ -4,6 +4,7 @@
 #include "core/ui/showmsgbox.h"
 #include "core/ui/startup.h"
 #include "docview/frmsecond.h"
+#include "host/endofsession.h"
 #include "mainwindow/frmmain.h"
 #include "outside/chrono/chronoview.h"
 #include "panels/frmonglet.h"
@@ -103,5 +104,11 @@ StartResult Main() {
         return StartResult::Failed;
     }
     QObject::connect(client.main(), &host::Form::unloaded, qApp, &QCoreApplication::quit);
+    // A session's end (a signal, the session manager) unloads the reader as its end does,
+    // without a question.
+    host::setEndOfSessionHandler([main = QPointer<frmMain>(client.main())] {
+        if (main)
+            main->unload(host::UnloadMode::AppWindows);
+    });
     return StartResult::Running;
 }

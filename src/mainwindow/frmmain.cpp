@@ -20,6 +20,7 @@
 #include "docview/printexport.h"
 #include "docview/sidewindows.h"
 #include "host/colors.h"
+#include "host/endofsession.h"
 #include "host/error.h"
 #include "host/resources.h"
 #include "host/services.h"
@@ -553,7 +554,9 @@ void frmMain::setHilites(const std::shared_ptr<outside::HiliteSet>& hil) {
 
 void frmMain::onQueryUnload(bool& cancel, host::UnloadMode mode) {
     // The reader's own close asks about an archive that would need a file first; its
-    // « Annuler » keeps the reader open. Nothing else refuses the main window's close.
+    // « Annuler » keeps the reader open. Nothing else refuses the main window's close. At a
+    // session's end nothing is asked: the other windows unload in that mode too, and keep
+    // what they keep without a word.
     if (mode == host::UnloadMode::ControlMenu && !m_shutDown) {
         frmPanier* archives = host::SingleForm<frmPanier>::existing();
         if (archives && archives->isLoaded() && !archives->mayQuit()) {
@@ -611,12 +614,15 @@ void frmMain::runShutdown() {
     });
     host::ignoringErrors([this] { SaveHistReq(); });
     // Every other loaded window, the splash included; the base is still open for them.
-    host::ignoringErrors([this] {
+    // At a session's end the other windows unload in its mode: nothing asked.
+    const host::UnloadMode mode =
+        host::sessionEnding() ? host::UnloadMode::AppWindows : host::UnloadMode::Code;
+    host::ignoringErrors([this, mode] {
         const QList<host::Form*> forms = host::loadedForms();
         for (host::Form* f : forms) {
             host::ignoringErrors([&] {
                 if (f != this && host::isFormLoaded(f))
-                    f->unload(host::UnloadMode::Code);
+                    f->unload(mode);
             });
         }
     });

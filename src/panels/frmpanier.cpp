@@ -158,6 +158,15 @@ void frmPanier::createControls() {
     tlist->setObjectName(QStringLiteral("tlist"));
     tlist->setBackColor(kWindowBack);
 
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setSingleShot(true);
+    m_autoSaveTimer->setInterval(kAutoSaveDelayMs);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, [this] {
+        host::guarded([this] { autoSave(); }, objectName() + QStringLiteral(".AutoSave"));
+    });
+    // The title an archive without a file will get is kept with it.
+    connect(txtTitle, &QLineEdit::textEdited, this, [this] { scheduleAutoSave(); });
+
     m_fillTimer = new QTimer(this);
     m_fillTimer->setInterval(0);
     connect(m_fillTimer, &QTimer::timeout, this, [this] { fillTreeSlice(); });
@@ -249,6 +258,8 @@ void frmPanier::onLoad() {
 }
 
 void frmPanier::onQueryUnload(bool& cancel, host::UnloadMode mode) {
+    if (mode == host::UnloadMode::AppWindows)
+        m_endOfSession = true;
     // The reader's close only hides the window: the archive stays for the run.
     if (mode != host::UnloadMode::ControlMenu)
         return;
@@ -259,6 +270,9 @@ void frmPanier::onQueryUnload(bool& cancel, host::UnloadMode mode) {
 void frmPanier::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     saveAtUnload();
+    m_autoSaveTimer->stop();
+    if (m_Folder)
+        host::ignoringErrors([this] { m_Folder->SetChangeHandler({}); });
     m_Folder.reset();
 }
 

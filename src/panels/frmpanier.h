@@ -52,6 +52,12 @@ public:
 
     // The setting naming the last archive file ("" or blanks: none).
     static inline const QString kSettingFile1 = QStringLiteral("File1");
+    // Where an archive that has no file yet is kept, with "AutoSave", between two runs: a
+    // file of the user's settings folder.
+    static QString workingCopyPath();
+    // How long after a change the archive is kept ("AutoSave"): the changes of that time
+    // are written together.
+    static constexpr int kAutoSaveDelayMs = 1000;
     // The title box of an archive that has no title yet.
     static inline const QString kUntitled = QStringLiteral("Dossier Sans Titre");
 
@@ -223,6 +229,15 @@ private:
     // The end of the program saves the archive (AutoSave, something changed, and the reader
     // did not say "Non" when quitting).
     bool savedAtTheEnd() const;
+    // "AutoSave": a change is kept soon after, an archive that has a file in its file, one
+    // that has none in the working copy; nothing is asked.
+    void scheduleAutoSave();
+    void autoSave();
+    // The working copy follows an archive that has no file: written while it holds
+    // something, gone once it is empty.
+    void keepWorkingCopy();
+    void dropWorkingCopy();
+    void watchChanges();
     // SaveFolder, telling apart a cancelled save dialog.
     bool saveArchive(bool& cancelled);
     // The question before the archive is dropped: true to go on.
@@ -265,4 +280,7 @@ private:
     bool m_fullReported = false;
     // "Non" to the question at the end: the archive goes unsaved.
     bool m_endUnsaved = false;
+    // The session ends: the unload asks nothing.
+    bool m_endOfSession = false;
+    QTimer* m_autoSaveTimer = nullptr;
 };

@@ -9,15 +9,18 @@
 #include "host/services.h"
 #include "outside/library/archivefolder.h"
 #include "outside/library/library.h"
+#include "outside/library/settingsfile.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
@@ -53,6 +56,64 @@ bool frmPanier::saveAsksForAFile() const {
 bool frmPanier::savedAtTheEnd() const {
     return !m_endUnsaved && autoSaveOn() && saveWrites() &&
            (m_Folder->Modified() || txtTitle->isModified());
+}
+
+QString frmPanier::workingCopyPath() {
+    return QFileInfo(outside::settingsFilePath(outside::kUserRoot))
+        .absoluteDir()
+        .filePath(QStringLiteral("dossier-en-cours.qz"));
+}
+
+void frmPanier::watchChanges() {
+    m_Folder->SetChangeHandler([window = QPointer<frmPanier>(this)] {
+        if (window)
+            window->scheduleAutoSave();
+    });
+}
+
+void frmPanier::scheduleAutoSave() {
+    // The first change starts the wait; those that follow within it are written with it.
+    if (!m_autoSaveTimer->isActive())
+        m_autoSaveTimer->start();
+}
+
+void frmPanier::autoSave() {
+    // An archive still being read is the file as it is: nothing to keep yet.
+    if (!m_Folder || m_read || !autoSaveOn())
+        return;
+    if (m_Folder->FileName().isEmpty()) {
+        keepWorkingCopy();
+        return;
+    }
+    // A write that fails is tried again at the next change; the save at the end says it.
+    if (m_Folder->Modified())
+        host::ignoringErrors([this] { m_Folder->Save(); });
+}
+
+void frmPanier::keepWorkingCopy() {
+    if (archiveIsEmpty()) {
+        dropWorkingCopy();
+        return;
+    }
+    // "File1" names the copy: the next start reopens it as it reopens a file, and whatever
+    // forgets the last file (the options' "AutoSave" off, "Nouveau") forgets the copy too.
+    // Named before the copy is written: a copy on disc is never one the next start misses.
+    const QString path = workingCopyPath();
+    host::ignoringErrors([&] {
+        if (g_ContentBase && g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1) != path)
+            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_Folder->SaveCopy(path, txtTitle->text());
+    });
+}
+
+void frmPanier::dropWorkingCopy() {
+    const QString path = workingCopyPath();
+    QFile::remove(path);
+    host::ignoringErrors([&] {
+        if (g_ContentBase && g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1) == path)
+            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, QString());
+    });
 }
 
 void frmPanier::setFile1(const QString& path) {
@@ -136,10 +197,20 @@ void frmPanier::DefaultFolderLoad() {
     host::ignoringErrors([this] { m_Folder = g_ContentBase->NewArchiveFolder(); });
     if (!m_Folder)
         return;
+    watchChanges();
     // The path is opened as stored; only a value of blanks alone counts as none.
     const QString file = g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1);
     if (file.trimmed().isEmpty())
         return;
+    // An archive that had no file when the last run ended comes back as it was: unsaved,
+    // under its title.
+    if (file == workingCopyPath()) {
+        QString title;
+        host::ignoringErrors([&] { title = m_Folder->OpenCopy(file); });
+        refillTree();
+        txtTitle->setText(title.isEmpty() ? kUntitled : title);
+        return;
+    }
     if (QFileInfo(file).size() > kReadAtOnceBytes) {
         readInBackground(file);
         return;
@@ -244,6 +315,7 @@ bool frmPanier::saveArchive(bool& cancelled) {
                 return true;
             }
             m_Folder->SaveAs(path);
+            dropWorkingCopy();
             if (autoSaveOn())
                 setFile1(path);
             txtTitle->setText(m_Folder->Title());
@@ -261,12 +333,20 @@ bool frmPanier::saveArchive(bool& cancelled) {
 bool frmPanier::mayDropArchive(const QString& question) {
     if (archiveIsEmpty() || !m_Folder->Modified())
         return true;
-    if (ShowMessage(question, MsgYesNo, QString(), 1) != host::ResultYes)
+    // Asked as the quit question is: only « Non » drops the archive unsaved.
+    switch (ShowMessage(question, MsgYesNoCancel, QString(), 1)) {
+    case host::ResultNo:
         return true;
-    // "Oui" then Cancel in the save dialog cancels the whole New or Open: the reader asked
-    // to keep this archive, and it was not saved.
-    bool cancelled = false;
-    return saveArchive(cancelled) && !cancelled;
+    case host::ResultYes: {
+        // "Oui" then Cancel in the save dialog cancels the whole New or Open: the reader
+        // asked to keep this archive, and it was not saved.
+        bool cancelled = false;
+        return saveArchive(cancelled) && !cancelled;
+    }
+    default:
+        // « Annuler », Échap, Ctrl+W, the question's close button: nothing changes.
+        return false;
+    }
 }
 
 void frmPanier::cmdNouveau_Click() {
@@ -278,6 +358,7 @@ void frmPanier::cmdNouveau_Click() {
         if (m_Folder)
             m_Folder->Clear();
     });
+    dropWorkingCopy();
     cancelTreeFill();
     tlist->clear();
     txtTitle->setText(kUntitled);
@@ -307,6 +388,8 @@ void frmPanier::cmdOuvrir_Click() {
     } catch (const host::Error& e) {
         failure = e;
     }
+    // The archive kept without a file is gone, whether the file opened or not.
+    dropWorkingCopy();
     // A failed open has emptied the archive already: the tree and the title box follow it,
     // as after "Nouveau", so that what is shown is what a save would write. "File1" keeps
     // the last file that opened.
@@ -345,8 +428,24 @@ void frmPanier::saveAtUnload() {
     // A file still being read is left as it is, unread and unwritten.
     m_read.reset();
     cancelTreeFill();
+    m_autoSaveTimer->stop();
+    if (!m_Folder)
+        return;
+    // "Non" when quitting: not kept in any way.
+    if (m_endUnsaved) {
+        dropWorkingCopy();
+        return;
+    }
+    // The session ends: kept as "AutoSave" keeps it, without a question or a dialog.
+    if (m_endOfSession) {
+        autoSave();
+        return;
+    }
     // Only what changed is written: an archive read and left alone keeps its file as it
     // was, even where this run could not show all of it.
-    if (m_Folder && savedAtTheEnd())
+    if (savedAtTheEnd())
         SaveFolder();
+    // Its save dialog cancelled, an archive still without a file is kept for the next run.
+    if (autoSaveOn() && m_Folder->FileName().isEmpty())
+        keepWorkingCopy();
 }

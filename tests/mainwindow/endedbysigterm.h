@@ -1,16 +1,19 @@
 #pragma once
-// A test whose first part is played by a reader that is then ended as a session's end ends
-// it: by SIGTERM, without its close.
+// A test whose first part is played by a reader that is then ended from outside, without its
+// close: by SIGTERM as a session's end ends it, by SIGHUP, or by SIGKILL.
 #include "support/testing.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 namespace mainwindow_test {
 
@@ -26,10 +29,14 @@ inline QString folderOfBothRuns() {
 
 // In the parent: runs this test again, alone, in a child process of this program that keeps
 // its settings in the parent's settings folder; once the child says readyToBeEnded(), sends
-// it SIGTERM and waits for its end, then returns with *inChild false: the parent's body goes
-// on to the next run, which reads what the child left. In the child: *inChild true, the
-// settings moved to the parent's folder, and the body plays the first part.
-inline void runFirstPartInAChildEndedBySigterm(bool* inChild) {
+// it the signal (SIGTERM: a session's end; SIGKILL: an end nothing sees coming) and waits for
+// its end, then returns with *inChild false: the parent's body goes on to the next run, which
+// reads what the child left. When awaitedFile is named, the signal waits (a bounded wait) until
+// that file changed from what it was when the child said it was ready: a write the child
+// had still to make. In the child: *inChild true, the settings moved to the parent's folder,
+// and the body plays the first part.
+inline void runFirstPartInAChildEndedBy(bool* inChild, int signal,
+                                        const QString& awaitedFile = QString()) {
     const QString shared = qEnvironmentVariable(kEndedChildVariable);
     *inChild = !shared.isEmpty();
     if (*inChild) {
@@ -58,8 +65,17 @@ inline void runFirstPartInAChildEndedBySigterm(bool* inChild) {
            child.waitForReadyRead(300000))
         out += child.readAll();
     const bool ready = out.contains(kReadyToBeEnded);
+    if (ready && !awaitedFile.isEmpty()) {
+        const auto bytes = [&] {
+            QFile f(awaitedFile);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        // Only bounds a write that never comes: the checks of the next run say what is missing.
+        QTest::qWaitFor([&] { return bytes() != before; }, 60000);
+    }
     if (ready)
-        child.terminate(); // SIGTERM
+        ::kill(static_cast<pid_t>(child.processId()), signal);
     else
         child.kill();
     const bool ended = child.waitForFinished(60000);
@@ -75,6 +91,10 @@ inline void runFirstPartInAChildEndedBySigterm(bool* inChild) {
         << out.toStdString();
 }
 
+inline void runFirstPartInAChildEndedBySigterm(bool* inChild) {
+    runFirstPartInAChildEndedBy(inChild, SIGTERM);
+}
+
 // In the child: its part is played; says so, then waits for the signal that ends it. Fails
 // when none comes.
 inline void readyToBeEnded() {
@@ -82,7 +102,7 @@ inline void readyToBeEnded() {
     std::fflush(stdout);
     for (int i = 0; i < 6000; ++i)
         QTest::qWait(50);
-    FAIL() << "no SIGTERM came";
+    FAIL() << "no signal came";
 }
 
 } // namespace mainwindow_test

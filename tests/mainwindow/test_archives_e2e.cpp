@@ -550,7 +550,13 @@ TEST_F(ArchivesByHand, SaveAndOpenStartInTheDocumentsFolderThenInTheLastOneUsed)
     QApplication::setActiveWindow(panier);
     const QString documents = host::userDocumentsFolder();
 
-    // Both dialogs cancelled.
+    // Both dialogs cancelled; the question before the archive is dropped answered « Non ».
+    host::ScriptedModalRunner sayNo([](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w))
+            m->ReturnValue = host::ResultNo;
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> useNo(sayNo);
     const QString title = panier->txtTitle->text();
     mainwindow_test::clickShown(panier->cmdSave);
     EXPECT_EQ(files.proposedPath, QDir(documents).filePath(title));
@@ -800,6 +806,84 @@ TEST_F(ArchivesByHand, QuittingWithANewArchiveAsksFirstAndAnnulerKeepsTheReader)
     EXPECT_TRUE(files.asked.isEmpty());
     EXPECT_FALSE(main);
     EXPECT_EQ(fileBytes(file), saved);
+}
+
+// « Nouveau » and « Ouvrir » on an archive never saved ask « Oui / Non / Annuler »: Échap,
+// Ctrl+W, the question's × and « Annuler » change nothing; « Non » drops the archive (for
+// « Ouvrir », once a file is chosen: here the open dialog is cancelled); « Oui » saves it
+// first, and « Oui » whose save dialog is cancelled changes nothing either.
+TEST_F(ArchivesByHand, TheQuestionOfNouveauAndOuvrirBacksOutOnEchapCtrlWTheCloseButtonAndAnnuler) {
+    // The question takes the keyboard as on a desktop: the keys reach it there.
+    RUN_ON_AN_X_DISPLAY();
+    const QString saveAs = QStringLiteral("Enregistrer sous"), open = QStringLiteral("Ouvrir");
+    const QStringList volcano{QStringLiteral("Volcan")};
+    const PersonAtTheMessages::Act ctrlW = [](frmMessage*) {
+        keyWhereTheKeyboardIs(Qt::Key_W, Qt::ControlModifier);
+    };
+    const PersonAtTheMessages::Act closeButton = [](frmMessage* m) {
+        QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {},
+                          m->titleBar.buttonRect(1).center());
+    };
+    const struct {
+        const char* name;
+        PersonAtTheMessages::Act answer;
+        bool fileChosen;        // the save dialog's answer: a file, or Annuler
+        QStringList dialogs[2]; // what the file dialogs asked, for Nouveau and for Ouvrir
+        QStringList rows[2];    // the rows after
+    } cases[] = {
+        {"Échap", keyAnswer(Qt::Key_Escape), true, {{}, {}}, {volcano, volcano}},
+        {"Ctrl+W", ctrlW, true, {{}, {}}, {volcano, volcano}},
+        {"the close button", closeButton, true, {{}, {}}, {volcano, volcano}},
+        {"Annuler", clickAnswer(QStringLiteral("Annuler")), true, {{}, {}}, {volcano, volcano}},
+        {"Non", clickAnswer(QStringLiteral("Non")), true, {{}, {open}}, {{}, volcano}},
+        {"Oui, then a file",
+         clickAnswer(QStringLiteral("Oui")),
+         true,
+         {{saveAs}, {saveAs, open}},
+         {{}, volcano}},
+        {"Oui, then Annuler in the save dialog",
+         clickAnswer(QStringLiteral("Oui")),
+         false,
+         {{saveAs}, {saveAs}},
+         {volcano, volcano}},
+    };
+    for (const auto& c : cases) {
+        for (int b = 0; b < 2; ++b) {
+            const char* button = b == 0 ? "Nouveau" : "Ouvrir";
+            SCOPED_TRACE(std::string(c.name) + ", " + button);
+            const QString file = dir.filePath(QStringLiteral("%1-%2.qz").arg(c.name).arg(b));
+            start();
+            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+            search(QStringLiteral("volcan"));
+            ASSERT_EQ(main->DocumentID(), Volcano);
+            clickAdd();
+            ASSERT_NO_FATAL_FAILURE(openArchivesOnADesktop());
+            frmPanier* panier = frmPanier::instance();
+            ASSERT_EQ(rowTexts(panier), volcano);
+
+            PersonAtTheMessages person;
+            person.acts = {c.answer};
+            files.asked.clear();
+            files.saveAnswer = c.fileChosen ? file : QString();
+            files.openAnswer.clear();
+            clickShown(b == 0 ? panier->cmdNouveau : panier->cmdOuvrir);
+            EXPECT_EQ(person.texts.size(), 1);
+            EXPECT_EQ(files.asked, c.dialogs[b]);
+            EXPECT_EQ(rowTexts(panier), c.rows[b]);
+            const bool saved = c.dialogs[b].contains(saveAs) && c.fileChosen;
+            EXPECT_EQ(QFileInfo::exists(file), saved);
+            if (saved) {
+                const auto archive = g_ContentBase->NewArchiveFolder();
+                ASSERT_NO_THROW(archive->Open(file));
+                EXPECT_EQ(archive->DocumentCount(), 1);
+            }
+            // Kept as it was: still unsaved, the quit question still to come.
+            if (c.rows[b] == volcano && !saved) {
+                EXPECT_TRUE(panier->Folder()->Modified());
+            }
+            ASSERT_NO_FATAL_FAILURE(end());
+        }
+    }
 }
 
 // An archive that has its file goes back to it at the end without a word, as before, even

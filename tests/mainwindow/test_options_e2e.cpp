@@ -11,17 +11,20 @@
 #include "mainwindow/endedbysigterm.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
+#include "outside/library/archivefolder.h"
 #include "outside/media/audiodevices.h"
 #include "outside/media/mediaplayer.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmpanier.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -287,6 +290,128 @@ TEST(OptionsAcrossRuns, WhatTheReaderChoseOutlivesAnEndBySigterm) {
     EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
     closeReader(main);
 }
+
+namespace {
+
+// How a run that gathered documents in « Mes archives » is ended from outside.
+struct EndFromOutside {
+    const char* name;
+    int signal;
+    bool autoSave;
+    // The archive was saved to a file before the last document was filed.
+    bool savedFirst;
+    // The signal waits for the reader's pending write of the archive (an end without warning
+    // comes after it, or the change is lost whatever the reader does).
+    bool afterTheWrite;
+};
+
+class ArchiveAcrossRuns : public ::testing::TestWithParam<EndFromOutside> {};
+
+} // namespace
+
+// « volcan » filed, then « Océan », in an archive saved to a file first or never saved; the
+// reader is then ended from outside, without its close. With « AutoSave » the next start
+// finds both documents: in the file, or in the archive that had no file, still unsaved
+// (its quit question still asked); without it, nothing was written that the reader did not
+// ask for.
+TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
+    const EndFromOutside& c = GetParam();
+    mainwindow_test::SampleReader reader;
+    const QString file = mainwindow_test::folderOfBothRuns() + QStringLiteral("/volcans.qz");
+    const QString awaited = !c.afterTheWrite ? QString()
+                            : c.savedFirst   ? file
+                                             : frmPanier::workingCopyPath();
+    bool inChild = false;
+    ASSERT_NO_FATAL_FAILURE(
+        mainwindow_test::runFirstPartInAChildEndedBy(&inChild, c.signal, awaited));
+    const QStringList both{QStringLiteral("Volcan"), QString::fromUtf8("Océan")};
+    if (inChild) {
+        QPointer<frmMain> main = startReader();
+        ASSERT_TRUE(main);
+        if (!c.autoSave)
+            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingAutoSave, QStringLiteral("0"));
+        mainwindow_test::searchFor(main, QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+        mainwindow_test::clickShown(main->cmdPanierAdd[0]);
+        if (c.savedFirst) {
+            mainwindow_test::clickShown(main->cmdPanier);
+            frmPanier* panier = frmPanier::instance();
+            ASSERT_TRUE(panier->isVisible());
+            host::ScriptedFileDialogs files;
+            host::ServiceOverride<host::FileDialogs> useFiles(files);
+            files.saveAnswer = file;
+            QApplication::setActiveWindow(panier);
+            panier->tlist->setFocus();
+            QTest::keyClick(panier->tlist, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_TRUE(QFile::exists(file));
+            panier->hide();
+            QApplication::setActiveWindow(main);
+        }
+        mainwindow_test::searchFor(main, QString::fromUtf8("océan"));
+        ASSERT_EQ(main->DocumentID(), 2002);
+        mainwindow_test::clickShown(main->cmdPanierAdd[0]);
+        ASSERT_EQ(archiveRows(frmPanier::instance()), both);
+        EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
+        mainwindow_test::readyToBeEnded();
+        return;
+    }
+
+    QPointer<frmMain> main = startReader();
+    ASSERT_TRUE(main);
+    frmPanier* panier = frmPanier::instance();
+    const auto inFile = [&] {
+        const auto archive = g_ContentBase->NewArchiveFolder();
+        archive->Open(file);
+        QStringList titles;
+        for (qint32 i = 0; i < archive->DocumentCount(); ++i)
+            titles << archive->ItemTitle(i);
+        return titles;
+    };
+    QStringList asked;
+    host::ScriptedModalRunner person([&](QWidget* w) {
+        if (auto* m = qobject_cast<frmMessage*>(w)) {
+            asked << m->lbl->text();
+            m->show();
+            if (tlmSimpleButton* no = mainwindow_test::shownButton(m, QStringLiteral("Non")))
+                mainwindow_test::clickShown(no);
+        }
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> usePerson(person);
+    if (!c.autoSave) {
+        // Saved when asked, then left alone.
+        EXPECT_EQ(inFile(), QStringList{QStringLiteral("Volcan")});
+        EXPECT_EQ(archiveRows(panier), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+    } else if (c.savedFirst) {
+        EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
+        EXPECT_EQ(archiveRows(panier), both);
+        EXPECT_FALSE(panier->Folder()->Modified());
+        EXPECT_EQ(inFile(), both);
+    } else {
+        EXPECT_EQ(panier->txtTitle->text(), frmPanier::kUntitled);
+        EXPECT_EQ(archiveRows(panier), both);
+        EXPECT_TRUE(panier->Folder()->Modified());
+        EXPECT_EQ(panier->Folder()->FileName(), QString());
+    }
+    EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
+    closeReader(main);
+    EXPECT_FALSE(main);
+    // The archive still without a file asks before the reader ends; « Non » forgets it.
+    const QStringList question{QStringLiteral("Voulez-vous enregistrer le dossier « Dossier Sans "
+                                              "Titre » de Mes archives avant de quitter ?")};
+    EXPECT_EQ(asked, c.autoSave && !c.savedFirst ? question : QStringList());
+    EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ArchiveAcrossRuns,
+    ::testing::Values(EndFromOutside{"SavedThenChangedThenSigterm", SIGTERM, true, true, false},
+                      EndFromOutside{"SavedThenChangedThenSigkill", SIGKILL, true, true, true},
+                      EndFromOutside{"NeverSavedThenSighup", SIGHUP, true, false, false},
+                      EndFromOutside{"NeverSavedThenSigkill", SIGKILL, true, false, true},
+                      EndFromOutside{"AutoSaveOffThenSigterm", SIGTERM, false, true, false}),
+    [](const ::testing::TestParamInfo<EndFromOutside>& info) { return info.param.name; });
 
 // A settings folder that takes no file (read-only): Valider says that the choice was not
 // stored, and the dialog stays open with it; nothing changes in the reader.

@@ -526,4 +526,23 @@ void ArchiveFolder::Save() {
     m_root->modified = false;
 }
 
+void ArchiveFolder::SaveCopy(const QString& path, const QString& title) const {
+    requireRoot("SaveCopy");
+    writeFile(path, title);
+}
+
+QString ArchiveFolder::OpenCopy(const QString& path) {
+    Open(path);
+    const QString title = m_root->title;
+    m_root->title = QString("");
+    m_root->file = QString("");
+    m_root->modified = true;
+    return title;
+}
+
+void ArchiveFolder::SetChangeHandler(std::function<void()> handler) {
+    requireRoot("SetChangeHandler");
+    m_root->changed = std::move(handler);
+}
+
 } // namespace outside

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace outside {
@@ -93,6 +94,16 @@ public:
     void Clear();
     void Save();
     void SaveAs(const QString& path);
+    // A working copy: SaveCopy writes the whole archive to path under title as SaveAs
+    // does, but the archive stays as it was (its file, title and modified flag); OpenCopy
+    // reads such a copy in place of the whole archive as Open does, but the archive is left
+    // without a file or title and modified, still to be saved, and the copy's title is
+    // returned.
+    void SaveCopy(const QString& path, const QString& title) const;
+    QString OpenCopy(const QString& path);
+    // Called after each change of the archive's content, in the root or any of its folders
+    // (not by Open, Save, SaveAs or Clear). Root only; an empty handler: none.
+    void SetChangeHandler(std::function<void()> handler);
 
 private:
     struct RootState {
@@ -100,6 +111,7 @@ private:
         QString file;
         bool modified = false;
         qint32 entries = 0; // of the whole archive, hidden ones included
+        std::function<void()> changed;
     };
     // An entry the base lacks, standing just before shown entry `before` of its folder
     // (the folder's count: after the last one). Kept in the order of the file.
@@ -110,7 +122,11 @@ private:
     ArchiveFolder(BasePtr base, std::shared_ptr<RootState> root, qint32 type, QString name);
 
     void requireRoot(const char* operation) const;
-    void touch() { m_root->modified = true; }
+    void touch() {
+        m_root->modified = true;
+        if (m_root->changed)
+            m_root->changed();
+    }
     // The entries, writable: copied first when a filtered copy still shares them.
     QVector<ListEntry>& entries();
     void setEntries(QVector<ListEntry> entries);

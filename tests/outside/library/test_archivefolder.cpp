@@ -167,6 +167,39 @@ TEST_F(Archives, SavedFileReadsBackTheSameArchive) {
     EXPECT_EQ(codeOf([&] { third->Save(); }), code::ArchiveFile); // no file after Clear
 }
 
+// A working copy of an archive never saved: writing it leaves the archive unsaved, and the
+// copy reads back the same archive, still unsaved, without a file, under the title it was
+// written with. Each change of the content, at any depth, is told; reading a file is not.
+TEST_F(Archives, AWorkingCopyKeepsAnUnsavedArchiveUnsavedAndChangesAreTold) {
+    int changes = 0;
+    m_root->SetChangeHandler([&] { ++changes; });
+    m_root->AddDocument(doc(Volcano), 0x200);
+    m_root->AddFolder(6, "Volcan");
+    m_root->Folder(0)->AddDocument(doc(Water), -1);
+    m_root->Folder(0)->RemoveDocument(0);
+    m_root->Folder(0)->AddDocument(doc(Artwork), 5);
+    EXPECT_EQ(changes, 5);
+
+    const QString copy = path("copie.qz");
+    m_root->SaveCopy(copy, QString::fromUtf8("Dossier « à finir »"));
+    EXPECT_TRUE(m_root->Modified());
+    EXPECT_EQ(m_root->FileName(), "");
+    EXPECT_EQ(m_root->Title(), "");
+    EXPECT_EQ(changes, 5);
+
+    auto back = m_base->NewArchiveFolder();
+    int backChanges = 0;
+    back->SetChangeHandler([&] { ++backChanges; });
+    EXPECT_EQ(back->OpenCopy(copy), QString::fromUtf8("Dossier « à finir »"));
+    EXPECT_EQ(shape(*back), shape(*m_root));
+    EXPECT_TRUE(back->Modified());
+    EXPECT_EQ(back->FileName(), "");
+    EXPECT_EQ(back->Title(), "");
+    EXPECT_EQ(backChanges, 0);
+    EXPECT_EQ(codeOf([&] { back->Save(); }), code::ArchiveFile); // still no file of its own
+    EXPECT_EQ(codeOf([&] { back->Folder(0)->SetChangeHandler({}); }), code::InvalidArgument);
+}
+
 // An archive made on another or a larger base: the entries this base lacks are not shown,
 // but they stay where they were through the changes and are written back as they were read;
 // Save keeps the archive's own title.
