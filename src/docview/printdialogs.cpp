@@ -13,6 +13,7 @@
 #include "host/services.h"
 #include "host/units.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -331,6 +332,8 @@ void frmPrint::DoPrint(PrintPart kind) {
     // A cancelled setup leaves the dialog as it was, its choice with it.
     if (!host::printSetup().setup(this, host::appPrinter()))
         return;
+    // The next print to a file and the next export start where this one went.
+    host::rememberOutputFolder(host::appPrinter().outputFileName());
     // Gone before the printing starts: the printing may take a while.
     unload();
     if (to)
@@ -381,13 +384,17 @@ QString frmExport::GetSaveFile(PrintPart kind) {
     const QString extension = list ? QStringLiteral("txt") : QStringLiteral("rtf");
     const QString name = target() ? host::fileNameOf(target()->ProposedName(kind)) : QString();
     // The save dialog asks before a file is replaced; the file itself is left to the export,
-    // which replaces it only once the new one is complete.
-    return host::fileDialogs().saveFile(
+    // which replaces it only once the new one is complete. It starts where the last print to a
+    // file or export went.
+    const QString file = host::fileDialogs().saveFile(
         this, QStringLiteral("Enregistrer sous"),
-        name.isEmpty() ? QString() : name + QLatin1Char('.') + extension,
+        QDir(host::outputFolder())
+            .filePath(name.isEmpty() ? QString() : name + QLatin1Char('.') + extension),
         list ? QStringLiteral("Fichiers Texte (*.txt);;Tous fichiers (*)")
              : QStringLiteral("Fichiers RTF (*.rtf);;Tous fichiers (*)"),
         extension);
+    host::rememberOutputFolder(file);
+    return file;
 }
 
 void frmExport::cmdExport_Click() {

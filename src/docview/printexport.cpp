@@ -56,6 +56,19 @@ std::shared_ptr<outside::ArchiveFolder> archiveRoot() {
     return panier ? panier->Folder() : nullptr;
 }
 
+// Some archived document, in any folder, has a text. The archive is the reader's own
+// gathering: a look at each of its documents stays small.
+bool archiveHasAText() {
+    const auto root = archiveRoot();
+    if (!root || !root->HasDocuments())
+        return false;
+    const auto all = root->AllDocuments();
+    for (qint32 i = 0; all && i < all->Count(); ++i)
+        if (const auto d = all->Item(i); d && d->HasMedia(mediarole::kText))
+            return true;
+    return false;
+}
+
 bool shownAndEnabled(const tlmSimpleButton* button) {
     return button->isOwnVisible() && button->Enabled();
 }
@@ -286,13 +299,16 @@ bool PrintExportCommands::IsPrintable(PrintPart what) {
                    (doc->HasMedia(mediarole::kMovie) || doc->HasMedia(mediarole::kMain) ||
                     doc->HasMedia(mediarole::kThumbnail));
         case PrintPart::ArchiveList:
-        case PrintPart::ArchiveTexts:
         case PrintPart::ArchiveMedia:
         case PrintPart::ArchiveTextsAndMedia: {
             // Documents filed into folders go out as well as those at the root.
             const auto root = archiveRoot();
             return root && root->HasDocuments();
         }
+        case PrintPart::ArchiveTexts:
+            // An archive of pictures alone has no text to give: offered, it would write an
+            // empty file, or print nothing, without a word.
+            return archiveHasAText();
         case PrintPart::Sources:
         case PrintPart::SummaryArticleAndSources:
             return shownAndEnabled(c.cmdSources);

@@ -14,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QPrintDialog>
@@ -84,6 +85,26 @@ QString userDocumentsFolder() {
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();
+}
+
+namespace {
+
+QString& lastOutputFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString outputFolder() {
+    const QString& last = lastOutputFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : userDocumentsFolder();
+}
+
+void rememberOutputFolder(const QString& file) {
+    if (file.isEmpty() || !QDir::isAbsolutePath(file))
+        return;
+    lastOutputFolder() = QFileInfo(file).absolutePath();
 }
 
 QString fileNameOf(const QString& title) {
@@ -287,17 +308,25 @@ QPrinter& appPrinter() {
 }
 
 bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
-    // Printing to a file proposes the document name as a file name, cut at its last dot
-    // taken for an extension (« J.-S. Bach » would print to « J.pdf »), and reads it when the
-    // dialog is made: the dialog is made on the file name with its extension, and the
-    // printer keeps the title for the PDF it writes.
-    const QString title = printer.docName();
-    const QString name = fileNameOf(title);
-    printer.setDocName(name.isEmpty() ? QString() : name + QStringLiteral(".pdf"));
+    // Printing to a file proposes what is printed, by its title, in the folder of the last
+    // print or export: the printer still holds the file it wrote last, which would be
+    // proposed again and overwritten by the next document. Qt reads the file name when the
+    // dialog is made and proposes a title cut at its last dot (« J.-S. Bach » would print to
+    // « J.pdf »), in the working folder: the dialog's field is written after it is made, and
+    // the printer's own file is set for the making, when it prints to a file.
+    const QString name = fileNameOf(printer.docName());
+    const QString proposed =
+        QDir(outputFolder()).filePath(name.isEmpty() ? QString() : name + QStringLiteral(".pdf"));
+    const QString lastFile = printer.outputFileName();
+    if (!lastFile.isEmpty())
+        printer.setOutputFileName(proposed);
     // The dialog writes its choice into the printer only when accepted: a cancelled
     // dialog leaves the program's printer as it was.
     QPrintDialog dialog(&printer, parent);
-    printer.setDocName(title);
+    if (!lastFile.isEmpty())
+        printer.setOutputFileName(lastFile);
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        field->setText(proposed);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -123,6 +123,13 @@ private:
 // folder, else the home folder; never the folder the program was started from.
 QString userDocumentsFolder();
 
+// The folder where a print to a file and an export start: the folder of the last file the
+// reader printed or exported to in this run, else userDocumentsFolder().
+QString outputFolder();
+// Remembers the folder of file, a path the reader just chose to print or export to; a name
+// without a folder changes nothing.
+void rememberOutputFolder(const QString& file);
+
 // The file name a save or print dialog proposes for what is titled title, without its
 // extension: the title where a character that cannot stand in a file name here or on a
 // disk shared with another system (a slash, a colon, a control...) becomes a space, without
@@ -185,7 +192,8 @@ public:
     // The system's print setup dialog for printer, without page range or selection
     // choice. True when the user confirmed: printer then holds the chosen device and
     // orientation. Cancelled: printer is as it was. Printing to a file proposes the
-    // printer's document name (the title its PDF carries), made a file name.
+    // printer's document name (the title its PDF carries), made a file name, in
+    // outputFolder(): never the file the printer wrote last.
     virtual bool setup(QWidget* parent, QPrinter& printer);
 };
 

@@ -263,6 +263,8 @@ TEST_F(PrintDialogs, ExporterAsksForATextOrRtfFileAndLeavesTheChosenFileToTheExp
                           {6, txt, "txt"}, {7, rtf, "rtf"}, {10, rtf, "rtf"}};
     target.printable = QSet<int>(kExportKinds.begin(), kExportKinds.end());
     target.name = QStringLiteral("..Ténèbres/Lumière");
+    // The folder of the last print to a file or export.
+    host::rememberOutputFolder(dir.filePath(QStringLiteral("avant.pdf")));
     for (const Case& c : cases) {
         // An earlier file of that name: the save dialog asked; it is the export's to replace.
         const QString path = dir.filePath(QStringLiteral("export%1.%2").arg(c.kind).arg(c.suffix));
@@ -279,8 +281,9 @@ TEST_F(PrintDialogs, ExporterAsksForATextOrRtfFileAndLeavesTheChosenFileToTheExp
         });
         EXPECT_EQ(files.saveFilter, c.filter) << c.kind;
         EXPECT_EQ(files.defaultSuffix, c.suffix) << c.kind;
-        // What goes out is proposed under its title, made a file name.
-        EXPECT_EQ(files.proposedPath, QStringLiteral("Ténèbres Lumière.") + c.suffix) << c.kind;
+        // What goes out is proposed under its title, made a file name, where the last went.
+        EXPECT_EQ(files.proposedPath, dir.filePath(QStringLiteral("Ténèbres Lumière.") + c.suffix))
+            << c.kind;
         ASSERT_EQ(target.calls.size(), 1) << c.kind;
         EXPECT_EQ(target.calls[0], std::make_pair(c.kind, path)) << c.kind;
         ASSERT_TRUE(old.open(QIODevice::ReadOnly)) << c.kind;

@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace printexport_test;
@@ -231,7 +232,8 @@ TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
     }
 }
 
-TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolder) {
+// The archive's parts need a document in any folder; its texts, a document that has one.
+TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolderAndTheTextsAText) {
     const auto root = archive();
     ASSERT_TRUE(root);
     const auto archiveParts = [&] {
@@ -240,15 +242,36 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolder) {
             out.push_back(main->parts().print.IsPrintable(what));
         return out;
     };
-    const std::vector<bool> none(4, false), all(4, true);
-    EXPECT_EQ(archiveParts(), none); // empty
-    root->AddFolder(1, QStringLiteral("Roches"));
-    EXPECT_EQ(archiveParts(), none); // an empty folder
-    root->Folder(0)->AddFolder(6, QStringLiteral("Médias"));
-    root->Folder(0)->Folder(0)->AddDocument(doc(Article), -1);
-    EXPECT_EQ(archiveParts(), all); // a document in a sub-folder only
-    root->AddDocument(doc(Bare17), -1);
-    EXPECT_EQ(archiveParts(), all);
+    // Each step files into the archive as it stands after the steps before; the parts
+    // offered then, in the order list, texts, media, texts and media.
+    const struct {
+        const char* archive;
+        std::function<void()> file;
+        std::vector<bool> offered;
+    } steps[] = {
+        {"empty", [] {}, {false, false, false, false}},
+        {"an empty folder",
+         [&] { root->AddFolder(1, QStringLiteral("Roches")); },
+         {false, false, false, false}},
+        {"pictures alone, in a sub-folder and at the root",
+         [&] {
+             root->Folder(0)->AddFolder(6, QStringLiteral("Médias"));
+             root->Folder(0)->Folder(0)->AddDocument(doc(Photo11), -1);
+             root->AddDocument(doc(Video5), -1);
+         },
+         {true, false, true, true}},
+        {"a text in a sub-folder",
+         [&] { root->Folder(0)->Folder(0)->AddDocument(doc(Article), -1); },
+         {true, true, true, true}},
+        {"a text at the root too",
+         [&] { root->AddDocument(doc(Bare17), -1); },
+         {true, true, true, true}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.archive);
+        step.file();
+        EXPECT_EQ(archiveParts(), step.offered);
+    }
 }
 
 // The name the dialogs propose and the PDF carries: the document's title, the list's
@@ -385,6 +408,37 @@ TEST_F(PrintExportSample, SelectionAlone) {
     EXPECT_TRUE(text.contains(QStringLiteral("Volcan")));
     EXPECT_TRUE(text.contains(QStringLiteral("Texte : Claire Dumontel")));
     EXPECT_TRUE(main->mvArticle->HasSelection());
+}
+
+// A note call printed takes its note along, once, after the text: paper has no pop-up. A
+// selection takes the notes of the calls it holds, and only those.
+TEST_F(PrintExportSample, APrintedNoteCallHasItsNoteOnce) {
+    const QString note = QStringLiteral("Les Romains plaçaient volontiers la forge de Vulcain");
+    const struct {
+        PrintPart what;
+        const char* selected;
+        qsizetype notes;
+    } cases[] = {
+        {PrintPart::WholeText, nullptr, 1},
+        {PrintPart::SummaryArticleAndSources, nullptr, 1},
+        {PrintPart::Selection, "le dieu romain du feu et de la forge1", 1},
+        {PrintPart::Selection, "Sous nos pieds", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected ? c.selected : "whole");
+        show(Volcano);
+        if (c.selected)
+            mainwindow_test::selectInViewer(main->mvArticle, QString::fromUtf8(c.selected));
+        const QString pdf = print(c.what);
+        expectNoMessage();
+        const QString text = pdfText(pdf).simplified();
+        EXPECT_EQ(text.count(note), c.notes) << text.toStdString();
+        if (c.notes > 0) {
+            // After the text that calls it.
+            EXPECT_GT(text.indexOf(note), text.indexOf(QStringLiteral("forge1")))
+                << text.toStdString();
+        }
+    }
 }
 
 TEST_F(PrintExportSample, SummaryArticleAndSourcesEachFromANewPage) {

@@ -366,27 +366,36 @@ TEST(Services, ATitleProposedAsAFileNameKeepsItsWordsAndNoPathOrHiddenFile) {
 
 // The print dialog's « Imprimer dans un fichier » proposes the printer's document name,
 // where Qt would cut a title at its last dot (« J.-S. Bach » as « J.pdf ») and propose
-// « print.pdf » without one; the printer keeps the title for the PDF. Qt proposes a file
-// on an X display only.
-TEST(Services, ThePrintDialogProposesTheTitleAsItsFile) {
+// « print.pdf » without one, in the folder of the last file printed or exported, where Qt
+// would propose the working folder, or the file the printer wrote last. The printer keeps
+// the title for the PDF, and its own file until the dialog is confirmed.
+TEST(Services, ThePrintDialogProposesTheTitleAsItsFileInTheLastFolder) {
     RUN_ON_AN_X_DISPLAY();
+    QTemporaryDir last, earlier;
+    rememberOutputFolder(last.filePath(QStringLiteral("Précédent.rtf")));
     const QString titles[] = {"J.-S. Bach", "Entrée/sortie"};
-    for (const QString& title : titles) {
-        QPrinter printer;
-        printer.setDocName(title);
-        QString proposed;
-        ScriptedModalRunner runner([&](QWidget* w) {
-            if (auto* field = w->findChild<QLineEdit*>(QStringLiteral("filename")))
-                proposed = field->text();
-            return int(QDialog::Rejected);
-        });
-        ServiceOverride<ModalRunner> use(runner);
-        PrintSetup real;
-        EXPECT_FALSE(real.setup(nullptr, printer));
-        EXPECT_EQ(QFileInfo(proposed).fileName().toStdString(),
-                  (fileNameOf(title) + ".pdf").toStdString());
-        EXPECT_EQ(printer.docName(), title);
-    }
+    const QString printedBefore[] = {QString(), earlier.filePath(QStringLiteral("Volcan.pdf"))};
+    for (const QString& before : printedBefore)
+        for (const QString& title : titles) {
+            SCOPED_TRACE((before + " " + title).toStdString());
+            QPrinter printer;
+            if (!before.isEmpty())
+                printer.setOutputFileName(before);
+            printer.setDocName(title);
+            QString proposed;
+            ScriptedModalRunner runner([&](QWidget* w) {
+                if (auto* field = w->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    proposed = field->text();
+                return int(QDialog::Rejected);
+            });
+            ServiceOverride<ModalRunner> use(runner);
+            PrintSetup real;
+            EXPECT_FALSE(real.setup(nullptr, printer));
+            EXPECT_EQ(proposed.toStdString(),
+                      QDir(last.path()).filePath(fileNameOf(title) + ".pdf").toStdString());
+            EXPECT_EQ(printer.docName(), title);
+            EXPECT_EQ(printer.outputFileName(), before);
+        }
 }
 
 TEST(Services, DefaultRunnerRunsADialogUntilItAnswers) {

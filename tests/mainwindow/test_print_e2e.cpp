@@ -12,10 +12,12 @@
 #include "support/testing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -272,7 +274,7 @@ TEST_F(PrintByHand, ThePdfAndTheFilesAreNamedByWhatGoesOut) {
     EXPECT_EQ(setup.docName.toStdString(), "Volcan");
     EXPECT_EQ(pdfTitle(setup.pdfFile).toStdString(), "Volcan");
 
-    // "Exportation", "totalité": the save dialog proposes the title, in the documents folder.
+    // "Exportation", "totalité": the save dialog proposes the title, where the PDF went.
     files.saveAnswer = out.filePath(QStringLiteral("choisi.rtf"));
     const auto exportChoosing = [&](int option) {
         host::ScriptedModalRunner exporting([&](QWidget* w) {
@@ -289,7 +291,7 @@ TEST_F(PrintByHand, ThePdfAndTheFilesAreNamedByWhatGoesOut) {
         frmExport::Open(&main->parts().print);
     };
     exportChoosing(3);
-    EXPECT_EQ(files.proposedPath.toStdString(), "Volcan.rtf");
+    EXPECT_EQ(files.proposedPath.toStdString(), out.filePath("Volcan.rtf").toStdString());
     EXPECT_TRUE(QFileInfo::exists(files.saveAnswer));
 
     // The result list, « Liste », to a text file: named by the list's caption, which its
@@ -300,10 +302,162 @@ TEST_F(PrintByHand, ThePdfAndTheFilesAreNamedByWhatGoesOut) {
     EXPECT_TRUE(
         caption.startsWith(QStringLiteral("Liste des résultats correspondant à la requête : ")))
         << caption.toStdString();
-    EXPECT_EQ(files.proposedPath, host::fileNameOf(caption) + QStringLiteral(".txt"));
-    EXPECT_FALSE(files.proposedPath.contains(QLatin1Char(':')));
+    EXPECT_EQ(files.proposedPath, out.filePath(host::fileNameOf(caption) + QStringLiteral(".txt")));
+    EXPECT_FALSE(QFileInfo(files.proposedPath).fileName().contains(QLatin1Char(':')));
     EXPECT_EQ(QString::fromUtf8(fileBytes(files.saveAnswer)).section(QLatin1Char('\n'), 0, 0),
               caption);
+}
+
+// Two prints to a file of two documents in one run, through the printer's own dialog: each
+// proposes what it prints, where the first went, so that accepting the second writes its
+// own file beside the first and never replaces it; the export then starts there too.
+TEST_F(PrintByHand, EachPrintToAFileProposesWhatItPrintsWhereTheLastWent) {
+    host::PrintSetup real;
+    host::ServiceOverride<host::PrintSetup> useReal(real);
+    // "Imprimer", "Imprimer" in « Impression », then the printer's dialog: printing to a
+    // file, what it proposes read, typed over with typed when there is one, confirmed.
+    QString proposed;
+    const auto printAccepting = [&](const QString& typed) {
+        proposed.clear();
+        messages.clear();
+        host::ScriptedModalRunner printing([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<frmPrint*>(w)) {
+                dialog->show();
+                QApplication::setActiveWindow(dialog);
+                click(dialog->cmdPrint);
+                return 1;
+            }
+            if (auto* printer = qobject_cast<QPrintDialog*>(w)) {
+                // Shown, it lists the file among its printers.
+                printer->show();
+                auto* printers = printer->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* field = printer->findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (!printers || !field) {
+                    ADD_FAILURE() << "the printer's dialog has no file to print to";
+                    return int(QDialog::Rejected);
+                }
+                // « Imprimer dans un fichier (PDF) », the last printer of the list.
+                printers->setCurrentIndex(printers->count() - 1);
+                proposed = field->text();
+                if (!typed.isEmpty())
+                    field->setText(typed);
+                printer->accept();
+                return printer->result();
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(printing);
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
+        click(main->cmdPrint);
+    };
+
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    const QString volcano = out.filePath(QStringLiteral("Volcan.pdf"));
+    printAccepting(volcano);
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Volcan.pdf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(pdfText(volcano).contains(QStringLiteral("Un volcan est un endroit")));
+
+    if (main->frmNavig[0]->isHidden())
+        QTest::keyClick(main, Qt::Key_F9);
+    clickResultRow(main, QStringLiteral("Coulée de lave"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    printAccepting(QString());
+    const QString lava = out.filePath(QStringLiteral("Coulée de lave.pdf"));
+    EXPECT_EQ(proposed.toStdString(), lava.toStdString());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pdfImageCount(lava), 1);
+    EXPECT_TRUE(pdfText(volcano).contains(QStringLiteral("Un volcan est un endroit")));
+    EXPECT_EQ(pdfImageCount(volcano), 0);
+
+    // "Exportation" of the result list, the one part a photograph offers: in that folder.
+    files.saveAnswer = out.filePath(QStringLiteral("liste.txt"));
+    host::ScriptedModalRunner exporting([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<frmExport*>(w)) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog);
+            click(dialog->cmdExport);
+            return 1;
+        }
+        return runner.run(w);
+    });
+    {
+        host::ServiceOverride<host::ModalRunner> use(exporting);
+        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+    }
+    EXPECT_EQ(QFileInfo(files.proposedPath).absolutePath(),
+              QFileInfo(out.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(files.saveAnswer));
+}
+
+// « Coulée de lave » alone in the archive: "Exportation" and "Impression" offer its list and
+// not its texts, of which it has none; « Volcan » filed too, they are offered.
+TEST_F(PrintByHand, AnArchiveOfAPictureAloneOffersNoTexts) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickResultRow(main, QStringLiteral("Coulée de lave"));
+    ASSERT_EQ(main->Document()->Title(), QStringLiteral("Coulée de lave"));
+    // The add button of an article's band or of a medium's.
+    const auto clickAdd = [&] {
+        tlmSimpleButton* add =
+            main->cmdPanierAdd[0]->isVisible() ? main->cmdPanierAdd[0] : main->cmdPanierAdd[1];
+        ASSERT_TRUE(add->isVisible() && add->isEnabled());
+        clickShown(add, add->rect().center());
+    };
+    clickAdd();
+    // What "Outils" › "Exporter" and "Imprimer" offer of the archive: its list, its texts.
+    const auto offered = [&] {
+        QList<bool> out;
+        host::ScriptedModalRunner looking([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmExport*>(w)) {
+                d->show();
+                out << d->optExport[6]->Enabled() << d->optExport[7]->Enabled();
+                clickShown(d->cmdCancel);
+                return 1;
+            }
+            if (auto* d = qobject_cast<frmPrint*>(w)) {
+                d->show();
+                out << d->optPrint[6]->Enabled() << d->optPrint[7]->Enabled();
+                clickShown(d->cmdCancel);
+                return 1;
+            }
+            return runner.run(w);
+        });
+        host::ServiceOverride<host::ModalRunner> use(looking);
+        chooseMenuRow(main, main->cmdTool, main->ppTool, 1);
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
+        click(main->cmdPrint);
+        return out;
+    };
+    EXPECT_EQ(offered(), (QList<bool>{true, false, true, false}));
+    EXPECT_TRUE(files.asked.isEmpty()) << files.asked.join('|').toStdString();
+
+    if (main->frmNavig[0]->isHidden())
+        QTest::keyClick(main, Qt::Key_F9);
+    clickResultRow(main, QStringLiteral("Volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    clickAdd();
+    EXPECT_EQ(offered(), (QList<bool>{true, true, true, true}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// « Volcan » printed by « Imprimer »: its note call « forge1 » has its note on paper, once,
+// after the text.
+TEST_F(PrintByHand, ThePrintedArticleHasItsNote) {
+    search(QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), Volcano);
+    printTo(out.filePath(QStringLiteral("volcan.pdf")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QString text = pdfText(setup.pdfFile).simplified();
+    const QString note = QStringLiteral(
+        "1. Les Romains plaçaient volontiers la forge de Vulcain sous une montagne qui fume : "
+        "le feu de la terre était celui de son atelier.");
+    EXPECT_EQ(text.count(note), 1) << text.toStdString();
+    EXPECT_GT(text.indexOf(note), text.indexOf(QStringLiteral("Surveiller les volcans")))
+        << text.toStdString();
 }
 
 // "Exportation" put away with Ctrl+W and opened again over a photograph offers what the

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,24 +44,57 @@ bool hasContent(const QString& rawText) {
     return std::any_of(rawText.cbegin(), rawText.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
+// The notes the calls between from and to of doc lead to, each once, in the order of their
+// first call: the screen shows a note in a pop-up, which paper has not.
+void addNotesCalled(const QTextDocument* doc, int from, int to, const Medview* viewer,
+                    QStringList& calls, std::vector<QTextDocumentFragment>& notes) {
+    if (!doc || !viewer)
+        return;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.position() + frag.length() <= from || frag.position() >= to)
+                continue;
+            const QTextCharFormat cf = frag.charFormat();
+            const QString href = cf.isAnchor() ? cf.anchorHref() : QString();
+            if (href.isEmpty() || calls.contains(href))
+                continue;
+            calls << href;
+            QTextDocumentFragment note = viewer->NoteOf(href);
+            if (hasContent(note.toPlainText()))
+                notes.push_back(std::move(note));
+        }
+}
+
 // What one topic puts on paper, read from the panes before anything is printed.
 struct TopicSource {
     QTextDocument* heading = nullptr;
     QTextDocument* body = nullptr;
     QTextDocumentFragment selection; // the scrolling pane's selection, when it has one
     bool selectionOnly = false;
+    // The notes called by what is printed, printed after it.
+    std::vector<QTextDocumentFragment> notes;
 
     TopicSource(MvPane* nonScrolling, MvPane* scrolling) {
+        QStringList calls;
         if (scrolling && scrolling->textCursor().hasSelection()) {
             selectionOnly = true;
-            selection = scrolling->textCursor().selection();
+            const QTextCursor cursor = scrolling->textCursor();
+            selection = cursor.selection();
             body = scrolling->document();
+            addNotesCalled(body, cursor.selectionStart(), cursor.selectionEnd(),
+                           scrolling->viewer(), calls, notes);
             return;
         }
         if (nonScrolling && hasContent(nonScrolling->document()->toRawText()))
             heading = nonScrolling->document();
         if (scrolling && hasContent(scrolling->document()->toRawText()))
             body = scrolling->document();
+        if (heading)
+            addNotesCalled(heading, 0, heading->characterCount(), nonScrolling->viewer(), calls,
+                           notes);
+        if (body)
+            addNotesCalled(body, 0, body->characterCount(), scrolling->viewer(), calls, notes);
     }
     bool isEmpty() const {
         return selectionOnly ? !hasContent(selection.toRawText()) : !heading && !body;
@@ -79,6 +113,39 @@ std::unique_ptr<QTextDocument> printCopy(QTextDocument* source,
     doc->setDocumentMargin(0);
     QTextCursor c(doc.get());
     c.insertFragment(selection ? *selection : QTextDocumentFragment(source));
+    doc->setTextWidth(width);
+    return doc;
+}
+
+// The notes as one text below the topic, each its own paragraph, in the body's font.
+std::unique_ptr<QTextDocument> notesCopy(QTextDocument* source,
+                                         const std::vector<QTextDocumentFragment>& notes,
+                                         QPaintDevice* device, qreal width) {
+    auto doc = std::make_unique<PrintCopy>(source);
+    doc->documentLayout()->setPaintDevice(device);
+    doc->setDefaultFont(source->defaultFont());
+    doc->setIndentWidth(source->indentWidth());
+    doc->setDocumentMargin(0);
+    QTextCursor c(doc.get());
+    bool first = true;
+    for (const QTextDocumentFragment& note : notes) {
+        // The note's own blank paragraphs (its anchor's, the next one's) are none of it.
+        QTextDocument one;
+        QTextCursor(&one).insertFragment(note);
+        const QString text = one.toPlainText();
+        int from = 0, to = int(text.size());
+        while (from < to && text.at(from).isSpace())
+            ++from;
+        while (to > from && text.at(to - 1).isSpace())
+            --to;
+        QTextCursor range(&one);
+        range.setPosition(from);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        if (!first)
+            c.insertBlock();
+        first = false;
+        c.insertFragment(range.selection());
+    }
     doc->setTextWidth(width);
     return doc;
 }
@@ -212,6 +279,9 @@ void printTopic(PrintPages& pages, const TopicSource& source, const QImage& pict
         if (source.body)
             parts.push_back(printCopy(source.body, nullptr, printer, width));
     }
+    if (!source.notes.empty())
+        parts.push_back(
+            notesCopy(source.body ? source.body : source.heading, source.notes, printer, width));
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0 && pages.pageStarted() && pages.roomLeft() > gap)
             pages.advance(gap);

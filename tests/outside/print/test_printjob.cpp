@@ -172,7 +172,9 @@ TEST_F(PrintJobTest, TopicsOfOneJobFollowEachOtherUnlessANewPageComesBetween) {
     };
     const QStringList together = printTwo(false);
     ASSERT_FALSE(together.isEmpty());
-    EXPECT_TRUE(flat(together.last()).contains("ligne 11. Un autre texte, sans sommaire."))
+    // The first topic's note follows its text, then the second topic.
+    EXPECT_TRUE(
+        flat(together.last()).contains("ligne 11. Première note. Un autre texte, sans sommaire."))
         << together.last().toStdString();
 
     const QStringList apart = printTwo(true);
