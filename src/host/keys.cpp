@@ -115,13 +115,30 @@ int vbButtons(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? 4 : 0);
 }
 
+namespace {
+
+// The last release of a key seen by any window. A key held down while a window opens on its
+// press comes to the new window as unmarked pairs whose first release went to the window that
+// raised it: the new window must still know the next press for a repeat.
+struct LastRelease {
+    int key = 0;
+    quint64 at = 0;
+} g_lastRelease;
+
+bool pressAtItsRelease(const QKeyEvent* e, int key, quint64 at) {
+    // Events made by the program itself carry no moment.
+    return key != 0 && e->timestamp() != 0 && e->timestamp() == at && virtualKey(e) == key;
+}
+
+} // namespace
+
 bool RepeatWatch::repeats(const QKeyEvent* e) const {
     if (!e)
         return false;
     if (e->isAutoRepeat())
         return true;
-    // Events made by the program itself carry no moment.
-    return m_key != 0 && e->timestamp() != 0 && e->timestamp() == m_at && virtualKey(e) == m_key;
+    return pressAtItsRelease(e, m_key, m_at) ||
+           pressAtItsRelease(e, g_lastRelease.key, g_lastRelease.at);
 }
 
 void RepeatWatch::released(const QKeyEvent* e) {
@@ -129,6 +146,7 @@ void RepeatWatch::released(const QKeyEvent* e) {
         return;
     m_key = virtualKey(e);
     m_at = e->timestamp();
+    g_lastRelease = {m_key, m_at};
 }
 
 int KeyTracker::press(const QKeyEvent* e) {

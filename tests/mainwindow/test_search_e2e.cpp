@@ -438,6 +438,49 @@ TEST_F(SearchByHand, EnterHeldInTheSearchBoxSearchesOnce) {
     }
 }
 
+// Entrée held on a word found nowhere: the question opens while the key is down, and the rest
+// of the hold (the display's unmarked pairs, the first release of which went to the search box)
+// comes to the question. Its release is no answer: the question waits for the reader.
+TEST_F(SearchByHand, EnterHeldOnAWordFoundNowhereLeavesTheQuestionToTheReader) {
+    struct Step {
+        QEvent::Type type;
+        quint64 at;
+    };
+    // Held 0.8 s: the first repeat after 660 ms, then one each 40 ms, unmarked.
+    std::vector<Step> hold{{QEvent::KeyPress, 1000}};
+    for (quint64 at : {1660, 1700, 1740, 1780}) {
+        hold.push_back({QEvent::KeyRelease, at});
+        hold.push_back({QEvent::KeyPress, at});
+    }
+    hold.push_back({QEvent::KeyRelease, 1805});
+    std::size_t next = 0;
+    const auto sendUpTo = [&](QWidget* to, const std::function<bool()>& goOn) {
+        while (next < hold.size() && goOn()) {
+            QKeyEvent e(hold[next].type, Qt::Key_Return, Qt::NoModifier);
+            e.setTimestamp(hold[next].at);
+            ++next;
+            QApplication::sendEvent(to, &e);
+        }
+    };
+    bool stillAsking = false;
+    answer = [&](QWidget* w) {
+        auto* m = qobject_cast<frmMessage*>(w);
+        if (!m)
+            return;
+        // The rest of the hold, wherever the key was when the question came up.
+        sendUpTo(m, [&] { return m->isVisible(); });
+        stillAsking = m->isVisible();
+        QTest::mouseClick(m->cmdMessage[0], Qt::LeftButton); // « Non »
+    };
+    main->txtSearch->setFocus();
+    main->txtSearch->selectAll();
+    QTest::keyClicks(main->txtSearch, QStringLiteral("zzkqv"));
+    sendUpTo(main->txtSearch, [&] { return questions.isEmpty(); });
+    ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+    EXPECT_TRUE(stillAsking);
+    EXPECT_TRUE(pages.opened.isEmpty());
+}
+
 // A word in nearly every article, or a prefix of one letter, is set aside on purpose: the
 // reader is told so and what to type, not that nothing was found.
 TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
