@@ -436,7 +436,7 @@ TEST_F(ScriptedPlayer, AnEndShortOfTheDeclaredLengthIsSaidForACutFile) {
         // Short by less than a frame (an eighth of a second): no frame is lost.
         {"CutToNinetyPercent", 2.75, 2.9, QString()},
         {"CutBeforeItsLastFrame", 2.875, 2.88,
-         QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,9 s sur 3,0 s : la "
+         QStringLiteral("Le fichier « clip.avi » n'a pu être lu que jusqu'à 2,9 s sur 3,0 s : la "
                         "suite est endommagée.")},
         {"Whole", 3.0, 2.62, QString()},
     };
@@ -485,7 +485,7 @@ TEST_F(ScriptedPlayer, ASoundIsJudgedByItsDataChunk) {
         QString said;
     } cases[] = {
         {"cut to 90 %", wave(whole - 8, whole * 9 / 10), 2.69, 2.69,
-         QStringLiteral("Le fichier « son.wav » n'a pu être lu que jusqu'à 2,7 s sur 3,0 s : la "
+         QStringLiteral("Le fichier « son.wav » n'a pu être lu que jusqu'à 2,7 s sur 3,0 s : la "
                         "suite est endommagée.")},
         {"whole, its RIFF size saying more", wave(whole + 1000, -1), 3.0, 3.0, QString()},
         {"whole, its RIFF size saying less", wave(100, -1), 3.0, 3.0, QString()},
