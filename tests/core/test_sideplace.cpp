@@ -1,5 +1,6 @@
 // Where a side window goes: the rule alone on a reader and a page of our own, then through a
 // window placed at the mouse over a main window that names what its page shows first.
+#include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/ui/sideplace.h"
 #include "core/ui/titlebar.h"
@@ -8,7 +9,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScopeGuard>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +127,97 @@ TEST(SideWindowPlace, AWindowAtTheMouseFollowsThePageUntilTheReaderMovesIt) {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(side.pos(), QPoint(450, 90));
+}
+
+// A main window of 800 x 600 at the screen's corner whose page shows lines that a test
+// moves, and a side window of 200 x 150 that it owns.
+class AMainWindowAndASideWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.setWindowFlags(Qt::FramelessWindowHint);
+        main.setGeometry(0, 0, 800, 600);
+        main.show();
+        setMainWindow(&main);
+        sideplace::setPageInSight([this] { return sideplace::InSight{page, {}}; });
+        side.resize(200, 150);
+    }
+    void TearDown() override {
+        sideplace::setPageInSight(nullptr);
+        setMainWindow(nullptr);
+    }
+    // The page changes under the side window, and the events of the change run.
+    void pageChangesTo(const QRect& lines) {
+        page = {lines};
+        sideplace::followPage();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QWidget main;
+    QWidget side{&main, Qt::Tool | Qt::FramelessWindowHint};
+    QList<QRect> page = {QRect(218, 77, 582, 110)};
+};
+
+// A window the reader uses stays where it is when the page changes: clicked in, typed in,
+// under the pointer, holding the keyboard. Closed and opened again, it follows the page
+// again until the next use.
+TEST_F(AMainWindowAndASideWindow, AWindowTheReaderUsesStaysWhereItIsUntilItCloses) {
+    const QPoint away(50, 550);
+    const struct {
+        const char* why;
+        std::function<void(QWidget&)> use;
+    } uses[] = {
+        {"clicked in",
+         [](QWidget& w) {
+             QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+         }},
+        {"typed in", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Down); }},
+        {"under the pointer", [](QWidget& w) { QCursor::setPos(w.frameGeometry().center()); }},
+        {"holding the keyboard", [](QWidget& w) { QApplication::setActiveWindow(&w); }},
+    };
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.why);
+        side.hide();
+        QApplication::setActiveWindow(&main);
+        page = {QRect(218, 77, 582, 110)};
+        QCursor::setPos(500, 100);
+        sideplace::atCursor(&side);
+        side.show();
+        ASSERT_EQ(side.pos(), QPoint(500, 187));
+        u.use(side);
+        // Each use alone: the pointer away from it, the keyboard back to the main window.
+        const std::string why = u.why;
+        if (why != "under the pointer")
+            QCursor::setPos(away);
+        if (why != "holding the keyboard")
+            QApplication::setActiveWindow(&main);
+        pageChangesTo(QRect(218, 77, 582, 200));
+        EXPECT_EQ(side.pos(), QPoint(500, 187));
+
+        // Closed, then called again: it comes back clear of the page, and follows it.
+        side.hide();
+        QApplication::setActiveWindow(&main);
+        QCursor::setPos(away);
+        side.show();
+        EXPECT_EQ(side.pos(), QPoint(500, 277));
+        pageChangesTo(QRect(218, 77, 582, 250));
+        EXPECT_EVENTUALLY_EQ(side.pos(), QPoint(500, 327), 30000);
+    }
+}
+
+// Opened by a click on a button at the main window's top right, the window moved left to end
+// inside the reader leaves that button in sight: it goes below it.
+TEST_F(AMainWindowAndASideWindow, AWindowAtTheMouseLeavesTheButtonThatOpenedItInSight) {
+    page = {};
+    tlmSimpleButton button(&main);
+    button.setGeometry(701, 0, 83, 21);
+    button.show();
+    QCursor::setPos(main.mapToGlobal(QPoint(741, 10)));
+    sideplace::atCursor(&side);
+    side.show();
+    EXPECT_EQ(side.pos(), QPoint(600, 21));
+    EXPECT_FALSE(
+        side.frameGeometry().intersects(QRect(main.mapToGlobal(button.pos()), button.size())));
 }
 
 } // namespace

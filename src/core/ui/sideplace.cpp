@@ -1,5 +1,6 @@
 #include "core/ui/sideplace.h"
 
+#include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
@@ -7,12 +8,14 @@
 #include "host/error.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -23,12 +26,18 @@ namespace sideplace {
 namespace {
 
 // A window this service placed, and where it put it: found elsewhere, the reader moved it.
+// used: the reader clicked or typed in it since it was last shown or unrolled. opener: the
+// main window's button the pointer was on when the window was called, which stays in sight
+// beside it.
 struct Placed {
     QPointer<QWidget> window;
     QPoint at;
+    bool used = false;
+    QPointer<QWidget> opener;
 };
 
-// Shown again, a placed window follows the page it comes back over.
+// Shown again, a placed window follows the page it comes back over; a click or a key in it
+// is the reader's use, which ends when it rolls up.
 class ShowWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +60,13 @@ Placed* entryOf(const QWidget* window) {
         return nullptr;
     for (Placed& p : state().placed)
         if (p.window == window)
+            return &p;
+    return nullptr;
+}
+
+Placed* entryOfHandle(const QObject* handle) {
+    for (Placed& p : state().placed)
+        if (p.window && p.window->windowHandle() == handle)
             return &p;
     return nullptr;
 }
@@ -91,15 +107,42 @@ int stripOf(const QWidget* window) {
     return bar && bar->Autosize() ? std::max(0, bar->SizeYMin()) : 0;
 }
 
-QPoint ruledPlace(const QWidget* window, QPoint wanted, QSize size) {
+// The main window's button under the pointer: the one that called the window, when it was
+// called by a click.
+QWidget* buttonAtThePointer() {
+    QWidget* main = mainWindow();
+    if (!main || !main->isVisible())
+        return nullptr;
+    const QPoint at = main->mapFromGlobal(QCursor::pos());
+    if (!main->rect().contains(at))
+        return nullptr;
+    for (QWidget* w = main->childAt(at); w && w != main; w = w->parentWidget())
+        if (qobject_cast<tlmSimpleButton*>(w))
+            return w;
+    return nullptr;
+}
+
+QPoint ruledPlace(const Placed& p, QPoint wanted, QSize size) {
     const QRect reader = readerArea();
     if (reader.isEmpty())
         return wanted;
-    return nearestClearPlace(reader, wanted, size, stripOf(window), pageInSight());
+    InSight inSight = pageInSight();
+    if (const QWidget* opener = p.opener; opener && opener->isVisible())
+        inSight.first << QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+    return nearestClearPlace(reader, wanted, size, stripOf(p.window), inSight);
 }
 
-// The window, still where this service put it, goes where the page now leaves room.
-void follow(Placed& p) {
+// The reader uses the window: he clicked or typed in it since it was shown, or it has the
+// keyboard or the pointer.
+bool inUse(const Placed& p) {
+    const QWidget* window = p.window;
+    return p.used || QApplication::activeWindow() == window ||
+           window->frameGeometry().contains(QCursor::pos());
+}
+
+// The window, still where this service put it and not in the reader's use, goes where the
+// page now leaves room. Just shown, the reader has not used it yet.
+void follow(Placed& p, bool shown) {
     QWidget* window = p.window;
     if (!window || !window->isVisible())
         return;
@@ -107,16 +150,46 @@ void follow(Placed& p) {
         p.window = nullptr; // the reader's place: his from now on
         return;
     }
-    const QPoint to = ruledPlace(window, window->pos(), neededSize(window, {}));
+    if (!shown && inUse(p))
+        return;
+    const QPoint to = ruledPlace(p, window->pos(), neededSize(window, {}));
     if (to != window->pos())
         window->move(to);
     p.at = window->pos();
 }
 
 bool ShowWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show)
+    switch (event->type()) {
+    case QEvent::Show:
+        if (Placed* p = entryOf(qobject_cast<QWidget*>(watched))) {
+            p->used = false;
+            p->opener = buttonAtThePointer();
+            // Its surface sees every click and key before the control they go to.
+            if (QWindow* handle = p->window->windowHandle())
+                handle->installEventFilter(this);
+            host::ignoringErrors([&] { follow(*p, true); });
+        }
+        break;
+    case QEvent::Resize:
+        // Rolled up, the window is left: it makes room for the page it may have kept under
+        // it while the reader used it.
         if (Placed* p = entryOf(qobject_cast<QWidget*>(watched)))
-            host::ignoringErrors([&] { follow(*p); });
+            if (const tlmTitleBar* bar = tlmTitleBar::of(p->window);
+                bar && bar->Minimized() && p->used) {
+                p->used = false;
+                followPage();
+            }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress:
+        if (Placed* p = entryOfHandle(watched))
+            p->used = true;
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -206,14 +279,18 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
 void place(QWidget* window, QPoint wanted, QSize size) {
     if (!window)
         return;
-    window->move(ruledPlace(window, wanted, neededSize(window, size)));
-    if (Placed* p = entryOf(window)) {
-        p->at = window->pos();
-        return;
+    Placed* p = entryOf(window);
+    if (!p) {
+        forget(nullptr);
+        state().placed.push_back({window, window->pos(), false, nullptr});
+        window->installEventFilter(&state().watch);
+        p = &state().placed.back();
     }
-    forget(nullptr);
-    state().placed.push_back({window, window->pos()});
-    window->installEventFilter(&state().watch);
+    p->opener = buttonAtThePointer();
+    window->move(ruledPlace(*p, wanted, neededSize(window, size)));
+    // The move may have run events that placed another window.
+    if (Placed* moved = entryOf(window))
+        moved->at = window->pos();
 }
 
 void atCursor(QWidget* window, int& w, int& h) {
@@ -249,7 +326,7 @@ void followPage() {
         const std::vector<Placed> placed = s.placed;
         for (const Placed& p : placed)
             if (Placed* live = entryOf(p.window))
-                host::ignoringErrors([&] { follow(*live); });
+                host::ignoringErrors([&] { follow(*live, false); });
         forget(nullptr);
     });
 }
