@@ -35,10 +35,11 @@ constexpr int kLineStartShare = 3;
 // first lines of its text in view (the title of a section the reader was taken to, and its
 // first lines), the part a road took him to (the section a return to the article went
 // back to), the start of every line of the text, and the medium as it shows (the picture
-// as drawn, the movie's part in view, the video's picture, the piece); then what he may
-// want next: the rest of the text (a short text leaves the room below it free), the
-// article's media strip and the open result list. What lies under the open list is out of
-// sight already; a home page is a movie to choose from, no page to read.
+// as drawn, the movie's part in view, the video's picture, the piece) and the article's
+// buttons in the band below it; then what he may want next: the open result list and the
+// article's media strip; then what he reads on: the rest of the text (a short text leaves
+// the room below it free). What lies under the open list is out of sight already; a home
+// page is a movie to choose from, no page to read.
 sideplace::InSight frmMain::pageInSight() const {
     sideplace::InSight areas;
     const QRect client = rect();
@@ -68,7 +69,11 @@ sideplace::InSight frmMain::pageInSight() const {
         const QRect text = mvArticle->TextInView();
         add(areas.first, mvArticle,
             QRect(text.topLeft(), QSize(text.width() / kLineStartShare, text.height())));
-        add(areas.next, mvArticle, text);
+        add(areas.later, mvArticle, text);
+        // The article's buttons in the band below it, the reader's next calls.
+        for (const QWidget* b : std::initializer_list<const QWidget*>{
+                 cmdSom, cmdSources, cmdChronologie, cmdMvZoom, cmdDocLinks[0]})
+            add(areas.first, b, b->rect());
     }
     add(areas.first, picAMP, picAMP->pictureRect().toAlignedRect() & picAMP->rect());
     add(areas.first, swfAMP,

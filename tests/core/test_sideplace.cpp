@@ -23,7 +23,7 @@ const QRect kFirstLines(318, 127, 582, 110); // x 318..899, y 127..236
 const QRect kPicture(400, 300, 320, 240);    // x 400..719, y 300..539
 
 TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
-    const sideplace::InSight page{{kFirstLines, kPicture}, {}};
+    const sideplace::InSight page{{kFirstLines, kPicture}, {}, {}};
     const struct {
         const char* why;
         sideplace::InSight inSight;
@@ -52,7 +52,7 @@ TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
         // No place keeps the whole window off the picture: the strip it rolls up into does
         // keep off it, and of those places the one where the window hides least.
         {"the rolled strip clears first",
-         {{kPicture}, {}},
+         {{kPicture}, {}, {}},
          QPoint(300, 280),
          QSize(400, 400),
          100,
@@ -72,7 +72,7 @@ TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
 // is taken.
 TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
     const QRect strip(100, 202, 218, 448); // the left column below y 202
-    const sideplace::InSight page{{kFirstLines}, {strip}};
+    const sideplace::InSight page{{kFirstLines}, {strip}, {}};
     // 200 x 461 fits nowhere clear of both: left of the lines, over as little of the strip
     // as it can.
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 461), 0, page),
@@ -80,6 +80,13 @@ TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
     // 200 x 400 fits below the lines, right of the strip.
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 400), 0, page),
               QPoint(700, 237));
+    // What he may want next before what he reads on: with the result list open in the left
+    // column and the text beside it, a window that must cover one covers the text.
+    const QRect list(100, 50, 218, 600);
+    const QRect text(318, 50, 582, 600);
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(120, 60), QSize(300, 200), 40,
+                                           sideplace::InSight{{}, {list}, {text}}),
+              QPoint(318, 60));
 }
 
 // The areas passed over: none, empty ones, one outside the reader.
@@ -87,7 +94,7 @@ TEST(SideWindowPlace, AreasThatAreNotOnTheReaderChangeNothing) {
     for (const QList<QRect>& areas :
          {QList<QRect>{}, QList<QRect>{QRect()}, QList<QRect>{QRect(1000, 700, 50, 50)}})
         EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(300, 200), QSize(100, 100), 0,
-                                               {areas, areas}),
+                                               {areas, areas, areas}),
                   QPoint(300, 200));
 }
 
@@ -101,7 +108,7 @@ TEST(SideWindowPlace, AWindowAtTheMouseFollowsThePageUntilTheReaderMovesIt) {
     main.show();
     setMainWindow(&main);
     QList<QRect> page = {QRect(218, 77, 582, 110)};
-    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}}; });
+    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}, {}}; });
     const auto withdraw = qScopeGuard([] {
         sideplace::setPageInSight(nullptr);
         setMainWindow(nullptr);
@@ -138,7 +145,7 @@ protected:
         main.setGeometry(0, 0, 800, 600);
         main.show();
         setMainWindow(&main);
-        sideplace::setPageInSight([this] { return sideplace::InSight{page, {}}; });
+        sideplace::setPageInSight([this] { return sideplace::InSight{page, {}, {}}; });
         side.resize(200, 150);
     }
     void TearDown() override {

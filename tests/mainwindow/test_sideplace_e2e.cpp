@@ -505,14 +505,17 @@ TEST_F(ArchivesAfterAStart, MesArchivesLeavesTheMenuBarItsButtonAndTheLineStarts
     });
 }
 
-// « guerre », Entrée: the keyword choice opens inside the reader, beside the result list; a
-// keyword chosen shows its article, whose first lines it leaves in sight.
+// « guerre », Entrée: the keyword choice opens inside the reader, beside the result list,
+// leaving the article shown in sight; a keyword chosen by a click shows its article, and the
+// window the reader clicked in stays where it is, under his pointer.
 TEST_F(SidePlacesByHand, TheKeywordChoiceOpensInsideTheReaderAndLeavesTheArticleInSight) {
     RUN_ON_AN_X_DISPLAY();
     searchFor(main, QStringLiteral("guerre"));
     frmThesaurus* keywords = frmThesaurus::existing();
     ASSERT_TRUE(keywords && keywords->isVisible());
     expectInsideTheReader(keywords);
+    expectFirstLinesInSight();
+    const QPoint at = keywords->pos();
 
     outside::TList* list = keywords->lstThesaurus;
     int row = -1;
@@ -524,7 +527,8 @@ TEST_F(SidePlacesByHand, TheKeywordChoiceOpensInsideTheReaderAndLeavesTheArticle
     ASSERT_TRUE(main->Document());
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("Guerre de Cent Ans"));
     ASSERT_TRUE(keywords->isVisible());
-    expectFirstLinesInSight();
+    settle();
+    EXPECT_EQ(keywords->pos(), at);
     expectInsideTheReader(keywords);
     keywords->hide();
 }

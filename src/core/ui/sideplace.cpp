@@ -129,7 +129,9 @@ QPoint ruledPlace(const Placed& p, QPoint wanted, QSize size) {
     InSight inSight = pageInSight();
     if (const QWidget* opener = p.opener; opener && opener->isVisible())
         inSight.first << QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
-    return nearestClearPlace(reader, wanted, size, stripOf(p.window), inSight);
+    const tlmTitleBar* bar = tlmTitleBar::of(p.window);
+    return nearestClearPlace(reader, wanted, size, stripOf(p.window), inSight,
+                             bar && bar->Minimized());
 }
 
 // The reader uses the window: he clicked or typed in it since it was shown, or it has the
@@ -222,7 +224,7 @@ InSight pageInSight() {
 // least, and keeps the wanted coordinate or touches another edge on the other: every such
 // corner is tried, which a handful of areas keeps to a few hundred frames.
 QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int strip,
-                         const InSight& inSight) {
+                         const InSight& inSight, bool rolledUp) {
     const int w = std::max(size.width(), 0);
     const int h = std::max(size.height(), 0);
     strip = std::clamp(strip, 0, h);
@@ -239,20 +241,22 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
     };
     const QList<QRect> first = onReader(inSight.first);
     const QList<QRect> next = onReader(inSight.next);
-    if (first.isEmpty() && next.isEmpty())
+    const QList<QRect> later = onReader(inSight.later);
+    if (first.isEmpty() && next.isEmpty() && later.isEmpty())
         return start;
 
     QList<int> xs{start.x(), reader.left(), maxX};
     QList<int> ys{start.y(), reader.top(), maxY};
-    for (const QRect& a : first + next) {
+    for (const QRect& a : first + next + later) {
         xs << a.left() - w << a.right() + 1;
         ys << a.top() - h << a.bottom() + 1;
         if (strip > 0)
             ys << a.top() - strip;
     }
-    // What comes first before what comes next, the strip before the rest of the window,
-    // then the nearer to the wanted place.
-    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64>;
+    // What comes first before what comes next and what comes later, the strip before the
+    // rest of the window (rolled up, the strip before the rest whatever it covers), then
+    // the nearer to the wanted place.
+    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64, qint64>;
     QPoint best = start;
     std::optional<Score> bestScore;
     for (const int x : xs) {
@@ -264,9 +268,20 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
             const QRect stripRect(x, y, w, strip);
             const QRect frame(x, y, w, h);
             const qint64 dx = x - start.x(), dy = y - start.y();
-            const Score score{hiddenArea(stripRect, first), hiddenArea(frame, first),
-                              hiddenArea(stripRect, next), hiddenArea(frame, next),
-                              dx * dx + dy * dy};
+            const Score score = rolledUp ? Score{hiddenArea(stripRect, first),
+                                                 hiddenArea(stripRect, next),
+                                                 hiddenArea(stripRect, later),
+                                                 hiddenArea(frame, first),
+                                                 hiddenArea(frame, next),
+                                                 hiddenArea(frame, later),
+                                                 dx * dx + dy * dy}
+                                         : Score{hiddenArea(stripRect, first),
+                                                 hiddenArea(frame, first),
+                                                 hiddenArea(stripRect, next),
+                                                 hiddenArea(frame, next),
+                                                 hiddenArea(stripRect, later),
+                                                 hiddenArea(frame, later),
+                                                 dx * dx + dy * dy};
             if (!bestScore || score < *bestScore) {
                 bestScore = score;
                 best = QPoint(x, y);

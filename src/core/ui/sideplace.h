@@ -8,7 +8,8 @@
 //     the menu bar, the page's title, the first lines of its text, the place a road took
 //     the reader to, the start of every line of the text and the medium; nor over the
 //     button whose click called the window; and if it can over nothing the reader may want
-//     next (the rest of the text, the media strip, the result list);
+//     next (the result list, the media strip), then over nothing he reads on (the rest of
+//     the text);
 //   - at the wanted place when that covers none of them, else at the nearest place that
 //     covers none; where every place inside the reader covers some, the one that covers
 //     least of what comes first, the strip a window rolls up into before the rest of it
@@ -33,10 +34,12 @@ class QWidget;
 namespace sideplace {
 
 // What must stay in sight, in screen coordinates (empty rectangles are passed over): what
-// the reader reads first, then what he may want next.
+// the reader reads first, then what he may want next (a list he opened, a strip to choose
+// from), then what he reads on (the rest of a text).
 struct InSight {
     QList<QRect> first;
     QList<QRect> next;
+    QList<QRect> later;
 };
 
 // The main window names what its page shows (nullptr: nothing).
@@ -46,9 +49,11 @@ InSight pageInSight();
 
 // The rule alone: the top-left corner for a frame of size wanted at `wanted`, inside reader
 // (a frame larger than the reader keeps its top-left corner inside it). strip: the height
-// of the strip the window rolls up into, 0 when it does not roll up.
+// of the strip the window rolls up into, 0 when it does not roll up. rolledUp: the window
+// shows its strip alone now, so that what the strip covers comes before what the rest of
+// the window would cover once unrolled.
 QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int strip,
-                         const InSight& inSight);
+                         const InSight& inSight, bool rolledUp = false);
 
 // Moves window's frame to where the rule puts it, wanted at `wanted` (screen coordinates),
 // and keeps it following the page from there. size: the frame the window needs (empty: its
