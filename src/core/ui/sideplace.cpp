@@ -1,6 +1,5 @@
 #include "core/ui/sideplace.h"
 
-#include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
@@ -8,14 +7,12 @@
 #include "host/error.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -26,18 +23,12 @@ namespace sideplace {
 namespace {
 
 // A window this service placed, and where it put it: found elsewhere, the reader moved it.
-// used: the reader clicked or typed in it since it was last shown or unrolled. opener: the
-// main window's button the pointer was on when the window was called, which stays in sight
-// beside it.
 struct Placed {
     QPointer<QWidget> window;
     QPoint at;
-    bool used = false;
-    QPointer<QWidget> opener;
 };
 
-// Shown again, a placed window follows the page it comes back over; a click or a key in it
-// is the reader's use, which ends when it rolls up.
+// Shown again, a placed window follows the page it comes back over.
 class ShowWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,13 +51,6 @@ Placed* entryOf(const QWidget* window) {
         return nullptr;
     for (Placed& p : state().placed)
         if (p.window == window)
-            return &p;
-    return nullptr;
-}
-
-Placed* entryOfHandle(const QObject* handle) {
-    for (Placed& p : state().placed)
-        if (p.window && p.window->windowHandle() == handle)
             return &p;
     return nullptr;
 }
@@ -107,44 +91,15 @@ int stripOf(const QWidget* window) {
     return bar && bar->Autosize() ? std::max(0, bar->SizeYMin()) : 0;
 }
 
-// The main window's button under the pointer: the one that called the window, when it was
-// called by a click.
-QWidget* buttonAtThePointer() {
-    QWidget* main = mainWindow();
-    if (!main || !main->isVisible())
-        return nullptr;
-    const QPoint at = main->mapFromGlobal(QCursor::pos());
-    if (!main->rect().contains(at))
-        return nullptr;
-    for (QWidget* w = main->childAt(at); w && w != main; w = w->parentWidget())
-        if (qobject_cast<tlmSimpleButton*>(w))
-            return w;
-    return nullptr;
-}
-
-QPoint ruledPlace(const Placed& p, QPoint wanted, QSize size) {
+QPoint ruledPlace(const QWidget* window, QPoint wanted, QSize size) {
     const QRect reader = readerArea();
     if (reader.isEmpty())
         return wanted;
-    InSight inSight = pageInSight();
-    if (const QWidget* opener = p.opener; opener && opener->isVisible())
-        inSight.first << QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
-    const tlmTitleBar* bar = tlmTitleBar::of(p.window);
-    return nearestClearPlace(reader, wanted, size, stripOf(p.window), inSight,
-                             bar && bar->Minimized());
+    return nearestClearPlace(reader, wanted, size, stripOf(window), pageInSight());
 }
 
-// The reader uses the window: he clicked or typed in it since it was shown, or it has the
-// keyboard or the pointer.
-bool inUse(const Placed& p) {
-    const QWidget* window = p.window;
-    return p.used || QApplication::activeWindow() == window ||
-           window->frameGeometry().contains(QCursor::pos());
-}
-
-// The window, still where this service put it and not in the reader's use, goes where the
-// page now leaves room. Just shown, the reader has not used it yet.
-void follow(Placed& p, bool shown) {
+// The window, still where this service put it, goes where the page now leaves room.
+void follow(Placed& p) {
     QWidget* window = p.window;
     if (!window || !window->isVisible())
         return;
@@ -152,46 +107,16 @@ void follow(Placed& p, bool shown) {
         p.window = nullptr; // the reader's place: his from now on
         return;
     }
-    if (!shown && inUse(p))
-        return;
-    const QPoint to = ruledPlace(p, window->pos(), neededSize(window, {}));
+    const QPoint to = ruledPlace(window, window->pos(), neededSize(window, {}));
     if (to != window->pos())
         window->move(to);
     p.at = window->pos();
 }
 
 bool ShowWatch::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Show:
-        if (Placed* p = entryOf(qobject_cast<QWidget*>(watched))) {
-            p->used = false;
-            p->opener = buttonAtThePointer();
-            // Its surface sees every click and key before the control they go to.
-            if (QWindow* handle = p->window->windowHandle())
-                handle->installEventFilter(this);
-            host::ignoringErrors([&] { follow(*p, true); });
-        }
-        break;
-    case QEvent::Resize:
-        // Rolled up, the window is left: it makes room for the page it may have kept under
-        // it while the reader used it.
+    if (event->type() == QEvent::Show)
         if (Placed* p = entryOf(qobject_cast<QWidget*>(watched)))
-            if (const tlmTitleBar* bar = tlmTitleBar::of(p->window);
-                bar && bar->Minimized() && p->used) {
-                p->used = false;
-                followPage();
-            }
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::KeyPress:
-        if (Placed* p = entryOfHandle(watched))
-            p->used = true;
-        break;
-    default:
-        break;
-    }
+            host::ignoringErrors([&] { follow(*p); });
     return false;
 }
 
@@ -224,7 +149,7 @@ InSight pageInSight() {
 // least, and keeps the wanted coordinate or touches another edge on the other: every such
 // corner is tried, which a handful of areas keeps to a few hundred frames.
 QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int strip,
-                         const InSight& inSight, bool rolledUp) {
+                         const InSight& inSight) {
     const int w = std::max(size.width(), 0);
     const int h = std::max(size.height(), 0);
     strip = std::clamp(strip, 0, h);
@@ -241,22 +166,20 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
     };
     const QList<QRect> first = onReader(inSight.first);
     const QList<QRect> next = onReader(inSight.next);
-    const QList<QRect> later = onReader(inSight.later);
-    if (first.isEmpty() && next.isEmpty() && later.isEmpty())
+    if (first.isEmpty() && next.isEmpty())
         return start;
 
     QList<int> xs{start.x(), reader.left(), maxX};
     QList<int> ys{start.y(), reader.top(), maxY};
-    for (const QRect& a : first + next + later) {
+    for (const QRect& a : first + next) {
         xs << a.left() - w << a.right() + 1;
         ys << a.top() - h << a.bottom() + 1;
         if (strip > 0)
             ys << a.top() - strip;
     }
-    // What comes first before what comes next and what comes later, the strip before the
-    // rest of the window (rolled up, the strip before the rest whatever it covers), then
-    // the nearer to the wanted place.
-    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64, qint64>;
+    // What comes first before what comes next, the strip before the rest of the window,
+    // then the nearer to the wanted place.
+    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64>;
     QPoint best = start;
     std::optional<Score> bestScore;
     for (const int x : xs) {
@@ -268,20 +191,9 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
             const QRect stripRect(x, y, w, strip);
             const QRect frame(x, y, w, h);
             const qint64 dx = x - start.x(), dy = y - start.y();
-            const Score score = rolledUp ? Score{hiddenArea(stripRect, first),
-                                                 hiddenArea(stripRect, next),
-                                                 hiddenArea(stripRect, later),
-                                                 hiddenArea(frame, first),
-                                                 hiddenArea(frame, next),
-                                                 hiddenArea(frame, later),
-                                                 dx * dx + dy * dy}
-                                         : Score{hiddenArea(stripRect, first),
-                                                 hiddenArea(frame, first),
-                                                 hiddenArea(stripRect, next),
-                                                 hiddenArea(frame, next),
-                                                 hiddenArea(stripRect, later),
-                                                 hiddenArea(frame, later),
-                                                 dx * dx + dy * dy};
+            const Score score{hiddenArea(stripRect, first), hiddenArea(frame, first),
+                              hiddenArea(stripRect, next), hiddenArea(frame, next),
+                              dx * dx + dy * dy};
             if (!bestScore || score < *bestScore) {
                 bestScore = score;
                 best = QPoint(x, y);
@@ -294,18 +206,14 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
 void place(QWidget* window, QPoint wanted, QSize size) {
     if (!window)
         return;
-    Placed* p = entryOf(window);
-    if (!p) {
-        forget(nullptr);
-        state().placed.push_back({window, window->pos(), false, nullptr});
-        window->installEventFilter(&state().watch);
-        p = &state().placed.back();
+    window->move(ruledPlace(window, wanted, neededSize(window, size)));
+    if (Placed* p = entryOf(window)) {
+        p->at = window->pos();
+        return;
     }
-    p->opener = buttonAtThePointer();
-    window->move(ruledPlace(*p, wanted, neededSize(window, size)));
-    // The move may have run events that placed another window.
-    if (Placed* moved = entryOf(window))
-        moved->at = window->pos();
+    forget(nullptr);
+    state().placed.push_back({window, window->pos()});
+    window->installEventFilter(&state().watch);
 }
 
 void atCursor(QWidget* window, int& w, int& h) {
@@ -341,7 +249,7 @@ void followPage() {
         const std::vector<Placed> placed = s.placed;
         for (const Placed& p : placed)
             if (Placed* live = entryOf(p.window))
-                host::ignoringErrors([&] { follow(*live, false); });
+                host::ignoringErrors([&] { follow(*live); });
         forget(nullptr);
     });
 }
