@@ -31,12 +31,9 @@ inline QString folderOfBothRuns() {
 // its settings in the parent's settings folder; once the child says readyToBeEnded(), sends
 // it the signal (SIGTERM: a session's end; SIGKILL: an end nothing sees coming) and waits for
 // its end, then returns with *inChild false: the parent's body goes on to the next run, which
-// reads what the child left. When awaitedFile is named, the signal waits (a bounded wait) until
-// that file changed from what it was when the child said it was ready: a write the child
-// had still to make. In the child: *inChild true, the settings moved to the parent's folder,
-// and the body plays the first part.
-inline void runFirstPartInAChildEndedBy(bool* inChild, int signal,
-                                        const QString& awaitedFile = QString()) {
+// reads what the child left. In the child: *inChild true, the settings moved to the parent's
+// folder, and the body plays the first part.
+inline void runFirstPartInAChildEndedBy(bool* inChild, int signal) {
     const QString shared = qEnvironmentVariable(kEndedChildVariable);
     *inChild = !shared.isEmpty();
     if (*inChild) {
@@ -65,15 +62,6 @@ inline void runFirstPartInAChildEndedBy(bool* inChild, int signal,
            child.waitForReadyRead(300000))
         out += child.readAll();
     const bool ready = out.contains(kReadyToBeEnded);
-    if (ready && !awaitedFile.isEmpty()) {
-        const auto bytes = [&] {
-            QFile f(awaitedFile);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        };
-        const QByteArray before = bytes();
-        // Only bounds a write that never comes: the checks of the next run say what is missing.
-        QTest::qWaitFor([&] { return bytes() != before; }, 60000);
-    }
     if (ready)
         ::kill(static_cast<pid_t>(child.processId()), signal);
     else

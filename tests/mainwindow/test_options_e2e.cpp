@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmoptions.h"
+#include "host/error.h"
 #include "host/services.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "mainwindow/appmain.h"
@@ -318,13 +319,21 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     const EndFromOutside& c = GetParam();
     mainwindow_test::SampleReader reader;
     const QString file = mainwindow_test::folderOfBothRuns() + QStringLiteral("/volcans.qz");
-    const QString awaited = !c.afterTheWrite ? QString()
-                            : c.savedFirst   ? file
-                                             : frmPanier::workingCopyPath();
     bool inChild = false;
-    ASSERT_NO_FATAL_FAILURE(
-        mainwindow_test::runFirstPartInAChildEndedBy(&inChild, c.signal, awaited));
+    ASSERT_NO_FATAL_FAILURE(mainwindow_test::runFirstPartInAChildEndedBy(&inChild, c.signal));
     const QStringList both{QStringLiteral("Volcan"), QString::fromUtf8("Océan")};
+    const auto titlesIn = [](const QString& path) {
+        QStringList titles;
+        if (!QFileInfo::exists(path))
+            return titles;
+        host::ignoringErrors([&] {
+            const auto archive = g_ContentBase->NewArchiveFolder();
+            archive->Open(path);
+            for (qint32 i = 0; i < archive->DocumentCount(); ++i)
+                titles << archive->ItemTitle(i);
+        });
+        return titles;
+    };
     if (inChild) {
         QPointer<frmMain> main = startReader();
         ASSERT_TRUE(main);
@@ -352,6 +361,12 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
         mainwindow_test::clickShown(main->cmdPanierAdd[0]);
         ASSERT_EQ(archiveRows(frmPanier::instance()), both);
         EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
+        // An end without warning comes after the reader's own write, or the change is lost
+        // whatever the reader does: the write comes by itself, with no close.
+        if (c.afterTheWrite) {
+            const QString written = c.savedFirst ? file : frmPanier::workingCopyPath();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return titlesIn(written) == both; }, 60000));
+        }
         mainwindow_test::readyToBeEnded();
         return;
     }
@@ -359,14 +374,6 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     QPointer<frmMain> main = startReader();
     ASSERT_TRUE(main);
     frmPanier* panier = frmPanier::instance();
-    const auto inFile = [&] {
-        const auto archive = g_ContentBase->NewArchiveFolder();
-        archive->Open(file);
-        QStringList titles;
-        for (qint32 i = 0; i < archive->DocumentCount(); ++i)
-            titles << archive->ItemTitle(i);
-        return titles;
-    };
     QStringList asked;
     host::ScriptedModalRunner person([&](QWidget* w) {
         if (auto* m = qobject_cast<frmMessage*>(w)) {
@@ -380,14 +387,14 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     host::ServiceOverride<host::ModalRunner> usePerson(person);
     if (!c.autoSave) {
         // Saved when asked, then left alone.
-        EXPECT_EQ(inFile(), QStringList{QStringLiteral("Volcan")});
+        EXPECT_EQ(titlesIn(file), QStringList{QStringLiteral("Volcan")});
         EXPECT_EQ(archiveRows(panier), QStringList());
         EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
     } else if (c.savedFirst) {
         EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
         EXPECT_EQ(archiveRows(panier), both);
         EXPECT_FALSE(panier->Folder()->Modified());
-        EXPECT_EQ(inFile(), both);
+        EXPECT_EQ(titlesIn(file), both);
     } else {
         EXPECT_EQ(panier->txtTitle->text(), frmPanier::kUntitled);
         EXPECT_EQ(archiveRows(panier), both);
@@ -398,8 +405,8 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     closeReader(main);
     EXPECT_FALSE(main);
     // The archive still without a file asks before the reader ends; « Non » forgets it.
-    const QStringList question{QStringLiteral("Voulez-vous enregistrer le dossier « Dossier Sans "
-                                              "Titre » de Mes archives avant de quitter ?")};
+    const QStringList question{QStringLiteral("Voulez-vous enregistrer le dossier « Dossier Sans "
+                                              "Titre » de Mes archives avant de quitter ?")};
     EXPECT_EQ(asked, c.autoSave && !c.savedFirst ? question : QStringList());
     EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
 }
