@@ -71,8 +71,6 @@ bool install() {
     if (auto* app = qobject_cast<QGuiApplication*>(qApp)) {
         QObject::connect(app, &QGuiApplication::commitDataRequest, app,
                          [](QSessionManager&) { endOnce(); });
-        QObject::connect(app, &QGuiApplication::saveStateRequest, app,
-                         [](QSessionManager&) { endOnce(); });
     }
     return true;
 }

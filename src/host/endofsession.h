@@ -1,8 +1,8 @@
 #pragma once
 // The end of a session, told from outside: SIGTERM and SIGHUP (what a logout, a shutdown or a
-// display that goes away sends) and the session manager's requests to save and end. Each
-// runs the handler once, on the window thread, in the event loop: nothing of the program
-// runs inside the signal itself.
+// display that goes away sends) and the session manager's request to commit the data at its end.
+// Each runs the handler once, on the window thread, in the event loop: nothing of the program runs
+// inside the signal itself.
 #include <functional>
 
 namespace host {

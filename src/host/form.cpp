@@ -1,4 +1,5 @@
 #include "host/form.h"
+#include "host/modalreturn.h"
 
 #include "host/error.h"
 #include "host/services.h"
@@ -175,18 +176,7 @@ int Form::showModal() {
     if (m_unloading)
         return 0;
     load();
-    const QPointer<QWidget> asker = QApplication::activeWindow();
-    const QPointer<QWidget> control = asker ? asker->focusWidget() : nullptr;
-    const QPointer<Form> self(this);
-    const int answer = modalRunner().run(this);
-    // The form may be gone: nothing of it is read but whether it still shows.
-    if (asker && asker != self.data() && asker->isVisible() && !(self && self->isVisible())) {
-        if (control && control->isVisible() && control->window() == asker)
-            control->setFocus(Qt::ActiveWindowFocusReason);
-        if (QApplication::activeWindow() != asker)
-            asker->activateWindow();
-    }
-    return answer;
+    return runModalGivingTheKeyboardBack(this);
 }
 
 bool Form::unload(UnloadMode mode) {

@@ -1,8 +1,10 @@
 #include "host/services.h"
 
 #include "host/form.h"
+#include "host/modalreturn.h"
 #include "host/serviceslot.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
@@ -276,7 +278,8 @@ QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QSt
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     writeTheReadersWay(dialog);
-    if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runModalGivingTheKeyboardBack(&dialog) != QDialog::Accepted ||
+        dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
@@ -289,7 +292,8 @@ QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QSt
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
     writeTheReadersWay(dialog);
-    if (modalRunner().run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runModalGivingTheKeyboardBack(&dialog) != QDialog::Accepted ||
+        dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
@@ -332,7 +336,7 @@ bool PrintSetup::setup(QWidget* parent, QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return modalRunner().run(&dialog) == QDialog::Accepted;
+    return runModalGivingTheKeyboardBack(&dialog) == QDialog::Accepted;
 }
 
 bool PdfPrintSetup::setup(QWidget*, QPrinter& printer) {
@@ -347,6 +351,21 @@ bool PdfPrintSetup::setup(QWidget*, QPrinter& printer) {
 }
 
 // ---- registry ----
+
+int runModalGivingTheKeyboardBack(QWidget* dialog) {
+    const QPointer<QWidget> asker = QApplication::activeWindow();
+    const QPointer<QWidget> control = asker ? asker->focusWidget() : nullptr;
+    const QPointer<QWidget> self(dialog);
+    const int answer = modalRunner().run(dialog);
+    // The window may be gone: nothing of it is read but whether it still shows.
+    if (asker && asker != self.data() && asker->isVisible() && !(self && self->isVisible())) {
+        if (control && control->isVisible() && control->window() == asker)
+            control->setFocus(Qt::ActiveWindowFocusReason);
+        if (QApplication::activeWindow() != asker)
+            asker->activateWindow();
+    }
+    return answer;
+}
 
 ModalRunner& modalRunner() {
     return ServiceSlot<ModalRunner>::get();

@@ -493,3 +493,46 @@ TEST(SystemTexts, QtsOwnDialogsSpeakFrench) {
     EXPECT_EQ(cancel, QStringLiteral("Annuler"));
     EXPECT_EQ(print, QStringLiteral("Imprimer"));
 }
+
+// A file dialog over a window: once it has gone, the window that asked has the keyboard back
+// on the control that had it, even where the desktop handed the activation to another window
+// of the program (the main window under a side window).
+TEST(Services, AFileDialogGivesTheKeyboardBackToTheWindowThatAsked) {
+    QWidget other;
+    QWidget asker;
+    auto* first = new QLineEdit(&asker);
+    auto* second = new QLineEdit(&asker);
+    second->move(0, 40);
+    other.show();
+    asker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asker));
+    QApplication::setActiveWindow(&asker);
+    second->setFocus();
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == second, 5000);
+    int shown = 0;
+    host::ScriptedModalRunner desktop([&](QWidget* w) {
+        ++shown;
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->hide();
+        QApplication::setActiveWindow(&other);
+        return QDialog::Rejected;
+    });
+    host::ServiceOverride<host::ModalRunner> use(desktop);
+    host::FileDialogs real;
+    host::ServiceOverride<host::FileDialogs> useReal(real);
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save ? "save" : "open");
+        if (save)
+            host::fileDialogs().saveFile(&asker, QStringLiteral("Enregistrer sous"),
+                                         QDir::tempPath() + QStringLiteral("/a.qz"),
+                                         QStringLiteral("Dossiers (*.qz)"), QStringLiteral("qz"));
+        else
+            host::fileDialogs().openFile(&asker, QStringLiteral("Ouvrir"), QDir::tempPath(),
+                                         QStringLiteral("Dossiers (*.qz)"));
+        EXPECT_EVENTUALLY(QApplication::activeWindow() == &asker, 5000);
+        EXPECT_EQ(asker.focusWidget(), second);
+        EXPECT_NE(first, QApplication::focusWidget());
+    }
+    EXPECT_EQ(shown, 2);
+}

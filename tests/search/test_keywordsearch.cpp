@@ -443,6 +443,14 @@ TEST_F(KeywordSearch, TypedSyntaxStaysText) {
         startOver();
         QString expr = t;
         const bool found = search(expr);
+        // A star after no letter is a prefix too short to search: said so, nothing offered.
+        if (t == QStringLiteral("*")) {
+            EXPECT_EQ(otherMessages.size(), 1);
+            EXPECT_TRUE(otherMessages.value(0).startsWith(QStringLiteral("Le début de mot")))
+                << otherMessages.join('|').toStdString();
+            EXPECT_TRUE(offers.isEmpty());
+            continue;
+        }
         EXPECT_TRUE(otherMessages.isEmpty())
             << t.left(40).toStdString() << ": " << otherMessages.join('|').toStdString();
         // A result, or the nothing-found road with its question.
