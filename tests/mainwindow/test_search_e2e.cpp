@@ -748,8 +748,9 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
         ASSERT_TRUE(main->DocList());
         EXPECT_EQ(main->DocList()->Caption(), kCaption + searched);
         EXPECT_EQ(lastRecentRequest(main), searched);
-        if (row.openARow)
+        if (row.openARow) {
             EXPECT_NE(opened, -1);
+        }
         if (!row.typed.isEmpty()) {
             EXPECT_EQ(box->text(), boxThen);
             EXPECT_EQ(QApplication::focusWidget(), box)
@@ -1069,7 +1070,7 @@ TEST_F(SearchByHand, ALongTitleEndsWithAnEllipsisInsideTheListsEdge) {
 // row opens nothing, the article before stays on screen.
 TEST_F(SearchByHand, TheChronologysFilterListsAreNoResults) {
     answer = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
-    for (const QString typed : {QString::fromUtf8("catégories"), QStringLiteral("mots clés")}) {
+    for (const QString& typed : {QString::fromUtf8("catégories"), QStringLiteral("mots clés")}) {
         SCOPED_TRACE(typed.toStdString());
         type(QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), 2001);

@@ -101,16 +101,21 @@ struct TopicSource {
     }
 };
 
-std::unique_ptr<QTextDocument> printCopy(QTextDocument* source,
-                                         const QTextDocumentFragment* selection,
-                                         QPaintDevice* device, qreal width) {
+// An empty copy laid out for the printer: point sizes (the viewer's zoom) and pictures keep
+// their size on paper whatever the printer's resolution.
+std::unique_ptr<QTextDocument> emptyPrintCopy(QTextDocument* source, QPaintDevice* device) {
     auto doc = std::make_unique<PrintCopy>(source);
-    // Laid out for the printer: point sizes (the viewer's zoom) and pictures keep their
-    // size on paper whatever the printer's resolution.
     doc->documentLayout()->setPaintDevice(device);
     doc->setDefaultFont(source->defaultFont());
     doc->setIndentWidth(source->indentWidth());
     doc->setDocumentMargin(0);
+    return doc;
+}
+
+std::unique_ptr<QTextDocument> printCopy(QTextDocument* source,
+                                         const QTextDocumentFragment* selection,
+                                         QPaintDevice* device, qreal width) {
+    std::unique_ptr<QTextDocument> doc = emptyPrintCopy(source, device);
     QTextCursor c(doc.get());
     c.insertFragment(selection ? *selection : QTextDocumentFragment(source));
     doc->setTextWidth(width);
@@ -121,11 +126,7 @@ std::unique_ptr<QTextDocument> printCopy(QTextDocument* source,
 std::unique_ptr<QTextDocument> notesCopy(QTextDocument* source,
                                          const std::vector<QTextDocumentFragment>& notes,
                                          QPaintDevice* device, qreal width) {
-    auto doc = std::make_unique<PrintCopy>(source);
-    doc->documentLayout()->setPaintDevice(device);
-    doc->setDefaultFont(source->defaultFont());
-    doc->setIndentWidth(source->indentWidth());
-    doc->setDocumentMargin(0);
+    std::unique_ptr<QTextDocument> doc = emptyPrintCopy(source, device);
     QTextCursor c(doc.get());
     bool first = true;
     for (const QTextDocumentFragment& note : notes) {
