@@ -78,6 +78,16 @@ protected:
         ASSERT_TRUE(add->isVisible() && add->isEnabled());
         mainwindow_test::clickShown(add, add->rect().center());
     }
+    // "Mes archives" opened by its button and saved by its own button to file.
+    void openArchivesAndSaveThemAs(const QString& file) {
+        mainwindow_test::clickShown(main->cmdPanier);
+        frmPanier* panier = frmPanier::instance();
+        ASSERT_TRUE(panier->isVisible());
+        QApplication::setActiveWindow(panier);
+        files.saveAnswer = file;
+        mainwindow_test::clickShown(panier->cmdSave);
+        ASSERT_TRUE(QFileInfo::exists(file));
+    }
     QStringList rowTexts(const frmPanier* p) const {
         QStringList out;
         for (int r = 0; r < p->tlist->listCount(); ++r)
@@ -895,13 +905,8 @@ TEST_F(ArchivesByHand, AnArchiveEmptiedOnPurposeStaysEmptyAtTheNextRun) {
     clickAdd();
     search(QString::fromUtf8("océan"));
     clickAdd();
-    clickShown(main->cmdPanier);
+    ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
     frmPanier* panier = frmPanier::instance();
-    ASSERT_TRUE(panier->isVisible());
-    QApplication::setActiveWindow(panier);
-    files.saveAnswer = file;
-    clickShown(panier->cmdSave);
-    ASSERT_TRUE(QFileInfo::exists(file));
 
     PersonAtTheMessages person;
     for (int left = 2; left > 0; --left) {
@@ -931,13 +936,8 @@ TEST_F(ArchivesByHand, TheMessageOfASettingNotKeptWaitsForTheReader) {
     search(QString::fromUtf8("océan"));
     ASSERT_EQ(main->DocumentID(), Ocean);
     clickAdd();
-    clickShown(main->cmdPanier);
+    ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
     frmPanier* panier = frmPanier::instance();
-    ASSERT_TRUE(panier->isVisible());
-    QApplication::setActiveWindow(panier);
-    files.saveAnswer = file;
-    clickShown(panier->cmdSave);
-    ASSERT_TRUE(QFileInfo::exists(file));
 
     PersonAtTheMessages person;
     bool stayed = false;
@@ -971,13 +971,8 @@ TEST_F(ArchivesByHand, EnterHeldInTheOpenDialogFilesNothingMore) {
     search(QString::fromUtf8("océan"));
     ASSERT_EQ(main->DocumentID(), Ocean);
     clickAdd();
-    clickShown(main->cmdPanier);
+    ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
     frmPanier* panier = frmPanier::instance();
-    ASSERT_TRUE(panier->isVisible());
-    QApplication::setActiveWindow(panier);
-    files.saveAnswer = file;
-    clickShown(panier->cmdSave);
-    ASSERT_TRUE(QFileInfo::exists(file));
     const QByteArray saved = fileBytes(file);
 
     for (Repeats how : {Repeats::Marked, Repeats::UnmarkedPairs}) {
