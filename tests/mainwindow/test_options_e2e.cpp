@@ -227,6 +227,20 @@ QStringList archiveRows(const frmPanier* p) {
     return out;
 }
 
+// « Mes archives » opened by its button and saved to file by Ctrl+S in its list.
+void saveArchivesByCtrlS(frmMain* main, const QString& file) {
+    mainwindow_test::clickShown(main->cmdPanier);
+    frmPanier* panier = frmPanier::instance();
+    ASSERT_TRUE(panier->isVisible());
+    host::ScriptedFileDialogs files;
+    host::ServiceOverride<host::FileDialogs> useFiles(files);
+    files.saveAnswer = file;
+    QApplication::setActiveWindow(panier);
+    panier->tlist->setFocus();
+    QTest::keyClick(panier->tlist, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(file));
+}
+
 } // namespace
 
 // F4, « non » for the tool tips and « grande », Valider; « volcan » searched, filed in « Mes
@@ -252,17 +266,8 @@ TEST(OptionsAcrossRuns, WhatTheReaderChoseOutlivesAnEndBySigterm) {
         mainwindow_test::searchFor(main, QStringLiteral("volcan"));
         ASSERT_EQ(main->DocumentID(), 2001);
         mainwindow_test::clickShown(main->cmdPanierAdd[0]);
-        mainwindow_test::clickShown(main->cmdPanier);
-        frmPanier* panier = frmPanier::instance();
-        ASSERT_TRUE(panier->isVisible());
-        ASSERT_EQ(archiveRows(panier), QStringList{QStringLiteral("Volcan")});
-        host::ScriptedFileDialogs files;
-        host::ServiceOverride<host::FileDialogs> useFiles(files);
-        files.saveAnswer = file;
-        QApplication::setActiveWindow(panier);
-        panier->tlist->setFocus();
-        QTest::keyClick(panier->tlist, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(QFile::exists(file));
+        ASSERT_NO_FATAL_FAILURE(saveArchivesByCtrlS(main, file));
+        ASSERT_EQ(archiveRows(frmPanier::instance()), QStringList{QStringLiteral("Volcan")});
         ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
         mainwindow_test::readyToBeEnded();
         return;
@@ -343,17 +348,8 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
         ASSERT_EQ(main->DocumentID(), 2001);
         mainwindow_test::clickShown(main->cmdPanierAdd[0]);
         if (c.savedFirst) {
-            mainwindow_test::clickShown(main->cmdPanier);
-            frmPanier* panier = frmPanier::instance();
-            ASSERT_TRUE(panier->isVisible());
-            host::ScriptedFileDialogs files;
-            host::ServiceOverride<host::FileDialogs> useFiles(files);
-            files.saveAnswer = file;
-            QApplication::setActiveWindow(panier);
-            panier->tlist->setFocus();
-            QTest::keyClick(panier->tlist, Qt::Key_S, Qt::ControlModifier);
-            ASSERT_TRUE(QFile::exists(file));
-            panier->hide();
+            ASSERT_NO_FATAL_FAILURE(saveArchivesByCtrlS(main, file));
+            frmPanier::instance()->hide();
             QApplication::setActiveWindow(main);
         }
         mainwindow_test::searchFor(main, QString::fromUtf8("océan"));
