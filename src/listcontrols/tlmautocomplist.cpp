@@ -533,7 +533,12 @@ void tlmAutoCompList::mousePressEvent(QMouseEvent* e) {
 bool tlmAutoCompList::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
-        if (m_open && target != this && !isAncestorOf(target))
+        // A press inside the box that nothing in it takes travels up to the box's parents:
+        // still a press in the box, not outside it.
+        const auto* me = static_cast<QMouseEvent*>(e);
+        const bool inBox = target->isAncestorOf(this) && target->window() == window() &&
+                           rect().contains(mapFromGlobal(me->globalPosition().toPoint()));
+        if (m_open && target != this && !isAncestorOf(target) && !inBox)
             host::guarded([&] { giveUp(); });
         return false;
     }

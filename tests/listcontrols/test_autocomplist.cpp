@@ -458,12 +458,13 @@ TEST(AutoCompList, LeavingTheBoxClosesAndGoesBack) {
 TEST(AutoCompList, AClickOutsideClosesTheListAsEscDoes) {
     const struct {
         const char* name;
-        bool onTheTitle;
+        int where; // 0 the title, 1 the text, 2 the box's own strip under the text
         bool open;
         QString text;
     } cases[] = {
-        {"on the title", true, false, "Choisissez parmi les 25 choix"},
-        {"in the box", false, true, "Groseille"},
+        {"on the title", 0, false, "Choisissez parmi les 25 choix"},
+        {"in the box", 1, true, "Groseille"},
+        {"in the box, on no control of it", 2, true, "Groseille"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,10 +477,16 @@ TEST(AutoCompList, AClickOutsideClosesTheListAsEscDoes) {
         b.timers.elapse();
         ASSERT_TRUE(b.box->isDropped());
         ASSERT_EQ(b.text()->text(), "Groseille");
-        if (c.onTheTitle)
+        if (c.where == 0) {
             QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(20, 10));
-        else
+        } else if (c.where == 1) {
             QTest::mouseClick(b.text(), Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            const QPoint strip(b.text()->x() + 5, b.text()->geometry().bottom() + 2);
+            ASSERT_TRUE(b.box->rect().contains(strip));
+            ASSERT_EQ(b.box->childAt(strip), nullptr) << "a control lies on the strip";
+            QTest::mouseClick(b.box, Qt::LeftButton, {}, strip);
+        }
         EXPECT_EQ(b.box->isDropped(), c.open);
         EXPECT_EQ(b.text()->text(), c.text);
         EXPECT_EQ(b.box->committedIndex(), -1);

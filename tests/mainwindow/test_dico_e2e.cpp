@@ -8,6 +8,9 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace mainwindow_test;
@@ -60,6 +63,43 @@ TEST_F(DefineByHand, TheDefineCommandShowsTheHeadwordOfASelectedForm) {
     ASSERT_TRUE(frmDico::existing());
     EXPECT_FALSE(frmDico::existing()->isVisible());
     EXPECT_GE(frmDico::LexiconHandle(), 1);
+}
+
+// The guillemets of the unknown word's answer stay with it at the window's width: a long word
+// pushed « alone to the end of the line above.
+TEST_F(DefineByHand, AnUnknownWordKeepsEachGuillemetWithItOnItsLine) {
+    QStringList lines;
+    QString raw;
+    host::ScriptedModalRunner hand([&](QWidget* w) {
+        auto* d = qobject_cast<frmDico*>(w);
+        if (!d)
+            return 1;
+        d->show();
+        QTest::keyClicks(d->txtMot, QString(24, QLatin1Char('m')));
+        QTest::keyClick(d->txtMot, Qt::Key_Return);
+        raw = d->txtDef->document()->toRawText();
+        for (QTextBlock b = d->txtDef->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* l = b.layout();
+            for (int i = 0; l && i < l->lineCount(); ++i)
+                lines << b.text().mid(l->lineAt(i).textStart(), l->lineAt(i).textLength());
+        }
+        QTest::keyClick(d->txtMot, Qt::Key_Escape);
+        return 0;
+    });
+    host::ServiceOverride<host::ModalRunner> useHand(hand);
+    if (main->frmNavig[0]->isVisible())
+        QTest::keyClick(main, Qt::Key_F9);
+    mainwindow_test::clickShown(main->cmdDefinir);
+
+    ASSERT_EQ(hand.count(), 1) << "the dictionary was not shown (or a message was)";
+    const QString word(24, QLatin1Char('m'));
+    EXPECT_TRUE(raw.startsWith(QStringLiteral("Aucune définition pour «\u00A0") + word +
+                               QStringLiteral("\u00A0»")))
+        << raw.toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.trimmed().endsWith(QStringLiteral("«"))) << line.toStdString();
+        EXPECT_FALSE(line.trimmed().startsWith(QStringLiteral("»"))) << line.toStdString();
+    }
 }
 
 } // namespace

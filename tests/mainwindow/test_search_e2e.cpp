@@ -251,6 +251,21 @@ TEST_F(SearchByHand, AClickBackIntoTheBoxSelectsTheLastWordSoTheNextOneReplacesI
     }
 }
 
+// Up held in the result list walks to its first row and stays there: Entrée then opens it.
+TEST_F(SearchByHand, UpHeldInTheResultListStopsOnTheFirstRowAndEnterOpensIt) {
+    type(QStringLiteral("volcan"));
+    const QStringList rows = mainwindow_test::resultTitles(main);
+    ASSERT_GT(rows.size(), 3);
+    mainwindow_test::clickResultRow(main, rows[3]);
+    ASSERT_EQ(main->tltList->ListIndex(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), main->tltList->ListInt());
+    testing_support::holdKey(nullptr, Qt::Key_Up, Qt::NoModifier, 12);
+    EXPECT_EQ(main->tltList->ListIndex(), 0);
+    mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Return);
+    EXPECT_EQ(main->lblTitle->Caption(), rows[0]);
+    EXPECT_EQ(main->DocumentID(), main->DocList()->ItemID(0));
+}
+
 TEST_F(SearchByHand, SeveralKeywordsOpenTheKeywordWindowAndAChoiceNarrowsTheList) {
     type(QStringLiteral("guerre"));
 

@@ -23,7 +23,11 @@ using namespace outside;
 QString plainText(const QString& rtf) {
     QTextDocument doc;
     readRtf(rtf.toLatin1(), doc);
-    return doc.toPlainText();
+    // Raw, so that a no-break space reads as what the window lays out.
+    QString t = doc.toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t;
 }
 
 // The definition as the window takes it: before the first NUL, less the padding.
@@ -93,13 +97,14 @@ TEST_F(Lexicon, AnUnknownWordIsAnsweredWithItsNeighbours) {
         const char* word;
         const char* text;
     } cases[] = {
-        {"fleuve", "Aucune définition pour « fleuve ».\n\nMots voisins : cheval, éruption, "
-                   "lave, montagnard, montagne."},
-        {"aa", "Aucune définition pour « aa ».\n\nMots voisins : abeille, aller, arbre, "
+        {"fleuve",
+         "Aucune définition pour «\u00A0fleuve\u00A0».\n\nMots voisins : cheval, éruption, "
+         "lave, montagnard, montagne."},
+        {"aa", "Aucune définition pour «\u00A0aa\u00A0».\n\nMots voisins : abeille, aller, arbre, "
                "cheval, éruption."},
-        {"zèbre", "Aucune définition pour « zèbre ».\n\nMots voisins : lave, montagnard, "
+        {"zèbre", "Aucune définition pour «\u00A0zèbre\u00A0».\n\nMots voisins : lave, montagnard, "
                   "montagne, œuvre, volcan."},
-        {"volcanique", "Aucune définition pour « volcanique ».\n\nMots voisins : lave, "
+        {"volcanique", "Aucune définition pour «\u00A0volcanique\u00A0».\n\nMots voisins : lave, "
                        "montagnard, montagne, œuvre, volcan."},
     };
     for (const auto& c : cases) {
@@ -110,8 +115,9 @@ TEST_F(Lexicon, AnUnknownWordIsAnsweredWithItsNeighbours) {
     }
     // The word reaches the text as text, never as RTF.
     ASSERT_EQ(ask("a}\\par{\\b b"), kLexiconOk);
-    EXPECT_TRUE(plainText(shownRtf(m_def))
-                    .startsWith(QString::fromUtf8("Aucune définition pour « a}\\par{\\b b ».")));
+    EXPECT_TRUE(
+        plainText(shownRtf(m_def))
+            .startsWith(QString::fromUtf8("Aucune définition pour «\u00A0a}\\par{\\b b\u00A0».")));
 }
 
 TEST_F(Lexicon, AnEmptyDictionaryAnswersWithoutNeighbours) {
@@ -120,7 +126,8 @@ TEST_F(Lexicon, AnEmptyDictionaryAnswersWithoutNeighbours) {
     m_handle = Lexical_init(kLexiconFixed, dic(), ref());
     ASSERT_GE(m_handle, 1);
     ASSERT_EQ(ask("volcan"), kLexiconOk);
-    EXPECT_EQ(plainText(shownRtf(m_def)), QString::fromUtf8("Aucune définition pour « volcan »."));
+    EXPECT_EQ(plainText(shownRtf(m_def)),
+              QString::fromUtf8("Aucune définition pour «\u00A0volcan\u00A0»."));
 }
 
 TEST_F(Lexicon, LemmaAndDefinitionAreCutAtACharacterBoundary) {

@@ -69,11 +69,11 @@ QString cut(const QString& s, qint32 max) {
 
 QString unknownWordRtf(const QString& word, const QStringList& neighbours) {
     LexiconRtf rtf;
-    rtf.text(QStringLiteral("Aucune définition pour « "))
+    rtf.text(QStringLiteral("Aucune définition pour «\u00A0"))
         .bold(true)
         .text(word)
         .bold(false)
-        .text(QStringLiteral(" »."));
+        .text(QStringLiteral("\u00A0»."));
     if (!neighbours.isEmpty()) {
         rtf.paragraph().paragraph().text(QStringLiteral("Mots voisins : "));
         for (qsizetype i = 0; i < neighbours.size(); ++i) {
