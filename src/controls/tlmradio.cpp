@@ -210,6 +210,8 @@ void tlmRadio::focusInEvent(QFocusEvent* e) {
 }
 
 void tlmRadio::focusOutEvent(QFocusEvent* e) {
+    // A key pressed here and let go elsewhere is no press for a later release here.
+    m_keys.clear();
     m_focusFlag = false;
     Refresh();
     tlmControl::focusOutEvent(e);
@@ -231,13 +233,24 @@ void tlmRadio::mouseReleaseEvent(QMouseEvent* e) {
     emit Click();
 }
 
+void tlmRadio::keyPressEvent(QKeyEvent* e) {
+    if (host::virtualKey(e) != host::VK_SPACE) {
+        tlmControl::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    m_keys.press(e);
+}
+
 void tlmRadio::keyReleaseEvent(QKeyEvent* e) {
     if (host::virtualKey(e) != host::VK_SPACE) {
         tlmControl::keyReleaseEvent(e);
         return;
     }
     e->accept();
-    if (e->isAutoRepeat() || !Enabled())
+    // Space held on from a window that took its press (a message it closed) chooses
+    // nothing, and a held Space chooses once.
+    if (!m_keys.release(e) || !Enabled())
         return;
     setValue(true);
     emit Click();

@@ -9,6 +9,7 @@
 // popup selects nothing. A left click (or Space) on an enabled member selects it as well,
 // then raises Click. There is no hover look.
 #include "controls/tlmcontrol.h"
+#include "host/keys.h"
 
 #include <QFont>
 
@@ -74,6 +75,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
@@ -92,4 +94,5 @@ private:
     int m_alignV = 0;
     bool m_focusFlag = false;
     bool m_pressed = false;
+    host::KeyTracker m_keys;
 };

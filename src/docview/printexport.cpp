@@ -56,17 +56,31 @@ std::shared_ptr<outside::ArchiveFolder> archiveRoot() {
     return panier ? panier->Folder() : nullptr;
 }
 
-// Some archived document, in any folder, has a text. The archive is the reader's own
+// Some archived document, in any folder, is one that has. The archive is the reader's own
 // gathering: a look at each of its documents stays small.
-bool archiveHasAText() {
+bool archiveHolds(const std::function<bool(const outside::Document&)>& has) {
     const auto root = archiveRoot();
     if (!root || !root->HasDocuments())
         return false;
     const auto all = root->AllDocuments();
     for (qint32 i = 0; all && i < all->Count(); ++i)
-        if (const auto d = all->Item(i); d && d->HasMedia(mediarole::kText))
+        if (const auto d = all->Item(i); d && has(*d))
             return true;
     return false;
+}
+
+bool hasAText(const outside::Document& d) {
+    return d.HasMedia(mediarole::kText);
+}
+
+// What the archive's media print of a document: its graph, else its small picture, a picture
+// or a movie's frame (mediumOf).
+bool hasAPrintedMedium(const outside::Document& d) {
+    if (d.Type() == doctype::kGraph)
+        return true;
+    const MediaPtr medium = d.Media(mediarole::kThumbnail);
+    return medium && (mediakind::isPicture(medium->Kind()) ||
+                      (medium->Kind() == mediakind::kFlash && medium->HasFile()));
 }
 
 bool shownAndEnabled(const tlmSimpleButton* button) {
@@ -298,17 +312,20 @@ bool PrintExportCommands::IsPrintable(PrintPart what) {
             return doc && doc->HasMedia(mediarole::kText) &&
                    (doc->HasMedia(mediarole::kMovie) || doc->HasMedia(mediarole::kMain) ||
                     doc->HasMedia(mediarole::kThumbnail));
-        case PrintPart::ArchiveList:
-        case PrintPart::ArchiveMedia:
-        case PrintPart::ArchiveTextsAndMedia: {
+        case PrintPart::ArchiveList: {
             // Documents filed into folders go out as well as those at the root.
             const auto root = archiveRoot();
             return root && root->HasDocuments();
         }
+        // An archive of pictures alone has no text to give, one of texts alone no medium:
+        // offered, the part would write an empty file, or print nothing, without a word.
         case PrintPart::ArchiveTexts:
-            // An archive of pictures alone has no text to give: offered, it would write an
-            // empty file, or print nothing, without a word.
-            return archiveHasAText();
+            return archiveHolds(hasAText);
+        case PrintPart::ArchiveMedia:
+            return archiveHolds(hasAPrintedMedium);
+        case PrintPart::ArchiveTextsAndMedia:
+            return archiveHolds(
+                [](const outside::Document& d) { return hasAText(d) || hasAPrintedMedium(d); });
         case PrintPart::Sources:
         case PrintPart::SummaryArticleAndSources:
             return shownAndEnabled(c.cmdSources);

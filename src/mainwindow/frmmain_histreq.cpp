@@ -10,6 +10,7 @@
 #include "core/ui/errorhandler.h"
 #include "core/ui/frmmessage.h"
 #include "host/error.h"
+#include "host/keys.h"
 #include "listcontrols/tlmdynmenu.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
@@ -60,24 +61,36 @@ std::optional<StoredRequest> parseRequest(const QString& value) {
     return StoredRequest{mode16, value.mid(blank + 1).trimmed()};
 }
 
-// Enter released in the year box runs "OK", wherever the key went down.
+// Enter released in the year box runs "OK" when the box saw its press: Enter held on from a
+// message that closed on it goes nowhere, and a held Enter goes once.
 class YearBoxKeys : public QObject {
 public:
     explicit YearBoxKeys(frmMain& window) : QObject(&window), w(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyRelease)
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusOut)
+            keys.clear();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return QObject::eventFilter(watched, event);
         const auto* e = static_cast<const QKeyEvent*>(event);
-        if (e->isAutoRepeat() || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter))
+        if (host::virtualKey(e) != host::VK_RETURN)
             return QObject::eventFilter(watched, event);
-        host::guarded([this] { w.cmdSearchYear_Click(); }, QStringLiteral("txtSearchYear.KeyUp"));
+        if (type == QEvent::KeyPress) {
+            // The box's own Enter (its returnPressed) is no part of the year box's.
+            keys.press(e);
+            return QObject::eventFilter(watched, event);
+        }
+        if (keys.release(e))
+            host::guarded([this] { w.cmdSearchYear_Click(); },
+                          QStringLiteral("txtSearchYear.KeyUp"));
         return true;
     }
 
 private:
     frmMain& w;
+    host::KeyTracker keys;
 };
 
 } // namespace

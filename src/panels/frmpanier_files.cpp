@@ -88,6 +88,13 @@ void frmPanier::autoSave() {
     // A write that fails is tried again at the next change; the save at the end says it.
     if (m_Folder->Modified())
         host::ignoringErrors([this] { m_Folder->Save(); });
+    // A title typed over the file's asks for a file of its own, which only the reader may
+    // choose: meanwhile the file keeps its title, and the typed one lives in the working
+    // copy, which names the file too. Typed back as it was, the copy goes.
+    if (saveAsksForAFile())
+        keepWorkingCopy();
+    else
+        dropWorkingCopy();
 }
 
 void frmPanier::keepWorkingCopy() {
@@ -110,9 +117,11 @@ void frmPanier::keepWorkingCopy() {
 void frmPanier::dropWorkingCopy() {
     const QString path = workingCopyPath();
     QFile::remove(path);
+    // The copy of an archive that has a file stood for that file: the next start opens it.
+    const QString file = m_Folder && autoSaveOn() ? m_Folder->FileName() : QString();
     host::ignoringErrors([&] {
         if (g_ContentBase && g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1) == path)
-            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, QString());
+            g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, file);
     });
 }
 

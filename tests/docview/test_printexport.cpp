@@ -233,7 +233,7 @@ TEST_F(PrintExportSmall, ResultListOfOneTo4999Entries) {
 }
 
 // The archive's parts need a document in any folder; its texts, a document that has one.
-TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolderAndTheTextsAText) {
+TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolderWithATextOrAMediumAsTheyPrint) {
     const auto root = archive();
     ASSERT_TRUE(root);
     const auto archiveParts = [&] {
@@ -266,6 +266,24 @@ TEST_F(PrintExportSmall, ArchivePartsNeedADocumentInAnyFolderAndTheTextsAText) {
         {"a text at the root too",
          [&] { root->AddDocument(doc(Bare17), -1); },
          {true, true, true, true}},
+        {"texts alone, in a new archive",
+         [&] {
+             root->Clear();
+             root->AddFolder(0, QStringLiteral("Roches"));
+             root->Folder(0)->AddDocument(doc(Article), -1);
+             root->AddDocument(doc(Page19), -1);
+         },
+         {true, true, false, true}},
+        {"neither a text nor a medium, in a new archive",
+         [&] {
+             root->Clear();
+             root->AddDocument(doc(NoText0), -1);
+             root->AddDocument(doc(Chrono29), -1);
+         },
+         {true, false, false, false}},
+        {"a picture beside them",
+         [&] { root->AddDocument(doc(Other11), -1); },
+         {true, false, true, true}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.archive);

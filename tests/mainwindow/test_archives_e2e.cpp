@@ -469,7 +469,7 @@ TEST_F(ArchivesByHand, PrintAndExportTakeTheDocumentsOfEveryFolder) {
 // An archive file too large to read at start-up is read on a thread of its own. While that
 // read waits its turn (a slow disc), the reader starts; what the reader asks of the archive
 // first still sees the archive, not an empty one: the "Rechercher" menu offers "dans mes
-// archives", "Imprimer" its four options, Alt+F11 the almanac's quote of its title.
+// archives", "Imprimer" its options of the archive, Alt+F11 the almanac's quote of its title.
 TEST_F(ArchivesByHand, WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
     const QString file = dir.filePath(QStringLiteral("grand.qz"));
     QByteArray bytes =
@@ -514,7 +514,8 @@ TEST_F(ArchivesByHand, WhatTheReaderAsksFirstSeesALargeArchiveStillBeingRead) {
              });
              host::ServiceOverride<host::ModalRunner> use(dialogs);
              chooseMenuRow(main, main->cmdTool, main->ppTool, 0);
-             return offered == QMap<int, bool>{{6, true}, {7, true}, {8, true}, {9, true}};
+             // « Média(s) » is not offered: neither article has a medium of its own to print.
+             return offered == QMap<int, bool>{{6, true}, {7, true}, {8, false}, {9, true}};
          }},
         {"Alt+F11",
          [&] {

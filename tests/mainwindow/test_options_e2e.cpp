@@ -309,6 +309,8 @@ struct EndFromOutside {
     // The signal waits for the reader's pending write of the archive (an end without warning
     // comes after it, or the change is lost whatever the reader does).
     bool afterTheWrite;
+    // Typed over the title of the saved archive once the last document is filed (none: null).
+    const char* typedTitle = nullptr;
 };
 
 class ArchiveAcrossRuns : public ::testing::TestWithParam<EndFromOutside> {};
@@ -356,12 +358,34 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
         ASSERT_EQ(main->DocumentID(), 2002);
         mainwindow_test::clickShown(main->cmdPanierAdd[0]);
         ASSERT_EQ(archiveRows(frmPanier::instance()), both);
+        if (c.typedTitle) {
+            frmPanier* panier = frmPanier::instance();
+            mainwindow_test::clickShown(main->cmdPanier);
+            QApplication::setActiveWindow(panier);
+            // Clicked, its text selected whole: what is typed replaces it.
+            QTest::mouseClick(panier->txtTitle, Qt::LeftButton);
+            QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(panier->txtTitle, QString::fromUtf8(c.typedTitle));
+            ASSERT_EQ(panier->txtTitle->text(), QString::fromUtf8(c.typedTitle));
+        }
         EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
         // An end without warning comes after the reader's own write, or the change is lost
         // whatever the reader does: the write comes by itself, with no close.
         if (c.afterTheWrite) {
             const QString written = c.savedFirst ? file : frmPanier::workingCopyPath();
             EXPECT_TRUE(QTest::qWaitFor([&] { return titlesIn(written) == both; }, 60000));
+        }
+        if (c.afterTheWrite && c.typedTitle) {
+            const auto copyTitle = [] {
+                QString title;
+                host::ignoringErrors([&] {
+                    title =
+                        g_ContentBase->NewArchiveFolder()->OpenCopy(frmPanier::workingCopyPath());
+                });
+                return title;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return copyTitle() == QString::fromUtf8(c.typedTitle); }, 60000));
         }
         mainwindow_test::readyToBeEnded();
         return;
@@ -386,6 +410,14 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
         EXPECT_EQ(titlesIn(file), QStringList{QStringLiteral("Volcan")});
         EXPECT_EQ(archiveRows(panier), QStringList());
         EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+    } else if (c.typedTitle) {
+        // The title typed, still to be saved under a file of its own; the file has the
+        // documents under its own title.
+        EXPECT_EQ(panier->txtTitle->text(), QString::fromUtf8(c.typedTitle));
+        EXPECT_EQ(archiveRows(panier), both);
+        EXPECT_EQ(panier->Folder()->FileName(), file);
+        EXPECT_EQ(panier->Folder()->Title(), QStringLiteral("volcans"));
+        EXPECT_EQ(titlesIn(file), both);
     } else if (c.savedFirst) {
         EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
         EXPECT_EQ(archiveRows(panier), both);
@@ -400,20 +432,31 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     EXPECT_TRUE(reader.messages.isEmpty()) << reader.messages.join('|').toStdString();
     closeReader(main);
     EXPECT_FALSE(main);
-    // The archive still without a file asks before the reader ends; « Non » forgets it.
-    const QStringList question{QStringLiteral("Voulez-vous enregistrer le dossier « Dossier Sans "
-                                              "Titre » de Mes archives avant de quitter ?")};
-    EXPECT_EQ(asked, c.autoSave && !c.savedFirst ? question : QStringList());
+    // The archive still without a file, or under a title of its own, asks before the reader
+    // ends; « Non » forgets it, and the archive's file is the one the next start opens.
+    const QString asksFor =
+        c.typedTitle ? QString::fromUtf8(c.typedTitle) : QStringLiteral("Dossier Sans Titre");
+    const QStringList question{
+        QStringLiteral("Voulez-vous enregistrer le dossier « %1 » de Mes archives avant de "
+                       "quitter ?")
+            .arg(asksFor)};
+    EXPECT_EQ(asked, c.autoSave && (!c.savedFirst || c.typedTitle) ? question : QStringList());
     EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+    if (c.typedTitle) {
+        EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1), file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, ArchiveAcrossRuns,
-    ::testing::Values(EndFromOutside{"SavedThenChangedThenSigterm", SIGTERM, true, true, false},
-                      EndFromOutside{"SavedThenChangedThenSigkill", SIGKILL, true, true, true},
-                      EndFromOutside{"NeverSavedThenSighup", SIGHUP, true, false, false},
-                      EndFromOutside{"NeverSavedThenSigkill", SIGKILL, true, false, true},
-                      EndFromOutside{"AutoSaveOffThenSigterm", SIGTERM, false, true, false}),
+    ::testing::Values(
+        EndFromOutside{"SavedThenChangedThenSigterm", SIGTERM, true, true, false},
+        EndFromOutside{"SavedThenChangedThenSigkill", SIGKILL, true, true, true},
+        EndFromOutside{"NeverSavedThenSighup", SIGHUP, true, false, false},
+        EndFromOutside{"NeverSavedThenSigkill", SIGKILL, true, false, true},
+        EndFromOutside{"AutoSaveOffThenSigterm", SIGTERM, false, true, false},
+        EndFromOutside{"SavedThenRetitledThenSigterm", SIGTERM, true, true, false, "Mes laves"},
+        EndFromOutside{"SavedThenRetitledThenSigkill", SIGKILL, true, true, true, "Mes laves"}),
     [](const ::testing::TestParamInfo<EndFromOutside>& info) { return info.param.name; });
 
 // A settings folder that takes no file (read-only): Valider says that the choice was not

@@ -10,6 +10,7 @@
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/library.h"
+#include "support/testing.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -225,9 +226,8 @@ TEST_F(HistReq, TheYearBoxMovesTheChronologyOrSaysTheYearIsInvalid) {
         {"abc", std::nullopt},    {"17 89", std::nullopt}, {"40000", std::nullopt},
         {"-32769", std::nullopt},
     };
-    enum class How { EnterReleased, ShiftEnterReleased, KeypadEnterReleased, ButtonClicked };
-    for (How how : {How::EnterReleased, How::ShiftEnterReleased, How::KeypadEnterReleased,
-                    How::ButtonClicked}) {
+    enum class How { Enter, ShiftEnter, KeypadEnter, ButtonClicked };
+    for (How how : {How::Enter, How::ShiftEnter, How::KeypadEnter, How::ButtonClicked}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(static_cast<int>(how)));
             main->qzChrono->setCurrentDate(1000);
@@ -235,16 +235,15 @@ TEST_F(HistReq, TheYearBoxMovesTheChronologyOrSaysTheYearIsInvalid) {
             shown.titles.clear();
             const QString text = QString::fromUtf8(c.text);
             main->txtSearchYear->setText(text);
-            // Only a release: where the key went down does not matter.
             switch (how) {
-            case How::EnterReleased:
-                QTest::keyRelease(main->txtSearchYear, Qt::Key_Return);
+            case How::Enter:
+                QTest::keyClick(main->txtSearchYear, Qt::Key_Return);
                 break;
-            case How::ShiftEnterReleased:
-                QTest::keyRelease(main->txtSearchYear, Qt::Key_Return, Qt::ShiftModifier);
+            case How::ShiftEnter:
+                QTest::keyClick(main->txtSearchYear, Qt::Key_Return, Qt::ShiftModifier);
                 break;
-            case How::KeypadEnterReleased:
-                QTest::keyRelease(main->txtSearchYear, Qt::Key_Enter, Qt::KeypadModifier);
+            case How::KeypadEnter:
+                QTest::keyClick(main->txtSearchYear, Qt::Key_Enter, Qt::KeypadModifier);
                 break;
             case How::ButtonClicked:
                 emit main->cmdSearchYear->Click();
@@ -281,6 +280,41 @@ TEST_F(HistReq, TheYearIsReadInTheReadersNumberFormatAndOnlyOnRelease) {
     main->txtSearchYear->setText(QStringLiteral("1515"));
     QTest::keyRelease(main->txtSearchYear, Qt::Key_Space);
     EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), 1789.5);
+}
+
+// Enter in the year box goes to the year typed at its release, however long it is held, and
+// only when the box saw its press: a key held on from a message that closed on its press
+// goes nowhere.
+TEST_F(HistReq, EnterGoesToTheYearOnceAndOnlyWhenTheBoxSawItsPress) {
+    using testing_support::Repeats;
+    const struct {
+        const char* name;
+        bool pressedHere;
+        int repeats;
+        Repeats how;
+        bool goes;
+    } cases[] = {
+        {"tapped", true, 0, Repeats::Marked, true},
+        {"held, marked repeats", true, 12, Repeats::Marked, true},
+        {"held, unmarked repeats", true, 12, Repeats::UnmarkedPairs, true},
+        {"released alone", false, 0, Repeats::Marked, false},
+        {"held on from elsewhere, marked repeats", false, 12, Repeats::Marked, false},
+        {"held on from elsewhere, unmarked repeats", false, 12, Repeats::UnmarkedPairs, false},
+    };
+    int year = 1500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = main->qzChrono->CurrentDate();
+        main->txtSearchYear->setText(QString::number(++year));
+        main->txtSearchYear->setFocus();
+        if (c.pressedHere)
+            testing_support::holdKey(main->txtSearchYear, Qt::Key_Return, {}, c.repeats, c.how);
+        else
+            testing_support::holdOnKeyPressedElsewhere(main->txtSearchYear, Qt::Key_Return, {},
+                                                       c.repeats, c.how);
+        EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), c.goes ? year : before);
+    }
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join('|').toStdString();
 }
 
 namespace {

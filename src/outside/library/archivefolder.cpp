@@ -173,7 +173,8 @@ struct ArchiveWriter {
         }
         out += ']';
     }
-    static QByteArray file(const ArchiveFolder& root, const QString& title) {
+    static QByteArray file(const ArchiveFolder& root, const QString& title,
+                           bool withSaved = false) {
         QByteArray out;
         out.reserve(64 + 16 * root.EntryCount());
         out += "{\"format\":";
@@ -181,6 +182,13 @@ struct ArchiveWriter {
         out += ",\"title\":";
         appendJsonString(out, title);
         out += ',';
+        if (withSaved && !root.FileName().isEmpty()) {
+            out += "\"saved\":{\"file\":";
+            appendJsonString(out, root.FileName());
+            out += ",\"title\":";
+            appendJsonString(out, root.Title());
+            out += "},";
+        }
         documents(out, root);
         out += ',';
         folders(out, root);
@@ -421,6 +429,9 @@ void ArchiveFolder::Clear() {
 struct ArchiveFolder::FileContent {
     bool read = false;
     QString title;
+    // A working copy's: the archive's own file and title when it was written.
+    QString savedFile;
+    QString savedTitle;
     ParsedFolder root;
 };
 
@@ -449,6 +460,15 @@ ArchiveFolder::ReadBytes(const QByteArray& bytes) {
         if (!t.isUndefined() && !t.isString())
             throw BadFile{};
         content->title = t.toString();
+        const QJsonValue saved = top.value(QStringLiteral("saved"));
+        if (!saved.isUndefined()) {
+            const QJsonValue file = saved.toObject().value(QStringLiteral("file"));
+            const QJsonValue title = saved.toObject().value(QStringLiteral("title"));
+            if (!saved.isObject() || !file.isString() || !title.isString())
+                throw BadFile{};
+            content->savedFile = file.toString();
+            content->savedTitle = title.toString();
+        }
         content->root.documents = parseDocuments(top);
         content->root.folders = parseFolders(top, 1);
     } catch (const BadFile&) {
@@ -496,8 +516,8 @@ QByteArray ArchiveFolder::FileBytes(const QString& title) const {
     return ArchiveWriter::file(*this, title);
 }
 
-void ArchiveFolder::writeFile(const QString& path, const QString& title) const {
-    const QByteArray bytes = ArchiveWriter::file(*this, title);
+void ArchiveFolder::writeFile(const QString& path, const QString& title, bool withSaved) const {
+    const QByteArray bytes = ArchiveWriter::file(*this, title, withSaved);
     // A file that would not open again is not written: the old one stays.
     if (bytes.size() > kMaxFileBytes)
         raise(code::ArchiveFile,
@@ -528,14 +548,17 @@ void ArchiveFolder::Save() {
 
 void ArchiveFolder::SaveCopy(const QString& path, const QString& title) const {
     requireRoot("SaveCopy");
-    writeFile(path, title);
+    writeFile(path, title, true);
 }
 
 QString ArchiveFolder::OpenCopy(const QString& path) {
-    Open(path);
+    requireRoot("Open");
+    clearContent();
+    const auto content = ReadFile(path);
+    OpenRead(path, content);
     const QString title = m_root->title;
-    m_root->title = QString("");
-    m_root->file = QString("");
+    m_root->title = content->savedTitle.isNull() ? QString("") : content->savedTitle;
+    m_root->file = content->savedFile.isNull() ? QString("") : content->savedFile;
     m_root->modified = true;
     return title;
 }

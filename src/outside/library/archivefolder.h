@@ -8,6 +8,8 @@
 //   {"format": "talmora-archive/1", "title": "...",
 //    "documents": [{"id": 123, "context": -1}, ...],
 //    "folders": [{"type": 6, "name": "...", "documents": [...], "folders": [...]}, ...]}
+// A working copy of an archive that has a file also names that file and the title it was
+// saved under: "saved": {"file": "...", "title": "..."}; Open passes over it.
 // An archive file is outside input: its size is checked before it is read, its nesting,
 // types and numbers are checked, names are plain text. An entry whose id the base lacks
 // (an archive made on another or a larger base) is not shown, but it is kept in its place
@@ -97,8 +99,8 @@ public:
     // A working copy: SaveCopy writes the whole archive to path under title as SaveAs
     // does, but the archive stays as it was (its file, title and modified flag); OpenCopy
     // reads such a copy in place of the whole archive as Open does, but the archive is left
-    // without a file or title and modified, still to be saved, and the copy's title is
-    // returned.
+    // with the file and title it had when the copy was written (none for an archive never
+    // saved) and modified, still to be saved, and the copy's title is returned.
     void SaveCopy(const QString& path, const QString& title) const;
     QString OpenCopy(const QString& path);
     // Called after each change of the archive's content, in the root or any of its folders
@@ -131,7 +133,8 @@ private:
     QVector<ListEntry>& entries();
     void setEntries(QVector<ListEntry> entries);
     void clearContent();
-    void writeFile(const QString& path, const QString& title) const;
+    // withSaved: a working copy, which names the archive's own file and title too.
+    void writeFile(const QString& path, const QString& title, bool withSaved = false) const;
     // Keeps the hidden entries beside the shown ones they stood by when shown entry index
     // goes, or when one comes in at index.
     void hiddenAfterRemoval(qint32 index);

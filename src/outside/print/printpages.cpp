@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QRandomGenerator>
 
@@ -90,12 +91,27 @@ bool isWholePdf(const QString& path) {
     return whole;
 }
 
-// A printer writing a PDF to fileName as settings would: the same page, margins,
-// orientation and resolution, the same document name and colours, the same job options.
-std::unique_ptr<QPrinter> filePrinterLike(const QPrinter& settings, const QString& fileName) {
+// The options the system's print dialog gives a printer of the system (pages per sheet,
+// banners...), which no setter of the printer carries over.
+constexpr auto kSystemPrintOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// A printer printing as settings would, to a PDF in fileName, or with fileName empty to the
+// same device: the same page, margins, orientation and resolution, the same document name
+// and colours, the same job options.
+std::unique_ptr<QPrinter> printerLike(const QPrinter& settings, const QString& fileName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(fileName);
+    if (fileName.isEmpty()) {
+        printer->setOutputFormat(settings.outputFormat());
+        if (settings.outputFormat() == QPrinter::NativeFormat) {
+            printer->setPrinterName(settings.printerName());
+            const QVariant options = settings.printEngine()->property(kSystemPrintOptions);
+            if (options.isValid())
+                printer->printEngine()->setProperty(kSystemPrintOptions, options);
+        }
+    } else {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(fileName);
+    }
     printer->setPdfVersion(settings.pdfVersion());
     printer->setResolution(settings.resolution());
     printer->setPageLayout(settings.pageLayout());
@@ -126,9 +142,13 @@ PrintPages::PrintPages(QPrinter* printer, const QString& deviceName)
             m_partial = reservePartial(m_target);
         if (m_partial.isEmpty())
             raiseUnwritable(m_fileName);
-        // The printer's PDF writer keeps a failed write for the rest of its life: one
-        // print cut short would leave every later file of the program's one printer empty.
-        m_ownPrinter = filePrinterLike(*printer, m_partial);
+    }
+    // Each print opens a printer of its own, made like the one given: a printer that failed to
+    // open stays busy for good, refusing every later setting, and the PDF writer keeps a
+    // failed write for the rest of its life. Either would leave the program's one printer
+    // unable to print again.
+    if (printer) {
+        m_ownPrinter = printerLike(*printer, m_partial);
         m_printer = m_ownPrinter.get();
         printer = m_printer;
     }

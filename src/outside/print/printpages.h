@@ -61,7 +61,7 @@ private:
     bool placeFile();
     void dropPartial();
 
-    // Printing to a file: the job's own printer, carrying the settings of the one given.
+    // The job's own printer, carrying the settings of the one given.
     std::unique_ptr<QPrinter> m_ownPrinter;
     QPrinter* m_printer;
     QString m_deviceName;

@@ -200,6 +200,37 @@ TEST_F(Archives, AWorkingCopyKeepsAnUnsavedArchiveUnsavedAndChangesAreTold) {
     EXPECT_EQ(codeOf([&] { back->Folder(0)->SetChangeHandler({}); }), code::InvalidArgument);
 }
 
+// A working copy of an archive that has a file, under a title typed over the file's: read
+// back, the archive has that file and its title again, still to be saved, and the typed
+// title is returned. Opened as a file, the copy is an archive under the typed title.
+TEST_F(Archives, AWorkingCopyOfASavedArchiveNamesItsFileAndTitle) {
+    m_root->AddDocument(doc(Volcano), 0x200);
+    const QString file = path("mes volcans.qz");
+    m_root->SaveAs(file);
+    m_root->AddFolder(6, "Volcan");
+    m_root->Folder(0)->AddDocument(doc(Water), -1);
+    const QString copy = path("copie.qz");
+    m_root->SaveCopy(copy, QString::fromUtf8("Mes laves"));
+    EXPECT_EQ(m_root->FileName(), file);
+    EXPECT_EQ(m_root->Title(), "mes volcans");
+
+    auto back = m_base->NewArchiveFolder();
+    EXPECT_EQ(back->OpenCopy(copy), QString::fromUtf8("Mes laves"));
+    EXPECT_EQ(shape(*back), shape(*m_root));
+    EXPECT_TRUE(back->Modified());
+    EXPECT_EQ(back->FileName(), file);
+    EXPECT_EQ(back->Title(), "mes volcans");
+    back->Save();
+    auto reread = m_base->NewArchiveFolder();
+    reread->Open(file);
+    EXPECT_EQ(shape(*reread), shape(*m_root));
+    EXPECT_EQ(reread->Title(), "mes volcans");
+
+    reread->Open(copy);
+    EXPECT_EQ(reread->FileName(), copy);
+    EXPECT_EQ(reread->Title(), QString::fromUtf8("Mes laves"));
+}
+
 // An archive made on another or a larger base: the entries this base lacks are not shown,
 // but they stay where they were through the changes and are written back as they were read;
 // Save keeps the archive's own title.
@@ -328,6 +359,9 @@ TEST_F(Archives, BadFilesRaise105AndLeaveTheArchiveCleared) {
         {"folder without name", R"({"format":"talmora-archive/1","folders":[{"type":1}]})"},
         {"documents not a list", R"({"format":"talmora-archive/1","documents":{}})"},
         {"title not text", R"({"format":"talmora-archive/1","title":3})"},
+        {"saved not an object", R"({"format":"talmora-archive/1","saved":"a.qz"})"},
+        {"saved file not text", R"({"format":"talmora-archive/1","saved":{"file":1,"title":"t"}})"},
+        {"saved without title", R"({"format":"talmora-archive/1","saved":{"file":"a.qz"}})"},
         {"too deep", R"({"format":"talmora-archive/1","folders":[)" + deep + "]}"},
         {"oversize", QByteArray(R"({"format":"talmora-archive/1","title":")") +
                          QByteArray(ArchiveFolder::kMaxFileBytes, 'a') + "\"}"},

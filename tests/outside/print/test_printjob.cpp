@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <unistd.h>
@@ -385,6 +386,56 @@ TEST_F(PrintJobTest, TheProgramsPrinterPrintsWholeAfterAPrintCutShort) {
     EXPECT_EQ(pdfImageCount(second), 1);
     EXPECT_EQ(testing_support::pdfPageSize(second), page);
     EXPECT_EQ(shared.outputFileName(), second);
+}
+
+// A printer that fails to open is left free: the print setup then points it at a file, and
+// the next print goes there whole. A printer Qt failed to open stays busy for good, refusing
+// every later setting: each print opens a printer of its own, made like the one given.
+TEST_F(PrintJobTest, APrinterThatFailedToOpenPrintsTheNextFileWhole) {
+    const QString absent = out.dir.filePath(QStringLiteral("absent/page.pdf"));
+    const struct {
+        const char* name;
+        QString file; // the failing print's; empty: no file and no printer to print on
+        QString said;
+    } failures[] = {
+        {"no printer", QString(), QStringLiteral("(105) Impossible d'ouvrir l'imprimante : ")},
+        {"a folder that takes no file", absent,
+         QStringLiteral("(105) Impossible d'écrire le fichier : ") + absent},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QPrinter&)> print;
+    } ways[] = {
+        {"one document",
+         [&](QPrinter& p) {
+             PrintJob job;
+             job.PrintDocument(view.NonScrollingPane(), view.ScrollingPane(), {}, &p, QString(),
+                               QStringLiteral("Volcan"), kCredit);
+         }},
+        {"a job of several",
+         [&](QPrinter& p) {
+             PrintJob job;
+             job.BeginJob(&p, QString());
+             job.PrintTopic(nullptr, view.ScrollingPane(), {}, QStringLiteral("Volcan"), kCredit);
+             job.EndJob();
+         }},
+    };
+    int n = 0;
+    for (const auto& failure : failures) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(failure.name) + ", " + way.name);
+            QPrinter program(QPrinter::HighResolution);
+            program.setOutputFormat(QPrinter::PdfFormat);
+            program.setOutputFileName(failure.file);
+            EXPECT_EQ(smallbase::descriptionOf([&] { way.print(program); }), failure.said);
+            host::PdfPrintSetup setup;
+            setup.pdfFile = out.dir.filePath(QStringLiteral("suite%1.pdf").arg(++n));
+            ASSERT_TRUE(setup.setup(nullptr, program));
+            EXPECT_EQ(program.outputFileName(), setup.pdfFile);
+            EXPECT_EQ(smallbase::descriptionOf([&] { way.print(program); }), QString());
+            EXPECT_TRUE(flat(pdfText(setup.pdfFile)).contains(QStringLiteral("Volcan")));
+        }
+    }
 }
 
 namespace {
