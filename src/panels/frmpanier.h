@@ -233,8 +233,9 @@ private:
     // that has none in the working copy; nothing is asked.
     void scheduleAutoSave();
     void autoSave();
-    // The working copy follows an archive that has no file: written while it holds
-    // something, gone once it is empty.
+    // The working copy follows an archive that has no file, or one whose title the reader
+    // typed anew (the file keeps its own title until the reader saves): written while it
+    // holds something, gone once it is empty or its title is typed back.
     void keepWorkingCopy();
     void dropWorkingCopy();
     void watchChanges();
