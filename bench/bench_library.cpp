@@ -997,6 +997,15 @@ int windowHoldChild(int argc, char** argv) {
                 settledNs >= 0 ? settledCpu - rankedCpu : -1.0, (returnedNs - enteredNs) / 1e6,
                 paints.list ? 1 : 0, paints.article ? 1 : 0);
     std::fflush(stdout);
+    // For a profiler's window (perf report --time): the search's span on the monotonic clock.
+    if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS")) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double at = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+                          static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        std::fprintf(stderr, "search span %.6f,%.6f\n", at + static_cast<double>(enteredNs) / 1e9,
+                     at + static_cast<double>(settledNs) / 1e9);
+    }
     if (main)
         main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1272,7 +1281,8 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString
             longestWait.back()};
 }
 
-QHash<QString, double> g_medians; // in milliseconds
+QHash<QString, double> g_medians;    // in milliseconds
+QHash<QString, double> g_cpuMedians; // the same, the processor time of the thread that ran them
 
 // Prints the median of each figure as "name: value unit".
 class MedianReporter : public benchmark::BenchmarkReporter {
@@ -1283,8 +1293,10 @@ public:
             if (run.aggregate_name != "median")
                 continue;
             const double value = run.GetAdjustedRealTime();
-            g_medians.insert(QString::fromStdString(run.run_name.function_name),
-                             value * (run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0));
+            const double toMs = run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0;
+            g_medians.insert(QString::fromStdString(run.run_name.function_name), value * toMs);
+            g_cpuMedians.insert(QString::fromStdString(run.run_name.function_name),
+                                run.GetAdjustedCPUTime() * toMs);
             std::printf("%s: %.3g %s\n", run.run_name.function_name.c_str(), value,
                         benchmark::GetTimeUnitString(run.time_unit));
             std::fflush(stdout);
@@ -1463,11 +1475,19 @@ int main(int argc, char** argv) {
         for (const auto& [ours, raw] :
              {std::pair{QStringLiteral("_first_page"), QStringLiteral("_limit20")},
               std::pair{QStringLiteral("_whole_list"), QStringLiteral("_all")}}) {
-            const double o = g_medians.value(QStringLiteral("rank_prefix_phrase_") + tag + ours);
-            const double r = g_medians.value(QStringLiteral("raw_prefix_phrase_") + tag + raw);
+            const QString ourName = QStringLiteral("rank_prefix_phrase_") + tag + ours;
+            const QString rawName = QStringLiteral("raw_prefix_phrase_") + tag + raw;
+            const double o = g_medians.value(ourName);
+            const double r = g_medians.value(rawName);
+            // Both run on the thread that asks: its processor time does not grow with the
+            // machine's load as the wall time does.
+            const double oc = g_cpuMedians.value(ourName);
+            const double rc = g_cpuMedians.value(rawName);
             if (o > 0 || r > 0)
-                std::printf("ratio_prefix_phrase_%s%s: %.3g (%.3g ms / %.3g ms)\n", qPrintable(tag),
-                            qPrintable(ours), r > 0 ? o / r : 0.0, o, r);
+                std::printf("ratio_prefix_phrase_%s%s: %.3g (%.3g ms / %.3g ms); processor %.3g "
+                            "(%.3g ms / %.3g ms; load %s)\n",
+                            qPrintable(tag), qPrintable(ours), r > 0 ? o / r : 0.0, o, r,
+                            rc > 0 ? oc / rc : 0.0, oc, rc, qPrintable(loadAverage()));
         }
     }
     printPrefixPhraseCosts();
