@@ -1026,7 +1026,7 @@ const QStringList kEightPrefixPhrases = {QStringLiteral("de-la*"), QStringLitera
 
 // The window's longest unanswered interval for every search of the full text this bench
 // times, the eight prefix phrases together included, each the first search of a fresh
-// reader (a process of its own, in a fresh user folder), the median of three; beside it the
+// reader (a process of its own), the median of three; beside it the
 // window thread's processor time within that interval, and from the ranking's end until the
 // list and the article were painted. The searches it leaves out are named on a line of
 // their own. The aim is 100 ms of the window thread's processor time.
@@ -1045,33 +1045,38 @@ void printWindowHolds() {
     expressions += kEightPrefixPhrases.join(QLatin1Char(' '));
     expressions += QStringLiteral("a* ").repeated(500);
     expressions.removeDuplicates();
+    // One user folder for the run, and a runtime folder of its own (the single-instance
+    // lock): each reader is a fresh process of a reader started before. The first start of
+    // the folder, not counted, makes what a user's very first start makes once (the media
+    // framework's registry, built in a process it forks: the reader's next writes to its
+    // memory then pay for the copy).
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("TALMORA_DATA"), g_dir + QLatin1Char('/'));
+    const auto runReader = [&](const QString& e) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window-hold"), e});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0)
+            return QStringList();
+        return QString::fromUtf8(child.readAllStandardOutput())
+            .trimmed()
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    runReader(g_rare);
     for (const QString& e : expressions) {
         std::vector<double> holds, holdCpus, shownCpus, searches;
         int listPainted = 0, articlePainted = 0;
         for (int i = 0; i < (benchutil::once() ? 1 : 3); ++i) {
-            // A fresh user folder and a runtime folder of its own (the single-instance lock):
-            // the reader as at its first start.
-            QTemporaryDir home;
-            QDir(home.path()).mkpath(QStringLiteral("run"));
-            QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("HOME"), home.path());
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-            env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-            env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local")));
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-            env.insert(QStringLiteral("TALMORA_DATA"), g_dir + QLatin1Char('/'));
-            QProcess child;
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--window-hold"), e});
-            if (!child.waitForFinished(600000) || child.exitCode() != 0)
-                break;
-            const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
-                                          .trimmed()
-                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList parts = runReader(e);
             if (parts.size() != 6)
                 break;
             holds.push_back(parts[0].toDouble());
@@ -1091,13 +1096,26 @@ void printWindowHolds() {
         const auto most = [](const std::vector<double>& v) {
             return *std::max_element(v.begin(), v.end());
         };
+        // A search that shows no list (it found nothing, or was refused) has no time to them.
+        std::vector<double> shownOnly;
+        for (double ms : shownCpus)
+            if (ms >= 0)
+                shownOnly.push_back(ms);
+        const QString toShown =
+            shownOnly.empty()
+                ? QStringLiteral("no list nor article shown (the search finds none)")
+                : QStringLiteral("processor %1 ms (most %2 ms; painted in %3 and %4 of %5)")
+                      .arg(benchutil::median(shownOnly), 0, 'f', 0)
+                      .arg(most(shownOnly), 0, 'f', 0)
+                      .arg(listPainted)
+                      .arg(articlePainted)
+                      .arg(holds.size());
         std::printf("window_longest_hold %s: %.0f ms, window thread's processor %.0f ms within it "
                     "(most of %zu: %.0f ms, processor %.0f ms); from the ranking's end to the list "
-                    "and the article painted: processor %.0f ms (most %.0f ms; painted in %d and "
-                    "%d of %zu); the search %.0f ms; aim 100 ms of processor; load %s\n",
+                    "and the article painted: %s; the search %.0f ms; aim 100 ms of processor; "
+                    "load %s\n",
                     qPrintable(shown), benchutil::median(holds), benchutil::median(holdCpus),
-                    holds.size(), most(holds), most(holdCpus), benchutil::median(shownCpus),
-                    most(shownCpus), listPainted, articlePainted, holds.size(),
+                    holds.size(), most(holds), most(holdCpus), qPrintable(toShown),
                     benchutil::median(searches), qPrintable(benchutil::loadAverage()));
         std::fflush(stdout);
     }
@@ -1105,7 +1123,9 @@ void printWindowHolds() {
                 "« Rechercher dans... », on the window's thread), the approximate forms "
                 "(approx_forms_*), the keyword lookups alone (keyword_lookup_*: they are part of "
                 "each search above), a reader's later searches (each figure is the first search "
-                "of a fresh reader, after 1.5 s of idle), and a search that finds nothing or opens "
+                "of a fresh reader, after 1.5 s of idle), a user's very first start (its user "
+                "folder made by one start before the figures, not counted), and a search that "
+                "finds nothing or opens "
                 "the keyword choice window (its paints are those of a message or of that "
                 "window, not of the list and the article)\n");
 }
