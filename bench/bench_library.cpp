@@ -17,6 +17,12 @@
 // Designated initialisers leave the other fields at their defaults, as intended.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "benchutil.h"
+#include "core/ui/errorhandler.h"
+#include "host/fonts.h"
+#include "host/translations.h"
+#include "listcontrols/tlmvirtuallist.h"
+#include "mainwindow/appmain.h"
+#include "mainwindow/frmmain.h"
 #include "nopane.h"
 #include "outside/library/basedata.h"
 #include "outside/library/basewriter.h"
@@ -24,18 +30,26 @@
 #include "outside/library/rank.h"
 #include "outside/library/textfold.h"
 #include "outside/library/topicstore.h"
+#include "outside/textengine/medview.h"
 #include "referenceindex.h"
 #include "search/keywordsearch.h"
+#include "windowbench.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -43,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <sys/resource.h>
 
 #include <sqlite3.h>
@@ -861,55 +876,147 @@ QueryCost queryCost(const QString& expression) {
             parts[3].toDouble(), parts[4].toLongLong()};
 }
 
-// The longest the window's thread leaves its events unanswered while a search runs: a fresh
-// process's event loop, a 10 ms timer noting its longest interval, and posted to it the
-// search the search window runs (the keywords, then the full text in every group, ranked on
-// the base's search thread while the window's events run) with the count and the titles of
-// its first page. Prints the milliseconds of the longest interval, then those of the whole
-// search.
-int windowHoldChild(const QString& dir, const QString& expression) {
-    ContentBase fresh(dir);
-    NoPane pane;
-    KeywordSearchService service;
-    QEventLoop loop;
-    QElapsedTimer sinceTick;
-    qint64 longestNs = 0;
-    double searchMs = 0;
-    const auto run = [&] {
-        QElapsedTimer searching;
-        searching.start();
-        try {
-            const KeywordSearchResult r =
-                service.Run(fresh, &pane, expression, KeywordSearchService::AllGroups(),
-                            [](outside::SearchRun& ranking) { return ranking.waitAnswering(); });
-            if (r.list) {
-                const qint32 found = r.list->Count();
-                for (qint32 i = 0; i < std::min(found, qint32(20)); ++i)
-                    benchmark::DoNotOptimize(r.list->ItemTitle(i));
+// The window's thread while a search is shown, in a fresh reader started as a person
+// starts it: its start routine over the base (off screen, a real window whose list and
+// article are painted), a second and a half of idle, as a person types the first words,
+// then the words in the box and Entrée. A timer of 5 ms on the window's thread notes each
+// turn of its events with the thread's processor time (CLOCK_THREAD_CPUTIME_ID), and each
+// paint of the list and of the article is noted. Prints, in milliseconds: the longest
+// interval between two turns and the thread's processor time within it; the processor time
+// from the ranking's end (the last turn under the busy pointer; a ranking done within the
+// wait's first glance leaves no such turn, and then it counts from Entrée) until the list
+// and the article were painted; the whole search's wall time; then 1 or 0 for the list
+// painted and for the article painted.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* list, QWidget* article) : m_list(list), m_article(article) {}
+    qint64 from = 0; // paints before this point of the clock do not count
+    const QElapsedTimer* clock = nullptr;
+    bool list = false, article = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && clock && clock->nsecsElapsed() >= from) {
+            for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+                list = list || w == m_list;
+                article = article || w == m_article;
             }
-        } catch (const host::Error&) {
         }
-        searchMs = searching.nsecsElapsed() / 1e6;
-        // Past the search: the interval that holds it ends at the next tick.
-        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_list;
+    QWidget* m_article;
+};
+
+int windowHoldChild(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString expression = app.arguments().value(2);
+    QApplication::setApplicationName(QStringLiteral("talmora"));
+    QApplication::setOrganizationName(QStringLiteral("Talmora"));
+    host::installFrenchSystemTexts(app);
+    host::installFrenchFormats();
+    host::installDesignFonts();
+    InstallCentralErrorHandler();
+    benchutil::MessagesAnswered answered;
+    if (Main() != StartResult::Running) {
+        std::fprintf(stderr, "bench_library : le lecteur n'a pas démarré\n");
+        return 1;
+    }
+    const QPointer<frmMain> main = frmMain::instance();
+    PaintWatch paints(main->tltList, main->mvArticle);
+    app.installEventFilter(&paints);
+    QElapsedTimer clock;
+    clock.start();
+    paints.clock = &clock;
+    paints.from = std::numeric_limits<qint64>::max();
+    struct Turn {
+        qint64 ns;
+        double cpu;
+        bool busy;
     };
+    std::vector<Turn> turns;
+    qint64 enteredNs = -1, returnedNs = -1, settledNs = -1;
+    double enteredCpu = 0, settledCpu = 0;
+    QEventLoop loop;
     QTimer tick;
-    tick.setInterval(10);
+    tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (sinceTick.isValid())
-            longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-        sinceTick.start();
+        const qint64 now = clock.nsecsElapsed();
+        turns.push_back({now, threadCpuMs(), QApplication::overrideCursor() != nullptr});
+        if (returnedNs < 0 || settledNs >= 0)
+            return;
+        if (paints.list && paints.article) {
+            settledNs = now;
+            settledCpu = turns.back().cpu;
+        }
+        // A later hold (the article shown late) is still within the figures.
+        if (settledNs >= 0 || now - returnedNs > 5'000'000'000)
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
     });
     tick.start();
-    QTimer::singleShot(50, run);
+    QTimer::singleShot(1500, main, [&] {
+        main->txtSearch->setFocus();
+        main->txtSearch->setText(expression);
+        enteredNs = clock.nsecsElapsed();
+        enteredCpu = threadCpuMs();
+        paints.from = enteredNs;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(main->txtSearch, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        if (main)
+            QCoreApplication::sendEvent(main->txtSearch, &release);
+        returnedNs = clock.nsecsElapsed();
+    });
+    QTimer::singleShot(600'000, &loop, &QEventLoop::quit);
     loop.exec();
-    std::printf("%.3f %.3f\n", longestNs / 1e6, searchMs);
+    tick.stop();
+    app.removeEventFilter(&paints);
+    // The longest interval from Entrée on, and the processor time within it.
+    qint64 longestNs = 0;
+    double longestCpu = 0;
+    double rankedCpu = enteredCpu;
+    qint64 previousNs = enteredNs;
+    double previousCpu = enteredCpu;
+    for (const Turn& t : turns) {
+        if (t.ns <= enteredNs)
+            continue;
+        if (t.ns - previousNs > longestNs) {
+            longestNs = t.ns - previousNs;
+            longestCpu = t.cpu - previousCpu;
+        }
+        if (t.busy && (settledNs < 0 || t.ns < settledNs))
+            rankedCpu = t.cpu;
+        previousNs = t.ns;
+        previousCpu = t.cpu;
+    }
+    std::printf("%.3f %.3f %.3f %.3f %d %d\n", longestNs / 1e6, longestCpu,
+                settledNs >= 0 ? settledCpu - rankedCpu : -1.0, (returnedNs - enteredNs) / 1e6,
+                paints.list ? 1 : 0, paints.article ? 1 : 0);
+    std::fflush(stdout);
+    // For a profiler's window (perf report --time): the search's span on the monotonic clock.
+    if (qEnvironmentVariableIsSet("TALMORA_BENCH_STEPS")) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double at = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+                          static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        std::fprintf(stderr, "search span %.6f,%.6f\n", at + static_cast<double>(enteredNs) / 1e9,
+                     at + static_cast<double>(settledNs) / 1e9);
+    }
+    if (main)
+        main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
 
-// Prefix phrases of common words and of short ones.
+// Prefix phrases of common words and of short ones; the last two, a common word before the
+// prefix of the most words, cost the most beside SQLite's whole list.
 const QStringList kPrefixPhrases = {QStringLiteral("\"de la\"*"), QStringLiteral("\"ni er\"*"),
-                                    QStringLiteral("\"er ni\"*")};
+                                    QStringLiteral("\"er ni\"*"), QStringLiteral("\"ni de\"*"),
+                                    QStringLiteral("\"nu de\"*")};
 
 // Eight prefix phrases of common words, searched one by one and in one query.
 const QStringList kEightPrefixPhrases = {QStringLiteral("de-la*"), QStringLiteral("de-le*"),
@@ -918,8 +1025,11 @@ const QStringList kEightPrefixPhrases = {QStringLiteral("de-la*"), QStringLitera
                                          QStringLiteral("de-pa*"), QStringLiteral("les-de*")};
 
 // The window's longest unanswered interval for every search of the full text this bench
-// times, the eight prefix phrases together included; each in a fresh process, the median of
-// three. The searches it leaves out are named on a line of their own. The aim is 100 ms.
+// times, the eight prefix phrases together included, each the first search of a fresh
+// reader (a process of its own), the median of three; beside it the
+// window thread's processor time within that interval, and from the ranking's end until the
+// list and the article were painted. The searches it leaves out are named on a line of
+// their own. The aim is 100 ms of the window thread's processor time.
 void printWindowHolds() {
     QStringList expressions = {g_rare,
                                g_common,
@@ -935,21 +1045,46 @@ void printWindowHolds() {
     expressions += kEightPrefixPhrases.join(QLatin1Char(' '));
     expressions += QStringLiteral("a* ").repeated(500);
     expressions.removeDuplicates();
+    // One user folder for the run, and a runtime folder of its own (the single-instance
+    // lock): each reader is a fresh process of a reader started before. The first start of
+    // the folder, not counted, makes what a user's very first start makes once (the media
+    // framework's registry, built in a process it forks: the reader's next writes to its
+    // memory then pay for the copy).
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("TALMORA_DATA"), g_dir + QLatin1Char('/'));
+    const auto runReader = [&](const QString& e) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window-hold"), e});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0)
+            return QStringList();
+        return QString::fromUtf8(child.readAllStandardOutput())
+            .trimmed()
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    runReader(g_rare);
     for (const QString& e : expressions) {
-        std::vector<double> holds, searches;
+        std::vector<double> holds, holdCpus, shownCpus, searches;
+        int listPainted = 0, articlePainted = 0;
         for (int i = 0; i < (benchutil::once() ? 1 : 3); ++i) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--window-hold"), g_dir, e});
-            if (!child.waitForFinished(600000) || child.exitCode() != 0)
-                break;
-            const QStringList parts = QString::fromUtf8(child.readAllStandardOutput())
-                                          .trimmed()
-                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (parts.size() != 2)
+            const QStringList parts = runReader(e);
+            if (parts.size() != 6)
                 break;
             holds.push_back(parts[0].toDouble());
-            searches.push_back(parts[1].toDouble());
+            holdCpus.push_back(parts[1].toDouble());
+            shownCpus.push_back(parts[2].toDouble());
+            searches.push_back(parts[3].toDouble());
+            listPainted += parts[4].toInt();
+            articlePainted += parts[5].toInt();
         }
         const QString shown =
             e.size() > 60 ? e.left(12) + QStringLiteral("... (%1 characters)").arg(e.size()) : e;
@@ -958,17 +1093,41 @@ void printWindowHolds() {
                         qPrintable(shown));
             continue;
         }
-        std::sort(holds.begin(), holds.end());
-        std::sort(searches.begin(), searches.end());
-        std::printf("window_longest_hold %s: %.0f ms (most of %zu: %.0f ms; the search %.0f ms; "
-                    "aim 100 ms; load %s)\n",
-                    qPrintable(shown), holds[holds.size() / 2], holds.size(), holds.back(),
-                    searches[searches.size() / 2], qPrintable(benchutil::loadAverage()));
+        const auto most = [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        };
+        // A search that shows no list (it found nothing, or was refused) has no time to them.
+        std::vector<double> shownOnly;
+        for (double ms : shownCpus)
+            if (ms >= 0)
+                shownOnly.push_back(ms);
+        const QString toShown =
+            shownOnly.empty()
+                ? QStringLiteral("no list nor article shown (the search finds none)")
+                : QStringLiteral("processor %1 ms (most %2 ms; painted in %3 and %4 of %5)")
+                      .arg(benchutil::median(shownOnly), 0, 'f', 0)
+                      .arg(most(shownOnly), 0, 'f', 0)
+                      .arg(listPainted)
+                      .arg(articlePainted)
+                      .arg(holds.size());
+        std::printf("window_longest_hold %s: %.0f ms, window thread's processor %.0f ms within it "
+                    "(most of %zu: %.0f ms, processor %.0f ms); from the ranking's end to the list "
+                    "and the article painted: %s; the search %.0f ms; aim 100 ms of processor; "
+                    "load %s\n",
+                    qPrintable(shown), benchutil::median(holds), benchutil::median(holdCpus),
+                    holds.size(), most(holds), most(holdCpus), qPrintable(toShown),
+                    benchutil::median(searches), qPrintable(benchutil::loadAverage()));
+        std::fflush(stdout);
     }
     std::printf("window_longest_hold leaves out: the searches within a list (list_search_in_*, "
                 "« Rechercher dans... », on the window's thread), the approximate forms "
-                "(approx_forms_*) and the keyword lookups alone (keyword_lookup_*: they are "
-                "part of each search above)\n");
+                "(approx_forms_*), the keyword lookups alone (keyword_lookup_*: they are part of "
+                "each search above), a reader's later searches (each figure is the first search "
+                "of a fresh reader, after 1.5 s of idle), a user's very first start (its user "
+                "folder made by one start before the figures, not counted), and a search that "
+                "finds nothing or opens "
+                "the keyword choice window (its paints are those of a message or of that "
+                "window, not of the list and the article)\n");
 }
 
 using benchutil::loadAverage;
@@ -1142,7 +1301,8 @@ FirstSearch firstSearchInFreshProcesses(const QString& expression, const QString
             longestWait.back()};
 }
 
-QHash<QString, double> g_medians; // in milliseconds
+QHash<QString, double> g_medians;    // in milliseconds
+QHash<QString, double> g_cpuMedians; // the same, the processor time of the thread that ran them
 
 // Prints the median of each figure as "name: value unit".
 class MedianReporter : public benchmark::BenchmarkReporter {
@@ -1153,8 +1313,10 @@ public:
             if (run.aggregate_name != "median")
                 continue;
             const double value = run.GetAdjustedRealTime();
-            g_medians.insert(QString::fromStdString(run.run_name.function_name),
-                             value * (run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0));
+            const double toMs = run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0;
+            g_medians.insert(QString::fromStdString(run.run_name.function_name), value * toMs);
+            g_cpuMedians.insert(QString::fromStdString(run.run_name.function_name),
+                                run.GetAdjustedCPUTime() * toMs);
             std::printf("%s: %.3g %s\n", run.run_name.function_name.c_str(), value,
                         benchmark::GetTimeUnitString(run.time_unit));
             std::fflush(stdout);
@@ -1165,6 +1327,9 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader of its own, with its windows: no other application object before it.
+    if (argc >= 3 && std::strcmp(argv[1], "--window-hold") == 0)
+        return windowHoldChild(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--make-base"))
@@ -1173,8 +1338,6 @@ int main(int argc, char** argv) {
         return firstSearchChild(args[2], args[3], args.value(4, args[3]));
     if (args.size() >= 4 && args[1] == QLatin1String("--query-cost"))
         return queryCostChild(args[2], args[3]);
-    if (args.size() >= 4 && args[1] == QLatin1String("--window-hold"))
-        return windowHoldChild(args[2], args[3]);
     if (args.size() >= 3 && args[1] == QLatin1String("--warm-up-slices"))
         return warmUpSlicesChild(args[2]);
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -1332,11 +1495,19 @@ int main(int argc, char** argv) {
         for (const auto& [ours, raw] :
              {std::pair{QStringLiteral("_first_page"), QStringLiteral("_limit20")},
               std::pair{QStringLiteral("_whole_list"), QStringLiteral("_all")}}) {
-            const double o = g_medians.value(QStringLiteral("rank_prefix_phrase_") + tag + ours);
-            const double r = g_medians.value(QStringLiteral("raw_prefix_phrase_") + tag + raw);
+            const QString ourName = QStringLiteral("rank_prefix_phrase_") + tag + ours;
+            const QString rawName = QStringLiteral("raw_prefix_phrase_") + tag + raw;
+            const double o = g_medians.value(ourName);
+            const double r = g_medians.value(rawName);
+            // Both run on the thread that asks: its processor time does not grow with the
+            // machine's load as the wall time does.
+            const double oc = g_cpuMedians.value(ourName);
+            const double rc = g_cpuMedians.value(rawName);
             if (o > 0 || r > 0)
-                std::printf("ratio_prefix_phrase_%s%s: %.3g (%.3g ms / %.3g ms)\n", qPrintable(tag),
-                            qPrintable(ours), r > 0 ? o / r : 0.0, o, r);
+                std::printf("ratio_prefix_phrase_%s%s: %.3g (%.3g ms / %.3g ms); processor %.3g "
+                            "(%.3g ms / %.3g ms; load %s)\n",
+                            qPrintable(tag), qPrintable(ours), r > 0 ? o / r : 0.0, o, r,
+                            rc > 0 ? oc / rc : 0.0, oc, rc, qPrintable(loadAverage()));
         }
     }
     printPrefixPhraseCosts();

@@ -1,6 +1,10 @@
 #include "host/fonts.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
 
 namespace host {
 
@@ -31,6 +35,39 @@ void installDesignFonts() {
         QFont::removeSubstitutions(design);
         QFont::insertSubstitutions(design, installed);
     }
+}
+
+namespace {
+
+QSet<QString>& preparedFonts() {
+    static QSet<QString> prepared;
+    return prepared;
+}
+
+} // namespace
+
+bool glyphsPrepared(const QFont& font) {
+    return preparedFonts().contains(font.key());
+}
+
+void prepareGlyphs(const QFont& font) {
+    if (glyphsPrepared(font))
+        return;
+    preparedFonts().insert(font.key());
+    static const QStringList kSample = {
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz 0123456789"),
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ .,;:!?«»()[]"),
+        QStringLiteral("àâäçéèêëîïôöùûüÿœæ '’\"-–—/%°+=*&…"),
+        QStringLiteral("ÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸŒÆ"),
+    };
+    const QFontMetrics metrics(font);
+    // Wide enough for each piece whole: glyphs off the surface might be skipped. The format
+    // is the one the window's back store paints in, where the glyphs are cached alike.
+    QImage surface(1024, metrics.height() + 2, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&surface);
+    p.setFont(font);
+    for (const QString& piece : kSample)
+        p.drawText(QPointF(0, metrics.ascent()), piece);
 }
 
 } // namespace host

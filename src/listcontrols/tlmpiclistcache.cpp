@@ -73,8 +73,9 @@ void tlmPicList::AllocateCache() {
 void tlmPicList::ClearCache() {
     if (!m_cacheCreated)
         return;
-    if (!m_cache.isNull())
-        m_cache.fill(host::toQColor(m_backPicColor));
+    // The image is left as it is: a slot is painted over whole when a thumbnail comes into
+    // it, and an empty one is never shown. Painting over all of it at each new list touched
+    // megabytes on the window's thread, page by page the first time.
     m_slotCount = 0;
     m_lastSlot = -1;
     if (m_maxPicLoaded > 0)

@@ -59,7 +59,10 @@ public:
         w->m_OngletWnd = new frmOnglet(w, *w);
     }
     void FocusSearch() override { main()->txtSearch->setFocus(); }
-    void PrepareWhenIdle() override { main()->PrepareMediaWhenIdle(); }
+    void PrepareWhenIdle() override {
+        main()->PrepareMediaWhenIdle();
+        main()->PrepareFirstAnswerWhenIdle();
+    }
     bool IsMainLoaded() override { return m_main && m_main->isLoaded(); }
     void UnloadMain() override {
         if (m_main)

@@ -22,6 +22,7 @@
 #include "host/colors.h"
 #include "host/endofsession.h"
 #include "host/error.h"
+#include "host/fonts.h"
 #include "host/resources.h"
 #include "host/services.h"
 #include "host/units.h"
@@ -54,9 +55,12 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -476,6 +480,22 @@ void frmMain::DoInitialize() {
     host::ignoringErrors([this] { txtSearch->setFocus(); });
 }
 
+namespace {
+
+// Runs steps[i] and those after it, one at each turn of owner's event loop, each failure its
+// own.
+void runAtEachTurn(QObject* owner, const std::shared_ptr<std::vector<std::function<void()>>>& steps,
+                   size_t i) {
+    if (i >= steps->size())
+        return;
+    QTimer::singleShot(0, owner, [owner, steps, i] {
+        host::ignoringErrors((*steps)[i]);
+        runAtEachTurn(owner, steps, i + 1);
+    });
+}
+
+} // namespace
+
 bool frmMain::PageComplete() const {
     return !swfAMP->Settling();
 }
@@ -484,6 +504,24 @@ void frmMain::PrepareMediaWhenIdle() {
     // From the event loop's first turn on: after the window's first paint and the keys
     // already waiting, never before them.
     QTimer::singleShot(0, this, [this] { wmpAMP->PrepareAhead(); });
+}
+
+void frmMain::PrepareFirstAnswerWhenIdle() {
+    auto steps = std::make_shared<std::vector<std::function<void()>>>();
+    // Each font the window's controls paint with.
+    QSet<QString> seen;
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        const QFont f = w->font();
+        if (!seen.contains(f.key())) {
+            seen.insert(f.key());
+            steps->push_back([f] { host::prepareGlyphs(f); });
+        }
+    }
+    steps->push_back([article = QPointer<outside::Medview>(mvArticle)] {
+        if (article)
+            article->PrepareFirstPaint();
+    });
+    runAtEachTurn(this, steps, 0);
 }
 
 void frmMain::setFontLarge(bool large) {

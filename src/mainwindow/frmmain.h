@@ -85,6 +85,11 @@ public:
     // Readies, while the reader is idle, what the first video or sound needs (the media
     // engine away from the window's thread, then the video player's session).
     void PrepareMediaWhenIdle();
+    // Readies, while the reader is idle, what the paint of a first answer needs (the
+    // fonts of the window's controls and of an article, shaped, and their glyphs), one
+    // piece at each turn of the event loop: without it the first search holds the window
+    // for them once its ranking ends.
+    void PrepareFirstAnswerWhenIdle();
 
     // ---- entry points of the other windows ----
 

@@ -3,15 +3,19 @@
 #include "core/globals.h"
 #include "core/ui/dlgsplash.h"
 #include "docview/frmsecond.h"
+#include "host/fonts.h"
 #include "host/services.h"
+#include "listcontrols/tlmvirtuallist.h"
 #include "mainwindow/appmain.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainfixture.h"
 #include "outside/chrono/chronoview.h"
 #include "outside/library/basewriter.h"
+#include "outside/textengine/medview.h"
 #include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
 #include "search/frmsearchin.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +130,29 @@ TEST(Main, StartsAndUnloadsCleanly) {
     // A secondary window in use is unloaded with the main window.
     main->m_secondWnd->showForm();
     main->unload(host::UnloadMode::Code);
+    expectNothingLeft();
+}
+
+// The first answer's paint finds the fonts of the list and of an article ready: the idle
+// after the start readied them, as it readies the media framework.
+TEST(Main, TheIdleAfterTheStartReadiesTheFontsOfTheListAndTheArticle) {
+    SmallBase base;
+    DataFolder data(base.folder());
+    Messages messages;
+    ASSERT_EQ(Main(), StartResult::Running);
+    frmMain* main = frmMain::instance();
+    ASSERT_NE(main, nullptr);
+    const QFont list = main->tltList->font();
+    const QFont article = main->mvArticle->ScrollingPane()->font();
+    QFont bold = article;
+    bold.setBold(true);
+    QFont italic = article;
+    italic.setItalic(true);
+    for (const QFont& f : {list, article, bold, italic}) {
+        SCOPED_TRACE(f.key().toStdString());
+        EXPECT_EVENTUALLY(host::glyphsPrepared(f), 30000);
+    }
+    main->close();
     expectNothingLeft();
 }
 

@@ -3,6 +3,7 @@
 #include "host/keys.h"
 
 #include "host/error.h"
+#include "host/fonts.h"
 #include "host/units.h"
 #include "outside/library/errors.h"
 #include "outside/library/htmltext.h"
@@ -621,6 +622,29 @@ void Medview::ShowContext(const QString& context) {
     else
         m_body->verticalScrollBar()->setValue(0);
     host::guarded([&] { emit TopicDisplayed(0); }, QStringLiteral("Medview.TopicDisplayed"));
+}
+
+void Medview::PrepareFirstPaint() {
+    static const QString kHeading = QStringLiteral("<h1>Éruption du volcan</h1>");
+    static const QString kBody = QStringLiteral(
+        "<p>Le <b>volcan</b> gronde ; la <i>lave</i> descend vers la mer, voir <a "
+        "href=\"qz:lnk?doc=1\">le lien</a>.</p><h2>Histoire</h2><p><b><i>Les géologues</i></b> "
+        "mesurent les fumerolles.</p>");
+    for (MvPane* pane : {m_heading, m_body}) {
+        QTextDocument doc;
+        doc.setDefaultFont(pane->m_doc->defaultFont());
+        doc.setDefaultStyleSheet(pane->m_doc->defaultStyleSheet());
+        doc.setHtml(sanitizeTopicMarkup(pane == m_heading ? kHeading : kBody));
+        doc.setTextWidth(400);
+        QImage surface(400, static_cast<int>(doc.size().height()) + 1,
+                       QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&surface);
+        doc.drawContents(&painter);
+        // The sample's letters are a few: each font it set gets every letter of French.
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                host::prepareGlyphs(it.fragment().charFormat().font().resolve(doc.defaultFont()));
+    }
 }
 
 void Medview::render() {

@@ -96,6 +96,10 @@ public:
     // title, 103 for a malformed string, 2010 when the title lacks the topic; an
     // absent anchor in a present topic shows the topic from its start.
     void ShowContext(const QString& context);
+    // Readies, off screen, what the first topic's paint needs: the fonts the panes' styles
+    // give a heading, a paragraph, bold, italic and a link, shaped and their glyphs drawn.
+    // Nothing shown changes.
+    void PrepareFirstPaint();
     // The context string of the topic shown ("" when none).
     QString Context() const { return m_context; }
     qint32 Topic() const { return m_topicNumber; }
