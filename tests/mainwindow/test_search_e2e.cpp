@@ -704,14 +704,16 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
     struct Row {
         const char* name;
         bool clickInTheBox;
-        QString typed; // the next search, typed over the whole box
-        bool openARow; // a row of the list shown opened
+        QString typed;    // the next search, typed over the whole box
+        bool openARow;    // a row of the list shown opened
+        int section = -1; // the row of « Parcours » chosen, -1 none
     };
     const Row rows[] = {
         {"typed on in the box", false, QStringLiteral("volcan"), false},
         {"clicked in the box, then typed", true, QStringLiteral("volcan"), false},
         {"clicked in the box only", true, QString(), false},
         {"an article of the list opened", false, QString(), true},
+        {"the home page chosen", false, QString(), false, 0},
     };
     const QString searched = QStringLiteral("\"de la\"*");
     QLineEdit* box = main->txtSearch;
@@ -729,6 +731,8 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
                 mainwindow_test::clickResultRow(main, titles[1]);
                 opened = main->DocumentID();
             }
+            if (row.section >= 0)
+                mainwindow_test::chooseSection(main, row.section);
             if (row.clickInTheBox)
                 clickOnWindow(box);
             if (!row.typed.isEmpty()) {
@@ -748,6 +752,8 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
         ASSERT_TRUE(main->DocList());
         EXPECT_EQ(main->DocList()->Caption(), kCaption + searched);
         EXPECT_EQ(lastRecentRequest(main), searched);
+        // A search's list is the encyclopedia's, wherever the reader went meanwhile.
+        EXPECT_EQ(main->NavMode(), domain::navmode::kEncyclopedia);
         if (row.openARow) {
             EXPECT_NE(opened, -1);
         }
