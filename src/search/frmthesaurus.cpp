@@ -733,6 +733,14 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     if (found.outcome != KeywordOutcome::Found)
         return offerOtherSearches(view.data(), expr, mode, found.outcome);
 
+    // A search's list belongs to the encyclopedia, as a search asked from the home page
+    // goes there first: the reader who went back home while the ranking ran is taken there
+    // again, or the list would stand over the home page.
+    if (KeywordWindowRole* main = m_role.get();
+        main && main->NavMode() == domain::navmode::kHome &&
+        !retryingData(view, [main] { main->setNavMode(domain::navmode::kEncyclopedia); }))
+        return keywordsFound;
+
     m_DocList = found.list;
     m_Hilites = found.hits;
     if (found.chooseKeyword) {

@@ -43,6 +43,9 @@ public:
     virtual QRect NavigatorArea() const = 0;
     // Brings the Internet search page for word before the reader.
     virtual void SearchWordOnInternet(const QString& word) = 0;
+    // The section shown, and the section switched to.
+    virtual qint32 NavMode() const = 0;
+    virtual void setNavMode(qint32 mode) = 0;
 
 protected:
     ~KeywordWindowRole() = default;

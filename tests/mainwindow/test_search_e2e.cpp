@@ -719,14 +719,16 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
     struct Row {
         const char* name;
         bool clickInTheBox;
-        QString typed; // the next search, typed over the whole box
-        bool openARow; // a row of the list shown opened
+        QString typed;    // the next search, typed over the whole box
+        bool openARow;    // a row of the list shown opened
+        int section = -1; // the row of « Parcours » chosen, -1 none
     };
     const Row rows[] = {
         {"typed on in the box", false, QStringLiteral("volcan"), false},
         {"clicked in the box, then typed", true, QStringLiteral("volcan"), false},
         {"clicked in the box only", true, QString(), false},
         {"an article of the list opened", false, QString(), true},
+        {"the home page chosen", false, QString(), false, 0},
     };
     const QString searched = QStringLiteral("\"de la\"*");
     QLineEdit* box = main->txtSearch;
@@ -744,6 +746,8 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
                 mainwindow_test::clickResultRow(main, titles[1]);
                 opened = main->DocumentID();
             }
+            if (row.section >= 0)
+                mainwindow_test::chooseSection(main, row.section);
             if (row.clickInTheBox)
                 clickOnWindow(box);
             if (!row.typed.isEmpty()) {
@@ -763,6 +767,8 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
         ASSERT_TRUE(main->DocList());
         EXPECT_EQ(main->DocList()->Caption(), kCaption + searched);
         EXPECT_EQ(lastRecentRequest(main), searched);
+        // A search's list is the encyclopedia's, wherever the reader went meanwhile.
+        EXPECT_EQ(main->NavMode(), domain::navmode::kEncyclopedia);
         if (row.openARow) {
             EXPECT_NE(opened, -1);
         }
@@ -791,57 +797,75 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
     }
 }
 
-// A window with a loop of its own opened while a search runs (« À propos », F2) neither holds
-// the answer back nor throws it away: once the ranking ends the pointer is the reader's
-// again and no search is said to run; Échap closes the window, before the ranking's end or
-// after it, and is never taken for a give-up; the search's list is shown.
-// Off until it passes: F2 pressed from inside the wait opens no window on the X display, so
-// the test does not reach what it checks (issue 80, item 2).
-TEST_F(SearchByHand, DISABLED_AWindowOpenedDuringASearchNeitherHoldsNorDropsItsAnswer) {
+// A window with a loop of its own opened while a search runs (« À propos », the options, the
+// print dialog) neither holds the answer back nor throws it away: once the ranking
+// ends the pointer is the reader's again and no search is said to run; Échap, pressed once
+// the window has the keyboard, closes it, before the ranking's end or after it, and is never
+// taken for a give-up; the search's list is shown.
+TEST_F(SearchByHand, AWindowOpenedDuringASearchNeitherHoldsNorDropsItsAnswer) {
     RUN_ON_AN_X_DISPLAY();
     host::ModalRunner realLoop;
     const host::ServiceOverride<host::ModalRunner> useRealLoop{realLoop};
-    for (const bool escapeBeforeTheEnd : {true, false}) {
-        SCOPED_TRACE(escapeBeforeTheEnd ? "Échap while the ranking runs" : "Échap after it");
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool escapeBeforeTheEnd;
+    };
+    const Row rows[] = {
+        {"F2, Échap while the ranking runs", Qt::Key_F2, {}, true},
+        {"F2, Échap after it", Qt::Key_F2, {}, false},
+        {"F4, Échap while the ranking runs", Qt::Key_F4, {}, true},
+        {"F4, Échap after it", Qt::Key_F4, {}, false},
+        {"Ctrl+P, Échap while the ranking runs", Qt::Key_P, Qt::ControlModifier, true},
+        {"Ctrl+P, Échap after it", Qt::Key_P, Qt::ControlModifier, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool escapeBeforeTheEnd = row.escapeBeforeTheEnd;
         type(QStringLiteral("\"de la\""));
         const std::shared_ptr<outside::DocumentList> before = main->DocList();
         ASSERT_TRUE(before);
         HeldRankings held;
-        QPointer<QWidget> about;
+        bool windowOpened = false;
         bool closedByEscape = false;
         // Acts from inside the window's own loop, once it is up.
         QTimer inTheWindow;
         inTheWindow.setInterval(5);
         QObject::connect(&inTheWindow, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
+            const QPointer<QWidget> modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
             inTheWindow.stop();
-            about = modal;
+            windowOpened = true;
+            // A person sees the window come up, then types in it: on a desktop the window
+            // manager gives it the keyboard a moment after it shows.
+            EXPECT_EVENTUALLY(QApplication::activeWindow() == modal, 30000);
             if (escapeBeforeTheEnd) {
                 mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Escape);
-                closedByEscape = !modal->isVisible();
+                closedByEscape = !modal || !modal->isVisible();
                 EXPECT_FALSE(held.givenUp());
                 held.release();
             } else {
                 held.release();
                 EXPECT_EVENTUALLY(!QGuiApplication::overrideCursor(), 30000);
                 EXPECT_EVENTUALLY(!frmThesaurus::SearchRunning(), 30000);
+                EXPECT_TRUE(modal && modal->isVisible());
                 mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Escape);
-                closedByEscape = !modal->isVisible();
+                closedByEscape = !modal || !modal->isVisible();
             }
             // Bounds the test when Échap went elsewhere.
-            if (!closedByEscape)
+            if (!closedByEscape && modal)
                 modal->hide();
         });
         const WhileRanking person(held, [&] {
             inTheWindow.start();
-            mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_F2);
+            mainwindow_test::keyWhereTheKeyboardIs(row.key, row.mods);
         });
         type(QStringLiteral("\"de la\"*"));
 
         ASSERT_TRUE(person.acted());
-        EXPECT_TRUE(about);
+        EXPECT_TRUE(windowOpened);
         EXPECT_TRUE(closedByEscape);
         EXPECT_FALSE(held.givenUp());
         ASSERT_TRUE(main->DocList());
@@ -849,7 +873,8 @@ TEST_F(SearchByHand, DISABLED_AWindowOpenedDuringASearchNeitherHoldsNorDropsItsA
         EXPECT_EQ(main->DocList()->Caption(), kCaption + QStringLiteral("\"de la\"*"));
         EXPECT_FALSE(QGuiApplication::overrideCursor());
         EXPECT_FALSE(frmThesaurus::SearchRunning());
-        QApplication::setActiveWindow(main);
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+        EXPECT_EVENTUALLY(QApplication::activeWindow() == main, 30000);
         clickOnWindow(main->txtSearch);
     }
 }
