@@ -30,10 +30,14 @@ void riffheader(const uint8_t* data, size_t size) {
           kName, "length out of bounds");
     check(facts.riff || (facts.length == 0.0 && !facts.cut), kName, "facts of no RIFF file");
 
-    // The same bytes at the head of a file far larger: the same length, never more cut.
+    // The same bytes at the head of a file far larger: the same length, never more cut. A
+    // sound whose data run to the file's end is longer, or too long to be believed.
     const RiffFacts larger = outside::readRiffFacts(bytes, qint64(size) + (qint64(1) << 32));
-    check(larger.riff == facts.riff && larger.length == facts.length, kName,
+    check(larger.riff == facts.riff && larger.dataToTheEnd == facts.dataToTheEnd, kName,
           "the file's size changed what its head says");
+    check(facts.dataToTheEnd ? larger.length == 0.0 || larger.length >= facts.length
+                             : larger.length == facts.length,
+          kName, "the file's size changed the length its head says");
     check(!larger.cut, kName, "a file larger than any declared size is cut");
 
     // Read as an open file is, without writing one: a file per input would cost the target

@@ -518,6 +518,10 @@ TEST_F(SearchByHand, ATooCommonWordOrTooShortPrefixSaysSoAndWhatToType) {
         {"a*", "Le début de mot « a* » est trop court", "au moins 2 lettres"},
         // « magma » is no keyword: the full text is what refuses the prefix beside it.
         {"magma x*", "Le début de mot « x* » est trop court", "au moins 2 lettres"},
+        // A star after a separator begins no word, however close « magma » stands.
+        {"magma-*", "Le début de mot « magma-* » est trop court", "au moins 2 lettres"},
+        {"\"magma \"*", "Le début de mot « \"magma \"* » est trop court", "2 lettres"},
+        {"magma×*", "Le début de mot « magma×* » est trop court", "2 lettres"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -43,7 +43,15 @@ SearchQuery SearchQuery::parse(const QString& expression) {
     // A prefix of one letter, or a star after none (`*`, `×*`: no word to begin), would
     // stand for a large part of the vocabulary, and the query without it finds far more than
     // was asked (every document holding the other words): a query holding one is refused
-    // whole, and says why.
+    // whole, and says why. A star begins a word with the letters right before it only: after
+    // a separator (`magma-*`, `"volcan "*`) it has none, however close a word stands.
+    auto prefixLetters = [](QStringView typed, const QVector<WordToken>& words) {
+        if (words.isEmpty())
+            return qsizetype(0);
+        const WordToken& last = words.back();
+        return last.start + last.length == typed.size() && !last.elision ? last.folded.size()
+                                                                         : qsizetype(0);
+    };
     auto keep = [&q, &words](SearchTerm t) {
         const bool repeated =
             std::any_of(q.m_terms.cbegin(), q.m_terms.cend(), [&](const SearchTerm& o) {
@@ -71,7 +79,9 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             if (end < 0)
                 end = n;
             SearchTerm t;
-            for (const auto& w : splitWords(QStringView(expression).mid(i + 1, end - i - 1)))
+            const QStringView inside = QStringView(expression).mid(i + 1, end - i - 1);
+            const QVector<WordToken> split = splitWords(inside);
+            for (const auto& w : split)
                 t.words.append(w.folded);
             // A star right after the closing quote makes the phrase's last word a prefix,
             // as it does to a word.
@@ -80,11 +90,14 @@ SearchQuery SearchQuery::parse(const QString& expression) {
                 t.prefix = true;
                 ++after;
             }
-            if (t.prefix && (t.words.isEmpty() || t.words.back().size() < kMinPrefixLength)) {
-                q.m_shortPrefixes.append(expression.mid(i, after - i));
-                if (!t.words.isEmpty())
-                    t.words.removeLast();
-                t.prefix = false;
+            if (t.prefix) {
+                const qsizetype letters = prefixLetters(inside, split);
+                if (letters < kMinPrefixLength) {
+                    q.m_shortPrefixes.append(expression.mid(i, after - i));
+                    if (letters > 0)
+                        t.words.removeLast();
+                    t.prefix = false;
+                }
             }
             if (!t.words.isEmpty())
                 keep(std::move(t));
@@ -103,16 +116,20 @@ SearchQuery SearchQuery::parse(const QString& expression) {
             run.chop(1);
         }
         QString lastTyped;
-        for (const auto& w : splitWords(run))
+        const QVector<WordToken> split = splitWords(run);
+        for (const auto& w : split)
             if (!w.elision) {
                 t.words.append(w.folded);
                 lastTyped = run.mid(w.start, w.length).toString();
             }
-        if (t.prefix && (t.words.isEmpty() || t.words.back().size() < kMinPrefixLength)) {
-            q.m_shortPrefixes.append(typed.toString());
-            if (!t.words.isEmpty())
-                t.words.removeLast();
-            t.prefix = false;
+        if (t.prefix) {
+            const qsizetype letters = prefixLetters(run, split);
+            if (letters < kMinPrefixLength) {
+                q.m_shortPrefixes.append(typed.toString());
+                if (letters > 0)
+                    t.words.removeLast();
+                t.prefix = false;
+            }
         }
         if (t.words.isEmpty())
             continue;

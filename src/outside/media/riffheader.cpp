@@ -114,9 +114,15 @@ bool framesListOpener(QByteArrayView id) {
     return what == "dc" || what == "db" || what == "wb" || what == "pc" || what == "tx";
 }
 
+// The size a writer that streams a sound puts in its headers until it knows the real one;
+// a file whose writer stopped before going back to fill it in keeps it. It says "up to the
+// end of the file", not a size.
+constexpr quint32 kSizeLeftOpen = 0xFFFFFFFFu;
+
 // A WAVE file's facts: its format chunk's bytes a second and block size, and its data
 // chunk, walked to the file's end whatever the RIFF size says. Without a data chunk in the
-// head, the RIFF size is all there is to judge the file by.
+// head, the RIFF size is all there is to judge the file by. A size left open is the bytes
+// the file holds: such a file is as long as they are, never cut.
 void readWave(QByteArrayView head, qint64 fileSize, RiffFacts& out) {
     double bytesPerSecond = 0.0, blockBytes = 0.0;
     qint64 dataBytes = -1;
@@ -127,13 +133,14 @@ void readWave(QByteArrayView head, qint64 fileSize, RiffFacts& out) {
             bytesPerSecond = u32At(head, c.data + 8);
             blockBytes = qFromLittleEndian<quint16>(head.data() + c.data + 12);
         } else if (c.id == "data" && dataBytes < 0) {
-            dataBytes = c.size;
-            out.cut = c.data + qint64(c.size) > fileSize;
+            out.dataToTheEnd = c.size == kSizeLeftOpen;
+            dataBytes = out.dataToTheEnd ? fileSize - c.data : qint64(c.size);
+            out.cut = c.data + dataBytes > fileSize;
         }
         return bytesPerSecond == 0.0 || dataBytes < 0;
     });
     if (dataBytes < 0)
-        out.cut = 8 + qint64(u32At(head, 4)) > fileSize;
+        out.cut = u32At(head, 4) != kSizeLeftOpen && 8 + qint64(u32At(head, 4)) > fileSize;
     if (bytesPerSecond > 0.0) {
         if (dataBytes >= 0)
             out.length = secondsOf(double(dataBytes), 1.0, bytesPerSecond);

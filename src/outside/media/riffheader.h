@@ -4,7 +4,8 @@
 // end before the size the header declares, and whether the headers or the start of the
 // frames are broken. A sound's length is its data's size over the bytes a second its format
 // gives, and it is cut when its data chunk runs past the file's end: a RIFF size that says
-// otherwise (writers leave it wrong) is not believed.
+// otherwise (writers leave it wrong) is not believed. A size a streaming writer left open
+// (all bits set) stands for the bytes up to the file's end.
 //
 // A framework that meets a file cut short (a copy broken off, a disc read to its half)
 // plays what is there and calls that the whole: without the index at the file's end, an
@@ -45,6 +46,9 @@ struct RiffFacts {
     // the main header first in it and a stream list), or whose frames list does not begin
     // with a stream's chunk: no player can make a video of it.
     bool damaged = false;
+    // A sound whose data chunk's size was left open: its data, and so its length, are
+    // whatever the file holds, and grow with it.
+    bool dataToTheEnd = false;
 };
 
 // The size of an AVI's pictures as its main header gives it, before any frame is decoded;

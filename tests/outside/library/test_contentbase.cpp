@@ -725,6 +725,15 @@ TEST(SearchExpression, RepeatedTermsFoldIntoOneAtMostSixteenWordsAndPrefixesOfTw
         {"\"de l\"*", {}},
         {"\"choqua l\"* volcan", {}},
         {"\"l\"* volcan", {}},
+        // However close a separator stands before the star, no letter comes between them.
+        {"magma-*", {}},
+        {"magma×*", {}},
+        {"magma.**", {}},
+        {"l'*", {}},
+        {"\"volcan \"*", {}},
+        {"\"volcan-\"* magma", {}},
+        {"d'eau*", {"eau*"}},
+        {"magma-la*", {"magma la*"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());
@@ -752,6 +761,8 @@ TEST(SearchExpression, AnExpressionLeftWithoutWordsSaysWhy) {
         {"%2* %1*", {"Les débuts de mot « %2* », « %1* » sont trop courts", "2 lettres"}},
         {"panax ×*", {"Le début de mot « ×* » est trop court", "au moins 2 lettres"}},
         {"\"panax\" \"\"*", {"Le début de mot « \"\"* » est trop court", "au moins 2 lettres"}},
+        {"magma-*", {"Le début de mot « magma-* » est trop court", "au moins 2 lettres"}},
+        {"\"volcan \"*", {"Le début de mot « \"volcan \"* » est trop court", "2 lettres"}},
         {"de volcan", {}},
         {"dû", {}},
         {"à", {"Le mot « à » est trop courant", "guillemets"}},

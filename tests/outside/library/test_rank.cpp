@@ -1127,7 +1127,8 @@ TEST_F(Phrases, APrefixOfFewerThanTwoLettersIsRefusedNotWidened) {
     const struct {
         const char* typed;
         const char* asTyped; // as SQLite's index reads it; nullptr: no word, nothing found
-        const char* widened; // without its last word
+        const char* widened; // as it would be searched widened: without its last word, or
+                             // with the star given to the word before a separator
     } cases[] = {
         {"\"volcan l\"*", "(\"volcan l\"*)", "(\"volcan\")"},
         {"\"de l\"*", "(\"de l\"*)", "(\"de\")"},
@@ -1142,6 +1143,13 @@ TEST_F(Phrases, APrefixOfFewerThanTwoLettersIsRefusedNotWidened) {
         {"* volcan", nullptr, "(\"volcan\")"},
         {"volcan \"\"*", nullptr, "(\"volcan\")"},
         {"volcan \"×\"*", nullptr, "(\"volcan\")"},
+        // A star after a separator begins no word, however close it stands to one.
+        {"volcan-*", nullptr, "(\"volcan\"*)"},
+        {"volcan×*", nullptr, "(\"volcan\"*)"},
+        {"volcan_*", nullptr, "(\"volcan\"*)"},
+        {"la-roche-*", nullptr, "(\"la roche\"*)"},
+        {"\"volcan \"*", nullptr, "(\"volcan\"*)"},
+        {"\"de la-\"*", nullptr, "(\"de la\"*)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

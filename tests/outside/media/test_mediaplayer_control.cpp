@@ -461,10 +461,11 @@ TEST_F(ScriptedPlayer, AnEndShortOfTheDeclaredLengthIsSaidForACutFile) {
 
 // A sound has its length from its format and its data, and is cut when its data chunk runs
 // past the file's end: a sound cut short is said as far as it played, as a video is; a whole
-// one whose RIFF size says more than the file holds is whole.
+// one whose RIFF size says more than the file holds is whole, and so is one whose sizes were
+// left open by the writer that streamed it.
 TEST_F(ScriptedPlayer, ASoundIsJudgedByItsDataChunk) {
     // 3 s: 8,000 bytes a second in blocks of one byte.
-    auto wave = [](quint32 riffSize, qsizetype kept) {
+    auto wave = [](quint32 riffSize, qsizetype kept, quint32 dataSize = 24000) {
         auto u32 = [](quint32 v) {
             QByteArray out(4, '\0');
             qToLittleEndian(v, out.data());
@@ -472,7 +473,7 @@ TEST_F(ScriptedPlayer, ASoundIsJudgedByItsDataChunk) {
         };
         QByteArray out = QByteArray("RIFF") + u32(riffSize) + "WAVE" + "fmt " + u32(16) +
                          QByteArray("\x01\0\x01\0", 4) + u32(8000) + u32(8000) +
-                         QByteArray("\x01\0\x08\0", 4) + "data" + u32(24000) +
+                         QByteArray("\x01\0\x08\0", 4) + "data" + u32(dataSize) +
                          QByteArray(24000, '\x80');
         return out.first(kept < 0 ? out.size() : kept);
     };
@@ -490,6 +491,9 @@ TEST_F(ScriptedPlayer, ASoundIsJudgedByItsDataChunk) {
         {"whole, its RIFF size saying more", wave(whole + 1000, -1), 3.0, 3.0, QString()},
         {"whole, its RIFF size saying less", wave(100, -1), 3.0, 3.0, QString()},
         {"whole", wave(whole - 8, -1), 3.0, 3.0, QString()},
+        {"whole, streamed: its sizes left open", wave(0xFFFFFFFFu, -1, 0xFFFFFFFFu), 3.0, 3.0,
+         QString()},
+        {"whole, its data size left open", wave(whole - 8, -1, 0xFFFFFFFFu), 3.0, 3.0, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

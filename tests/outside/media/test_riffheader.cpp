@@ -71,6 +71,15 @@ QByteArray withRiffSize(QByteArray file, quint32 size) {
     return file.replace(4, 4, u32(size));
 }
 
+// The file with the size of the chunk of id set to size.
+QByteArray withChunkSize(QByteArray file, const char* id, quint32 size) {
+    return file.replace(file.indexOf(id) + 4, 4, u32(size));
+}
+
+// The size a writer that streams a file leaves in its headers until it knows the real one, and
+// a file that ends before it is filled in keeps.
+constexpr quint32 kSizeLeftOpen = 0xFFFFFFFFu;
+
 // The file with the size of the list of type set to size.
 QByteArray withSizeAt(QByteArray file, const char* type, quint32 size) {
     return file.replace(file.indexOf(type) - 4, 4, u32(size));
@@ -186,6 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ASoundWholeWhoseRiffSizeSaysMore", withRiffSize(wave(), 90000), -1, true, 3.0, false},
         Case{"ASoundWholeWhoseRiffSizeSaysLess", withRiffSize(wave(), 4), -1, true, 3.0, false},
         Case{"ASoundCutInItsFormat", wave(), 30, true, 0.0, true},
+        Case{"ASoundStreamedWithItsSizesLeftOpen",
+             withChunkSize(withRiffSize(wave(), kSizeLeftOpen), "data", kSizeLeftOpen), -1, true,
+             3.0, false, false, 1.0 / 8000},
+        Case{"ASoundWithItsDataSizeLeftOpen", withChunkSize(wave(), "data", kSizeLeftOpen), -1,
+             true, 3.0, false},
+        Case{"ASoundLeftOpenIsAsLongAsWhatItHolds", withChunkSize(wave(), "data", kSizeLeftOpen),
+             wave().size() * 9 / 10, true, double(wave().size() * 9 / 10 - 44) / 8000, false},
+        Case{"ASoundWithItsRiffSizeLeftOpenAndNoDataInItsHead", withRiffSize(wave(), kSizeLeftOpen),
+             30, true, 0.0, false},
         Case{"ASoundIsNoVideo",
              chunk("RIFF", QByteArray("WAVE") + chunk("data", QByteArray(40, 0))), -1, true, 0.0,
              false},
