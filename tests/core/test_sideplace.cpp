@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScopeGuard>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +22,7 @@ const QRect kFirstLines(318, 127, 582, 110); // x 318..899, y 127..236
 const QRect kPicture(400, 300, 320, 240);    // x 400..719, y 300..539
 
 TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
-    const sideplace::InSight page{{kFirstLines, kPicture}, {}};
+    const sideplace::InSight page{{kFirstLines, kPicture}, {}, {}};
     const struct {
         const char* why;
         sideplace::InSight inSight;
@@ -49,7 +51,7 @@ TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
         // No place keeps the whole window off the picture: the strip it rolls up into does
         // keep off it, and of those places the one where the window hides least.
         {"the rolled strip clears first",
-         {{kPicture}, {}},
+         {{kPicture}, {}, {}},
          QPoint(300, 280),
          QSize(400, 400),
          100,
@@ -69,7 +71,7 @@ TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
 // is taken.
 TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
     const QRect strip(100, 202, 218, 448); // the left column below y 202
-    const sideplace::InSight page{{kFirstLines}, {strip}};
+    const sideplace::InSight page{{kFirstLines}, {strip}, {}};
     // 200 x 461 fits nowhere clear of both: left of the lines, over as little of the strip
     // as it can.
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 461), 0, page),
@@ -77,6 +79,24 @@ TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
     // 200 x 400 fits below the lines, right of the strip.
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 400), 0, page),
               QPoint(700, 237));
+    // What he may want next before what he reads on: with the result list open in the left
+    // column and the text beside it, a window that must cover one covers the text.
+    const QRect list(100, 50, 218, 600);
+    const QRect text(318, 50, 582, 600);
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(120, 60), QSize(300, 200), 40,
+                                           sideplace::InSight{{}, {list}, {text}}),
+              QPoint(318, 60));
+}
+
+// Rolled up, a window shows its strip alone: the strip takes the free room below a short text
+// even where the window it unrolls to would pass the reader's bottom (it rises as it
+// unrolls), rather than lie over the text's lines or the open list.
+TEST(SideWindowPlace, ARolledUpStripTakesTheRoomBelowAShortText) {
+    const QRect list(100, 50, 218, 600);
+    const QRect text(318, 100, 582, 427); // y 100..526
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(318, 300), QSize(550, 304), 60,
+                                           sideplace::InSight{{text}, {list}, {}}, true),
+              QPoint(318, 527));
 }
 
 // The areas passed over: none, empty ones, one outside the reader.
@@ -84,7 +104,7 @@ TEST(SideWindowPlace, AreasThatAreNotOnTheReaderChangeNothing) {
     for (const QList<QRect>& areas :
          {QList<QRect>{}, QList<QRect>{QRect()}, QList<QRect>{QRect(1000, 700, 50, 50)}})
         EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(300, 200), QSize(100, 100), 0,
-                                               {areas, areas}),
+                                               {areas, areas, areas}),
                   QPoint(300, 200));
 }
 
@@ -98,7 +118,7 @@ TEST(SideWindowPlace, AWindowAtTheMouseFollowsThePageUntilTheReaderMovesIt) {
     main.show();
     setMainWindow(&main);
     QList<QRect> page = {QRect(218, 77, 582, 110)};
-    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}}; });
+    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}, {}}; });
     const auto withdraw = qScopeGuard([] {
         sideplace::setPageInSight(nullptr);
         setMainWindow(nullptr);
@@ -124,6 +144,82 @@ TEST(SideWindowPlace, AWindowAtTheMouseFollowsThePageUntilTheReaderMovesIt) {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(side.pos(), QPoint(450, 90));
+}
+
+// A main window of 800 x 600 at the screen's corner whose page shows lines that a test
+// moves, and a side window of 200 x 150 that it owns.
+class AMainWindowAndASideWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.setWindowFlags(Qt::FramelessWindowHint);
+        main.setGeometry(0, 0, 800, 600);
+        main.show();
+        setMainWindow(&main);
+        sideplace::setPageInSight([this] { return sideplace::InSight{page, {}, {}}; });
+        side.resize(200, 150);
+    }
+    void TearDown() override {
+        sideplace::setPageInSight(nullptr);
+        setMainWindow(nullptr);
+    }
+    // The page changes under the side window, and the events of the change run.
+    void pageChangesTo(const QRect& lines) {
+        page = {lines};
+        sideplace::followPage();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QWidget main;
+    QWidget side{&main, Qt::Tool | Qt::FramelessWindowHint};
+    QList<QRect> page = {QRect(218, 77, 582, 110)};
+};
+
+// A window the reader uses stays where it is when the page changes: clicked in, typed in,
+// under the pointer, holding the keyboard. Closed and opened again, it follows the page
+// again until the next use.
+TEST_F(AMainWindowAndASideWindow, AWindowTheReaderUsesStaysWhereItIsUntilItCloses) {
+    const QPoint away(50, 550);
+    const struct {
+        const char* why;
+        std::function<void(QWidget&)> use;
+    } uses[] = {
+        {"clicked in",
+         [](QWidget& w) {
+             QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+         }},
+        {"typed in", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Down); }},
+        {"under the pointer", [](QWidget& w) { QCursor::setPos(w.frameGeometry().center()); }},
+        {"holding the keyboard", [](QWidget& w) { QApplication::setActiveWindow(&w); }},
+    };
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.why);
+        side.hide();
+        QApplication::setActiveWindow(&main);
+        page = {QRect(218, 77, 582, 110)};
+        QCursor::setPos(500, 100);
+        sideplace::atCursor(&side);
+        side.show();
+        ASSERT_EQ(side.pos(), QPoint(500, 187));
+        u.use(side);
+        // Each use alone: the pointer away from it, the keyboard back to the main window.
+        const std::string why = u.why;
+        if (why != "under the pointer")
+            QCursor::setPos(away);
+        if (why != "holding the keyboard")
+            QApplication::setActiveWindow(&main);
+        pageChangesTo(QRect(218, 77, 582, 200));
+        EXPECT_EQ(side.pos(), QPoint(500, 187));
+
+        // Closed, then called again: it comes back clear of the page, and follows it.
+        side.hide();
+        QApplication::setActiveWindow(&main);
+        QCursor::setPos(away);
+        side.show();
+        EXPECT_EQ(side.pos(), QPoint(500, 277));
+        pageChangesTo(QRect(218, 77, 582, 250));
+        EXPECT_EVENTUALLY_EQ(side.pos(), QPoint(500, 327), 30000);
+    }
 }
 
 } // namespace

@@ -412,6 +412,22 @@ inline void dclickShown(QWidget* w, QPoint at = QPoint(-1, -1)) {
     QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, inTop);
 }
 
+// Runs `run` in a window of 800 x 600, then in a maximised one, named by `size`; a fatal
+// failure in the first stops there.
+inline void inASmallAndAMaximisedWindow(QWidget* main,
+                                        const std::function<void(const char* size)>& run) {
+    main->showNormal();
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    run("800 x 600");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    main->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->isMaximized());
+    run("maximised");
+}
+
 // The pointer moved to `at` in w, on the window that shows w.
 inline void pointerTo(QWidget* w, QPoint at) {
     QWidget* top = w->window();

@@ -43,15 +43,7 @@ protected:
     // Runs `run` in a window of 800 x 600, then in a maximised one, named by `size`; a fatal
     // failure in the first stops there.
     void inASmallAndAMaximisedWindow(const std::function<void(const char* size)>& run) {
-        main->showNormal();
-        resizeTo(800, 600);
-        run("800 x 600");
-        if (HasFatalFailure())
-            return;
-        main->showMaximized();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(main->isMaximized());
-        run("maximised");
+        mainwindow_test::inASmallAndAMaximisedWindow(main, run);
     }
     // The right edge of the open navigator's list and its bars, 0 while it is closed.
     int paneRight() const {

@@ -16,7 +16,9 @@
 #include "outside/textengine/medview.h"
 #include "outside/tlist/tlist.h"
 #include "panels/frmbiblio.h"
+#include "panels/frmonglet.h"
 #include "panels/frmpanier.h"
+#include "search/frmfiltre.h"
 #include "search/frmthesaurus.h"
 #include "support/testing.h"
 #include "xdisplay.h"
@@ -117,6 +119,28 @@ protected:
             << w->frameGeometry().height() << ", the reader " << reader.width() << "x"
             << reader.height();
     }
+    // The events under way run: a window that follows the page has followed it.
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The add button beside « Mes archives », whichever the layout shows.
+    void clickAddButton() {
+        for (tlmSimpleButton* add : main->cmdPanierAdd)
+            if (add->isVisible() && add->isEnabled()) {
+                pointerOn(add, add->rect().center());
+                clickShown(add);
+                return;
+            }
+        FAIL() << "no add button";
+    }
+    static int archiveRow(const frmPanier* archives, const QString& title) {
+        for (int r = 0; r < archives->tlist->listCount(); ++r)
+            if (archives->tlist->itemText(r).trimmed() == title)
+                return r;
+        return -1;
+    }
+
     // The title and the first lines of the text shown are in sight.
     void expectFirstLinesInSight() {
         const QList<QPoint> letters = firstLetters(main, kFirstLines);
@@ -198,6 +222,79 @@ TEST_F(SidePlacesByHand, TheLibraryAssistantRolledUpLeavesTheWorksFirstLinesInSi
     expectInsideTheReader(assistant);
 }
 
+// « volcan », Entrée; « Éruption de nuit » and « Océan » filed with the add button; the link
+// assistant opened on « Volcan » and left; « Mes archives » opened by its button. Clicks on
+// its rows open « Océan », then the video, then « Océan » again: the window the reader clicks
+// in stays where it is, so that his next click lands on what he aimed at.
+TEST_F(SidePlacesByHand, MesArchivesStaysWhereItIsWhileTheReaderOpensItsRows) {
+    RUN_ON_AN_X_DISPLAY();
+    main->m_OngletWnd = new frmOnglet(main, *main);
+    searchFor(main, QStringLiteral("volcan"));
+    ASSERT_EQ(main->DocumentID(), 2001);
+    const QStringList filed = {QStringLiteral("Éruption de nuit"), QStringLiteral("Océan")};
+    for (const QString& title : filed) {
+        clickResultRow(main, title);
+        ASSERT_EQ(main->Document()->Title(), title);
+        ASSERT_NO_FATAL_FAILURE(clickAddButton());
+    }
+    frmPanier* archives = frmPanier::instance();
+    frmOnglet* links = main->m_OngletWnd;
+    inASmallAndAMaximisedWindow(main, [&](const char* size) {
+        SCOPED_TRACE(size);
+        archives->hide();
+        links->hide();
+        clickResultRow(main, QStringLiteral("Volcan"));
+        ASSERT_NO_FATAL_FAILURE(clickLinksButton(main));
+        ASSERT_TRUE(links->isVisible());
+        QApplication::setActiveWindow(main);
+        pointerOn(main->cmdPanier, main->cmdPanier->rect().center());
+        clickShown(main->cmdPanier);
+        ASSERT_TRUE(archives->isVisible());
+        const QPoint at = archives->pos();
+        for (const QString& title : {filed[1], filed[0], filed[1]}) {
+            SCOPED_TRACE(title.toStdString());
+            const int row = archiveRow(archives, title);
+            ASSERT_GE(row, 0);
+            const QPoint there = rowCentre(archives->tlist, row);
+            pointerOn(archives->tlist->viewport(), there);
+            clickShown(archives->tlist->viewport(), there);
+            ASSERT_EQ(main->Document()->Title(), title);
+            settle();
+            EXPECT_EQ(archives->pos(), at);
+        }
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// « volcan », Entrée, « Filtrer », a click on « Les photos (2) »: the filter applies and the
+// photo shows, and the window stays where it is: « Valider », clicked where the reader saw
+// it, closes it.
+TEST_F(SidePlacesByHand, FiltrerStaysWhereItIsWhenARowAppliesTheFilter) {
+    RUN_ON_AN_X_DISPLAY();
+    inASmallAndAMaximisedWindow(main, [&](const char* size) {
+        SCOPED_TRACE(size);
+        searchFor(main, QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+        pointerOn(main->cmdFiltrer, main->cmdFiltrer->rect().center());
+        clickShown(main->cmdFiltrer);
+        frmFiltre* filter = frmFiltre::existing();
+        ASSERT_TRUE(filter && filter->isVisible());
+        const int row = filter->tlFiltres->findText(QStringLiteral("Les photos (2)"));
+        ASSERT_GE(row, 0);
+        const QPoint valider = filter->btnOk->mapToGlobal(filter->btnOk->rect().center());
+        const QPoint there = rowCentre(filter->tlFiltres, row);
+        pointerOn(filter->tlFiltres->viewport(), there);
+        clickShown(filter->tlFiltres->viewport(), there);
+        ASSERT_EQ(main->DocList()->Count(), 2);
+        settle();
+        EXPECT_EQ(filter->btnOk->mapToGlobal(filter->btnOk->rect().center()), valider);
+        QCursor::setPos(valider);
+        clickShown(filter->btnOk);
+        EXPECT_EQ(frmFiltre::existing(), nullptr);
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 // The archives, loaded at start-up while the mouse stood over the text, open where the reader
 // calls them, « Mes archives » at the top right: at the mouse, inside the reader, the
 // article's title and first lines in sight.
@@ -228,14 +325,17 @@ TEST_F(ArchivesAfterAStart, MesArchivesOpensAtTheMouseAndLeavesTheFirstLinesInSi
     expectFirstLinesInSight();
 }
 
-// « guerre », Entrée: the keyword choice opens inside the reader, beside the result list; a
-// keyword chosen shows its article, whose first lines it leaves in sight.
+// « guerre », Entrée: the keyword choice opens inside the reader, beside the result list,
+// leaving the article shown in sight; a keyword chosen by a click shows its article, and the
+// window the reader clicked in stays where it is, under his pointer.
 TEST_F(SidePlacesByHand, TheKeywordChoiceOpensInsideTheReaderAndLeavesTheArticleInSight) {
     RUN_ON_AN_X_DISPLAY();
     searchFor(main, QStringLiteral("guerre"));
     frmThesaurus* keywords = frmThesaurus::existing();
     ASSERT_TRUE(keywords && keywords->isVisible());
     expectInsideTheReader(keywords);
+    expectFirstLinesInSight();
+    const QPoint at = keywords->pos();
 
     outside::TList* list = keywords->lstThesaurus;
     int row = -1;
@@ -247,7 +347,8 @@ TEST_F(SidePlacesByHand, TheKeywordChoiceOpensInsideTheReaderAndLeavesTheArticle
     ASSERT_TRUE(main->Document());
     ASSERT_EQ(main->Document()->Title(), QStringLiteral("Guerre de Cent Ans"));
     ASSERT_TRUE(keywords->isVisible());
-    expectFirstLinesInSight();
+    settle();
+    EXPECT_EQ(keywords->pos(), at);
     expectInsideTheReader(keywords);
     keywords->hide();
 }

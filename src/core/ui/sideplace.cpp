@@ -7,12 +7,14 @@
 #include "host/error.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -23,12 +25,15 @@ namespace sideplace {
 namespace {
 
 // A window this service placed, and where it put it: found elsewhere, the reader moved it.
+// used: the reader clicked or typed in it since it was last shown or unrolled.
 struct Placed {
     QPointer<QWidget> window;
     QPoint at;
+    bool used = false;
 };
 
-// Shown again, a placed window follows the page it comes back over.
+// Shown again, a placed window follows the page it comes back over; a click or a key in it
+// is the reader's use, which ends when it rolls up.
 class ShowWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +56,13 @@ Placed* entryOf(const QWidget* window) {
         return nullptr;
     for (Placed& p : state().placed)
         if (p.window == window)
+            return &p;
+    return nullptr;
+}
+
+Placed* entryOfHandle(const QObject* handle) {
+    for (Placed& p : state().placed)
+        if (p.window && p.window->windowHandle() == handle)
             return &p;
     return nullptr;
 }
@@ -91,15 +103,27 @@ int stripOf(const QWidget* window) {
     return bar && bar->Autosize() ? std::max(0, bar->SizeYMin()) : 0;
 }
 
-QPoint ruledPlace(const QWidget* window, QPoint wanted, QSize size) {
+QPoint ruledPlace(const Placed& p, QPoint wanted, QSize size) {
     const QRect reader = readerArea();
     if (reader.isEmpty())
         return wanted;
-    return nearestClearPlace(reader, wanted, size, stripOf(window), pageInSight());
+    const InSight inSight = pageInSight();
+    const tlmTitleBar* bar = tlmTitleBar::of(p.window);
+    return nearestClearPlace(reader, wanted, size, stripOf(p.window), inSight,
+                             bar && bar->Minimized());
 }
 
-// The window, still where this service put it, goes where the page now leaves room.
-void follow(Placed& p) {
+// The reader uses the window: he clicked or typed in it since it was shown, or it has the
+// keyboard or the pointer.
+bool inUse(const Placed& p) {
+    const QWidget* window = p.window;
+    return p.used || QApplication::activeWindow() == window ||
+           window->frameGeometry().contains(QCursor::pos());
+}
+
+// The window, still where this service put it and not in the reader's use, goes where the
+// page now leaves room. left: just shown or just rolled up, the reader is not using it.
+void follow(Placed& p, bool left) {
     QWidget* window = p.window;
     if (!window || !window->isVisible())
         return;
@@ -107,16 +131,65 @@ void follow(Placed& p) {
         p.window = nullptr; // the reader's place: his from now on
         return;
     }
-    const QPoint to = ruledPlace(window, window->pos(), neededSize(window, {}));
+    if (!left && inUse(p))
+        return;
+    const QPoint to = ruledPlace(p, window->pos(), neededSize(window, {}));
     if (to != window->pos())
         window->move(to);
     p.at = window->pos();
 }
 
+// A strip may lie low on the page, where the window it unrolls to would pass the reader's
+// bottom: unrolled, the window rises as far as it must to lie inside the reader.
+void unrollInside(Placed& p) {
+    QWidget* window = p.window;
+    const QRect reader = readerArea();
+    if (!window || !window->isVisible() || reader.isEmpty() || window->pos() != p.at)
+        return;
+    const QRect frame = window->frameGeometry();
+    if (frame.bottom() <= reader.bottom())
+        return;
+    const int y = std::max(reader.top(), reader.bottom() + 1 - frame.height());
+    window->move(window->x(), window->y() + y - frame.y());
+    p.at = window->pos();
+}
+
 bool ShowWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show)
-        if (Placed* p = entryOf(qobject_cast<QWidget*>(watched)))
-            host::ignoringErrors([&] { follow(*p); });
+    switch (event->type()) {
+    case QEvent::Show:
+        if (Placed* p = entryOf(qobject_cast<QWidget*>(watched))) {
+            p->used = false;
+            // Its surface sees every click and key before the control they go to.
+            if (QWindow* handle = p->window->windowHandle())
+                handle->installEventFilter(this);
+            host::ignoringErrors([&] { follow(*p, true); });
+        }
+        break;
+    case QEvent::Resize:
+        if (Placed* p = entryOf(qobject_cast<QWidget*>(watched))) {
+            const tlmTitleBar* bar = tlmTitleBar::of(p->window);
+            if (!bar || !bar->Autosize())
+                break;
+            if (bar->Minimized()) {
+                // Rolled up, the window is left: its strip makes room at once for the page
+                // it may have kept under it while the reader used it.
+                p->used = false;
+                host::ignoringErrors([&] { follow(*p, true); });
+            } else {
+                host::ignoringErrors([&] { unrollInside(*p); });
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress:
+        if (Placed* p = entryOfHandle(watched))
+            p->used = true;
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -149,12 +222,13 @@ InSight pageInSight() {
 // least, and keeps the wanted coordinate or touches another edge on the other: every such
 // corner is tried, which a handful of areas keeps to a few hundred frames.
 QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int strip,
-                         const InSight& inSight) {
+                         const InSight& inSight, bool rolledUp) {
     const int w = std::max(size.width(), 0);
     const int h = std::max(size.height(), 0);
     strip = std::clamp(strip, 0, h);
     const int maxX = std::max(reader.left(), reader.right() + 1 - w);
-    const int maxY = std::max(reader.top(), reader.bottom() + 1 - h);
+    // Rolled up, only the strip need lie inside the reader: the window rises as it unrolls.
+    const int maxY = std::max(reader.top(), reader.bottom() + 1 - (rolledUp ? strip : h));
     const QPoint start(std::clamp(wanted.x(), reader.left(), maxX),
                        std::clamp(wanted.y(), reader.top(), maxY));
     const auto onReader = [&](const QList<QRect>& in) {
@@ -166,20 +240,22 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
     };
     const QList<QRect> first = onReader(inSight.first);
     const QList<QRect> next = onReader(inSight.next);
-    if (first.isEmpty() && next.isEmpty())
+    const QList<QRect> later = onReader(inSight.later);
+    if (first.isEmpty() && next.isEmpty() && later.isEmpty())
         return start;
 
     QList<int> xs{start.x(), reader.left(), maxX};
     QList<int> ys{start.y(), reader.top(), maxY};
-    for (const QRect& a : first + next) {
+    for (const QRect& a : first + next + later) {
         xs << a.left() - w << a.right() + 1;
         ys << a.top() - h << a.bottom() + 1;
         if (strip > 0)
             ys << a.top() - strip;
     }
-    // What comes first before what comes next, the strip before the rest of the window,
-    // then the nearer to the wanted place.
-    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64>;
+    // What comes first before what comes next and what comes later, the strip before the
+    // rest of the window (rolled up, the strip before the rest whatever it covers), then
+    // the nearer to the wanted place.
+    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64, qint64>;
     QPoint best = start;
     std::optional<Score> bestScore;
     for (const int x : xs) {
@@ -191,9 +267,20 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
             const QRect stripRect(x, y, w, strip);
             const QRect frame(x, y, w, h);
             const qint64 dx = x - start.x(), dy = y - start.y();
-            const Score score{hiddenArea(stripRect, first), hiddenArea(frame, first),
-                              hiddenArea(stripRect, next), hiddenArea(frame, next),
-                              dx * dx + dy * dy};
+            const Score score = rolledUp ? Score{hiddenArea(stripRect, first),
+                                                 hiddenArea(stripRect, next),
+                                                 hiddenArea(stripRect, later),
+                                                 hiddenArea(frame, first),
+                                                 hiddenArea(frame, next),
+                                                 hiddenArea(frame, later),
+                                                 dx * dx + dy * dy}
+                                         : Score{hiddenArea(stripRect, first),
+                                                 hiddenArea(frame, first),
+                                                 hiddenArea(stripRect, next),
+                                                 hiddenArea(frame, next),
+                                                 hiddenArea(stripRect, later),
+                                                 hiddenArea(frame, later),
+                                                 dx * dx + dy * dy};
             if (!bestScore || score < *bestScore) {
                 bestScore = score;
                 best = QPoint(x, y);
@@ -206,14 +293,17 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
 void place(QWidget* window, QPoint wanted, QSize size) {
     if (!window)
         return;
-    window->move(ruledPlace(window, wanted, neededSize(window, size)));
-    if (Placed* p = entryOf(window)) {
-        p->at = window->pos();
-        return;
+    Placed* p = entryOf(window);
+    if (!p) {
+        forget(nullptr);
+        state().placed.push_back({window, window->pos(), false});
+        window->installEventFilter(&state().watch);
+        p = &state().placed.back();
     }
-    forget(nullptr);
-    state().placed.push_back({window, window->pos()});
-    window->installEventFilter(&state().watch);
+    window->move(ruledPlace(*p, wanted, neededSize(window, size)));
+    // The move may have run events that placed another window.
+    if (Placed* moved = entryOf(window))
+        moved->at = window->pos();
 }
 
 void atCursor(QWidget* window, int& w, int& h) {
@@ -249,7 +339,7 @@ void followPage() {
         const std::vector<Placed> placed = s.placed;
         for (const Placed& p : placed)
             if (Placed* live = entryOf(p.window))
-                host::ignoringErrors([&] { follow(*live); });
+                host::ignoringErrors([&] { follow(*live, false); });
         forget(nullptr);
     });
 }

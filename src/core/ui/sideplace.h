@@ -4,17 +4,21 @@
 // would put it (at the mouse, centred on the reader, in the reader's corner); this service
 // decides, once for all of them, where it really goes:
 //   - inside the reader (the main window's client area, on the screen);
-//   - over nothing the page shows first, its title, the first lines of its text and its
-//     medium, as the main window names them (setPageInSight), and if it can over nothing
-//     the reader may want next (the media strip, the result list);
+//   - over nothing the page shows first, as the main window names it (setPageInSight):
+//     the page's title, the first lines of its text and its medium; and if it can over
+//     nothing the reader may want next (the result list, the media strip), then over
+//     nothing he reads on;
 //   - at the wanted place when that covers none of them, else at the nearest place that
 //     covers none; where every place inside the reader covers some, the one that covers
 //     least of what comes first, the strip a window rolls up into before the rest of it
 //     (the strip stays over the page while the reader reads it).
 // The page may change under a window the service placed (another document, the list
 // opened): while the reader has not moved the window himself, it follows, each time it is
-// shown again and each time the page changes (followPage). A window the reader moved stays
-// where he put it.
+// shown again and each time the page changes (followPage), but only until he uses it: a
+// window he clicked or typed in since it was shown, or that has the keyboard or the pointer,
+// stays where it is, so that a click aimed at one of its controls lands there. A window
+// that rolls up when the reader leaves it is out of his use while rolled up: it then makes
+// room for the page it kept under it. A window the reader moved stays where he put it.
 //
 // Without a main window nothing but the window's own rule applies.
 #include <QList>
@@ -28,10 +32,12 @@ class QWidget;
 namespace sideplace {
 
 // What must stay in sight, in screen coordinates (empty rectangles are passed over): what
-// the reader reads first, then what he may want next.
+// the reader reads first, then what he may want next (a list he opened, a strip to choose
+// from), then what he reads on (the rest of a text).
 struct InSight {
     QList<QRect> first;
     QList<QRect> next;
+    QList<QRect> later;
 };
 
 // The main window names what its page shows (nullptr: nothing).
@@ -41,9 +47,11 @@ InSight pageInSight();
 
 // The rule alone: the top-left corner for a frame of size wanted at `wanted`, inside reader
 // (a frame larger than the reader keeps its top-left corner inside it). strip: the height
-// of the strip the window rolls up into, 0 when it does not roll up.
+// of the strip the window rolls up into, 0 when it does not roll up. rolledUp: the window
+// shows its strip alone now, so that what the strip covers comes before what the rest of
+// the window would cover once unrolled.
 QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int strip,
-                         const InSight& inSight);
+                         const InSight& inSight, bool rolledUp = false);
 
 // Moves window's frame to where the rule puts it, wanted at `wanted` (screen coordinates),
 // and keeps it following the page from there. size: the frame the window needs (empty: its
@@ -58,9 +66,9 @@ void atCursor(QWidget* window);
 // centred on the main window (on the screen while the main window is not shown).
 void centredOnReader(QWidget* window);
 
-// The page changed: each window placed here, shown and not moved by the reader since, goes
-// to the nearest place clear of the new page. Runs once the events under way are handled,
-// however many times it is asked meanwhile.
+// The page changed: each window placed here, shown, neither moved nor used by the reader
+// since, goes to the nearest place clear of the new page. Runs once the events under way are
+// handled, however many times it is asked meanwhile.
 void followPage();
 
 } // namespace sideplace
