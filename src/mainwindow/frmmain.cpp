@@ -524,6 +524,12 @@ void frmMain::PrepareFirstAnswerWhenIdle() {
     runAtEachTurn(this, steps, 0);
 }
 
+void frmMain::autoSaveTurnedOff() {
+    frmPanier* archives = host::SingleForm<frmPanier>::existing();
+    if (archives && archives->isLoaded())
+        archives->AutoSaveTurnedOff();
+}
+
 void frmMain::setFontLarge(bool large) {
     m_state.m_ZoomBase[0] = large ? 110 : 95;
     m_state.m_ZoomBase[1] = large ? 130 : 110;

@@ -155,6 +155,7 @@ public:
     bool FontLarge() const override { return m_state.m_ZoomBase[0] == 110; }
     // The media player, whose volume the options set.
     outside::MediaPlayer* mediaPlayer() const override { return wmpAMP; }
+    void autoSaveTurnedOff() override;
     // The shown document's type, -1 when no document is shown.
     qint32 DocumentType() const override;
     // The content base's document whose id is docId rounded (halves to even); nullptr

@@ -126,6 +126,8 @@ public:
     // saved, when the reader cancelled the dialog or when there was nothing to save; False
     // after an error (reported).
     bool SaveFolder();
+    // "AutoSave" was turned off: the working copy goes, and nothing names it any more.
+    void AutoSaveTurnedOff();
     // Asked when the reader ends the program (the main window closed), before anything
     // goes: an archive that the save at the end would have to name is offered to be saved
     // first ("Oui", "Non", "Annuler"). False keeps the program running, archive and all:
@@ -226,6 +228,10 @@ private:
     // A save needs a file chosen: the title box differs from the archive's title, or is
     // empty.
     bool saveAsksForAFile() const;
+    // The archive holds what no file keeps yet: changes not written, or a title typed over it
+    // that only a file of its own can take. The questions before it goes (quitting,
+    // « Nouveau », « Ouvrir ») are asked on this alone.
+    bool holdsUnsavedWork() const;
     // The end of the program saves the archive (AutoSave, something changed, and the reader
     // did not say "Non" when quitting).
     bool savedAtTheEnd() const;
@@ -238,6 +244,8 @@ private:
     // holds something, gone once it is empty or its title is typed back.
     void keepWorkingCopy();
     void dropWorkingCopy();
+    // The working copy named for this start, in place of the archive.
+    void openWorkingCopy(const QString& copy);
     void watchChanges();
     // SaveFolder, telling apart a cancelled save dialog.
     bool saveArchive(bool& cancelled);

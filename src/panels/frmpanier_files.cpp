@@ -53,6 +53,10 @@ bool frmPanier::saveAsksForAFile() const {
     return !m_Folder || box != m_Folder->Title() || box.isEmpty();
 }
 
+bool frmPanier::holdsUnsavedWork() const {
+    return saveWrites() && (m_Folder->Modified() || (txtTitle->isModified() && saveAsksForAFile()));
+}
+
 bool frmPanier::savedAtTheEnd() const {
     return !m_endUnsaved && autoSaveOn() && saveWrites() &&
            (m_Folder->Modified() || txtTitle->isModified());
@@ -104,25 +108,69 @@ void frmPanier::keepWorkingCopy() {
     }
     // "File1" names the copy: the next start reopens it as it reopens a file, and whatever
     // forgets the last file (the options' "AutoSave" off, "Nouveau") forgets the copy too.
-    // Named before the copy is written: a copy on disc is never one the next start misses.
+    // An archive that has no file is named before its copy is written: a copy on disc is
+    // never one the next start misses. One that has a file is named only once its copy is
+    // whole: until then its file is the one the next start opens.
     const QString path = workingCopyPath();
-    host::ignoringErrors([&] {
+    const auto nameTheCopy = [&] {
         if (g_ContentBase && g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1) != path)
             g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, path);
+    };
+    const bool hasAFile = !m_Folder->FileName().isEmpty();
+    host::ignoringErrors([&] {
+        if (!hasAFile)
+            nameTheCopy();
         QDir().mkpath(QFileInfo(path).absolutePath());
         m_Folder->SaveCopy(path, txtTitle->text());
+        if (hasAFile)
+            nameTheCopy();
     });
 }
 
 void frmPanier::dropWorkingCopy() {
     const QString path = workingCopyPath();
-    QFile::remove(path);
     // The copy of an archive that has a file stood for that file: the next start opens it.
+    // Named no more before it goes, so that the next start never looks for a copy gone.
     const QString file = m_Folder && autoSaveOn() ? m_Folder->FileName() : QString();
     host::ignoringErrors([&] {
         if (g_ContentBase && g_ContentBase->GetSetting(outside::kUserRoot, kSettingFile1) == path)
             g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, file);
     });
+    QFile::remove(path);
+}
+
+void frmPanier::AutoSaveTurnedOff() {
+    // Nothing is kept any more that the reader did not ask for: the working copy goes now,
+    // not at an end that may never come.
+    m_autoSaveTimer->stop();
+    dropWorkingCopy();
+}
+
+void frmPanier::openWorkingCopy(const QString& copy) {
+    QString title;
+    try {
+        title = m_Folder->OpenCopy(copy);
+    } catch (const host::Error& e) {
+        // A copy that cannot be read gives way to the archive's file it still names; one
+        // that names none is said. Either way it is forgotten.
+        const QString file = outside::ArchiveFolder::FileOfCopy(copy);
+        host::ignoringErrors(
+            [&] { g_ContentBase->SaveSetting(outside::kUserRoot, kSettingFile1, file); });
+        QFile::remove(copy);
+        if (!file.isEmpty()) {
+            host::ignoringErrors([&] { m_Folder->Open(file); });
+            refillTree();
+            if (!m_Folder->Title().isEmpty())
+                txtTitle->setText(m_Folder->Title());
+            return;
+        }
+        refillTree();
+        txtTitle->setText(kUntitled);
+        HandleDataError(e, nullptr, 0);
+        return;
+    }
+    refillTree();
+    txtTitle->setText(title.isEmpty() ? kUntitled : title);
 }
 
 void frmPanier::setFile1(const QString& path) {
@@ -214,10 +262,7 @@ void frmPanier::DefaultFolderLoad() {
     // An archive that had no file when the last run ended comes back as it was: unsaved,
     // under its title.
     if (file == workingCopyPath()) {
-        QString title;
-        host::ignoringErrors([&] { title = m_Folder->OpenCopy(file); });
-        refillTree();
-        txtTitle->setText(title.isEmpty() ? kUntitled : title);
+        openWorkingCopy(file);
         return;
     }
     if (QFileInfo(file).size() > kReadAtOnceBytes) {
@@ -340,7 +385,9 @@ bool frmPanier::saveArchive(bool& cancelled) {
 }
 
 bool frmPanier::mayDropArchive(const QString& question) {
-    if (archiveIsEmpty() || !m_Folder->Modified())
+    // Asked whenever the quit question would be, and also for changes that the end of the
+    // program would write over the archive's own file without a word.
+    if (!holdsUnsavedWork())
         return true;
     // Asked as the quit question is: only « Non » drops the archive unsaved.
     switch (ShowMessage(question, MsgYesNoCancel, QString(), 1)) {
@@ -412,7 +459,7 @@ bool frmPanier::mayQuit() {
     // Saved over its own file, or not at all: nothing to ask. Only a save that would have to
     // ask for a file is offered first, so that the reader knows what the dialog is for and
     // may still change their mind.
-    if (!savedAtTheEnd() || !saveAsksForAFile())
+    if (m_endUnsaved || !autoSaveOn() || !holdsUnsavedWork() || !saveAsksForAFile())
         return true;
     const QString question =
         QStringLiteral("Voulez-vous enregistrer le dossier « %1 » de Mes archives avant de "

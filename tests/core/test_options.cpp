@@ -48,6 +48,7 @@ public:
     }
     bool FontLarge() const override { return fontLarge; }
     void setFontLarge(bool large) override { fontLarge = large; }
+    void autoSaveTurnedOff() override { ++autoSaveOffs; }
     outside::MediaPlayer* mediaPlayer() const override {
         if (playerFails)
             throw host::Error(5, QStringLiteral("lecteur perdu"));
@@ -58,6 +59,7 @@ public:
     bool playerFails = false;
     tlmSimpleButton* button;
     bool fontLarge = false;
+    int autoSaveOffs = 0;
 };
 
 void flushDeletes() {
@@ -177,6 +179,7 @@ TEST_F(Options, ValiderStoresTheChoicesAndAppliesToolTipsAtOnce) {
     EXPECT_EQ(stored(QStringLiteral("LargeFonts")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("AutoSave")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("File1")), QString()); // the last archive is forgotten
+    EXPECT_EQ(main->autoSaveOffs, 1);                      // and what kept it goes
     EXPECT_TRUE(main->fontLarge);
     EXPECT_EQ(main->button->toolTip(), QString()); // every loaded window, at once
     EXPECT_FALSE(alive && alive->isLoaded());
@@ -194,6 +197,7 @@ TEST_F(Options, ValiderWithAutoSaveKeepsTheLastArchive) {
     EXPECT_EQ(stored(QStringLiteral("LargeFonts")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("AutoSave")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("File1")), QStringLiteral("/home/lecteur/dossier.qz"));
+    EXPECT_EQ(main->autoSaveOffs, 0);
     EXPECT_EQ(main->button->toolTip(), QStringLiteral("Chercher"));
 }
 

@@ -8,6 +8,7 @@
 #include "controls/tlmradio.h"
 #include "controls/tlmsimplebutton.h"
 #include "core/settings.h"
+#include "core/ui/frmoptions.h"
 #include "core/virtualtimers.h"
 #include "docview/printdialogs.h"
 #include "docview/printreadback.h"
@@ -29,6 +30,7 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -894,6 +896,213 @@ TEST_F(ArchivesByHand, TheQuestionOfNouveauAndOuvrirBacksOutOnEchapCtrlWTheClose
             }
             ASSERT_NO_FATAL_FAILURE(end());
         }
+    }
+}
+
+// A saved archive whose title the reader typed anew, kept by « AutoSave » (its documents in
+// its file, the title in the working copy): « Nouveau » and « Ouvrir » ask as quitting
+// would, and « Annuler » leaves the typed title, the rows and the working copy as they were.
+TEST_F(ArchivesByHand, TheQuestionOfNouveauAndOuvrirIsAskedForATitleTypedOverTheSavedOne) {
+    const QString laves = QStringLiteral("Mes laves");
+    for (int b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b == 0 ? "Nouveau" : "Ouvrir");
+        const QString file = dir.filePath(QStringLiteral("mesvolcans%1.qz").arg(b));
+        start();
+        search(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickAdd();
+        ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
+        frmPanier* panier = frmPanier::instance();
+        clickShown(panier->txtTitle);
+        QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(panier->txtTitle, laves);
+        ASSERT_EQ(panier->txtTitle->text(), laves);
+        // The title typed is kept soon after, in the working copy.
+        ASSERT_EVENTUALLY_EQ(
+            g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
+            frmPanier::workingCopyPath(), 30000);
+        ASSERT_FALSE(panier->Folder()->Modified());
+
+        PersonAtTheMessages person;
+        person.acts = {clickAnswer(QStringLiteral("Annuler"))};
+        files.asked.clear();
+        clickShown(b == 0 ? panier->cmdNouveau : panier->cmdOuvrir);
+        EXPECT_EQ(person.texts.size(), 1);
+        EXPECT_TRUE(files.asked.isEmpty());
+        EXPECT_EQ(panier->txtTitle->text(), laves);
+        EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+        EXPECT_TRUE(QFileInfo::exists(frmPanier::workingCopyPath()));
+        EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
+                  frmPanier::workingCopyPath());
+        // « Non » then: what the reader said, the typed title goes with the archive.
+        person.acts = {clickAnswer(QStringLiteral("Non"))};
+        if (b == 0) {
+            clickShown(panier->cmdNouveau);
+            EXPECT_EQ(person.texts.size(), 2);
+            EXPECT_EQ(panier->txtTitle->text(), frmPanier::kUntitled);
+            EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+        }
+        ASSERT_NO_FATAL_FAILURE(end());
+    }
+}
+
+// « AutoSave » turned off in the options (« Conserver les requêtes et vos archives » › non ›
+// Valider) while the working copy keeps an archive never saved, or the title typed over a
+// saved one: the copy goes at once, and nothing names it; the end of the run leaves none.
+TEST_F(ArchivesByHand, TurningAutoSaveOffDropsTheWorkingCopy) {
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "saved, then retitled" : "never saved");
+        start();
+        search(QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), Volcano);
+        clickAdd();
+        frmPanier* panier = frmPanier::instance();
+        if (savedFirst) {
+            ASSERT_NO_FATAL_FAILURE(
+                openArchivesAndSaveThemAs(dir.filePath(QStringLiteral("mesvolcans.qz"))));
+            clickShown(panier->txtTitle);
+            QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(panier->txtTitle, QStringLiteral("Mes laves"));
+            panier->hide();
+            QApplication::setActiveWindow(main);
+        }
+        ASSERT_EVENTUALLY(QFileInfo::exists(frmPanier::workingCopyPath()), 30000);
+
+        int dialogs = 0;
+        host::ScriptedModalRunner runner([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmOptions*>(w)) {
+                ++dialogs;
+                d->show();
+                QApplication::setActiveWindow(d);
+                clickShown(d->optSave[1]);
+                clickShown(d->cmdSave);
+            }
+            return 1;
+        });
+        {
+            host::ServiceOverride<host::ModalRunner> use(runner);
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : main.data(), Qt::Key_F4);
+        }
+        ASSERT_EQ(dialogs, 1);
+        EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+        EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
+                  QString());
+        EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+        ASSERT_NO_FATAL_FAILURE(end());
+        EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
+        core_test::userSettings().clear();
+    }
+}
+
+// A saved archive whose typed title the working copy cannot take (the disc refuses it; here
+// a folder stands where the copy goes): the next start still opens the archive's file, with
+// what « AutoSave » wrote to it.
+TEST_F(ArchivesByHand, ASavedArchiveWhoseWorkingCopyCannotBeWrittenReopensAtTheNextStart) {
+    const QString file = dir.filePath(QStringLiteral("mesvolcans.qz"));
+    const QStringList both{QStringLiteral("Volcan"), QString::fromUtf8("Océan")};
+    start();
+    QFile::remove(frmPanier::workingCopyPath());
+    ASSERT_TRUE(QDir().mkpath(frmPanier::workingCopyPath()));
+    const auto dropTheFolder =
+        qScopeGuard([] { QDir(frmPanier::workingCopyPath()).removeRecursively(); });
+    search(QStringLiteral("volcan"));
+    clickAdd();
+    ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
+    frmPanier* panier = frmPanier::instance();
+    clickShown(panier->txtTitle);
+    QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(panier->txtTitle, QStringLiteral("Mes laves"));
+    panier->hide();
+    QApplication::setActiveWindow(main);
+    search(QString::fromUtf8("océan"));
+    clickAdd();
+    const auto inFile = [&] {
+        QStringList titles;
+        host::ignoringErrors([&] {
+            const auto archive = g_ContentBase->NewArchiveFolder();
+            archive->Open(file);
+            for (qint32 i = 0; i < archive->DocumentCount(); ++i)
+                titles << archive->ItemTitle(i);
+        });
+        return titles;
+    };
+    ASSERT_EVENTUALLY_EQ(inFile(), both, 30000);
+    EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1), file);
+    // The end asks for a file of its own for the typed title: cancelled.
+    files.saveAnswer.clear();
+    ASSERT_NO_FATAL_FAILURE(end());
+
+    start();
+    panier = frmPanier::instance();
+    EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("mesvolcans"));
+    EXPECT_EQ(rowTexts(panier), both);
+    EXPECT_EQ(panier->Folder()->FileName(), file);
+}
+
+// The working copy named for the next start cannot be read: one that still names its
+// archive's file gives way to that file without a word; one that names nothing readable is
+// said, and forgotten.
+TEST_F(ArchivesByHand, AWorkingCopyThatCannotBeReadFallsBackToItsFileOrIsSaid) {
+    const QString file = dir.filePath(QStringLiteral("mesvolcans.qz"));
+    start();
+    search(QStringLiteral("volcan"));
+    clickAdd();
+    ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
+    ASSERT_NO_FATAL_FAILURE(end());
+    const QString copy = frmPanier::workingCopyPath();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool fallsBack;
+    } cases[] = {
+        {"names its file, a document unreadable",
+         R"({"format":"talmora-archive/1","title":"Mes laves","saved":{"file":")" + file.toUtf8() +
+             R"(","title":"mesvolcans"},"documents":[{"id":"x"}]})",
+         true},
+        {"not an archive", "hello", false},
+        {"cut short", R"({"format":"talmora-archive/1","title":"Mes laves","saved":{"fi)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        {
+            // Between two runs: the settings say the copy.
+            QSettings user = core_test::userSettings();
+            user.setValue(frmPanier::kSettingFile1, copy);
+            user.sync();
+        }
+        QStringList said;
+        host::ScriptedModalRunner atStart([&](QWidget* w) {
+            if (auto* m = qobject_cast<frmMessage*>(w))
+                said << m->lbl->text();
+            return 1;
+        });
+        {
+            host::ServiceOverride<host::ModalRunner> use(atStart);
+            start();
+        }
+        frmPanier* panier = frmPanier::instance();
+        if (c.fallsBack) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+            EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("mesvolcans"));
+            EXPECT_EQ(rowTexts(panier), QStringList{QStringLiteral("Volcan")});
+            EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
+                      file);
+        } else {
+            EXPECT_EQ(said, QStringList{QStringLiteral("(105) Impossible d'ouvrir le dossier : ") +
+                                        copy});
+            EXPECT_EQ(panier->txtTitle->text(), frmPanier::kUntitled);
+            EXPECT_TRUE(rowTexts(panier).isEmpty());
+            EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
+                      QString());
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        ASSERT_NO_FATAL_FAILURE(end());
     }
 }
 

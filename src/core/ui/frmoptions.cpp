@@ -410,8 +410,11 @@ void frmOptions::cmdSave_Click() {
         const bool keep = optSave[0]->Value();
         storeSetting(kSettingAutoSave, keep ? QStringLiteral("1") : QStringLiteral("0"));
         // Without auto-save the last archive file is forgotten.
-        if (!keep)
+        if (!keep) {
             storeSetting(QStringLiteral("File1"), QStringLiteral(""));
+            if (OptionsRole* main = m_role.get())
+                main->autoSaveTurnedOff();
+        }
         unload();
     } catch (const host::Error& e) {
         HandleDataError(e, nullptr, 0);

@@ -12,6 +12,9 @@ public:
     virtual void setFontLarge(bool large) = 0;
     // The player whose volume the dialog sets; nullptr when there is none.
     virtual outside::MediaPlayer* mediaPlayer() const = 0;
+    // "AutoSave" turned off: whatever kept the archive between runs without being asked
+    // (its working copy) goes.
+    virtual void autoSaveTurnedOff() = 0;
 
 protected:
     ~OptionsRole() = default;

@@ -563,6 +563,11 @@ QString ArchiveFolder::OpenCopy(const QString& path) {
     return title;
 }
 
+QString ArchiveFolder::FileOfCopy(const QString& path) {
+    const QString file = ReadFile(path)->savedFile;
+    return file.isNull() ? QString("") : file;
+}
+
 void ArchiveFolder::SetChangeHandler(std::function<void()> handler) {
     requireRoot("SetChangeHandler");
     m_root->changed = std::move(handler);

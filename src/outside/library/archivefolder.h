@@ -103,6 +103,9 @@ public:
     // saved) and modified, still to be saved, and the copy's title is returned.
     void SaveCopy(const QString& path, const QString& title) const;
     QString OpenCopy(const QString& path);
+    // The archive's file a working copy names, even one whose documents cannot be read; ""
+    // when it names none or names nothing readable.
+    static QString FileOfCopy(const QString& path);
     // Called after each change of the archive's content, in the root or any of its folders
     // (not by Open, Save, SaveAs or Clear). Root only; an empty handler: none.
     void SetChangeHandler(std::function<void()> handler);
