@@ -303,6 +303,11 @@ void frmThesaurus::FillKeywordList(outside::TList* list,
 void frmThesaurus::lstThesaurus_ItemClick(int index) {
     if (index == -1)
         return;
+    // A row chosen while « Annuler la précision » waits for its ranking is the reader's
+    // latest word: that ranking is given up, its list never covers this one. Any other
+    // search under way owns the state.
+    if (SearchRunning() && !GiveUpWaitingSearch())
+        return;
     cmdSearch[1]->setEnabled(true);
     cmdSearch[2]->setEnabled(true);
     if (!m_Keywords)
@@ -359,9 +364,12 @@ void frmThesaurus::cmdSearch_Click(int index) {
             if (!RunDataStep(m_Viewer, 0, [&] { found = FullText(m_Viewer, m_LastSearch); }) ||
                 !self)
                 return;
-            if (m_GivenUp) {
+            // A row chosen meanwhile gave the ranking up, or came as it ended: the list shown
+            // is that row's.
+            if (m_GivenUp || lstThesaurus->listIndex() != -1) {
                 // Nothing shown changed: the choice is still the one shown.
-                lstThesaurus->setListIndex(chosen);
+                if (lstThesaurus->listIndex() == -1)
+                    lstThesaurus->setListIndex(chosen);
                 cmdSearch[2]->setEnabled(true);
                 return;
             }
@@ -691,7 +699,8 @@ bool frmThesaurus::retryingData(const QPointer<outside::Medview>& viewer,
     return RunDataStep(viewer.data(), 0, step, rules) && !self.isNull();
 }
 
-bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode) {
+bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode,
+                          const std::function<bool()>& readerAtWork) {
     mode = domain::scope::kEncyclopedia;
     m_UserChoice = false;
     m_GivenUp = false;
@@ -729,6 +738,7 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
         m_GivenUp = true;
         return false;
     }
+    const bool readerBusy = readerAtWork && readerAtWork();
 
     if (found.outcome != KeywordOutcome::Found)
         return offerOtherSearches(view.data(), expr, mode, found.outcome);
@@ -769,8 +779,9 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode)
     if (firstShowing && self && isVisible())
         placeBesideNavigator();
     // Shown for the reader's choice: the next key, an arrow in the list or Échap, is the
-    // window's, as when the reader asks for it again.
-    if (found.chooseKeyword && self && isVisible())
+    // window's, as when the reader asks for it again; unless the reader, meanwhile, typed or
+    // clicked elsewhere: the rest of that typing goes where the reader put it.
+    if (found.chooseKeyword && self && isVisible() && !readerBusy)
         titleBar.TakeKeyboard(lstThesaurus);
     return shown || keywordsFound || found.chooseKeyword;
 }
@@ -824,7 +835,9 @@ bool frmThesaurus::FullText(outside::Medview* viewer, const QString& expr) {
     const FullTextMatch m = KeywordSearchService::FullText(contentBase(), paneOf(viewer), expr,
                                                            m_MediaviewFilter, waitAnswering);
     m_GivenUp = m.givenUp;
-    if (!m.list)
+    // A keyword chosen while it ranked (the choice is cleared before) is the reader's latest
+    // word: its list stands, and this one is dropped.
+    if (!m.list || lstThesaurus->listIndex() != -1)
         return false;
     m_DocList = m.list;
     m_Hilites = m.hits;

@@ -60,8 +60,11 @@ public:
 
     // The whole search of expr in the viewer's title. expr comes back trimmed, or replaced
     // by the approximate form the reader chose; mode comes back as 10. True when a result
-    // list went to the main window or the keyword window was shown.
-    bool Search(outside::Medview* viewer, QString& expr, qint32& mode);
+    // list went to the main window or the keyword window was shown. readerAtWork, when given,
+    // is asked once the ranking has ended, before anything is shown: true when the reader
+    // typed or clicked meanwhile, whose keyboard the keyword window then leaves where it is.
+    bool Search(outside::Medview* viewer, QString& expr, qint32& mode,
+                const std::function<bool()>& readerAtWork = {});
     // Full-text search of expr in the viewer's title with MediaviewFilter: sets DocList
     // (with its caption) and Hilites. True when the searcher returned a list; false, and
     // nothing set, when the texts hold nothing or the reader gave the ranking up (GivenUp).

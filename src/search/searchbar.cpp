@@ -17,6 +17,7 @@
 #include "search/pageparams.h"
 #include "search/searchroles.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,7 +42,18 @@ SearchBar::SearchBar(const SearchBarControls& controls, SearchBarRole& window)
     QObject::connect(&c.txtSearch, &QLineEdit::textChanged, this, [this] {
         host::guarded([this] { txtSearch_Change(); }, QStringLiteral("txtSearch.Change"));
     });
-    QObject::connect(&c.txtSearch, &QLineEdit::textEdited, this, [this] { ++m_edits; });
+    QObject::connect(&c.txtSearch, &QLineEdit::textEdited, this, [this] { ++m_readerInBox; });
+    m_searchWhenFree.setSingleShot(true);
+    m_searchWhenFree.setInterval(5);
+    QObject::connect(&m_searchWhenFree, &QTimer::timeout, this, [this] {
+        if (!m_searchAgain || m_searching)
+            return;
+        if (frmThesaurus::SearchRunning()) {
+            m_searchWhenFree.start();
+            return;
+        }
+        host::guarded([this] { cmdSearch_Click(); }, QStringLiteral("cmdSearch.Click"));
+    });
     c.txtSearch.installEventFilter(this);
     // The whole text is selected when the box gets the focus (txtSearch_GotFocus), also by a
     // click: the next word typed replaces the last one searched.
@@ -67,17 +79,25 @@ void SearchBar::cmdSearch_Click() {
     // waits for its ranking is given up for the new one instead, which runs once the
     // given-up one has let go of the state.
     if (frmThesaurus::SearchRunning()) {
-        if (frmThesaurus::GiveUpWaitingSearch())
+        if (frmThesaurus::GiveUpWaitingSearch()) {
             m_searchAgain = true;
+            // A search of the keyword window gave up: no loop of this bar is there to run
+            // the reader's.
+            if (!m_searching)
+                m_searchWhenFree.start();
+        }
         return;
     }
     // The reader closed while a search waited for its ranking takes this bar with its
     // window: nothing of it is touched after that.
     const QPointer<QLineEdit> box(&c.txtSearch);
+    m_searching = true;
     do {
         m_searchAgain = false;
         searchOnce();
     } while (box && m_searchAgain);
+    if (box)
+        m_searching = false;
 }
 
 void SearchBar::searchOnce() {
@@ -107,16 +127,32 @@ void SearchBar::searchOnce() {
     qint32 mode = win.NavMode();
     const QPointer<frmThesaurus> search = frmThesaurus::instance();
     const QPointer<QLineEdit> box(&c.txtSearch);
-    const quint64 editsBefore = m_edits;
-    const bool ok = search->Search(&c.mvArticle, text, mode);
+    // The words are offered whole while the search runs, as once it has ended: what the
+    // reader types next, after a click in the box or not, replaces them.
+    if (c.txtSearch.hasFocus())
+        host::selectWholeText(&c.txtSearch);
+    const quint64 readerBefore = m_readerInBox;
+    // Where the reader had the keyboard when the ranking ended, and the box's caret then.
+    QPointer<QWidget> readerFocus;
+    int caret = 0;
+    int selStart = -1;
+    int selLength = 0;
+    const auto readerAtWork = [&] {
+        readerFocus = QApplication::focusWidget();
+        caret = c.txtSearch.cursorPosition();
+        selStart = c.txtSearch.selectionStart();
+        selLength = c.txtSearch.selectionLength();
+        return m_readerInBox != readerBefore;
+    };
+    const bool ok = search->Search(&c.mvArticle, text, mode, readerAtWork);
     if (!box)
         return;
-    // The reader typed the next search while this one ran: the box and the keyboard are
-    // left to the typing, whatever this one shows.
-    const bool typedMeanwhile = m_edits != editsBefore;
+    // The reader was at the box while this one ran (typing the next search, or about to):
+    // the box and the keyboard are left where the reader has them, whatever this one shows.
+    const bool readerMeanwhile = m_readerInBox != readerBefore;
     if (search && search->GivenUp()) {
         // Nothing shown changed, and the box keeps what the reader typed meanwhile.
-        if (!m_searchAgain && !typedMeanwhile)
+        if (!m_searchAgain && !readerMeanwhile)
             host::ignoringErrors([this] { c.txtSearch.setFocus(); });
         return;
     }
@@ -132,24 +168,30 @@ void SearchBar::searchOnce() {
             if (search)
                 c.cmdSearchAgain.setEnabled(search->UserChoice());
         });
-        if (!typedMeanwhile)
+        if (!readerMeanwhile)
             host::ignoringErrors([this] {
                 const frmThesaurus* keywords = frmThesaurus::existing();
                 if (!(keywords && keywords->isVisible()) && c.tltList.isVisible())
                     c.tltList.setFocus();
             });
-    } else if (!typedMeanwhile) {
+    } else if (!readerMeanwhile) {
         host::ignoringErrors([this] { c.txtSearch.setFocus(); });
     }
-    if (typedMeanwhile) {
-        host::ignoringErrors([this] {
+    if (readerMeanwhile) {
+        host::ignoringErrors([&] {
             txtSearch_Change();
-            // What the search showed may have taken the keyboard: it goes back to the
-            // typing, the caret where it was, nothing selected.
-            if (!c.txtSearch.hasFocus()) {
-                const int caret = c.txtSearch.cursorPosition();
-                c.txtSearch.setFocus();
-                c.txtSearch.setCursorPosition(caret);
+            // What the search showed (the article opened from its list) may have moved the
+            // keyboard: it goes back where the reader had it, the box's caret and selection
+            // as they were.
+            if (!readerFocus || readerFocus->hasFocus() ||
+                readerFocus->window() != c.txtSearch.window())
+                return;
+            readerFocus->setFocus();
+            if (readerFocus == &c.txtSearch) {
+                if (selStart >= 0)
+                    c.txtSearch.setSelection(selStart, selLength);
+                else
+                    c.txtSearch.setCursorPosition(caret);
             }
         });
         return;
@@ -227,6 +269,9 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &c.txtSearch)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        ++m_readerInBox;
+        break;
     case QEvent::FocusIn:
         host::guarded([this] { txtSearch_GotFocus(); }, QStringLiteral("txtSearch.GotFocus"));
         break;

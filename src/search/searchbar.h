@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QLineEdit;
 class SearchBarRole;
@@ -72,7 +73,12 @@ private:
     host::RepeatWatch m_repeats;
     // A search was asked while the last one waited for its ranking, and gave it up.
     bool m_searchAgain = false;
-    // The reader's edits of the box (typed, pasted, cut): a search that ends finds whether
-    // the next one was being typed meanwhile.
-    quint64 m_edits = 0;
+    // A search of the box runs (cmdSearch_Click's loop): one asked while another search
+    // waits (« Annuler la précision ») has no loop to run it, and is run once that one
+    // has let go.
+    bool m_searching = false;
+    QTimer m_searchWhenFree;
+    // The reader's doings in the box (typed, pasted, cut, clicked): a search that ends finds
+    // whether the reader was at the box meanwhile.
+    quint64 m_readerInBox = 0;
 };

@@ -646,8 +646,9 @@ TEST_F(SearchByHand, ALongSearchLeavesTheWindowAnsweringAndEscapeGivesItUp) {
         box->update();
         EXPECT_EVENTUALLY(painted.paints > paints, 30000);
         ASSERT_EQ(QApplication::focusWidget(), box);
+        // The words searched are offered whole: the key replaces them.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
-        EXPECT_EQ(box->text(), QStringLiteral("\"de la\"*s"));
+        EXPECT_EQ(box->text(), QStringLiteral("s"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     type(QStringLiteral("\"de la\"*"));
@@ -658,7 +659,7 @@ TEST_F(SearchByHand, ALongSearchLeavesTheWindowAnsweringAndEscapeGivesItUp) {
     EXPECT_EQ(main->DocList(), before);
     EXPECT_EQ(main->DocumentID(), document);
     EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
-    EXPECT_EQ(box->text(), QStringLiteral("\"de la\"*s"));
+    EXPECT_EQ(box->text(), QStringLiteral("s"));
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
 
@@ -714,27 +715,35 @@ bool keyboardInResultList(const frmMain* main) {
     return focus && (focus == main->tltList || main->tltList->isAncestorOf(focus));
 }
 
-// What a person does while a search runs, then the search ends: the typing of the next
-// search is the reader's (the box keeps it, and the keyboard stays there); otherwise the box
-// shows the words searched and the keyboard goes to the list. The recent request is the
-// words searched, whatever the box holds.
+// What a person does while a search runs, then the search ends: where the reader was at the
+// box (typed, or clicked in it) the box keeps what the reader made of it and the keyboard
+// stays where the reader put it, also when the search shows the keyword window; otherwise
+// the box shows the words searched and the keyboard goes to the list. The words are offered
+// whole from the search's start, so that a click in the box and the first key replace them.
+// The recent request is the words searched, whatever the box holds.
 TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
     RUN_ON_AN_X_DISPLAY();
+    const QString phrase = QStringLiteral("\"de la\"*");
     struct Row {
         const char* name;
+        QString searched;
         bool clickInTheBox;
-        QString typed;    // the next search, typed over the whole box
-        bool openARow;    // a row of the list shown opened
-        int section = -1; // the row of « Parcours » chosen, -1 none
+        QString typed;           // typed while the ranking runs, after the click
+        bool openARow;           // a row of the list opened, after the typing
+        int section = -1;        // the row of « Parcours » chosen, -1 none
+        QString typedAfter = {}; // typed where the keyboard is, once the search has ended
     };
     const Row rows[] = {
-        {"typed on in the box", false, QStringLiteral("volcan"), false},
-        {"clicked in the box, then typed", true, QStringLiteral("volcan"), false},
-        {"clicked in the box only", true, QString(), false},
-        {"an article of the list opened", false, QString(), true},
-        {"the home page chosen", false, QString(), false, 0},
+        {"typed on in the box", phrase, false, QStringLiteral("volcan"), false},
+        {"clicked in the box, then typed", phrase, true, QStringLiteral("volcan"), false},
+        {"clicked in the box, typed once the search ended", phrase, true, QString(), false, -1,
+         QStringLiteral("volcan")},
+        {"typed, then an article of the list opened", phrase, false, QStringLiteral("x"), true},
+        {"an article of the list opened", phrase, false, QString(), true},
+        {"the home page chosen", phrase, false, QString(), false, 0},
+        {"typed while the keyword window comes", QStringLiteral("guerre"), false,
+         QStringLiteral("volcan"), false},
     };
-    const QString searched = QStringLiteral("\"de la\"*");
     QLineEdit* box = main->txtSearch;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -743,60 +752,71 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
         const QStringList titles = mainwindow_test::resultTitles(main);
         ASSERT_GE(titles.size(), 2);
         qint32 opened = -1;
-        QString boxThen;
         HeldRankings held;
         const WhileRanking person(held, [&] {
-            if (row.openARow) {
-                mainwindow_test::clickResultRow(main, titles[1]);
-                opened = main->DocumentID();
-            }
             if (row.section >= 0)
                 mainwindow_test::chooseSection(main, row.section);
             if (row.clickInTheBox)
                 clickOnWindow(box);
             if (!row.typed.isEmpty()) {
                 ASSERT_EQ(QApplication::focusWidget(), box);
-                // Ctrl+A is the reader's « Mes archives »: the words are selected as a
-                // person does it in a line, from its start.
-                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Home);
-                mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_End, Qt::ShiftModifier);
                 QTest::keyClicks(QApplication::focusWidget(), row.typed);
             }
-            boxThen = box->text();
+            if (row.openARow) {
+                mainwindow_test::clickResultRow(main, titles[1]);
+                opened = main->DocumentID();
+            }
             // The search ends while the reader is at it.
             held.release();
         });
-        type(searched);
+        type(row.searched);
         ASSERT_TRUE(person.acted());
         ASSERT_TRUE(main->DocList());
-        EXPECT_EQ(main->DocList()->Caption(), kCaption + searched);
-        EXPECT_EQ(lastRecentRequest(main), searched);
+        const QPointer<frmThesaurus> keywords = frmThesaurus::existing();
+        const bool keywordWindow = keywords && keywords->isVisible();
+        EXPECT_EQ(keywordWindow, row.searched != phrase);
+        if (!keywordWindow)
+            EXPECT_EQ(main->DocList()->Caption(), kCaption + row.searched);
+        EXPECT_EQ(lastRecentRequest(main), row.searched);
         // A search's list is the encyclopedia's, wherever the reader went meanwhile.
         EXPECT_EQ(main->NavMode(), domain::navmode::kEncyclopedia);
         if (row.openARow) {
             EXPECT_NE(opened, -1);
         }
-        if (!row.typed.isEmpty()) {
-            EXPECT_EQ(box->text(), boxThen);
-            EXPECT_EQ(QApplication::focusWidget(), box)
-                << (QApplication::focusWidget()
-                        ? QApplication::focusWidget()->objectName().toStdString() + " in " +
-                              QApplication::focusWidget()->window()->objectName().toStdString()
-                        : "nothing");
-            // The rest of the typing, Enter, searches what was typed.
+        if (keywordWindow) {
+            // The window system hands the keyboard over a moment after it is asked: given
+            // that moment, the keyboard is still where the reader typed.
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 2000);
+            EXPECT_EQ(QApplication::activeWindow(), main);
+        }
+        const bool readerAtTheBox = row.clickInTheBox || !row.typed.isEmpty();
+        EXPECT_EQ(box->text(), row.typed.isEmpty() ? row.searched : row.typed);
+        const std::string focus =
+            QApplication::focusWidget()
+                ? QApplication::focusWidget()->objectName().toStdString() + std::string(" in ") +
+                      QApplication::focusWidget()->window()->objectName().toStdString()
+                : std::string("nothing");
+        if (row.openARow) {
+            // The reader's last click put the keyboard in the list: it stays there.
+            EXPECT_TRUE(keyboardInResultList(main)) << focus;
+        } else if (readerAtTheBox) {
+            EXPECT_EQ(QApplication::focusWidget(), box) << focus;
+            // The rest of the typing, Enter, searches what the reader typed.
+            if (!row.typedAfter.isEmpty())
+                QTest::keyClicks(QApplication::focusWidget(), row.typedAfter);
+            const QString next = row.typed + row.typedAfter;
+            EXPECT_EQ(box->text(), next);
             mainwindow_test::keyWhereTheKeyboardIs(Qt::Key_Return);
             ASSERT_TRUE(main->DocList());
-            EXPECT_EQ(main->DocList()->Caption(), kCaption + row.typed);
-            EXPECT_EQ(lastRecentRequest(main), row.typed);
+            EXPECT_EQ(main->DocList()->Caption(), kCaption + next);
+            EXPECT_EQ(lastRecentRequest(main), next);
         } else {
-            EXPECT_EQ(box->text(), searched);
-            EXPECT_TRUE(keyboardInResultList(main))
-                << (QApplication::focusWidget()
-                        ? QApplication::focusWidget()->objectName().toStdString()
-                        : "nothing");
+            EXPECT_TRUE(keyboardInResultList(main)) << focus;
         }
         EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
         questions.clear();
+        if (keywords)
+            keywords->hide();
         clickOnWindow(box);
     }
 }
@@ -945,6 +965,67 @@ TEST_F(SearchByHand, AnnulerLaPrecisionRanksOffTheWindowsThread) {
     ASSERT_TRUE(main->DocList());
     EXPECT_NE(main->DocList(), chosen);
     EXPECT_EQ(list->listIndex(), -1);
+}
+
+// What the reader does while « Annuler la précision » waits for its ranking is the reader's
+// latest word, and wins: Entrée in the main box gives the ranking up and searches the box's
+// words; another keyword chosen gives it up and its list stays.
+TEST_F(SearchByHand, WhatIsDoneWhileAnnulerLaPrecisionRunsWins) {
+    RUN_ON_AN_X_DISPLAY();
+    struct Row {
+        const char* name;
+        bool searchInTheBox; // else the second keyword is chosen
+    };
+    const Row rows[] = {{"a search asked in the main box", true},
+                        {"another keyword chosen", false}};
+    QLineEdit* box = main->txtSearch;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type(QStringLiteral("guerre"));
+        const QPointer<frmThesaurus> keywords = frmThesaurus::existing();
+        ASSERT_TRUE(keywords && keywords->isVisible());
+        outside::TList* list = keywords->lstThesaurus;
+        ASSERT_GE(list->listCount(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+        ASSERT_TRUE(main->DocList());
+        const QString secondKeyword = main->DocList()->Caption();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+        ASSERT_NE(main->DocList()->Caption(), secondKeyword);
+        HeldRankings held;
+        const WhileRanking person(held, [&] {
+            if (row.searchInTheBox) {
+                // The keys go to the main window's box, its words replaced as a person does
+                // it in a line (Ctrl+A is the reader's « Mes archives »).
+                QTest::keyClick(box, Qt::Key_Home);
+                QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+                QTest::keyClicks(box, QStringLiteral("volcan"));
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+            }
+            // Bounds the test when the ranking was not given up.
+            held.release();
+        });
+        QTest::mouseClick(keywords->cmdSearch[1], Qt::LeftButton);
+        ASSERT_TRUE(person.acted());
+        EXPECT_TRUE(held.givenUp());
+        if (row.searchInTheBox) {
+            EXPECT_EVENTUALLY(main->DocList() &&
+                                  main->DocList()->Caption() == kCaption + QStringLiteral("volcan"),
+                              30000);
+            EXPECT_EQ(lastRecentRequest(main), QStringLiteral("volcan"));
+        } else {
+            ASSERT_TRUE(main->DocList());
+            EXPECT_EQ(main->DocList()->Caption(), secondKeyword);
+            EXPECT_EQ(list->listIndex(), 1);
+        }
+        EXPECT_FALSE(frmThesaurus::SearchRunning());
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+        questions.clear();
+        if (keywords)
+            keywords->hide();
+        clickOnWindow(box);
+    }
 }
 
 } // namespace
