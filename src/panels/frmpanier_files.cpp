@@ -171,6 +171,9 @@ void frmPanier::openWorkingCopy(const QString& copy) {
     }
     refillTree();
     txtTitle->setText(title.isEmpty() ? kUntitled : title);
+    // A title typed over the saved one is still the reader's to save, after the next write of
+    // the documents to the file as before it.
+    txtTitle->setModified(m_Folder && !m_Folder->FileName().isEmpty() && saveAsksForAFile());
 }
 
 void frmPanier::setFile1(const QString& path) {

@@ -946,6 +946,59 @@ TEST_F(ArchivesByHand, TheQuestionOfNouveauAndOuvrirIsAskedForATitleTypedOverThe
     }
 }
 
+// The same after the reader was killed and started again from the working copy: once « AutoSave »
+// has written the next change to the file, the typed title is still asked about.
+TEST_F(ArchivesByHand, ATitleTypedOverTheSavedOneIsStillAskedAboutAfterTheNextStart) {
+    const QString laves = QStringLiteral("Mes laves");
+    const QString file = dir.filePath(QStringLiteral("mesvolcans.qz"));
+    start();
+    search(QStringLiteral("volcan"));
+    clickAdd();
+    ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
+    frmPanier* panier = frmPanier::instance();
+    clickShown(panier->txtTitle);
+    QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(panier->txtTitle, laves);
+    ASSERT_EVENTUALLY_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
+                         frmPanier::workingCopyPath(), 30000);
+    // The reader killed here: the working copy and « File1 » are left as they are now.
+    const QString left = dir.filePath(QStringLiteral("left.qz"));
+    ASSERT_TRUE(QFile::copy(frmPanier::workingCopyPath(), left));
+    files.saveAnswer.clear();
+    ASSERT_NO_FATAL_FAILURE(end());
+    QFile::remove(frmPanier::workingCopyPath());
+    ASSERT_TRUE(QFile::rename(left, frmPanier::workingCopyPath()));
+    outside::ContentBase(sampleFolder)
+        .SaveSetting(outside::kUserRoot, frmPanier::kSettingFile1, frmPanier::workingCopyPath());
+
+    start();
+    panier = frmPanier::instance();
+    ASSERT_EQ(panier->txtTitle->text(), laves);
+    QApplication::setActiveWindow(main);
+    search(QString::fromUtf8("océan"));
+    clickAdd();
+    const auto inFile = [&] {
+        qint32 n = -1;
+        host::ignoringErrors([&] {
+            const auto archive = g_ContentBase->NewArchiveFolder();
+            archive->Open(file);
+            n = archive->DocumentCount();
+        });
+        return n;
+    };
+    ASSERT_EVENTUALLY_EQ(inFile(), 2, 30000);
+    ASSERT_EVENTUALLY(!panier->Folder()->Modified(), 30000);
+
+    mainwindow_test::clickShown(main->cmdPanier);
+    QApplication::setActiveWindow(panier);
+    PersonAtTheMessages person;
+    person.acts = {clickAnswer(QStringLiteral("Annuler"))};
+    clickShown(panier->cmdNouveau);
+    EXPECT_EQ(person.texts.size(), 1);
+    EXPECT_EQ(panier->txtTitle->text(), laves);
+    ASSERT_NO_FATAL_FAILURE(end());
+}
+
 // « AutoSave » turned off in the options (« Conserver les requêtes et vos archives » › non ›
 // Valider) while the working copy keeps an archive never saved, or the title typed over a
 // saved one: the copy goes at once, and nothing names it; the end of the run leaves none.
