@@ -713,6 +713,13 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode,
 
     const QPointer<outside::Medview> view(viewer);
     const QPointer<frmThesaurus> self(this);
+    // The section the list is asked for: a search asked from the home page is the
+    // encyclopedia's.
+    const qint32 startedIn = [this] {
+        const KeywordWindowRole* main = m_role.get();
+        const qint32 now = main ? main->NavMode() : domain::navmode::kEncyclopedia;
+        return now == domain::navmode::kHome ? domain::navmode::kEncyclopedia : now;
+    }();
     KeywordLookup lookup;
     if (!retryingData(view, [&] {
             CheckDataAvailable(view.data());
@@ -743,12 +750,13 @@ bool frmThesaurus::Search(outside::Medview* viewer, QString& expr, qint32& mode,
     if (found.outcome != KeywordOutcome::Found)
         return offerOtherSearches(view.data(), expr, mode, found.outcome);
 
-    // A search's list belongs to the encyclopedia, as a search asked from the home page
-    // goes there first: the reader who went back home while the ranking ran is taken there
-    // again, or the list would stand over the home page.
+    // A search's list belongs to the section it was asked in, as a search asked from the
+    // home page goes to the encyclopedia first: the reader who went to another section while
+    // the ranking ran (the home page, the chronology…) is taken back, or the list would stand
+    // over a page that has none.
     if (KeywordWindowRole* main = m_role.get();
-        main && main->NavMode() == domain::navmode::kHome &&
-        !retryingData(view, [main] { main->setNavMode(domain::navmode::kEncyclopedia); }))
+        main && main->NavMode() != startedIn &&
+        !retryingData(view, [main, startedIn] { main->setNavMode(startedIn); }))
         return keywordsFound;
 
     m_DocList = found.list;

@@ -741,6 +741,7 @@ TEST_F(SearchByHand, WhatIsDoneWhileASearchRunsIsKeptWhenItEnds) {
         {"typed, then an article of the list opened", phrase, false, QStringLiteral("x"), true},
         {"an article of the list opened", phrase, false, QString(), true},
         {"the home page chosen", phrase, false, QString(), false, 0},
+        {"the chronology chosen", phrase, false, QString(), false, 2},
         {"typed while the keyword window comes", QStringLiteral("guerre"), false,
          QStringLiteral("volcan"), false},
     };
