@@ -1,5 +1,6 @@
 // Where a side window goes: the rule alone on a reader and a page of our own, then through a
 // window placed at the mouse over a main window that names what its page shows first.
+#include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/ui/sideplace.h"
 #include "core/ui/titlebar.h"
@@ -22,7 +23,7 @@ const QRect kFirstLines(318, 127, 582, 110); // x 318..899, y 127..236
 const QRect kPicture(400, 300, 320, 240);    // x 400..719, y 300..539
 
 TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
-    const sideplace::InSight page{{kFirstLines, kPicture}, {}, {}};
+    const sideplace::InSight page{{kFirstLines, kPicture}, {}, {}, {}};
     const struct {
         const char* why;
         sideplace::InSight inSight;
@@ -51,7 +52,7 @@ TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
         // No place keeps the whole window off the picture: the strip it rolls up into does
         // keep off it, and of those places the one where the window hides least.
         {"the rolled strip clears first",
-         {{kPicture}, {}, {}},
+         {{kPicture}, {}, {}, {}},
          QPoint(300, 280),
          QSize(400, 400),
          100,
@@ -71,7 +72,7 @@ TEST(SideWindowPlace, TheNearestPlaceInsideTheReaderThatCoversNothingInSight) {
 // is taken.
 TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
     const QRect strip(100, 202, 218, 448); // the left column below y 202
-    const sideplace::InSight page{{kFirstLines}, {strip}, {}};
+    const sideplace::InSight page{{kFirstLines}, {strip}, {}, {}};
     // 200 x 461 fits nowhere clear of both: left of the lines, over as little of the strip
     // as it can.
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(800, 60), QSize(200, 461), 0, page),
@@ -84,8 +85,24 @@ TEST(SideWindowPlace, WhatTheReaderReadsFirstBeforeWhatHeMayWantNext) {
     const QRect list(100, 50, 218, 600);
     const QRect text(318, 50, 582, 600);
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(120, 60), QSize(300, 200), 40,
-                                           sideplace::InSight{{}, {list}, {text}}),
+                                           sideplace::InSight{{}, {list}, {}, {text}}),
               QPoint(318, 60));
+}
+
+// Each tier before the next whatever their sizes: a window that must cover either a small
+// part of what comes first (the first lines, top right) or much of where the eye comes back
+// along the text (the line starts, a tall band on the left) covers the line starts; and the
+// line starts before the rest of the text.
+TEST(SideWindowPlace, TheLineStartsComeAfterTheFirstLinesAndBeforeTheRestOfTheText) {
+    const QRect firstLines(600, 50, 300, 100); // x 600..899, y 50..149
+    const QRect lineStarts(100, 50, 267, 600); // x 100..366
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(400, 60), QSize(500, 550), 0,
+                                           sideplace::InSight{{firstLines}, {}, {lineStarts}, {}}),
+              QPoint(100, 60));
+    const QRect rest(367, 50, 533, 600);
+    EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(120, 300), QSize(300, 200), 0,
+                                           sideplace::InSight{{}, {}, {lineStarts}, {rest}}),
+              QPoint(367, 300));
 }
 
 // Rolled up, a window shows its strip alone: the strip takes the free room below a short text
@@ -95,7 +112,7 @@ TEST(SideWindowPlace, ARolledUpStripTakesTheRoomBelowAShortText) {
     const QRect list(100, 50, 218, 600);
     const QRect text(318, 100, 582, 427); // y 100..526
     EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(318, 300), QSize(550, 304), 60,
-                                           sideplace::InSight{{text}, {list}, {}}, true),
+                                           sideplace::InSight{{text}, {list}, {}, {}}, true),
               QPoint(318, 527));
 }
 
@@ -104,7 +121,7 @@ TEST(SideWindowPlace, AreasThatAreNotOnTheReaderChangeNothing) {
     for (const QList<QRect>& areas :
          {QList<QRect>{}, QList<QRect>{QRect()}, QList<QRect>{QRect(1000, 700, 50, 50)}})
         EXPECT_EQ(sideplace::nearestClearPlace(kReader, QPoint(300, 200), QSize(100, 100), 0,
-                                               {areas, areas, areas}),
+                                               {areas, areas, areas, areas}),
                   QPoint(300, 200));
 }
 
@@ -118,7 +135,7 @@ TEST(SideWindowPlace, AWindowAtTheMouseFollowsThePageUntilTheReaderMovesIt) {
     main.show();
     setMainWindow(&main);
     QList<QRect> page = {QRect(218, 77, 582, 110)};
-    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}, {}}; });
+    sideplace::setPageInSight([&] { return sideplace::InSight{page, {}, {}, {}}; });
     const auto withdraw = qScopeGuard([] {
         sideplace::setPageInSight(nullptr);
         setMainWindow(nullptr);
@@ -155,7 +172,7 @@ protected:
         main.setGeometry(0, 0, 800, 600);
         main.show();
         setMainWindow(&main);
-        sideplace::setPageInSight([this] { return sideplace::InSight{page, {}, {}}; });
+        sideplace::setPageInSight([this] { return sideplace::InSight{page, {}, {}, {}}; });
         side.resize(200, 150);
     }
     void TearDown() override {
@@ -220,6 +237,21 @@ TEST_F(AMainWindowAndASideWindow, AWindowTheReaderUsesStaysWhereItIsUntilItClose
         pageChangesTo(QRect(218, 77, 582, 250));
         EXPECT_EVENTUALLY_EQ(side.pos(), QPoint(500, 327), 30000);
     }
+}
+
+// Opened by a click on a button at the main window's top right, the window moved left to end
+// inside the reader leaves that button in sight: it goes below it.
+TEST_F(AMainWindowAndASideWindow, AWindowAtTheMouseLeavesTheButtonThatOpenedItInSight) {
+    page = {};
+    tlmSimpleButton button(&main);
+    button.setGeometry(701, 0, 83, 21);
+    button.show();
+    QCursor::setPos(main.mapToGlobal(QPoint(741, 10)));
+    sideplace::atCursor(&side);
+    side.show();
+    EXPECT_EQ(side.pos(), QPoint(600, 21));
+    EXPECT_FALSE(
+        side.frameGeometry().intersects(QRect(main.mapToGlobal(button.pos()), button.size())));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextTable>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -82,6 +83,61 @@ QList<QPoint> gridOver(frmMain* main, const QWidget* w, const QRect& r) {
     return out;
 }
 
+// Points on the first letter of every line the text in view runs on, in the main window (a
+// table's cells are columns of their own, whose lines start inside the text).
+QList<QPoint> lineStarts(frmMain* main) {
+    QList<QPoint> out;
+    outside::MvPane* pane = main->mvArticle->ScrollingPane();
+    if (!pane->isVisible())
+        return out;
+    const QRect port = pane->viewport()->rect();
+    QTextDocument* doc = pane->document();
+    for (QTextBlock b = pane->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout || b.text().trimmed().isEmpty() || QTextCursor(b).currentTable())
+            continue;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            int at = b.position() + line.textStart();
+            while (at < b.position() + line.textStart() + line.textLength() &&
+                   doc->characterAt(at).isSpace())
+                ++at;
+            QTextCursor c(doc);
+            c.setPosition(at);
+            const QRect r = pane->cursorRect(c);
+            if (r.top() >= port.bottom())
+                return out;
+            if (port.contains(r.center()))
+                out << pane->viewport()->mapTo(main, QPoint(r.right() + 3, r.center().y()));
+        }
+    }
+    return out;
+}
+
+// Points on the letters of the lines of the text in view from the block holding `from` to the
+// one before `to` (to the text's end when `to` is empty), in the main window.
+QList<QPoint> lettersBetween(frmMain* main, const QString& from, const QString& to) {
+    QList<QPoint> out;
+    outside::MvPane* pane = main->mvArticle->ScrollingPane();
+    QTextDocument* doc = pane->document();
+    const QTextCursor start = doc->find(from);
+    const QTextCursor end = to.isEmpty() ? QTextCursor() : doc->find(to);
+    if (start.isNull())
+        return out;
+    const int last = end.isNull() ? doc->characterCount() - 1 : end.block().position();
+    const QRect port = pane->viewport()->rect();
+    for (int at = start.block().position(); at < last; at += 3) {
+        if (doc->characterAt(at).isSpace())
+            continue;
+        QTextCursor c(doc);
+        c.setPosition(at);
+        const QRect r = pane->cursorRect(c);
+        if (port.contains(r.center()))
+            out << pane->viewport()->mapTo(main, QPoint(r.right() + 3, r.center().y()));
+    }
+    return out;
+}
+
 // How many of the points a click does not reach owner (or one of its children) at.
 int hiddenOf(frmMain* main, const QList<QPoint>& points, const QWidget* owner) {
     int hidden = 0;
@@ -118,6 +174,21 @@ protected:
             << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
             << w->frameGeometry().height() << ", the reader " << reader.width() << "x"
             << reader.height();
+    }
+    // Every button of the menu bar is in sight, the archive buttons with it.
+    void expectMenuBarInSight() {
+        for (tlmSimpleButton* b : {main->cmdNav, main->cmdHist, main->cmdFind, main->cmdTool,
+                                   main->cmdPanierAdd[0], main->cmdPanierAdd[1], main->cmdPanier})
+            if (b->isVisible()) {
+                EXPECT_EQ(hiddenOf(main, gridOver(main, b, b->rect()), b), 0)
+                    << b->objectName().toStdString();
+            }
+    }
+    // No line of the text in view has its start covered.
+    void expectLineStartsInSight() {
+        const QList<QPoint> starts = lineStarts(main);
+        ASSERT_GT(starts.size(), 3);
+        EXPECT_EVENTUALLY_EQ(hiddenOf(main, starts, main->mvArticle), 0, 30000);
     }
     // The events under way run: a window that follows the page has followed it.
     static void settle() {
@@ -225,7 +296,8 @@ TEST_F(SidePlacesByHand, TheLibraryAssistantRolledUpLeavesTheWorksFirstLinesInSi
 // « volcan », Entrée; « Éruption de nuit » and « Océan » filed with the add button; the link
 // assistant opened on « Volcan » and left; « Mes archives » opened by its button. Clicks on
 // its rows open « Océan », then the video, then « Océan » again: the window the reader clicks
-// in stays where it is, so that his next click lands on what he aimed at.
+// in stays where it is, so that his next click lands on what he aimed at; the link assistant,
+// rolled up and left alone, makes room for each page without covering the start of a line.
 TEST_F(SidePlacesByHand, MesArchivesStaysWhereItIsWhileTheReaderOpensItsRows) {
     RUN_ON_AN_X_DISPLAY();
     main->m_OngletWnd = new frmOnglet(main, *main);
@@ -261,6 +333,8 @@ TEST_F(SidePlacesByHand, MesArchivesStaysWhereItIsWhileTheReaderOpensItsRows) {
             ASSERT_EQ(main->Document()->Title(), title);
             settle();
             EXPECT_EQ(archives->pos(), at);
+            if (main->DocumentID() == 2002)
+                expectLineStartsInSight();
         }
     });
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -295,6 +369,82 @@ TEST_F(SidePlacesByHand, FiltrerStaysWhereItIsWhenARowAppliesTheFilter) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// « volcan », Entrée, F9; a double click on « Coulée de lave » in the strip opens the gallery;
+// its « ◄ » brings the article back at the photo's first place, « Naissance d'un volcan ».
+// The gallery, rolled up once the reader is back in the article, leaves that heading and its
+// section in sight, and so does « Sources », called then, with the start of every line.
+TEST_F(SidePlacesByHand, TheSectionARoadReturnedToStaysInSight) {
+    RUN_ON_AN_X_DISPLAY();
+    inASmallAndAMaximisedWindow(main, [&](const char* size) {
+        SCOPED_TRACE(size);
+        hideAllBut(main);
+        searchFor(main, QStringLiteral("volcan"));
+        ASSERT_EQ(main->DocumentID(), 2001);
+        if (main->frmNavig[0]->isVisible())
+            QTest::keyClick(main, Qt::Key_F9);
+        tlmPicList* strip = main->plMedia;
+        const std::shared_ptr<outside::DocumentList> media = strip->DocList();
+        ASSERT_TRUE(media);
+        int lava = -1;
+        for (qint32 i = 0; i < media->Count() && lava < 0; ++i)
+            if (media->ItemTitle(i) == QStringLiteral("Coulée de lave"))
+                lava = i;
+        ASSERT_GE(lava, 0);
+        strip->setListIndex(lava);
+        const QPoint thumb = strip->CellOrigin(lava - strip->FirstPic()) + QPoint(8, 8);
+        pointerOn(strip, thumb);
+        clickShown(strip, thumb);
+        dclickShown(strip, thumb);
+        frmSecond* gallery = main->m_mediaWnd;
+        ASSERT_TRUE(gallery->isVisible());
+        pointerOn(gallery->cmdBackDocPic, gallery->cmdBackDocPic->rect().center());
+        clickShown(gallery->cmdBackDocPic);
+        ASSERT_EQ(main->DocumentID(), 2001);
+        const QList<QPoint> section = lettersBetween(main, QStringLiteral("Naissance d'un volcan"),
+                                                     QStringLiteral("Les types d'éruptions"));
+        ASSERT_GT(section.size(), 10);
+        QApplication::setActiveWindow(main);
+        EXPECT_EVENTUALLY(tlmTitleBar::of(gallery)->Minimized(), 30000);
+        EXPECT_EVENTUALLY_EQ(hiddenOf(main, section, main->mvArticle), 0, 30000);
+        expectInsideTheReader(gallery);
+
+        tlmSimpleButton* sources = main->cmdSources;
+        ASSERT_TRUE(sources->isVisible());
+        pointerOn(sources, sources->rect().center());
+        clickShown(sources);
+        ASSERT_TRUE(main->m_secondWnd->isVisible());
+        EXPECT_EVENTUALLY_EQ(hiddenOf(main, section, main->mvArticle), 0, 30000);
+        expectLineStartsInSight();
+        expectMenuBarInSight();
+    });
+}
+
+// « huile », Entrée: the short « Peinture à l'huile ». « Auteur » opens its author's window
+// where the page leaves free room, below the text's last lines when there is room there, and
+// never over a letter of its text.
+TEST_F(SidePlacesByHand, TheAuthorOfAShortArticleTakesTheFreeRoomBelowIt) {
+    RUN_ON_AN_X_DISPLAY();
+    inASmallAndAMaximisedWindow(main, [&](const char* size) {
+        SCOPED_TRACE(size);
+        hideAllBut(main);
+        searchFor(main, QStringLiteral("huile"));
+        ASSERT_TRUE(main->Document());
+        ASSERT_EQ(main->Document()->Title(), QStringLiteral("Peinture à l'huile"));
+        tlmSimpleButton* author = main->cmdAuthor;
+        ASSERT_TRUE(author->isVisible());
+        pointerOn(author, author->rect().center());
+        clickShown(author);
+        frmSecond* notice = main->m_secondWnd;
+        ASSERT_TRUE(notice->isVisible());
+        const QList<QPoint> text =
+            lettersBetween(main, QStringLiteral("La peinture à l'huile"), QString());
+        ASSERT_GT(text.size(), 10);
+        EXPECT_EVENTUALLY_EQ(hiddenOf(main, text, main->mvArticle), 0, 30000);
+        expectMenuBarInSight();
+        EXPECT_EQ(hiddenOf(main, gridOver(main, author, author->rect()), author), 0);
+    });
+}
+
 // The archives, loaded at start-up while the mouse stood over the text, open where the reader
 // calls them, « Mes archives » at the top right: at the mouse, inside the reader, the
 // article's title and first lines in sight.
@@ -323,6 +473,34 @@ TEST_F(ArchivesAfterAStart, MesArchivesOpensAtTheMouseAndLeavesTheFirstLinesInSi
     ASSERT_TRUE(archives && archives->isVisible());
     expectInsideTheReader(archives);
     expectFirstLinesInSight();
+}
+
+// After a start, on the home page of a reader of 800 x 600 with the list closed, « Mes
+// archives » called by its button opens leaving the menu bar and its own button in sight; its
+// row « Volcan », double-clicked, opens the article at its top, and the window leaves the
+// start of every line of the text in sight.
+TEST_F(ArchivesAfterAStart, MesArchivesLeavesTheMenuBarItsButtonAndTheLineStartsInSight) {
+    RUN_ON_AN_X_DISPLAY();
+    frmPanier* archives = frmPanier::instance();
+    archives->AddDocument(g_ContentBase->GetDocument(2001), -1, -1);
+    ASSERT_FALSE(main->Document() && main->DocumentType() != domain::doctype::kHome);
+    tlmSimpleButton* button = main->cmdPanier;
+    pointerOn(button, button->rect().center());
+    clickShown(button);
+    ASSERT_TRUE(archives->isVisible());
+    expectInsideTheReader(archives);
+    expectMenuBarInSight();
+
+    const int row = archiveRow(archives, QStringLiteral("Volcan"));
+    ASSERT_GE(row, 0);
+    const QPoint there = rowCentre(archives->tlist, row);
+    pointerOn(archives->tlist->viewport(), there);
+    dclickShown(archives->tlist->viewport(), there);
+    ASSERT_EQ(main->DocumentID(), 2001);
+    settle();
+    expectInsideTheReader(archives);
+    expectMenuBarInSight();
+    expectLineStartsInSight();
 }
 
 // « guerre », Entrée: the keyword choice opens inside the reader, beside the result list,

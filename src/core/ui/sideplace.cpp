@@ -1,5 +1,6 @@
 #include "core/ui/sideplace.h"
 
+#include "controls/tlmsimplebutton.h"
 #include "core/globals.h"
 #include "core/mainmodule.h"
 #include "core/ui/dialoglook.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -25,11 +27,14 @@ namespace sideplace {
 namespace {
 
 // A window this service placed, and where it put it: found elsewhere, the reader moved it.
-// used: the reader clicked or typed in it since it was last shown or unrolled.
+// used: the reader clicked or typed in it since it was last shown or unrolled. opener: the
+// main window's button the pointer was on when the window was called, which stays in sight
+// beside it.
 struct Placed {
     QPointer<QWidget> window;
     QPoint at;
     bool used = false;
+    QPointer<QWidget> opener;
 };
 
 // Shown again, a placed window follows the page it comes back over; a click or a key in it
@@ -103,11 +108,28 @@ int stripOf(const QWidget* window) {
     return bar && bar->Autosize() ? std::max(0, bar->SizeYMin()) : 0;
 }
 
+// The main window's button under the pointer: the one that called the window, when it was
+// called by a click.
+QWidget* buttonAtThePointer() {
+    QWidget* main = mainWindow();
+    if (!main || !main->isVisible())
+        return nullptr;
+    const QPoint at = main->mapFromGlobal(QCursor::pos());
+    if (!main->rect().contains(at))
+        return nullptr;
+    for (QWidget* w = main->childAt(at); w && w != main; w = w->parentWidget())
+        if (qobject_cast<tlmSimpleButton*>(w))
+            return w;
+    return nullptr;
+}
+
 QPoint ruledPlace(const Placed& p, QPoint wanted, QSize size) {
     const QRect reader = readerArea();
     if (reader.isEmpty())
         return wanted;
-    const InSight inSight = pageInSight();
+    InSight inSight = pageInSight();
+    if (const QWidget* opener = p.opener; opener && opener->isVisible())
+        inSight.first << QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
     const tlmTitleBar* bar = tlmTitleBar::of(p.window);
     return nearestClearPlace(reader, wanted, size, stripOf(p.window), inSight,
                              bar && bar->Minimized());
@@ -159,6 +181,7 @@ bool ShowWatch::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         if (Placed* p = entryOf(qobject_cast<QWidget*>(watched))) {
             p->used = false;
+            p->opener = buttonAtThePointer();
             // Its surface sees every click and key before the control they go to.
             if (QWindow* handle = p->window->windowHandle())
                 handle->installEventFilter(this);
@@ -213,7 +236,7 @@ InSight pageInSight() {
     InSight areas;
     if (state().page)
         host::ignoringErrors([&] { areas = state().page(); });
-    for (QList<QRect>* list : {&areas.first, &areas.next})
+    for (QList<QRect>* list : {&areas.first, &areas.next, &areas.along, &areas.later})
         list->removeIf([](const QRect& r) { return r.isEmpty(); });
     return areas;
 }
@@ -238,24 +261,26 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
                 out << a;
         return out;
     };
-    const QList<QRect> first = onReader(inSight.first);
-    const QList<QRect> next = onReader(inSight.next);
-    const QList<QRect> later = onReader(inSight.later);
-    if (first.isEmpty() && next.isEmpty() && later.isEmpty())
+    const std::array<QList<QRect>, 4> tiers{onReader(inSight.first), onReader(inSight.next),
+                                            onReader(inSight.along), onReader(inSight.later)};
+    QList<QRect> all;
+    for (const QList<QRect>& tier : tiers)
+        all += tier;
+    if (all.isEmpty())
         return start;
 
     QList<int> xs{start.x(), reader.left(), maxX};
     QList<int> ys{start.y(), reader.top(), maxY};
-    for (const QRect& a : first + next + later) {
+    for (const QRect& a : all) {
         xs << a.left() - w << a.right() + 1;
         ys << a.top() - h << a.bottom() + 1;
         if (strip > 0)
             ys << a.top() - strip;
     }
-    // What comes first before what comes next and what comes later, the strip before the
-    // rest of the window (rolled up, the strip before the rest whatever it covers), then
-    // the nearer to the wanted place.
-    using Score = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64, qint64>;
+    // Each tier before the ones after it, the strip before the rest of the window within a
+    // tier (rolled up, the strip before the rest whatever it covers), then the nearer to the
+    // wanted place.
+    using Score = std::array<qint64, 2 * std::tuple_size_v<decltype(tiers)> + 1>;
     QPoint best = start;
     std::optional<Score> bestScore;
     for (const int x : xs) {
@@ -267,20 +292,19 @@ QPoint nearestClearPlace(const QRect& reader, QPoint wanted, QSize size, int str
             const QRect stripRect(x, y, w, strip);
             const QRect frame(x, y, w, h);
             const qint64 dx = x - start.x(), dy = y - start.y();
-            const Score score = rolledUp ? Score{hiddenArea(stripRect, first),
-                                                 hiddenArea(stripRect, next),
-                                                 hiddenArea(stripRect, later),
-                                                 hiddenArea(frame, first),
-                                                 hiddenArea(frame, next),
-                                                 hiddenArea(frame, later),
-                                                 dx * dx + dy * dy}
-                                         : Score{hiddenArea(stripRect, first),
-                                                 hiddenArea(frame, first),
-                                                 hiddenArea(stripRect, next),
-                                                 hiddenArea(frame, next),
-                                                 hiddenArea(stripRect, later),
-                                                 hiddenArea(frame, later),
-                                                 dx * dx + dy * dy};
+            Score score{};
+            for (size_t t = 0; t < tiers.size(); ++t) {
+                const qint64 underStrip = hiddenArea(stripRect, tiers[t]);
+                const qint64 underFrame = hiddenArea(frame, tiers[t]);
+                if (rolledUp) {
+                    score[t] = underStrip;
+                    score[tiers.size() + t] = underFrame;
+                } else {
+                    score[2 * t] = underStrip;
+                    score[2 * t + 1] = underFrame;
+                }
+            }
+            score.back() = dx * dx + dy * dy;
             if (!bestScore || score < *bestScore) {
                 bestScore = score;
                 best = QPoint(x, y);
@@ -296,10 +320,11 @@ void place(QWidget* window, QPoint wanted, QSize size) {
     Placed* p = entryOf(window);
     if (!p) {
         forget(nullptr);
-        state().placed.push_back({window, window->pos(), false});
+        state().placed.push_back({window, window->pos(), false, nullptr});
         window->installEventFilter(&state().watch);
         p = &state().placed.back();
     }
+    p->opener = buttonAtThePointer();
     window->move(ruledPlace(*p, wanted, neededSize(window, size)));
     // The move may have run events that placed another window.
     if (Placed* moved = entryOf(window))

@@ -5,9 +5,11 @@
 // decides, once for all of them, where it really goes:
 //   - inside the reader (the main window's client area, on the screen);
 //   - over nothing the page shows first, as the main window names it (setPageInSight):
-//     the page's title, the first lines of its text and its medium; and if it can over
-//     nothing the reader may want next (the result list, the media strip), then over
-//     nothing he reads on;
+//     the menu bar, the page's title, the first lines of its text and the medium; nor over
+//     the button whose click called the window; and if it can over nothing the reader may
+//     want next (the result list), then over nothing his eye comes back to along the text
+//     (the place a road took him to, the start of every line, the article's buttons), then
+//     over nothing he reads on (the rest of the text, the media strip);
 //   - at the wanted place when that covers none of them, else at the nearest place that
 //     covers none; where every place inside the reader covers some, the one that covers
 //     least of what comes first, the strip a window rolls up into before the rest of it
@@ -31,12 +33,15 @@ class QWidget;
 
 namespace sideplace {
 
-// What must stay in sight, in screen coordinates (empty rectangles are passed over): what
-// the reader reads first, then what he may want next (a list he opened, a strip to choose
-// from), then what he reads on (the rest of a text).
+// What must stay in sight, in screen coordinates (empty rectangles are passed over), each
+// before the ones after it: what the reader reads first, then what he may want next (a list
+// he opened), then what his eye comes back to along the text (the place a road took him to,
+// the start of every line, the buttons below it), then what he reads on (the rest of a text,
+// a strip to choose from).
 struct InSight {
     QList<QRect> first;
     QList<QRect> next;
+    QList<QRect> along;
     QList<QRect> later;
 };
 

@@ -536,6 +536,8 @@ Medview::Medview(QWidget* parent)
     // Every release on the scroll bar (the handle's too) comes through the pane's filter:
     // one end of scroll per release.
     connect(&m_wheelTimer, &QTimer::timeout, this, &Medview::scrollSettled);
+    // The reader read on: the place a road took him to is his reading's now.
+    connect(this, &Medview::scrollSettled, this, [this] { m_placeStart = m_placeEnd = -1; });
     applyZoom();
     applyColours();
 }
@@ -574,6 +576,7 @@ void Medview::clearTopic() {
     m_shownPlain = 0;
     m_topicNumber = 0;
     m_bodyStart = 0;
+    m_placeStart = m_placeEnd = -1;
     for (MvPane* p : {m_heading, m_body}) {
         p->m_hits.clear();
         p->m_hoverStart = p->m_hoverEnd = -1;
@@ -617,6 +620,28 @@ void Medview::ShowContext(const QString& context) {
     }
     m_context = contextStringOf(*address);
     const qint32 offset = store.AnchorOffset(doc, part);
+    m_placeStart = m_placeEnd = -1;
+    if (offset > 0) {
+        // The place is the section that holds the anchor, from its heading: the sections'
+        // anchors are the parts below 0x100.
+        qint32 from = offset, to = -1;
+        for (const Anchor& a : store.Anchors(doc, kind)) {
+            if (a.part >= 0x100)
+                continue;
+            if (a.offset <= offset) {
+                from = a.offset;
+            } else {
+                to = a.offset;
+                break;
+            }
+        }
+        const int last = std::max(0, m_body->m_doc->characterCount() - 1);
+        const auto positionOf = [&](qint32 at) {
+            return std::clamp(m_bodyStart + positionOfOffset(at), 0, last);
+        };
+        m_placeStart = positionOf(from);
+        m_placeEnd = to < 0 ? -1 : positionOf(to);
+    }
     if (offset >= 0)
         scrollToAddress(m_body, TopicStore::MakeAddress(kind, offset));
     else
@@ -1066,6 +1091,44 @@ void Medview::Copy(int mode) {
         mime->setHtml(html);
     }
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+QRect Medview::TextInView() const {
+    if (m_topicNumber == 0 || !m_body->isVisibleTo(this))
+        return {};
+    const QWidget* port = m_body->viewport();
+    const qreal scroll = m_body->verticalScrollBar()->value();
+    const qreal end = m_body->m_doc->documentLayout()->documentSize().height() - scroll;
+    const int height = std::clamp(int(std::ceil(end)), 0, port->height());
+    return QRect(m_body->mapTo(this, port->pos()), QSize(port->width(), height));
+}
+
+QRect Medview::PlaceInView() const {
+    if (m_topicNumber == 0 || m_placeStart < 0 || !m_body->isVisibleTo(this))
+        return {};
+    QTextDocument* d = m_body->m_doc;
+    const qreal scroll = m_body->verticalScrollBar()->value();
+    // The top of the line holding position pos, in the view.
+    const auto lineTop = [&](int pos) {
+        QTextCursor c(d);
+        c.setPosition(std::clamp(pos, 0, std::max(0, d->characterCount() - 1)));
+        const QTextBlock block = c.block();
+        qreal y = d->documentLayout()->blockBoundingRect(block).top();
+        if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+            const QTextLine line = layout->lineForTextPosition(c.position() - block.position());
+            if (line.isValid())
+                y += line.y();
+        }
+        return y - scroll;
+    };
+    const qreal top = lineTop(m_placeStart);
+    // The part ends above the line of the next part's anchor, its heading.
+    const qreal bottom = m_placeEnd < 0 ? d->documentLayout()->documentSize().height() - scroll
+                                        : lineTop(m_placeEnd);
+    const QRect text = TextInView();
+    const QRect place(text.left(), text.top() + int(std::floor(top)), text.width(),
+                      int(std::ceil(bottom - top)));
+    return place & text;
 }
 
 qint32 Medview::ScrollX() const {

@@ -145,6 +145,14 @@ public:
     // the heading, when shown, then that many lines of the scrolling pane, blank ones
     // passed over. The heading's bottom without a topic.
     int FirstLinesBottom(int lines) const;
+    // Where the scrolling pane shows text (the viewer's pixels): its view from the top to the
+    // bottom of the last line in view; empty without a topic.
+    QRect TextInView() const;
+    // The place the last context shown went to, when it named a part inside the topic: from
+    // its anchor's line to the next anchor (the end of its part) or the topic's end, as far
+    // as it shows (the viewer's pixels). Empty when the context named the topic's start,
+    // once the reader scrolled on, and out of view.
+    QRect PlaceInView() const;
 
     qint32 ScrollX() const;
     qint32 ScrollY() const;
@@ -218,6 +226,10 @@ private:
     QString m_plain;            // the topic's plain text, as the base counts offsets
     QVector<int> m_plainToDoc;  // offset in m_plain -> position after m_bodyStart
     qsizetype m_shownPlain = 0; // how much of m_plain the document shows (a cut topic less)
+    // The part the last context went to: body positions, its end -1 for the topic's end;
+    // start -1 for none.
+    int m_placeStart = -1;
+    int m_placeEnd = -1;
 
     int m_zoom = 100;
     host::ColorRef m_backScrolling = 0xFFFFFF;
