@@ -188,39 +188,21 @@ TEST(Radio, AClickOnTheFocusedMemberTheProgramUnselectedSelectsItBeforeClick) {
 // held, and only when the member saw its press: a key held on from a window that closed on
 // its press (a message answered by Space) chooses nothing.
 TEST(Radio, SpaceSelectsOnceAndOnlyWhenTheMemberSawItsPress) {
-    using testing_support::Repeats;
-    const struct {
-        const char* name;
-        bool pressedHere;
-        int repeats;
-        Repeats how;
-        bool chosen;
-    } cases[] = {
-        {"tapped", true, 0, Repeats::Marked, true},
-        {"held, marked repeats", true, 12, Repeats::Marked, true},
-        {"held, unmarked repeats", true, 12, Repeats::UnmarkedPairs, true},
-        {"released alone", false, 0, Repeats::Marked, false},
-        {"held on from elsewhere, marked repeats", false, 12, Repeats::Marked, false},
-        {"held on from elsewhere, unmarked repeats", false, 12, Repeats::UnmarkedPairs, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& road : testing_support::kKeyRoads) {
+        SCOPED_TRACE(road.name);
+        const bool chosen = road.pressedHere;
         Scene s;
         s.large->setFocus(Qt::OtherFocusReason);
         s.small->setValue(true);
         ASSERT_TRUE(s.large->hasFocus());
         ASSERT_FALSE(s.large->Value());
         QSignalSpy click(s.large, &R::Click);
-        if (c.pressedHere)
-            testing_support::holdKey(s.large, Qt::Key_Space, {}, c.repeats, c.how);
-        else
-            testing_support::holdOnKeyPressedElsewhere(s.large, Qt::Key_Space, {}, c.repeats,
-                                                       c.how);
-        EXPECT_EQ(s.large->Value(), c.chosen);
-        EXPECT_EQ(s.small->Value(), !c.chosen);
-        EXPECT_EQ(click.count(), c.chosen ? 1 : 0);
+        testing_support::sendKeyAlong(s.large, Qt::Key_Space, road);
+        EXPECT_EQ(s.large->Value(), chosen);
+        EXPECT_EQ(s.small->Value(), !chosen);
+        EXPECT_EQ(click.count(), chosen ? 1 : 0);
         QTest::keyClick(s.large, Qt::Key_A);
-        EXPECT_EQ(click.count(), c.chosen ? 1 : 0);
+        EXPECT_EQ(click.count(), chosen ? 1 : 0);
     }
 }
 

@@ -513,33 +513,15 @@ TEST(SimpleButton, SpaceOnAFocusedToggleFlipsValueWithOneClick) {
 // and only when the button saw their press: a key held on from a window that closed on its
 // press (a file dialog taking Enter) clicks nothing.
 TEST(SimpleButton, AKeyClicksOnceAndOnlyWhenTheButtonSawItsPress) {
-    using testing_support::Repeats;
-    const struct {
-        const char* name;
-        bool pressedHere;
-        int repeats;
-        Repeats how;
-        int clicks;
-    } cases[] = {
-        {"tapped", true, 0, Repeats::Marked, 1},
-        {"held, marked repeats", true, 12, Repeats::Marked, 1},
-        {"held, unmarked repeats", true, 12, Repeats::UnmarkedPairs, 1},
-        {"released alone", false, 0, Repeats::Marked, 0},
-        {"held on from elsewhere, marked repeats", false, 12, Repeats::Marked, 0},
-        {"held on from elsewhere, unmarked repeats", false, 12, Repeats::UnmarkedPairs, 0},
-    };
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(key == Qt::Key_Space ? "Space " : "Enter ") + c.name);
+        for (const auto& road : testing_support::kKeyRoads) {
+            SCOPED_TRACE(std::string(key == Qt::Key_Space ? "Space " : "Enter ") + road.name);
             Scene s;
             B* b = s.button;
             b->setFocus();
             QSignalSpy click(b, &B::Click);
-            if (c.pressedHere)
-                testing_support::holdKey(b, key, {}, c.repeats, c.how);
-            else
-                testing_support::holdOnKeyPressedElsewhere(b, key, {}, c.repeats, c.how);
-            EXPECT_EQ(click.count(), c.clicks);
+            testing_support::sendKeyAlong(b, key, road);
+            EXPECT_EQ(click.count(), road.pressedHere ? 1 : 0);
             EXPECT_EQ(b->State(), 0);
         }
     }

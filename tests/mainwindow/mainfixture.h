@@ -605,6 +605,28 @@ inline void clickResultRow(frmMain* main, const QString& title) {
     clickShown(grid->viewport(), rowCentre(grid, index - std::max(0, main->tltList->topIndex())));
 }
 
+// A box's text typed over as a reader does: a click in it, Ctrl+A, the new text.
+inline void typeOver(QLineEdit* box, const QString& text) {
+    clickShown(box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+// The titles of the documents an archive file holds, as a later run reads them: none when the
+// file is not there or cannot be read.
+inline QStringList archiveTitlesIn(const QString& path) {
+    QStringList titles;
+    if (!QFileInfo::exists(path))
+        return titles;
+    host::ignoringErrors([&] {
+        const auto archive = g_ContentBase->NewArchiveFolder();
+        archive->Open(path);
+        for (qint32 i = 0; i < archive->DocumentCount(); ++i)
+            titles << archive->ItemTitle(i);
+    });
+    return titles;
+}
+
 // Copies the build's sample base, media included, into folder (made if needed).
 inline void copySampleBase(const QString& folder) {
     const QDir sample(QFileInfo(qEnvironmentVariable("TALMORA_SAMPLE_DB")).absolutePath());

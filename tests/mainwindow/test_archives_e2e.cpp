@@ -913,9 +913,7 @@ TEST_F(ArchivesByHand, TheQuestionOfNouveauAndOuvrirIsAskedForATitleTypedOverThe
         clickAdd();
         ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
         frmPanier* panier = frmPanier::instance();
-        clickShown(panier->txtTitle);
-        QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(panier->txtTitle, laves);
+        mainwindow_test::typeOver(panier->txtTitle, laves);
         ASSERT_EQ(panier->txtTitle->text(), laves);
         // The title typed is kept soon after, in the working copy.
         ASSERT_EVENTUALLY_EQ(
@@ -956,9 +954,7 @@ TEST_F(ArchivesByHand, ATitleTypedOverTheSavedOneIsStillAskedAboutAfterTheNextSt
     clickAdd();
     ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
     frmPanier* panier = frmPanier::instance();
-    clickShown(panier->txtTitle);
-    QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(panier->txtTitle, laves);
+    mainwindow_test::typeOver(panier->txtTitle, laves);
     ASSERT_EVENTUALLY_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1),
                          frmPanier::workingCopyPath(), 30000);
     // The reader killed here: the working copy and « File1 » are left as they are now.
@@ -977,16 +973,7 @@ TEST_F(ArchivesByHand, ATitleTypedOverTheSavedOneIsStillAskedAboutAfterTheNextSt
     QApplication::setActiveWindow(main);
     search(QString::fromUtf8("océan"));
     clickAdd();
-    const auto inFile = [&] {
-        qint32 n = -1;
-        host::ignoringErrors([&] {
-            const auto archive = g_ContentBase->NewArchiveFolder();
-            archive->Open(file);
-            n = archive->DocumentCount();
-        });
-        return n;
-    };
-    ASSERT_EVENTUALLY_EQ(inFile(), 2, 30000);
+    ASSERT_EVENTUALLY_EQ(mainwindow_test::archiveTitlesIn(file).size(), 2, 30000);
     ASSERT_EVENTUALLY(!panier->Folder()->Modified(), 30000);
 
     mainwindow_test::clickShown(main->cmdPanier);
@@ -1013,9 +1000,7 @@ TEST_F(ArchivesByHand, TurningAutoSaveOffDropsTheWorkingCopy) {
         if (savedFirst) {
             ASSERT_NO_FATAL_FAILURE(
                 openArchivesAndSaveThemAs(dir.filePath(QStringLiteral("mesvolcans.qz"))));
-            clickShown(panier->txtTitle);
-            QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(panier->txtTitle, QStringLiteral("Mes laves"));
+            mainwindow_test::typeOver(panier->txtTitle, QStringLiteral("Mes laves"));
             panier->hide();
             QApplication::setActiveWindow(main);
         }
@@ -1063,24 +1048,12 @@ TEST_F(ArchivesByHand, ASavedArchiveWhoseWorkingCopyCannotBeWrittenReopensAtTheN
     clickAdd();
     ASSERT_NO_FATAL_FAILURE(openArchivesAndSaveThemAs(file));
     frmPanier* panier = frmPanier::instance();
-    clickShown(panier->txtTitle);
-    QTest::keyClick(panier->txtTitle, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(panier->txtTitle, QStringLiteral("Mes laves"));
+    mainwindow_test::typeOver(panier->txtTitle, QStringLiteral("Mes laves"));
     panier->hide();
     QApplication::setActiveWindow(main);
     search(QString::fromUtf8("océan"));
     clickAdd();
-    const auto inFile = [&] {
-        QStringList titles;
-        host::ignoringErrors([&] {
-            const auto archive = g_ContentBase->NewArchiveFolder();
-            archive->Open(file);
-            for (qint32 i = 0; i < archive->DocumentCount(); ++i)
-                titles << archive->ItemTitle(i);
-        });
-        return titles;
-    };
-    ASSERT_EVENTUALLY_EQ(inFile(), both, 30000);
+    ASSERT_EVENTUALLY_EQ(mainwindow_test::archiveTitlesIn(file), both, 30000);
     EXPECT_EQ(g_ContentBase->GetSetting(outside::kUserRoot, frmPanier::kSettingFile1), file);
     // The end asks for a file of its own for the typed title: cancelled.
     files.saveAnswer.clear();

@@ -329,18 +329,6 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     bool inChild = false;
     ASSERT_NO_FATAL_FAILURE(mainwindow_test::runFirstPartInAChildEndedBy(&inChild, c.signal));
     const QStringList both{QStringLiteral("Volcan"), QString::fromUtf8("Océan")};
-    const auto titlesIn = [](const QString& path) {
-        QStringList titles;
-        if (!QFileInfo::exists(path))
-            return titles;
-        host::ignoringErrors([&] {
-            const auto archive = g_ContentBase->NewArchiveFolder();
-            archive->Open(path);
-            for (qint32 i = 0; i < archive->DocumentCount(); ++i)
-                titles << archive->ItemTitle(i);
-        });
-        return titles;
-    };
     if (inChild) {
         QPointer<frmMain> main = startReader();
         ASSERT_TRUE(main);
@@ -373,7 +361,8 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
         // whatever the reader does: the write comes by itself, with no close.
         if (c.afterTheWrite) {
             const QString written = c.savedFirst ? file : frmPanier::workingCopyPath();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return titlesIn(written) == both; }, 60000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return mainwindow_test::archiveTitlesIn(written) == both; }, 60000));
         }
         if (c.afterTheWrite && c.typedTitle) {
             const auto copyTitle = [] {
@@ -407,7 +396,7 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
     host::ServiceOverride<host::ModalRunner> usePerson(person);
     if (!c.autoSave) {
         // Saved when asked, then left alone.
-        EXPECT_EQ(titlesIn(file), QStringList{QStringLiteral("Volcan")});
+        EXPECT_EQ(mainwindow_test::archiveTitlesIn(file), QStringList{QStringLiteral("Volcan")});
         EXPECT_EQ(archiveRows(panier), QStringList());
         EXPECT_FALSE(QFileInfo::exists(frmPanier::workingCopyPath()));
     } else if (c.typedTitle) {
@@ -417,12 +406,12 @@ TEST_P(ArchiveAcrossRuns, WhatWasFiledOutlivesAnEndFromOutside) {
         EXPECT_EQ(archiveRows(panier), both);
         EXPECT_EQ(panier->Folder()->FileName(), file);
         EXPECT_EQ(panier->Folder()->Title(), QStringLiteral("volcans"));
-        EXPECT_EQ(titlesIn(file), both);
+        EXPECT_EQ(mainwindow_test::archiveTitlesIn(file), both);
     } else if (c.savedFirst) {
         EXPECT_EQ(panier->txtTitle->text(), QStringLiteral("volcans"));
         EXPECT_EQ(archiveRows(panier), both);
         EXPECT_FALSE(panier->Folder()->Modified());
-        EXPECT_EQ(titlesIn(file), both);
+        EXPECT_EQ(mainwindow_test::archiveTitlesIn(file), both);
     } else {
         EXPECT_EQ(panier->txtTitle->text(), frmPanier::kUntitled);
         EXPECT_EQ(archiveRows(panier), both);

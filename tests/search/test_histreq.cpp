@@ -286,33 +286,14 @@ TEST_F(HistReq, TheYearIsReadInTheReadersNumberFormatAndOnlyOnRelease) {
 // only when the box saw its press: a key held on from a message that closed on its press
 // goes nowhere.
 TEST_F(HistReq, EnterGoesToTheYearOnceAndOnlyWhenTheBoxSawItsPress) {
-    using testing_support::Repeats;
-    const struct {
-        const char* name;
-        bool pressedHere;
-        int repeats;
-        Repeats how;
-        bool goes;
-    } cases[] = {
-        {"tapped", true, 0, Repeats::Marked, true},
-        {"held, marked repeats", true, 12, Repeats::Marked, true},
-        {"held, unmarked repeats", true, 12, Repeats::UnmarkedPairs, true},
-        {"released alone", false, 0, Repeats::Marked, false},
-        {"held on from elsewhere, marked repeats", false, 12, Repeats::Marked, false},
-        {"held on from elsewhere, unmarked repeats", false, 12, Repeats::UnmarkedPairs, false},
-    };
     int year = 1500;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& road : testing_support::kKeyRoads) {
+        SCOPED_TRACE(road.name);
         const double before = main->qzChrono->CurrentDate();
         main->txtSearchYear->setText(QString::number(++year));
         main->txtSearchYear->setFocus();
-        if (c.pressedHere)
-            testing_support::holdKey(main->txtSearchYear, Qt::Key_Return, {}, c.repeats, c.how);
-        else
-            testing_support::holdOnKeyPressedElsewhere(main->txtSearchYear, Qt::Key_Return, {},
-                                                       c.repeats, c.how);
-        EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), c.goes ? year : before);
+        testing_support::sendKeyAlong(main->txtSearchYear, Qt::Key_Return, road);
+        EXPECT_DOUBLE_EQ(main->qzChrono->CurrentDate(), road.pressedHere ? year : before);
     }
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join('|').toStdString();
 }

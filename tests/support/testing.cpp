@@ -284,6 +284,10 @@ void holdOnKeyPressedElsewhere(QWidget* target, Qt::Key key, Qt::KeyboardModifie
     sendHeldKey(target, key, mods, repeats, how, false);
 }
 
+void sendKeyAlong(QWidget* target, Qt::Key key, const KeyRoad& road) {
+    sendHeldKey(target, key, {}, road.repeats, road.how, road.pressedHere);
+}
+
 QPoint scrollBarHandleCentre(QScrollBar* bar) {
     QStyleOptionSlider opt;
     opt.initFrom(bar);

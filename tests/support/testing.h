@@ -109,6 +109,26 @@ void holdKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, int repea
 // raised a question on it): its repeats and its release, as holdKey sends them.
 void holdOnKeyPressedElsewhere(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods,
                                int repeats, Repeats how = Repeats::Marked);
+// The ways a key reaches a control that acts on its release: pressed there (tapped, or held
+// with either kind of repeats), or only released there, alone or after repeats, its press gone
+// to a window that closed on it. A control that acts only on presses it saw acts once exactly
+// on the rows pressedHere.
+struct KeyRoad {
+    const char* name;
+    bool pressedHere;
+    int repeats;
+    Repeats how;
+};
+inline constexpr KeyRoad kKeyRoads[] = {
+    {"tapped", true, 0, Repeats::Marked},
+    {"held, marked repeats", true, 12, Repeats::Marked},
+    {"held, unmarked repeats", true, 12, Repeats::UnmarkedPairs},
+    {"released alone", false, 0, Repeats::Marked},
+    {"held on from elsewhere, marked repeats", false, 12, Repeats::Marked},
+    {"held on from elsewhere, unmarked repeats", false, 12, Repeats::UnmarkedPairs},
+};
+// key sent to target along road, without modifiers.
+void sendKeyAlong(QWidget* target, Qt::Key key, const KeyRoad& road);
 
 // For tests of "never waits on a FIFO": once timeoutMs have passed, opens each FIFO for
 // writing (and closes it) again and again until destroyed, which releases any reader
